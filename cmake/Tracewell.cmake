@@ -1,0 +1,75 @@
+# Build conventions shared by every folder.
+
+set(TRACEWELL_WARNINGS -Wall -Wextra)
+
+if(TRACEWELL_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TRACEWELL_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT TRACEWELL_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TRACEWELL_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# tracewell_library(<name> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
+#
+# One static library per source folder. The folder's parent is the include
+# root, so code includes "core/CharString.h". DEPS are other Tracewell
+# libraries: they are linked whole (every object file), so that static
+# registrations held in them always reach the final executable or module.
+# SYSTEM_DEPS are ordinary link dependencies (imported targets, system libs).
+function(tracewell_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS;INCLUDES" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${TRACEWELL_WARNINGS})
+    set(scope PUBLIC)
+  else()
+    # Headers only, so far.
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${ARG_INCLUDES})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(ARG_SOURCES)
+      target_link_libraries(${name} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${name} ${scope} ${dep})
+    endif()
+  endforeach()
+  if(ARG_SYSTEM_DEPS)
+    target_link_libraries(${name} ${scope} ${ARG_SYSTEM_DEPS})
+  endif()
+endfunction()
+
+# tracewell_link(<target> <tracewell libraries>...)
+# Links an executable or module against Tracewell libraries, whole.
+function(tracewell_link target)
+  foreach(dep IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+endfunction()
+
+# tracewell_test(<name> SOURCES ... DEPS ...)
+# A GoogleTest executable whose cases CTest discovers one by one.
+function(tracewell_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TRACEWELL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  tracewell_link(${name} ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main Threads::Threads ${ARG_SYSTEM_DEPS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# tracewell_benchmark(<name> SOURCES ... DEPS ...)
+# A Google Benchmark executable: built with everything, run by hand, never by CI.
+function(tracewell_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TRACEWELL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  tracewell_link(${name} ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads ${ARG_SYSTEM_DEPS})
+endfunction()

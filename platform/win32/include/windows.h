@@ -1,0 +1,4 @@
+// The stand-in's <windows.h>: the Win32 subset Tracewell uses, declared by us.
+#pragma once
+
+#include <windef.h>

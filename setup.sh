@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs, only when missing, everything Tracewell needs to build and test on Debian 12.
+# Safe to run again: when every package is present it returns at once.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config
+  # test and benchmark frameworks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # product dependencies
+  libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3 default-jre-headless
+  libpng-dev zlib1g-dev libglu1-mesa-dev
+  # platform layer dependencies
+  libfreetype-dev fonts-dejavu-core libpixman-1-dev libosmesa6-dev libsndfile1-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
