@@ -73,3 +73,19 @@ function(tracewell_benchmark name)
   tracewell_link(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads ${ARG_SYSTEM_DEPS})
 endfunction()
+
+# tracewell_folder_library(<name> [DEPS ...] [SYSTEM_DEPS ...] [SOURCES extra...])
+# The library of one source folder: every .cpp below it, plus extra SOURCES.
+function(tracewell_folder_library name)
+  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tracewell_library(${name} SOURCES ${folder_sources} ${ARGN})
+endfunction()
+
+# tracewell_folder_test(<name> DEPS ...)
+# The test executable of one tests/ folder: every .cpp below it.
+function(tracewell_folder_test name)
+  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(folder_sources)
+    tracewell_test(${name} SOURCES ${folder_sources} ${ARGN})
+  endif()
+endfunction()
