@@ -2,3 +2,5 @@
 #pragma once
 
 #include <windef.h>
+#include <winbase.h>
+#include <winuser.h>

@@ -1,0 +1,4 @@
+// Kernel: threads, synchronisation, time, modules, files.
+#pragma once
+
+#include <windef.h>

@@ -1,0 +1,4 @@
+// User: window classes, windows, messages, timers.
+#pragma once
+
+#include <windef.h>
