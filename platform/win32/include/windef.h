@@ -84,7 +84,9 @@ typedef int HFILE;
 typedef LONG HRESULT;
 
 #define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
+// The joined 32 bits reinterpreted as a signed LONG (two's complement), as on Windows.
+inline LONG Win32StandInBitsToLong(DWORD bits) { return static_cast<LONG>(bits); }
+#define MAKELONG(a, b) Win32StandInBitsToLong(((DWORD)((WORD)((DWORD_PTR)(a) & 0xffff))) | (((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
 #define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
 #define HIWORD(l) ((WORD)((DWORD_PTR)(l) >> 16))
 #define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
