@@ -93,7 +93,7 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   } else {
     Window* found = FindWindowLocked(window);
     if (!found) {
-      SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
     }
     queue = found->queue;
@@ -107,10 +107,10 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
   if (!found) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (found->queue->threadId == CurrentThreadId()) {
+  if (found->queue->threadId == GetCurrentThreadId()) {
     lock.unlock();
     return CallProcedure(window, message, wParam, lParam);
   }
@@ -119,12 +119,12 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
   if (!message) {
-    SetUserError(ERROR_INVALID_PARAMETER);
+    SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
   UserLock lock(User().mutex);
   if (window && window != kThreadMessagesOnly && !FindWindowLocked(window)) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
   MessageQueue& queue = CurrentQueueLocked();
@@ -139,7 +139,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
 
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
   if (!message) {
-    SetUserError(ERROR_INVALID_PARAMETER);
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   UserLock lock(User().mutex);
@@ -170,12 +170,12 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
     UserLock lock(User().mutex);
     Window* found = FindWindowLocked(message->hwnd);
     if (!found) {
-      SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
     // A thread dispatches only to its own windows.
-    if (found->queue->threadId != CurrentThreadId()) {
-      SetUserError(ERROR_ACCESS_DENIED);
+    if (found->queue->threadId != GetCurrentThreadId()) {
+      SetLastError(ERROR_ACCESS_DENIED);
       return 0;
     }
   }

@@ -3,7 +3,6 @@
 #include "testdriver/Clock.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace Win32StandIn {
 namespace {
@@ -67,14 +66,6 @@ UserState& User() {
   return *state;
 }
 
-DWORD CurrentThreadId() {
-  static std::atomic<DWORD> nextId{1};
-  thread_local const DWORD id = nextId++;
-  return id;
-}
-
-void SetUserError(DWORD) {}
-
 Window* FindWindowLocked(HWND window) {
   if (!window) return nullptr;
   UserState& user = User();
@@ -85,7 +76,7 @@ Window* FindWindowLocked(HWND window) {
 MessageQueue& CurrentQueueLocked() {
   if (!currentQueue.queue) {
     currentQueue.queue = std::make_unique<MessageQueue>();
-    currentQueue.queue->threadId = CurrentThreadId();
+    currentQueue.queue->threadId = GetCurrentThreadId();
     User().queues[currentQueue.queue->threadId] = currentQueue.queue.get();
   }
   return *currentQueue.queue;

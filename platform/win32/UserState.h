@@ -15,35 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-// Error codes the window system reports through SetLastError.
-#ifndef ERROR_ACCESS_DENIED
-#define ERROR_ACCESS_DENIED 5L
-#endif
-#ifndef ERROR_INVALID_PARAMETER
-#define ERROR_INVALID_PARAMETER 87L
-#endif
-#ifndef ERROR_INVALID_WINDOW_HANDLE
-#define ERROR_INVALID_WINDOW_HANDLE 1400L
-#endif
-#ifndef ERROR_TLW_WITH_WSCHILD
-#define ERROR_TLW_WITH_WSCHILD 1406L
-#endif
-#ifndef ERROR_CANNOT_FIND_WND_CLASS
-#define ERROR_CANNOT_FIND_WND_CLASS 1407L
-#endif
-#ifndef ERROR_CLASS_ALREADY_EXISTS
-#define ERROR_CLASS_ALREADY_EXISTS 1410L
-#endif
-#ifndef ERROR_CLASS_DOES_NOT_EXIST
-#define ERROR_CLASS_DOES_NOT_EXIST 1411L
-#endif
-#ifndef ERROR_CLASS_HAS_WINDOWS
-#define ERROR_CLASS_HAS_WINDOWS 1412L
-#endif
-#ifndef ERROR_INVALID_THREAD_ID
-#define ERROR_INVALID_THREAD_ID 1444L
-#endif
-
 namespace Win32StandIn {
 
 struct WindowClass {
@@ -113,9 +84,6 @@ using UserLock = std::unique_lock<std::mutex>;
 // The one state of the process; it is never destroyed, so that windows and
 // classes can still be released from static destructors.
 UserState& User();
-
-DWORD CurrentThreadId();
-void SetUserError(DWORD code);
 
 // The functions below expect the state's mutex to be held (lock).
 Window* FindWindowLocked(HWND window);

@@ -21,7 +21,7 @@ void DestroyOnOwningThread(HWND window) {
   UserLock lock(user.mutex);
   Window* found = FindWindowLocked(window);
   if (!found) return;
-  if (found->queue->threadId == CurrentThreadId()) {
+  if (found->queue->threadId == GetCurrentThreadId()) {
     lock.unlock();
     DestroyWindow(window);
     return;
@@ -52,7 +52,7 @@ DestroyNode SendDestroy(HWND window) {
       UserLock lock(User().mutex);
       Window* found = FindWindowLocked(child);
       if (!found || found->destroying) continue;
-      sameThread = found->queue->threadId == CurrentThreadId();
+      sameThread = found->queue->threadId == GetCurrentThreadId();
       if (sameThread) found->destroying = true;
     }
     if (sameThread) {
@@ -108,18 +108,18 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     UserLock lock(user.mutex);
     WindowClass* windowClass = FindClassLocked(className, instance, false);
     if (!windowClass) {
-      SetUserError(ERROR_CANNOT_FIND_WND_CLASS);
+      SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;
     }
     Window* parentWindow = nullptr;
     if (parent) {
       parentWindow = FindWindowLocked(parent);
       if (!parentWindow || parentWindow->destroying) {
-        SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
       }
     } else if (style & WS_CHILD) {
-      SetUserError(ERROR_TLW_WITH_WSCHILD);
+      SetLastError(ERROR_TLW_WITH_WSCHILD);
       return nullptr;
     }
     auto window = std::make_unique<Window>();
@@ -185,11 +185,11 @@ BOOL WINAPI DestroyWindow(HWND window) {
     UserLock lock(user.mutex);
     Window* found = FindWindowLocked(window);
     if (!found) {
-      SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
     }
-    if (found->queue->threadId != CurrentThreadId()) {
-      SetUserError(ERROR_ACCESS_DENIED);
+    if (found->queue->threadId != GetCurrentThreadId()) {
+      SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
     // Already on its way out: the running destruction finishes the job.
@@ -215,7 +215,7 @@ HWND WINAPI GetParent(HWND window) {
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
   if (!found) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   if (found->style & WS_CHILD) return found->parent;
@@ -227,7 +227,7 @@ DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
   if (!found) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (processId) *processId = 1;
@@ -238,7 +238,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
   if (!found) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   switch (index) {
@@ -246,7 +246,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(found->procedure);
     case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(found->style));
     case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(found->exStyle));
-    default: SetUserError(ERROR_INVALID_PARAMETER); return 0;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
   }
 }
 
@@ -254,7 +254,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
   if (!found) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   LONG_PTR previous = 0;
@@ -265,7 +265,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
       break;
     case GWLP_WNDPROC:
       if (!value) {
-        SetUserError(ERROR_INVALID_PARAMETER);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
       }
       previous = reinterpret_cast<LONG_PTR>(found->procedure);
@@ -279,7 +279,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
       previous = static_cast<LONG>(found->exStyle);
       found->exStyle = static_cast<DWORD>(value);
       break;
-    default: SetUserError(ERROR_INVALID_PARAMETER); return 0;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
   }
   return previous;
 }

@@ -32,13 +32,13 @@ using namespace Win32StandIn;
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
   if (!windowClass || !windowClass->lpszClassName || IsAtomName(windowClass->lpszClassName) ||
       !windowClass->lpfnWndProc) {
-    SetUserError(ERROR_INVALID_PARAMETER);
+    SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   UserState& user = User();
   UserLock lock(user.mutex);
   if (FindClassLocked(windowClass->lpszClassName, windowClass->hInstance, true)) {
-    SetUserError(ERROR_CLASS_ALREADY_EXISTS);
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   auto created = std::make_unique<WindowClass>();
@@ -57,11 +57,11 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
   UserLock lock(user.mutex);
   WindowClass* found = FindClassLocked(className, instance, true);
   if (!found) {
-    SetUserError(ERROR_CLASS_DOES_NOT_EXIST);
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
   if (found->windows > 0) {
-    SetUserError(ERROR_CLASS_HAS_WINDOWS);
+    SetLastError(ERROR_CLASS_HAS_WINDOWS);
     return FALSE;
   }
   user.classes.erase(std::find_if(user.classes.begin(), user.classes.end(),

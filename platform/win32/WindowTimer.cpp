@@ -13,11 +13,11 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerP
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
   if (!found) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (found->queue->threadId != CurrentThreadId()) {
-    SetUserError(ERROR_ACCESS_DENIED);
+  if (found->queue->threadId != GetCurrentThreadId()) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
   elapse = std::min<UINT>(std::max<UINT>(elapse, USER_TIMER_MINIMUM), USER_TIMER_MAXIMUM);
@@ -40,7 +40,7 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
   if (!found) {
-    SetUserError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   auto& timers = found->queue->timers;
