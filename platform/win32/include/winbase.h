@@ -108,3 +108,74 @@ BOOL SetThreadPriority(HANDLE thread, int priority);
 // fails with ERROR_NOT_SUPPORTED.
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 
+// ---- Modules --------------------------------------------------------------
+
+// A module handle is the address at which the module's file is mapped.
+typedef INT_PTR (*FARPROC)();
+
+// Library names without a folder are looked up in the stand-in's library name
+// map (the host's libraries) and among the loaded modules; a path loads that file.
+HMODULE LoadLibraryA(LPCSTR fileName);
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL FreeLibrary(HMODULE module);
+// The module's file in Windows form (Z:\...); a null module is the program.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
+#define MEM_COMMIT 0x1000u
+#define MEM_FREE 0x10000u
+#define MEM_IMAGE 0x1000000u
+
+typedef struct _MEMORY_BASIC_INFORMATION {
+  PVOID BaseAddress;
+  PVOID AllocationBase;
+  DWORD AllocationProtect;
+  SIZE_T RegionSize;
+  DWORD State;
+  DWORD Protect;
+  DWORD Type;
+} MEMORY_BASIC_INFORMATION, *PMEMORY_BASIC_INFORMATION;
+
+// Tells, for an address inside a loaded module, the module's handle as the
+// allocation base (MEM_IMAGE); other addresses get a null allocation base.
+SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length);
+
+// ---- Files and folders ----------------------------------------------------
+
+// Paths are Windows texts: drive Z: is the Linux root, a rooted path without
+// a drive lies on Z:, and both '\' and '/' separate.
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+
+typedef struct _FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME, *PFILETIME, *LPFILETIME;
+
+typedef struct _WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+} WIN32_FIND_DATAA, *PWIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+
+// Searches one folder for names matching the pattern's last component ('*'
+// and '?', case-insensitive). Entries come in case-insensitive name order,
+// "." and ".." first.
+HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
+BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA findData);
+BOOL FindClose(HANDLE find);
+
+BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES attributes);
+BOOL DeleteFileA(LPCSTR fileName);
+// The temporary folder ($TMPDIR, else /tmp) in Windows form, ending with '\'.
+DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
