@@ -18,8 +18,7 @@ CMessageLoop::CMessageLoop()
       m_sleepTime(-1),
       m_serializer(this),
       m_loopThreadId(0),
-      m_joinPending(false),
-      m_runningTimer(nullptr) {}
+      m_joinPending(false) {}
 
 CMessageLoop::~CMessageLoop() {
   Stop();
@@ -114,23 +113,18 @@ bool CMessageLoop::RunQueuedCommand() {
 }
 
 bool CMessageLoop::RunDueTimer() {
-  CTimerRecord* record = nullptr;
+  CTimerRecordPtr record;
   {
     Core::CAutoLock lock(m_timerLock);
     if (m_due.empty()) return false;
     record = m_due.front();
     m_due.pop_front();
-    // Taken before the timer lock is released, so that RemoveTimer cannot
-    // destroy the record between the two.
-    record->lock.Lock();
-    m_runningTimer = record;
+    record->watch.Start();
   }
-  record->watch.Start();
-  record->command->Execute();
-  m_runningTimer = nullptr;
-  const bool doomed = record->doomed;
-  record->lock.Unlock();
-  if (doomed) delete record;
+  // The shared pointer keeps the record alive should it be removed meanwhile;
+  // the flag, read under the record lock, keeps a removed timer from running.
+  Core::CAutoLock running(record->lock);
+  if (!record->removed) record->command->Execute();
   return true;
 }
 
@@ -143,11 +137,11 @@ int CMessageLoop::Schedule() {
   {
     Core::CAutoLock lock(m_timerLock);
     for (auto& entry : m_timers) {
-      CTimerRecord* record = entry.second;
+      CTimerRecord* record = entry.second.get();
       int64_t remaining = record->interval - record->watch.GetElapsedTicks();
       if (remaining <= 0) {
         record->watch.Reset();  // stays at 0 until it runs
-        m_due.push_back(record);
+        m_due.push_back(entry.second);
         remaining = 0;
       }
       const int64_t wakeUp = local.GetElapsedTicks() + remaining;
@@ -217,7 +211,7 @@ void CMessageLoop::ReleaseSyncCallersLocked() {
 
 void CMessageLoop::AddTimer(int ms, Core::ICommand* command) {
   if (!command) return;
-  auto* record = new CTimerRecord;
+  auto record = std::make_shared<CTimerRecord>();
   record->watch.Start();
   record->interval = record->watch.GetFrequency() * ms / 1000;
   record->command = command;
@@ -225,51 +219,48 @@ void CMessageLoop::AddTimer(int ms, Core::ICommand* command) {
     Core::CAutoLock lock(m_timerLock);
     auto inserted = m_timers.emplace(command, record);
     if (!inserted.second) {
-      CTimerRecord* existing = inserted.first->second;
-      {
-        Core::CAutoLock recordLock(existing->lock);
-        existing->interval = record->interval;
-        existing->watch.Start();
-      }
+      // Already registered: new interval, period restarted now.
+      CTimerRecord& existing = *inserted.first->second;
+      existing.interval = record->interval;
+      existing.watch.Start();
       for (auto it = m_due.begin(); it != m_due.end(); ++it) {
-        if (*it == existing) {
+        if (it->get() == &existing) {
           m_due.erase(it);
           break;
         }
       }
-      delete record;
     }
   }
   m_wakeUp.Set();
 }
 
-void CMessageLoop::DestroyTimerRecordLocked(CTimerRecord* record) {
-  if (m_loopThreadId == GetCurrentThreadId() && record == m_runningTimer) {
-    // Its own command is removing it: the loop deletes it when the command returns.
-    record->doomed = true;
+void CMessageLoop::ReleaseTimerRecords(std::vector<CTimerRecordPtr>& records) {
+  if (m_loopThreadId == GetCurrentThreadId()) {
+    records.clear();
     return;
   }
-  record->lock.Lock();  // waits for a running execution on the loop thread
-  record->lock.Unlock();
-  delete record;
+  for (CTimerRecordPtr& record : records) {
+    // Waits for a running execution on the loop thread.
+    record->lock.Lock();
+    record->lock.Unlock();
+  }
+  records.clear();
 }
 
 void CMessageLoop::RemoveTimer(Core::ICommand* command, bool deleteIt) {
+  std::vector<CTimerRecordPtr> removed;
   {
     Core::CAutoLock lock(m_timerLock);
     auto found = m_timers.find(command);
     if (found != m_timers.end()) {
-      CTimerRecord* record = found->second;
-      for (auto it = m_due.begin(); it != m_due.end(); ++it) {
-        if (*it == record) {
-          m_due.erase(it);
-          break;
-        }
-      }
+      CTimerRecordPtr record = found->second;
+      record->removed = true;
+      m_due.remove(record);
       m_timers.erase(found);
-      DestroyTimerRecordLocked(record);
+      removed.push_back(record);
     }
   }
+  ReleaseTimerRecords(removed);
   if (deleteIt && command) delete command;
 }
 
@@ -285,12 +276,17 @@ void CMessageLoop::Clear() {
     for (CQueuedRecord* record : m_queue) delete record;
     m_queue.clear();
   }
+  std::vector<CTimerRecordPtr> removed;
   {
     Core::CAutoLock lock(m_timerLock);
     m_due.clear();
-    for (auto& entry : m_timers) DestroyTimerRecordLocked(entry.second);
+    for (auto& entry : m_timers) {
+      entry.second->removed = true;
+      removed.push_back(entry.second);
+    }
     m_timers.clear();
   }
+  ReleaseTimerRecords(removed);
 }
 
 }  // namespace System

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace Pollux {
 namespace System {
@@ -29,12 +31,12 @@ namespace System {
 // loop sleeps on its wake-up event exactly until the nearest timer is due or
 // work arrives.
 //
-// Locks: the queue lock guards the command queue, the timer lock the timers
-// and the due list; no command runs while either is held. A timer record's
-// lock is held while its command runs, so RemoveTimer on another thread waits
-// for a running execution. Order: timer lock, then a record lock. A command
-// running on the loop that adds or removes timers must therefore not race a
-// thread that re-registers or removes that same running timer.
+// Locks: the queue lock guards the command queue, the timer lock the timers,
+// the due list and every record's watch and interval; no command runs while
+// either is held. A timer record's lock is held while its command runs, so
+// RemoveTimer on another thread waits for a running execution (and a command
+// may remove its own timer). No thread waits for a record lock while it holds
+// the timer lock.
 class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider {
  public:
   CMessageLoop();
@@ -86,9 +88,10 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
     CPreciseCPUWatch watch;
     int64_t interval;  // counter ticks
     Core::ICommand* command;
-    CCriticalSection lock;  // held while the command runs
-    bool doomed = false;    // removed by its own running command: deleted once it returns
+    CCriticalSection lock;               // held while the command runs
+    std::atomic<bool> removed{false};    // set under the timer lock; a removed timer does not run
   };
+  typedef std::shared_ptr<CTimerRecord> CTimerRecordPtr;
 
   CMessageLoop(const CMessageLoop&) = delete;
   CMessageLoop& operator=(const CMessageLoop&) = delete;
@@ -101,15 +104,16 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   int Schedule();
   // Releases every synchronous caller still queued, with false.
   void ReleaseSyncCallersLocked();
-  // Destroys a timer record that is no longer listed (timer lock held).
-  void DestroyTimerRecordLocked(CTimerRecord* record);
+  // For records already taken out of the timers: waits for a running
+  // execution of each (unless called on the loop thread) and lets them go.
+  void ReleaseTimerRecords(std::vector<CTimerRecordPtr>& records);
   // Waits for the loop's own thread to end, unless called on it.
   void JoinOwnThread();
 
   CCriticalSection m_queueLock;
   std::deque<CQueuedRecord*> m_queue;
-  std::unordered_map<Core::ICommand*, CTimerRecord*> m_timers;
-  std::list<CTimerRecord*> m_due;
+  std::unordered_map<Core::ICommand*, CTimerRecordPtr> m_timers;
+  std::list<CTimerRecordPtr> m_due;
   CCriticalSection m_timerLock;
   std::atomic<bool> m_run;
   std::atomic<bool> m_running;
@@ -121,7 +125,6 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   CTimerSerializer m_serializer;
   std::atomic<DWORD> m_loopThreadId;
   bool m_joinPending;                // our own thread was started and not yet joined
-  CTimerRecord* m_runningTimer;      // the timer whose command runs now (loop thread only)
 };
 
 }  // namespace System
