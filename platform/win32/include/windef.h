@@ -82,6 +82,7 @@ typedef HINSTANCE HMODULE;
 typedef int HFILE;
 
 typedef LONG HRESULT;
+typedef WORD ATOM;
 
 #define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
 // The joined 32 bits reinterpreted as a signed LONG (two's complement), as on Windows.
