@@ -1,4 +1,181 @@
-// Kernel: threads, synchronisation, time, modules, files.
+// Kernel: handles, threads, synchronisation, time, modules, files and folders.
 #pragma once
 
 #include <windef.h>
+#include <winerror.h>
+
+// ---- Handles and errors ---------------------------------------------------
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// Closes a thread or event handle. The object lives on while other handles
+// (or, for a thread, the running thread itself) still refer to it.
+BOOL CloseHandle(HANDLE object);
+
+// ---- Waiting --------------------------------------------------------------
+
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
+
+// Time-outs run on the stand-in's clock: under the virtual clock a wait ends
+// by time-out only when a test has advanced the clock far enough.
+DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+
+// Under the virtual clock, sleeps until the clock has been advanced by the
+// given time. Sleep(0) gives up the rest of the time slice.
+void Sleep(DWORD milliseconds);
+
+// ---- Time -----------------------------------------------------------------
+
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  LONGLONG QuadPart;
+} LARGE_INTEGER, *PLARGE_INTEGER;
+
+DWORD GetTickCount();
+ULONGLONG GetTickCount64();
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+
+// ---- Critical sections ----------------------------------------------------
+
+// Re-entrant: the owner may enter again and leaves as often as it entered.
+typedef struct _CRITICAL_SECTION {
+  void* Lock;
+} CRITICAL_SECTION, *PCRITICAL_SECTION, *LPCRITICAL_SECTION;
+
+void InitializeCriticalSection(LPCRITICAL_SECTION section);
+void DeleteCriticalSection(LPCRITICAL_SECTION section);
+void EnterCriticalSection(LPCRITICAL_SECTION section);
+void LeaveCriticalSection(LPCRITICAL_SECTION section);
+// TRUE when the calling thread now holds the section, also when it held it already.
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section);
+
+// ---- Events ---------------------------------------------------------------
+
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+// Unnamed events only: a name makes the call fail with ERROR_NOT_SUPPORTED.
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
+BOOL SetEvent(HANDLE event);
+BOOL ResetEvent(HANDLE event);
+
+// ---- Threads --------------------------------------------------------------
+
+typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
+
+#define STILL_ACTIVE 259u
+
+#define SYNCHRONIZE 0x00100000u
+#define THREAD_TERMINATE 0x0001u
+#define THREAD_SET_INFORMATION 0x0020u
+#define THREAD_QUERY_INFORMATION 0x0040u
+#define THREAD_ALL_ACCESS 0x001FFFFFu
+
+#define THREAD_PRIORITY_IDLE (-15)
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+
+// Thread ids are the system's 32-bit thread ids; a thread handle is signalled
+// once its start routine has returned. Only creation flags 0 are supported.
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId);
+// Opens any live thread of the process by id. A thread made by CreateThread can
+// be waited on; another one (the main thread, say) only takes priorities.
+HANDLE OpenThread(DWORD desiredAccess, BOOL inheritHandle, DWORD threadId);
+DWORD GetCurrentThreadId();
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+// Priorities map onto the thread's nice value. Raising one needs the right to
+// (CAP_SYS_NICE or RLIMIT_NICE); without it the call fails with ERROR_ACCESS_DENIED.
+BOOL SetThreadPriority(HANDLE thread, int priority);
+// Killing a thread without its clean-up cannot be done safely here: always
+// fails with ERROR_NOT_SUPPORTED.
+BOOL TerminateThread(HANDLE thread, DWORD exitCode);
+
+// ---- Modules --------------------------------------------------------------
+
+// A module handle is the address at which the module's file is mapped.
+typedef INT_PTR (*FARPROC)();
+
+// Library names without a folder are looked up in the stand-in's library name
+// map (the host's libraries) and among the loaded modules; a path loads that file.
+HMODULE LoadLibraryA(LPCSTR fileName);
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL FreeLibrary(HMODULE module);
+// The module's file in Windows form (Z:\...); a null module is the program.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
+#define MEM_COMMIT 0x1000u
+#define MEM_FREE 0x10000u
+#define MEM_IMAGE 0x1000000u
+
+typedef struct _MEMORY_BASIC_INFORMATION {
+  PVOID BaseAddress;
+  PVOID AllocationBase;
+  DWORD AllocationProtect;
+  SIZE_T RegionSize;
+  DWORD State;
+  DWORD Protect;
+  DWORD Type;
+} MEMORY_BASIC_INFORMATION, *PMEMORY_BASIC_INFORMATION;
+
+// Tells, for an address inside a loaded module, the module's handle as the
+// allocation base (MEM_IMAGE); other addresses get a null allocation base.
+SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length);
+
+// ---- Files and folders ----------------------------------------------------
+
+// Paths are Windows texts: drive Z: is the Linux root, a rooted path without
+// a drive lies on Z:, and both '\' and '/' separate.
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+
+typedef struct _FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME, *PFILETIME, *LPFILETIME;
+
+typedef struct _WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+} WIN32_FIND_DATAA, *PWIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+
+// Searches one folder for names matching the pattern's last component ('*'
+// and '?', case-insensitive). Entries come in case-insensitive name order,
+// "." and ".." first.
+HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
+BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA findData);
+BOOL FindClose(HANDLE find);
+
+BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES attributes);
+BOOL DeleteFileA(LPCSTR fileName);
+// The temporary folder ($TMPDIR, else /tmp) in Windows form, ending with '\'.
+DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);

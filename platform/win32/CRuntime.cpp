@@ -1,0 +1,82 @@
+#include "PathMapping.h"
+
+#include <direct.h>
+#include <io.h>
+#include <windows.h>
+#include <wincrt.h>
+
+#include <cerrno>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Maps the path, or sets errno and returns false.
+bool MapPath(const char* windowsPath, std::string& linuxPath) {
+  DWORD error;
+  if (Win32Paths::ToLinux(windowsPath, linuxPath, &error)) return true;
+  errno = error == ERROR_INVALID_PARAMETER ? EINVAL : ENOENT;
+  return false;
+}
+
+}  // namespace
+
+errno_t fopen_s(FILE** file, const char* fileName, const char* mode) {
+  if (file == nullptr) return EINVAL;
+  *file = nullptr;
+  if (fileName == nullptr || mode == nullptr) return EINVAL;
+  std::string path;
+  if (!MapPath(fileName, path)) return errno;
+  std::string linuxMode;
+  for (const char* c = mode; *c && *c != ','; ++c) {  // ",ccs=..." names an encoding: not supported
+    if (*c != 't') linuxMode += *c;
+  }
+  *file = std::fopen(path.c_str(), linuxMode.c_str());
+  return *file ? 0 : errno;
+}
+
+int _stat(const char* path, struct _stat* buffer) {
+  std::string linuxPath;
+  if (buffer == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (!MapPath(path, linuxPath)) return -1;
+  struct stat status;
+  if (stat(linuxPath.c_str(), &status) != 0) return -1;
+  *buffer = {};
+  buffer->st_dev = static_cast<unsigned int>(status.st_dev);
+  buffer->st_ino = static_cast<unsigned short>(status.st_ino);
+  unsigned short mode = 0;
+  if (S_ISDIR(status.st_mode)) mode |= _S_IFDIR | _S_IEXEC;
+  else if (S_ISCHR(status.st_mode)) mode |= _S_IFCHR;
+  else mode |= _S_IFREG;
+  if (status.st_mode & S_IRUSR) mode |= _S_IREAD;
+  if (status.st_mode & S_IWUSR) mode |= _S_IWRITE;
+  buffer->st_mode = mode;
+  buffer->st_nlink = static_cast<short>(status.st_nlink);
+  buffer->st_size = static_cast<long long>(status.st_size);
+  buffer->st_atime = status.st_atime;
+  buffer->st_mtime = status.st_mtime;
+  buffer->st_ctime = status.st_ctime;
+  return 0;
+}
+
+int _access(const char* path, int mode) {
+  std::string linuxPath;
+  if (!MapPath(path, linuxPath)) return -1;
+  if (mode & ~6) {
+    errno = EINVAL;
+    return -1;
+  }
+  int linuxMode = F_OK;
+  if (mode & 2) linuxMode |= W_OK;
+  if (mode & 4) linuxMode |= R_OK;
+  return access(linuxPath.c_str(), linuxMode);
+}
+
+int _mkdir(const char* path) {
+  std::string linuxPath;
+  if (!MapPath(path, linuxPath)) return -1;
+  return mkdir(linuxPath.c_str(), 0777);
+}

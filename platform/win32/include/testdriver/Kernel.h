@@ -1,0 +1,11 @@
+// Test driver for the stand-in's kernel.
+#pragma once
+
+namespace Win32TestDriver {
+
+// Number of threads now blocked in a timed wait or a Sleep that runs on the
+// virtual clock. A test waits for the count it expects before it advances the
+// clock, so that every such wait has taken its deadline first.
+int CountVirtualClockWaiters();
+
+}  // namespace Win32TestDriver

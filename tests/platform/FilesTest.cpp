@@ -1,0 +1,194 @@
+#include <direct.h>
+#include <io.h>
+#include <shlobj.h>
+#include <wincrt.h>
+#include <windows.h>
+
+#include "testdriver/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using Win32TestDriver::ScratchFolder;
+using Win32TestDriver::ToLinuxPath;
+using Win32TestDriver::ToWindowsPath;
+
+namespace {
+
+void WriteFile(const std::string& linuxPath, const std::string& content) {
+  std::ofstream(linuxPath, std::ios::binary) << content;
+}
+
+bool LinuxExists(const std::string& linuxPath) {
+  struct stat status;
+  return stat(linuxPath.c_str(), &status) == 0;
+}
+
+std::vector<std::string> FindAll(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(data.cFileName);
+  while (FindNextFileA(find, &data));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  EXPECT_TRUE(FindClose(find));
+  return names;
+}
+
+}  // namespace
+
+TEST(PathMapping, DriveZIsTheLinuxRootAndBothSeparatorsWork) {
+  struct Case {
+    const char* windows;
+    const char* linux;
+  };
+  const Case cases[] = {
+      {"Z:\\home\\ana\\x.preset", "/home/ana/x.preset"},
+      {"z:/home\\ana/x", "/home/ana/x"},
+      {"\\home\\ana", "/home/ana"},  // rooted without a drive: on Z:
+      {"rel\\a.txt", "rel/a.txt"},
+      {"C:\\Windows", ""},  // other drives map nowhere
+      {"\\\\server\\share\\x", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToLinuxPath(c.windows), c.linux) << c.windows;
+  EXPECT_EQ(ToWindowsPath("/home/ana/x.preset"), "Z:\\home\\ana\\x.preset");
+  EXPECT_EQ(ToWindowsPath("rel/a"), "rel\\a");
+}
+
+TEST(PathMapping, FindsExistingNamesIgnoringCase) {
+  ScratchFolder scratch;
+  ASSERT_EQ(mkdir((scratch.LinuxPath() + "/Presets").c_str(), 0777), 0);
+  WriteFile(scratch.LinuxPath() + "/Presets/Default.preset", "x");
+
+  FILE* file = nullptr;
+  ASSERT_EQ(fopen_s(&file, (scratch.WindowsPath() + "\\PRESETS\\default.PRESET").c_str(), "rb"), 0);
+  fclose(file);
+  // A new file lands in the folder that exists under another case, with its own name.
+  ASSERT_EQ(fopen_s(&file, (scratch.WindowsPath() + "\\presets\\New.preset").c_str(), "w"), 0);
+  fclose(file);
+  EXPECT_TRUE(LinuxExists(scratch.LinuxPath() + "/Presets/New.preset"));
+}
+
+TEST(FindFiles, ListsMatchesInNtfsOrderWithAttributes) {
+  ScratchFolder scratch;
+  const std::string root = scratch.LinuxPath();
+  WriteFile(root + "/b.txt", "");
+  WriteFile(root + "/A.txt", "12345");
+  WriteFile(root + "/c.dat", "");
+  WriteFile(root + "/.hidden", "");
+  mkdir((root + "/Sub").c_str(), 0777);
+  const std::string folder = scratch.WindowsPath();
+
+  EXPECT_EQ(FindAll(folder + "\\*"),
+            (std::vector<std::string>{".", "..", ".hidden", "A.txt", "b.txt", "c.dat", "Sub"}));
+  EXPECT_EQ(FindAll(folder + "/*.TXT"), (std::vector<std::string>{"A.txt", "b.txt"}));
+  EXPECT_EQ(FindAll(folder + "\\?.dat"), (std::vector<std::string>{"c.dat"}));
+  EXPECT_EQ(FindAll(folder + "\\*.*").size(), 7u) << "*.* also matches names without a dot";
+
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "\\a.txt").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_STREQ(data.cFileName, "A.txt");
+  EXPECT_EQ(data.nFileSizeLow, 5u);
+  EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+  FindClose(find);
+  find = FindFirstFileA((folder + "\\sub").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  FindClose(find);
+  find = FindFirstFileA((folder + "\\.hidden").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+  FindClose(find);
+  EXPECT_FALSE(FindClose(find));
+}
+
+TEST(FindFiles, ReportsMissingNamesAndFolders) {
+  ScratchFolder scratch;
+  WIN32_FIND_DATAA data;
+  EXPECT_EQ(FindFirstFileA((scratch.WindowsPath() + "\\nothing*").c_str(), &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(FindFirstFileA((scratch.WindowsPath() + "\\missing\\*").c_str(), &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Folders, CreateDirectoryAndDeleteFileReportWindowsErrors) {
+  ScratchFolder scratch;
+  const std::string folder = scratch.WindowsPath() + "\\New";
+  EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  EXPECT_FALSE(CreateDirectoryA(folder.c_str(), nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(CreateDirectoryA((scratch.WindowsPath() + "\\a\\b").c_str(), nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+  WriteFile(scratch.LinuxPath() + "/f.txt", "x");
+  const std::string file = scratch.WindowsPath() + "\\f.txt";
+  EXPECT_TRUE(DeleteFileA(file.c_str()));
+  EXPECT_FALSE(LinuxExists(scratch.LinuxPath() + "/f.txt"));
+  EXPECT_FALSE(DeleteFileA(file.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(DeleteFileA(folder.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST(CRuntime, OpensStatsAndTestsFilesByWindowsPath) {
+  ScratchFolder scratch;
+  const std::string file = scratch.WindowsPath() + "\\notes.txt";
+  FILE* stream = nullptr;
+  ASSERT_EQ(fopen_s(&stream, file.c_str(), "wt"), 0);
+  fputs("hello", stream);
+  fclose(stream);
+  ASSERT_EQ(fopen_s(&stream, file.c_str(), "rb"), 0);
+  char text[16] = {};
+  EXPECT_EQ(fread(text, 1, sizeof text, stream), 5u);
+  EXPECT_STREQ(text, "hello");
+  fclose(stream);
+
+  stream = reinterpret_cast<FILE*>(1);
+  EXPECT_EQ(fopen_s(&stream, (scratch.WindowsPath() + "\\missing.txt").c_str(), "rb"), ENOENT);
+  EXPECT_EQ(stream, nullptr);
+  EXPECT_EQ(fopen_s(nullptr, file.c_str(), "rb"), EINVAL);
+
+  struct _stat status;
+  ASSERT_EQ(_stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFREG);
+  EXPECT_EQ(status.st_size, 5);
+  struct stat linuxStatus;
+  stat(ToLinuxPath(file).c_str(), &linuxStatus);
+  EXPECT_EQ(status.st_mtime, linuxStatus.st_mtime);
+  ASSERT_EQ(_stat(scratch.WindowsPath().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFDIR);
+  EXPECT_EQ(_stat((scratch.WindowsPath() + "\\missing").c_str(), &status), -1);
+  EXPECT_EQ(errno, ENOENT);
+
+  EXPECT_EQ(_access(file.c_str(), 0), 0);
+  EXPECT_EQ(_access(file.c_str(), 6), 0);
+  EXPECT_EQ(_access((scratch.WindowsPath() + "\\missing").c_str(), 0), -1);
+
+  const std::string folder = scratch.WindowsPath() + "\\made";
+  EXPECT_EQ(_mkdir(folder.c_str()), 0);
+  EXPECT_EQ(_mkdir(folder.c_str()), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(_mkdir("C:\\elsewhere"), -1) << "a drive that maps nowhere";
+}
+
+TEST(TempPath, IsTheTemporaryFolderInWindowsFormWithATrailingSeparator) {
+  ScratchFolder scratch;
+  const char* saved = std::getenv("TMPDIR");
+  const std::string previous = saved ? saved : "";
+  setenv("TMPDIR", scratch.LinuxPath().c_str(), 1);
+  const std::string expected = scratch.WindowsPath() + "\\";
+  char buffer[MAX_PATH];
+  EXPECT_EQ(GetTempPathA(3, buffer), expected.size() + 1) << "too small: the size needed";
+  EXPECT_EQ(GetTempPathA(MAX_PATH, buffer), expected.size());
+  EXPECT_EQ(std::string(buffer), expected);
+  if (saved) setenv("TMPDIR", previous.c_str(), 1);
+  else unsetenv("TMPDIR");
+}
