@@ -3,7 +3,9 @@
 // The function objects of the named function library: TFunction<F> is the
 // curve of the one-variable library function F, TBinaryFunction<F> the surface
 // of the two-variable library function F. They hold no state and write and
-// read no items.
+// read no items. Each class has one shared instance (GetInstance) that callers
+// clone when they need an object of their own, and a factory registered at
+// start-up under its class id.
 
 #include "math/FunctionInterfaces.h"
 #include "math/FunctionsLibrary.h"
@@ -69,6 +71,12 @@ class TFunction : public virtual IFunction {
   // Defined for each library function.
   static const char* ClassId();
 
+  // The shared instance, built on first use (thread-safe) and destroyed at
+  // exit. Callers never destroy it.
+  static IFunction& GetInstance() {
+    static TFunction instance;
+    return instance;
+  }
 
   double Evaluate(double x) const override { return F(x); }
   IFunction* Clone() const override { return new TFunction(*this); }
@@ -82,6 +90,10 @@ class TBinaryFunction : public virtual IBinaryFunction {
  public:
   static const char* ClassId();
 
+  static IBinaryFunction& GetInstance() {
+    static TBinaryFunction instance;
+    return instance;
+  }
 
   double Evaluate(double x, double y) const override { return F(x, y); }
   IBinaryFunction* Clone() const override { return new TBinaryFunction(*this); }

@@ -1,6 +1,3 @@
-#include "math/LibraryFunction.h"
-#include "tests/core/TestDataStream.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +7,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "math/LibraryFunction.h"
+#include "tests/core/TestDataStream.h"
 
 using namespace Pollux::Math;
 using Tests::CTestDataStream;
