@@ -11,9 +11,9 @@
 //                      the last one
 // Owners may read and write the entries directly (GetEntries, Sample).
 
-#include <cmath>
-
 #include "core/DynamicVector.h"
+
+#include <cmath>
 
 namespace Pollux {
 namespace Core {

@@ -4,12 +4,12 @@
 // the table's element), "valuesCount" (int) and "values", a data item holding
 // the samples as the machine stores them (guard entries are not written).
 
-#include <cstdint>
-#include <cstring>
-
 #include "core/DataStream.h"
 #include "core/LookupTable.h"
 #include "core/Serializable.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace Pollux {
 namespace Serialization {

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <vector>
-
 #include "core/LookupTable.h"
 #include "core/LookupTableSerializer.h"
 #include "tests/core/TestDataStream.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 using namespace Pollux::Core;
 using Pollux::Serialization::kMaxLookupTableCount;

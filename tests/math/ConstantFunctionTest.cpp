@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <memory>
-
 #include "core/ObjectsFactory.h"
 #include "math/ConstantFunction.h"
 #include "tests/core/TestDataStream.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 
 using namespace Pollux::Math;
 using Pollux::Runtime::CreateObject;

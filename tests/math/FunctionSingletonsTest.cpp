@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "core/ObjectsFactory.h"
 #include "core/TypeSerializer.h"
 #include "math/LibraryFunction.h"
 #include "tests/core/TestDataStream.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace Pollux::Math;
 using Pollux::Runtime::CreateObject;

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "math/FunctionsLibrary.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
-
-#include "math/FunctionsLibrary.h"
 
 using namespace Pollux::Math;
 namespace FL = Pollux::Math::FunctionsLibrary;

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "core/ObjectsFactory.h"
 #include "math/LUTFunction.h"
 #include "tests/core/TestDataStream.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace Pollux::Math;
 using Pollux::Runtime::CreateObject;

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
+#include "math/LibraryFunction.h"
+#include "tests/core/TestDataStream.h"
 
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "math/LibraryFunction.h"
-#include "tests/core/TestDataStream.h"
 
 using namespace Pollux::Math;
 using Tests::CTestDataStream;
