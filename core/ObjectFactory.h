@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ObjectsFactory.h"
+
 #include <cstring>
 #include <new>
-
-#include "core/ObjectsFactory.h"
 
 namespace Pollux {
 namespace Runtime {

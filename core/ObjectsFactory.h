@@ -1,8 +1,8 @@
 #pragma once
 
-#include <unordered_map>
-
 #include "core/CharString.h"
+
+#include <unordered_map>
 
 namespace Pollux {
 namespace Runtime {

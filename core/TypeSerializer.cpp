@@ -1,10 +1,10 @@
 #include "core/TypeSerializer.h"
 
+#include "core/BinaryTextEncoding.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include "core/BinaryTextEncoding.h"
 
 namespace Pollux {
 namespace Serialization {

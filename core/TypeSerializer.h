@@ -9,11 +9,11 @@
 //                  accepts the plain key "content"),
 // and re-created on reading through the object factory.
 
-#include <cstring>
-
 #include "core/DataStream.h"
 #include "core/ObjectsFactory.h"
 #include "core/Serializable.h"
+
+#include <cstring>
 
 namespace Pollux {
 namespace Serialization {

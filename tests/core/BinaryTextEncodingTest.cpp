@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "core/BinaryTextEncoding.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "core/BinaryTextEncoding.h"
 
 using namespace Pollux::Serialization;
 

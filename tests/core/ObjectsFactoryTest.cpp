@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "core/ObjectFactory.h"
 #include "core/ObjectsFactory.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 using namespace Pollux::Runtime;
 

@@ -4,14 +4,14 @@
 // items, nested objects, exact-type reads, and an incremental flag that the
 // nested levels inherit.
 
+#include "core/DataStream.h"
+#include "core/Serializable.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "core/DataStream.h"
-#include "core/Serializable.h"
 
 namespace Tests {
 

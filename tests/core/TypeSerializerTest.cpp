@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "core/BinaryTextEncoding.h"
 #include "core/ObjectFactory.h"
 #include "core/TypeSerializer.h"
 #include "tests/core/TestDataStream.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 using namespace Pollux::Serialization;
 using Tests::CTestDataStream;

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "core/XmlTextEscaping.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace Pollux::Serialization;
 
