@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHolder.h"
+#include "core/ObjectFactory.h"
 #include "core/Serializable.h"
 #include "core/TypedValue.h"
 
@@ -72,4 +73,8 @@ private:
 };
 
 } // namespace Serialization
+
+// Registered at start-up by the library (see DataBuffer.cpp).
+extern template class Runtime::TStaticFactory<Serialization::CDataBuffer, Serialization::CDataBuffer>;
+
 } // namespace Pollux

@@ -1,3 +1,4 @@
+#include "core/DataBuffer.h"
 #include "core/ObjectFactory.h"
 #include "core/ObjectsFactory.h"
 #include "core/TypeSerializer.h"
@@ -70,6 +71,15 @@ TEST(Registrations, EveryRegisteredClassAnswersWithAWorkingObject) {
                   [](IBinaryFunction& f, double x) { f.Evaluate(x, x); });
     } else if (interfaceId == IConstant::InterfaceId()) {
       CheckObject(classId, static_cast<IConstant*>(object), [](IConstant& f, double) { f.GetValue(); });
+    } else if (interfaceId == CDataBuffer::InterfaceId()) {
+      std::unique_ptr<CDataBuffer> buffer(static_cast<CDataBuffer*>(object));
+      EXPECT_EQ(classId, buffer->GetClassId());
+      buffer->SetDouble(0.5);
+      CTestDataStream stream;
+      EXPECT_TRUE(stream.WriteObject("buffer", *buffer));
+      CDataBuffer read;
+      EXPECT_TRUE(stream.ReadObject("buffer", read));
+      EXPECT_TRUE(read.EqualsDouble(0.5));
     } else {
       ADD_FAILURE() << "no check for this interface yet: add one here";
     }
