@@ -1,4 +1,5 @@
 #include "core/DataBuffer.h"
+#include "core/IncrementalMemDataObject.h"
 #include "core/MemDataObject.h"
 #include "core/ObjectsFactory.h"
 #include "core/XmlDataObject.h"
@@ -11,6 +12,7 @@
 #include <string>
 
 using Pollux::Serialization::CDataBuffer;
+using Pollux::Serialization::CIncrementalMemDataObject;
 using Pollux::Serialization::CMemDataObject;
 using Pollux::Serialization::CXmlDataObject;
 using Pollux::Serialization::IDeSerialize;
@@ -120,6 +122,20 @@ TEST(MemDataObject, ReadsBackEveryItemKindOnlyAsItsOwnType)
     EXPECT_FALSE(data.Exists("value"));
     data.Clear();
     EXPECT_EQ(data.GetCount(), 0);
+}
+
+TEST(MemDataObject, EveryItemKindComesBackFromASnapshot)
+{
+    CIncrementalMemDataObject first;
+    WriteEveryKind(first);
+    ExpectEveryKind(first);
+    CIncrementalMemDataObject second(&first);
+    WriteEveryKind(second);
+    EXPECT_TRUE(second.IsIdenticalToBase());
+    ExpectEveryKind(second);
+    int integer = 0;
+    EXPECT_FALSE(second.ReadInt("float", integer));
+    EXPECT_FALSE(second.ReadInt("missing", integer));
 }
 
 TEST(MemDataObject, NestedObjectsComeBackThroughAnyStream)
