@@ -21,9 +21,11 @@ struct HandleTable {
   uintptr_t next = 0x10000;
 };
 
+// The kernel's state is never destroyed: detached threads may still signal
+// their end while the process exits.
 HandleTable& Table() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable;
+  return *table;
 }
 
 struct WaitState {
@@ -33,8 +35,8 @@ struct WaitState {
 };
 
 WaitState& Waits() {
-  static WaitState state;
-  return state;
+  static WaitState* state = new WaitState;
+  return *state;
 }
 
 void ListenToTheClock() {

@@ -23,9 +23,11 @@ struct ThreadRegistry {
   std::map<DWORD, std::weak_ptr<ThreadObject>> threads;
 };
 
+// Never destroyed, like the rest of the kernel's state: a detached thread may
+// end while the process exits.
 ThreadRegistry& Registry() {
-  static ThreadRegistry registry;
-  return registry;
+  static ThreadRegistry* registry = new ThreadRegistry;
+  return *registry;
 }
 
 class ThreadObject : public Waitable {
