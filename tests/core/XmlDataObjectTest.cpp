@@ -4,7 +4,6 @@
 #include "testdriver/Paths.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cmath>
