@@ -3,4 +3,5 @@
 
 #include <windef.h>
 #include <winbase.h>
+#include <winbase_move.h>
 #include <winuser.h>
