@@ -3,5 +3,4 @@
 
 #include <windef.h>
 #include <winbase.h>
-#include <winbase_move.h>
 #include <winuser.h>
