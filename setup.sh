@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   # test and benchmark frameworks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # a comma-decimal locale, so tests can prove numbers ignore the host's locale
+  locales-all
   # product dependencies
   libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3 default-jre-headless
   libpng-dev zlib1g-dev libglu1-mesa-dev
