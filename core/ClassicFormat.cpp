@@ -68,15 +68,15 @@ std::size_t ClassicDecimalPoint(char* text, std::size_t length, CDecimalPoint& p
 }
 
 template <class V>
-bool EmitPiece(CFormatBuffer& out, const char* spec, V value, CDecimalPoint* point) {
+bool EmitPiece(CFormatBuffer& out, const char* conversionText, V value, CDecimalPoint* point) {
   char local[256];
-  int n = std::snprintf(local, sizeof(local), spec, value);
+  int n = std::snprintf(local, sizeof(local), conversionText, value);
   if (n < 0) return false;
   char* text = local;
   std::unique_ptr<char[]> large;
   if (std::size_t(n) >= sizeof(local)) {
     large.reset(new char[std::size_t(n) + 1]);
-    n = std::snprintf(large.get(), std::size_t(n) + 1, spec, value);
+    n = std::snprintf(large.get(), std::size_t(n) + 1, conversionText, value);
     if (n < 0) return false;
     text = large.get();
   }
@@ -87,7 +87,7 @@ bool EmitPiece(CFormatBuffer& out, const char* spec, V value, CDecimalPoint* poi
 }
 
 // Builds the conversion text handed to snprintf for one argument.
-class CSpecWriter {
+class CConversionWriter {
  public:
   void Add(char c) {
     if (m_length + 1 < sizeof(m_text)) m_text[m_length++] = c;
@@ -233,64 +233,64 @@ bool FormatArguments(CFormatBuffer& out, const char* format, va_list& args) {
     }
     ++p;
 
-    CSpecWriter spec;
-    spec.Add('%');
-    if (left) spec.Add('-');
-    if (plus) spec.Add('+');
-    if (space) spec.Add(' ');
-    if (alternate) spec.Add('#');
-    if (zero) spec.Add('0');
-    if (width >= 0) spec.AddNumber(width);
+    CConversionWriter piece;
+    piece.Add('%');
+    if (left) piece.Add('-');
+    if (plus) piece.Add('+');
+    if (space) piece.Add(' ');
+    if (alternate) piece.Add('#');
+    if (zero) piece.Add('0');
+    if (width >= 0) piece.AddNumber(width);
     if (precision >= 0) {
-      spec.Add('.');
-      spec.AddNumber(precision);
+      piece.Add('.');
+      piece.AddNumber(precision);
     }
 
     bool ok = true;
     switch (conversion) {
       case 'd':
       case 'i':
-        spec.Add('j');
-        spec.Add(conversion);
-        ok = EmitPiece(out, spec.Get(), SignedArgument(length, args), nullptr);
+        piece.Add('j');
+        piece.Add(conversion);
+        ok = EmitPiece(out, piece.Get(), SignedArgument(length, args), nullptr);
         break;
       case 'o':
       case 'u':
       case 'x':
       case 'X':
-        spec.Add('j');
-        spec.Add(conversion);
-        ok = EmitPiece(out, spec.Get(), UnsignedArgument(length, args), nullptr);
+        piece.Add('j');
+        piece.Add(conversion);
+        ok = EmitPiece(out, piece.Get(), UnsignedArgument(length, args), nullptr);
         break;
       case 'c':
-        spec.Add(LengthText(length));
-        spec.Add('c');
-        if (length == ELength::Long) ok = EmitPiece(out, spec.Get(), va_arg(args, wint_t), nullptr);
-        else ok = EmitPiece(out, spec.Get(), va_arg(args, int), nullptr);
+        piece.Add(LengthText(length));
+        piece.Add('c');
+        if (length == ELength::Long) ok = EmitPiece(out, piece.Get(), va_arg(args, wint_t), nullptr);
+        else ok = EmitPiece(out, piece.Get(), va_arg(args, int), nullptr);
         break;
       case 's':
-        spec.Add(LengthText(length));
-        spec.Add('s');
+        piece.Add(LengthText(length));
+        piece.Add('s');
         if (length == ELength::Long) {
           const wchar_t* text = va_arg(args, const wchar_t*);
-          ok = EmitPiece(out, spec.Get(), text != nullptr ? text : L"(null)", nullptr);
+          ok = EmitPiece(out, piece.Get(), text != nullptr ? text : L"(null)", nullptr);
         } else {
           const char* text = va_arg(args, const char*);
-          ok = EmitPiece(out, spec.Get(), text != nullptr ? text : "(null)", nullptr);
+          ok = EmitPiece(out, piece.Get(), text != nullptr ? text : "(null)", nullptr);
         }
         break;
       case 'p':
-        spec.Add('p');
-        ok = EmitPiece(out, spec.Get(), va_arg(args, void*), nullptr);
+        piece.Add('p');
+        ok = EmitPiece(out, piece.Get(), va_arg(args, void*), nullptr);
         break;
       case 'n':
         (void)va_arg(args, void*);
         break;
       default:  // floating point
-        spec.Add(LengthText(length));
-        spec.Add(conversion);
-        if (length == ELength::LongDouble) ok = EmitPiece(out, spec.Get(), va_arg(args, long double), &point);
-        else ok = EmitPiece(out, spec.Get(), va_arg(args, double), &point);
+        piece.Add(LengthText(length));
+        piece.Add(conversion);
+        if (length == ELength::LongDouble) ok = EmitPiece(out, piece.Get(), va_arg(args, long double), &point);
+        else ok = EmitPiece(out, piece.Get(), va_arg(args, double), &point);
         break;
     }
     if (!ok) return false;
