@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Ownership.h"
+#include "core/RefreshTime.h"
 #include "core/TextKeyMap.h"
 
 namespace Pollux {
@@ -36,6 +37,12 @@ class CDynamicObject : public virtual IDynamicObject {
   bool AddObjectProperty(T* object, bool owned, const char* id) {
     return AddProperty(new Core::TOwnership<T>(object, owned), id);
   }
+  // Attaches a refresh-time object under the refresh-time interface id.
+  bool AddRefreshTimeProperty(Core::IRefreshTime* refreshTime, bool owned) {
+    return AddObjectProperty(refreshTime, owned, kRefreshTimeId);
+  }
+  static constexpr const char* kRefreshTimeId = "{27D125AE-F5BF-49a3-BFC1-50C5E94910B9}";
+
   // Destroys the holder attached under id, if any.
   void RemoveProperty(const char* id);
 

@@ -143,3 +143,16 @@ TEST(DynamicObject, DestroysEachOwnedAttachmentOnce) {
 }
 
 }  // namespace
+
+TEST(DynamicObject, RefreshTimeObjectsAreFoundUnderTheirInterfaceId) {
+  struct RefreshTime : Pollux::Core::IRefreshTime {
+    void SetRefreshTime(int ms) override { period = ms; }
+    int GetRefreshTime() const override { return period; }
+    int period = 40;
+  } refreshTime;
+  CDynamicObject object;
+  EXPECT_TRUE(object.AddRefreshTimeProperty(&refreshTime, false));
+  auto* found = static_cast<Pollux::Core::IRefreshTime*>(object.GetProperty("{27D125AE-F5BF-49a3-BFC1-50C5E94910B9}"));
+  ASSERT_EQ(&refreshTime, found);
+  EXPECT_EQ(40, found->GetRefreshTime());
+}
