@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ObjectFactory.h"
 #include "math/FunctionInterfaces.h"
 
 namespace Pollux {
@@ -53,4 +54,9 @@ class CConstantBinaryFunction : public virtual IBinaryFunction {
 };
 
 }  // namespace Math
+
+// Registered at start-up by the library (see ConstantFunction.cpp).
+extern template class Runtime::TStaticFactory<Math::CConstantFunction, Math::IFunction>;
+extern template class Runtime::TStaticFactory<Math::CConstantBinaryFunction, Math::IBinaryFunction>;
+
 }  // namespace Pollux

@@ -7,6 +7,7 @@
 #include "core/DataStream.h"
 #include "core/LookupTable.h"
 #include "core/LookupTableSerializer.h"
+#include "core/ObjectFactory.h"
 #include "math/FunctionInterfaces.h"
 
 namespace Pollux {
@@ -68,4 +69,12 @@ template <>
 const char* CDoubleSplineLUTFunction::ClassId();
 
 }  // namespace Math
+
+extern template class Runtime::TStaticFactory<Math::CFloatNearestLUTFunction, Math::IFunction>;
+extern template class Runtime::TStaticFactory<Math::CFloatLinearLUTFunction, Math::IFunction>;
+extern template class Runtime::TStaticFactory<Math::CFloatSplineLUTFunction, Math::IFunction>;
+extern template class Runtime::TStaticFactory<Math::CDoubleNearestLUTFunction, Math::IFunction>;
+extern template class Runtime::TStaticFactory<Math::CDoubleLinearLUTFunction, Math::IFunction>;
+extern template class Runtime::TStaticFactory<Math::CDoubleSplineLUTFunction, Math::IFunction>;
+
 }  // namespace Pollux

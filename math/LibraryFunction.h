@@ -7,6 +7,7 @@
 // clone when they need an object of their own, and a factory registered at
 // start-up under its class id.
 
+#include "core/ObjectFactory.h"
 #include "math/FunctionInterfaces.h"
 #include "math/FunctionsLibrary.h"
 
@@ -114,4 +115,15 @@ POLLUX_BINARY_LIBRARY_FUNCTIONS(POLLUX_DECLARE_BINARY_CLASS_ID)
 #undef POLLUX_DECLARE_BINARY_CLASS_ID
 
 }  // namespace Math
+
+#define POLLUX_DECLARE_UNARY_REGISTRATION(name, id) \
+  extern template class Runtime::TStaticFactory<Math::TFunction<&Math::FunctionsLibrary::name>, Math::IFunction>;
+#define POLLUX_DECLARE_BINARY_REGISTRATION(name, id)                                                  \
+  extern template class Runtime::TStaticFactory<Math::TBinaryFunction<&Math::FunctionsLibrary::name>, \
+                                                Math::IBinaryFunction>;
+POLLUX_UNARY_LIBRARY_FUNCTIONS(POLLUX_DECLARE_UNARY_REGISTRATION)
+POLLUX_BINARY_LIBRARY_FUNCTIONS(POLLUX_DECLARE_BINARY_REGISTRATION)
+#undef POLLUX_DECLARE_UNARY_REGISTRATION
+#undef POLLUX_DECLARE_BINARY_REGISTRATION
+
 }  // namespace Pollux
