@@ -1,7 +1,11 @@
 #include "core/ObjectFactory.h"
 #include "core/ObjectsFactory.h"
 #include "core/TypeSerializer.h"
+#include "math/BinaryFunctionComposition.h"
+#include "math/Constant.h"
+#include "math/ConstantComposition.h"
 #include "math/ConstantFunction.h"
+#include "math/FunctionsCombination.h"
 #include "math/FunctionsComposition.h"
 #include "math/FunctionsOperation.h"
 #include "math/LUTFunction.h"
@@ -97,6 +101,12 @@ TEST(Registrations, FunctionClassesAreRegisteredAtStartUp) {
   ADD(CFunctionsComposition, IFunction)
   ADD(CConstantFunction, IFunction)
   ADD(CConstantBinaryFunction, IBinaryFunction)
+  ADD(CConstant, IConstant)
+  ADD(CConstantsCombination, IConstant)
+  ADD(CFunctionsCombination, IFunction)
+  ADD(CBinaryFunctionsCombination, IBinaryFunction)
+  ADD(CConstantComposition, IConstant)
+  ADD(CBinaryFunctionComposition, IBinaryFunction)
 #define ADD_UNARY(name, id) ADD(TFunction<&FunctionsLibrary::name>, IFunction)
 #define ADD_BINARY(name, id) ADD(TBinaryFunction<&FunctionsLibrary::name>, IBinaryFunction)
   POLLUX_UNARY_LIBRARY_FUNCTIONS(ADD_UNARY)
