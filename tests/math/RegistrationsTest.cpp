@@ -5,6 +5,7 @@
 #include "math/Constant.h"
 #include "math/ConstantComposition.h"
 #include "math/ConstantFunction.h"
+#include "math/FunctionProxy.h"
 #include "math/FunctionsCombination.h"
 #include "math/FunctionsComposition.h"
 #include "math/FunctionsOperation.h"
@@ -107,6 +108,8 @@ TEST(Registrations, FunctionClassesAreRegisteredAtStartUp) {
   ADD(CBinaryFunctionsCombination, IBinaryFunction)
   ADD(CConstantComposition, IConstant)
   ADD(CBinaryFunctionComposition, IBinaryFunction)
+  ADD(CFunctionProxy, IFunction)
+  ADD(CBinaryFunctionProxy, IBinaryFunction)
 #define ADD_UNARY(name, id) ADD(TFunction<&FunctionsLibrary::name>, IFunction)
 #define ADD_BINARY(name, id) ADD(TBinaryFunction<&FunctionsLibrary::name>, IBinaryFunction)
   POLLUX_UNARY_LIBRARY_FUNCTIONS(ADD_UNARY)
