@@ -50,8 +50,8 @@ const char* NodeName(EFormulaNode type) {
 }
 
 // Operators and PARAM/NEGATE/NOT by their type, literals and identifiers by
-// their text; a node with children as "(root children...)". So ‹f()› is "f",
-// ‹f› is "(PARAM f)".
+// their text; a node with children as "(root children...)". So "f()" is "f",
+// "f" is "(PARAM f)".
 std::string Render(const CFormulaNode& node) {
   const char* name = NodeName(node.GetType());
   std::string text = name != nullptr ? name : node.GetText();

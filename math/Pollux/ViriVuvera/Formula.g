@@ -1,4 +1,4 @@
-// Grammar of skin formulas: ‹sin(x)*gain + 0.5›, ‹max(a, b) >= 1 and not muted›.
+// Grammar of skin formulas: "sin(x)*gain + 0.5", "max(a, b) >= 1 and not muted".
 //
 // The parser builds a tree: literals are leaves, a bare identifier becomes
 // PARAM over its IDENT, a call is its IDENT over the argument trees, an
@@ -49,7 +49,7 @@ powerExpression
     : unaryExpression (POW^ unaryExpression)*
     ;
 
-// A prefix applies to one primary expression: ‹-2^2› is (-2)^2 and ‹--2›
+// A prefix applies to one primary expression: "-2^2" is (-2)^2 and "--2"
 // needs parentheses.
 unaryExpression
     : NOT^ primaryExpression
@@ -82,7 +82,7 @@ functionCall
 
 // Lexer. Keywords are lower case and come before IDENT, so that a keyword
 // wins over an identifier of the same length while a longer identifier
-// (‹order›, ‹trueX›) stays one identifier.
+// ("order", "trueX") stays one identifier.
 
 STRING
     : '\'' (EscapeSequence | ' '..'&' | '('..'[' | ']'..'\u00FF')* '\''
@@ -108,7 +108,7 @@ INTEGER
     : ('0'..'9')+
     ;
 
-// No exponent and no sign: ‹1e5› is 1 followed by the identifier e5.
+// No exponent and no sign: "1e5" is 1 followed by the identifier e5.
 FLOAT
     : ('0'..'9')* '.' ('0'..'9')+
     ;
