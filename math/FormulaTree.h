@@ -38,8 +38,9 @@ enum EFormulaNode {
 
 // Formulas nested deeper than this are refused like invalid ones: texts whose
 // brackets nest deeper before they are parsed, so that the recursive parser
-// cannot exhaust the stack, and trees deeper than this by their walkers.
-const int kMaxFormulaDepth = 256;
+// cannot exhaust the stack, and trees deeper than this by their walkers. At
+// the limit the parser takes under half of a 1 MB thread stack.
+const int kMaxFormulaDepth = 200;
 
 // A view of one node of a CFormulaTree, valid while the tree lives.
 class CFormulaNode {

@@ -59,9 +59,9 @@ class TNFunctionsCombination : public virtual I {
     const bool incremental = stream.IsIncremental();
     if (!m_owned && incremental) {
       // Reading never writes into borrowed members.
-      m_func1 = m_func1->Clone();
-      m_func2 = m_func2->Clone();
-      m_combineFunction = m_combineFunction->Clone();
+      m_func1 = CloneOf(m_func1);
+      m_func2 = CloneOf(m_func2);
+      m_combineFunction = CloneOf(m_combineFunction);
       m_owned = true;
     }
 

@@ -242,6 +242,6 @@ TEST(Formula, DeepFormulasAreRefused) {
 
   // A failing argument deep inside built-in calls fails once, without
   // retrying each call as a parameter.
-  EXPECT_EQ(nullptr, ParseParametrizedFunctionFormula(Nested("sin(", 200, "x % 2", ")").c_str(), "x"));
-  EXPECT_EQ(nullptr, ParseParametrizedFunctionFormula(Nested("max(1, ", 200, "x % 2", ")").c_str(), "x"));
+  EXPECT_EQ(nullptr, ParseParametrizedFunctionFormula(Nested("sin(", 150, "x % 2", ")").c_str(), "x"));
+  EXPECT_EQ(nullptr, ParseParametrizedFunctionFormula(Nested("max(1, ", 150, "x % 2", ")").c_str(), "x"));
 }
