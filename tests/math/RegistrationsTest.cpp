@@ -2,7 +2,12 @@
 #include "core/ObjectFactory.h"
 #include "core/ObjectsFactory.h"
 #include "core/TypeSerializer.h"
+#include "math/BinaryFunctionComposition.h"
+#include "math/Constant.h"
+#include "math/ConstantComposition.h"
 #include "math/ConstantFunction.h"
+#include "math/FunctionProxy.h"
+#include "math/FunctionsCombination.h"
 #include "math/FunctionsComposition.h"
 #include "math/FunctionsOperation.h"
 #include "math/LUTFunction.h"
@@ -107,6 +112,14 @@ TEST(Registrations, FunctionClassesAreRegisteredAtStartUp) {
   ADD(CFunctionsComposition, IFunction)
   ADD(CConstantFunction, IFunction)
   ADD(CConstantBinaryFunction, IBinaryFunction)
+  ADD(CConstant, IConstant)
+  ADD(CConstantsCombination, IConstant)
+  ADD(CFunctionsCombination, IFunction)
+  ADD(CBinaryFunctionsCombination, IBinaryFunction)
+  ADD(CConstantComposition, IConstant)
+  ADD(CBinaryFunctionComposition, IBinaryFunction)
+  ADD(CFunctionProxy, IFunction)
+  ADD(CBinaryFunctionProxy, IBinaryFunction)
 #define ADD_UNARY(name, id) ADD(TFunction<&FunctionsLibrary::name>, IFunction)
 #define ADD_BINARY(name, id) ADD(TBinaryFunction<&FunctionsLibrary::name>, IBinaryFunction)
   POLLUX_UNARY_LIBRARY_FUNCTIONS(ADD_UNARY)
