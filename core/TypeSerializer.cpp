@@ -1,0 +1,59 @@
+#include "core/TypeSerializer.h"
+
+#include "core/BinaryTextEncoding.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace Pollux {
+namespace Serialization {
+
+namespace {
+
+thread_local int t_typedObjectDepth = 0;
+
+// The Base64 text of "content" followed by the class id.
+std::unique_ptr<char[]> MakeContentKey(const char* classId) {
+  std::string bytes = "content";
+  bytes += classId ? classId : "";
+  return std::unique_ptr<char[]>(EncodeBase64(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+}  // namespace
+
+namespace Detail {
+
+bool EnterTypedObjectLevel() {
+  if (t_typedObjectDepth >= kMaxTypedObjectDepth) return false;
+  ++t_typedObjectDepth;
+  return true;
+}
+
+void LeaveTypedObjectLevel() { --t_typedObjectDepth; }
+
+}  // namespace Detail
+
+bool CTypeSerializer::Serialize(IWriteDataStream& stream) const {
+  if (!stream.WriteBool("isNull", m_object == nullptr)) return false;
+  if (!m_object) return true;
+  const char* classId = m_object->GetClassId();
+  if (!classId) return true;
+  if (!stream.WriteString("type", classId)) return false;
+  std::unique_ptr<char[]> key = MakeContentKey(classId);
+  return key && stream.WriteObject(key.get(), *m_object);
+}
+
+bool ReadTypedContent(IReadDataStream& stream, IDeSerialize& object, const char* classId) {
+  std::unique_ptr<char[]> key = MakeContentKey(classId);
+  if (key && stream.ReadObject(key.get(), object)) return true;
+  return stream.ReadObject("content", object);
+}
+
+bool SerializeTypedObject(IWriteDataStream& stream, const char* name, const ITypeSerializable* object) {
+  CTypeSerializer serializer(object);
+  return stream.WriteObject(name, serializer);
+}
+
+}  // namespace Serialization
+}  // namespace Pollux

@@ -1,0 +1,37 @@
+#include "math/ConstantFunction.h"
+
+#include "core/DataStream.h"
+#include "core/ObjectFactory.h"
+
+namespace Pollux {
+namespace Math {
+
+namespace {
+
+bool WriteValue(Serialization::IWriteDataStream& stream, double value) { return stream.WriteDouble("value", value); }
+
+bool ReadValue(Serialization::IReadDataStream& stream, double& value) {
+  if (stream.ReadDouble("value", value)) return true;
+  if (stream.IsIncremental()) return true;
+  value = 0.0;
+  return false;
+}
+
+}  // namespace
+
+bool CConstantFunction::Serialize(Serialization::IWriteDataStream& stream) const { return WriteValue(stream, m_value); }
+
+bool CConstantFunction::DeSerialize(Serialization::IReadDataStream& stream) { return ReadValue(stream, m_value); }
+
+bool CConstantBinaryFunction::Serialize(Serialization::IWriteDataStream& stream) const {
+  return WriteValue(stream, m_value);
+}
+
+bool CConstantBinaryFunction::DeSerialize(Serialization::IReadDataStream& stream) { return ReadValue(stream, m_value); }
+
+}  // namespace Math
+
+template class Runtime::TStaticFactory<Math::CConstantFunction, Math::IFunction>;
+template class Runtime::TStaticFactory<Math::CConstantBinaryFunction, Math::IBinaryFunction>;
+
+}  // namespace Pollux
