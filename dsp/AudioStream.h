@@ -1,0 +1,53 @@
+#pragma once
+
+namespace Pollux {
+namespace Audio {
+namespace DSP {
+
+// One channel of audio: a strided view of 32-bit float samples. Sample i is
+// the float at GetData()[i * GetStride()]; a stride of 0 makes every sample
+// the same float.
+class IAudioStream {
+public:
+  // The first sample, or null when the stream cannot be written.
+  virtual float* GetData() = 0;
+  virtual const float* GetData() const = 0;
+  virtual int GetLength() const = 0;
+  virtual int GetStride() const = 0;
+  virtual ~IAudioStream() {}
+};
+
+// A stream over a buffer that it may own (then deleted with the stream).
+class CAudioStream : public IAudioStream {
+public:
+  CAudioStream() : m_data(nullptr), m_offset(0), m_size(0), m_stride(1), m_owned(false) {}
+  CAudioStream(const CAudioStream&) = delete;
+  CAudioStream& operator=(const CAudioStream&) = delete;
+  ~CAudioStream() override;
+
+  float* GetData() override { return m_data ? m_data + m_offset : nullptr; }
+  const float* GetData() const override { return m_data ? m_data + m_offset : nullptr; }
+  // size / stride, or size for a stride of 0.
+  int GetLength() const override { return m_stride != 0 ? m_size / m_stride : m_size; }
+  int GetStride() const override { return m_stride; }
+
+  // Points the stream at a buffer of size floats; an owned buffer replacing
+  // another owned one frees the old one. The buffer must come from new[].
+  void SetBuffer(float* data, int size, int stride, bool owned, int offset = 0);
+  int GetOffset() const { return m_offset; }
+  int GetSize() const { return m_size; }
+  bool IsOwned() const { return m_owned; }
+
+private:
+  void Release();
+
+  float* m_data;
+  int m_offset;
+  int m_size;
+  int m_stride;
+  bool m_owned;
+};
+
+}  // namespace DSP
+}  // namespace Audio
+}  // namespace Pollux
