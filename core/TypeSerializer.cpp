@@ -1,10 +1,10 @@
 #include "core/TypeSerializer.h"
 
 #include "core/BinaryTextEncoding.h"
+#include "core/CharString.h"
 
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace Pollux {
 namespace Serialization {
@@ -15,9 +15,9 @@ thread_local int t_typedObjectDepth = 0;
 
 // The Base64 text of "content" followed by the class id.
 std::unique_ptr<char[]> MakeContentKey(const char* classId) {
-  std::string bytes = "content";
-  bytes += classId ? classId : "";
-  return std::unique_ptr<char[]>(EncodeBase64(bytes.data(), static_cast<int>(bytes.size())));
+  Core::CCharString text("content");
+  text.Append(classId, false);
+  return std::unique_ptr<char[]>(EncodeBase64(text.GetCString(), text.GetLength()));
 }
 
 }  // namespace

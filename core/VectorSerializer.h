@@ -8,10 +8,11 @@
 // Vector is any of the framework's dynamic vectors (GetSize, SetSize,
 // operator[]).
 
+#include "core/CharString.h"
 #include "core/DataStream.h"
 #include "core/Serializable.h"
+#include "core/TextUtilities.h"
 
-#include <string>
 #include <type_traits>
 
 namespace Pollux {
@@ -21,10 +22,20 @@ namespace Serialization {
 const int kMaxSerializedVectorCount = 1 << 20;
 
 namespace Detail {
-inline std::string ItemName(const char* prefix, int index) {
-  return std::string(prefix ? prefix : "") + std::to_string(index);
+// prefix followed by the decimal index.
+inline Core::CCharString ItemName(const char* prefix, int index) {
+  Core::CCharString name(prefix);
+  Core::CCharString number;
+  CoreUtilities::IntToText(index, number);
+  name.AppendString(number, false);
+  return name;
 }
-inline std::string CountName(const char* prefix) { return std::string(prefix ? prefix : "") + "Count"; }
+// prefix followed by "Count".
+inline Core::CCharString CountName(const char* prefix) {
+  Core::CCharString name(prefix);
+  name.Append("Count", false);
+  return name;
+}
 inline bool WriteElement(IWriteDataStream& stream, const char* name, const double& value) {
   return stream.WriteDouble(name, value);
 }
@@ -47,9 +58,9 @@ class TVectorSerializer : public ISerialize {
   // Writes every item even after a failed write; the result is the AND of all.
   bool Serialize(IWriteDataStream& stream) const override {
     const int count = m_vector.GetSize();
-    bool result = stream.WriteInt(Detail::CountName(m_prefix).c_str(), count);
+    bool result = stream.WriteInt(Detail::CountName(m_prefix).GetCString(), count);
     for (int i = 0; i < count; ++i)
-      result = Detail::WriteElement(stream, Detail::ItemName(m_prefix, i).c_str(), m_vector[i]) && result;
+      result = Detail::WriteElement(stream, Detail::ItemName(m_prefix, i).GetCString(), m_vector[i]) && result;
     return result;
   }
 
@@ -72,7 +83,7 @@ class TVectorDeSerializer : public IDeSerialize {
     bool result = true;
     const int count = m_vector.GetSize();
     for (int i = 0; i < count; ++i)
-      result = Detail::ReadElement(stream, Detail::ItemName(m_prefix, i).c_str(), m_vector[i]) && result;
+      result = Detail::ReadElement(stream, Detail::ItemName(m_prefix, i).GetCString(), m_vector[i]) && result;
     return result || stream.IsIncremental();
   }
 
@@ -92,7 +103,7 @@ class TDynamicVectorDeSerializer : public TVectorDeSerializer<Vector> {
 
   bool DeSerialize(IReadDataStream& stream) override {
     int count = 0;
-    if (!stream.ReadInt(Detail::CountName(this->m_prefix).c_str(), count)) {
+    if (!stream.ReadInt(Detail::CountName(this->m_prefix).GetCString(), count)) {
       if (stream.IsIncremental()) this->ReadElements(stream);
       return false;
     }
