@@ -11,6 +11,7 @@
 //                      the last one
 // Owners may read and write the entries directly (GetEntries, Sample).
 
+#include "core/Count.h"
 #include "core/DynamicVector.h"
 
 #include <cmath>
@@ -77,7 +78,7 @@ struct TConstrainedSplineInterpolator {
 };
 
 template <class T, class Interpolator>
-class TLookupTable {
+class TLookupTable : public virtual Containers::ICount {
  public:
   typedef T ElementType;
   typedef T (*FillFunction)(T);
@@ -103,7 +104,6 @@ class TLookupTable {
     if (this != &other) Assign(other);
     return *this;
   }
-  virtual ~TLookupTable() {}
 
   // Copies the count, every entry (guards included), the range and the scale.
   void Assign(const TLookupTable& other) {
@@ -115,11 +115,11 @@ class TLookupTable {
     m_scale = other.m_scale;
   }
 
-  virtual int GetCount() const { return m_count; }
+  int GetCount() const override { return m_count; }
 
   // Resizes to count samples keeping the existing entries; new entries are 0.
   // Nothing is resampled. A negative count counts as 0.
-  virtual void SetCount(int count) {
+  void SetCount(int count) override {
     if (count < 0) count = 0;
     const int oldSize = m_entries.size;
     m_count = count;

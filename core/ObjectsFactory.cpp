@@ -1,16 +1,12 @@
 #include "core/ObjectsFactory.h"
 
+#include "core/TextKeyMap.h"
+
 namespace Pollux {
 namespace Runtime {
 
 size_t CObjectsFactory::KeyHash::operator()(const Core::CCharString& key) const {
-  // FNV-1a over the bytes of the key.
-  size_t hash = 14695981039346656037ull;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key.GetCString()); *p; ++p) {
-    hash ^= *p;
-    hash *= 1099511628211ull;
-  }
-  return hash;
+  return CoreUtilities::CCharHash()(key.GetCString());
 }
 
 Core::CCharString CObjectsFactory::MakeKey(const char* classId, const char* interfaceId) {

@@ -94,13 +94,13 @@ class TCircularLUTFunction : public virtual IFunction, public virtual Containers
     m_function.GetTable().SetCount(count);
   }
 
-  // Every entry to 0 and the window to its start (offset, currentIndex and
-  // limit 0).
+  // Every entry to 0 (guards included), offset and currentIndex to 0; the
+  // limit stays until the owner places the window again.
   void Clear() {
     Table& table = m_function.GetTable();
     T* entries = table.GetEntries();
     for (int i = 0; i < table.GetEntriesCount(); ++i) entries[i] = T(0);
-    m_offset = m_currentIndex = m_limit = 0;
+    m_offset = m_currentIndex = 0;
   }
 
   // Streams one sample into the ring: entry currentIndex + 1, and the guards

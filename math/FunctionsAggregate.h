@@ -5,6 +5,7 @@
 // it owns them. Saved as the object item "functions": a list with prefix
 // "item" of typed-object records, one per slot ("isNull" for an empty slot).
 
+#include "core/Count.h"
 #include "core/DynamicVector.h"
 #include "core/TypeSerializer.h"
 #include "core/VectorSerializer.h"
@@ -14,7 +15,7 @@ namespace Pollux {
 namespace Math {
 
 template <class I>
-class TNFunctionsAggregate : public virtual I {
+class TNFunctionsAggregate : public virtual I, public virtual Containers::ICount {
  public:
   // n empty slots.
   explicit TNFunctionsAggregate(int count = 0, bool owned = false)
@@ -33,10 +34,10 @@ class TNFunctionsAggregate : public virtual I {
   virtual TNFunctionsAggregate* CloneAggregate() const = 0;
   I* Clone() const override { return CloneAggregate(); }
 
-  virtual int GetCount() const { return m_functions.size; }
+  int GetCount() const override { return m_functions.size; }
   // Fewer slots: the removed ones are emptied (destroyed when owned). More:
   // the new slots are empty.
-  virtual void SetCount(int count) {
+  void SetCount(int count) override {
     if (count < 0) count = 0;
     const int oldCount = m_functions.size;
     if (count < oldCount) DestroyOwned(count);

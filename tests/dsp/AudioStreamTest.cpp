@@ -1,3 +1,4 @@
+#include "core/DynamicCollection.h"
 #include "dsp/AudioStream.h"
 #include "dsp/AudioStreamFunctions.h"
 #include "dsp/AudioStreamToStreams.h"
@@ -192,4 +193,23 @@ TEST(AudioStream, CollectionsOfStreams) {
   longer = shorter;
   EXPECT_EQ(longer.GetLength(), 2);
   EXPECT_EQ(copy.GetLength(), 8);
+
+  // Growable streams in a collection, as a vector of streams.
+  Pollux::CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> delayed(2);
+  delayed.GetItem(0) = copy;
+  delayed.GetItem(1).SetLength(3);
+  ClearStreams(delayed);
+  EXPECT_EQ(Samples(*delayed.GetAt(0)), std::vector<float>(8, 0.0f));
+  EXPECT_EQ(delayed.GetAt(1)->GetLength(), 3);
 }
+
+#ifndef NDEBUG
+TEST(AudioStreamDeathTest, DebugBuildsCatchACountBeyondTheStream) {
+  float samples[4] = {};
+  CAudioStream shortStream;
+  shortStream.SetBuffer(samples, 4, 1, false);
+  CDynamicAudioStream longStream(16);
+  EXPECT_DEATH(CopyStream(longStream, shortStream, 16), "");
+  EXPECT_DEATH(MixStream(shortStream, longStream, 16), "");
+}
+#endif

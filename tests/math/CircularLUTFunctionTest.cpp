@@ -53,6 +53,15 @@ TEST(CircularLUTFunction, WriterFillsTheRingAndItsGuards) {
   EXPECT_EQ(ring.GetCurrentIndex(), 1);
   EXPECT_EQ(ring.GetSample(0), 14);
   EXPECT_EQ(entries[5], 13);  // guards follow the last place only
+
+  // Clearing zeroes every entry and restarts the ring; the limit stays.
+  ring.SetOffset(3);
+  ring.SetLimit(2);
+  ring.Clear();
+  EXPECT_EQ(std::vector<float>(entries, entries + 7), std::vector<float>(7, 0.0f));
+  EXPECT_EQ(ring.GetOffset(), 0);
+  EXPECT_EQ(ring.GetCurrentIndex(), 0);
+  EXPECT_EQ(ring.GetLimit(), 2);
 }
 
 TEST(CircularLUTFunction, FlowAndLoopWindows) {
