@@ -7,6 +7,7 @@
 #include "core/CharString.h"
 #include "core/DynamicCollection.h"
 #include "core/Vector.h"
+#include "dsp/CopyDescription.h"
 
 namespace Pollux {
 namespace Audio {
@@ -42,7 +43,7 @@ class TMonoToStereoInfo : public CoreUtilities::TDynamicCollection<C, I, V> {
 
   void Copy(const I& item, int target, const char* suffix) {
     C& copy = this->GetItem(target);
-    copy = item;
+    CopyDescription(copy, item);
     if (suffix == nullptr) return;
     Core::CCharString name(item.GetName());
     name.Append(suffix, false);

@@ -7,6 +7,7 @@
 #include "core/CharString.h"
 #include "core/DynamicCollection.h"
 #include "core/Vector.h"
+#include "dsp/CopyDescription.h"
 
 #include <cstring>
 
@@ -24,7 +25,7 @@ class TStereoToMidSideInfo : public CoreUtilities::TDynamicCollection<C, I, V> {
     for (int i = 0; i < n; ++i) {
       const I& item = *source.GetAt(i);
       C& copy = this->GetItem(i);
-      copy = item;
+      CopyDescription(copy, item);
       Core::CCharString name(item.GetName());
       if (Relabel(name)) copy.SetName(name.GetCString());
     }
