@@ -46,7 +46,7 @@ class COscilloscope : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
   enum EViewMode { kFlow = 0, kLoop = 1, kTrigger = 2 };
   enum ETriggerDirection { kTriggerUp = 0, kTriggerDown = 1 };
 
-  static const int kHistogramBins = 151;
+  static constexpr int kHistogramBins = 151;
   // Longest delay, in seconds; the delay ring holds this much input.
   static constexpr double kMaxDelaySeconds = 0.3;
   // Initialize refuses rates outside (0, kMaxSampleRate].
