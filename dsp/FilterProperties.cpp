@@ -61,13 +61,15 @@ CFilterProperties::~CFilterProperties() {}
 
 const Containers::IConstVector<Core::IDirty>& CFilterProperties::GetChanges(int group) const {
   static const CFlags s_none;
-  return IsGroup(group) ? m_changes[group] : s_none;
+  if (!IsGroup(group)) return s_none;
+  return m_changes[group];
 }
 
 Containers::IVector<Core::IDirty>& CFilterProperties::GetChanges(int group) {
   // Empty, so there is nothing in it a caller could change.
   static CFlags s_none;
-  return IsGroup(group) ? m_changes[group] : s_none;
+  if (!IsGroup(group)) return s_none;
+  return m_changes[group];
 }
 
 int CFilterProperties::GetCount(int group) const {

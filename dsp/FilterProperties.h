@@ -107,9 +107,10 @@ class CFilterProperties : public virtual IFilterProperties {
   Containers::IVector<Core::IDirty>& GetChanges(int group) override;
 
   int GetCount(int group) const;
-  // Resizes a group's values and flags to count, keeping the storage when
-  // it shrinks. Slots that are dropped release their items; flags that
-  // appear start clear.
+  // Resizes a group's values and flags to count. Parameter values and flags
+  // keep their storage when they shrink, so a set sized once resizes later
+  // without allocating; item slots may give theirs back. Dropped slots
+  // release their items; flags that appear start clear.
   void SetCount(int group, int count);
 
   // Takes the source's counts, parameter values, items (shared, by
@@ -137,7 +138,7 @@ class CFilterProperties : public virtual IFilterProperties {
 int GetInputCount(const IFilter& filter, int group);
 
 // Sizes every group of set to the filter's number of input descriptions of
-// that kind, keeping the storage.
+// that kind (storage kept as SetCount says).
 void SizeForFilter(CFilterProperties& set, const IFilter& filter);
 // Fills set with the filter's default input values, every flag set. Strings
 // become new items holding a copy of the default text; curves, surfaces and

@@ -10,7 +10,8 @@ CFilterPropertiesAdapter::CFilterPropertiesAdapter(const IConstFilterProperties*
 
 const Containers::IConstVector<Core::IDirty>& CFilterPropertiesAdapter::GetChanges(int group) const {
   static const CFlagsAdapter s_none;
-  return group >= 0 && group < kFilterPropertiesGroupCount ? m_changes[group] : s_none;
+  if (group < 0 || group >= kFilterPropertiesGroupCount) return s_none;
+  return m_changes[group];
 }
 
 void CFilterPropertiesAdapter::SetRange(int group, int offset, int count) {

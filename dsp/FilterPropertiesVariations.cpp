@@ -34,7 +34,8 @@ CFilterPropertiesVariations& CFilterPropertiesVariations::operator=(const CFilte
 
 const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariations::GetChanges(int group) const {
   static const CChangeList s_none;
-  return group >= 0 && group < kFilterPropertiesGroupCount ? m_changes[group] : s_none;
+  if (group < 0 || group >= kFilterPropertiesGroupCount) return s_none;
+  return m_changes[group];
 }
 
 void CFilterPropertiesVariations::SizeForFilter(const IFilter& filter, int changeCount) {

@@ -39,7 +39,8 @@ CFilterPropertiesVariationsAdapter::CFilterPropertiesVariationsAdapter(
 const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariationsAdapter::GetChanges(
     int group) const {
   static const CChangeList s_none;
-  return group >= 0 && group < kFilterPropertiesGroupCount ? m_changes[group] : s_none;
+  if (group < 0 || group >= kFilterPropertiesGroupCount) return s_none;
+  return m_changes[group];
 }
 
 void CFilterPropertiesVariationsAdapter::SetRange(int group, int offset, int count) {
