@@ -342,6 +342,19 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     else right += long(start) * rightStride;
     float* first = m_encoded.GetItem(0).GetData();
     float* second = m_encoded.GetItem(1).GetData();
+    if (order == 0) {
+      // A constant coefficient: the same arithmetic with the factors held.
+      const float m = Coefficient(terms[0]);
+      const float plus = 1.0f + m;
+      const float minus = 1.0f - m;
+      for (int i = 0; i < length; ++i) {
+        const float l = left[i * leftStride];
+        const float r = right[i * rightStride];
+        first[i] = (plus * r + minus * l) * 0.5f;
+        second[i] = (minus * r - plus * l) * 0.5f;
+      }
+      return;
+    }
     for (int i = 0; i < length; ++i) {
       const float m = Coefficient(terms[0]);
       const float l = left[i * leftStride];

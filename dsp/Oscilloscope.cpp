@@ -1,6 +1,7 @@
 #include "dsp/Oscilloscope.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "dsp/ChannelInfo.h"
 #include "dsp/ProcessInfo.h"
@@ -89,6 +90,13 @@ void COscilloscope::Initialize(double sampleRate, const CFilterSetup& setup) {
   CBaseCoreDSPFilter::Initialize(sampleRate, setup);
 }
 
+bool COscilloscope::CanCapture() const {
+  const int count = m_display.GetCount();
+  const int current = m_display.GetCurrentIndex();
+  return count > 0 && count <= m_display.GetTable().GetCount() && current >= 0 && current < count &&
+         m_histogram.GetCount() > 0;
+}
+
 int COscilloscope::GetTailLength() const { return m_display.GetCount(); }
 
 void COscilloscope::OnInputParamsChanged(const Containers::IConstValueVector<double>& values) {
@@ -122,6 +130,7 @@ void COscilloscope::OnInitialize(const CFilterSetup&) {
   m_display.SetCount(second);
   // Sized now, so that publishing copies without allocating.
   m_publishedDisplay.SetCount(second);
+  m_publishWholeDisplay = true;
   m_outputDataSync.SetSampleRate(rate);
   m_histogram.ConfigureWindow(second);
   m_delayRing.SetCount(int(kMaxDelaySeconds * rate + 0.5));
@@ -130,6 +139,7 @@ void COscilloscope::OnInitialize(const CFilterSetup&) {
 
 void COscilloscope::OnReset() {
   m_display.Clear();
+  m_publishWholeDisplay = true;
   m_newData = false;
   m_outputDataSync.Reset();
   m_histogram.ClearCounts();
@@ -143,8 +153,7 @@ void COscilloscope::OnProcess(const Containers::IConstVector<IAudioStream>& inpu
 
   const IAudioStream& input = *inputs.GetAt(0);
   const float* samples = input.GetData();
-  if (samples != nullptr && sampleCount > 0 && m_display.GetCount() > 0)
-    Capture(samples, input.GetStride(), sampleCount);
+  if (samples != nullptr && sampleCount > 0 && CanCapture()) Capture(samples, input.GetStride(), sampleCount);
   m_outputDataSync.Advance(sampleCount);
   m_newData = sampleCount != 0;
 
@@ -152,24 +161,48 @@ void COscilloscope::OnProcess(const Containers::IConstVector<IAudioStream>& inpu
 }
 
 void COscilloscope::Capture(const float* samples, int stride, int sampleCount) {
+  // The per-sample path, with everything it reads held in locals: the delay
+  // ring, the display ring written by the table's writer protocol (sample
+  // k in entry k + 1; the last place also fills the two trailing guards),
+  // and the histogram's binning rule (NaN as the minimum, clamped, nearest
+  // bin).
   float* const ring = m_delayRing.GetData();
-  const int mask = m_delayRing.GetMask();
+  const int ringMask = m_delayRing.GetMask();
   const int delay = m_delay;
   int position = m_delayRing.GetIndex();
+
+  float* const entries = m_display.GetTable().GetEntries();
+  const int count = m_display.GetCount();
+  int current = m_display.GetCurrentIndex();
+
+  const CHistogram::CBinsFunction::TableType& bins = m_histogram.GetBinsTable();
+  const float binMin = bins.GetMin();
+  const float binMax = bins.GetMax();
+  const float binScale = bins.GetScale();
+  const int lastBin = bins.GetCount() - 1;
+
   for (int i = 0; i < sampleCount; ++i) {
-    position = (position + 1) & mask;
+    position = (position + 1) & ringMask;
     ring[position] = samples[long(i) * stride];
-    const float y = ring[(position - delay) & mask];
-    m_display.Write(y);
-    m_histogram.AddValue(m_histogram.GetBinIndex(y));
+    const float y = ring[(position - delay) & ringMask];
+
+    entries[current + 1] = y;
+    if (current == count - 1 && current != 0) entries[count + 1] = entries[count + 2] = y;
+    if (++current >= count) current -= count;
+
+    const float v = std::isnan(y) ? binMin : y > binMax ? binMax : y < binMin ? binMin : y;
+    m_histogram.AddValue(Core::TruncatedIndex((v - binMin) * binScale + 0.5f, lastBin));
   }
   m_delayRing.SetIndex(position);
+  m_display.SetCurrentIndex(current);
+  CountWrittenPlaces(sampleCount);
 }
 
 void COscilloscope::ProcessSilence(int sampleCount) {
   m_outputDataSync.Advance(sampleCount);
-  if (m_display.GetCount() <= 0) return;
+  if (!CanCapture()) return;
   for (int i = 0; i < sampleCount; ++i) m_display.Write(0.0f);
+  CountWrittenPlaces(sampleCount);
 }
 
 void COscilloscope::OnUpdateOutputs() {
@@ -195,10 +228,44 @@ void COscilloscope::OnUpdateOutputs() {
   m_histogram.Normalize();
 }
 
+void COscilloscope::PublishDisplay() {
+  const int count = m_display.GetCount();
+  if (m_publishWholeDisplay || m_unpublishedPlaces >= count || m_publishedDisplay.GetCount() != count ||
+      m_publishedDisplay.GetTable().GetEntriesCount() != m_display.GetTable().GetEntriesCount()) {
+    m_publishedDisplay = m_display;
+  } else {
+    // Only the places written since the last publication differ, and the
+    // guards: copy those and the window.
+    const float* from = m_display.GetTable().GetEntries();
+    float* to = m_publishedDisplay.GetTable().GetEntries();
+    const int current = m_display.GetCurrentIndex();
+    const int first = current - m_unpublishedPlaces;
+    if (first >= 0) {
+      std::memcpy(to + 1 + first, from + 1 + first, sizeof(float) * std::size_t(m_unpublishedPlaces));
+    } else {
+      std::memcpy(to + 1 + first + count, from + 1 + first + count, sizeof(float) * std::size_t(-first));
+      std::memcpy(to + 1, from + 1, sizeof(float) * std::size_t(current));
+    }
+    to[0] = from[0];
+    to[count + 1] = from[count + 1];
+    to[count + 2] = from[count + 2];
+    m_publishedDisplay.SetOffset(m_display.GetOffset());
+    m_publishedDisplay.SetCurrentIndex(m_display.GetCurrentIndex());
+    m_publishedDisplay.SetLimit(m_display.GetLimit());
+  }
+  m_publishWholeDisplay = false;
+  m_unpublishedPlaces = 0;
+}
+
+void COscilloscope::CountWrittenPlaces(int places) {
+  const int count = m_display.GetCount();
+  m_unpublishedPlaces = places >= count - m_unpublishedPlaces ? count : m_unpublishedPlaces + places;
+}
+
 void COscilloscope::SyncOutputs() {
   if (!m_outputReady) return;
   m_outputReady = false;
-  m_publishedDisplay = m_display;
+  PublishDisplay();
   m_publishedBins.GetTable().Assign(m_histogram.GetBinsTable());
   m_publishedScale.SetValue(m_histogram.GetScale().GetValue());
   m_outputCurvesDirty.GetItem(kWaveformCurve).SetDirty();

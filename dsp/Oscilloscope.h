@@ -107,6 +107,12 @@ class COscilloscope : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
 
   void LinkPublishedCurves();
   void UpdateDelay();
+  // Copies the display table into the published one: whole after a reset
+  // or a resize, otherwise only the places written since the last time.
+  void PublishDisplay();
+  void CountWrittenPlaces(int places);
+  // Whether the display ring is sized and its write position lies in it.
+  bool CanCapture() const;
   void Capture(const float* samples, int stride, int sampleCount);
 
   bool m_newData = false;
@@ -129,6 +135,10 @@ class COscilloscope : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
   Pollux::Math::CConstantFunction m_publishedScale;
   Pollux::Math::CFunctionsProduct m_publishedHistogram;
   bool m_outputReady = false;
+  // What the published display table lacks: everything, or the places
+  // written since the last publication.
+  bool m_publishWholeDisplay = true;
+  int m_unpublishedPlaces = 0;
 };
 
 }  // namespace PluginsFilters

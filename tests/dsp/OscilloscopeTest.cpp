@@ -205,6 +205,31 @@ TEST(Oscilloscope, PublishesOnlyWhatAnUpdatePrepared) {
   EXPECT_FLOAT_EQ(s.Curve(PluginsFilters::kHistogramCurve).Evaluate(0.0), 0.0f);
 }
 
+TEST(Oscilloscope, PublishedPictureIsACopyOfTheWorkingOne) {
+  CScope s(10.0);
+  const auto& published = dynamic_cast<const COscilloscope::CDisplayTable&>(s.Curve(PluginsFilters::kWaveformCurve));
+  const auto& working = s.scope.GetDisplayTable();
+  float next = 1.0f;
+  const int sizes[] = {3, 7, 1, 12, 9, 25, 4, 10, 2};
+  for (int round = 0; round < 27; ++round) {
+    const int n = sizes[round % 9];
+    if (round == 13) s.values.Set(PluginsFilters::kSyncParam, 1.0);  // a reset
+    if (round == 20 || round == 21) {
+      s.FeedSilence(n);
+    } else {
+      s.Feed(Ramp(n, next));
+      next += float(n);
+    }
+    s.Publish();
+    ASSERT_EQ(published.GetCount(), working.GetCount());
+    for (int e = 0; e < working.GetTable().GetEntriesCount(); ++e)
+      ASSERT_EQ(published.GetTable().GetEntries()[e], working.GetTable().GetEntries()[e]) << round << " " << e;
+    EXPECT_EQ(published.GetCurrentIndex(), working.GetCurrentIndex());
+    EXPECT_EQ(published.GetOffset(), working.GetOffset());
+    EXPECT_EQ(published.GetLimit(), working.GetLimit());
+  }
+}
+
 TEST(Oscilloscope, TogglingSyncClearsTheCaptureState) {
   CScope s(10.0);
   s.values.Set(PluginsFilters::kDelayParam, 100.0);  // one sample
