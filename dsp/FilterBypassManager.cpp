@@ -27,6 +27,12 @@ bool Crossfade(const Containers::IConstVector<IAudioStream>& a, const Containers
   return gain > 0.0f && gain < 1.0f;
 }
 
+// The block's outputs, or the given empty list when it has none.
+Containers::IVector<IAudioStream>& OutputsOr(const CProcessBlock& block, CEmptyStreams& none) {
+  if (block.outputs != nullptr) return *block.outputs;
+  return none;
+}
+
 }  // namespace
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(CDynamicAudioStreams* workStreams) : m_work(workStreams) {}
@@ -187,9 +193,10 @@ void CFilterBypassManagerBase::ProcessPart(const CProcessBlock& block) {
   const int outputs = OutputCount();
   CEmptyStreams silence(inputs, n);
   CEmptyStreams none(0, 0);
-  const Containers::IConstVector<IAudioStream>& in =
-      block.inputs != nullptr ? *block.inputs : static_cast<const Containers::IConstVector<IAudioStream>&>(silence);
-  Containers::IVector<IAudioStream>& out = block.outputs != nullptr ? *block.outputs : none;
+  const Containers::IConstVector<IAudioStream>* inputList = block.inputs;
+  if (inputList == nullptr) inputList = &silence;
+  const Containers::IConstVector<IAudioStream>& in = *inputList;
+  Containers::IVector<IAudioStream>& out = OutputsOr(block, none);
   const Containers::IConstVector<IAudioStream>& dry = DelayDrySignal(in, n);
 
   switch (m_state) {
@@ -246,7 +253,7 @@ bool CFilterBypassManagerBase::ProcessSilentPart(const CProcessBlock& block) {
   const int outputs = OutputCount();
   CEmptyStreams silence(InputCount(), n);
   CEmptyStreams none(0, 0);
-  Containers::IVector<IAudioStream>& out = block.outputs != nullptr ? *block.outputs : none;
+  Containers::IVector<IAudioStream>& out = OutputsOr(block, none);
   // The delay lines keep draining the last real input.
   const Containers::IConstVector<IAudioStream>& dry = DelayDrySignal(silence, n);
 

@@ -120,7 +120,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       CProcessBlock inner = block;
       inner.inputs = &m_encoded;
       inner.sampleCount = length;
-      inner.variations = block.variations != nullptr && last ? &m_innerVariations : nullptr;
+      inner.variations = nullptr;
+      if (block.variations != nullptr && last) inner.variations = &m_innerVariations;
       if (inParts && block.outputs != nullptr) {
         m_outputPart.Select(*block.outputs, start, length);
         inner.outputs = &m_outputPart;
@@ -146,7 +147,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     double decodeTerms[kTerms] = {m_terms[0], m_terms[1], m_terms[2]};
 
     CProcessBlock inner = block;
-    inner.variations = block.variations != nullptr ? &m_innerVariations : nullptr;
+    inner.variations = nullptr;
+    if (block.variations != nullptr) inner.variations = &m_innerVariations;
     const bool processed = m_inner.ProcessSilentInput(inner);
     if (innerOutputs > 0 && block.sampleCount > 0) Decode(*block.outputs, 0, block.sampleCount, decodeTerms, order);
     if (block.variations != nullptr) EndRamp(*block.variations);

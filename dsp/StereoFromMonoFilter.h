@@ -175,10 +175,12 @@ class TStereoFromMonoFilter : public virtual IFilter {
   // channels at all: then the inner filter gets an empty list.
   const Containers::IConstVector<IAudioStream>* InputList(const CProcessBlock& block,
                                                           const CAudioStreamToStreams& view) const {
-    return block.inputs == nullptr && m_views.inputCount > 0 ? nullptr : &view;
+    if (block.inputs == nullptr && m_views.inputCount > 0) return nullptr;
+    return &view;
   }
   Containers::IVector<IAudioStream>* OutputList(const CProcessBlock& block, CAudioStreamToStreams& view) const {
-    return block.outputs == nullptr && m_views.outputCount > 0 ? nullptr : &view;
+    if (block.outputs == nullptr && m_views.outputCount > 0) return nullptr;
+    return &view;
   }
 
   // Points the joined value views at the vectors the filters return now.

@@ -77,7 +77,10 @@ class CFakeVariations : public IConstFilterPropertiesVariations {
   }
   const IConstFilterProperties& GetStartProperties() const override { return m_start; }
   const IConstFilterProperties& GetEndProperties() const override { return m_end; }
-  const IChangeList& GetChanges(int group) const override { return group == kParamsGroup ? m_changes : m_none; }
+  const IChangeList& GetChanges(int group) const override {
+    if (group == kParamsGroup) return m_changes;
+    return m_none;
+  }
   CFilterProperties& Start() { return m_start; }
   CFilterProperties& End() { return m_end; }
 

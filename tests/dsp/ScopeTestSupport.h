@@ -47,7 +47,8 @@ inline Pollux::Audio::DSP::CProcessBlock MakeBlock(
   static Pollux::Audio::DSP::CEmptyStreams s_noOutputs(0, 0);
   Pollux::Audio::DSP::CProcessBlock block;
   block.inputs = inputs;
-  block.outputs = outputs != nullptr ? outputs : &s_noOutputs;
+  block.outputs = outputs;
+  if (outputs == nullptr) block.outputs = &s_noOutputs;
   block.sampleCount = n;
   block.variations = variations;
   return block;
