@@ -25,8 +25,11 @@ public:
   int GetStride() const override { return 1; }
 
   // Resizes the buffer, keeping the samples that fit; new samples are not
-  // initialised. Allocates: not for the audio thread.
-  void SetLength(int length) { m_samples.SetSize(length > 0 ? length : 0, true); }
+  // initialised. Allocates when the length exceeds the capacity, or when it
+  // shrinks with allowShrink set: not for the audio thread then.
+  void SetLength(int length, bool allowShrink = true) { m_samples.SetSize(length > 0 ? length : 0, allowShrink); }
+  // Samples the buffer holds without reallocating.
+  int GetCapacity() const { return m_samples.GetCapacity(); }
 
 private:
   Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier<float>> m_samples;

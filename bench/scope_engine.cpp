@@ -1,0 +1,207 @@
+// The scope engine as a host runs it: the product's DSP object behind the
+// bypass manager, stereo at 44100 Hz, blocks of 32, 64 and 512 frames, in
+// Stereo and in Mid-Side mode, with the outputs updated and published at the
+// default refresh rate. Beside it a floor: one plain loop doing only the
+// per-sample work the engine must do (delay line, display table write,
+// histogram add) for two channels. Both report the time per stereo frame
+// ("time/frame"); at the end a table gives the engine's nanoseconds per
+// frame (real time), the floor's at the same block size, and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp/AudioStreams.h"
+#include "dsp/EmptyStreams.h"
+#include "dsp/FilterBypassManager.h"
+#include "dsp/FilterProperties.h"
+#include "dsp/ScopePluginDescription.h"
+
+namespace {
+
+using namespace Pollux::Audio::DSP;
+
+const double kRate = 44100.0;
+const int kSignalLength = 44100;
+
+// One second of a stereo test signal: two sines that cross zero often.
+struct CSignal {
+  CSignal() : left(kSignalLength), right(kSignalLength) {
+    for (int t = 0; t < kSignalLength; ++t) {
+      left[std::size_t(t)] = float(0.8 * std::sin(2.0 * M_PI * 220.0 * t / kRate));
+      right[std::size_t(t)] = float(0.5 * std::sin(2.0 * M_PI * 331.0 * t / kRate + 1.0));
+    }
+  }
+  std::vector<float> left;
+  std::vector<float> right;
+};
+
+const CSignal& Signal() {
+  static const CSignal s_signal;
+  return s_signal;
+}
+
+void ReportPerFrame(benchmark::State& state, int block) {
+  state.SetItemsProcessed(int64_t(state.iterations()) * block);
+  // Seconds per frame (shown with its SI prefix, "n" for nanoseconds).
+  state.counters["time/frame"] =
+      benchmark::Counter(double(state.iterations()) * block, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["block"] = block;
+}
+
+void BM_Engine(benchmark::State& state) {
+  const int block = int(state.range(0));
+  const bool midSide = state.range(1) != 0;
+
+  std::unique_ptr<IFilter> dsp(CreatePluginDSP());
+  CFilterSetup setup;
+  setup.maxBlockSize = block;
+  setup.mode = 1;
+  dsp->Initialize(kRate, setup);
+  IOutputDataSync* sync = dsp->GetOutputDataSync();
+  sync->SetRefreshRate(GetPluginDefaultRefreshRate());
+  CFilterBypassManager bypass;
+  bypass.Initialize(dsp.get(), kRate, block);
+  bypass.SetFadeTime(10.0);
+
+  CFilterProperties values;
+  CopyFilterProperties(values, *dsp);
+  values.GetParamsValues().SetValue(0, midSide ? 1.0 : 0.0);  // "Stereo Mode"
+  dsp->UpdateInputs(values);
+
+  const CSignal& signal = Signal();
+  float* channels[2] = {nullptr, nullptr};
+  CAudioStreams inputs(channels, 2);
+  CEmptyStreams outputs(0, 0);
+  CProcessBlock processBlock;
+  processBlock.inputs = &inputs;
+  processBlock.outputs = &outputs;
+  processBlock.sampleCount = block;
+
+  int position = 0;
+  for (auto _ : state) {
+    channels[0] = const_cast<float*>(signal.left.data()) + position;
+    channels[1] = const_cast<float*>(signal.right.data()) + position;
+    inputs.SetStreamChannels(channels, block);
+    bypass.Process(processBlock);
+    if (sync->IsReady()) {
+      sync->Reset();
+      dsp->UpdateOutputs();
+      dsp->SyncOutputs();
+    }
+    position += block;
+    if (position + block > kSignalLength) position = 0;
+  }
+  benchmark::DoNotOptimize(dsp->GetOutputCurvesValues().GetValue(0).Evaluate(0.0));
+  ReportPerFrame(state, block);
+}
+
+// The per-sample work alone, for one channel: a power-of-two delay ring, a
+// one-second display ring with its guard cells, and a moving histogram of
+// 151 bins over [-1, 1].
+struct CFloorChannel {
+  CFloorChannel() : ring(16384, 0.0f), display(kSignalLength + 3, 0.0f), history(65536, -1), bins(151, 0.0f) {}
+
+  void Run(const float* samples, int n) {
+    const int ringMask = 16383, historyMask = 65535, count = kSignalLength, window = kSignalLength;
+    for (int i = 0; i < n; ++i) {
+      ringIndex = (ringIndex + 1) & ringMask;
+      ring[std::size_t(ringIndex)] = samples[i];
+      const float y = ring[std::size_t((ringIndex - delay) & ringMask)];
+
+      display[std::size_t(current) + 1] = y;
+      if (current == count - 1 && current != 0) display[std::size_t(count) + 1] = display[std::size_t(count) + 2] = y;
+      if (++current >= count) current -= count;
+
+      const float v = std::isnan(y) ? -1.0f : y > 1.0f ? 1.0f : y < -1.0f ? -1.0f : y;
+      const int bin = int((v + 1.0f) * 75.0f + 0.5f);
+      bins[std::size_t(bin)] += 1.0f;
+      const int leaving = history[std::size_t((historyIndex - window) & historyMask)];
+      if (leaving >= 0) bins[std::size_t(leaving)] -= 1.0f;
+      historyIndex = (historyIndex + 1) & historyMask;
+      history[std::size_t(historyIndex)] = bin;
+    }
+  }
+
+  std::vector<float> ring;
+  std::vector<float> display;
+  std::vector<int> history;
+  std::vector<float> bins;
+  int ringIndex = 0;
+  int delay = 0;
+  int current = 0;
+  int historyIndex = 0;
+};
+
+void BM_Floor(benchmark::State& state) {
+  const int block = int(state.range(0));
+  const CSignal& signal = Signal();
+  CFloorChannel left, right;
+  int position = 0;
+  for (auto _ : state) {
+    left.Run(signal.left.data() + position, block);
+    right.Run(signal.right.data() + position, block);
+    position += block;
+    if (position + block > kSignalLength) position = 0;
+  }
+  benchmark::DoNotOptimize(left.bins.data());
+  benchmark::DoNotOptimize(right.bins.data());
+  ReportPerFrame(state, block);
+}
+
+BENCHMARK(BM_Engine)->ArgsProduct({{32, 64, 512}, {0, 1}})->ArgNames({"block", "midside"});
+BENCHMARK(BM_Floor)->Arg(32)->Arg(64)->Arg(512)->ArgName("block");
+
+// The console output, then the engine's cost per frame as a ratio to the
+// floor's at the same block size.
+class CRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    benchmark::ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      const auto block = run.counters.find("block");
+      if (block == run.counters.end() || block->second.value <= 0) continue;
+      const double perFrame = run.real_accumulated_time * 1e9 / (double(run.iterations) * block->second.value);
+      const std::string name = run.benchmark_name();
+      if (name.rfind("BM_Floor", 0) == 0)
+        m_floor[int(block->second.value)] = perFrame;
+      else
+        m_engine.push_back({name, int(block->second.value), perFrame});
+    }
+  }
+
+  void Finalize() override {
+    benchmark::ConsoleReporter::Finalize();
+    std::printf("\n%-36s %12s %12s %8s\n", "engine (real time)", "ns/frame", "floor", "ratio");
+    for (const auto& e : m_engine) {
+      const auto floor = m_floor.find(e.block);
+      if (floor == m_floor.end()) continue;
+      std::printf("%-36s %12.2f %12.2f %8.2f\n", e.name.c_str(), e.perFrame, floor->second, e.perFrame / floor->second);
+    }
+  }
+
+ private:
+  struct CEngineRun {
+    std::string name;
+    int block;
+    double perFrame;
+  };
+  std::vector<CEngineRun> m_engine;
+  std::map<int, double> m_floor;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
