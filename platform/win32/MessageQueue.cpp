@@ -167,17 +167,9 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
     return 0;
   }
   {
-    UserLock lock(User().mutex);
-    Window* found = FindWindowLocked(message->hwnd);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
     // A thread dispatches only to its own windows.
-    if (found->queue->threadId != GetCurrentThreadId()) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return 0;
-    }
+    UserLock lock(User().mutex);
+    if (!FindOwnWindowLocked(message->hwnd)) return 0;
   }
   return CallProcedure(message->hwnd, message->message, message->wParam, message->lParam);
 }

@@ -73,6 +73,19 @@ Window* FindWindowLocked(HWND window) {
   return found == user.windows.end() ? nullptr : found->second.get();
 }
 
+Window* FindOwnWindowLocked(HWND window) {
+  Window* found = FindWindowLocked(window);
+  if (!found) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  if (found->queue->threadId != GetCurrentThreadId()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return found;
+}
+
 MessageQueue& CurrentQueueLocked() {
   if (!currentQueue.queue) {
     currentQueue.queue = std::make_unique<MessageQueue>();

@@ -87,6 +87,9 @@ UserState& User();
 
 // The functions below expect the state's mutex to be held (lock).
 Window* FindWindowLocked(HWND window);
+// The window, when it exists and belongs to the calling thread; otherwise
+// null, with ERROR_INVALID_WINDOW_HANDLE or ERROR_ACCESS_DENIED set.
+Window* FindOwnWindowLocked(HWND window);
 // The queue of the calling thread, created on first use.
 MessageQueue& CurrentQueueLocked();
 // Runs the oldest message sent to queue by another thread, releasing the lock

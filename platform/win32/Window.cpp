@@ -183,15 +183,8 @@ BOOL WINAPI DestroyWindow(HWND window) {
   std::vector<HWND> owned;
   {
     UserLock lock(user.mutex);
-    Window* found = FindWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-    if (found->queue->threadId != GetCurrentThreadId()) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return FALSE;
-    }
+    Window* found = FindOwnWindowLocked(window);
+    if (!found) return FALSE;
     // Already on its way out: the running destruction finishes the job.
     if (found->destroying) return TRUE;
     found->destroying = true;

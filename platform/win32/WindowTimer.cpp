@@ -11,15 +11,8 @@ using namespace Win32StandIn;
 
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  if (found->queue->threadId != GetCurrentThreadId()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return 0;
-  }
+  Window* found = FindOwnWindowLocked(window);
+  if (!found) return 0;
   elapse = std::min<UINT>(std::max<UINT>(elapse, USER_TIMER_MINIMUM), USER_TIMER_MAXIMUM);
   MessageQueue& queue = *found->queue;
   const uint64_t due = Win32TestDriver::NowMilliseconds() + elapse;
