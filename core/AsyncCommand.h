@@ -13,7 +13,8 @@ template <class T>
 class TAsyncCommand : public virtual Core::ICommand {
  public:
   template <class U>
-  TAsyncCommand(T* object, void (U::*member)(), IThreadInvoker* invoker) : m_command(object, member), m_invoker(invoker) {}
+  TAsyncCommand(T* object, void (U::*member)(), IThreadInvoker* invoker)
+      : m_command(object, member), m_invoker(invoker) {}
 
   void Execute() override {
     if (m_invoker) m_invoker->InvokeAsync(&m_command, false);

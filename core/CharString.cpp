@@ -30,8 +30,10 @@ CCharString::CCharString(const char* text) {
 }
 
 CCharString::CCharString(const char* text, bool attach) {
-  if (attach) Attach(const_cast<char*>(text));
-  else Assign(text, true);
+  if (attach)
+    Attach(const_cast<char*>(text));
+  else
+    Assign(text, true);
 }
 
 CCharString::CCharString(const CCharString& other) { Assign(other.GetCString(), true); }
@@ -130,7 +132,9 @@ bool CCharString::EqualsText(const char* text) const {
   return std::strcmp(GetCString(), text != nullptr ? text : "") == 0;
 }
 
-bool CCharString::IsLessThan(const CCharString& other) const { return std::strcmp(GetCString(), other.GetCString()) < 0; }
+bool CCharString::IsLessThan(const CCharString& other) const {
+  return std::strcmp(GetCString(), other.GetCString()) < 0;
+}
 
 int CCharString::FindChar(char c, int start) const { return CoreUtilities::FindCharInText(GetCString(), c, start); }
 
@@ -264,14 +268,18 @@ void CCharString::FormatV(const char* format, va_list args) {
 }
 
 void CCharString::MakeLower() {
-  for (int i = 0, n = GetLength(); i < n; ++i) m_chars.data[i] = char(std::tolower(static_cast<unsigned char>(m_chars.data[i])));
+  for (int i = 0, n = GetLength(); i < n; ++i)
+    m_chars.data[i] = char(std::tolower(static_cast<unsigned char>(m_chars.data[i])));
 }
 
 void CCharString::MakeUpper() {
-  for (int i = 0, n = GetLength(); i < n; ++i) m_chars.data[i] = char(std::toupper(static_cast<unsigned char>(m_chars.data[i])));
+  for (int i = 0, n = GetLength(); i < n; ++i)
+    m_chars.data[i] = char(std::toupper(static_cast<unsigned char>(m_chars.data[i])));
 }
 
-bool CCharString::ToInteger(int* out, int base) const { return CoreUtilities::ParseInteger(GetCString(), out, base) > 0; }
+bool CCharString::ToInteger(int* out, int base) const {
+  return CoreUtilities::ParseInteger(GetCString(), out, base) > 0;
+}
 
 bool CCharString::ToDouble(double* out) const { return CoreUtilities::ParseDouble(GetCString(), out) > 0; }
 

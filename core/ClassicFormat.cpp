@@ -110,38 +110,57 @@ class CConversionWriter {
 
 const char* LengthText(ELength length) {
   switch (length) {
-    case ELength::Long: return "l";
-    case ELength::LongDouble: return "L";
-    default: return "";
+    case ELength::Long:
+      return "l";
+    case ELength::LongDouble:
+      return "L";
+    default:
+      return "";
   }
 }
 
 intmax_t SignedArgument(ELength length, va_list& args) {
   switch (length) {
-    case ELength::Char: return static_cast<signed char>(va_arg(args, int));
-    case ELength::Short: return static_cast<short>(va_arg(args, int));
-    case ELength::Long: return va_arg(args, long);
+    case ELength::Char:
+      return static_cast<signed char>(va_arg(args, int));
+    case ELength::Short:
+      return static_cast<short>(va_arg(args, int));
+    case ELength::Long:
+      return va_arg(args, long);
     case ELength::LongLong:
-    case ELength::LongDouble: return va_arg(args, long long);
-    case ELength::IntMax: return va_arg(args, intmax_t);
-    case ELength::Size: return va_arg(args, std::make_signed<std::size_t>::type);
-    case ELength::PtrDiff: return va_arg(args, std::ptrdiff_t);
-    case ELength::None: break;
+    case ELength::LongDouble:
+      return va_arg(args, long long);
+    case ELength::IntMax:
+      return va_arg(args, intmax_t);
+    case ELength::Size:
+      return va_arg(args, std::make_signed<std::size_t>::type);
+    case ELength::PtrDiff:
+      return va_arg(args, std::ptrdiff_t);
+    case ELength::None:
+      break;
   }
   return va_arg(args, int);
 }
 
 uintmax_t UnsignedArgument(ELength length, va_list& args) {
   switch (length) {
-    case ELength::Char: return static_cast<unsigned char>(va_arg(args, unsigned int));
-    case ELength::Short: return static_cast<unsigned short>(va_arg(args, unsigned int));
-    case ELength::Long: return va_arg(args, unsigned long);
+    case ELength::Char:
+      return static_cast<unsigned char>(va_arg(args, unsigned int));
+    case ELength::Short:
+      return static_cast<unsigned short>(va_arg(args, unsigned int));
+    case ELength::Long:
+      return va_arg(args, unsigned long);
     case ELength::LongLong:
-    case ELength::LongDouble: return va_arg(args, unsigned long long);
-    case ELength::IntMax: return va_arg(args, uintmax_t);
-    case ELength::Size: return va_arg(args, std::size_t);
-    case ELength::PtrDiff: return static_cast<uintmax_t>(va_arg(args, std::ptrdiff_t));
-    case ELength::None: break;
+    case ELength::LongDouble:
+      return va_arg(args, unsigned long long);
+    case ELength::IntMax:
+      return va_arg(args, uintmax_t);
+    case ELength::Size:
+      return va_arg(args, std::size_t);
+    case ELength::PtrDiff:
+      return static_cast<uintmax_t>(va_arg(args, std::ptrdiff_t));
+    case ELength::None:
+      break;
   }
   return va_arg(args, unsigned int);
 }
@@ -179,12 +198,18 @@ bool FormatArguments(CFormatBuffer& out, const char* format, va_list& args) {
 
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     for (;; ++p) {
-      if (*p == '-') left = true;
-      else if (*p == '+') plus = true;
-      else if (*p == ' ') space = true;
-      else if (*p == '#') alternate = true;
-      else if (*p == '0') zero = true;
-      else if (*p != '\'') break;
+      if (*p == '-')
+        left = true;
+      else if (*p == '+')
+        plus = true;
+      else if (*p == ' ')
+        space = true;
+      else if (*p == '#')
+        alternate = true;
+      else if (*p == '0')
+        zero = true;
+      else if (*p != '\'')
+        break;
     }
     int width = -1;
     if (*p == '*') {
@@ -217,12 +242,28 @@ bool FormatArguments(CFormatBuffer& out, const char* format, va_list& args) {
         ++p;
         length = *p == 'l' ? (++p, ELength::LongLong) : ELength::Long;
         break;
-      case 'q': ++p; length = ELength::LongLong; break;
-      case 'j': ++p; length = ELength::IntMax; break;
-      case 'z': ++p; length = ELength::Size; break;
-      case 't': ++p; length = ELength::PtrDiff; break;
-      case 'L': ++p; length = ELength::LongDouble; break;
-      default: break;
+      case 'q':
+        ++p;
+        length = ELength::LongLong;
+        break;
+      case 'j':
+        ++p;
+        length = ELength::IntMax;
+        break;
+      case 'z':
+        ++p;
+        length = ELength::Size;
+        break;
+      case 't':
+        ++p;
+        length = ELength::PtrDiff;
+        break;
+      case 'L':
+        ++p;
+        length = ELength::LongDouble;
+        break;
+      default:
+        break;
     }
     const char conversion = *p;
     if (conversion == '\0' || std::strchr("diouxXcspnfFeEgGaA", conversion) == nullptr) {
@@ -265,8 +306,10 @@ bool FormatArguments(CFormatBuffer& out, const char* format, va_list& args) {
       case 'c':
         piece.Add(LengthText(length));
         piece.Add('c');
-        if (length == ELength::Long) ok = EmitPiece(out, piece.Get(), va_arg(args, wint_t), nullptr);
-        else ok = EmitPiece(out, piece.Get(), va_arg(args, int), nullptr);
+        if (length == ELength::Long)
+          ok = EmitPiece(out, piece.Get(), va_arg(args, wint_t), nullptr);
+        else
+          ok = EmitPiece(out, piece.Get(), va_arg(args, int), nullptr);
         break;
       case 's':
         piece.Add(LengthText(length));
@@ -289,8 +332,10 @@ bool FormatArguments(CFormatBuffer& out, const char* format, va_list& args) {
       default:  // floating point
         piece.Add(LengthText(length));
         piece.Add(conversion);
-        if (length == ELength::LongDouble) ok = EmitPiece(out, piece.Get(), va_arg(args, long double), &point);
-        else ok = EmitPiece(out, piece.Get(), va_arg(args, double), &point);
+        if (length == ELength::LongDouble)
+          ok = EmitPiece(out, piece.Get(), va_arg(args, long double), &point);
+        else
+          ok = EmitPiece(out, piece.Get(), va_arg(args, double), &point);
         break;
     }
     if (!ok) return false;

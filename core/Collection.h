@@ -14,7 +14,9 @@ class TCollection : public virtual Base {
  public:
   // count items, copied from source[i] when a source array is given,
   // default-constructed otherwise.
-  explicit TCollection(int count = 0, const C* source = nullptr) { Build(count, [source](int i) { return source != nullptr ? new C(source[i]) : new C(); }); }
+  explicit TCollection(int count = 0, const C* source = nullptr) {
+    Build(count, [source](int i) { return source != nullptr ? new C(source[i]) : new C(); });
+  }
   TCollection(const TCollection& other) {
     Build(other.m_count, [&other](int i) { return new C(*other.m_items[i]); });
   }

@@ -90,7 +90,7 @@ class TBoundMember {
 
   void* m_object = nullptr;
   Invoker m_invoke = nullptr;
-  alignas(void (Probe::*)()) unsigned char m_member[2 * sizeof(void (Probe::*)())] = {};
+  alignas(void (Probe::*)()) unsigned char m_member[2 * sizeof(void(Probe::*)())] = {};
 };
 
 // What an unbound command returns.
@@ -181,7 +181,8 @@ class TArgCommandWrapper : public virtual ICommand {
                                             !std::is_abstract<std::decay_t<ArgumentType>>::value,
                                         std::decay_t<ArgumentType>, ArgumentType>;
 
-  TArgCommandWrapper(const C& command, StoredType argument) : m_command(command), m_argument(std::forward<StoredType>(argument)) {}
+  TArgCommandWrapper(const C& command, StoredType argument)
+      : m_command(command), m_argument(std::forward<StoredType>(argument)) {}
 
   void Execute() override { m_command.Execute(m_argument); }
 

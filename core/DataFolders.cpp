@@ -23,8 +23,10 @@ char* SpecialFolder(int folder) {
 
 char* ModuleFileTitle(bool host) {
   ModulePath module;
-  if (host) ConstructHostModulePath(module);
-  else ConstructModulePath(module);
+  if (host)
+    ConstructHostModulePath(module);
+  else
+    ConstructModulePath(module);
   return GetPathFileTitle(Core::CCharString(GetModulePathText(module)));
 }
 
@@ -40,8 +42,10 @@ char* PathUnderForModule(char* (*root)(), const char* subfolder, bool host) {
 
 char* DataFolderBeside(bool host) {
   ModulePath module;
-  if (host) ConstructHostModulePath(module);
-  else ConstructModulePath(module);
+  if (host)
+    ConstructHostModulePath(module);
+  else
+    ConstructModulePath(module);
   const Core::CCharString modulePath(GetModulePathText(module));
   Text title(GetPathFileTitle(modulePath));
   Core::CCharString folder;

@@ -52,8 +52,10 @@ class TDynamicCollection : public virtual Base {
     for (int i = 0; i < count; ++i) {
       const I* element = source.GetAt(i);
       if (element == nullptr) continue;
-      if constexpr (std::is_assignable<C&, const I&>::value) m_items.data[i] = *element;
-      else m_items.data[i] = C(*element);
+      if constexpr (std::is_assignable<C&, const I&>::value)
+        m_items.data[i] = *element;
+      else
+        m_items.data[i] = C(*element);
     }
   }
 

@@ -161,9 +161,7 @@ class TDynamicVector : public TNCDynamicVector<T, Growth> {
   explicit TDynamicVector(int count = 0) : Base(count) {}
   TDynamicVector(int count, const T* values) : Base(count, values) {}
 
-  TDynamicVector(const TDynamicVector& other) : Base(other.size) {
-    Copier::Copy(this->data, other.data, other.size);
-  }
+  TDynamicVector(const TDynamicVector& other) : Base(other.size) { Copier::Copy(this->data, other.data, other.size); }
 
   TDynamicVector& operator=(const TDynamicVector& other) {
     if (this != &other) {

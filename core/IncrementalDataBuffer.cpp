@@ -10,11 +10,9 @@ CIncrementalDataBuffer::CIncrementalDataBuffer() = default;
 
 CIncrementalDataBuffer::~CIncrementalDataBuffer() = default;
 
-bool CIncrementalDataBuffer::GetObject(IDeSerialize& object) const
-{
-    if (m_value.GetType() != Value::kObject || m_value.GetNested() == nullptr)
-        return false;
-    return object.DeSerialize(*m_value.GetNested());
+bool CIncrementalDataBuffer::GetObject(IDeSerialize& object) const {
+  if (m_value.GetType() != Value::kObject || m_value.GetNested() == nullptr) return false;
+  return object.DeSerialize(*m_value.GetNested());
 }
 
 bool CIncrementalDataBuffer::GetData(void*& bytes, int& size) const { return m_value.GetData(bytes, size); }
@@ -24,17 +22,15 @@ bool CIncrementalDataBuffer::GetFloat(float& value) const { return m_value.GetFl
 bool CIncrementalDataBuffer::GetInt(int& value) const { return m_value.GetInt(value); }
 bool CIncrementalDataBuffer::GetBool(bool& value) const { return m_value.GetBool(value); }
 
-bool CIncrementalDataBuffer::SetObject(const ISerialize& object, const CIncrementalDataBuffer* base, bool& identical)
-{
-    m_value.FreeValue();
-    CIncrementalMemDataObject* nestedBase = nullptr;
-    if (base != nullptr && base->GetType() == Value::kObject && base->GetSize() != 0)
-        nestedBase = base->GetNested();
-    CIncrementalMemDataObject* nested = new CIncrementalMemDataObject(nestedBase, false);
-    const bool result = object.Serialize(*nested);
-    m_value.AdoptNested(nested);
-    identical = nested->IsIdenticalToBase();
-    return result;
+bool CIncrementalDataBuffer::SetObject(const ISerialize& object, const CIncrementalDataBuffer* base, bool& identical) {
+  m_value.FreeValue();
+  CIncrementalMemDataObject* nestedBase = nullptr;
+  if (base != nullptr && base->GetType() == Value::kObject && base->GetSize() != 0) nestedBase = base->GetNested();
+  CIncrementalMemDataObject* nested = new CIncrementalMemDataObject(nestedBase, false);
+  const bool result = object.Serialize(*nested);
+  m_value.AdoptNested(nested);
+  identical = nested->IsIdenticalToBase();
+  return result;
 }
 
 bool CIncrementalDataBuffer::SetData(const void* bytes, int size) { return m_value.SetData(bytes, size); }
@@ -52,5 +48,5 @@ bool CIncrementalDataBuffer::EqualsFloat(const float& value) const { return m_va
 bool CIncrementalDataBuffer::EqualsInt(const int& value) const { return m_value.EqualsInt(value); }
 bool CIncrementalDataBuffer::EqualsBool(const bool& value) const { return m_value.EqualsBool(value); }
 
-} // namespace Serialization
-} // namespace Pollux
+}  // namespace Serialization
+}  // namespace Pollux

@@ -29,10 +29,14 @@ int CMemMessageLog::CountAllMessages() {
 
 const char* CMemMessageLog::GetTypeName(int type) {
   switch (type) {
-    case kError: return "Error";
-    case kWarning: return "Warning";
-    case kInfo: return "Info";
-    default: return "Message";
+    case kError:
+      return "Error";
+    case kWarning:
+      return "Warning";
+    case kInfo:
+      return "Info";
+    default:
+      return "Message";
   }
 }
 

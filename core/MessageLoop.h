@@ -88,8 +88,8 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
     CPreciseCPUWatch watch;
     int64_t interval;  // counter ticks
     Core::ICommand* command;
-    CCriticalSection lock;               // held while the command runs
-    std::atomic<bool> removed{false};    // set under the timer lock; a removed timer does not run
+    CCriticalSection lock;             // held while the command runs
+    std::atomic<bool> removed{false};  // set under the timer lock; a removed timer does not run
   };
   typedef std::shared_ptr<CTimerRecord> CTimerRecordPtr;
 
@@ -124,7 +124,7 @@ class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvide
   int m_sleepTime;
   CTimerSerializer m_serializer;
   std::atomic<DWORD> m_loopThreadId;
-  bool m_joinPending;                // our own thread was started and not yet joined
+  bool m_joinPending;  // our own thread was started and not yet joined
 };
 
 }  // namespace System

@@ -21,7 +21,8 @@ struct TextOf {
 
 }  // namespace
 
-CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : IConstCount(), IConstNamedAttributes(), INamedAttributes() {
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other)
+    : IConstCount(), IConstNamedAttributes(), INamedAttributes() {
   CopyFrom(other);
 }
 

@@ -36,9 +36,7 @@ class TOwnership : public virtual IVoid {
     }
     return *this;
   }
-  ~TOwnership() override {
-    Set(nullptr, true);
-  }
+  ~TOwnership() override { Set(nullptr, true); }
 
   T* Get() const { return m_object; }
   T* operator->() const { return m_object; }

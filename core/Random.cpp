@@ -17,9 +17,7 @@ void SeedRandomGenerator() {
 
 void SeedRandom() { SeedRandomGenerator(); }
 
-float RandomFloat(float a, float b) {
-  return a + static_cast<float>(RandomDraw15()) * (1.0f / 32767.0f) * (b - a);
-}
+float RandomFloat(float a, float b) { return a + static_cast<float>(RandomDraw15()) * (1.0f / 32767.0f) * (b - a); }
 
 double RandomDouble(double a, double b) { return a + RandomDraw15() * (1.0 / 32767.0) * (b - a); }
 

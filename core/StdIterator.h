@@ -27,8 +27,10 @@ template <class I>
 struct TStdElementAddress {
   template <class E>
   I* operator()(E& element) const {
-    if constexpr (std::is_pointer<std::remove_cv_t<E>>::value) return element;
-    else return &element;
+    if constexpr (std::is_pointer<std::remove_cv_t<E>>::value)
+      return element;
+    else
+      return &element;
   }
 };
 
@@ -117,8 +119,10 @@ class TStd2WaysIterator : public TStdIteratorBase<I, Container, Extract>, public
   }
   void Previous() override {
     if (this->m_done) return;
-    if (this->m_position == this->m_container->begin()) this->m_done = true;
-    else --this->m_position;
+    if (this->m_position == this->m_container->begin())
+      this->m_done = true;
+    else
+      --this->m_position;
   }
 };
 

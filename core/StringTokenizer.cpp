@@ -13,8 +13,10 @@ void CStringTokenizer::InitTokenizer(const CCharString* source, char separator) 
 }
 
 void CStringTokenizer::TakeToken(int first, int end) {
-  if (end > first) AssignSubstring(*m_source, first, end - 1, false);
-  else Clear(false);
+  if (end > first)
+    AssignSubstring(*m_source, first, end - 1, false);
+  else
+    Clear(false);
 }
 
 void CStringTokenizer::Finish() {

@@ -48,8 +48,10 @@ bool IsOverflow(const char* p, const char* end, bool hex) {
         ++integerDigits;
       }
     } else if (!significant) {
-      if (digit == 0) ++fractionZeros;
-      else significant = true;
+      if (digit == 0)
+        ++fractionZeros;
+      else
+        significant = true;
     }
   }
   long long magnitude = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
@@ -145,8 +147,8 @@ int ParseDouble(const char* text, double* out) {
   while (IsBlank(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  const bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
-                   (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3])));
+  const bool hex =
+      p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3])));
   const char* mantissa = hex ? p + 2 : p;
   double value = 0.0;
   const std::from_chars_result result =
@@ -189,7 +191,9 @@ bool MatchWildcard(const char* text, const char* pattern, bool caseSensitive, ch
   if (text == nullptr) text = "";
   if (pattern == nullptr) pattern = "";
   const auto ended = [terminator](const char* p) { return *p == '\0' || *p == terminator; };
-  const auto fold = [caseSensitive](char c) { return (!caseSensitive && c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+  const auto fold = [caseSensitive](char c) {
+    return (!caseSensitive && c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  };
 
   const char* t = text;
   const char* p = pattern;

@@ -71,14 +71,22 @@ int NormalizedThreadPriority(float priority) {
   if (priority > 1.0f) priority = 1.0f;
   if (priority < 0.0f) priority = 0.0f;
   switch (static_cast<int>(priority * 6.0f)) {
-    case 0: return THREAD_PRIORITY_IDLE;
-    case 1: return THREAD_PRIORITY_LOWEST;
-    case 2: return THREAD_PRIORITY_BELOW_NORMAL;
-    case 3: return THREAD_PRIORITY_NORMAL;
-    case 4: return THREAD_PRIORITY_ABOVE_NORMAL;
-    case 5: return THREAD_PRIORITY_HIGHEST;
-    case 6: return THREAD_PRIORITY_TIME_CRITICAL;
-    default: return THREAD_PRIORITY_NORMAL;
+    case 0:
+      return THREAD_PRIORITY_IDLE;
+    case 1:
+      return THREAD_PRIORITY_LOWEST;
+    case 2:
+      return THREAD_PRIORITY_BELOW_NORMAL;
+    case 3:
+      return THREAD_PRIORITY_NORMAL;
+    case 4:
+      return THREAD_PRIORITY_ABOVE_NORMAL;
+    case 5:
+      return THREAD_PRIORITY_HIGHEST;
+    case 6:
+      return THREAD_PRIORITY_TIME_CRITICAL;
+    default:
+      return THREAD_PRIORITY_NORMAL;
   }
 }
 

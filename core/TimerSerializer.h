@@ -16,9 +16,7 @@ namespace System {
 // when its own interval has gone by. It is registered with the underlying
 // provider exactly while it is enabled and has an entry. All calls come from
 // the thread that delivers the ticks; nothing is locked.
-class CTimerSerializer : public virtual Core::ICommand,
-                         public virtual ITimerProvider,
-                         public virtual Core::IEnable {
+class CTimerSerializer : public virtual Core::ICommand, public virtual ITimerProvider, public virtual Core::IEnable {
  public:
   explicit CTimerSerializer(ITimerProvider* provider);
   ~CTimerSerializer() override;

@@ -31,7 +31,8 @@ class CTimerWithThreadSynchronization::CThreadSyncCommandAdapter : public virtua
   // however long the post waits.
   class CRunSynced : public virtual Core::ICommand {
    public:
-    CRunSynced(std::shared_ptr<CTable> table, Core::ICommand* command) : m_table(std::move(table)), m_command(command) {}
+    CRunSynced(std::shared_ptr<CTable> table, Core::ICommand* command)
+        : m_table(std::move(table)), m_command(command) {}
     void Execute() override { m_table->RunSynced(m_command); }
 
    private:

@@ -22,7 +22,9 @@ class TConstVectorMapper : public virtual IConstVector<I> {
   explicit TConstVectorMapper(int count) : m_entries(std::size_t(count > 0 ? count : 0), Entry{nullptr, 0}) {}
 
   void SetEntryCount(int count) { m_entries.resize(std::size_t(count > 0 ? count : 0), Entry{nullptr, 0}); }
-  void SetEntry(int position, const Source* source, int index) { m_entries[std::size_t(position)] = Entry{source, index}; }
+  void SetEntry(int position, const Source* source, int index) {
+    m_entries[std::size_t(position)] = Entry{source, index};
+  }
   void AddEntry(const Source* source, int index) { m_entries.push_back(Entry{source, index}); }
   const Entry& GetEntry(int position) const { return m_entries[std::size_t(position)]; }
 

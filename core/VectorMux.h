@@ -49,7 +49,8 @@ class TConstVectorMux : public virtual IConstVector<I> {
 template <class I, class Source = IVector<I>>
 class TVectorMux : public TConstVectorMux<I, Source>, public virtual IVector<I> {
  public:
-  TVectorMux(Source* first, Source* second) : TConstVectorMux<I, Source>(first, second), m_first(first), m_second(second) {}
+  TVectorMux(Source* first, Source* second)
+      : TConstVectorMux<I, Source>(first, second), m_first(first), m_second(second) {}
 
   void Swap() override {
     TConstVectorMux<I, Source>::Swap();

@@ -28,8 +28,7 @@ HWND CWin32ThreadInvokerBase::GetWindow() const {
 }
 
 CWin32ThreadInvokerBase::CPendingRecord* CWin32ThreadInvokerBase::AddRecord(Core::ICommand* command, bool owned,
-                                                                             bool* ran, HWND* target,
-                                                                             LPARAM* lParam) {
+                                                                            bool* ran, HWND* target, LPARAM* lParam) {
   {
     Core::CAutoLock lock(m_setLock);
     if (command && m_window && IsWindow(m_window)) {

@@ -5,17 +5,11 @@
 namespace Pollux {
 namespace Serialization {
 
-CXmlDocHolder::CXmlDocHolder()
-    : m_document(new TiXmlDocument())
-{
-}
+CXmlDocHolder::CXmlDocHolder() : m_document(new TiXmlDocument()) {}
 
 CXmlDocHolder::~CXmlDocHolder() = default;
 
-void CXmlDocHolder::ResetDocument()
-{
-    m_document.reset(new TiXmlDocument());
-}
+void CXmlDocHolder::ResetDocument() { m_document.reset(new TiXmlDocument()); }
 
-} // namespace Serialization
-} // namespace Pollux
+}  // namespace Serialization
+}  // namespace Pollux

@@ -9,23 +9,23 @@ namespace Serialization {
 
 // Owns the XML document that an XML data object works on.
 class CXmlDocHolder {
-public:
-    CXmlDocHolder();
-    ~CXmlDocHolder();
+ public:
+  CXmlDocHolder();
+  ~CXmlDocHolder();
 
-    TiXmlDocument& GetDocument() { return *m_document; }
-    const TiXmlDocument& GetDocument() const { return *m_document; }
+  TiXmlDocument& GetDocument() { return *m_document; }
+  const TiXmlDocument& GetDocument() const { return *m_document; }
 
-protected:
-    // Drops the document and starts a new, empty one.
-    void ResetDocument();
+ protected:
+  // Drops the document and starts a new, empty one.
+  void ResetDocument();
 
-private:
-    CXmlDocHolder(const CXmlDocHolder&) = delete;
-    CXmlDocHolder& operator=(const CXmlDocHolder&) = delete;
+ private:
+  CXmlDocHolder(const CXmlDocHolder&) = delete;
+  CXmlDocHolder& operator=(const CXmlDocHolder&) = delete;
 
-    std::unique_ptr<TiXmlDocument> m_document;
+  std::unique_ptr<TiXmlDocument> m_document;
 };
 
-} // namespace Serialization
-} // namespace Pollux
+}  // namespace Serialization
+}  // namespace Pollux

@@ -8,7 +8,7 @@ namespace DSP {
 // the float at GetData()[i * GetStride()]; a stride of 0 makes every sample
 // the same float.
 class IAudioStream {
-public:
+ public:
   // The first sample, or null when the stream cannot be written.
   virtual float* GetData() = 0;
   virtual const float* GetData() const = 0;
@@ -19,7 +19,7 @@ public:
 
 // A stream over a buffer that it may own (then deleted with the stream).
 class CAudioStream : public IAudioStream {
-public:
+ public:
   CAudioStream() : m_data(nullptr), m_offset(0), m_size(0), m_stride(1), m_owned(false) {}
   CAudioStream(const CAudioStream&) = delete;
   CAudioStream& operator=(const CAudioStream&) = delete;
@@ -38,7 +38,7 @@ public:
   int GetSize() const { return m_size; }
   bool IsOwned() const { return m_owned; }
 
-private:
+ private:
   void Release();
 
   float* m_data;

@@ -98,20 +98,19 @@ bool AreStreamsSilent(const Containers::IConstVector<IAudioStream>& streams, flo
   return true;
 }
 
-void MixStreams(const Containers::IConstVector<IAudioStream>& source,
-                Containers::IVector<IAudioStream>& destination, int n) {
+void MixStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,
+                int n) {
   const int count = ChannelCount(source, destination);
   for (int k = 0; k < count; ++k) MixStream(*source.GetAt(k), *destination.GetAt(k), n);
 }
 
-void CopyStreams(const Containers::IConstVector<IAudioStream>& source,
-                 Containers::IVector<IAudioStream>& destination, int n) {
+void CopyStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,
+                 int n) {
   const int count = ChannelCount(source, destination);
   for (int k = 0; k < count; ++k) CopyStream(*source.GetAt(k), *destination.GetAt(k), n);
 }
 
-bool CrossfadeStreams(const Containers::IConstVector<IAudioStream>& a,
-                      const Containers::IConstVector<IAudioStream>& b,
+bool CrossfadeStreams(const Containers::IConstVector<IAudioStream>& a, const Containers::IConstVector<IAudioStream>& b,
                       Containers::IVector<IAudioStream>& out, int n, float& gain, float increment) {
   const int count = std::min(ChannelCount(a, b), out.GetCount());
   float reached = gain;
@@ -140,8 +139,8 @@ bool CrossfadeStreams(const Containers::IConstVector<IAudioStream>& a,
   return IsFading(gain);
 }
 
-bool FadeStreams(const Containers::IConstVector<IAudioStream>& source,
-                 Containers::IVector<IAudioStream>& destination, int n, float& gain, float increment) {
+bool FadeStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,
+                 int n, float& gain, float increment) {
   const int count = ChannelCount(source, destination);
   float reached = gain;
   for (int k = 0; k < count; ++k) {

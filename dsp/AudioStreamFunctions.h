@@ -25,21 +25,20 @@ void ClearStreams(Containers::IVector<IAudioStream>& streams);
 // True when no sample's magnitude exceeds the threshold.
 bool IsStreamSilent(const IAudioStream& stream, float threshold);
 bool AreStreamsSilent(const Containers::IConstVector<IAudioStream>& streams, float threshold);
-void MixStreams(const Containers::IConstVector<IAudioStream>& source,
-                Containers::IVector<IAudioStream>& destination, int n);
-void CopyStreams(const Containers::IConstVector<IAudioStream>& source,
-                 Containers::IVector<IAudioStream>& destination, int n);
+void MixStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,
+                int n);
+void CopyStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,
+                 int n);
 
 // out[i] = (b[i] - a[i]) * g + a[i], with g starting at gain and moving by
 // increment after every sample, clamped to [0, 1]. The gain reached is stored
 // back into gain (unchanged without channels). True while the fade runs
 // (gain strictly between 0 and 1).
-bool CrossfadeStreams(const Containers::IConstVector<IAudioStream>& a,
-                      const Containers::IConstVector<IAudioStream>& b,
+bool CrossfadeStreams(const Containers::IConstVector<IAudioStream>& a, const Containers::IConstVector<IAudioStream>& b,
                       Containers::IVector<IAudioStream>& out, int n, float& gain, float increment);
 // destination[i] = source[i] * g, with g moving as in CrossfadeStreams.
-bool FadeStreams(const Containers::IConstVector<IAudioStream>& source,
-                 Containers::IVector<IAudioStream>& destination, int n, float& gain, float increment);
+bool FadeStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,
+                 int n, float& gain, float increment);
 
 }  // namespace DSP
 }  // namespace Audio

@@ -11,7 +11,7 @@ namespace DSP {
 // channel of a multi-channel signal to a mono filter. Every index reads the
 // one stream.
 class CAudioStreamToStreams : public Containers::IVector<IAudioStream> {
-public:
+ public:
   CAudioStreamToStreams(IAudioStream* stream, bool owned)
       : m_stream(stream), m_owned(owned), m_count(stream != nullptr ? 1 : 0) {}
   CAudioStreamToStreams(const CAudioStreamToStreams&) = delete;
@@ -24,7 +24,7 @@ public:
   const IAudioStream* GetAt(int) const override { return m_stream; }
   IAudioStream* GetAt(int) override { return m_stream; }
 
-private:
+ private:
   IAudioStream* m_stream;
   bool m_owned;
   int m_count;

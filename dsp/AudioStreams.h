@@ -10,7 +10,7 @@ namespace DSP {
 // A vector of streams over an array of CAudioStream records. The host side
 // wraps its channel buffers in one without copying.
 class CAudioStreams : public Containers::IVector<IAudioStream> {
-public:
+ public:
   // Wraps an existing array (count becomes 0 for a null array); with owns
   // set, the array is deleted with the collection.
   CAudioStreams(int count, CAudioStream* streams, bool owns);
@@ -31,7 +31,7 @@ public:
   // Points stream i at channels[i]: not owned, length samples, stride 1.
   void SetStreamChannels(float* const* channels, int length);
 
-private:
+ private:
   CAudioStream* m_streams;
   bool m_ownsStreams;
   int m_count;

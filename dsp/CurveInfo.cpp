@@ -14,8 +14,8 @@ CCurveInfo::CCurveInfo(const char* name, const char* description)
   Connect();
 }
 
-CCurveInfo::CCurveInfo(const char* name, const char* description, const IConstParamInfo& x,
-                       const IConstParamInfo& y, const Math::IFunction* defaultValue)
+CCurveInfo::CCurveInfo(const char* name, const char* description, const IConstParamInfo& x, const IConstParamInfo& y,
+                       const Math::IFunction* defaultValue)
     : m_x(x),
       m_y(y),
       m_name(CopyOwnedText(name)),

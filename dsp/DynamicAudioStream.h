@@ -10,7 +10,7 @@ namespace DSP {
 // A stream owning a growable buffer of samples, stride 1. Copies copy the
 // samples.
 class CDynamicAudioStream : public IAudioStream {
-public:
+ public:
   explicit CDynamicAudioStream(int length = 0) : m_samples(length > 0 ? length : 0) {}
   CDynamicAudioStream(const CDynamicAudioStream& other) : IAudioStream(), m_samples(other.m_samples) {}
   // Resizes to the other's length (shrinking allowed) and copies the samples.
@@ -31,7 +31,7 @@ public:
   // Samples the buffer holds without reallocating.
   int GetCapacity() const { return m_samples.GetCapacity(); }
 
-private:
+ private:
   Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier<float>> m_samples;
 };
 

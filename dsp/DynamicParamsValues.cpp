@@ -25,7 +25,9 @@ CDynamicParamsValues::CDynamicParamsValues(const Containers::IConstValueVector<d
 }
 
 CDynamicParamsValues::CDynamicParamsValues(const CDynamicParamsValues& other)
-    : Containers::IConstCount(), Containers::IConstValueVector<double>(), Containers::IValueVector<double>(),
+    : Containers::IConstCount(),
+      Containers::IConstValueVector<double>(),
+      Containers::IValueVector<double>(),
       m_values(other.m_values) {}
 
 CDynamicParamsValues& CDynamicParamsValues::operator=(const CDynamicParamsValues& other) {
@@ -44,7 +46,8 @@ void CDynamicParamsValues::SetCount(int count) {
   const double* oldData = m_values.data;
   m_values.SetSize(count, false);
   // A reallocation keeps the old values; the fresh storage starts at 0.
-  if (m_values.data != oldData) ZeroFrom(m_values.data, oldSize < m_values.capacity ? oldSize : m_values.capacity, m_values.capacity);
+  if (m_values.data != oldData)
+    ZeroFrom(m_values.data, oldSize < m_values.capacity ? oldSize : m_values.capacity, m_values.capacity);
 }
 
 }  // namespace DSP

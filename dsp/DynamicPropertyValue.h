@@ -9,8 +9,7 @@ namespace Objects {
 
 // The value of a custom property: an object that offers further interfaces
 // by identifier, serialises itself and is re-created from its class id.
-class IDynamicPropertyValue : public virtual Runtime::IDynamicObject,
-                              public virtual Serialization::ITypeSerializable {
+class IDynamicPropertyValue : public virtual Runtime::IDynamicObject, public virtual Serialization::ITypeSerializable {
  public:
   static const char* InterfaceId() { return "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}"; }
 

@@ -9,7 +9,7 @@ namespace DSP {
 // A read-only stream of silence: length zeros read from one float with
 // stride 0; it has no writable data.
 class CEmptyStream : public IAudioStream {
-public:
+ public:
   explicit CEmptyStream(int length = 0) : m_zero(0.0f), m_length(length) {}
 
   float* GetData() override { return nullptr; }
@@ -19,7 +19,7 @@ public:
 
   void SetLength(int length) { m_length = length; }
 
-private:
+ private:
   float m_zero;
   int m_length;
 };

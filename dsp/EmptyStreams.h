@@ -10,14 +10,14 @@ namespace DSP {
 // count silent streams of length samples each, all served by one embedded
 // empty stream; a small value object for silent blocks.
 class CEmptyStreams : public Containers::IVector<IAudioStream> {
-public:
+ public:
   CEmptyStreams(int count, int length) : m_count(count), m_stream(length) {}
 
   int GetCount() const override { return m_count; }
   const IAudioStream* GetAt(int) const override { return &m_stream; }
   IAudioStream* GetAt(int) override { return &m_stream; }
 
-private:
+ private:
   int m_count;
   CEmptyStream m_stream;
 };

@@ -11,7 +11,7 @@ namespace Objects {
 // Enumerations as text: a ';'-separated list of labels ("Flow;Loop;Trigger"),
 // the first standing for the value offset, the next for offset + 1, ...
 class CEnumToText : public IParamValueToText {
-public:
+ public:
   // Empty labels are kept ("a;;b" gives three); an empty or null list gives
   // no label.
   CEnumToText(const char* labels, int offset);
@@ -29,7 +29,7 @@ public:
   const char* GetLabel(int index) const { return m_labels[index].GetCString(); }
   int GetOffset() const { return m_offset; }
 
-private:
+ private:
   Core::TDynamicVector<Core::CCharString> m_labels;
   int m_offset;
 };

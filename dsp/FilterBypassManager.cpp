@@ -130,7 +130,8 @@ const Containers::IConstVector<IAudioStream>& CFilterBypassManagerBase::DelayDry
   for (int i = 0; i < m_dryLines.GetCount(); ++i) {
     CDynamicAudioStream& line = m_dryLines.GetItem(i);
     const int length = line.GetLength();
-    if (length >= latency) std::memmove(line.GetData(), line.GetData() + (length - latency), sizeof(float) * std::size_t(latency));
+    if (length >= latency)
+      std::memmove(line.GetData(), line.GetData() + (length - latency), sizeof(float) * std::size_t(latency));
     line.SetLength(n + latency, false);
     float* target = line.GetData() + latency;
     if (i < inputs.GetCount() && inputs.GetAt(i)->GetData() != nullptr) {

@@ -5,8 +5,7 @@ namespace Audio {
 namespace DSP {
 
 CFilterProductInfo::CFilterProductInfo(const char* manufacturer, const char* name, const char* version,
-                                       const char* copyright, const char* description, int kind,
-                                       const char* shortName)
+                                       const char* copyright, const char* description, int kind, const char* shortName)
     : m_manufacturer(manufacturer),
       m_name(name),
       m_shortName(shortName),

@@ -10,15 +10,14 @@ namespace DSP {
 
 // A filter's product description, with a kind number.
 class IConstFilterProductInfo : public virtual DataModel::Objects::IConstProductInfo {
-public:
+ public:
   virtual int GetKind() const = 0;
 };
 
 class CFilterProductInfo : public virtual IConstFilterProductInfo {
-public:
-  CFilterProductInfo(const char* manufacturer, const char* name, const char* version,
-                     const char* copyright, const char* description, int kind,
-                     const char* shortName);
+ public:
+  CFilterProductInfo(const char* manufacturer, const char* name, const char* version, const char* copyright,
+                     const char* description, int kind, const char* shortName);
   CFilterProductInfo(const CFilterProductInfo& source);
   explicit CFilterProductInfo(const IConstFilterProductInfo& source);
   CFilterProductInfo& operator=(const CFilterProductInfo&) = delete;
@@ -46,7 +45,7 @@ public:
   // from the source's GetShortName), then notifies once more.
   void CopyFrom(const IConstFilterProductInfo& source);
 
-private:
+ private:
   bool Replace(Core::CCharString& field, const char* text);
 
   Core::CCharString m_manufacturer;

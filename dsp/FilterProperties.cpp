@@ -47,8 +47,7 @@ bool HasAnyFlagSet(const Containers::IConstVector<Core::IDirty>& flags) {
 
 CFilterProperties::CFilterProperties() {}
 
-CFilterProperties::CFilterProperties(const CFilterProperties& source)
-    : IConstFilterProperties(), IFilterProperties() {
+CFilterProperties::CFilterProperties(const CFilterProperties& source) : IConstFilterProperties(), IFilterProperties() {
   CopyFrom(source);
 }
 
@@ -74,12 +73,18 @@ Containers::IVector<Core::IDirty>& CFilterProperties::GetChanges(int group) {
 
 int CFilterProperties::GetCount(int group) const {
   switch (group) {
-    case kParamsGroup: return m_params.GetCount();
-    case kStringsGroup: return m_strings.GetCount();
-    case kCurvesGroup: return m_curves.GetCount();
-    case kSurfacesGroup: return m_surfaces.GetCount();
-    case kCustomPropertiesGroup: return m_customProperties.GetCount();
-    default: return 0;
+    case kParamsGroup:
+      return m_params.GetCount();
+    case kStringsGroup:
+      return m_strings.GetCount();
+    case kCurvesGroup:
+      return m_curves.GetCount();
+    case kSurfacesGroup:
+      return m_surfaces.GetCount();
+    case kCustomPropertiesGroup:
+      return m_customProperties.GetCount();
+    default:
+      return 0;
   }
 }
 
@@ -87,11 +92,21 @@ void CFilterProperties::SetCount(int group, int count) {
   if (!IsGroup(group)) return;
   if (count < 0) count = 0;
   switch (group) {
-    case kParamsGroup: m_params.SetCount(count); break;
-    case kStringsGroup: SetItemCount(m_strings, count); break;
-    case kCurvesGroup: SetItemCount(m_curves, count); break;
-    case kSurfacesGroup: SetItemCount(m_surfaces, count); break;
-    case kCustomPropertiesGroup: SetItemCount(m_customProperties, count); break;
+    case kParamsGroup:
+      m_params.SetCount(count);
+      break;
+    case kStringsGroup:
+      SetItemCount(m_strings, count);
+      break;
+    case kCurvesGroup:
+      SetItemCount(m_curves, count);
+      break;
+    case kSurfacesGroup:
+      SetItemCount(m_surfaces, count);
+      break;
+    case kCustomPropertiesGroup:
+      SetItemCount(m_customProperties, count);
+      break;
   }
   SetFlagCount(m_changes[group], count);
 }
@@ -110,8 +125,10 @@ void CFilterProperties::CopyFrom(const IConstFilterProperties& source) {
     const int sourceCount = sourceFlags.GetCount();
     for (int i = 0; i < flags.GetCount(); ++i) {
       const Core::IDirty* sourceFlag = i < sourceCount ? sourceFlags.GetAt(i) : nullptr;
-      if (sourceFlag != nullptr && sourceFlag->IsDirty()) flags.GetItem(i).SetDirty();
-      else flags.GetItem(i).ClearDirty();
+      if (sourceFlag != nullptr && sourceFlag->IsDirty())
+        flags.GetItem(i).SetDirty();
+      else
+        flags.GetItem(i).ClearDirty();
     }
   }
 }
@@ -140,12 +157,18 @@ bool CFilterProperties::HasAnyChanges() const {
 
 int GetInputCount(const IFilter& filter, int group) {
   switch (group) {
-    case kParamsGroup: return filter.GetInputParamsInfo().GetCount();
-    case kStringsGroup: return filter.GetInputStringsInfo().GetCount();
-    case kCurvesGroup: return filter.GetInputCurvesInfo().GetCount();
-    case kSurfacesGroup: return filter.GetInputSurfacesInfo().GetCount();
-    case kCustomPropertiesGroup: return filter.GetInputCustomPropertiesInfo().GetCount();
-    default: return 0;
+    case kParamsGroup:
+      return filter.GetInputParamsInfo().GetCount();
+    case kStringsGroup:
+      return filter.GetInputStringsInfo().GetCount();
+    case kCurvesGroup:
+      return filter.GetInputCurvesInfo().GetCount();
+    case kSurfacesGroup:
+      return filter.GetInputSurfacesInfo().GetCount();
+    case kCustomPropertiesGroup:
+      return filter.GetInputCustomPropertiesInfo().GetCount();
+    default:
+      return 0;
   }
 }
 
@@ -186,8 +209,9 @@ void CopyFilterProperties(CFilterProperties& set, const IFilter& filter) {
                        new CSurfaceItem(filter.GetInputSurfacesInfo().GetAt(i)->GetDefaultValue().Clone()));
           break;
         case kCustomPropertiesGroup:
-          StoreNewItem(set.GetCustomPropertiesValues(), i,
-                       new CCustomPropertyItem(filter.GetInputCustomPropertiesInfo().GetAt(i)->GetDefaultValue().Clone()));
+          StoreNewItem(
+              set.GetCustomPropertiesValues(), i,
+              new CCustomPropertyItem(filter.GetInputCustomPropertiesInfo().GetAt(i)->GetDefaultValue().Clone()));
           break;
       }
       set.GetChanges(group).GetAt(i)->SetDirty();

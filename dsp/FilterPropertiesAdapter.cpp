@@ -16,12 +16,23 @@ const Containers::IConstVector<Core::IDirty>& CFilterPropertiesAdapter::GetChang
 
 void CFilterPropertiesAdapter::SetRange(int group, int offset, int count) {
   switch (group) {
-    case kParamsGroup: m_params.SetRange(offset, count); break;
-    case kStringsGroup: m_strings.SetRange(offset, count); break;
-    case kCurvesGroup: m_curves.SetRange(offset, count); break;
-    case kSurfacesGroup: m_surfaces.SetRange(offset, count); break;
-    case kCustomPropertiesGroup: m_customProperties.SetRange(offset, count); break;
-    default: return;
+    case kParamsGroup:
+      m_params.SetRange(offset, count);
+      break;
+    case kStringsGroup:
+      m_strings.SetRange(offset, count);
+      break;
+    case kCurvesGroup:
+      m_curves.SetRange(offset, count);
+      break;
+    case kSurfacesGroup:
+      m_surfaces.SetRange(offset, count);
+      break;
+    case kCustomPropertiesGroup:
+      m_customProperties.SetRange(offset, count);
+      break;
+    default:
+      return;
   }
   m_changes[group].SetRange(offset, count);
 }

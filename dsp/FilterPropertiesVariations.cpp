@@ -64,8 +64,10 @@ void CFilterPropertiesVariations::CopyFrom(const IConstFilterPropertiesVariation
     list.GetVector().SetSize(count, false);
     for (int v = 0; v < count; ++v) {
       const Containers::IConstValueVector<double>* changes = sourceList.GetAt(v);
-      if (changes != nullptr) list.GetItem(v).CopyFrom(*changes);
-      else list.GetItem(v).SetCount(0);
+      if (changes != nullptr)
+        list.GetItem(v).CopyFrom(*changes);
+      else
+        list.GetItem(v).SetCount(0);
     }
   }
 }
@@ -103,8 +105,7 @@ void CFilterPropertiesVariations::Flip() {
   CopyFlaggedItems<double>(m_start->GetParamsValues(), m_end->GetParamsValues(), m_end->GetChanges(kParamsGroup));
   CopyFlaggedItems<IStringItem*>(m_start->GetStringsValues(), m_end->GetStringsValues(),
                                  m_end->GetChanges(kStringsGroup));
-  CopyFlaggedItems<ICurveItem*>(m_start->GetCurvesValues(), m_end->GetCurvesValues(),
-                                m_end->GetChanges(kCurvesGroup));
+  CopyFlaggedItems<ICurveItem*>(m_start->GetCurvesValues(), m_end->GetCurvesValues(), m_end->GetChanges(kCurvesGroup));
   CopyFlaggedItems<ISurfaceItem*>(m_start->GetSurfacesValues(), m_end->GetSurfacesValues(),
                                   m_end->GetChanges(kSurfacesGroup));
   CopyFlaggedItems<ICustomPropertyItem*>(m_start->GetCustomPropertiesValues(), m_end->GetCustomPropertiesValues(),

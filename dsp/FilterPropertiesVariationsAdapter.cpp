@@ -27,8 +27,7 @@ bool AllZero(const Containers::TConstValueVectorAdapter<double>& increments) {
 
 }  // namespace
 
-CFilterPropertiesVariationsAdapter::CFilterPropertiesVariationsAdapter(
-    const IConstFilterPropertiesVariations* source) {
+CFilterPropertiesVariationsAdapter::CFilterPropertiesVariationsAdapter(const IConstFilterPropertiesVariations* source) {
   for (CChangeList& list : m_changes) {
     list.GetVector().SetSize(kReservedChanges, false);
     list.GetVector().SetSize(0, false);
@@ -36,8 +35,7 @@ CFilterPropertiesVariationsAdapter::CFilterPropertiesVariationsAdapter(
   Attach(source);
 }
 
-const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariationsAdapter::GetChanges(
-    int group) const {
+const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariationsAdapter::GetChanges(int group) const {
   static const CChangeList s_none;
   if (group < 0 || group >= kFilterPropertiesGroupCount) return s_none;
   return m_changes[group];

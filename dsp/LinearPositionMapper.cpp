@@ -32,9 +32,7 @@ double CLinearPositionMapper::PositionToValue(double position) const {
   return ConstrainValueForType(m_min + (m_max - m_min) * position, m_min, m_max, m_type);
 }
 
-IParamPositionMapper* CLinearPositionMapper::Clone() const {
-  return new CLinearPositionMapper(*this);
-}
+IParamPositionMapper* CLinearPositionMapper::Clone() const { return new CLinearPositionMapper(*this); }
 
 }  // namespace Objects
 }  // namespace DataModel

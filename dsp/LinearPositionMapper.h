@@ -10,7 +10,7 @@ namespace Objects {
 // type. Nothing is clamped: values outside the range give positions outside
 // [0, 1] and the other way round.
 class CLinearPositionMapper : public IParamPositionMapper {
-public:
+ public:
   CLinearPositionMapper(int type, double min, double max);
 
   double ValueToPosition(double value) const override;
@@ -24,7 +24,7 @@ public:
   double GetMin() const { return m_min; }
   double GetMax() const { return m_max; }
 
-private:
+ private:
   void UpdateInverse();
 
   int m_type;

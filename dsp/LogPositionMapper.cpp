@@ -35,9 +35,7 @@ double CLogPositionMapper::PositionToValue(double position) const {
   return ConstrainValueForType(value, m_min, m_max, m_type);
 }
 
-IParamPositionMapper* CLogPositionMapper::Clone() const {
-  return new CLogPositionMapper(*this);
-}
+IParamPositionMapper* CLogPositionMapper::Clone() const { return new CLogPositionMapper(*this); }
 
 }  // namespace Objects
 }  // namespace DataModel

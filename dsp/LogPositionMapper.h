@@ -10,7 +10,7 @@ namespace Objects {
 // starting at 0 has no logarithmic scale: only the maximum maps to 1, every
 // other value to 0.
 class CLogPositionMapper : public IParamPositionMapper {
-public:
+ public:
   CLogPositionMapper(int type, double min, double max);
 
   double ValueToPosition(double value) const override;
@@ -24,7 +24,7 @@ public:
   double GetMin() const { return m_min; }
   double GetMax() const { return m_max; }
 
-private:
+ private:
   void UpdateScale();
 
   int m_type;

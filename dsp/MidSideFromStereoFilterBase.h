@@ -173,9 +173,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   const ISurfacesInfo& GetOutputSurfacesInfo() const override { return m_lists.outputSurfaces; }
   const ISurfacesValues& GetOutputSurfacesValues() const override { return m_inner.GetOutputSurfacesValues(); }
   IDirtyFlags& GetOutputSurfacesDirty() override { return m_inner.GetOutputSurfacesDirty(); }
-  const ICustomPropertiesInfo& GetOutputCustomPropertiesInfo() const override {
-    return m_lists.outputCustomProperties;
-  }
+  const ICustomPropertiesInfo& GetOutputCustomPropertiesInfo() const override { return m_lists.outputCustomProperties; }
   const ICustomPropertiesValues& GetOutputCustomPropertiesValues() const override {
     return m_inner.GetOutputCustomPropertiesValues();
   }
@@ -338,10 +336,14 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     const float* right = rightStream.GetData();
     long leftStride = leftStream.GetStride();
     long rightStride = rightStream.GetStride();
-    if (left == nullptr) left = &s_zero, leftStride = 0;
-    else left += long(start) * leftStride;
-    if (right == nullptr) right = &s_zero, rightStride = 0;
-    else right += long(start) * rightStride;
+    if (left == nullptr)
+      left = &s_zero, leftStride = 0;
+    else
+      left += long(start) * leftStride;
+    if (right == nullptr)
+      right = &s_zero, rightStride = 0;
+    else
+      right += long(start) * rightStride;
     float* first = m_encoded.GetItem(0).GetData();
     float* second = m_encoded.GetItem(1).GetData();
     if (order == 0) {

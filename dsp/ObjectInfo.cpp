@@ -3,12 +3,13 @@
 namespace Pollux {
 namespace DataModel {
 
-CObjectInfo::CObjectInfo(const char* name, const char* description)
-    : m_name(name), m_description(description) {}
+CObjectInfo::CObjectInfo(const char* name, const char* description) : m_name(name), m_description(description) {}
 
 CObjectInfo::CObjectInfo(const CObjectInfo& other)
-    : IConstObjectInfo(), IObjectInfo(),
-      m_name(other.m_name.GetCString()), m_description(other.m_description.GetCString()) {}
+    : IConstObjectInfo(),
+      IObjectInfo(),
+      m_name(other.m_name.GetCString()),
+      m_description(other.m_description.GetCString()) {}
 
 CObjectInfo& CObjectInfo::operator=(const CObjectInfo& other) {
   if (this != &other) CopyFrom(other);

@@ -11,7 +11,7 @@ namespace DataModel {
 // The event is reachable through the read-only interface, so that readers
 // can listen to it.
 class IConstObjectInfo {
-public:
+ public:
   virtual const char* GetName() const = 0;
   virtual const char* GetDescription() const = 0;
   virtual Core::IEventProvider& GetChangedEventProvider() const = 0;
@@ -19,14 +19,14 @@ public:
 };
 
 class IObjectInfo : public virtual IConstObjectInfo {
-public:
+ public:
   virtual void SetName(const char* name) = 0;
   virtual void SetDescription(const char* description) = 0;
 };
 
 // Name and description held as framework strings (never null when read).
 class CObjectInfo : public virtual IObjectInfo {
-public:
+ public:
   CObjectInfo(const char* name = nullptr, const char* description = nullptr);
   // Copies the texts; the copy has its own event, without listeners.
   CObjectInfo(const CObjectInfo& other);
@@ -46,10 +46,10 @@ public:
   // CopyFrom (nothing for a null source); returns this object.
   virtual CObjectInfo* Assign(const IConstObjectInfo* source);
 
-protected:
+ protected:
   void NotifyChanged() { m_changed.Notify(); }
 
-private:
+ private:
   Core::CCharString m_name;
   Core::CCharString m_description;
   mutable Core::CEventProvider m_changed;

@@ -8,7 +8,7 @@ namespace Plugin {
 
 // How the plug-in's package is named: company, product and an extra name.
 class IPackageInfo {
-public:
+ public:
   virtual const char* GetCompanyName() const = 0;
   virtual const char* GetProductName() const = 0;
   virtual const char* GetExtraName() const = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class CPackageInfo : public IPackageInfo {
-public:
+ public:
   CPackageInfo(const char* companyName, const char* productName, const char* extraName)
       : m_companyName(companyName), m_productName(productName), m_extraName(extraName) {}
 
@@ -24,7 +24,7 @@ public:
   const char* GetProductName() const override { return m_productName.GetCString(); }
   const char* GetExtraName() const override { return m_extraName.GetCString(); }
 
-private:
+ private:
   Core::CCharString m_companyName;
   Core::CCharString m_productName;
   Core::CCharString m_extraName;

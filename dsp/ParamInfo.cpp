@@ -13,12 +13,10 @@ IParamValueToText* CreateDefaultFormatter(int type) {
 }
 }  // namespace
 
-CParamInfo::CParamInfo()
-    : CParamInfo(kParamTypeReal, 0, 0, 0, "", "", "", nullptr, nullptr) {}
+CParamInfo::CParamInfo() : CParamInfo(kParamTypeReal, 0, 0, 0, "", "", "", nullptr, nullptr) {}
 
-CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, const char* name,
-                       const char* unit, const char* description, IParamValueToText* formatter,
-                       IParamPositionMapper* mapper)
+CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, const char* name, const char* unit,
+                       const char* description, IParamValueToText* formatter, IParamPositionMapper* mapper)
     : m_type(type),
       m_name(CopyOwnedText(name)),
       m_unit(CopyOwnedText(unit)),
@@ -32,8 +30,7 @@ CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, co
   if (mapper != nullptr) m_positionMapper.Set(mapper, true);
 }
 
-CParamInfo::CParamInfo(const CParamInfo& source)
-    : CParamInfo(static_cast<const IConstParamInfo&>(source)) {}
+CParamInfo::CParamInfo(const CParamInfo& source) : CParamInfo(static_cast<const IConstParamInfo&>(source)) {}
 
 CParamInfo::CParamInfo(const IConstParamInfo& source)
     : m_type(source.GetType()),

@@ -22,7 +22,7 @@ enum EParamType {
 // The description of a numeric parameter: type, range, default, unit, the
 // formatter that shows its values and the mapper to normalised positions.
 class IConstParamInfo : public virtual IConstObjectInfo {
-public:
+ public:
   virtual int GetType() const = 0;
   virtual const char* GetUnit() const = 0;
   virtual IParamValueToText* GetValueToText() const = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class IParamInfo : public virtual IConstParamInfo, public virtual IObjectInfo {
-public:
+ public:
   virtual void SetType(int type) = 0;
   virtual void SetUnit(const char* unit) = 0;
   virtual void SetMin(double min) = 0;
@@ -47,15 +47,14 @@ public:
 // event. The built-in linear mapper always follows type, minimum and maximum
 // and serves as the position mapper unless another one is installed.
 class CParamInfo : public virtual IParamInfo {
-public:
+ public:
   // Type 2, range and default 0, empty texts, default formatter.
   CParamInfo();
   // The formatter and the mapper, when given, become owned. Without a
   // formatter one is made: "%.0f" for types 0, 1 and 3, "%.2f" otherwise.
   // Without a mapper the built-in one serves.
-  CParamInfo(int type, double min, double max, double defaultValue, const char* name,
-             const char* unit, const char* description, IParamValueToText* formatter,
-             IParamPositionMapper* mapper);
+  CParamInfo(int type, double min, double max, double defaultValue, const char* name, const char* unit,
+             const char* description, IParamValueToText* formatter, IParamPositionMapper* mapper);
   // Copies own clones of the source's formatter and mapper (also when the
   // source used its built-in mapper).
   CParamInfo(const CParamInfo& source);
@@ -95,7 +94,7 @@ public:
 
   const CLinearPositionMapper& GetBuiltInPositionMapper() const { return m_builtInMapper; }
 
-private:
+ private:
   void CopyClones(const IConstParamInfo& source);
 
   int m_type;

@@ -7,7 +7,7 @@ namespace Objects {
 // Turns a parameter value into a normalised position (knob angle, slider
 // travel, host control position) and back.
 class IParamPositionMapper {
-public:
+ public:
   virtual double ValueToPosition(double value) const = 0;
   virtual double PositionToValue(double position) const = 0;
   // A new mapper equal to this one, owned by the caller.

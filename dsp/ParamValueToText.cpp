@@ -136,14 +136,29 @@ void CParamValueToText::FormatNumber(double value, Core::CCharString& out) const
     const int exponent = static_cast<int>(std::trunc(std::log10(x)));
     const int k = exponent / 3;  // truncates toward zero
     switch (k) {
-      case 4: prefix = "T"; break;
-      case 3: prefix = "G"; break;
-      case 2: prefix = "M"; break;
-      case 1: prefix = "k"; break;
-      case -1: prefix = "m"; break;
-      case -2: prefix = "\xB5"; break;  // micro sign, Windows-1252
-      case -3: prefix = "n"; break;
-      default: break;
+      case 4:
+        prefix = "T";
+        break;
+      case 3:
+        prefix = "G";
+        break;
+      case 2:
+        prefix = "M";
+        break;
+      case 1:
+        prefix = "k";
+        break;
+      case -1:
+        prefix = "m";
+        break;
+      case -2:
+        prefix = "\xB5";
+        break;  // micro sign, Windows-1252
+      case -3:
+        prefix = "n";
+        break;
+      default:
+        break;
     }
     if (prefix != nullptr) {
       const float factor = static_cast<float>(IntegerPower(10.0, -3 * k));

@@ -9,7 +9,7 @@ namespace Objects {
 
 // Turns a parameter value into display text and typed text back into a value.
 class IParamValueToText {
-public:
+ public:
   // Writes a new text (array new; the caller frees it with array delete).
   virtual void ValueToText(double value, char*& text) const = 0;
   // True when the text was understood; value is then set.
@@ -29,7 +29,7 @@ public:
 // width and of precision, one of f e g E G); "%%" may appear anywhere. A
 // format that does not pass is refused and the previous one stays.
 class CParamValueToText : public IParamValueToText {
-public:
+ public:
   // An unusable format falls back to "%.2f"; a null template gives "{value}".
   CParamValueToText(const char* format, bool useUnitPrefix, const char* textTemplate);
   CParamValueToText(const CParamValueToText& other);
@@ -59,7 +59,7 @@ public:
   // Whether a number format is one this formatter accepts (see above).
   static bool IsValidFormat(const char* format);
 
-private:
+ private:
   void FormatNumber(double value, Core::CCharString& out) const;
 
   Core::CCharString m_template;

@@ -34,9 +34,7 @@ CParamsValues& CParamsValues::operator=(const CParamsValues& other) {
 
 CParamsValues::~CParamsValues() { delete[] m_values; }
 
-double CParamsValues::GetValue(int index) const {
-  return index >= 0 && index < m_count ? m_values[index] : 0.0;
-}
+double CParamsValues::GetValue(int index) const { return index >= 0 && index < m_count ? m_values[index] : 0.0; }
 
 void CParamsValues::SetValue(int index, double value) {
   if (index >= 0 && index < m_count) m_values[index] = value;

@@ -57,8 +57,7 @@ CProcessInfo::CProcessInfo(const IProcessInfo& source)
   }
 }
 
-CProcessInfo::CProcessInfo(const CProcessInfo& source)
-    : CProcessInfo(static_cast<const IProcessInfo&>(source)) {}
+CProcessInfo::CProcessInfo(const CProcessInfo& source) : CProcessInfo(static_cast<const IProcessInfo&>(source)) {}
 
 CProcessInfo& CProcessInfo::operator=(const CProcessInfo& source) {
   if (this != &source) {

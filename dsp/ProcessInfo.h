@@ -23,14 +23,13 @@ class CProcessInfo : public CIOConfiguration, public virtual IProcessInfo {
 
   // The default configuration as CIOConfiguration builds it; no
   // alternatives; tag -1. The oscilloscope's is (1, 0, one CInputInfo, null).
-  CProcessInfo(int inputCount, int outputCount, const CInputInfo* inputTemplates,
-               const COutputInfo* outputTemplates);
-  CProcessInfo(int inputCount, int outputCount, const CInputInfo* inputTemplates,
-               const COutputInfo* outputTemplates, int inputBusCount, int outputBusCount,
-               const CBusInfo* inputBusTemplates, const CBusInfo* outputBusTemplates);
+  CProcessInfo(int inputCount, int outputCount, const CInputInfo* inputTemplates, const COutputInfo* outputTemplates);
+  CProcessInfo(int inputCount, int outputCount, const CInputInfo* inputTemplates, const COutputInfo* outputTemplates,
+               int inputBusCount, int outputBusCount, const CBusInfo* inputBusTemplates,
+               const CBusInfo* outputBusTemplates);
   // The default configuration copied, and count alternatives.
-  CProcessInfo(const IIOConfiguration& defaultConfiguration, int alternativeCount,
-               const CIOConfiguration* alternatives, int tag);
+  CProcessInfo(const IIOConfiguration& defaultConfiguration, int alternativeCount, const CIOConfiguration* alternatives,
+               int tag);
   // count alternatives; the default configuration gets as many inputs and
   // outputs (default names, no buses) as the widest alternative.
   CProcessInfo(int alternativeCount, const CIOConfiguration* alternatives, int tag);
@@ -40,9 +39,7 @@ class CProcessInfo : public CIOConfiguration, public virtual IProcessInfo {
   CProcessInfo& operator=(const CProcessInfo& source);
 
   Containers::IVector<IIOConfiguration>& GetAlternativeConfigurations() override { return m_alternatives; }
-  const Containers::IVector<IIOConfiguration>& GetAlternativeConfigurations() const override {
-    return m_alternatives;
-  }
+  const Containers::IVector<IIOConfiguration>& GetAlternativeConfigurations() const override { return m_alternatives; }
   int GetConfigurationTag() const override { return m_tag; }
 
  private:

@@ -6,8 +6,8 @@ namespace Pollux {
 namespace DataModel {
 namespace Objects {
 
-CProductInfo::CProductInfo(const char* manufacturer, const char* name, const char* version,
-                           const char* copyright, const char* description)
+CProductInfo::CProductInfo(const char* manufacturer, const char* name, const char* version, const char* copyright,
+                           const char* description)
     : m_manufacturer(manufacturer),
       m_name(CopyOwnedText(name)),
       m_version(CopyOwnedText(version)),
@@ -22,8 +22,7 @@ CProductInfo::CProductInfo(const IConstProductInfo& source)
       m_description(CopyOwnedText(source.GetDescription())),
       m_shortName(source.GetShortName()) {}
 
-CProductInfo::CProductInfo(const CProductInfo& source)
-    : CProductInfo(static_cast<const IConstProductInfo&>(source)) {}
+CProductInfo::CProductInfo(const CProductInfo& source) : CProductInfo(static_cast<const IConstProductInfo&>(source)) {}
 
 CProductInfo::~CProductInfo() {
   delete[] m_name;

@@ -11,7 +11,7 @@ namespace Objects {
 // A product: manufacturer, name, short name, version, copyright and
 // description.
 class IConstProductInfo : public virtual IConstObjectInfo {
-public:
+ public:
   virtual const char* GetManufacturer() const = 0;
   // The short name, or the name when the short name is empty.
   virtual const char* GetShortName() const = 0;
@@ -22,9 +22,9 @@ public:
 // Name, version, copyright and description are owned texts that may be null;
 // manufacturer and short name are framework strings.
 class CProductInfo : public virtual IConstProductInfo {
-public:
-  CProductInfo(const char* manufacturer, const char* name, const char* version,
-               const char* copyright, const char* description);
+ public:
+  CProductInfo(const char* manufacturer, const char* name, const char* version, const char* copyright,
+               const char* description);
   explicit CProductInfo(const IConstProductInfo& source);
   CProductInfo(const CProductInfo& source);
   CProductInfo& operator=(const CProductInfo&) = delete;
@@ -51,7 +51,7 @@ public:
   // GetShortName), then one more notification.
   void CopyFrom(const IConstProductInfo& source);
 
-private:
+ private:
   Core::CCharString m_manufacturer;
   char* m_name;
   char* m_version;

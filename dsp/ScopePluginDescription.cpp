@@ -25,11 +25,22 @@ typedef Pollux::Audio::DSP::TMSLRFromStereoFilter<
 // endian, the last eight bytes as written.
 void CopyGuid(unsigned char* target, std::uint32_t data1, std::uint16_t data2, std::uint16_t data3,
               const unsigned char (&data4)[8]) {
-  const unsigned char bytes[16] = {
-      std::uint8_t(data1),      std::uint8_t(data1 >> 8), std::uint8_t(data1 >> 16), std::uint8_t(data1 >> 24),
-      std::uint8_t(data2),      std::uint8_t(data2 >> 8), std::uint8_t(data3),       std::uint8_t(data3 >> 8),
-      data4[0],                 data4[1],                 data4[2],                  data4[3],
-      data4[4],                 data4[5],                 data4[6],                  data4[7]};
+  const unsigned char bytes[16] = {std::uint8_t(data1),
+                                   std::uint8_t(data1 >> 8),
+                                   std::uint8_t(data1 >> 16),
+                                   std::uint8_t(data1 >> 24),
+                                   std::uint8_t(data2),
+                                   std::uint8_t(data2 >> 8),
+                                   std::uint8_t(data3),
+                                   std::uint8_t(data3 >> 8),
+                                   data4[0],
+                                   data4[1],
+                                   data4[2],
+                                   data4[3],
+                                   data4[4],
+                                   data4[5],
+                                   data4[6],
+                                   data4[7]};
   std::memcpy(target, bytes, sizeof bytes);
 }
 

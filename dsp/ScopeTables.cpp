@@ -20,8 +20,7 @@ COscilloscopeParamsInfo BuildParams() {
       CParamInfo(1, 0, 2, 0, "View Mode", kNone, kNone, new CEnumToText("Flow;Loop;Trigger", 0), nullptr),
       CParamInfo(3, 0, 1, 0, "Sync", kNone, kNone, new CParamValueToText("%.0f", false, "{value}"), nullptr),
       CParamInfo(2, 0, 300, 0, "Delay", "ms", kNone, new CParamValueToText("%.2f", false, "{value}"), nullptr),
-      CParamInfo(2, -1, 1, 0, "Trigger Value", kNone, kNone, new CParamValueToText("%.2f", false, "{value}"),
-                 nullptr),
+      CParamInfo(2, -1, 1, 0, "Trigger Value", kNone, kNone, new CParamValueToText("%.2f", false, "{value}"), nullptr),
       CParamInfo(2, 0, 1, 0, "Trigger Direction", kNone, kNone, new CEnumToText("Up;Down", 0), nullptr),
   };
   return COscilloscopeParamsInfo(kOscilloscopeParamCount, params);

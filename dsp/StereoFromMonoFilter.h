@@ -185,11 +185,13 @@ class TStereoFromMonoFilter : public virtual IFilter {
 
   // Points the joined value views at the vectors the filters return now.
   void JoinValues() {
-    m_views.outputParamsValues = CConstParamsValuesMux(&m_left.GetOutputParamsValues(), &m_right.GetOutputParamsValues());
+    m_views.outputParamsValues =
+        CConstParamsValuesMux(&m_left.GetOutputParamsValues(), &m_right.GetOutputParamsValues());
     m_views.privateOutputParamsValues =
         CConstParamsValuesMux(&m_left.GetPrivateOutputParamsValues(), &m_right.GetPrivateOutputParamsValues());
     m_views.outputCurvesValues = CCurvesValues(&m_left.GetOutputCurvesValues(), &m_right.GetOutputCurvesValues());
-    m_views.outputSurfacesValues = CSurfacesValues(&m_left.GetOutputSurfacesValues(), &m_right.GetOutputSurfacesValues());
+    m_views.outputSurfacesValues =
+        CSurfacesValues(&m_left.GetOutputSurfacesValues(), &m_right.GetOutputSurfacesValues());
     m_views.outputCustomPropertiesValues =
         CCustomPropertiesValues(&m_left.GetOutputCustomPropertiesValues(), &m_right.GetOutputCustomPropertiesValues());
   }

@@ -12,13 +12,16 @@ namespace Core {
 // index = (index + 1) & mask, then data[index] = value (Push does that).
 template <class T>
 class TCircularBuffer : public virtual Containers::ICount {
-public:
+ public:
   explicit TCircularBuffer(int size = 0) : m_data(nullptr), m_mask(0), m_index(0), m_size(0) { SetCount(size); }
 
   TCircularBuffer(const TCircularBuffer& other)
-      : Containers::IConstCount(), Containers::ICount(),
+      : Containers::IConstCount(),
+        Containers::ICount(),
         m_data(other.m_size > 0 ? new T[other.m_size] : nullptr),
-        m_mask(other.m_mask), m_index(other.m_index), m_size(other.m_size) {
+        m_mask(other.m_mask),
+        m_index(other.m_index),
+        m_size(other.m_size) {
     std::copy(other.m_data, other.m_data + other.m_size, m_data);
   }
 
@@ -80,7 +83,7 @@ public:
   // Every element set to value, the position kept.
   void Fill(T value) { std::fill(m_data, m_data + m_size, value); }
 
-private:
+ private:
   T* m_data;
   int m_mask;
   int m_index;

@@ -55,8 +55,7 @@ class TCircularLUTFunction : public virtual IFunction, public virtual Containers
   // Defined for the float and the double spline table.
   static const char* ClassId();
 
-  explicit TCircularLUTFunction(int count = 0, typename Table::FillFunction fill = nullptr, T min = T(0),
-                                T max = T(0))
+  explicit TCircularLUTFunction(int count = 0, typename Table::FillFunction fill = nullptr, T min = T(0), T max = T(0))
       : m_function(count, fill, min, max), m_count(m_function.GetTable().GetCount()) {}
   TCircularLUTFunction(const TCircularLUTFunction& other)
       : m_function(other.m_function),

@@ -43,7 +43,10 @@ class THistogram : public virtual Containers::ICount {
   // Copies the bins, the scale, the history and the window; the copy's curve
   // reads the copy's own bins and scale.
   THistogram(const THistogram& other)
-      : m_bins(other.m_bins), m_scale(other.m_scale), m_curve(2, false), m_history(other.m_history),
+      : m_bins(other.m_bins),
+        m_scale(other.m_scale),
+        m_curve(2, false),
+        m_history(other.m_history),
         m_window(other.m_window) {
     ConstructTableFunction();
   }

@@ -48,9 +48,12 @@ int _stat(const char* path, struct _stat* buffer) {
   buffer->st_dev = static_cast<unsigned int>(status.st_dev);
   buffer->st_ino = static_cast<unsigned short>(status.st_ino);
   unsigned short mode = 0;
-  if (S_ISDIR(status.st_mode)) mode |= _S_IFDIR | _S_IEXEC;
-  else if (S_ISCHR(status.st_mode)) mode |= _S_IFCHR;
-  else mode |= _S_IFREG;
+  if (S_ISDIR(status.st_mode))
+    mode |= _S_IFDIR | _S_IEXEC;
+  else if (S_ISCHR(status.st_mode))
+    mode |= _S_IFCHR;
+  else
+    mode |= _S_IFREG;
   if (status.st_mode & S_IRUSR) mode |= _S_IREAD;
   if (status.st_mode & S_IWUSR) mode |= _S_IWRITE;
   buffer->st_mode = mode;

@@ -28,8 +28,8 @@ bool MatchesPattern(const char* name, const char* pattern) {
     if (*p == '*') {
       star = ++p;
       resume = n;
-    } else if (*p == '?' || (*p && std::tolower(static_cast<unsigned char>(*p)) ==
-                                       std::tolower(static_cast<unsigned char>(*n)))) {
+    } else if (*p == '?' ||
+               (*p && std::tolower(static_cast<unsigned char>(*p)) == std::tolower(static_cast<unsigned char>(*n)))) {
       ++p;
       ++n;
     } else if (star) {
@@ -51,8 +51,8 @@ std::string UpperCase(std::string text) {
 
 FILETIME FileTimeFrom(const timespec& time) {
   // 100-nanosecond intervals since 1601-01-01.
-  const uint64_t value = (static_cast<uint64_t>(time.tv_sec) + 11644473600ull) * 10000000ull +
-                         static_cast<uint64_t>(time.tv_nsec) / 100u;
+  const uint64_t value =
+      (static_cast<uint64_t>(time.tv_sec) + 11644473600ull) * 10000000ull + static_cast<uint64_t>(time.tv_nsec) / 100u;
   return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
 }
 

@@ -48,8 +48,8 @@ bool WaitUntilImpl(std::unique_lock<std::mutex>& lock, DWORD milliseconds, bool 
 
 template <class Predicate>
 bool WaitUntil(std::unique_lock<std::mutex>& lock, DWORD milliseconds, Predicate predicate) {
-  return WaitUntilImpl(lock, milliseconds, [](void* context) { return (*static_cast<Predicate*>(context))(); },
-                       &predicate);
+  return WaitUntilImpl(
+      lock, milliseconds, [](void* context) { return (*static_cast<Predicate*>(context))(); }, &predicate);
 }
 
 // Maps an errno value onto the closest Win32 error code.

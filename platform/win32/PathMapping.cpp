@@ -96,8 +96,7 @@ bool IsFullyQualified(const char* windowsPath) {
   if (windowsPath == nullptr) return false;
   auto separator = [](char c) { return c == '\\' || c == '/'; };
   if (separator(windowsPath[0]) && separator(windowsPath[1])) return true;
-  return std::isalpha(static_cast<unsigned char>(windowsPath[0])) && windowsPath[1] == ':' &&
-         separator(windowsPath[2]);
+  return std::isalpha(static_cast<unsigned char>(windowsPath[0])) && windowsPath[1] == ':' && separator(windowsPath[2]);
 }
 
 }  // namespace Win32Paths

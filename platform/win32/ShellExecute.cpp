@@ -49,8 +49,7 @@ HINSTANCE Result(INT_PTR value) { return reinterpret_cast<HINSTANCE>(value); }
 
 }  // namespace
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                        INT showCommand) {
+HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCommand) {
   ShellState& state = State();
   std::string opener;
   {

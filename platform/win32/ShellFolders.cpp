@@ -37,10 +37,23 @@ std::string SpecialFolder(int folder) {
   const char* xdg;
   const char* fallback;
   switch (folder) {
-    case CSIDL_APPDATA: own = kAppDataVariable; xdg = "XDG_CONFIG_HOME"; fallback = "/.config"; break;
-    case CSIDL_PERSONAL: own = kDocumentsVariable; xdg = "XDG_DOCUMENTS_DIR"; fallback = "/Documents"; break;
-    case CSIDL_COMMON_APPDATA: own = kCommonAppDataVariable; xdg = "XDG_DATA_HOME"; fallback = "/.local/share"; break;
-    default: return "";
+    case CSIDL_APPDATA:
+      own = kAppDataVariable;
+      xdg = "XDG_CONFIG_HOME";
+      fallback = "/.config";
+      break;
+    case CSIDL_PERSONAL:
+      own = kDocumentsVariable;
+      xdg = "XDG_DOCUMENTS_DIR";
+      fallback = "/Documents";
+      break;
+    case CSIDL_COMMON_APPDATA:
+      own = kCommonAppDataVariable;
+      xdg = "XDG_DATA_HOME";
+      fallback = "/.local/share";
+      break;
+    default:
+      return "";
   }
   std::string path = Environment(own);
   if (path.empty()) path = Environment(xdg);

@@ -92,14 +92,29 @@ void* ThreadMain(void* argument) {
 
 bool NiceFromPriority(int priority, int* nice) {
   switch (priority) {
-    case THREAD_PRIORITY_IDLE: *nice = 19; return true;
-    case THREAD_PRIORITY_LOWEST: *nice = 10; return true;
-    case THREAD_PRIORITY_BELOW_NORMAL: *nice = 5; return true;
-    case THREAD_PRIORITY_NORMAL: *nice = 0; return true;
-    case THREAD_PRIORITY_ABOVE_NORMAL: *nice = -5; return true;
-    case THREAD_PRIORITY_HIGHEST: *nice = -10; return true;
-    case THREAD_PRIORITY_TIME_CRITICAL: *nice = -20; return true;
-    default: return false;
+    case THREAD_PRIORITY_IDLE:
+      *nice = 19;
+      return true;
+    case THREAD_PRIORITY_LOWEST:
+      *nice = 10;
+      return true;
+    case THREAD_PRIORITY_BELOW_NORMAL:
+      *nice = 5;
+      return true;
+    case THREAD_PRIORITY_NORMAL:
+      *nice = 0;
+      return true;
+    case THREAD_PRIORITY_ABOVE_NORMAL:
+      *nice = -5;
+      return true;
+    case THREAD_PRIORITY_HIGHEST:
+      *nice = -10;
+      return true;
+    case THREAD_PRIORITY_TIME_CRITICAL:
+      *nice = -20;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -126,9 +126,9 @@ void PurgeWindowLocked(MessageQueue& queue, HWND window) {
   posted.erase(std::remove_if(posted.begin(), posted.end(), [window](const MSG& m) { return m.hwnd == window; }),
                posted.end());
   auto& timers = queue.timers;
-  timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [window](const WindowTimer& t) { return t.window == window; }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(), [window](const WindowTimer& t) { return t.window == window; }),
+      timers.end());
 }
 
 LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -21,7 +21,7 @@ struct WindowClass {
   std::string name;
   WNDCLASSA data{};  // lpszClassName points at name
   ATOM atom = 0;
-  int windows = 0;   // live windows of this class
+  int windows = 0;  // live windows of this class
 };
 
 struct MessageQueue;

@@ -100,8 +100,8 @@ void SendNcDestroy(const DestroyNode& node) {
 
 using namespace Win32StandIn;
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   UserState& user = User();
   HWND handle = nullptr;
   {
@@ -235,11 +235,17 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
     return 0;
   }
   switch (index) {
-    case GWLP_USERDATA: return found->userData;
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(found->procedure);
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(found->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(found->exStyle));
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    case GWLP_USERDATA:
+      return found->userData;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(found->procedure);
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(static_cast<LONG>(found->style));
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(static_cast<LONG>(found->exStyle));
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
   }
 }
 
@@ -272,15 +278,19 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
       previous = static_cast<LONG>(found->exStyle);
       found->exStyle = static_cast<DWORD>(value);
       break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
   }
   return previous;
 }
 
 LRESULT WINAPI DefWindowProcA(HWND, UINT message, WPARAM, LPARAM) {
   switch (message) {
-    case WM_NCCREATE: return TRUE;
-    default: return 0;
+    case WM_NCCREATE:
+      return TRUE;
+    default:
+      return 0;
   }
 }
 

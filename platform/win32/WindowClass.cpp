@@ -15,9 +15,8 @@ WindowClass* FindClassLocked(LPCSTR name, HINSTANCE instance, bool exactInstance
   WindowClass* other = nullptr;
   for (auto& entry : User().classes) {
     WindowClass& candidate = *entry;
-    const bool sameName = IsAtomName(name)
-                              ? candidate.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
-                              : strcasecmp(candidate.name.c_str(), name) == 0;
+    const bool sameName = IsAtomName(name) ? candidate.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
+                                           : strcasecmp(candidate.name.c_str(), name) == 0;
     if (!sameName) continue;
     if (candidate.data.hInstance == instance) return &candidate;
     if (!other) other = &candidate;

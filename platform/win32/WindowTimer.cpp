@@ -37,8 +37,8 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
     return FALSE;
   }
   auto& timers = found->queue->timers;
-  auto existing =
-      std::find_if(timers.begin(), timers.end(), [&](const WindowTimer& t) { return t.window == window && t.id == id; });
+  auto existing = std::find_if(timers.begin(), timers.end(),
+                               [&](const WindowTimer& t) { return t.window == window && t.id == id; });
   if (existing == timers.end()) return FALSE;
   timers.erase(existing);
   return TRUE;

@@ -188,12 +188,9 @@ TEST(CharStringEdit, ReplaceAllUsesMatchesOfTheOriginalTextOnly) {
     const char* result;
   };
   const Case cases[] = {
-      {"aXa", "a", "aa", 2, "aaXaa"},
-      {"xx", "x", "", 2, ""},
-      {"xx", "x", nullptr, 2, ""},
-      {"one two one", "one", "1", 2, "1 two 1"},
-      {"abc", "z", "y", 0, "abc"},
-      {"abc", "", "y", 0, "abc"},
+      {"aXa", "a", "aa", 2, "aaXaa"}, {"xx", "x", "", 2, ""},
+      {"xx", "x", nullptr, 2, ""},    {"one two one", "one", "1", 2, "1 two 1"},
+      {"abc", "z", "y", 0, "abc"},    {"abc", "", "y", 0, "abc"},
       {"aaa", "aa", "b", 1, "ba"},
   };
   for (const Case& c : cases) {

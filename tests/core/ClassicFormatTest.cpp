@@ -37,7 +37,8 @@ TEST(ClassicFormat, ConversionsMatchPrintfInTheCLocale) {
             Formatted("%lld %llu", -9223372036854775807LL, 18446744073709551615ULL));
   EXPECT_EQ("123 45 -6", Formatted("%zu %jd %td", size_t(123), intmax_t(45), ptrdiff_t(-6)));
   EXPECT_EQ("x|abc|ab|(null)", Formatted("%c|%s|%.2s|%s", 'x', "abc", "abc", static_cast<const char*>(nullptr)));
-  EXPECT_EQ("3.14 3.141593 1.5e+00 0.0001 1e+20 0X1.8P+1", Formatted("%.2f %f %.1e %g %g %A", 3.14159, 3.1415926, 1.5, 0.0001, 1e20, 3.0));
+  EXPECT_EQ("3.14 3.141593 1.5e+00 0.0001 1e+20 0X1.8P+1",
+            Formatted("%.2f %f %.1e %g %g %A", 3.14159, 3.1415926, 1.5, 0.0001, 1e20, 3.0));
   EXPECT_EQ("   2.50|2.|1.50000", Formatted("%7.2f|%#.0f|%#g", 2.5, 2.0, 1.5));
   EXPECT_EQ("2.5", Formatted("%.1Lf", 2.5L));
   EXPECT_EQ("[%y]", Formatted("[%y]"));
@@ -60,8 +61,8 @@ TEST(ClassicFormat, LongPiecesAreKeptWhole) {
 class CommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "fr_FR",
-                           "nl_NL.UTF-8", "ru_RU.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8"};
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",       "fr_FR.UTF-8", "fr_FR.utf8",
+                           "fr_FR",       "nl_NL.UTF-8", "ru_RU.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8"};
     for (const char* name : names) {
       if (std::setlocale(LC_ALL, name) == nullptr) continue;
       char probe[16];

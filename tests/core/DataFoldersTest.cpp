@@ -24,9 +24,7 @@ std::string Take(char* text) {
 }
 
 // The special folders as the test environment redirected them.
-std::string Redirected(const char* variable) {
-  return Win32TestDriver::ToWindowsPath(std::getenv(variable));
-}
+std::string Redirected(const char* variable) { return Win32TestDriver::ToWindowsPath(std::getenv(variable)); }
 
 std::string ProgramPath() {
   char buffer[PATH_MAX] = {};

@@ -33,14 +33,27 @@ void RunSteps(Vector& v, const std::vector<ResizeStep>& steps) {
 
 TEST(DynamicVectorGrowth, StepStrategyFollowsRequestedCountsAndShrinksOnlyBelowStep) {
   TNCDynamicVector<int> v;
-  RunSteps(v, {{1, false, 1}, {2, false, 2}, {10, false, 10}, {9, true, 10}, {3, false, 10},
-               {3, true, 3}, {1, true, 1}, {0, true, 1}});
+  RunSteps(v, {{1, false, 1},
+               {2, false, 2},
+               {10, false, 10},
+               {9, true, 10},
+               {3, false, 10},
+               {3, true, 3},
+               {1, true, 1},
+               {0, true, 1}});
 }
 
 TEST(DynamicVectorGrowth, ExponentialStrategyGrowsByHalfAndRoundsToFour) {
   TNCDynamicVector<char, CExpGrowthStrategy> v;
-  RunSteps(v, {{1, false, 4}, {5, false, 8}, {9, false, 12}, {8, true, 12}, {7, false, 12},
-               {7, true, 8}, {20, false, 20}, {0, false, 20}, {0, true, 0}});
+  RunSteps(v, {{1, false, 4},
+               {5, false, 8},
+               {9, false, 12},
+               {8, true, 12},
+               {7, false, 12},
+               {7, true, 8},
+               {20, false, 20},
+               {0, false, 20},
+               {0, true, 0}});
 }
 
 TEST(DynamicVectorGrowth, CapacityOneKeepsItsBufferWhenEmptiedUnderEitherStrategy) {

@@ -151,7 +151,8 @@ TEST_F(ProviderFixture, ListenersAddedDuringTheWalkRunInThatWalk) {
 
 // Argument-carrying listener.
 struct ArgListener {
-  ArgListener(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)), command(this, &ArgListener::Run) {}
+  ArgListener(std::vector<std::string>& log, std::string name)
+      : log(log), name(std::move(name)), command(this, &ArgListener::Run) {}
   void Run(int value) {
     log.push_back(name + std::to_string(value));
     if (action) action(value);

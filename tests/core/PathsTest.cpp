@@ -42,7 +42,7 @@ TEST(Paths, NormalizeKeepsANetworkPairAndCollapsesOtherRuns) {
 
 TEST(Paths, AbsoluteMeansDriveAndSeparatorOrANetworkPair) {
   const std::pair<const char*, bool> cases[] = {
-      {"C:\\", false}, {"C:\\x", true}, {"\\\\s", true}, {"\\\\", false},
+      {"C:\\", false}, {"C:\\x", true},   {"\\\\s", true}, {"\\\\", false},
       {"C:x", false},  {"\\x\\y", false}, {"C:/x", false}, {"", false},
   };
   for (const auto& [text, absolute] : cases) EXPECT_EQ(IsAbsolutePath(CCharString(text)), absolute) << text;
@@ -79,8 +79,7 @@ TEST(Paths, EditsInPlace) {
   EXPECT_EQ(Apply("C:\\a", EnsureTrailingSeparator), "C:\\a\\");
   EXPECT_EQ(Apply("", EnsureTrailingSeparator), "");
   EXPECT_EQ(Apply("C:\\a\\b", ToForwardSlashes), "C:/a/b");
-  EXPECT_EQ(Apply("C:\\x\\a.preset", [](CCharString& p) { InsertBeforeExtension(p, "_old"); }),
-            "C:\\x\\a_old.preset");
+  EXPECT_EQ(Apply("C:\\x\\a.preset", [](CCharString& p) { InsertBeforeExtension(p, "_old"); }), "C:\\x\\a_old.preset");
   EXPECT_EQ(Apply("C:\\x\\a", [](CCharString& p) { InsertBeforeExtension(p, "_old"); }), "C:\\x\\a");
 
   const std::pair<const char*, const char*> removals[] = {

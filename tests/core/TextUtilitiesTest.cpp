@@ -128,8 +128,8 @@ TEST(TextNumbers, ParseValueTextByKind) {
     double value;
   };
   const Case cases[] = {
-      {"yes", 0, true, 1.0},   {"true", 0, true, 1.0}, {"no", 0, true, 0.0},  {"false", 3, true, 0.0},
-      {"Yes", 0, false, -1.0}, {"7", 3, true, 7.0},    {"2.5", 1, true, 2.0}, {"2.5", 9, true, 2.5},
+      {"yes", 0, true, 1.0},   {"true", 0, true, 1.0}, {"no", 0, true, 0.0},     {"false", 3, true, 0.0},
+      {"Yes", 0, false, -1.0}, {"7", 3, true, 7.0},    {"2.5", 1, true, 2.0},    {"2.5", 9, true, 2.5},
       {"2.5", -1, true, 2.5},  {"2.5", 2, true, 2.5},  {"12abc", 2, true, 12.0}, {"yes", 1, false, -1.0},
       {"yes", 2, false, -1.0}, {"", 0, false, -1.0},
   };

@@ -114,8 +114,9 @@ TEST(BaseCoreDSPFilter, InitializeWithoutParametersDoesNotReportChanges) {
 TEST(BaseCoreDSPFilter, UpdateInputsLooksAtParameterFlagsOnly) {
   CProbeFilter filter;
   filter.AddInputParamsInfo(ThreeParams());
-  filter.AddInputStringsInfo(Pollux::CoreUtilities::TDynamicCollection<
-                             CStringInfo, IConstStringInfo, Pollux::Containers::IConstVector<IConstStringInfo>>(1));
+  filter.AddInputStringsInfo(
+      Pollux::CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo,
+                                                Pollux::Containers::IConstVector<IConstStringInfo>>(1));
   CFilterProperties set;
   SizeForFilter(set, filter);
   set.GetChanges(kStringsGroup).GetAt(0)->SetDirty();
@@ -317,8 +318,10 @@ TEST(BaseCoreDSPFilter, AudioPathAllocatesNothing) {
     slice.Attach(&variations);
     slice.SelectChannel(filter, 0);
     const IConstFilterPropertiesVariations* passed = changes ? &slice : nullptr;
-    if (block % 50 < 10) filter.Process(Block(&in.Streams(), &out.Streams(), 64, passed));
-    else filter.ProcessSilentInput(Block(&in.Streams(), &out.Streams(), 64, passed));
+    if (block % 50 < 10)
+      filter.Process(Block(&in.Streams(), &out.Streams(), 64, passed));
+    else
+      filter.ProcessSilentInput(Block(&in.Streams(), &out.Streams(), 64, passed));
     if (changes) variations.Flip();
     filter.UpdateOutputs();
     filter.SyncOutputs();

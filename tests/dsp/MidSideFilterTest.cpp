@@ -97,8 +97,8 @@ TEST(MidSideFilter, PresentsItsModeThenTheInnerDescriptionsRelabelled) {
   CProductFilter filter;
   const auto& params = filter.GetInputParamsInfo();
   ASSERT_EQ(params.GetCount(), 6);
-  const std::vector<std::string> names = {"Stereo Mode", "View Mode", "Sync", "Delay", "Trigger Value",
-                                          "Trigger Direction"};
+  const std::vector<std::string> names = {"Stereo Mode", "View Mode",     "Sync",
+                                          "Delay",       "Trigger Value", "Trigger Direction"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(params.GetAt(i)->GetName(), names[std::size_t(i)]) << i;
   const auto& mode = *params.GetAt(0);
   EXPECT_EQ(mode.GetType(), 0);
@@ -149,7 +149,7 @@ TEST(MidSideFilter, AutomatedModeMovesTheCoefficientPerSample) {
   CProductFilter filter;
   Initialize(filter, 10.0);
   CBlockVariations variations(filter);
-  variations.Change(0, 1.0);                                 // Stereo -> Mid-Side over the block
+  variations.Change(0, 1.0);                                   // Stereo -> Mid-Side over the block
   variations.Change(1 + PluginsFilters::kViewModeParam, 1.0);  // and Loop for the scopes
   CChannelBuffers input(2, 8);
   std::fill(input.Channel(0).begin(), input.Channel(0).end(), 1.0f);

@@ -136,7 +136,8 @@ TEST(Oscilloscope, DelayedImpulseReachesTheDisplayLater) {
     impulse[0] = 1.0f;
     s.Feed(impulse);
     const int d = int(ms);
-    for (int j = 0; j < 10; ++j) EXPECT_EQ(s.scope.GetDisplayTable().GetSample(j), j == d ? 1.0f : 0.0f) << ms << " " << j;
+    for (int j = 0; j < 10; ++j)
+      EXPECT_EQ(s.scope.GetDisplayTable().GetSample(j), j == d ? 1.0f : 0.0f) << ms << " " << j;
   }
 }
 

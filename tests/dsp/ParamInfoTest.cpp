@@ -94,7 +94,7 @@ TEST(ConstrainValueForType, RoundsHalvesAwayFromZeroAndSnapsTwoStates) {
   EXPECT_EQ(ConstrainValueForType(-2.5, 0, 10, 1), -3);
   EXPECT_EQ(ConstrainValueForType(-2.4, 0, 10, 1), -2);
   EXPECT_EQ(ConstrainValueForType(42, 0, 10, 1), 42);  // not clamped
-  EXPECT_EQ(ConstrainValueForType(5, 0, 10, 0), 0);     // the midpoint gives min
+  EXPECT_EQ(ConstrainValueForType(5, 0, 10, 0), 0);    // the midpoint gives min
   EXPECT_EQ(ConstrainValueForType(5.01, 0, 10, 3), 10);
   EXPECT_EQ(ConstrainValueForType(2.345, 0, 10, 9), 2.345);
 }

@@ -71,8 +71,8 @@ void CProbeFilter::AfterProcess(const CProcessBlock& block) {
   call.hasVariations = block.variations != nullptr;
 }
 
-void CProbeFilter::OnProcess(const IConstVector<IAudioStream>& inputs, IVector<IAudioStream>& outputs,
-                             int sampleCount, const IConstFilterPropertiesVariations* variations) {
+void CProbeFilter::OnProcess(const IConstVector<IAudioStream>& inputs, IVector<IAudioStream>& outputs, int sampleCount,
+                             const IConstFilterPropertiesVariations* variations) {
   CCall& call = Record(kProcess, sampleCount);
   RecordInputs(call, &inputs);
   call.hasVariations = variations != nullptr;

@@ -133,8 +133,8 @@ TEST(ScopePlugin, DescribesTheProduct) {
 TEST(ScopePlugin, DspObjectHasTheProductsParametersAndCurves) {
   std::unique_ptr<IFilter> dsp(CreatePluginDSP());
   ASSERT_NE(dsp, nullptr);
-  EXPECT_EQ(Names(dsp->GetInputParamsInfo()),
-            (std::vector<std::string>{"Stereo Mode", "View Mode", "Sync", "Delay", "Trigger Value", "Trigger Direction"}));
+  EXPECT_EQ(Names(dsp->GetInputParamsInfo()), (std::vector<std::string>{"Stereo Mode", "View Mode", "Sync", "Delay",
+                                                                        "Trigger Value", "Trigger Direction"}));
   std::vector<std::string> curves;
   for (int i = 0; i < dsp->GetOutputCurvesInfo().GetCount(); ++i)
     curves.push_back(dsp->GetOutputCurvesInfo().GetAt(i)->GetName());
@@ -154,7 +154,8 @@ TEST(ScopePlugin, DelayedImpulseIsDrawnWhereItBelongs) {
   host.Publish();
   const int k = 3199 - (1000 + 441);  // places before the newest display sample
   EXPECT_NEAR(host.Curve(kWaveform1, Back(k)), 1.0, 1e-3);
-  for (int other : {k - 3, k - 1, k + 1, k + 3, 0}) EXPECT_NEAR(host.Curve(kWaveform1, Back(other)), 0.0, 1e-3) << other;
+  for (int other : {k - 3, k - 1, k + 1, k + 3, 0})
+    EXPECT_NEAR(host.Curve(kWaveform1, Back(other)), 0.0, 1e-3) << other;
   EXPECT_NEAR(host.Curve(kWaveform2, Back(k)), 0.0, 1e-6);
 }
 

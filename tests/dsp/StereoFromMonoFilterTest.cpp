@@ -34,7 +34,9 @@ std::vector<std::string> CurveNames(const IFilter& filter) {
   return names;
 }
 
-int SyncCounter(COscilloscope& scope) { return dynamic_cast<COutputDataSync&>(*scope.GetOutputDataSync()).GetCounter(); }
+int SyncCounter(COscilloscope& scope) {
+  return dynamic_cast<COutputDataSync&>(*scope.GetOutputDataSync()).GetCounter();
+}
 
 }  // namespace
 
@@ -73,10 +75,10 @@ TEST(StereoFromMonoFilter, EachChannelReachesItsOwnFilterAndPublishesInOrder) {
   stereo.UpdateOutputs();
   stereo.SyncOutputs();
   const auto& curves = stereo.GetOutputCurvesValues();
-  EXPECT_FLOAT_EQ(curves.GetValue(0).Evaluate(0.0), 0.25f);   // Waveform (L)
-  EXPECT_FLOAT_EQ(curves.GetValue(2).Evaluate(0.0), -0.5f);   // Waveform (R)
-  EXPECT_FLOAT_EQ(curves.GetValue(3).Evaluate(-0.5), 1.0f);   // Histogram (R)
-  EXPECT_FLOAT_EQ(curves.GetValue(1).Evaluate(-0.5), 0.0f);   // Histogram (L)
+  EXPECT_FLOAT_EQ(curves.GetValue(0).Evaluate(0.0), 0.25f);  // Waveform (L)
+  EXPECT_FLOAT_EQ(curves.GetValue(2).Evaluate(0.0), -0.5f);  // Waveform (R)
+  EXPECT_FLOAT_EQ(curves.GetValue(3).Evaluate(-0.5), 1.0f);  // Histogram (R)
+  EXPECT_FLOAT_EQ(curves.GetValue(1).Evaluate(-0.5), 0.0f);  // Histogram (L)
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(stereo.GetOutputCurvesDirty().GetAt(i)->IsDirty()) << i;
 }
 

@@ -98,16 +98,14 @@ TEST(ParamValueToText, FormatsThroughTemplatePrefixRoundingAndTrimming) {
     formatter.SetSpaceAfterValue(c.space);
     formatter.SetDropTrailingZeros(c.dropZeros);
     formatter.SetSignificantDigits(c.digits);
-    EXPECT_EQ(TextOf(formatter, c.value), c.expected)
-        << c.format << " " << c.textTemplate << " " << c.value;
+    EXPECT_EQ(TextOf(formatter, c.value), c.expected) << c.format << " " << c.textTemplate << " " << c.value;
   }
 }
 
 TEST(ParamValueToText, AcceptsOnlyOneFloatingPointConversion) {
   const char* accepted[] = {"%f", "%.2f", "%8.3e", "%-+ #012.10G", "%g%%", "%% %.1f dB", "value: %5.1E", "%.f"};
-  const char* refused[] = {nullptr, "",     "dB",    "%d",   "%s",   "%.2f %.2f", "%123f", "%.123f",
-                           "%*.2f", "%.*f", "%lf",   "%n",   "%",    "%.2",       "%%",    "%Lf",
-                           "%.2F",  "%a",   "%1$f",  "%.2f%", "%p"};
+  const char* refused[] = {nullptr, "",  "dB",  "%d", "%s",  "%.2f %.2f", "%123f", "%.123f", "%*.2f", "%.*f", "%lf",
+                           "%n",    "%", "%.2", "%%", "%Lf", "%.2F",      "%a",    "%1$f",   "%.2f%", "%p"};
   for (const char* format : accepted) EXPECT_TRUE(CParamValueToText::IsValidFormat(format)) << format;
   for (const char* format : refused) {
     EXPECT_FALSE(CParamValueToText::IsValidFormat(format)) << (format ? format : "null");
@@ -189,9 +187,16 @@ TEST(EnumToText, LabelsByRoundedValueFromTheOffset) {
   const struct {
     double value;
     const char* expected;
-  } cases[] = {{0, "Flow"},  {1.4, "Loop"},          {1.5, "Trigger"},       {3, "Out Of Bounds"},
-               {-0.6, "Flow"}, {-1, "Flow"},       {-1.6, "Out Of Bounds"}, {1e300, "Out Of Bounds"},
-               {-1e300, "Out Of Bounds"}, {kNaN, "Out Of Bounds"}};
+  } cases[] = {{0, "Flow"},
+               {1.4, "Loop"},
+               {1.5, "Trigger"},
+               {3, "Out Of Bounds"},
+               {-0.6, "Flow"},
+               {-1, "Flow"},
+               {-1.6, "Out Of Bounds"},
+               {1e300, "Out Of Bounds"},
+               {-1e300, "Out Of Bounds"},
+               {kNaN, "Out Of Bounds"}};
   for (const auto& c : cases) EXPECT_EQ(TextOf(modes, c.value), c.expected) << c.value;
 
   CEnumToText onOff("Off;On", 1);

@@ -209,8 +209,8 @@ TEST(CircularLUTFunction, InconsistentSavedRingsAreRefusedAndLeftEmpty) {
   const struct {
     const char* item;
     int value;
-  } cases[] = {{"count", 5},  {"count", 3},        {"count", -1},        {"offset", 4}, {"offset", -1},
-               {"limit", 4},  {"currentIndex", 4}, {"currentIndex", -2}, {"limit", 1 << 30}};
+  } cases[] = {{"count", 5}, {"count", 3},        {"count", -1},        {"offset", 4},     {"offset", -1},
+               {"limit", 4}, {"currentIndex", 4}, {"currentIndex", -2}, {"limit", 1 << 30}};
   for (const auto& c : cases) {
     CTestDataStream stream;
     ring.Serialize(stream);
@@ -251,7 +251,8 @@ TEST(CircularLUTFunction, MissingPositionsKeepTheirValue) {
 }
 
 TEST(DeprecatedCircularLUTFunction, ShiftsAndWrapsTheAbscissaOnce) {
-  CDeprecatedCircularLUTFunction function(101, [](float x) { return x; }, 0, 1);
+  CDeprecatedCircularLUTFunction function(
+      101, [](float x) { return x; }, 0, 1);
   function.SetOffsetValue(0.25f);
   EXPECT_NEAR(function.Evaluate(0.9), 0.15, 1e-5);
   EXPECT_NEAR(function.Evaluate(0.5), 0.75, 1e-5);

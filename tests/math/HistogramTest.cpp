@@ -35,8 +35,9 @@ TEST(Histogram, ValuesFallIntoTheNearestBin) {
   const struct {
     double value;
     int bin;
-  } cases[] = {{-1, 0},     {0, 75},   {1, 150},  {0.0066, 75},  {0.0067, 76},
-               {-0.9934, 0}, {5, 150}, {-5, 0},   {std::numeric_limits<double>::quiet_NaN(), 0}};
+  } cases[] = {{-1, 0},      {0, 75},      {1, 150},
+               {0.0066, 75}, {0.0067, 76}, {-0.9934, 0},
+               {5, 150},     {-5, 0},      {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const auto& c : cases) EXPECT_EQ(histogram.GetBinIndex(c.value), c.bin) << c.value;
   EXPECT_EQ(CHistogram().GetBinIndex(0), -1);
 }

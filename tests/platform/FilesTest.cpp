@@ -189,6 +189,8 @@ TEST(TempPath, IsTheTemporaryFolderInWindowsFormWithATrailingSeparator) {
   EXPECT_EQ(GetTempPathA(3, buffer), expected.size() + 1) << "too small: the size needed";
   EXPECT_EQ(GetTempPathA(MAX_PATH, buffer), expected.size());
   EXPECT_EQ(std::string(buffer), expected);
-  if (saved) setenv("TMPDIR", previous.c_str(), 1);
-  else unsetenv("TMPDIR");
+  if (saved)
+    setenv("TMPDIR", previous.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }

@@ -60,9 +60,7 @@ TEST(CriticalSection, ExcludesOtherThreads) {
     }
     return 0;
   };
-  {
-    StandInThread a(work), b(work);
-  }
+  { StandInThread a(work), b(work); }
   EXPECT_EQ(counter, 200000);
   DeleteCriticalSection(&section);
 }
@@ -142,9 +140,9 @@ TEST(ThreadPriority, MapsEachLevelOntoTheThreadsOwnNiceValue) {
     int priority;
     int nice;
   };
-  const Case cases[] = {{THREAD_PRIORITY_IDLE, 19},        {THREAD_PRIORITY_LOWEST, 10},
-                        {THREAD_PRIORITY_BELOW_NORMAL, 5}, {THREAD_PRIORITY_NORMAL, 0},
-                        {THREAD_PRIORITY_ABOVE_NORMAL, -5}, {THREAD_PRIORITY_HIGHEST, -10},
+  const Case cases[] = {{THREAD_PRIORITY_IDLE, 19},          {THREAD_PRIORITY_LOWEST, 10},
+                        {THREAD_PRIORITY_BELOW_NORMAL, 5},   {THREAD_PRIORITY_NORMAL, 0},
+                        {THREAD_PRIORITY_ABOVE_NORMAL, -5},  {THREAD_PRIORITY_HIGHEST, -10},
                         {THREAD_PRIORITY_TIME_CRITICAL, -20}};
   ScopedEvent release;
   StandInThread thread([&]() -> DWORD { return WaitForSingleObject(release, INFINITE); });

@@ -9,8 +9,8 @@
 namespace {
 
 HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x5000);
-const UINT kPing = WM_USER + 1;      // answers wParam + 1 and remembers the thread
-const UINT kForward = WM_USER + 2;   // sends kPing to the window in lParam and answers its result
+const UINT kPing = WM_USER + 1;     // answers wParam + 1 and remembers the thread
+const UINT kForward = WM_USER + 2;  // sends kPing to the window in lParam and answers its result
 
 std::atomic<DWORD> pingThread{0};
 std::vector<UINT>* seen = nullptr;
@@ -21,7 +21,8 @@ LRESULT CALLBACK QueueProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kPing:
       pingThread = GetWindowThreadProcessId(window, nullptr);
       return static_cast<LRESULT>(wParam + 1);
-    case kForward: return SendMessageA(reinterpret_cast<HWND>(lParam), kPing, wParam, 0);
+    case kForward:
+      return SendMessageA(reinterpret_cast<HWND>(lParam), kPing, wParam, 0);
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

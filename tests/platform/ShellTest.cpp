@@ -30,13 +30,17 @@ class ScopedEnvironment {
       const char* old = std::getenv(name);
       saved_[name] = old ? std::make_pair(true, std::string(old)) : std::make_pair(false, std::string());
     }
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnvironment() {
     for (auto& [name, old] : saved_) {
-      if (old.first) setenv(name.c_str(), old.second.c_str(), 1);
-      else unsetenv(name.c_str());
+      if (old.first)
+        setenv(name.c_str(), old.second.c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
 

@@ -35,10 +35,18 @@ struct Recorder {
         Log().push_back(Names()[window] + ":" + text);
         return nccreateResult;
       }
-      case WM_CREATE: text = "CREATE"; break;
-      case WM_SIZE: text = "SIZE"; break;
-      case WM_MOVE: text = "MOVE"; break;
-      case WM_DESTROY: text = "DESTROY"; break;
+      case WM_CREATE:
+        text = "CREATE";
+        break;
+      case WM_SIZE:
+        text = "SIZE";
+        break;
+      case WM_MOVE:
+        text = "MOVE";
+        break;
+      case WM_DESTROY:
+        text = "DESTROY";
+        break;
       case WM_NCDESTROY:
         text = "NCDESTROY";
         aliveInNcDestroy = aliveInNcDestroy && IsWindow(window);
@@ -99,8 +107,8 @@ TEST_F(WindowTest, CreationSendsItsMessagesInOrderAndKeepsPointerSizedData) {
   EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetWindowThreadProcessId(window, nullptr));
 
   // Creating by atom finds the same class.
-  HWND byAtom = CreateWindowExA(0, MAKEINTATOM(atom_), "", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance,
-                                const_cast<char*>("a"));
+  HWND byAtom =
+      CreateWindowExA(0, MAKEINTATOM(atom_), "", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance, const_cast<char*>("a"));
   ASSERT_NE(byAtom, nullptr);
   EXPECT_TRUE(DestroyWindow(byAtom));
 }
@@ -147,9 +155,9 @@ TEST_F(WindowTest, DestroyingATreeFollowsWindowsOrder) {
 
   Recorder::Log().clear();
   EXPECT_TRUE(DestroyWindow(parent));
-  EXPECT_EQ(Recorder::Log(), (std::vector<std::string>{"o:DESTROY", "o:NCDESTROY", "p:DESTROY", "c1:DESTROY",
-                                                       "g:DESTROY", "c2:DESTROY", "g:NCDESTROY", "c1:NCDESTROY",
-                                                       "c2:NCDESTROY", "p:NCDESTROY"}));
+  EXPECT_EQ(Recorder::Log(),
+            (std::vector<std::string>{"o:DESTROY", "o:NCDESTROY", "p:DESTROY", "c1:DESTROY", "g:DESTROY", "c2:DESTROY",
+                                      "g:NCDESTROY", "c1:NCDESTROY", "c2:NCDESTROY", "p:NCDESTROY"}));
   EXPECT_TRUE(Recorder::aliveInNcDestroy);
   for (HWND window : {parent, first, grandchild, second, owned}) EXPECT_FALSE(IsWindow(window));
 }

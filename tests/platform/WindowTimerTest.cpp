@@ -76,7 +76,7 @@ TEST_F(WindowTimerTest, TimerFiresOncePerPeriodAndCoalescesMissedPeriods) {
 TEST_F(WindowTimerTest, ResettingRestartsThePeriodAndTimerProcsAreCalledByDispatch) {
   SetTimer(window_, 1, 100, nullptr);
   Win32TestDriver::AdvanceVirtualClock(60);
-  SetTimer(window_, 1, 100, nullptr);  // restarts: due 100 ms from now
+  SetTimer(window_, 1, 100, nullptr);       // restarts: due 100 ms from now
   SetTimer(window_, 2, 0, &TimerCallback);  // below the minimum: 10 ms
   Win32TestDriver::AdvanceVirtualClock(50);
   Pump();

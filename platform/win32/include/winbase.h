@@ -94,8 +94,8 @@ typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
 
 // Thread ids are the system's 32-bit thread ids; a thread handle is signalled
 // once its start routine has returned. Only creation flags 0 are supported.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD creationFlags, LPDWORD threadId);
 // Opens any live thread of the process by id. A thread made by CreateThread can
 // be waited on; another one (the main thread, say) only takes priorities.
 HANDLE OpenThread(DWORD desiredAccess, BOOL inheritHandle, DWORD threadId);

@@ -63,7 +63,9 @@ typedef void* HANDLE;
 typedef HANDLE* PHANDLE;
 
 #define DECLARE_HANDLE(name) \
-  struct name##__ { int unused; }; \
+  struct name##__ {          \
+    int unused;              \
+  };                         \
   typedef struct name##__* name
 
 DECLARE_HANDLE(HWND);
@@ -84,13 +86,14 @@ typedef int HFILE;
 typedef LONG HRESULT;
 typedef WORD ATOM;
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
+#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b)&0xff))) << 8))
 // The joined 32 bits reinterpreted as a signed LONG (two's complement), as on Windows.
 inline LONG Win32StandInBitsToLong(DWORD bits) { return static_cast<LONG>(bits); }
-#define MAKELONG(a, b) Win32StandInBitsToLong(((DWORD)((WORD)((DWORD_PTR)(a) & 0xffff))) | (((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
+#define MAKELONG(a, b) \
+  Win32StandInBitsToLong(((DWORD)((WORD)((DWORD_PTR)(a)&0xffff))) | (((DWORD)((WORD)((DWORD_PTR)(b)&0xffff))) << 16))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xffff))
 #define HIWORD(l) ((WORD)((DWORD_PTR)(l) >> 16))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
+#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w)&0xff))
 #define HIBYTE(w) ((BYTE)((DWORD_PTR)(w) >> 8))
 
 typedef struct tagRECT {
