@@ -17,6 +17,9 @@ namespace {
 // One second of samples at the rate: the display table's length.
 int SecondLength(double sampleRate) { return int(sampleRate + 0.5); }
 
+// A delay in milliseconds as whole samples at the rate.
+int DelaySamples(double milliseconds, double sampleRate) { return int(milliseconds * sampleRate * 0.001); }
+
 }  // namespace
 
 COscilloscope::COscilloscope()
@@ -122,7 +125,7 @@ void COscilloscope::OnInputParamsChanged(const Containers::IConstValueVector<dou
   m_triggerDirection = values.GetValue(kTriggerDirectionParam) > 0.5 ? kTriggerDown : kTriggerUp;
 }
 
-void COscilloscope::UpdateDelay() { m_delay = int(m_delayMilliseconds * m_sampleRate * 0.001); }
+void COscilloscope::UpdateDelay() { m_delay = DelaySamples(m_delayMilliseconds, m_sampleRate); }
 
 void COscilloscope::OnInitialize(const CFilterSetup&) {
   const double rate = m_sampleRate;
@@ -133,7 +136,11 @@ void COscilloscope::OnInitialize(const CFilterSetup&) {
   m_publishWholeDisplay = true;
   m_outputDataSync.SetSampleRate(rate);
   m_histogram.ConfigureWindow(second);
-  m_delayRing.SetCount(int(kMaxDelaySeconds * rate + 0.5));
+  // The ring holds 0.3 s of input, and always more than the longest delay:
+  // a delay equal to its size would wrap through the mask to no delay at all.
+  const int longestDelay = DelaySamples(kMaxDelaySeconds * 1000.0, rate);
+  const int ringSize = int(kMaxDelaySeconds * rate + 0.5);
+  m_delayRing.SetCount(ringSize > longestDelay ? ringSize : longestDelay + 1);
   UpdateDelay();
 }
 

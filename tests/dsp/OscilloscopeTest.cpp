@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -129,15 +130,29 @@ TEST(Oscilloscope, CapturesNothingWhileItsTablesAreUnsized) {
 }
 
 TEST(Oscilloscope, DelayedImpulseReachesTheDisplayLater) {
-  for (double ms : {0.0, 5.0}) {
-    CScope s(1000.0);
-    s.values.Set(PluginsFilters::kDelayParam, ms);
-    std::vector<float> impulse(10, 0.0f);
+  const struct {
+    double rate;
+    double ms;
+    int samples;
+  } cases[] = {
+      {1000.0, 0.0, 0},
+      {1000.0, 5.0, 5},
+      // The longest delay is itself a power of two here: the ring must still
+      // be longer than it, or the delay wraps to nothing.
+      {27.0, 300.0, 8},
+      {7.0, 300.0, 2},
+  };
+  for (const auto& c : cases) {
+    CScope s(c.rate);
+    s.values.Set(PluginsFilters::kDelayParam, c.ms);
+    ASSERT_EQ(s.scope.GetDelay(), c.samples) << c.rate;
+    const int n = std::min(10, s.scope.GetDisplayTable().GetCount());
+    std::vector<float> impulse(std::size_t(n), 0.0f);
     impulse[0] = 1.0f;
     s.Feed(impulse);
-    const int d = int(ms);
-    for (int j = 0; j < 10; ++j)
-      EXPECT_EQ(s.scope.GetDisplayTable().GetSample(j), j == d ? 1.0f : 0.0f) << ms << " " << j;
+    for (int j = 0; j < n; ++j)
+      EXPECT_EQ(s.scope.GetDisplayTable().GetSample(j), j == c.samples ? 1.0f : 0.0f)
+          << c.rate << " " << c.ms << " " << j;
   }
 }
 
