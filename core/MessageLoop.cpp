@@ -66,11 +66,13 @@ void CMessageLoop::RunHere() {
 
 void CMessageLoop::Run() {
   {
+    // The id is in place before any synchronous caller is accepted: a thread
+    // that ran the loop earlier must not take itself for the loop thread.
     Core::CAutoLock lock(m_queueLock);
+    m_loopThreadId = GetCurrentThreadId();
     m_acceptingSync = true;
   }
   m_running = true;
-  m_loopThreadId = GetCurrentThreadId();
   m_sleepTime = 0;  // look at what arrived while stopped at once
   m_started.Set();
 

@@ -46,7 +46,10 @@ CWin32ThreadInvokerBase::CPendingRecord* CWin32ThreadInvokerBase::AddRecord(Core
 }
 
 void CWin32ThreadInvokerBase::DropRecord(CPendingRecord* record, uint32_t sequence) {
-  Core::CAutoLock run(m_runLock);
+  // The set lock alone decides between this and RunPosted: a record taken out
+  // here can no longer run. The run lock is not taken, so a caller whose
+  // command has already run never waits for a later command on the target
+  // thread (which may itself be waiting for this caller).
   CPendingRecord* dropped = nullptr;
   {
     Core::CAutoLock set(m_setLock);

@@ -67,7 +67,8 @@ class CWin32ThreadInvokerBase : public virtual System::IThreadInvoker {
   // Builds and enters a record; null (and the command deleted when owned)
   // when there is no valid target window.
   CPendingRecord* AddRecord(Core::ICommand* command, bool owned, bool* ran, HWND* target, LPARAM* lParam);
-  // Deletes the record when it is still pending (a failed post or send).
+  // Deletes the record when it is still pending (a failed post or send);
+  // takes only the set lock.
   void DropRecord(CPendingRecord* record, uint32_t sequence);
 
   HWND m_window;

@@ -154,6 +154,47 @@ TEST_F(Win32ThreadInvokerTest, WorkerSyncRunsOnTheGuiThreadWhileItWaitsForMessag
   delete stranded;
 }
 
+// A command that runs a nested message loop (as a modal dialog does) serves a
+// worker's InvokeSync and then waits for that worker to go on: the worker's
+// call must return although the outer command still runs on the GUI thread.
+TEST_F(Win32ThreadInvokerTest, WorkerSyncServedInANestedLoopReturnsWhileTheOuterCommandRuns) {
+  const UINT kWorkerDone = WM_USER + 1, kGiveUp = WM_USER + 2;
+  CWin32ThreadInvoker invoker(parent_);
+  HANDLE workerReturned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  bool workerResult = false;
+  UINT nestedLoopEnd = 0;
+  std::thread worker, watchdog;
+  invoker.InvokeAsync(new CRecordingCommand(log_, 1,
+                                            [&] {
+                                              worker = std::thread([&] {
+                                                workerResult = invoker.InvokeSync(new CRecordingCommand(log_, 2), true);
+                                                SetEvent(workerReturned);
+                                                PostMessageA(parent_, kWorkerDone, 0, 0);
+                                              });
+                                              // Only a guard against a hang: success never waits for it.
+                                              watchdog = std::thread([&] {
+                                                if (WaitForSingleObject(workerReturned, 30000) != WAIT_OBJECT_0) {
+                                                  PostMessageA(parent_, kGiveUp, 0, 0);
+                                                }
+                                              });
+                                              MSG msg;
+                                              while (GetMessageA(&msg, nullptr, 0, 0)) {
+                                                if (msg.message == kWorkerDone || msg.message == kGiveUp) break;
+                                                DispatchMessageA(&msg);
+                                              }
+                                              nestedLoopEnd = msg.message;
+                                            }),
+                      true);
+  Pump();
+  worker.join();
+  watchdog.join();
+  CloseHandle(workerReturned);
+  EXPECT_EQ(nestedLoopEnd, kWorkerDone) << "the worker stayed blocked after its command had run";
+  EXPECT_TRUE(workerResult);
+  EXPECT_EQ(log_.Labels(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(log_.destroyed.load(), 2);
+}
+
 TEST_F(Win32ThreadInvokerTest, HiddenWindowFollowsItsParent) {
   CWin32ThreadInvoker invoker(parent_);
   HWND hidden = invoker.GetHiddenWindow();
