@@ -1,6 +1,8 @@
 // A timer provider with a loop thread of its own; commands run on a target thread.
 #pragma once
 
+#include <atomic>
+
 #include "core/Enable.h"
 #include "core/MessageLoop.h"
 #include "core/MTEventProvider.h"
@@ -34,7 +36,7 @@ class CThreadedTimer : public virtual ITimerProvider, public virtual Core::IEnab
   IThreadInvoker* m_target;
   CMessageLoop m_loop;
   CTimerWithThreadSynchronization m_sync;
-  bool m_enabled;
+  std::atomic<bool> m_enabled;
   mutable CMTEventProvider m_enabledChanged;
 };
 

@@ -16,9 +16,11 @@ struct ClockState {
   int nextHandle = 1;
 };
 
+// Never destroyed, like the kernel's state: threads still running while the
+// process exits may read the clock.
 ClockState& State() {
-  static ClockState state;
-  return state;
+  static ClockState* state = new ClockState;
+  return *state;
 }
 
 uint64_t RealNanoseconds() {
