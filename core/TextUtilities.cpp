@@ -150,6 +150,8 @@ int ParseDouble(const char* text, double* out) {
   const bool hex =
       p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3])));
   const char* mantissa = hex ? p + 2 : p;
+  // One sign only: the conversion below would take a second one.
+  if (*mantissa == '+' || *mantissa == '-') return 0;
   double value = 0.0;
   const std::from_chars_result result =
       std::from_chars(mantissa, end, value, hex ? std::chars_format::hex : std::chars_format::general);

@@ -30,17 +30,36 @@ void NormalizeLineEnds(std::string& text) {
   text.swap(normalized);
 }
 
+// The white space the parser skips around '=' (the classic isspace set).
+bool IsXmlSpace(char c) { return c != 0 && std::strchr(" \t\n\v\f\r", c) != nullptr; }
+
 // The parser and the printer recurse once per element level, so a hostile
 // document of a few ten thousand nested elements would exhaust the stack.
 // This scan measures the nesting before the parser sees the text. It never
 // finds less nesting than the parser would build: comments, CDATA sections
 // and quoted attribute values are skipped the way the parser skips them, and
-// anything else that opens with '<' counts as an element.
+// anything else that opens with '<' counts as an element. A declaration
+// ("<?...>") ends at its first '>' here; the parser reads quoted values in
+// it, so one whose quoted value runs past that '>' (and could hide end tags
+// from this scan) makes the document count as too deep.
 bool ExceedsNestingDepth(const std::string& text, int limit) {
   const size_t n = text.size();
   auto skipPast = [&text](size_t from, const char* end) {
     const size_t found = text.find(end, from);
     return found == std::string::npos ? std::string::npos : found + std::strlen(end);
+  };
+  // Whether a value quoted after '=' between from and end runs past end.
+  auto quoteCrosses = [&text, n](size_t from, size_t end) {
+    for (size_t j = from; j < end; ++j) {
+      if (text[j] != '=') continue;
+      size_t k = j + 1;
+      while (k < n && IsXmlSpace(text[k])) ++k;
+      if (k < n && (text[k] == '"' || text[k] == '\'')) {
+        const size_t close = text.find(text[k], k + 1);
+        if (close == std::string::npos || close > end) return true;
+      }
+    }
+    return false;
   };
   int depth = 0;
   size_t i = 0;
@@ -53,7 +72,11 @@ bool ExceedsNestingDepth(const std::string& text, int limit) {
       i = skipPast(i + 4, "-->");
     } else if (text.compare(i, 9, "<![CDATA[") == 0) {
       i = skipPast(i + 9, "]]>");
-    } else if (i + 1 < n && (text[i + 1] == '?' || text[i + 1] == '!')) {
+    } else if (i + 1 < n && text[i + 1] == '?') {
+      const size_t end = text.find('>', i + 2);
+      if (end != std::string::npos && quoteCrosses(i + 2, end)) return true;
+      i = end == std::string::npos ? end : end + 1;
+    } else if (i + 1 < n && text[i + 1] == '!') {
       i = skipPast(i + 2, ">");
     } else if (i + 1 < n && text[i + 1] == '/') {
       if (depth > 0) --depth;
@@ -65,7 +88,7 @@ bool ExceedsNestingDepth(const std::string& text, int limit) {
       while (j < n && text[j] != '>') {
         if (text[j] == '=') {
           size_t k = j + 1;
-          while (k < n && std::strchr(" \t\n\r", text[k]) != nullptr) ++k;
+          while (k < n && IsXmlSpace(text[k])) ++k;
           if (k < n && (text[k] == '"' || text[k] == '\'')) {
             const size_t close = text.find(text[k], k + 1);
             if (close == std::string::npos) return false;

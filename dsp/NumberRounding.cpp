@@ -13,6 +13,10 @@ double RoundToSignificantDigits(double x, int n) {
   if (x < 0) return -RoundToSignificantDigits(-x, n);
   if (x == 0) return 0;
   if (n < 1) return std::floor(x + 0.5);
+  // From 340 digits on, x scaled to n digits overflows whatever x is, so x
+  // comes back unchanged; the bound keeps the exponent below from
+  // overflowing an int.
+  if (n > 340) n = 340;
   const double magnitude = std::trunc(std::log10(x) + 1.0);
   const double p = IntegerPower(10.0, n - static_cast<int>(magnitude));
   const double scaled = x * p;

@@ -105,6 +105,9 @@ TEST(TextNumbers, ParseDoubleFollowsStrtodSyntax) {
       {".", 0, 0.0},
       {"x1", 0, 0.0},
       {"", 0, 0.0},
+      {"--5", 0, 0.0},
+      {"+-5", 0, 0.0},
+      {"- 5", 0, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

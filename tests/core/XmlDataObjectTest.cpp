@@ -418,3 +418,35 @@ TEST(XmlDataObject, ADocumentThatDoesNotLoadHoldsNothing) {
   EXPECT_FALSE(none.WriteString("a", "b"));
   EXPECT_FALSE(none.ReadObject("a", child));
 }
+
+// End tags inside a quoted value are text to the parser; a nesting count
+// that took them as end tags let a document nest as deep as it liked.
+TEST(XmlDataObject, EndTagsInQuotedValuesDoNotHideNesting) {
+  const struct {
+    const char* open;  // opens a quoted value around the hidden end tags
+    const char* close;
+  } hiders[] = {
+      {"<?xml version=\"", "\" ?>"},  // a declaration inside an element
+      {"<b c=\v\"", "\"/>"},          // white space other than blank, tab, CR, LF
+      {"<b c=\f'", "'/>"},
+  };
+  const int segments = 3;
+  const int perSegment = CXmlDataObject::kMaxNestingDepth - 56;
+  for (const auto& hider : hiders) {
+    std::string text = "<r>";
+    for (int k = 0; k < segments; ++k) {
+      for (int i = 0; i < perSegment; ++i) text += "<a>";
+      text += hider.open;
+      for (int i = 0; i <= perSegment; ++i) text += "</a>";
+      text += hider.close;
+    }
+    for (int i = 0; i < segments * perSegment; ++i) text += "</a>";
+    text += "</r>";
+    CXmlDataObject document("Preset", 0);
+    EXPECT_FALSE(document.LoadText(text.c_str())) << hider.open;
+  }
+
+  CXmlDataObject document("Preset", 0);
+  EXPECT_TRUE(document.LoadText("<r><a><?xml version='1.0' encoding=\"utf-8\"?><b c=\v'x'/></a></r>"));
+  EXPECT_TRUE(document.Exists("a"));
+}

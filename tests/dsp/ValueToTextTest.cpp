@@ -251,6 +251,10 @@ TEST(NumberRounding, SignificantDigits) {
   // Near the ends of the double range the value stays finite.
   EXPECT_TRUE(std::isfinite(RoundToSignificantDigits(4.9e-324, 3)));
   EXPECT_TRUE(std::isfinite(RoundToSignificantDigits(1.7e308, 3)));
+  // More digits than a double holds leave the value as it is, also for a
+  // digit count at the end of the int range.
+  for (double x : {1e-300, 0.5, 123.0, 1e300})
+    for (int digits : {400, INT_MAX}) EXPECT_EQ(RoundToSignificantDigits(x, digits), x) << x << " " << digits;
 }
 
 TEST(NumberRounding, IntegerPowerAndNearestPowerOfTwo) {
