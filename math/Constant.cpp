@@ -1,21 +1,16 @@
 #include "math/Constant.h"
 
+#include "math/ConstantFunction.h"
+
 #include "core/DataStream.h"
 #include "core/ObjectFactory.h"
 
 namespace Pollux {
 namespace Math {
 
-bool CConstant::Serialize(Serialization::IWriteDataStream& stream) const {
-  return stream.WriteDouble("value", m_value);
-}
+bool CConstant::Serialize(Serialization::IWriteDataStream& stream) const { return WriteConstantValue(stream, m_value); }
 
-bool CConstant::DeSerialize(Serialization::IReadDataStream& stream) {
-  if (stream.ReadDouble("value", m_value)) return true;
-  if (stream.IsIncremental()) return true;
-  m_value = 0.0;
-  return false;
-}
+bool CConstant::DeSerialize(Serialization::IReadDataStream& stream) { return ReadConstantValue(stream, m_value); }
 
 }  // namespace Math
 

@@ -6,28 +6,32 @@
 namespace Pollux {
 namespace Math {
 
-namespace {
+bool WriteConstantValue(Serialization::IWriteDataStream& stream, double value) {
+  return stream.WriteDouble("value", value);
+}
 
-bool WriteValue(Serialization::IWriteDataStream& stream, double value) { return stream.WriteDouble("value", value); }
-
-bool ReadValue(Serialization::IReadDataStream& stream, double& value) {
+bool ReadConstantValue(Serialization::IReadDataStream& stream, double& value) {
   if (stream.ReadDouble("value", value)) return true;
   if (stream.IsIncremental()) return true;
   value = 0.0;
   return false;
 }
 
-}  // namespace
-
-bool CConstantFunction::Serialize(Serialization::IWriteDataStream& stream) const { return WriteValue(stream, m_value); }
-
-bool CConstantFunction::DeSerialize(Serialization::IReadDataStream& stream) { return ReadValue(stream, m_value); }
-
-bool CConstantBinaryFunction::Serialize(Serialization::IWriteDataStream& stream) const {
-  return WriteValue(stream, m_value);
+bool CConstantFunction::Serialize(Serialization::IWriteDataStream& stream) const {
+  return WriteConstantValue(stream, m_value);
 }
 
-bool CConstantBinaryFunction::DeSerialize(Serialization::IReadDataStream& stream) { return ReadValue(stream, m_value); }
+bool CConstantFunction::DeSerialize(Serialization::IReadDataStream& stream) {
+  return ReadConstantValue(stream, m_value);
+}
+
+bool CConstantBinaryFunction::Serialize(Serialization::IWriteDataStream& stream) const {
+  return WriteConstantValue(stream, m_value);
+}
+
+bool CConstantBinaryFunction::DeSerialize(Serialization::IReadDataStream& stream) {
+  return ReadConstantValue(stream, m_value);
+}
 
 }  // namespace Math
 

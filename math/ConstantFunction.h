@@ -6,6 +6,12 @@
 namespace Pollux {
 namespace Math {
 
+// The one stored number of a constant, saved as the double item "value". A
+// complete stream without it sets 0 and fails; an incremental one keeps the
+// number and succeeds.
+bool WriteConstantValue(Serialization::IWriteDataStream& stream, double value);
+bool ReadConstantValue(Serialization::IReadDataStream& stream, double& value);
+
 // A curve that returns one stored value for every x. Serialised as the double
 // item "value".
 class CConstantFunction : public virtual IFunction {
