@@ -1,7 +1,7 @@
 // A compiled skin formula evaluated over a curve's worth of points, against
 // the same expression written directly in C++.
 
-#include "math/Formula.h"
+#include "math/formula/Formula.h"
 
 #include <benchmark/benchmark.h>
 

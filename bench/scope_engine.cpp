@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "dsp/AudioStreams.h"
-#include "dsp/EmptyStreams.h"
-#include "dsp/FilterBypassManager.h"
-#include "dsp/FilterProperties.h"
-#include "dsp/ScopePluginDescription.h"
+#include "dsp/streams/AudioStreams.h"
+#include "dsp/streams/EmptyStreams.h"
+#include "dsp/filters/FilterBypassManager.h"
+#include "dsp/filters/FilterProperties.h"
+#include "dsp/scope/ScopePluginDescription.h"
 
 namespace {
 

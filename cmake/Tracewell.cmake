@@ -15,7 +15,7 @@ endif()
 # tracewell_library(<name> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
 #
 # One static library per source folder. The folder's parent is the include
-# root, so code includes "core/CharString.h". DEPS are other Tracewell
+# root, so code includes "core/text/CharString.h". DEPS are other Tracewell
 # libraries: they are linked whole (every object file), so that static
 # registrations held in them always reach the final executable or module.
 # SYSTEM_DEPS are ordinary link dependencies (imported targets, system libs).

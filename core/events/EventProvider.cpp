@@ -1,0 +1,25 @@
+#include "core/events/EventProvider.h"
+
+namespace Pollux {
+namespace Core {
+
+void CEventProvider::AppendListener(ICommand& command) { m_listeners.Append(&command); }
+
+void CEventProvider::RemoveListener(ICommand& command) { m_listeners.RemoveAll(&command); }
+
+void CEventProvider::DetachListener(ICommand*& command, bool deleteIt) {
+  if (command == nullptr) return;
+  m_listeners.RemoveFirst(command);
+  if (deleteIt) {
+    delete command;
+    command = nullptr;
+  }
+}
+
+void CEventProvider::Notify() {
+  if (!m_enabled) return;
+  m_listeners.Walk(m_cursor, [](ICommand& command) { command.Execute(); });
+}
+
+}  // namespace Core
+}  // namespace Pollux

@@ -1,0 +1,71 @@
+// A reference-counted process-wide instance, reached through handles.
+#pragma once
+
+#include "core/threads/AutoLock.h"
+
+namespace Pollux {
+namespace Core {
+
+// Each handle that calls Get holds one reference to the shared T: the first
+// Get of any handle creates it, the destruction of the last handle that
+// acquired deletes it. A handle that never called Get costs nothing. The count
+// and the pointer change only under one process-wide lock per T.
+template <class T, class TLock>
+class TSingletonInstance {
+ public:
+  TSingletonInstance() : m_acquired(false) {}
+
+  virtual ~TSingletonInstance() {
+    if (!m_acquired) return;
+    T* last = nullptr;
+    {
+      CAutoLock lock(Lock());
+      if (--Count() == 0) {
+        last = Instance();
+        Instance() = nullptr;
+      }
+    }
+    // Deleted outside the lock: a thread that the instance joins on its way
+    // out may itself be taking a handle.
+    delete last;
+  }
+
+  T* Get() {
+    if (m_acquired) return Instance();
+    m_acquired = true;
+    CAutoLock lock(Lock());
+    if (Count()++ == 0) Instance() = CreateInstance();
+    return Instance();
+  }
+
+  virtual T* CreateInstance() { return new T; }
+
+  // The number of handles holding the instance.
+  static int GetCount() {
+    CAutoLock lock(Lock());
+    return Count();
+  }
+
+ private:
+  TSingletonInstance(const TSingletonInstance&) = delete;
+  TSingletonInstance& operator=(const TSingletonInstance&) = delete;
+
+  // Never destroyed, so that handles may still be released by static destructors.
+  static TLock& Lock() {
+    static TLock* lock = new TLock;
+    return *lock;
+  }
+  static T*& Instance() {
+    static T* instance = nullptr;
+    return instance;
+  }
+  static int& Count() {
+    static int count = 0;
+    return count;
+  }
+
+  bool m_acquired;
+};
+
+}  // namespace Core
+}  // namespace Pollux

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/serialization/XmlBaseDataObject.h"
+#include "core/serialization/XmlDocHolder.h"
+
+#include <string>
+
+namespace Pollux {
+namespace Serialization {
+
+// A whole XML document used as a data stream: a declaration (version "1.0",
+// encoding "utf-8") and one root element whose items are read and written.
+// Plug-in state, presets and settings files are such documents.
+class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
+ public:
+  // A new document whose root element has the given name.
+  CXmlDataObject(const char* rootName, int layout);
+  ~CXmlDataObject() override;
+
+  // Replace the document by the parsed text and work on its first element,
+  // whatever its name. CR LF and lone CR line ends read as LF. False when
+  // the text does not parse, nests deeper than a document of this system
+  // can, or holds no element; the object then works on no element.
+  bool LoadText(const char* text);
+  bool LoadBuffer(const void* bytes, int size);
+  bool LoadFile(const char* path);
+
+  // The whole document in compact form (no line breaks), as a new[] text
+  // the caller frees with delete[].
+  bool SaveText(char*& text) const;
+
+  // Writes the document, one node per line with four spaces of indentation
+  // per level. The file is written beside the target and then moved over
+  // it, so a save that fails leaves the previous file as it was. A document
+  // without an element (after a failed load) is not saved.
+  bool SaveFile(const char* path) const;
+
+  // The deepest element nesting a loaded document may have.
+  static const int kMaxNestingDepth = 256;
+
+ private:
+  bool Parse(std::string text);
+};
+
+}  // namespace Serialization
+}  // namespace Pollux

@@ -1,0 +1,34 @@
+#pragma once
+
+// Capture values: observable typed values (value-changed event) that a user's
+// edit gesture can bracket (captured and released events). A capture object
+// also carries its description (Info: the parameter, curve, surface, string
+// or custom-property description of the value).
+
+#include "core/objects/Capture.h"
+#include "core/objects/Value.h"
+
+namespace Pollux {
+namespace DataModel {
+
+template <class T>
+class TIConstCaptureValue : public virtual Core::TIConstValue<T>, public virtual Core::IConstCapture {};
+
+template <class T>
+class TICaptureValue : public virtual Core::TIValue<T>,
+                       public virtual TIConstCaptureValue<T>,
+                       public virtual Core::ICapture {};
+
+template <class T, class Info>
+class TIConstCaptureObject : public virtual TIConstCaptureValue<T> {
+ public:
+  // Both answer the same description, alive as long as the object.
+  virtual const Info& GetInfo() const = 0;
+  virtual Info& GetInfo() = 0;
+};
+
+template <class T, class Info>
+class TICaptureObject : public virtual TIConstCaptureObject<T, Info>, public virtual TICaptureValue<T> {};
+
+}  // namespace DataModel
+}  // namespace Pollux

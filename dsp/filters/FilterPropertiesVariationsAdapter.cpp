@@ -1,0 +1,85 @@
+#include "dsp/filters/FilterPropertiesVariationsAdapter.h"
+
+namespace Pollux {
+namespace Audio {
+namespace DSP {
+
+namespace {
+
+// Room for the change vectors of a block (a ramp and one more difference)
+// taken up front, so that re-pointing the adapter per block allocates
+// nothing.
+const int kReservedChanges = 2;
+
+// Whether every increment the adapter selects is 0; never reads past the
+// source vector.
+bool AllZero(const Containers::TConstValueVectorAdapter<double>& increments) {
+  const Containers::IConstValueVector<double>* source = increments.GetSource();
+  if (source == nullptr) return true;
+  const int first = increments.GetStart();
+  int last = first + increments.GetCount();
+  if (last > source->GetCount()) last = source->GetCount();
+  for (int i = first < 0 ? 0 : first; i < last; ++i) {
+    if (source->GetValue(i) != 0.0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CFilterPropertiesVariationsAdapter::CFilterPropertiesVariationsAdapter(const IConstFilterPropertiesVariations* source) {
+  for (CChangeList& list : m_changes) {
+    list.GetVector().SetSize(kReservedChanges, false);
+    list.GetVector().SetSize(0, false);
+  }
+  Attach(source);
+}
+
+const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariationsAdapter::GetChanges(int group) const {
+  static const CChangeList s_none;
+  if (group < 0 || group >= kFilterPropertiesGroupCount) return s_none;
+  return m_changes[group];
+}
+
+void CFilterPropertiesVariationsAdapter::SetRange(int group, int offset, int count) {
+  if (group < 0 || group >= kFilterPropertiesGroupCount) return;
+  m_start.SetRange(group, offset, count);
+  m_end.SetRange(group, offset, count);
+
+  CChangeList& list = m_changes[group];
+  const IChangeList* sourceList = m_source != nullptr ? &m_source->GetChanges(group) : nullptr;
+  const int entries = sourceList != nullptr ? sourceList->GetCount() : 0;
+  list.GetVector().SetSize(entries, false);
+  for (int v = 0; v < entries; ++v) {
+    CChangeAdapter& adapter = list.GetItem(v);
+    adapter.SetSource(sourceList->GetAt(v));
+    adapter.SetRange(offset, count);
+  }
+
+  if (offset == 0 && count == -1) return;
+  int kept = entries;
+  while (kept > 0) {
+    const CChangeAdapter& last = list.GetItem(kept - 1);
+    if (!AllZero(last)) break;
+    --kept;
+  }
+  list.GetVector().SetSize(kept, false);
+}
+
+void CFilterPropertiesVariationsAdapter::SelectChannel(const IFilter& filter, int channel) {
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    const int count = GetInputCount(filter, group);
+    SetRange(group, channel * count, count);
+  }
+}
+
+void CFilterPropertiesVariationsAdapter::Attach(const IConstFilterPropertiesVariations* source) {
+  m_source = source;
+  m_start.Attach(source != nullptr ? &source->GetStartProperties() : nullptr);
+  m_end.Attach(source != nullptr ? &source->GetEndProperties() : nullptr);
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) SetRange(group, 0, -1);
+}
+
+}  // namespace DSP
+}  // namespace Audio
+}  // namespace Pollux

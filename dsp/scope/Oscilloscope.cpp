@@ -1,0 +1,282 @@
+#include "dsp/scope/Oscilloscope.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "dsp/descriptions/ChannelInfo.h"
+#include "dsp/descriptions/ProcessInfo.h"
+#include "dsp/scope/ScopeTables.h"
+
+namespace PluginsFilters {
+
+using namespace Pollux;
+using namespace Pollux::Audio::DSP;
+
+namespace {
+
+// One second of samples at the rate: the display table's length.
+int SecondLength(double sampleRate) { return int(sampleRate + 0.5); }
+
+// A delay in milliseconds as whole samples at the rate.
+int DelaySamples(double milliseconds, double sampleRate) { return int(milliseconds * sampleRate * 0.001); }
+
+}  // namespace
+
+COscilloscope::COscilloscope()
+    : m_outputCurves(kOscilloscopeCurveCount),
+      m_outputCurvesDirty(kOscilloscopeCurveCount),
+      m_publishedBins(kHistogramBins, nullptr, -1.0f, 1.0f),
+      m_publishedHistogram(2, false) {
+  AddInputParamsInfo(GetOscilloscopeParamsInfo());
+  AddOutputCurvesInfo(GetOscilloscopeCurvesInfo());
+  LinkPublishedCurves();
+
+  m_display.GetTable().SetMin(-1.0f);
+  m_display.GetTable().SetMax(0.0f);
+  m_histogram.GetBinsTable().SetMin(-1.0f);
+  m_histogram.GetBinsTable().SetMax(1.0f);
+  m_histogram.SetCount(kHistogramBins);
+}
+
+COscilloscope::COscilloscope(const COscilloscope& other)
+    : IFilter(),
+      CBaseCoreDSPFilter(other),
+      m_newData(other.m_newData),
+      m_paramsChanged(other.m_paramsChanged),
+      m_delay(other.m_delay),
+      m_delayMilliseconds(other.m_delayMilliseconds),
+      m_display(other.m_display),
+      m_histogram(other.m_histogram),
+      m_viewMode(other.m_viewMode),
+      m_sync(other.m_sync),
+      m_triggerValue(other.m_triggerValue),
+      m_triggerDirection(other.m_triggerDirection),
+      m_outputCurves(kOscilloscopeCurveCount),
+      m_outputCurvesDirty(kOscilloscopeCurveCount),
+      m_publishedBins(kHistogramBins, nullptr, -1.0f, 1.0f),
+      m_publishedHistogram(2, false),
+      m_outputReady(other.m_outputReady) {
+  LinkPublishedCurves();
+}
+
+COscilloscope::~COscilloscope() {
+  m_publishedHistogram.SetFunction(0, nullptr);
+  m_publishedHistogram.SetFunction(1, nullptr);
+}
+
+void COscilloscope::LinkPublishedCurves() {
+  // The published histogram multiplies the published scale by the published
+  // bins, as the histogram's own curve does.
+  m_publishedHistogram.SetFunction(0, &m_publishedScale);
+  m_publishedHistogram.SetFunction(1, &m_publishedBins);
+  m_outputCurves.SetPointer(kWaveformCurve, &m_publishedDisplay);
+  m_outputCurves.SetPointer(kHistogramCurve, &m_publishedHistogram);
+}
+
+IFilter* COscilloscope::Clone() const { return new COscilloscope(*this); }
+
+const IConstFilterProductInfo& COscilloscope::GetProductInfo() const {
+  static const CFilterProductInfo s_info("Tessaly Audio", "Oscilloscope", "2.0",
+                                         "Copyright (c) Tessaly Audio. All rights reserved.", "Audio Oscilloscope", 7,
+                                         "");
+  return s_info;
+}
+
+const IProcessInfo* COscilloscope::GetProcessInfo() const {
+  static const CInputInfo s_input;
+  static const CProcessInfo s_info(1, 0, &s_input, nullptr);
+  return &s_info;
+}
+
+void COscilloscope::Initialize(double sampleRate, const CFilterSetup& setup) {
+  if (!(sampleRate > 0.0) || sampleRate > kMaxSampleRate) return;
+  CBaseCoreDSPFilter::Initialize(sampleRate, setup);
+}
+
+bool COscilloscope::CanCapture() const {
+  const int count = m_display.GetCount();
+  const int current = m_display.GetCurrentIndex();
+  return count > 0 && count <= m_display.GetTable().GetCount() && current >= 0 && current < count &&
+         m_histogram.GetCount() > 0;
+}
+
+int COscilloscope::GetTailLength() const { return m_display.GetCount(); }
+
+void COscilloscope::OnInputParamsChanged(const Containers::IConstValueVector<double>& values) {
+  if (values.GetCount() < kOscilloscopeParamCount) return;
+  m_paramsChanged = true;
+
+  const double viewMode = values.GetValue(kViewModeParam);
+  m_viewMode = viewMode <= 0.5 ? kFlow : viewMode <= 1.5 ? kLoop : kTrigger;
+
+  const bool sync = values.GetValue(kSyncParam) > 0.5;
+  if (sync != m_sync) {
+    m_sync = sync;
+    OnReset();
+  }
+
+  // Held to the parameter's range, so that no delay reaches past the ring.
+  const double delay = values.GetValue(kDelayParam);
+  const double longest = kMaxDelaySeconds * 1000.0;
+  m_delayMilliseconds = delay > 0.0 ? (delay < longest ? delay : longest) : 0.0;
+  UpdateDelay();
+
+  m_triggerValue = float(values.GetValue(kTriggerValueParam));
+  m_triggerDirection = values.GetValue(kTriggerDirectionParam) > 0.5 ? kTriggerDown : kTriggerUp;
+}
+
+void COscilloscope::UpdateDelay() { m_delay = DelaySamples(m_delayMilliseconds, m_sampleRate); }
+
+void COscilloscope::OnInitialize(const CFilterSetup&) {
+  const double rate = m_sampleRate;
+  const int second = SecondLength(rate);
+  m_display.SetCount(second);
+  // Sized now, so that publishing copies without allocating.
+  m_publishedDisplay.SetCount(second);
+  m_publishWholeDisplay = true;
+  m_outputDataSync.SetSampleRate(rate);
+  m_histogram.ConfigureWindow(second);
+  // The ring holds 0.3 s of input, and always more than the longest delay:
+  // a delay equal to its size would wrap through the mask to no delay at all.
+  const int longestDelay = DelaySamples(kMaxDelaySeconds * 1000.0, rate);
+  const int ringSize = int(kMaxDelaySeconds * rate + 0.5);
+  m_delayRing.SetCount(ringSize > longestDelay ? ringSize : longestDelay + 1);
+  UpdateDelay();
+}
+
+void COscilloscope::OnReset() {
+  m_display.Clear();
+  m_publishWholeDisplay = true;
+  m_newData = false;
+  m_outputDataSync.Reset();
+  m_histogram.ClearCounts();
+  m_delayRing.PushZeros(m_delayRing.GetCount());
+}
+
+void COscilloscope::OnProcess(const Containers::IConstVector<IAudioStream>& inputs, Containers::IVector<IAudioStream>&,
+                              int sampleCount, const IConstFilterPropertiesVariations* variations) {
+  if (inputs.GetCount() < 1) return;
+  if (variations != nullptr) UpdateInputs(variations->GetStartProperties());
+
+  const IAudioStream& input = *inputs.GetAt(0);
+  const float* samples = input.GetData();
+  if (samples != nullptr && sampleCount > 0 && CanCapture()) Capture(samples, input.GetStride(), sampleCount);
+  m_outputDataSync.Advance(sampleCount);
+  m_newData = sampleCount != 0;
+
+  if (variations != nullptr) UpdateInputs(variations->GetEndProperties());
+}
+
+void COscilloscope::Capture(const float* samples, int stride, int sampleCount) {
+  // The per-sample path, with everything it reads held in locals: the delay
+  // ring, the display ring written by the table's writer protocol (sample
+  // k in entry k + 1; the last place also fills the two trailing guards),
+  // and the histogram's binning rule (NaN as the minimum, clamped, nearest
+  // bin).
+  float* const ring = m_delayRing.GetData();
+  const int ringMask = m_delayRing.GetMask();
+  const int delay = m_delay;
+  int position = m_delayRing.GetIndex();
+
+  float* const entries = m_display.GetTable().GetEntries();
+  const int count = m_display.GetCount();
+  int current = m_display.GetCurrentIndex();
+
+  const CHistogram::CBinsFunction::TableType& bins = m_histogram.GetBinsTable();
+  const float binMin = bins.GetMin();
+  const float binMax = bins.GetMax();
+  const float binScale = bins.GetScale();
+  const int lastBin = bins.GetCount() - 1;
+
+  for (int i = 0; i < sampleCount; ++i) {
+    position = (position + 1) & ringMask;
+    ring[position] = samples[long(i) * stride];
+    const float y = ring[(position - delay) & ringMask];
+
+    entries[current + 1] = y;
+    if (current == count - 1 && current != 0) entries[count + 1] = entries[count + 2] = y;
+    if (++current >= count) current -= count;
+
+    const float v = std::isnan(y) ? binMin : y > binMax ? binMax : y < binMin ? binMin : y;
+    m_histogram.AddValue(Core::TruncatedIndex((v - binMin) * binScale + 0.5f, lastBin));
+  }
+  m_delayRing.SetIndex(position);
+  m_display.SetCurrentIndex(current);
+  CountWrittenPlaces(sampleCount);
+}
+
+void COscilloscope::ProcessSilence(int sampleCount) {
+  m_outputDataSync.Advance(sampleCount);
+  if (!CanCapture()) return;
+  for (int i = 0; i < sampleCount; ++i) m_display.Write(0.0f);
+  CountWrittenPlaces(sampleCount);
+}
+
+void COscilloscope::OnUpdateOutputs() {
+  if (!m_newData && !m_paramsChanged) return;
+  m_newData = false;
+  m_paramsChanged = false;
+  m_outputReady = true;
+
+  const int current = m_display.GetCurrentIndex();
+  switch (m_viewMode) {
+    case kLoop:
+      m_display.SetOffset(0);
+      m_display.SetLimit(current);
+      break;
+    case kTrigger:
+      m_display.FindTrigger(m_triggerValue, m_triggerDirection);
+      break;
+    default:
+      m_display.SetOffset(current);
+      m_display.SetLimit(current);
+      break;
+  }
+  m_histogram.Normalize();
+}
+
+void COscilloscope::PublishDisplay() {
+  const int count = m_display.GetCount();
+  if (m_publishWholeDisplay || m_unpublishedPlaces >= count || m_publishedDisplay.GetCount() != count ||
+      m_publishedDisplay.GetTable().GetEntriesCount() != m_display.GetTable().GetEntriesCount()) {
+    m_publishedDisplay = m_display;
+  } else {
+    // Only the places written since the last publication differ, and the
+    // guards: copy those and the window.
+    const float* from = m_display.GetTable().GetEntries();
+    float* to = m_publishedDisplay.GetTable().GetEntries();
+    const int current = m_display.GetCurrentIndex();
+    const int first = current - m_unpublishedPlaces;
+    if (first >= 0) {
+      std::memcpy(to + 1 + first, from + 1 + first, sizeof(float) * std::size_t(m_unpublishedPlaces));
+    } else {
+      std::memcpy(to + 1 + first + count, from + 1 + first + count, sizeof(float) * std::size_t(-first));
+      std::memcpy(to + 1, from + 1, sizeof(float) * std::size_t(current));
+    }
+    to[0] = from[0];
+    to[count + 1] = from[count + 1];
+    to[count + 2] = from[count + 2];
+    m_publishedDisplay.SetOffset(m_display.GetOffset());
+    m_publishedDisplay.SetCurrentIndex(m_display.GetCurrentIndex());
+    m_publishedDisplay.SetLimit(m_display.GetLimit());
+  }
+  m_publishWholeDisplay = false;
+  m_unpublishedPlaces = 0;
+}
+
+void COscilloscope::CountWrittenPlaces(int places) {
+  const int count = m_display.GetCount();
+  m_unpublishedPlaces = places >= count - m_unpublishedPlaces ? count : m_unpublishedPlaces + places;
+}
+
+void COscilloscope::SyncOutputs() {
+  if (!m_outputReady) return;
+  m_outputReady = false;
+  PublishDisplay();
+  m_publishedBins.GetTable().Assign(m_histogram.GetBinsTable());
+  m_publishedScale.SetValue(m_histogram.GetScale().GetValue());
+  m_outputCurvesDirty.GetItem(kWaveformCurve).SetDirty();
+  m_outputCurvesDirty.GetItem(kHistogramCurve).SetDirty();
+}
+
+}  // namespace PluginsFilters

@@ -1,0 +1,44 @@
+#include "math/functions/FunctionsCombination.h"
+
+#include "core/serialization/ObjectFactory.h"
+#include "math/functions/Constant.h"
+
+namespace Pollux {
+namespace Math {
+
+namespace {
+
+// The borrowed operand of factory-made constant combinations. Reading never
+// writes into a borrowed operand, so one zero serves them all.
+IConstant& SharedZero() {
+  static CConstant zero(0.0);
+  return zero;
+}
+
+IBinaryFunction& SharedAverage() { return TBinaryFunction<&FunctionsLibrary::Average>::GetInstance(); }
+IFunction& SharedIdentity() { return TFunction<&FunctionsLibrary::Identity>::GetInstance(); }
+
+}  // namespace
+
+CConstantsCombination::CConstantsCombination()
+    : TNFunctionsCombination<IConstant>(&SharedZero(), &SharedZero(), &SharedAverage(), false) {}
+
+IConstant* CConstantsCombination::CreateDefaultFunction() const { return new CConstant(0.0); }
+
+CFunctionsCombination::CFunctionsCombination()
+    : TNFunctionsCombination<IFunction>(&SharedIdentity(), &SharedIdentity(), &SharedAverage(), false) {}
+
+IFunction* CFunctionsCombination::CreateDefaultFunction() const { return SharedIdentity().Clone(); }
+
+CBinaryFunctionsCombination::CBinaryFunctionsCombination()
+    : TNFunctionsCombination<IBinaryFunction>(&SharedAverage(), &SharedAverage(), &SharedAverage(), false) {}
+
+IBinaryFunction* CBinaryFunctionsCombination::CreateDefaultFunction() const { return SharedAverage().Clone(); }
+
+}  // namespace Math
+
+template class Runtime::TStaticFactory<Math::CConstantsCombination, Math::IConstant>;
+template class Runtime::TStaticFactory<Math::CFunctionsCombination, Math::IFunction>;
+template class Runtime::TStaticFactory<Math::CBinaryFunctionsCombination, Math::IBinaryFunction>;
+
+}  // namespace Pollux

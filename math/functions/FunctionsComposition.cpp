@@ -1,0 +1,9 @@
+#include "math/functions/FunctionsComposition.h"
+
+#include "core/serialization/ObjectFactory.h"
+
+namespace Pollux {
+
+template class Runtime::TStaticFactory<Math::CFunctionsComposition, Math::IFunction>;
+
+}  // namespace Pollux

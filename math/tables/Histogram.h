@@ -1,0 +1,181 @@
+#pragma once
+
+// Counts how often recent values fell into each of a fixed number of bins,
+// over a sliding window of the latest values, and shows the counts as a curve
+// normalised to a peak of 1: the scope's "Histogram" output.
+//
+// The curve is an ordinary function object, the product of a constant scale
+// (slot 0) and a nearest-lookup table of the bin counts (slot 1), so it
+// clones and serialises like any other function. The histogram itself is
+// never saved.
+//
+// The history ring holds the bin of each recent value (-1 for an empty
+// place); adding a value counts it and uncounts the one added window + 1
+// values earlier, so the bins count the last window + 1 values. The window
+// therefore stays below the history size: ConfigureWindow sizes both. Bins and
+// history change together: after SetCount or SetHistorySize the owner calls
+// ClearCounts before adding again. Indices from the history that do not match
+// the bins are ignored rather than trusted.
+
+#include "core/containers/Count.h"
+#include "core/containers/LookupTable.h"
+#include "math/tables/CircularBuffer.h"
+#include "math/functions/ConstantFunction.h"
+#include "math/functions/FunctionsOperation.h"
+#include "math/tables/LUTFunction.h"
+
+#include <cmath>
+
+namespace Pollux {
+namespace Math {
+
+template <class Table>
+class THistogram : public virtual Containers::ICount {
+ public:
+  typedef TLUTFunction<Table> CBinsFunction;
+  typedef typename Table::ElementType T;
+
+  // No bins on the range 0 to 0, scale 1, a history of one place, window 0.
+  THistogram() : m_scale(1.0), m_curve(2, false), m_history(0) {
+    ConstructTableFunction();
+    m_history.Fill(-1);
+  }
+  // Copies the bins, the scale, the history and the window; the copy's curve
+  // reads the copy's own bins and scale.
+  THistogram(const THistogram& other)
+      : m_bins(other.m_bins),
+        m_scale(other.m_scale),
+        m_curve(2, false),
+        m_history(other.m_history),
+        m_window(other.m_window) {
+    ConstructTableFunction();
+  }
+  THistogram& operator=(const THistogram&) = delete;
+  ~THistogram() override { DestroyTableFunction(); }
+
+  // The number of bins.
+  int GetCount() const override { return m_bins.GetTable().GetCount(); }
+  // Resizes the bins and sets every bin to 0 (the history stays).
+  void SetCount(int count) override {
+    Table& table = m_bins.GetTable();
+    table.SetCount(count);
+    ClearBins();
+  }
+
+  // The bins' table: its range (SetMin, SetMax) is the value range covered.
+  Table& GetBinsTable() { return m_bins.GetTable(); }
+  const Table& GetBinsTable() const { return m_bins.GetTable(); }
+  const CBinsFunction& GetBins() const { return m_bins; }
+  const CConstantFunction& GetScale() const { return m_scale; }
+  // scale * (the count of the bin nearest to x).
+  const IFunction& GetCurve() const { return m_curve; }
+
+  // Sizes the history (rounded up to a power of two) with every place empty;
+  // returns the size. The window is held below it.
+  int SetHistorySize(int size) {
+    m_history.SetCount(size);
+    m_history.Fill(-1);
+    if (m_window > m_history.GetCount() - 1) m_window = m_history.GetCount() - 1;
+    return m_history.GetCount();
+  }
+  int GetHistorySize() const { return m_history.GetCount(); }
+
+  // How many earlier values stay counted, held to [0, history size - 1].
+  void SetWindow(int window) {
+    if (window < 0) window = 0;
+    if (window > m_history.GetCount() - 1) window = m_history.GetCount() - 1;
+    m_window = window;
+  }
+  int GetWindow() const { return m_window; }
+
+  // Counts the last window + 1 values: the history becomes the smallest power
+  // of two above window (so a window that is itself a power of two still
+  // fits), emptied. Returns the history size.
+  int ConfigureWindow(int window) {
+    if (window < 0) window = 0;
+    const int size = SetHistorySize(window + 1);
+    SetWindow(window);
+    return size;
+  }
+
+  // The bin of value v: NaN counts as the minimum, v is clamped to the range,
+  // and the nearest bin centre wins (the end bins are half as wide). -1
+  // without bins.
+  int GetBinIndex(double v) const {
+    const Table& table = m_bins.GetTable();
+    const int count = table.GetCount();
+    if (count < 1) return -1;
+    const T min = table.GetMin();
+    const T max = table.GetMax();
+    T x;
+    if (std::isnan(v))
+      x = min;
+    else if (v > double(max))
+      x = max;
+    else if (double(min) > v)
+      x = min;
+    else
+      x = static_cast<T>(v);
+    return Core::TruncatedIndex((x - min) * table.GetScale() + T(0.5), count - 1);
+  }
+
+  // Counts bin b and uncounts the value that leaves the window. Nothing
+  // happens with window 0 or for a bin outside the table.
+  void AddValue(int b) {
+    const int count = GetCount();
+    if (m_window <= 0 || b < 0 || b >= count) return;
+    T* bins = m_bins.GetTable().GetEntries();
+    bins[b] += T(1);
+    int* history = m_history.GetData();
+    const int mask = m_history.GetMask();
+    const int position = m_history.GetIndex();
+    const int leaving = history[(position - m_window) & mask];
+    if (leaving >= 0 && leaving < count && bins[leaving] > T(0)) bins[leaving] -= T(1);
+    m_history.Push(b);
+  }
+
+  // The scale becomes 1 / (largest count), or 0 when nothing is counted.
+  void Normalize() {
+    const Table& table = m_bins.GetTable();
+    const T* bins = table.GetEntries();
+    T largest = T(0);
+    for (int i = 0; i < table.GetCount(); ++i)
+      if (bins[i] > largest) largest = bins[i];
+    m_scale.SetValue(largest > T(0) ? 1.0 / double(largest) : 0.0);
+  }
+
+  // Every bin to 0 and every history place empty; position, window and
+  // scale stay.
+  void ClearCounts() {
+    ClearBins();
+    m_history.Fill(-1);
+  }
+
+ private:
+  // The curve multiplies the scale by the bins; it owns neither.
+  void ConstructTableFunction() {
+    m_curve.SetFunction(0, &m_scale);
+    m_curve.SetFunction(1, &m_bins);
+  }
+  void DestroyTableFunction() {
+    m_curve.SetFunction(0, nullptr);
+    m_curve.SetFunction(1, nullptr);
+  }
+
+  void ClearBins() {
+    Table& table = m_bins.GetTable();
+    T* entries = table.GetEntries();
+    for (int i = 0; i < table.GetEntriesCount(); ++i) entries[i] = T(0);
+  }
+
+  CBinsFunction m_bins;
+  CConstantFunction m_scale;
+  CFunctionsProduct m_curve;
+  Core::TCircularBuffer<int> m_history;
+  int m_window = 0;
+};
+
+typedef THistogram<Core::TLookupTable<float, Core::TNearestInterpolator<float, float>>> CHistogram;
+
+}  // namespace Math
+}  // namespace Pollux

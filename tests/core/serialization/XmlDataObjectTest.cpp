@@ -1,0 +1,452 @@
+#include "core/serialization/MemDataObject.h"
+#include "core/serialization/XmlDataObject.h"
+
+#include "testdriver/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using Pollux::Serialization::CMemDataObject;
+using Pollux::Serialization::CXmlBaseDataObject;
+using Pollux::Serialization::CXmlDataObject;
+using Pollux::Serialization::IDeSerialize;
+using Pollux::Serialization::IReadDataStream;
+using Pollux::Serialization::ISerialize;
+using Pollux::Serialization::IWriteDataStream;
+using Win32TestDriver::ScratchFolder;
+
+namespace {
+
+// The item kinds of a stream, one field each, with a nested object.
+struct Child : ISerialize, IDeSerialize {
+  float x = 0.25f;
+
+  bool Serialize(IWriteDataStream& stream) const override { return stream.WriteFloat("x", x); }
+  bool DeSerialize(IReadDataStream& stream) override { return stream.ReadFloat("x", x); }
+};
+
+struct Record : ISerialize, IDeSerialize {
+  std::string name = "Scope";
+  bool nullName = false;
+  double gain = 0.5;
+  int count = 3;
+  bool enabled = true;
+  std::vector<unsigned char> blob = std::vector<unsigned char>(3);
+
+  Record() {
+    for (unsigned char i = 0; i < 3; ++i) blob[i] = i + 1;
+  }
+  Child child;
+
+  bool Serialize(IWriteDataStream& stream) const override {
+    bool ok = stream.WriteString("name", nullName ? nullptr : name.c_str());
+    ok = stream.WriteDouble("gain", gain) && ok;
+    ok = stream.WriteInt("count", count) && ok;
+    ok = stream.WriteBool("enabled", enabled) && ok;
+    ok = stream.WriteData("blob", blob.data(), static_cast<int>(blob.size())) && ok;
+    return stream.WriteObject("child", child) && ok;
+  }
+
+  bool DeSerialize(IReadDataStream& stream) override {
+    char* text = nullptr;
+    bool ok = stream.ReadString("name", text);
+    if (ok) name = text != nullptr ? text : "";
+    delete[] text;
+    ok = stream.ReadDouble("gain", gain) && ok;
+    ok = stream.ReadInt("count", count) && ok;
+    ok = stream.ReadBool("enabled", enabled) && ok;
+    void* bytes = nullptr;
+    int size = 0;
+    if (stream.ReadData("blob", bytes, size) && bytes != nullptr) {
+      const unsigned char* block = static_cast<const unsigned char*>(bytes);
+      blob.assign(block, block + size);
+    } else {
+      ok = false;
+    }
+    delete[] static_cast<unsigned char*>(bytes);
+    return stream.ReadObject("child", child) && ok;
+  }
+};
+
+std::string SaveText(const CXmlDataObject& document) {
+  char* text = nullptr;
+  EXPECT_TRUE(document.SaveText(text));
+  const std::string result = text != nullptr ? text : "";
+  delete[] text;
+  return result;
+}
+
+std::string ReadFile(const std::string& linuxPath) {
+  std::ifstream in(linuxPath, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& linuxPath, const std::string& content) {
+  std::ofstream(linuxPath, std::ios::binary) << content;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+}  // namespace
+
+TEST(XmlDataObject, WritesTheDocumentedFormInEachLayout) {
+  struct Case {
+    int layout;
+    const char* root;
+  };
+  const Case cases[] = {
+      {0, "<Preset name=\"Scope\" gain=\"0.5\" count=\"3\" enabled=\"1\" blob=\"AQID\"><child x=\"0.25\" /></Preset>"},
+      {1,
+       "<Preset><name>Scope</name><gain>0.5</gain><count>3</count><enabled>1</enabled><blob>AQID</blob>"
+       "<child><x>0.25</x></child></Preset>"},
+      {2,
+       "<Preset><STRING name=\"name\">Scope</STRING><DOUBLE name=\"gain\">0.5</DOUBLE>"
+       "<INTEGER name=\"count\">3</INTEGER><BOOL name=\"enabled\">1</BOOL><DATA name=\"blob\">AQID</DATA>"
+       "<OBJECT name=\"child\"><FLOAT name=\"x\">0.25</FLOAT></OBJECT></Preset>"},
+  };
+  for (const Case& c : cases) {
+    CXmlDataObject document("Preset", c.layout);
+    EXPECT_TRUE(Record().Serialize(document));
+    EXPECT_EQ(SaveText(document), std::string(kDeclaration) + c.root) << "layout " << c.layout;
+  }
+}
+
+TEST(XmlDataObject, SavesAFileOneNodePerLineOverThePreviousOne) {
+  ScratchFolder scratch;
+  const std::string file = scratch.LinuxPath() + "/state.preset";
+  WriteFile(file, "previous");
+
+  CXmlDataObject document("Preset", 0);
+  Record().Serialize(document);
+  ASSERT_TRUE(document.SaveFile((scratch.WindowsPath() + "\\state.preset").c_str()));
+
+  EXPECT_EQ(WithoutCarriageReturns(ReadFile(file)),
+            std::string(kDeclaration) + "\n" +
+                "<Preset name=\"Scope\" gain=\"0.5\" count=\"3\" enabled=\"1\" blob=\"AQID\">\n" +
+                "    <child x=\"0.25\" />\n" + "</Preset>\n");
+  struct stat status;
+  EXPECT_NE(stat((file + ".tmp").c_str(), &status), 0) << "nothing is left beside the file";
+
+  CXmlDataObject loaded("Other", 0);
+  ASSERT_TRUE(loaded.LoadFile((scratch.WindowsPath() + "\\STATE.preset").c_str()));
+  Record read;
+  read.name.clear();
+  EXPECT_TRUE(read.DeSerialize(loaded));
+  EXPECT_EQ(read.name, "Scope");
+}
+
+TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
+  ScratchFolder scratch;
+  const std::string file = scratch.LinuxPath() + "/global.pref";
+  const std::string path = scratch.WindowsPath() + "\\global.pref";
+  WriteFile(file, "settings");
+
+  // The file cannot be written beside the target: a folder is in the way.
+  ASSERT_EQ(mkdir((file + ".tmp").c_str(), 0700), 0);
+  CXmlDataObject document("GlobalSettings", 0);
+  EXPECT_FALSE(document.SaveFile(path.c_str()));
+  EXPECT_EQ(ReadFile(file), "settings");
+  ASSERT_EQ(rmdir((file + ".tmp").c_str()), 0);
+
+  // A document whose load failed has nothing to save.
+  EXPECT_FALSE(document.LoadText("<GlobalSettings"));
+  EXPECT_FALSE(document.SaveFile(path.c_str()));
+  EXPECT_EQ(ReadFile(file), "settings");
+
+  EXPECT_FALSE(document.SaveFile((scratch.WindowsPath() + "\\missing\\global.pref").c_str()));
+  EXPECT_FALSE(document.LoadFile((scratch.WindowsPath() + "\\missing.pref").c_str()));
+}
+
+TEST(XmlDataObject, EveryItemKindSurvivesATextRoundTripInEveryLayout) {
+  const std::string awkward = "a \"quoted\" <tag> & 'x' &#x41; \t\n\r\x01 caf\xc3\xa9 \xff";
+  struct Doubles : ISerialize, IDeSerialize {
+    std::vector<double> values{0.1,
+                               -1e-300,
+                               1.7976931348623157e308,
+                               5e-324,
+                               -0.0,
+                               123456789.125,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+    std::vector<float> floats{0.1f, 3.4028235e38f, 1e-45f, -2.5f};
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    int extremes[2] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
+    bool Serialize(IWriteDataStream& stream) const override {
+      bool ok = stream.WriteDouble("nan", nan);
+      for (size_t i = 0; i < values.size(); ++i)
+        ok = stream.WriteDouble(("d" + std::to_string(i)).c_str(), values[i]) && ok;
+      for (size_t i = 0; i < floats.size(); ++i)
+        ok = stream.WriteFloat(("f" + std::to_string(i)).c_str(), floats[i]) && ok;
+      ok = stream.WriteInt("min", extremes[0]) && ok;
+      return stream.WriteInt("max", extremes[1]) && ok;
+    }
+    bool DeSerialize(IReadDataStream& stream) override {
+      bool ok = stream.ReadDouble("nan", nan);
+      for (size_t i = 0; i < values.size(); ++i)
+        ok = stream.ReadDouble(("d" + std::to_string(i)).c_str(), values[i]) && ok;
+      for (size_t i = 0; i < floats.size(); ++i)
+        ok = stream.ReadFloat(("f" + std::to_string(i)).c_str(), floats[i]) && ok;
+      ok = stream.ReadInt("min", extremes[0]) && ok;
+      return stream.ReadInt("max", extremes[1]) && ok;
+    }
+  };
+
+  for (int layout = 0; layout <= 2; ++layout) {
+    SCOPED_TRACE(layout);
+    Record written;
+    written.name = layout == 0 ? awkward : "trimmed text";
+    written.gain = 0.1;
+    written.count = -7;
+    written.enabled = false;
+    written.blob.clear();
+    for (int b = 0; b < 256; ++b) written.blob.push_back(static_cast<unsigned char>(b));
+    written.child.x = -0.1f;
+    Doubles numbers;
+
+    CXmlDataObject document("Preset", layout);
+    ASSERT_TRUE(written.Serialize(document));
+    ASSERT_TRUE(document.WriteObject("numbers", numbers));
+
+    CXmlDataObject loaded("Preset", 0);
+    ASSERT_TRUE(loaded.LoadText(SaveText(document).c_str()));
+    CXmlDataObject reread("Preset", layout);
+    ASSERT_TRUE(reread.LoadText(SaveText(document).c_str()));
+
+    Record read;
+    read.blob.clear();
+    EXPECT_TRUE(read.DeSerialize(reread));
+    EXPECT_EQ(read.name, written.name);
+    EXPECT_EQ(read.gain, written.gain);
+    EXPECT_EQ(read.count, written.count);
+    EXPECT_EQ(read.enabled, written.enabled);
+    EXPECT_EQ(read.blob, written.blob);
+    EXPECT_EQ(read.child.x, written.child.x);
+
+    Doubles back;
+    back.values.assign(back.values.size(), 7.0);
+    back.floats.assign(back.floats.size(), 7.0f);
+    back.nan = 7.0;
+    back.extremes[0] = back.extremes[1] = 7;
+    EXPECT_TRUE(reread.ReadObject("numbers", back));
+    for (size_t i = 0; i < numbers.values.size(); ++i) {
+      EXPECT_EQ(back.values[i], numbers.values[i]) << i;
+      EXPECT_EQ(std::signbit(back.values[i]), std::signbit(numbers.values[i])) << i;
+    }
+    EXPECT_EQ(back.floats, numbers.floats);
+    EXPECT_TRUE(std::isnan(back.nan));
+    EXPECT_EQ(back.extremes[0], numbers.extremes[0]);
+    EXPECT_EQ(back.extremes[1], numbers.extremes[1]);
+  }
+}
+
+TEST(XmlDataObject, AMemoryDataObjectIsWrittenAsItsItems) {
+  CMemDataObject skin;
+  skin.WriteDouble("gain", 0.5);
+  CXmlDataObject document("Preset", 0);
+  ASSERT_TRUE(document.WriteObject("skin", skin));
+  EXPECT_EQ(SaveText(document),
+            std::string(kDeclaration) +
+                "<Preset><skin ItemsCount=\"1\" ItemName0=\"gain\"><Item0 type=\"4\" value=\"AAAAAAAA4D8=\" /></skin>"
+                "</Preset>");
+}
+
+TEST(XmlDataObject, KeysAreFoundWhereTheirLayoutKeepsThem) {
+  // Layout 0: values are attributes, objects child elements; Exists and
+  // Remove see both.
+  CXmlDataObject document("Preset", 0);
+  document.WriteInt("count", 1);
+  document.WriteInt("count", 2);
+  document.WriteObject("child", Child());
+  EXPECT_EQ(SaveText(document), std::string(kDeclaration) + "<Preset count=\"2\"><child x=\"0.25\" /></Preset>");
+
+  char* text = nullptr;
+  EXPECT_TRUE(document.ReadString("child", text));
+  EXPECT_STREQ(text, "");
+  delete[] text;
+  int value = 9;
+  EXPECT_FALSE(document.ReadInt("child", value));
+  EXPECT_EQ(value, 9);
+  Child child;
+  EXPECT_FALSE(document.ReadObject("count", child));
+  EXPECT_TRUE(document.Exists("child"));
+  EXPECT_TRUE(document.Remove("child"));
+  EXPECT_TRUE(document.Remove("count"));
+  EXPECT_TRUE(document.Remove("never"));
+  EXPECT_FALSE(document.Exists("child"));
+  EXPECT_FALSE(document.Exists("count"));
+
+  // Layout 2 finds items by their "name", whatever the element.
+  CXmlDataObject typed("Preset", 2);
+  typed.WriteDouble("gain", 0.25);
+  EXPECT_TRUE(typed.ReadString("gain", text));
+  EXPECT_STREQ(text, "0.25");
+  delete[] text;
+  EXPECT_TRUE(typed.Exists("gain"));
+  typed.Clear();
+  EXPECT_FALSE(typed.Exists("gain"));
+
+  // An empty text in layout 1 has no text node and still reads back empty.
+  CXmlDataObject elements("Preset", 1);
+  elements.WriteString("empty", "");
+  EXPECT_TRUE(elements.ReadString("empty", text));
+  EXPECT_STREQ(text, "");
+  delete[] text;
+}
+
+TEST(XmlDataObject, UnparsableNumbersKeepTheTargetsValue) {
+  CXmlDataObject document("Preset", 0);
+  ASSERT_TRUE(
+      document.LoadText("<Preset flag=\"true\" count=\"many\" gain=\"\" level=\"1e999\" ratio=\"x\" "
+                        "data=\"AQI\" other=\"A*==\" />"));
+  bool flag = false;
+  int count = 5;
+  double gain = 0.5;
+  double level = 0.25;
+  float ratio = 2.0f;
+  EXPECT_TRUE(document.ReadBool("flag", flag));
+  EXPECT_TRUE(document.ReadInt("count", count));
+  EXPECT_TRUE(document.ReadDouble("gain", gain));
+  EXPECT_TRUE(document.ReadDouble("level", level));
+  EXPECT_TRUE(document.ReadFloat("ratio", ratio));
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(gain, 0.5);
+  EXPECT_EQ(level, 0.25);
+  EXPECT_EQ(ratio, 2.0f);
+
+  for (const char* key : {"data", "other"}) {
+    void* bytes = reinterpret_cast<void*>(1);
+    int size = 77;
+    EXPECT_TRUE(document.ReadData(key, bytes, size)) << key;
+    EXPECT_EQ(bytes, nullptr) << key;
+    EXPECT_EQ(size, 77) << key;
+  }
+  EXPECT_FALSE(document.ReadInt("missing", count));
+}
+
+TEST(XmlDataObject, NumbersIgnoreTheProcessLocale) {
+  struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+    char do_thousands_sep() const override { return '.'; }
+  };
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  CXmlDataObject document("Preset", 0);
+  document.WriteDouble("gain", 1234.5);
+  document.WriteInt("count", 1234567);
+  double gain = 0;
+  int count = 0;
+  document.ReadDouble("gain", gain);
+  document.ReadInt("count", count);
+  const std::string text = SaveText(document);
+  std::locale::global(previous);
+
+  EXPECT_EQ(text, std::string(kDeclaration) + "<Preset gain=\"1234.5\" count=\"1234567\" />");
+  EXPECT_EQ(gain, 1234.5);
+  EXPECT_EQ(count, 1234567);
+}
+
+TEST(XmlDataObject, LoadingTakesTheFirstElementOfAnyDocument) {
+  CXmlDataObject document("Preset", 0);
+  // Windows line ends, a declaration of its own, another root name.
+  const std::string text =
+      "<?xml version=\"1.0\"?>\r\n<GlobalSettings skin=\"a\r\nb\">\r\n"
+      "    <child x=\"2\" />\r\n</GlobalSettings>\r\n";
+  ASSERT_TRUE(document.LoadBuffer(text.data(), static_cast<int>(text.size())));
+  char* skin = nullptr;
+  EXPECT_TRUE(document.ReadString("skin", skin));
+  EXPECT_STREQ(skin, "a\nb");
+  delete[] skin;
+  Child child;
+  EXPECT_TRUE(document.ReadObject("child", child));
+  EXPECT_EQ(child.x, 2.0f);
+
+  ASSERT_TRUE(document.LoadText("<Preset/>"));
+  int value = 3;
+  EXPECT_FALSE(document.ReadInt("count", value));
+  EXPECT_FALSE(document.Exists("count"));
+  EXPECT_TRUE(document.WriteInt("count", 4));
+  EXPECT_EQ(SaveText(document), "<Preset count=\"4\" />");
+}
+
+TEST(XmlDataObject, ADocumentThatDoesNotLoadHoldsNothing) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
+  // The deepest nesting allowed, with markup that only looks like more.
+  const int levels = CXmlDataObject::kMaxNestingDepth - 1;
+  std::string allowed;
+  for (int i = 0; i < levels; ++i) allowed += "<a x='/>' y=\"<b>\"><!-- <c> --><![CDATA[<d>]]><e/>";
+  for (int i = 0; i < levels; ++i) allowed += "</a>";
+  const std::string tooDeep = "<a>" + allowed + "</a>";
+
+  CXmlDataObject document("Preset", 0);
+  EXPECT_TRUE(document.LoadText(allowed.c_str()));
+  const char* broken[] = {"<Preset a=\"1\"", "just text", "", "<a></b>", deep.c_str(), tooDeep.c_str()};
+  for (const char* text : broken) {
+    EXPECT_FALSE(document.LoadText(text)) << std::string(text).substr(0, 20);
+    int value = 1;
+    EXPECT_FALSE(document.ReadInt("a", value));
+    EXPECT_FALSE(document.Exists("a"));
+    EXPECT_FALSE(document.WriteInt("a", 2));
+    EXPECT_FALSE(document.Remove("a"));
+    document.Clear();
+  }
+  EXPECT_FALSE(document.LoadBuffer(nullptr, 4));
+  EXPECT_FALSE(document.LoadText(nullptr));
+
+  CXmlBaseDataObject none(nullptr, 0);
+  Child child;
+  EXPECT_FALSE(none.WriteString("a", "b"));
+  EXPECT_FALSE(none.ReadObject("a", child));
+}
+
+// End tags inside a quoted value are text to the parser; a nesting count
+// that took them as end tags let a document nest as deep as it liked.
+TEST(XmlDataObject, EndTagsInQuotedValuesDoNotHideNesting) {
+  const struct {
+    const char* open;  // opens a quoted value around the hidden end tags
+    const char* close;
+  } hiders[] = {
+      {"<?xml version=\"", "\" ?>"},  // a declaration inside an element
+      {"<b c=\v\"", "\"/>"},          // white space other than blank, tab, CR, LF
+      {"<b c=\f'", "'/>"},
+  };
+  const int segments = 3;
+  const int perSegment = CXmlDataObject::kMaxNestingDepth - 56;
+  for (const auto& hider : hiders) {
+    std::string text = "<r>";
+    for (int k = 0; k < segments; ++k) {
+      for (int i = 0; i < perSegment; ++i) text += "<a>";
+      text += hider.open;
+      for (int i = 0; i <= perSegment; ++i) text += "</a>";
+      text += hider.close;
+    }
+    for (int i = 0; i < segments * perSegment; ++i) text += "</a>";
+    text += "</r>";
+    CXmlDataObject document("Preset", 0);
+    EXPECT_FALSE(document.LoadText(text.c_str())) << hider.open;
+  }
+
+  CXmlDataObject document("Preset", 0);
+  EXPECT_TRUE(document.LoadText("<r><a><?xml version='1.0' encoding=\"utf-8\"?><b c=\v'x'/></a></r>"));
+  EXPECT_TRUE(document.Exists("a"));
+}

@@ -1,0 +1,90 @@
+#include "core/system/FileSystem.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include "testdriver/Paths.h"
+#include "testdriver/Shell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Pollux::CoreUtilities;
+
+namespace {
+
+class FileSystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FILE* file = nullptr;
+    ASSERT_EQ(fopen_s(&file, File().c_str(), "wb"), 0);
+    fputs("12345", file);
+    fclose(file);
+    Win32TestDriver::ClearShellExecuteCalls();
+  }
+  void TearDown() override {
+    Win32TestDriver::AllowShellExecute(false);
+    Win32TestDriver::SetShellOpener("xdg-open");
+    Win32TestDriver::ClearShellExecuteCalls();
+  }
+
+  std::string Folder() const { return scratch_.WindowsPath(); }
+  std::string File() const { return Folder() + "\\file.txt"; }
+
+ private:
+  Win32TestDriver::ScratchFolder scratch_;
+};
+
+}  // namespace
+
+TEST_F(FileSystem, CreateFolderPathIsTrueExactlyWhenTheFolderIsThereAfterwards) {
+  const std::string deep = Folder() + "\\a\\b\\c";
+  EXPECT_TRUE(CreateFolderPath(deep.c_str()));
+  EXPECT_TRUE(IsFolder(deep.c_str()));
+  EXPECT_TRUE(CreateFolderPath(deep.c_str())) << "an existing folder";
+  EXPECT_FALSE(CreateFolderPath(File().c_str())) << "a file stands where the folder should be";
+  EXPECT_FALSE(CreateFolderPath((File() + "\\below").c_str()));
+  EXPECT_FALSE(CreateFolderPath("relative\\folder"));
+  EXPECT_FALSE(CreateFolderPath(nullptr));
+}
+
+TEST_F(FileSystem, ExistenceFolderAndStatusTests) {
+  struct Case {
+    std::string path;
+    bool exists;
+    bool folder;
+  };
+  const Case cases[] = {
+      {File(), true, false},
+      {Folder(), true, true},
+      {Folder() + "\\", true, true},
+      {Folder() + "\\missing", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(c.path.c_str()), c.exists) << c.path;
+    EXPECT_EQ(IsFolder(c.path.c_str()), c.folder) << c.path;
+  }
+  EXPECT_FALSE(FileExists(nullptr));
+  EXPECT_FALSE(IsFolder(nullptr));
+
+  struct _stat status;
+  ASSERT_TRUE(GetFileStatus(File().c_str(), &status));
+  EXPECT_EQ(status.st_size, 5);
+  EXPECT_FALSE(GetFileStatus((Folder() + "\\missing").c_str(), &status));
+}
+
+TEST_F(FileSystem, OpenWithShellAsksTheShellToOpenInANormalWindow) {
+  EXPECT_TRUE(OpenWithShell("https://example.org/manual"));
+  const auto calls = Win32TestDriver::GetShellExecuteCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].operation, "open");
+  EXPECT_EQ(calls[0].file, "https://example.org/manual");
+  EXPECT_EQ(calls[0].parameters, "");
+  EXPECT_EQ(calls[0].directory, "");
+  EXPECT_EQ(calls[0].showCommand, SW_SHOWNORMAL);
+
+  Win32TestDriver::AllowShellExecute(true);
+  Win32TestDriver::SetShellOpener("no-such-opener-program");
+  EXPECT_FALSE(OpenWithShell(File().c_str())) << "the shell's failure is reported";
+}
