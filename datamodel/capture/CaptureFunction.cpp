@@ -8,10 +8,11 @@ namespace DataModel {
 namespace Objects {
 
 CConstCaptureCurve::CConstCaptureCurve(const Math::IFunction* function, bool owned)
-    : TConstCaptureFunction(function, owned, Math::TFunction<&Math::FunctionsLibrary::Identity>::GetInstance()) {}
+    : TConstCaptureClonedObject(function, owned, Math::TFunction<&Math::FunctionsLibrary::Identity>::GetInstance()) {}
 
 CConstCaptureSurface::CConstCaptureSurface(const Math::IBinaryFunction* function, bool owned)
-    : TConstCaptureFunction(function, owned, Math::TBinaryFunction<&Math::FunctionsLibrary::Average>::GetInstance()) {}
+    : TConstCaptureClonedObject(function, owned,
+                                Math::TBinaryFunction<&Math::FunctionsLibrary::Average>::GetInstance()) {}
 
 }  // namespace Objects
 }  // namespace DataModel

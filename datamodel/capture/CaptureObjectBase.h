@@ -5,6 +5,7 @@
 // captured flag. Single-threaded: everything runs on the owner's thread.
 
 #include "core/events/EventProvider.h"
+#include "core/objects/Ownership.h"
 #include "datamodel/capture/CaptureValue.h"
 
 namespace Pollux {
@@ -46,6 +47,33 @@ class TConstCaptureObjectBase : public virtual TIConstCaptureObject<T, IInfo> {
   mutable Core::CEventProvider m_capturedEvent;
   mutable Core::CEventProvider m_releasedEvent;
   bool m_captured = false;
+};
+
+// A capture object holding an object that is copied by its Clone operation
+// (a function, a custom property value). Setting a value stores a clone of
+// the given object and always notifies (such values are not compared).
+template <class X, class IInfo, class CInfo>
+class TConstCaptureClonedObject : public TConstCaptureObjectBase<const X&, IInfo, CInfo> {
+ public:
+  // Holds function with the given ownership; a null function is replaced by
+  // an owned clone of fallback.
+  TConstCaptureClonedObject(const X* function, bool owned, const X& fallback) : m_value(function, owned) {
+    if (function == nullptr) m_value.Set(fallback.Clone(), true);
+  }
+
+  // Valid until the value changes.
+  const X& GetValue() const override { return *m_value.Get(); }
+
+ protected:
+  void StoreClone(const X& function) {
+    // Cloned before the held function is released: function may be it.
+    const X* copy = function.Clone();
+    m_value.Set(copy, true);
+    this->NotifyValueChanged();
+  }
+
+ private:
+  Core::TOwnershipWithClone<const X> m_value;
 };
 
 }  // namespace DataModel

@@ -4,7 +4,9 @@
 
 #include "datamodel/capture/CaptureFunction.h"
 #include "datamodel/capture/CaptureParam.h"
+#include "datamodel/capture/CaptureProperty.h"
 #include "datamodel/capture/CaptureString.h"
+#include "dsp/filters/EmptyDynamicPropertyValue.h"
 #include "math/functions/ConstantFunction.h"
 #include "tests/support/CaptureEventLog.h"
 
@@ -124,4 +126,15 @@ TEST(CaptureParam, DynamicObjectAnswersForExactlyTheReadOnlyParameterInterfaces)
   std::unique_ptr<Runtime::CDynamicObject> empty(MakeDynamicObjectForParam(nullptr));
   EXPECT_EQ(2, empty->GetPropertyCount());
   EXPECT_EQ(nullptr, empty->GetProperty(InterfaceIdOf<IConstCaptureParam>()));
+}
+
+TEST(CaptureProperty, StartsEmptyAndStoresClonesNotifyingEveryTime) {
+  CCaptureProperty property;
+  CCaptureEventLog events(property);
+  EXPECT_STREQ(CEmptyDynamicPropertyValue::ClassId(), property.GetValue().GetClassId());
+  CEmptyDynamicPropertyValue value;
+  property.SetValue(value);
+  property.SetValue(value);
+  EXPECT_NE(&value, &property.GetValue());
+  EXPECT_EQ(2, events.Changed());
 }
