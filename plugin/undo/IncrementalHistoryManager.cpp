@@ -8,7 +8,8 @@ namespace Serialization {
 CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable* target)
     : m_current(m_snapshots.end()), m_target(target) {}
 
-CIncrementalHistoryManager::~CIncrementalHistoryManager() { Clear(); }
+// Listeners may already be gone: the snapshots go without notifying.
+CIncrementalHistoryManager::~CIncrementalHistoryManager() { DropAll(); }
 
 void CIncrementalHistoryManager::SetTarget(ISerializable* target) {
   Clear();
@@ -100,11 +101,16 @@ void CIncrementalHistoryManager::UpdateState() {
   m_target->Serialize(snapshot);
 }
 
+void CIncrementalHistoryManager::DropAll() {
+  // Newest first, so no snapshot outlives its base.
+  while (!m_snapshots.empty()) m_snapshots.pop_back();
+  m_current = m_snapshots.end();
+}
+
 void CIncrementalHistoryManager::Clear() {
   const bool couldRedo = CanRedo();
   const bool couldUndo = CanUndo();
-  while (!m_snapshots.empty()) m_snapshots.pop_back();
-  m_current = m_snapshots.end();
+  DropAll();
   if (couldRedo) m_canRedoChanged.Notify();
   if (couldUndo) m_canUndoChanged.Notify();
 }

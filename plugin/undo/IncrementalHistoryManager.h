@@ -24,6 +24,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
  public:
   // Unlimited, restoring from whole snapshots.
   explicit CIncrementalHistoryManager(ISerializable* target);
+  // Drops the history without notifying anybody.
   ~CIncrementalHistoryManager() override;
   CIncrementalHistoryManager(const CIncrementalHistoryManager&) = delete;
   CIncrementalHistoryManager& operator=(const CIncrementalHistoryManager&) = delete;
@@ -56,6 +57,7 @@ class CIncrementalHistoryManager : public IHistoryManager {
   // (the snapshot the target was in before) is other.
   void Restore(SnapshotList::iterator position, const CIncrementalMemDataObject& other);
   void DropOldest();
+  void DropAll();
 
   SnapshotList m_snapshots;
   SnapshotList::iterator m_current;

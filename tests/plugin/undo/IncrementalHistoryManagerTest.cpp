@@ -251,3 +251,16 @@ TEST(IncrementalHistoryManager, WithoutATargetNothingIsRecorded) {
   EXPECT_EQ(history.GetCount(), 0);
   EXPECT_EQ(events.canUndo.Count(), 2);
 }
+
+TEST(IncrementalHistoryManager, DestructionNotifiesNobody) {
+  CState state;
+  CCountingCommand canUndo;
+  {
+    CIncrementalHistoryManager history(&state);
+    history.GetCanUndoChangedEvent().AddListener(canUndo);
+    history.SaveState();
+    state.a = 1;
+    history.SaveState();
+  }
+  EXPECT_EQ(canUndo.Count(), 1);
+}
