@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "core/system/DataFolders.h"
 #include "testdriver/Paths.h"
@@ -303,4 +305,29 @@ TEST(AudioPluginDefaultSettings, ChangesAreAnnouncedOnlyWhenTheyHappen) {
   settings.GetInputCCSettings(again);
   EXPECT_TRUE(again.GetItem(1).IsMIDIEnabled());
   EXPECT_FALSE(again.GetItem(0).IsMIDIEnabled());
+}
+
+TEST(AudioPluginDefaultSettings, CopiesMadeOnAnotherThreadAreNeverHalfChanged) {
+  CScratchDataPaths paths;
+  CAudioPluginDefaultSettings settings(&paths);
+  settings.Initialize(Params(16), Params(0));
+  Settings first(16), second(16);
+  for (int i = 0; i < 16; ++i) {
+    first.GetItem(i).SetNumber(10);
+    second.GetItem(i).SetNumber(20);
+  }
+  settings.SetInputCCSettings(first);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int round = 0; round < 2000; ++round) settings.SetInputCCSettings(round % 2 ? first : second);
+    done = true;
+  });
+  bool consistent = true;
+  Settings copy(16);
+  while (!done) {
+    settings.GetInputCCSettings(copy);
+    for (int i = 1; i < 16; ++i) consistent = consistent && copy.GetItem(i).GetNumber() == copy.GetItem(0).GetNumber();
+  }
+  writer.join();
+  EXPECT_TRUE(consistent);
 }
