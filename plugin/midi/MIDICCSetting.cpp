@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/serialization/DataStream.h"
 
@@ -16,27 +17,41 @@ const int kRecordVersion = 3;
 const int kMaxChannel = 16;
 const int kMaxNumber = 127;
 
-const char* const kCurveNames[] = {"Log3", "Log2",   "Log1", "Log0", "Square Root", "Log", "Linear",
-                                   "Exp",  "Square", "Exp0", "Exp1", "Exp2",        "Exp3"};
-const int kCurveCount = sizeof kCurveNames / sizeof kCurveNames[0];
-const char* const kTypeNames[] = {"CC", "NoteOnOff", "Note"};
-const int kTypeCount = sizeof kTypeNames / sizeof kTypeNames[0];
+typedef std::vector<std::string> Names;
 
-// The index of the name in the table (exact spelling), or -1.
-int FindName(const char* const* names, int count, const char* name) {
-  if (name == nullptr) return -1;
-  for (int i = 0; i < count; ++i)
-    if (std::strcmp(names[i], name) == 0) return i;
-  return -1;
+// The curve names are the value-curve enumeration's texts, split once.
+const Names& CurveNames() {
+  static const Names names = [] {
+    Names split;
+    const std::string labels(DataModel::Objects::kParamValueCurveLabels);
+    for (size_t start = 0;;) {
+      const size_t end = labels.find(';', start);
+      split.push_back(labels.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) return split;
+      start = end + 1;
+    }
+  }();
+  return names;
 }
 
-// Reads a text item and answers its index in the table: -1 for an unknown
-// name, -2 for an absent item.
-int ReadName(Serialization::IReadDataStream& stream, const char* key, const char* const* names, int count) {
+const Names& TypeNames() {
+  static const Names names{"CC", "NoteOnOff", "Note"};
+  return names;
+}
+
+const char* NameAt(const Names& names, int index) {
+  return index >= 0 && index < static_cast<int>(names.size()) ? names[index].c_str() : nullptr;
+}
+
+// Reads a text item and answers its index in the table (exact spelling): -1
+// for an unknown name, -2 for an absent item.
+int ReadName(Serialization::IReadDataStream& stream, const char* key, const Names& names) {
   char* text = nullptr;
   if (!stream.ReadString(key, text)) return -2;
   const std::unique_ptr<char[]> owned(text);
-  return FindName(names, count, text);
+  if (text == nullptr) return -1;
+  const Names::const_iterator found = std::find(names.begin(), names.end(), text);
+  return found != names.end() ? static_cast<int>(found - names.begin()) : -1;
 }
 
 // Stores the value and notifies when it differs.
@@ -73,9 +88,9 @@ bool ReadFlag(Serialization::IReadDataStream& stream, const char* key, std::atom
 
 }  // namespace
 
-const char* GetMIDICurveName(int curve) { return curve >= 0 && curve < kCurveCount ? kCurveNames[curve] : nullptr; }
+const char* GetMIDICurveName(int curve) { return NameAt(CurveNames(), curve); }
 
-const char* GetMIDIMessageTypeName(int type) { return type >= 0 && type < kTypeCount ? kTypeNames[type] : nullptr; }
+const char* GetMIDIMessageTypeName(int type) { return NameAt(TypeNames(), type); }
 
 CMIDICCSetting::CMIDICCSetting(bool automationDefault)
     : m_automationEnabled(automationDefault), m_defaultAutomationEnabled(automationDefault) {}
@@ -159,20 +174,21 @@ bool CMIDICCSetting::DeSerialize(Serialization::IReadDataStream& stream) {
     m_automationEnabled.store(m_defaultAutomationEnabled, std::memory_order_relaxed);
   }
 
-  const int curve = ReadName(stream, "curve", kCurveNames, kCurveCount);
+  const int curve = ReadName(stream, "curve", CurveNames());
   if (curve >= 0) {
     m_curve.store(curve, std::memory_order_relaxed);
   } else {
     result = false;
     // A change set without the curve leaves it as it is.
-    if (!(incremental && curve == -2)) m_curve.store(kLinearCurve, std::memory_order_relaxed);
+    if (!(incremental && curve == -2))
+      m_curve.store(DataModel::Objects::kParamValueCurveLinear, std::memory_order_relaxed);
   }
 
   result = ReadFinite(stream, "min", m_min) && result;
   result = ReadFinite(stream, "max", m_max) && result;
 
   if (version > 1 || incremental) {
-    const int type = ReadName(stream, "type", kTypeNames, kTypeCount);
+    const int type = ReadName(stream, "type", TypeNames());
     if (type >= 0)
       m_type.store(type, std::memory_order_relaxed);
     else

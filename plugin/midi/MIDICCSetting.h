@@ -8,6 +8,7 @@
 #include "core/events/MTEventProvider.h"
 #include "core/serialization/Serializable.h"
 #include "datamodel/midi/MIDIController.h"
+#include "datamodel/params/ParamValueCurve.h"
 
 namespace Pollux {
 namespace Audio {
@@ -20,11 +21,8 @@ enum EMIDIMessageType {
   kMIDIMessageNote = 2,
 };
 
-// The response curve's code when none is known: the identity ("Linear").
-const int kLinearCurve = 6;
-
-// The serialised names of the response-curve codes 0 to 12 and of the
-// message types 0 to 2; null outside.
+// The serialised names of the response-curve codes 0 to 12 (the texts of
+// the value-curve enumeration) and of the message types 0 to 2; null outside.
 const char* GetMIDICurveName(int curve);
 const char* GetMIDIMessageTypeName(int type);
 
@@ -94,7 +92,7 @@ class CMIDICCSetting : public IMIDICCSetting, public virtual Serialization::ISer
   bool m_defaultAutomationEnabled;
   std::atomic<double> m_min{0.0};
   std::atomic<double> m_max{0.0};
-  std::atomic<int> m_curve{kLinearCurve};
+  std::atomic<int> m_curve{DataModel::Objects::kParamValueCurveLinear};
   std::atomic<int> m_type{kMIDIMessageCC};
   mutable System::CMTEventProvider m_changed;
 };
