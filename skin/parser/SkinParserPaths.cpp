@@ -45,8 +45,7 @@ char* CSkinParser::FindExistingPathVariant(const IConstNamedAttributes& source, 
   return FindExistingPathVariant(source, parts.data, parts.size);
 }
 
-char* CSkinParser::FindExistingPathVariant(const IConstNamedAttributes& source, const char* const* parts,
-                                           int count) {
+char* CSkinParser::FindExistingPathVariant(const IConstNamedAttributes& source, const char* const* parts, int count) {
   for (int k = count - 1; k >= 0; --k) {
     char* path = GetPathAttribute(source, JoinParts(parts, count, 0, k).GetCString(), GetRootFolder());
     if (path == nullptr) continue;

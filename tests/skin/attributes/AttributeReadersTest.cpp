@@ -26,8 +26,8 @@ TEST(AttributeReaders, NumbersReadFromTheStartOfTheTextOrGiveTheDefault) {
     int asInt;
     double asDouble;
   } cases[] = {
-      {"12px", 12, 12},      {"-7", -7, -7},          {" 12", 12, 12},   {"", 99, 99.5},
-      {"abc", 99, 99.5},     {nullptr, 99, 99.5},     {"2.75", 2, 2.75}, {"99999999999", 2147483647, 99999999999.0},
+      {"12px", 12, 12},  {"-7", -7, -7},      {" 12", 12, 12},   {"", 99, 99.5},
+      {"abc", 99, 99.5}, {nullptr, 99, 99.5}, {"2.75", 2, 2.75}, {"99999999999", 2147483647, 99999999999.0},
       {"1e3", 1, 1000},
   };
   for (const auto& c : cases) {
@@ -61,9 +61,8 @@ TEST(AttributeReaders, ColoursAreHexadecimalAfterTheFirstCharacter) {
     const char* text;
     CRGBColor expected;
   } cases[] = {
-      {"#FF8000", CRGBColor(255, 128, 0)}, {"#FFF", CRGBColor(0, 15, 255)},
-      {"red", fallback},                   {"x#00FF00", CRGBColor(0, 0, 0)},
-      {"#", CRGBColor(0, 0, 0)},           {"#1FF8000", CRGBColor(255, 128, 0)},
+      {"#FF8000", CRGBColor(255, 128, 0)}, {"#FFF", CRGBColor(0, 15, 255)}, {"red", fallback},
+      {"x#00FF00", CRGBColor(0, 0, 0)},    {"#", CRGBColor(0, 0, 0)},       {"#1FF8000", CRGBColor(255, 128, 0)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, GetColorAttribute(Attributes({{"c", c.text}}), "c", fallback)) << c.text;

@@ -18,10 +18,11 @@ TEST(VariableSubstitution, ReferencesAreReplacedOnce) {
     const char* expected;
     bool changed;
   } cases[] = {
-      {"$a$", "1", true},           {"x$a$y$b$z", "x1y2z", true},     {"$a$$b$", "12", true},
-      {"$a$b$", "1b$", true},       {"$c$", "$c$", false},            {"50$ and $a$", "50$ and 1", true},
-      {"$d$", "$a$", true},         {"no reference", "no reference", false}, {"$$a$", "$1", true},
-      {"", "", false},
+      {"$a$", "1", true},     {"x$a$y$b$z", "x1y2z", true},
+      {"$a$$b$", "12", true}, {"$a$b$", "1b$", true},
+      {"$c$", "$c$", false},  {"50$ and $a$", "50$ and 1", true},
+      {"$d$", "$a$", true},   {"no reference", "no reference", false},
+      {"$$a$", "$1", true},   {"", "", false},
   };
   for (const auto& c : cases) {
     Pollux::Core::CCharString text(c.text);

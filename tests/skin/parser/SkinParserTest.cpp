@@ -167,9 +167,8 @@ TEST_F(SkinParserTest, FileParseKnowsItsFolderAndLinesAndForgetsItsStateAfterwar
 TEST_F(SkinParserTest, PublicStateWritesTheRootFolderAndTheCurrentFile) {
   Tests::CTestDataStream stream;
   const std::string path = WriteFile("state.xml", "<SKIN><A/></SKIN>");
-  HandleStart("A", [&](const Pollux::Containers::IConstNamedAttributes&) {
-    return parser.GetPublicState().Serialize(stream);
-  });
+  HandleStart(
+      "A", [&](const Pollux::Containers::IConstNamedAttributes&) { return parser.GetPublicState().Serialize(stream); });
   EXPECT_TRUE(parser.ParseFile(path.c_str()));
   char* text = nullptr;
   ASSERT_TRUE(stream.ReadString("rootFilePath", text));
@@ -193,8 +192,9 @@ TEST_F(SkinParserTest, ContentRecordingKeepsChildrenForLaterReplays) {
     recorded.reset(parser.StopRecordingContent(value));
     return true;
   });
-  EXPECT_TRUE(Parse("<SKIN><VARIABLE id='kind' value='knob'/>"
-                    "<COLLECTION><ITEM id='$kind$[$i$]'><ITEM/></ITEM></COLLECTION></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><VARIABLE id='kind' value='knob'/>"
+            "<COLLECTION><ITEM id='$kind$[$i$]'><ITEM/></ITEM></COLLECTION></SKIN>"));
   EXPECT_EQ("<COLLECTION> </COLLECTION>", Trace());
   EXPECT_EQ(7, value);
   ASSERT_TRUE(recorded);

@@ -9,9 +9,10 @@ class DefinitionsTest : public SkinParserHarness {
 };
 
 TEST_F(DefinitionsTest, DefinedElementsReachTheirBaseWithDefaults) {
-  EXPECT_TRUE(Parse("<SKIN><VARIABLE id='s' value='40'/>"
-                    "<DEFINE><BIGKNOB base_type='KNOB' size='$s$'/><HUGEKNOB base_type='BIGKNOB' color='red'/></DEFINE>"
-                    "<BIGKNOB/><BIGKNOB size='20'/><HUGEKNOB/></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><VARIABLE id='s' value='40'/>"
+            "<DEFINE><BIGKNOB base_type='KNOB' size='$s$'/><HUGEKNOB base_type='BIGKNOB' color='red'/></DEFINE>"
+            "<BIGKNOB/><BIGKNOB size='20'/><HUGEKNOB/></SKIN>"));
   EXPECT_EQ(
       "<KNOB base_type=KNOB size=40> </KNOB> <KNOB base_type=KNOB size=20> </KNOB> "
       "<KNOB base_type=BIGKNOB color=red size=40> </KNOB>",
@@ -40,8 +41,9 @@ TEST_F(DefinitionsTest, RefusedDefinitions) {
 }
 
 TEST_F(DefinitionsTest, RedefiningWarnsAndUndefineForgets) {
-  EXPECT_TRUE(Parse("<SKIN><DEFINE><BIG base_type='KNOB' size='1'/><BIG base_type='KNOB' size='2'/></DEFINE>"
-                    "<BIG/><UNDEFINE><BIG/><NEVER_DEFINED/></UNDEFINE><BIG/></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><DEFINE><BIG base_type='KNOB' size='1'/><BIG base_type='KNOB' size='2'/></DEFINE>"
+            "<BIG/><UNDEFINE><BIG/><NEVER_DEFINED/></UNDEFINE><BIG/></SKIN>"));
   EXPECT_EQ("<KNOB base_type=KNOB size=2> </KNOB>", Trace());
   EXPECT_EQ(
       std::vector<std::string>{"BIG: this element has already been defined. The new definition overrides the previous "

@@ -44,8 +44,9 @@ TEST_F(IncludesTest, IncludeCyclesAreRefused) {
   WriteFile("self.xml", "<SKIN><E k='self'/><INCLUDE file='self.xml'/></SKIN>");
   EXPECT_FALSE(ParseRoot("a.xml"));
   EXPECT_EQ("<E k=a> </E> <E k=b> </E>", Trace());
-  EXPECT_EQ(std::vector<std::string>{scratch.WindowsPath() + "\\A.XML: include refused, the file is already being read"},
-            Errors());
+  EXPECT_EQ(
+      std::vector<std::string>{scratch.WindowsPath() + "\\A.XML: include refused, the file is already being read"},
+      Errors());
 
   trace.clear();
   log.Clear();
@@ -76,9 +77,9 @@ TEST_F(IncludesTest, FailuresInsideAnIncludeFailTheParse) {
   log.Clear();
   WriteFile("root2.xml", "<SKIN><INCLUDE/><INCLUDE file='missing.xml'/><E/></SKIN>");
   EXPECT_FALSE(ParseRoot("root2.xml"));
-  EXPECT_EQ((std::vector<std::string>{": file does not exist",
-                                      scratch.WindowsPath() + "\\missing.xml: file does not exist"}),
-            Errors());
+  EXPECT_EQ(
+      (std::vector<std::string>{": file does not exist", scratch.WindowsPath() + "\\missing.xml: file does not exist"}),
+      Errors());
 }
 
 class RecordingScriptEngine : public Pollux::AppEngine::IScriptEngine {

@@ -64,10 +64,11 @@ TEST_F(VariablesTest, VariablesSetBeforeTheParseAreVisibleInIt) {
 
 TEST_F(VariablesTest, LocalVariablesEndWithTheirParent) {
   Handle({"V"});
-  EXPECT_TRUE(Parse("<SKIN><VARIABLE id='g' value='global'/>"
-                    "<GROUP><LOCAL_VARIABLE id='l' value='local'/><LOCAL_VARIABLE id='g' value='changed'/>"
-                    "<V a='$l$' b='$g$'/></GROUP>"
-                    "<V a='$l$' b='$g$'/></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><VARIABLE id='g' value='global'/>"
+            "<GROUP><LOCAL_VARIABLE id='l' value='local'/><LOCAL_VARIABLE id='g' value='changed'/>"
+            "<V a='$l$' b='$g$'/></GROUP>"
+            "<V a='$l$' b='$g$'/></SKIN>"));
   // The new name is gone after the group; the global it overwrote stays overwritten.
   EXPECT_EQ("<V a=local b=changed> </V> <V a=$l$ b=changed> </V>", Trace());
 }

@@ -9,16 +9,18 @@ class TemplatesTest : public SkinParserHarness {
 };
 
 TEST_F(TemplatesTest, ParametersDefaultOnTheTemplateAndComeFromTheElement) {
-  EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='ROW' h='20'><E h='$h$' w='$w$'/></TEMPLATE>"
-                    "<VARIABLE id='w' value='5'/><ROW/><ROW h='30'/></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='ROW' h='20'><E h='$h$' w='$w$'/></TEMPLATE>"
+            "<VARIABLE id='w' value='5'/><ROW/><ROW h='30'/></SKIN>"));
   // What the parameters leave unresolved is taken from the variables.
   EXPECT_EQ("<E h=20 w=5> </E> <E h=30 w=5> </E>", Trace());
   EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(TemplatesTest, ChildrenOfTheInstantiatingElementGoToTheContentMarker) {
-  EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='T'><A><TEMPLATE_INNER_CONTENT/><B/></A></TEMPLATE>"
-                    "<T><C/><D/></T></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='T'><A><TEMPLATE_INNER_CONTENT/><B/></A></TEMPLATE>"
+            "<T><C/><D/></T></SKIN>"));
   EXPECT_EQ("<A> <C> </C> <D> </D> <B> </B> </A>", Trace());
 
   trace.clear();
@@ -27,8 +29,9 @@ TEST_F(TemplatesTest, ChildrenOfTheInstantiatingElementGoToTheContentMarker) {
 }
 
 TEST_F(TemplatesTest, SecondContentMarkerIsAnOrdinaryElement) {
-  EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><TEMPLATE_INNER_CONTENT/></TEMPLATE>"
-                    "<T><C/></T></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><TEMPLATE_INNER_CONTENT/></TEMPLATE>"
+            "<T><C/></T></SKIN>"));
   EXPECT_EQ(std::vector<std::string>{"TEMPLATE_INNER_CONTENT: cannot be used multiple times within a TEMPLATE"},
             Warnings());
   EXPECT_EQ("<C> </C>", Trace());
@@ -37,16 +40,19 @@ TEST_F(TemplatesTest, SecondContentMarkerIsAnOrdinaryElement) {
 }
 
 TEST_F(TemplatesTest, RefusedTemplatesKeepTheFirstAndDropTheirBody) {
-  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><A/></TEMPLATE><TEMPLATE id='T'><B/></TEMPLATE>"
-                     "<TEMPLATE><C/></TEMPLATE><T/></SKIN>"));
+  EXPECT_FALSE(
+      Parse("<SKIN><TEMPLATE id='T'><A/></TEMPLATE><TEMPLATE id='T'><B/></TEMPLATE>"
+            "<TEMPLATE><C/></TEMPLATE><T/></SKIN>"));
   EXPECT_EQ("<A> </A>", Trace());
-  EXPECT_EQ((std::vector<std::string>{"'T': template already defined.", "id attribute missing in template definition."}),
-            Errors());
+  EXPECT_EQ(
+      (std::vector<std::string>{"'T': template already defined.", "id attribute missing in template definition."}),
+      Errors());
 }
 
 TEST_F(TemplatesTest, NestedTemplatesAreDefinedWhenTheOuterOneIsReplayed) {
-  EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='OUTER'><TEMPLATE id='INNER'><B/></TEMPLATE><A/></TEMPLATE>"
-                    "<INNER/><OUTER/><INNER/></SKIN>"));
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='OUTER'><TEMPLATE id='INNER'><B/></TEMPLATE><A/></TEMPLATE>"
+            "<INNER/><OUTER/><INNER/></SKIN>"));
   EXPECT_EQ("<A> </A> <B> </B>", Trace());
 }
 
@@ -59,8 +65,9 @@ TEST_F(TemplatesTest, TemplateInsideARepeatIsDefinedByTheFirstIteration) {
 TEST_F(TemplatesTest, SelfInstantiationStopsAtTheRecursionLimit) {
   EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='LOOP'><E/><LOOP/></TEMPLATE><LOOP/></SKIN>"));
   EXPECT_EQ(256u, trace.size() / 2);
-  EXPECT_EQ(std::vector<std::string>{"Recursion detected: 'LOOP has been recursively instantiated more than 256 times."},
-            Warnings());
+  EXPECT_EQ(
+      std::vector<std::string>{"Recursion detected: 'LOOP has been recursively instantiated more than 256 times."},
+      Warnings());
 }
 
 TEST_F(TemplatesTest, ResumedInstancesCountTowardsTheRecursionLimit) {
