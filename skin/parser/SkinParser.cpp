@@ -235,6 +235,8 @@ void CSkinParser::EndRun() {
   m_depth = 0;
   m_replayNesting = 0;
   m_currentReader = nullptr;
+  m_replayed = 0;
+  m_stopped = false;
   m_inRun = false;
 }
 

@@ -97,7 +97,9 @@ class CSkinParser : public virtual IParserElementHandler {
   const char* GetVariable(const char* name) const { return m_variables.GetAttribute(name); }
   void SetScriptEngine(IScriptEngine* engine) { m_scriptEngine = engine; }
   void ClearFileExistsCache() { m_fileExistsCache.Clear(); }
-  // Elements that templates and REPEAT may replay in one parse run.
+  // Elements (and REPEAT iterations) that templates and REPEAT may replay in
+  // one parse run; replays made outside a run share one budget until the
+  // next run.
   void SetReplayBudget(long long elements) { m_replayBudget = elements; }
 
   // A parse run over a skin file, or over XML text in memory (null: false).

@@ -127,7 +127,7 @@ bool CSkinParser::OnVariable(const IConstNamedAttributes& attributes) {
   }
   if (const char* formula = attributes.GetAttribute("formula")) {
     double value = 0;
-    if (!EvaluateFormula(formula, value)) {
+    if (!EvaluateFormula(formula, value) || std::isnan(value)) {
       Log(Core::IMessageLog::kError, InvalidFormulaMessage(id, formula).GetCString());
       return false;
     }

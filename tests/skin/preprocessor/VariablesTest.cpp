@@ -45,6 +45,10 @@ TEST_F(VariablesTest, ErrorsAndRedefinitions) {
             Warnings());
 
   log.Clear();
+  EXPECT_EQ("$x$", ValueAfter("<VARIABLE id='x' formula='0/0'/>"));  // no number: refused, never converted
+  EXPECT_EQ(std::vector<std::string>{"x:'0/0' is an invalid formula."}, Errors());
+
+  log.Clear();
   EXPECT_FALSE(Parse("<SKIN><VARIABLE value='1'/><VARIABLE id='' value='1'/></SKIN>"));
   EXPECT_EQ(2u, Errors().size());
   EXPECT_EQ("mandatory id for VARIABLE attribute empty or missing", Errors()[0]);
