@@ -374,6 +374,7 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
   bool result = true;
   if (m_repeatRecording) {
     m_repeatTemplates.RecordStartElement(name, attributes);
+    result = !m_repeatTemplates.IsDropping();
   } else if (m_defineMode) {
     ++m_depth;
     if (m_startHandlers.Find(name) != nullptr) {
@@ -387,6 +388,7 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
     }
   } else if (m_templateMode) {
     m_templates.RecordStartElement(name, attributes);
+    result = !m_templates.IsDropping();
   } else if (m_undefineMode) {
     ++m_depth;
     m_defines.Undefine(name);
@@ -444,7 +446,7 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   if (m_contentRecorder) {
     ++m_recorderNesting;
     m_contentRecorder->RecordStartElement(name, attributes);
-    return true;
+    return !m_contentRecorder->IsDropping();
   }
 
   ++m_depth;
@@ -499,7 +501,9 @@ bool CSkinParser::DispatchEnd(const char* name) {
 
 void CSkinParser::StartRecordingContent(int value) {
   if (m_contentRecorder) return;
-  m_contentRecorder.reset(new CTemplateParser(nullptr, "", ""));
+  // Its one template is never refused, so the log only ever reports
+  // elements dropped for their depth.
+  m_contentRecorder.reset(new CTemplateParser(m_log, "", ""));
   Containers::CNamedAttributes attributes;
   attributes.SetAttribute("id", "RecordedContent");
   m_contentRecorder->StartTemplate(attributes);

@@ -30,11 +30,17 @@ bool CDefineParser::AddDefinition(const char* name, const Containers::IConstName
     LogError(name, ": base_type cannot be the same as the defined element name.", Core::IMessageLog::kError);
     return false;
   }
-  // The table never holds a cycle, so this walk ends within its size.
-  for (const char* next = GetBaseType(baseType); next != nullptr; next = GetBaseType(next)) {
+  // The table never holds a cycle or a chain longer than the limit, so this
+  // walk is short.
+  int links = 1;
+  for (const char* next = GetBaseType(baseType); next != nullptr; next = GetBaseType(next), ++links) {
     if (Core::CCharString(name).EqualsText(next)) {
       LogError(name, ": base_type leads back to the defined element name through other definitions.",
                Core::IMessageLog::kError);
+      return false;
+    }
+    if (links >= kMaxChainLength) {
+      LogError(name, ": base_type leads through too many other definitions.", Core::IMessageLog::kError);
       return false;
     }
   }

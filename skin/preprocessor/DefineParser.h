@@ -2,7 +2,7 @@
 // element with default attributes. An element of a defined name gets the
 // defaults it lacks and is dispatched again under the base type, so
 // definitions can build on each other; a chain that would lead back to the
-// name being defined is refused.
+// name being defined, or grow longer than kMaxChainLength, is refused.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,9 @@ namespace AppEngine {
 
 class CDefineParser {
  public:
+  // Definitions one element may pass through before it reaches a handler.
+  static const int kMaxChainLength = 256;
+
   // log may be null: nothing is then written.
   explicit CDefineParser(Core::IMessageLog* log) : m_log(log) {}
   virtual ~CDefineParser() = default;

@@ -66,6 +66,14 @@ bool CTemplateParser::EndTemplate() {
 void CTemplateParser::RecordStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) {
   if (m_elementName.GetLength() > 0 && m_elementName.EqualsText(name)) ++m_nestedCount;
   if (m_nodes.empty()) return;  // a refused template: its body is dropped
+  if (m_droppedDepth > 0 || static_cast<int>(m_nodes.size()) > kMaxRecordedDepth) {
+    if (m_droppedDepth++ == 0 && m_log != nullptr) {
+      Core::CCharString message(name);
+      message.Append(": elements nested this deep in a TEMPLATE or REPEAT are ignored", false);
+      m_log->AddMessage(Core::IMessageLog::kError, message.GetCString(), 0);
+    }
+    return;
+  }
   CTemplateNode* node = nullptr;
   if (m_contentMarkerName.GetLength() > 0 && m_contentMarkerName.EqualsText(name) && m_nestedCount == 0) {
     if (m_contentMarkerSeen && m_log != nullptr) {
@@ -85,7 +93,11 @@ void CTemplateParser::RecordStartElement(const char* name, const Containers::ICo
 }
 
 bool CTemplateParser::RecordEndElement(const char* name) {
-  if (!m_nodes.empty()) m_nodes.pop_back();
+  if (m_droppedDepth > 0) {
+    --m_droppedDepth;
+  } else if (!m_nodes.empty()) {
+    m_nodes.pop_back();
+  }
   if (m_elementName.GetLength() > 0 && m_elementName.EqualsText(name)) --m_nestedCount;
   return true;
 }
@@ -95,6 +107,7 @@ void CTemplateParser::ClearTemplates() {
   m_templates.Clear();
   m_contentMarkerSeen = false;
   m_nestedCount = 0;
+  m_droppedDepth = 0;
 }
 
 }  // namespace AppEngine

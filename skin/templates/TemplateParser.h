@@ -17,6 +17,10 @@ namespace AppEngine {
 
 class CTemplateParser {
  public:
+  // Replays recurse once per nesting level: elements nested deeper inside a
+  // recording are dropped.
+  static const int kMaxRecordedDepth = 512;
+
   class CTemplatesMap : public virtual IParsedTemplatesMap {
    public:
     IParsedTemplate* FindTemplate(const char* id) override;
@@ -53,6 +57,8 @@ class CTemplateParser {
   int GetOpenNodeCount() const { return static_cast<int>(m_nodes.size()); }
   // Open elements named like the recording element inside the recording.
   int GetNestedCount() const { return m_nestedCount; }
+  // True while elements are dropped for their depth.
+  bool IsDropping() const { return m_droppedDepth > 0; }
 
   CTemplatesMap& GetTemplates() { return m_templates; }
   void ClearTemplates();
@@ -65,6 +71,7 @@ class CTemplateParser {
   Core::CCharString m_contentMarkerName;
   bool m_contentMarkerSeen = false;
   int m_nestedCount = 0;
+  int m_droppedDepth = 0;  // open elements not recorded for their depth
 };
 
 }  // namespace AppEngine

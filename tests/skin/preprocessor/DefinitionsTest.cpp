@@ -40,6 +40,17 @@ TEST_F(DefinitionsTest, RefusedDefinitions) {
   EXPECT_EQ("", Trace());  // C ends at E, which has no handler
 }
 
+TEST_F(DefinitionsTest, LongChainsAreRefused) {
+  std::string definitions = "<DEFINE><D0 base_type='KNOB' depth='0'/>";
+  for (int i = 1; i <= 300; ++i) {
+    definitions += "<D" + std::to_string(i) + " base_type='D" + std::to_string(i - 1) + "'/>";
+  }
+  Parse("<SKIN>" + definitions + "</DEFINE><D255/><D256/></SKIN>");
+  EXPECT_EQ("<KNOB base_type=D254 depth=0> </KNOB>", Trace());
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_EQ("D256: base_type leads through too many other definitions.", Errors()[0]);
+}
+
 TEST_F(DefinitionsTest, RedefiningWarnsAndUndefineForgets) {
   EXPECT_TRUE(
       Parse("<SKIN><DEFINE><BIG base_type='KNOB' size='1'/><BIG base_type='KNOB' size='2'/></DEFINE>"

@@ -91,6 +91,21 @@ TEST_F(TemplatesTest, ExplodingTemplatesStopWithTheDefaultBudget) {
   EXPECT_EQ(1u, Errors().size());
 }
 
+TEST_F(TemplatesTest, ElementsNestedTooDeepInARecordingAreDropped) {
+  std::string nested;
+  for (int i = 0; i < 600; ++i) nested += "<N>";
+  for (int i = 0; i < 600; ++i) nested += "</N>";
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><A/>" + nested + "<B/></TEMPLATE><T/><C/></SKIN>"));
+  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
+  EXPECT_EQ(std::vector<std::string>{"N: elements nested this deep in a TEMPLATE or REPEAT are ignored"}, Errors());
+
+  trace.clear();
+  log.Clear();
+  EXPECT_FALSE(Parse("<SKIN><REPEAT count='1'><A/>" + nested + "<B/></REPEAT><C/></SKIN>"));
+  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
+  EXPECT_EQ(1u, Errors().size());
+}
+
 TEST(TemplateParser, WithoutLogRefusalsAreSilentSuccesses) {
   Pollux::AppEngine::CTemplateParser recorder(nullptr, "TEMPLATE", "TEMPLATE_INNER_CONTENT");
   Pollux::Containers::CNamedAttributes attributes;
