@@ -40,11 +40,11 @@ TEST(AttributeReaders, NumbersReadFromTheStartOfTheTextOrGiveTheDefault) {
 }
 
 TEST(AttributeReaders, DecimalPointDoesNotFollowTheProcessLocale) {
-  // Only effective where a comma locale is installed; harmless elsewhere.
   const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  EXPECT_DOUBLE_EQ(0.5, GetDoubleAttribute(Attributes({{"n", "0.5"}}), "n", 0));
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no comma locale installed";
+  const double value = GetDoubleAttribute(Attributes({{"n", "0.5"}}), "n", 0);
   std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_DOUBLE_EQ(0.5, value);
 }
 
 TEST(AttributeReaders, AttributeEqualsComparesExactly) {

@@ -1,5 +1,7 @@
 #include "tests/skin/support/SkinParserHarness.h"
 
+#include <clocale>
+
 namespace Tests {
 namespace {
 
@@ -64,6 +66,14 @@ TEST_F(VariablesTest, VariablesSetBeforeTheParseAreVisibleInIt) {
   parser.SetVariable("x", "PLUGIN");
   parser.SetVariable("", "ignored");
   EXPECT_EQ("PLUGIN", ValueAfter(""));
+}
+
+TEST_F(VariablesTest, NumbersReadTheSameUnderACommaLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no comma locale installed";
+  const std::string value = ValueAfter("<VARIABLE id='x' formula='0.25*3'/>");
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ("0.75", value);
 }
 
 TEST_F(VariablesTest, LocalVariablesEndWithTheirParent) {
