@@ -80,8 +80,8 @@ int32_t WINAPI GetTDMAutomationDataRoutine(uint32_t type, int32_t instance, int3
 }
 
 // Selectors whose arguments travel as specifier records.
-int32_t WINAPI GetControlValueStringRoutine(uint32_t type, int32_t instance, int32_t index, int32_t value,
-                                            char* text, int32_t maximumLength) {
+int32_t WINAPI GetControlValueStringRoutine(uint32_t type, int32_t instance, int32_t index, int32_t value, char* text,
+                                            int32_t maximumLength) {
   const SControlSpecifier control{type, instance, index};
   return RunHooked([&] {
     return CurrentGroup().GetControlValueString(control.type, control.instance, control.index, value, text,
@@ -101,21 +101,20 @@ int32_t WINAPI DescribeParamRoutine(uint32_t type, int32_t instance, int16_t a, 
                                     char* text) {
   const SParamSpecifier param{type, instance, {a, b, c}};
   return RunHooked([&] {
-    return CurrentGroup().DescribeParam(param.type, param.instance, param.values[0], param.values[1],
-                                        param.values[2], d, text);
+    return CurrentGroup().DescribeParam(param.type, param.instance, param.values[0], param.values[1], param.values[2],
+                                        d, text);
   });
 }
 
-int32_t WINAPI GetControlIndexOnPageRoutine(uint32_t type, int32_t instance, uint32_t table, int16_t page,
-                                            int16_t slot, int16_t which) {
+int32_t WINAPI GetControlIndexOnPageRoutine(uint32_t type, int32_t instance, uint32_t table, int16_t page, int16_t slot,
+                                            int16_t which) {
   const SProcessSpecifier process{type, instance};
-  return RunHooked([&] {
-    return CurrentGroup().GetControlIndexOnPage(process.type, process.instance, table, page, slot, which);
-  });
+  return RunHooked(
+      [&] { return CurrentGroup().GetControlIndexOnPage(process.type, process.instance, table, page, slot, which); });
 }
 
-int32_t WINAPI GetControlNameOfLengthRoutine(uint32_t type, int32_t instance, int32_t index, char* name,
-                                             int32_t length, uint32_t kind, int16_t* result) {
+int32_t WINAPI GetControlNameOfLengthRoutine(uint32_t type, int32_t instance, int32_t index, char* name, int32_t length,
+                                             uint32_t kind, int16_t* result) {
   const SControlSpecifier control{type, instance, index};
   return RunHooked([&] {
     return CurrentGroup().GetControlNameOfLength(control.type, control.instance, control.index, name, length, kind,

@@ -60,10 +60,9 @@ int HandleLibraryEntry(HINSTANCE module, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
       libraryModule = module;
       HMODULE engine = GetModuleHandleA("DAE.DLL");
-      openCloseRegistration =
-          engine ? reinterpret_cast<SetOpenAndCloseProcs>(
-                       reinterpret_cast<void (*)()>(GetProcAddress(engine, "SetPlugInOpenAndCloseProcs")))
-                 : nullptr;
+      openCloseRegistration = engine ? reinterpret_cast<SetOpenAndCloseProcs>(reinterpret_cast<void (*)()>(
+                                           GetProcAddress(engine, "SetPlugInOpenAndCloseProcs")))
+                                     : nullptr;
       if (openCloseRegistration) {
         openCloseRegistration(&OpenPlugInLibrary, &ClosePlugInLibrary);
       } else if (OpenPlugInLibrary() != 0) {

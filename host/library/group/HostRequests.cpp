@@ -63,7 +63,9 @@ int32_t CProcessGroupInterface::RequestHostD(int32_t a, int32_t b) {
   return SendRequest(HostRequest::kTwoValues14, HostRequestFourValues{{a, b, 0, 0}}, false);
 }
 
-int32_t CProcessGroupInterface::RequestHostE(int32_t a, int32_t b, int32_t c) { return CallHostWithThreeValues(a, b, c); }
+int32_t CProcessGroupInterface::RequestHostE(int32_t a, int32_t b, int32_t c) {
+  return CallHostWithThreeValues(a, b, c);
+}
 
 int32_t CProcessGroupInterface::RequestHostF(int32_t a, int32_t b) { return CallHostWithTwoValues(a, b); }
 

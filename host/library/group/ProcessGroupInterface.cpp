@@ -330,7 +330,6 @@ int32_t CProcessGroupInterface::NotifyInstanceC(uint32_t, int32_t) { return DAEE
 int32_t CProcessGroupInterface::ApplyPlugInSpec(SFicPlugInSpec*, int32_t, int32_t) {
   return DAEErrorCode::kForeignPlugInSpec;
 }
-int32_t CProcessGroupInterface::ResolveStemConnection(SFicPlugInSpec*, int32_t, uint32_t, int32_t, uint32_t,
-                                                      int32_t) {
+int32_t CProcessGroupInterface::ResolveStemConnection(SFicPlugInSpec*, int32_t, uint32_t, int32_t, uint32_t, int32_t) {
   return DAEErrorCode::kForeignPlugInSpec;
 }

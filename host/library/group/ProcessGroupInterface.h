@@ -62,7 +62,8 @@ class CProcessGroupInterface {
   virtual int32_t GetGroupData(int32_t* size, char** data);
   virtual int32_t GetCapability(int16_t kind, int32_t* supported, int32_t count, uint32_t* value);
   virtual int32_t GetInstanceValuePair(int32_t* first, int32_t* second, uint32_t type, int32_t instance, int32_t which);
-  virtual int32_t GetInstanceValuePairB(int32_t* first, int32_t* second, uint32_t type, int32_t instance, int32_t which);
+  virtual int32_t GetInstanceValuePairB(int32_t* first, int32_t* second, uint32_t type, int32_t instance,
+                                        int32_t which);
   virtual int32_t RequestHostA(int32_t* first, int32_t* second, int32_t c, int32_t d, int32_t e, int32_t f);
   virtual int32_t RequestHostB(int32_t a, int32_t b);
   virtual int32_t RequestHostC(int32_t a, int32_t b, int32_t c, void* pointer);
@@ -121,8 +122,8 @@ class CProcessGroupInterface {
   virtual int32_t SetInstancePointer(uint32_t type, int32_t instance, void* pointer);
   virtual int32_t GetControlChangeCount(uint32_t type, int32_t instance, int32_t* count);
   virtual int32_t ApplyPlugInSpec(SFicPlugInSpec* spec, int32_t a, int32_t b);
-  virtual int32_t ResolveStemConnection(SFicPlugInSpec* spec, int32_t value, uint32_t firstFormat,
-                                        int32_t firstValue, uint32_t secondFormat, int32_t secondValue);
+  virtual int32_t ResolveStemConnection(SFicPlugInSpec* spec, int32_t value, uint32_t firstFormat, int32_t firstValue,
+                                        uint32_t secondFormat, int32_t secondValue);
   virtual int32_t SetAllFlagA(uint8_t flag);
   virtual int32_t SetInstanceFlagC(uint32_t type, int32_t instance, int32_t which, uint8_t flag);
   virtual int32_t SetGroupFlag(uint8_t flag);
@@ -159,8 +160,7 @@ class CProcessGroupInterface {
   virtual int32_t IncrementControlValue(uint32_t type, int32_t instance, int32_t index, int32_t steps);
   virtual int32_t GetControlAtPoint(uint32_t type, int32_t instance, Point point, int32_t* index);
   virtual int32_t GetControlDefaultValue(uint32_t type, int32_t instance, int32_t index, int32_t* value);
-  virtual int32_t GetControlRange(uint32_t type, int32_t instance, int32_t index, int32_t a, int32_t b,
-                                  int32_t* range);
+  virtual int32_t GetControlRange(uint32_t type, int32_t instance, int32_t index, int32_t a, int32_t b, int32_t* range);
   virtual int32_t GetInstanceViewState(uint32_t type, int32_t a, int32_t b, int32_t c, int16_t* state);
   virtual int32_t SetHostInfo(int32_t first, int32_t second);
   virtual int32_t SetAudioSuiteRegion(uint32_t type, int32_t a, int32_t b, SASPRegion* region);
@@ -186,8 +186,7 @@ class CProcessGroupInterface {
   virtual int32_t GetStemInfo(uint32_t type, int32_t instance, int32_t index, SFicPlugInStemInfo* info);
   virtual int32_t SetInstancePointerB(uint32_t type, int32_t instance, void* pointer);
   virtual int32_t ProcessFileList(uint32_t type, int32_t instance, SFileList* input, SFileList* output);
-  virtual int32_t ProcessFileListEx(uint32_t type, int32_t instance, SFileList* input, SFileList* output,
-                                    uint8_t flag);
+  virtual int32_t ProcessFileListEx(uint32_t type, int32_t instance, SFileList* input, SFileList* output, uint8_t flag);
   virtual int32_t NotifyInstanceC(uint32_t type, int32_t instance);
   virtual int32_t GetComponentInterface(uint32_t type, int32_t instance, IACFUnknown** component);
   virtual uint32_t GetTimeCodeFirst();

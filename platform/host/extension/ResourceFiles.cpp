@@ -66,7 +66,9 @@ OSErr OpenResourceFile(const char* path, ResourceByteOrderProc convert) {
   for (HostResources::Resource& resource : resources) {
     HostTestDriver::HeldResource held{resource.type, resource.id, resource.name, std::move(resource.data), 0};
     // The callback runs without the lock held: it is the plug-in's code.
-    if (convert) held.conversionAnswer = convert(file.reference, held.type, static_cast<int32_t>(held.data.size()), held.data.data());
+    if (convert)
+      held.conversionAnswer =
+          convert(file.reference, held.type, static_cast<int32_t>(held.data.size()), held.data.data());
     file.resources.push_back(std::move(held));
   }
   std::lock_guard<std::mutex> lock(Files().mutex);

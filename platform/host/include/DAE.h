@@ -16,7 +16,6 @@ OSErr SetPlugInOpenAndCloseProcs(PlugInOpenProc open, PlugInCloseProc close);
 // answer, or an error when the host has no answer. Answers that are objects
 // come as addresses, so the answer is pointer-sized.
 OSErr FicGestalt(OSType selector, LONG_PTR* response);
-
 }
 
 // The error FicGestalt answers for a selector it does not know.

@@ -22,12 +22,12 @@ Proc Resolve(WORD ordinal) {
   return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(address));
 }
 
-#define DIGIEXT_OPERATION(name, number, result, parameters) \
-  constexpr WORD k##name = number;                          \
-  typedef result(*name##Proc) parameters;                   \
-  inline name##Proc name() {                                \
+#define DIGIEXT_OPERATION(name, number, result, parameters)      \
+  constexpr WORD k##name = number;                               \
+  typedef result(*name##Proc) parameters;                        \
+  inline name##Proc name() {                                     \
     static const name##Proc proc = Resolve<name##Proc>(k##name); \
-    return proc;                                            \
+    return proc;                                                 \
   }
 
 // Resource files: opened with the plug-in's byte-order callback, closed by path.

@@ -8,15 +8,15 @@
 namespace HostRequest {
 
 enum : int16_t {
-  kAnswer = 10,             // HostRequestWithAnswer, without the four short values
-  kContextPair = 11,        // HostRequestWithContext
-  kValuesAndPointer = 12,   // HostRequestWithPointer
-  kThreeValuesShort = 13,   // HostRequestThreeValues
-  kTwoValues14 = 14,        // HostRequestFourValues: a, b, 0, 0
-  kValueAndPointer = 15,    // HostRequestValueAndPointer
-  kAnswerExtended = 17,     // HostRequestWithAnswer with the four short values
-  kThreeValues = 19,        // HostRequestFourValues: a, b, c, 0
-  kTwoValues = 20,          // HostRequestFourValues: a, b, 0, 0
+  kAnswer = 10,            // HostRequestWithAnswer, without the four short values
+  kContextPair = 11,       // HostRequestWithContext
+  kValuesAndPointer = 12,  // HostRequestWithPointer
+  kThreeValuesShort = 13,  // HostRequestThreeValues
+  kTwoValues14 = 14,       // HostRequestFourValues: a, b, 0, 0
+  kValueAndPointer = 15,   // HostRequestValueAndPointer
+  kAnswerExtended = 17,    // HostRequestWithAnswer with the four short values
+  kThreeValues = 19,       // HostRequestFourValues: a, b, c, 0
+  kTwoValues = 20,         // HostRequestFourValues: a, b, 0, 0
 };
 
 }  // namespace HostRequest

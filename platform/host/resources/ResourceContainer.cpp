@@ -120,8 +120,7 @@ class DescriptionReader {
       long number = 0;
       if (!ReadCode(resource.type) || !ReadNumber(number, -32768, 32767) || !ReadQuoted(resource.name) ||
           resource.name.size() > 255) {
-        return Fail("expected a type code, a number from -32768 to 32767 and a name of at most 255 characters",
-                    error);
+        return Fail("expected a type code, a number from -32768 to 32767 and a name of at most 255 characters", error);
       }
       resource.id = static_cast<int16_t>(number);
       if (!ReadFields(resource.data, error)) return false;
@@ -156,7 +155,8 @@ class DescriptionReader {
         if (!ReadNumber(number, -128, 255)) return Fail("'byte' needs an 8-bit number", error);
         PutBigEndian(data, static_cast<uint32_t>(number), 1);
       } else if (word == "pstring") {
-        if (!ReadQuoted(text) || text.size() > 255) return Fail("'pstring' needs a text of at most 255 characters", error);
+        if (!ReadQuoted(text) || text.size() > 255)
+          return Fail("'pstring' needs a text of at most 255 characters", error);
         data.push_back(static_cast<uint8_t>(text.size()));
         data.insert(data.end(), text.begin(), text.end());
       } else if (word == "cstring") {
@@ -174,7 +174,8 @@ class DescriptionReader {
   static bool AppendHex(const std::string& text, std::vector<uint8_t>& data) {
     if (text.size() % 2 != 0) return false;
     for (size_t i = 0; i < text.size(); i += 2) {
-      if (!std::isxdigit(static_cast<unsigned char>(text[i])) || !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+      if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
+          !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
         return false;
       data.push_back(static_cast<uint8_t>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
     }
