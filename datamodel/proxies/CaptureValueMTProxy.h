@@ -85,7 +85,7 @@ class TConstCaptureValueMTProxy : public virtual TIConstCaptureObjectProxy<C>, p
       : CMTProxyBase(targetInvoker, sourceInvoker),
         m_source(source),
         m_valueListener(this, &TConstCaptureValueMTProxy::OnSourceValueChanged) {
-    Connect(Detail::MakeCallCommand([this] {
+    Connect(Core::MakeCallCommand([this] {
       AttachCaptureListeners(*m_source);
       m_source->GetValueChangedEvent().AppendListener(m_valueListener);
       const T value = m_source->GetValue();
@@ -95,7 +95,7 @@ class TConstCaptureValueMTProxy : public virtual TIConstCaptureObjectProxy<C>, p
     }));
   }
   ~TConstCaptureValueMTProxy() override {
-    Disconnect(Detail::MakeCallCommand([this] {
+    Disconnect(Core::MakeCallCommand([this] {
       DetachCaptureListeners(*m_source);
       m_source->GetValueChangedEvent().RemoveListener(m_valueListener);
     }));
@@ -144,7 +144,7 @@ class TCaptureValueMTProxy : public virtual TICaptureObjectProxy<C, W>,
   void SetValue(T value) override {
     const bool changed = this->m_value.Assign(value);
     W* source = m_writableSource;
-    this->SendToSource(Detail::MakeCallCommand([source, value] { source->SetValue(value); }));
+    this->SendToSource(Core::MakeCallCommand([source, value] { source->SetValue(value); }));
     if (changed) this->NotifyValueChanged();
   }
   void Capture() override { this->ForwardCapture(*m_writableSource); }

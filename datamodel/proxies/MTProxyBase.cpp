@@ -87,13 +87,13 @@ void CMTProxyBase::SyncCapture() {
 
 void CMTProxyBase::ForwardCapture(Core::ICapture& source) {
   const bool wasCaptured = m_proxyCaptured.exchange(true);
-  SendToSource(Detail::MakeCallCommand([&source] { source.Capture(); }));
+  SendToSource(Core::MakeCallCommand([&source] { source.Capture(); }));
   if (!wasCaptured) m_capturedEvent.Notify();
 }
 
 void CMTProxyBase::ForwardRelease(Core::ICapture& source) {
   const bool wasCaptured = m_proxyCaptured.exchange(false);
-  SendToSource(Detail::MakeCallCommand([&source] { source.Release(); }));
+  SendToSource(Core::MakeCallCommand([&source] { source.Release(); }));
   if (wasCaptured) m_releasedEvent.Notify();
 }
 

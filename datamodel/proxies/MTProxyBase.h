@@ -19,8 +19,8 @@
 
 #include <atomic>
 #include <memory>
-#include <utility>
 
+#include "core/events/CallCommand.h"
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
 #include "core/events/ValueChangedEventProvider.h"
@@ -30,26 +30,6 @@
 
 namespace Pollux {
 namespace DataModel {
-
-namespace Detail {
-
-// A command running a callable; handed to invokers owned.
-template <class F>
-class TCallCommand : public Core::ICommand {
- public:
-  explicit TCallCommand(F call) : m_call(std::move(call)) {}
-  void Execute() override { m_call(); }
-
- private:
-  F m_call;
-};
-
-template <class F>
-Core::ICommand* MakeCallCommand(F call) {
-  return new TCallCommand<F>(std::move(call));
-}
-
-}  // namespace Detail
 
 class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
                      public virtual Core::IConstCapture,

@@ -25,7 +25,7 @@ class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public 
       : CMTProxyBase(targetInvoker, sourceInvoker),
         m_source(source),
         m_valueListener(this, &TConstObjectMTProxy::OnSourceValueChanged) {
-    Connect(Detail::MakeCallCommand([this] {
+    Connect(Core::MakeCallCommand([this] {
       AttachCaptureListeners(*m_source);
       m_source->GetValueChangedEvent().AppendListener(m_valueListener);
       m_current.reset(m_source->GetValue().Clone());
@@ -35,7 +35,7 @@ class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public 
     if (!m_current) m_current.reset(m_source->GetInfo().GetDefaultValue().Clone());
   }
   ~TConstObjectMTProxy() override {
-    Disconnect(Detail::MakeCallCommand([this] {
+    Disconnect(Core::MakeCallCommand([this] {
       DetachCaptureListeners(*m_source);
       m_source->GetValueChangedEvent().RemoveListener(m_valueListener);
     }));
@@ -105,7 +105,7 @@ class TObjectMTProxy : public virtual TICaptureObjectProxy<C, W>, public TConstO
   void SetValue(const F& function) override {
     const F* current = &this->StoreCurrent(function);
     W* source = m_writableSource;
-    this->SendToSource(Detail::MakeCallCommand([source, current] { source->SetValue(*current); }));
+    this->SendToSource(Core::MakeCallCommand([source, current] { source->SetValue(*current); }));
   }
   void Capture() override { this->ForwardCapture(*m_writableSource); }
   void Release() override { this->ForwardRelease(*m_writableSource); }

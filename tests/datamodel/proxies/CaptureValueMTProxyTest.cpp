@@ -7,7 +7,7 @@
 
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
-#include "tests/datamodel/proxies/MTProxyTestSupport.h"
+#include "tests/support/CrossThreadTestSupport.h"
 #include "tests/support/CaptureEventLog.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "datamodel/capture/CaptureFunction.h"
 #include "math/functions/ConstantFunction.h"
-#include "tests/datamodel/proxies/MTProxyTestSupport.h"
+#include "tests/support/CrossThreadTestSupport.h"
 #include "tests/support/CaptureEventLog.h"
 
 namespace {

@@ -72,7 +72,7 @@ class CSourceThread {
   // Runs call on the source thread and waits for it.
   template <class F>
   void Run(F call) {
-    m_loop.InvokeSync(DataModel::Detail::MakeCallCommand(std::move(call)), true);
+    m_loop.InvokeSync(Core::MakeCallCommand(std::move(call)), true);
   }
 
  private:
