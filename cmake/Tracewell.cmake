@@ -12,17 +12,24 @@ elseif(NOT TRACEWELL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TRACEWELL_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
-# tracewell_library(<name> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
+# tracewell_library(<name> [SHARED] SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
 #
 # One static library per source folder. The folder's parent is the include
 # root, so code includes "core/text/CharString.h". DEPS are other Tracewell
-# libraries: they are linked whole (every object file), so that static
+# libraries: static ones are linked whole (every object file), so that static
 # registrations held in them always reach the final executable or module.
 # SYSTEM_DEPS are ordinary link dependencies (imported targets, system libs).
+# SHARED makes a shared library instead: the stand-in's libraries, of which a
+# process must hold exactly one copy however many modules use them.
 function(tracewell_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;SYSTEM_DEPS;INCLUDES" ${ARGN})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    if(ARG_SHARED)
+      add_library(${name} SHARED ${ARG_SOURCES})
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    else()
+      add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     target_compile_options(${name} PRIVATE ${TRACEWELL_WARNINGS})
     set(scope PUBLIC)
   else()
@@ -33,7 +40,7 @@ function(tracewell_library name)
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${ARG_INCLUDES})
   foreach(dep IN LISTS ARG_DEPS)
     get_target_property(dep_type ${dep} TYPE)
-    if(ARG_SOURCES AND NOT dep_type STREQUAL "INTERFACE_LIBRARY")
+    if(ARG_SOURCES AND dep_type STREQUAL "STATIC_LIBRARY")
       target_link_libraries(${name} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
     else()
       target_link_libraries(${name} ${scope} ${dep})
@@ -45,14 +52,14 @@ function(tracewell_library name)
 endfunction()
 
 # tracewell_link(<target> <tracewell libraries>...)
-# Links an executable or module against Tracewell libraries, whole.
+# Links an executable or module against Tracewell libraries, static ones whole.
 function(tracewell_link target)
   foreach(dep IN LISTS ARGN)
     get_target_property(dep_type ${dep} TYPE)
-    if(dep_type STREQUAL "INTERFACE_LIBRARY")
-      target_link_libraries(${target} PRIVATE ${dep})
-    else()
+    if(dep_type STREQUAL "STATIC_LIBRARY")
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${target} PRIVATE ${dep})
     endif()
   endforeach()
 endfunction()
@@ -80,7 +87,7 @@ function(tracewell_benchmark name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads ${ARG_SYSTEM_DEPS})
 endfunction()
 
-# tracewell_folder_library(<name> [DEPS ...] [SYSTEM_DEPS ...] [SOURCES extra...])
+# tracewell_folder_library(<name> [SHARED] [DEPS ...] [SYSTEM_DEPS ...] [SOURCES extra...])
 # The library of one source folder: every .cpp below it, plus extra SOURCES.
 function(tracewell_folder_library name)
   file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

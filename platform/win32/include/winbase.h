@@ -113,10 +113,23 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 // A module handle is the address at which the module's file is mapped.
 typedef INT_PTR (*FARPROC)();
 
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
+// A module's entry, exported as "DllMain". LoadLibraryA calls it with
+// DLL_PROCESS_ATTACH once the module is loaded (after its static
+// initialisers); FreeLibrary calls it with DLL_PROCESS_DETACH before the
+// module goes. Thread notifications are not sent.
+typedef BOOL(WINAPI* PDLL_MAIN)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
 // Library names without a folder are looked up in the stand-in's library name
 // map (the host's libraries) and among the loaded modules; a path loads that file.
 HMODULE LoadLibraryA(LPCSTR fileName);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+// A name, or an ordinal given as MAKEINTRESOURCEA(n): ordinals are answered
+// from the module's ordinal table (testdriver/Modules.h).
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL FreeLibrary(HMODULE module);
 // The module's file in Windows form (Z:\...); a null module is the program.

@@ -1,0 +1,36 @@
+// The ordinals DigiExt.dll exports, each checked against its declaration.
+#include "platform/host/LibraryName.h"
+#include "platform/host/extension/Extension.h"
+
+namespace {
+
+template <typename Proc>
+Win32OrdinalExport Export(WORD ordinal, Proc proc) {
+  return {ordinal, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc))};
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32StandInOrdinalTable[] = {
+    Export<DigiExt::OpenResourceFileProc>(DigiExt::kOpenResourceFile, &HostExtension::OpenResourceFile),
+    Export<DigiExt::CloseResourceFileProc>(DigiExt::kCloseResourceFile, &HostExtension::CloseResourceFile),
+    Export<DigiExt::MakeFileSpecProc>(DigiExt::kMakeFileSpec, &HostExtension::MakeFileSpec),
+    Export<DigiExt::CToCountedStringProc>(DigiExt::kCToCountedString, &HostExtension::CToCountedString),
+    Export<DigiExt::CountedToCStringProc>(DigiExt::kCountedToCString, &HostExtension::CountedToCString),
+    Export<DigiExt::NewBlockProc>(DigiExt::kNewBlock, &HostExtension::NewBlock),
+    Export<DigiExt::LockBlockProc>(DigiExt::kLockBlock, &HostExtension::LockBlock),
+    Export<DigiExt::UnlockBlockProc>(DigiExt::kUnlockBlock, &HostExtension::UnlockBlock),
+    Export<DigiExt::BlockSizeProc>(DigiExt::kBlockSize, &HostExtension::BlockSize),
+    Export<DigiExt::FreeBlockProc>(DigiExt::kFreeBlock, &HostExtension::FreeBlock),
+    Export<DigiExt::PrepareRequestBlockProc>(DigiExt::kPrepareRequestBlock, &HostExtension::PrepareRequestBlock),
+    Export<DigiExt::WaitForEventProc>(DigiExt::kWaitForEvent, &HostExtension::WaitForEvent),
+    {0, nullptr},
+};
+
+namespace {
+
+struct NameAtLoad {
+  NameAtLoad() { HostStandIn::MapOwnName(DigiExt::kLibraryName, &Win32StandInOrdinalTable); }
+} nameAtLoad;
+
+}  // namespace

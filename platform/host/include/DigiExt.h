@@ -1,0 +1,55 @@
+// The host extension library (DigiExt.dll), imported by ordinal only. Each
+// operation is declared once here with its signature and ordinal; product
+// code calls DigiExt::<Name>(), which resolves the ordinal once and answers
+// null when the host does not offer it.
+#pragma once
+
+#include "HostTypes.h"
+
+// Called for each resource of a resource file as it is opened, so that the
+// plug-in can bring the resource's fields into the processor's byte order:
+// the file's reference, the resource's type, its size in bytes and its data.
+typedef int32_t (*ResourceByteOrderProc)(int16_t fileReference, OSType type, int32_t size, void* data);
+
+namespace DigiExt {
+
+constexpr const char* kLibraryName = "DigiExt.dll";
+
+template <typename Proc>
+Proc Resolve(WORD ordinal) {
+  HMODULE module = GetModuleHandleA(kLibraryName);
+  FARPROC address = module ? GetProcAddress(module, MAKEINTRESOURCEA(ordinal)) : nullptr;
+  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(address));
+}
+
+#define DIGIEXT_OPERATION(name, number, result, parameters)      \
+  constexpr WORD k##name = number;                               \
+  typedef result(*name##Proc) parameters;                        \
+  inline name##Proc name() {                                     \
+    static const name##Proc proc = Resolve<name##Proc>(k##name); \
+    return proc;                                                 \
+  }
+
+// Resource files: opened with the plug-in's byte-order callback, closed by path.
+DIGIEXT_OPERATION(OpenResourceFile, 6562, OSErr, (const char* path, ResourceByteOrderProc convert))
+DIGIEXT_OPERATION(CloseResourceFile, 6563, OSErr, (const char* path))
+// A host file specification from a volume, a directory and a counted-string path.
+DIGIEXT_OPERATION(MakeFileSpec, 955, OSErr,
+                  (int16_t volume, int32_t directory, const unsigned char* path, HostFileSpec* spec))
+// Counted strings: a terminated text turned into a counted string in place, and back.
+DIGIEXT_OPERATION(CToCountedString, 7186, void, (char* text))
+DIGIEXT_OPERATION(CountedToCString, 7187, void, (unsigned char* text))
+// Relocatable blocks.
+DIGIEXT_OPERATION(NewBlock, 383, Handle, (int32_t size))
+DIGIEXT_OPERATION(LockBlock, 5001, void, (Handle block))
+DIGIEXT_OPERATION(UnlockBlock, 5002, void, (Handle block))
+DIGIEXT_OPERATION(BlockSize, 301, int32_t, (Handle block))
+DIGIEXT_OPERATION(FreeBlock, 250, void, (Handle block))
+// Marks a request block before it is handed to the host with some requests.
+DIGIEXT_OPERATION(PrepareRequestBlock, 6057, void, (Handle block))
+// Lets the host run while the plug-in waits: an event mask and a record to fill.
+DIGIEXT_OPERATION(WaitForEvent, 267, uint8_t, (uint16_t mask, EventRecord* event))
+
+#undef DIGIEXT_OPERATION
+
+}  // namespace DigiExt

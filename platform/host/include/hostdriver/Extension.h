@@ -1,0 +1,42 @@
+// Driving the host extension stand-in (DigiExt.dll): resource files, blocks and
+// event waits, with what the plug-in asked of them.
+#pragma once
+
+#include "DigiExt.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace HostTestDriver {
+
+// Opening a resource file answers this error instead of opening it (0: open
+// normally, the default).
+void SetResourceOpenResult(OSErr result);
+
+// Resource files the plug-in has open, by the path it gave, and one resource's
+// data as the plug-in's callback left it; false when not there.
+std::vector<std::string> OpenResourceFiles();
+struct HeldResource {
+  OSType type;
+  int16_t id;
+  std::string name;
+  std::vector<uint8_t> data;
+  int32_t conversionAnswer;  // what the byte-order callback answered for it
+};
+bool ResourcesOf(const std::string& path, std::vector<HeldResource>& resources);
+
+// Block allocation fails while this is set.
+void FailBlockAllocation(bool fail);
+// Blocks allocated and not yet freed.
+int LiveBlockCount();
+// The number of blocks marked for a request (the operation of ordinal 6057).
+int PreparedRequestBlockCount();
+
+// How many times the plug-in let the host run (the event wait).
+int EventWaitCount();
+
+// Back to the defaults above; open resource files stay open.
+void ResetExtension();
+
+}  // namespace HostTestDriver

@@ -1,0 +1,218 @@
+#include "DAE.h"
+#include "DigiExt.h"
+#include "hostdriver/Engine.h"
+#include "hostdriver/Extension.h"
+#include "platform/host/resources/ResourceContainer.h"
+#include "testdriver/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class HostLibraries : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    HostTestDriver::ResetExtension();
+    HostTestDriver::ClearGestaltAnswers();
+    HostTestDriver::ClearReceivedRequests();
+  }
+};
+
+// A resource file in the temporary folder, removed afterwards; its Windows path.
+class ScratchResourceFile {
+ public:
+  explicit ScratchResourceFile(const std::vector<uint8_t>& bytes) {
+    char name[] = "/tmp/tracewell-resources-XXXXXX";
+    const int file = mkstemp(name);
+    EXPECT_GE(file, 0);
+    EXPECT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(file);
+    linuxPath_ = name;
+    windowsPath_ = Win32TestDriver::ToWindowsPath(linuxPath_);
+  }
+  ~ScratchResourceFile() { unlink(linuxPath_.c_str()); }
+  const char* Path() const { return windowsPath_.c_str(); }
+
+ private:
+  std::string linuxPath_;
+  std::string windowsPath_;
+};
+
+std::vector<uint8_t> Container(const std::vector<HostResources::Resource>& resources) {
+  std::vector<uint8_t> file;
+  std::string error;
+  EXPECT_TRUE(HostResources::WriteContainer(resources, file, error)) << error;
+  return file;
+}
+
+struct Conversion {
+  int16_t reference;
+  OSType type;
+  int32_t size;
+};
+std::vector<Conversion> conversions;
+
+int32_t RecordConversion(int16_t reference, OSType type, int32_t size, void* data) {
+  conversions.push_back({reference, type, size});
+  static_cast<uint8_t*>(data)[0] ^= 0xff;  // a visible change
+  return type == MakeOSType('t', 'h', 'n', 'g');
+}
+
+}  // namespace
+
+TEST_F(HostLibraries, EachIsFoundByItsWindowsNameOnce) {
+  const char* const names[] = {"DAE.DLL", "dae", "DigiExt.dll", "DSI.dll", "DSPManager.dll"};
+  for (const char* name : names) {
+    HMODULE module = GetModuleHandleA(name);
+    EXPECT_NE(module, nullptr) << name;
+    EXPECT_EQ(LoadLibraryA(name), module) << name;  // already loaded: the same copy
+    EXPECT_TRUE(FreeLibrary(module));
+  }
+  EXPECT_NE(GetModuleHandleA("DAE.DLL"), GetModuleHandleA("DigiExt.dll"));
+}
+
+TEST_F(HostLibraries, TheExtensionAnswersOrdinalsFromItsTableOnly) {
+  HMODULE extension = GetModuleHandleA(DigiExt::kLibraryName);
+  ASSERT_NE(extension, nullptr);
+  const WORD offered[] = {6562, 6563, 955, 7186, 7187, 383, 5001, 5002, 301, 250, 6057, 267};
+  for (WORD ordinal : offered) EXPECT_NE(GetProcAddress(extension, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
+
+  for (WORD ordinal : {WORD{1}, WORD{384}, WORD{65535}}) {
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(extension, MAKEINTRESOURCEA(ordinal)), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  }
+  // A library without a table answers no ordinal.
+  EXPECT_EQ(GetProcAddress(GetModuleHandleA("DAE.DLL"), MAKEINTRESOURCEA(6562)), nullptr);
+  // The typed declaration reaches the same function.
+  EXPECT_EQ(reinterpret_cast<void (*)()>(DigiExt::NewBlock()),
+            reinterpret_cast<void (*)()>(GetProcAddress(extension, MAKEINTRESOURCEA(383))));
+}
+
+TEST_F(HostLibraries, BlocksAreSizedZeroedAndFreedAndAllocationCanFail) {
+  const int before = HostTestDriver::LiveBlockCount();
+  Handle block = DigiExt::NewBlock()(12);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(*block, nullptr);
+  EXPECT_EQ(DigiExt::BlockSize()(block), 12);
+  EXPECT_EQ(std::vector<char>(*block, *block + 12), std::vector<char>(12, 0));
+  DigiExt::LockBlock()(block);
+  DigiExt::UnlockBlock()(block);
+  EXPECT_EQ(HostTestDriver::LiveBlockCount(), before + 1);
+  DigiExt::FreeBlock()(block);
+  EXPECT_EQ(HostTestDriver::LiveBlockCount(), before);
+  DigiExt::FreeBlock()(block);  // a stale handle is ignored
+  EXPECT_EQ(DigiExt::BlockSize()(block), 0);
+
+  EXPECT_EQ(DigiExt::NewBlock()(-1), nullptr);
+  HostTestDriver::FailBlockAllocation(true);
+  EXPECT_EQ(DigiExt::NewBlock()(4), nullptr);
+}
+
+TEST_F(HostLibraries, CountedStringsConvertInPlaceBothWays) {
+  char text[256] = "C:\\Plug-Ins\\Example.dll";
+  DigiExt::CToCountedString()(text);
+  EXPECT_EQ(static_cast<unsigned char>(text[0]), 23);
+  EXPECT_EQ(std::string(text + 1, 23), "C:\\Plug-Ins\\Example.dll");
+  DigiExt::CountedToCString()(reinterpret_cast<unsigned char*>(text));
+  EXPECT_STREQ(text, "C:\\Plug-Ins\\Example.dll");
+
+  char longest[257];
+  std::memset(longest, 'x', 256);
+  longest[256] = '\0';  // longer than a counted string holds: cut to 255
+  DigiExt::CToCountedString()(longest);
+  EXPECT_EQ(static_cast<unsigned char>(longest[0]), 255);
+
+  HostFileSpec spec{};
+  const unsigned char path[] = {3, 'a', 'b', 'c'};
+  EXPECT_EQ(DigiExt::MakeFileSpec()(0, 0, path, &spec), 0);
+  EXPECT_EQ(std::memcmp(spec.name, path, sizeof path), 0);
+  EXPECT_NE(DigiExt::MakeFileSpec()(0, 0, path, nullptr), 0);
+}
+
+TEST_F(HostLibraries, OpeningAResourceFileConvertsEachResourceOnce) {
+  ScratchResourceFile file(Container(
+      {{MakeOSType('t', 'h', 'n', 'g'), 128, "C", {1, 2, 3, 4}}, {MakeOSType('S', 'T', 'R', ' '), 1, "S", {9}}}));
+  conversions.clear();
+  ASSERT_EQ(DigiExt::OpenResourceFile()(file.Path(), &RecordConversion), 0);
+  ASSERT_EQ(conversions.size(), 2u);
+  EXPECT_EQ(conversions[0].type, MakeOSType('t', 'h', 'n', 'g'));
+  EXPECT_EQ(conversions[0].size, 4);
+  EXPECT_EQ(conversions[1].size, 1);
+  EXPECT_EQ(conversions[0].reference, conversions[1].reference);
+
+  std::vector<HostTestDriver::HeldResource> held;
+  ASSERT_TRUE(HostTestDriver::ResourcesOf(file.Path(), held));
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0].data, (std::vector<uint8_t>{0xfe, 2, 3, 4}));
+  EXPECT_EQ(held[0].conversionAnswer, 1);
+  EXPECT_EQ(held[1].conversionAnswer, 0);
+
+  // Opening it again reads nothing again; closing twice fails the second time.
+  EXPECT_EQ(DigiExt::OpenResourceFile()(file.Path(), &RecordConversion), 0);
+  EXPECT_EQ(conversions.size(), 2u);
+  EXPECT_EQ(DigiExt::CloseResourceFile()(file.Path()), 0);
+  EXPECT_NE(DigiExt::CloseResourceFile()(file.Path()), 0);
+  EXPECT_FALSE(HostTestDriver::ResourcesOf(file.Path(), held));
+}
+
+TEST_F(HostLibraries, ResourceFilesThatCannotOpenAreRefused) {
+  std::vector<uint8_t> damaged = Container({{MakeOSType('t', 'h', 'n', 'g'), 1, "", {1, 2}}});
+  damaged.pop_back();
+  ScratchResourceFile bad(damaged);
+  ScratchResourceFile good(Container({}));
+  conversions.clear();
+
+  EXPECT_NE(DigiExt::OpenResourceFile()("Z:\\no\\such\\file.rsr", &RecordConversion), 0);
+  EXPECT_NE(DigiExt::OpenResourceFile()(bad.Path(), &RecordConversion), 0);
+  HostTestDriver::SetResourceOpenResult(-43);
+  EXPECT_EQ(DigiExt::OpenResourceFile()(good.Path(), &RecordConversion), -43);
+  EXPECT_TRUE(conversions.empty());
+  EXPECT_TRUE(HostTestDriver::OpenResourceFiles().empty());
+}
+
+TEST_F(HostLibraries, GestaltAnswersWhatIsSetAndRefusesTheRest) {
+  LONG_PTR answer = 7;
+  EXPECT_EQ(FicGestalt(MakeOSType('f', 's', 'h', 'w'), &answer), kGestaltUndefinedSelector);
+  EXPECT_EQ(answer, 7);
+  HostTestDriver::SetGestaltAnswer(MakeOSType('f', 's', 'h', 'w'), 1);
+  EXPECT_EQ(FicGestalt(MakeOSType('f', 's', 'h', 'w'), &answer), 0);
+  EXPECT_EQ(answer, 1);
+  EXPECT_NE(FicGestalt(MakeOSType('f', 's', 'h', 'w'), nullptr), 0);
+}
+
+TEST_F(HostLibraries, OpenAndCloseProceduresAreKeptForTheModuleHoldingThem) {
+  PlugInOpenProc open = [] { return OSErr{0}; };
+  PlugInCloseProc close = [] { return OSErr{0}; };
+  EXPECT_NE(SetPlugInOpenAndCloseProcs(nullptr, close), 0);
+  EXPECT_EQ(SetPlugInOpenAndCloseProcs(open, close), 0);
+  HostTestDriver::OpenAndCloseProcs procs;
+  ASSERT_TRUE(HostTestDriver::RegisteredOpenAndClose(GetModuleHandleA(nullptr), procs));
+  EXPECT_EQ(procs.open, open);
+  EXPECT_EQ(procs.close, close);
+  HostTestDriver::ForgetOpenAndCloseProcs(GetModuleHandleA(nullptr));
+  EXPECT_FALSE(HostTestDriver::RegisteredOpenAndClose(GetModuleHandleA(nullptr), procs));
+}
+
+TEST_F(HostLibraries, TheHostCallbackRecordsEachRequestWithItsBlock) {
+  Handle block = DigiExt::NewBlock()(8);
+  const int32_t words[2] = {5, -1};
+  std::memcpy(*block, words, sizeof words);
+  HostTestDriver::SetHostCallbackResult(-3);
+  EXPECT_EQ(HostTestDriver::HostCallback()(12, nullptr, block), -3);
+  HostTestDriver::SetHostCallbackResult(0);
+  DigiExt::FreeBlock()(block);
+
+  const auto requests = HostTestDriver::ReceivedRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].code, 12);
+  EXPECT_TRUE(requests[0].componentWasNull);
+  ASSERT_EQ(requests[0].block.size(), 8u);
+  EXPECT_EQ(std::memcmp(requests[0].block.data(), words, 8), 0);
+}
