@@ -232,7 +232,8 @@ void CCustomView::ComputeShades() {
   for (int c = 0; c < 3; ++c) units[c] = static_cast<int>(channels[c] / 11.0 + 0.5);
   for (int i = 0; i < kShadeCount; ++i) {
     uint16_t shade[3];
-    for (int c = 0; c < 3; ++c) shade[c] = static_cast<uint16_t>(std::min(std::max(units[c] * kShadeFactors[i], 0), 65535));
+    for (int c = 0; c < 3; ++c)
+      shade[c] = static_cast<uint16_t>(std::min(std::max(units[c] * kShadeFactors[i], 0), 65535));
     shades[i] = {shade[0], shade[1], shade[2]};
   }
   shadesComputed = true;

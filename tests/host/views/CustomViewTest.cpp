@@ -178,24 +178,24 @@ TEST_F(CustomView, APlateIsPaintedWithItsBevelAndTheForegroundPutBack) {
   plate.SetSize(R(0, 0, 20, 30));
   plate.SetPort(port_);
   HostTestDriver::ClearDrawingCalls();
-  plate.SetPlate(true, 0, 0);  // redraws at once while attached
-  EXPECT_THAT(PlateCalls(),
-              ElementsAre("fore AAAA AAAA AAAA", "paint 2,2,17,27",                                    //
-                          "fore DDDD DDDD DDDD", "move 0,18", "line 0,18 0,0", "line 0,0 28,0",        //
-                          "fore BBBB BBBB BBBB", "move 1,17", "line 1,17 1,1", "line 1,1 27,1",        //
-                          "fore 8888 8888 8888", "move 0,19", "line 0,19 2,17", "line 2,17 27,17",     //
-                          "line 27,17 27,2", "line 27,2 29,0",                                         //
-                          "fore 5555 5555 5555", "move 2,18", "line 2,18 28,18", "line 28,18 28,2",    //
-                          "fore 2222 2222 2222", "move 1,19", "line 1,19 29,19", "line 29,19 29,1",    //
-                          "fore 0000 0000 0000"));
+  // Setting the plate redraws at once while attached.
+  plate.SetPlate(true, 0, 0);
+  EXPECT_THAT(PlateCalls(), ElementsAre("fore AAAA AAAA AAAA", "paint 2,2,17,27",                                  //
+                                        "fore DDDD DDDD DDDD", "move 0,18", "line 0,18 0,0", "line 0,0 28,0",      //
+                                        "fore BBBB BBBB BBBB", "move 1,17", "line 1,17 1,1", "line 1,1 27,1",      //
+                                        "fore 8888 8888 8888", "move 0,19", "line 0,19 2,17", "line 2,17 27,17",   //
+                                        "line 27,17 27,2", "line 27,2 29,0",                                       //
+                                        "fore 5555 5555 5555", "move 2,18", "line 2,18 28,18", "line 28,18 28,2",  //
+                                        "fore 2222 2222 2222", "move 1,19", "line 1,19 29,19", "line 29,19 29,1",  //
+                                        "fore 0000 0000 0000"));
 
   HostTestDriver::ClearDrawingCalls();
   plate.SetInversePlate(true);
   plate.Update(nullptr);
   const std::vector<std::string> sunken = PlateCalls();
-  EXPECT_THAT(Lines(sunken, "fore"), ElementsAre("fore AAAA AAAA AAAA", "fore 2222 2222 2222", "fore 5555 5555 5555",
-                                                 "fore 8888 8888 8888", "fore BBBB BBBB BBBB", "fore DDDD DDDD DDDD",
-                                                 "fore 0000 0000 0000"));
+  EXPECT_THAT(Lines(sunken, "fore"),
+              ElementsAre("fore AAAA AAAA AAAA", "fore 2222 2222 2222", "fore 5555 5555 5555", "fore 8888 8888 8888",
+                          "fore BBBB BBBB BBBB", "fore DDDD DDDD DDDD", "fore 0000 0000 0000"));
   EXPECT_EQ(sunken[1], "paint 3,3,18,28");
   EXPECT_THAT(Lines(sunken, "line 2,17"), ElementsAre("line 2,17 2,2"));
   EXPECT_EQ(HostTestDriver::LiveRegionCount(), 0);
@@ -211,11 +211,11 @@ TEST_F(CustomView, RidgesRunEveryThreePixelsInsideTheBevel) {
   plate.SetPlate(true, 0, CCustomView::kHorizontalRidges);
   std::vector<std::string> lines = Lines(PlateCalls(), "line");
   EXPECT_EQ(lines.size(), 12u + 2 * 4 * 2);  // the bevel, then four ridges of two lines, lit and shaded
-  EXPECT_THAT(Lines(PlateCalls(), "line 4,"), ElementsAre("line 4,4 26,4", "line 4,7 26,7", "line 4,10 26,10",
-                                                           "line 4,13 26,13"));
-  EXPECT_THAT(Lines(PlateCalls(), "line 3,"), ElementsAre("line 3,4 3,3", "line 3,3 25,3", "line 3,7 3,6",
-                                                           "line 3,6 25,6", "line 3,10 3,9", "line 3,9 25,9",
-                                                           "line 3,13 3,12", "line 3,12 25,12"));
+  EXPECT_THAT(Lines(PlateCalls(), "line 4,"),
+              ElementsAre("line 4,4 26,4", "line 4,7 26,7", "line 4,10 26,10", "line 4,13 26,13"));
+  EXPECT_THAT(Lines(PlateCalls(), "line 3,"),
+              ElementsAre("line 3,4 3,3", "line 3,3 25,3", "line 3,7 3,6", "line 3,6 25,6", "line 3,10 3,9",
+                          "line 3,9 25,9", "line 3,13 3,12", "line 3,12 25,12"));
 
   HostTestDriver::ClearDrawingCalls();
   plate.SetPlate(true, 0, CCustomView::kVerticalRidges);

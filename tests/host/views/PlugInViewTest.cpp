@@ -173,7 +173,8 @@ TEST_F(ViewTree, UpdateDrawsTheVisiblePartOfTheRectangleAndTheSubViewsItMeets) {
   const Rect area = R(0, 0, 30, 200);
   a->Update(&area);
   EXPECT_THAT(log_, ElementsAre("a: draw 10,10,30,50", "near: draw 20,20,25,25"));
-  EXPECT_THAT(Lines(HostTestDriver::DrawingCalls(), "clip"), ElementsAre("clip 10,10,30,50", "clip -32767,-32767,32767,32767"));
+  EXPECT_THAT(Lines(HostTestDriver::DrawingCalls(), "clip"),
+              ElementsAre("clip 10,10,30,50", "clip -32767,-32767,32767,32767"));
   EXPECT_TRUE(Lines(HostTestDriver::DrawingCalls(), "erase").empty());  // only a root erases
 
   log_.clear();
@@ -209,15 +210,14 @@ TEST_F(ViewTree, TheRootErasesWithTheTreesBackgroundAndPutsThePortBack) {
 TEST_F(ViewTree, ABlockingRectangleHoldsBackTheCoveredPartUntilItIsCleared) {
   TestView* a = Add(root_.get(), "a", R(0, 0, 100, 100));
   Attach();
-  std::vector<std::vector<Rect>> clips;
-  a->onEndEdit = nullptr;
   GrafPtr floating = HostTestDriver::NewPort();
   const Rect covering = R(0, 50, 100, 100);
   DigiExt::SetPort()(floating);
   CPlugInView::SetBlockingRect(floating, &covering);
 
   a->Update(nullptr);
-  EXPECT_THAT(Lines(HostTestDriver::DrawingCalls(), "clip"), ElementsAre("clip 0,0,100,50", "clip -32767,-32767,32767,32767"));
+  EXPECT_THAT(Lines(HostTestDriver::DrawingCalls(), "clip"),
+              ElementsAre("clip 0,0,100,50", "clip -32767,-32767,32767,32767"));
   EXPECT_EQ(CPlugInView::GetQueuedUpdateCount(), 1);
   a->Update(nullptr);  // the same view again: one entry
   EXPECT_EQ(CPlugInView::GetQueuedUpdateCount(), 1);
@@ -227,7 +227,8 @@ TEST_F(ViewTree, ABlockingRectangleHoldsBackTheCoveredPartUntilItIsCleared) {
   CPlugInView::SetBlockingRect(nullptr, nullptr);
   EXPECT_EQ(CPlugInView::GetQueuedUpdateCount(), 0);
   EXPECT_THAT(log_, ElementsAre("a: draw 0,0,100,100"));
-  EXPECT_THAT(Lines(HostTestDriver::DrawingCalls(), "clip"), ElementsAre("clip 0,0,100,100", "clip -32767,-32767,32767,32767"));
+  EXPECT_THAT(Lines(HostTestDriver::DrawingCalls(), "clip"),
+              ElementsAre("clip 0,0,100,100", "clip -32767,-32767,32767,32767"));
 
   // A view destroyed while queued is not redrawn.
   CPlugInView::SetBlockingRect(floating, &covering);

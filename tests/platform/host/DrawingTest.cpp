@@ -29,8 +29,8 @@ TEST_F(HostDrawing, ARegionDifferenceClipsToWhatIsLeft) {
   DigiExt::RectRgn()(cover, &middle);
   DigiExt::DiffRgn()(open, cover, open);
   DigiExt::SetClip()(open);
-  EXPECT_THAT(HostTestDriver::ClipOf(port), ElementsAre(Rect{0, 0, 40, 100}, Rect{60, 0, 100, 100},
-                                                         Rect{40, 0, 60, 40}, Rect{40, 60, 60, 100}));
+  EXPECT_THAT(HostTestDriver::ClipOf(port),
+              ElementsAre(Rect{0, 0, 40, 100}, Rect{60, 0, 100, 100}, Rect{40, 0, 60, 40}, Rect{40, 60, 60, 100}));
   DigiExt::DisposeRgn()(open);
   DigiExt::DisposeRgn()(cover);
   EXPECT_EQ(HostTestDriver::LiveRegionCount(), 0);

@@ -15,7 +15,8 @@ class PlugInResourceFile : public ::testing::Test {
  protected:
   void SetUp() override {
     HostTestDriver::ResetDrawing();
-    resources_ = std::make_unique<ScratchPlugInResources>(std::vector<HostResources::Resource>{PixelPatternResource(1001)});
+    resources_ =
+        std::make_unique<ScratchPlugInResources>(std::vector<HostResources::Resource>{PixelPatternResource(1001)});
   }
   void TearDown() override { HostTestDriver::ResetDrawing(); }
   std::unique_ptr<ScratchPlugInResources> resources_;
