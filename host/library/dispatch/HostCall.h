@@ -42,9 +42,6 @@ struct SArgGroupFunc final : SGenFuncRetLong {
   std::tuple<Args...> args_;
 };
 
-template <typename... Args>
-SArgGroupFunc(int32_t (CProcessGroupInterface::*)(Args...), Args...) -> SArgGroupFunc<Args...>;
-
 using S0ArgGroupFunc = SArgGroupFunc<>;
 template <typename A>
 using S1ArgGroupFunc = SArgGroupFunc<A>;

@@ -145,14 +145,15 @@ void CopyPathAsCountedString(const char* path, char (&countedPath)[256]) {
   if (auto toCounted = DigiExt::CToCountedString()) toCounted(countedPath);
 }
 
+bool MakeLibraryFileSpec(HostFileSpec& spec) {
+  char countedPath[256];
+  CopyPathAsCountedString(libraryPath, countedPath);
+  auto makeSpec = DigiExt::MakeFileSpec();
+  return makeSpec && makeSpec(0, 0, reinterpret_cast<const unsigned char*>(countedPath), &spec) == 0;
+}
+
 const HostFileSpec& GetLibraryFileSpec() {
-  if (!libraryFileSpecBuilt) {
-    char countedPath[256];
-    CopyPathAsCountedString(libraryPath, countedPath);
-    auto makeSpec = DigiExt::MakeFileSpec();
-    libraryFileSpecBuilt =
-        makeSpec && makeSpec(0, 0, reinterpret_cast<const unsigned char*>(countedPath), &libraryFileSpec) == 0;
-  }
+  if (!libraryFileSpecBuilt) libraryFileSpecBuilt = MakeLibraryFileSpec(libraryFileSpec);
   return libraryFileSpec;
 }
 

@@ -37,6 +37,8 @@ const char* GetLibraryPath();
 const char* GetResourcePath();
 // The host file specification of the library's file, made on first request.
 const HostFileSpec& GetLibraryFileSpec();
+// Makes it: the library path as a counted string, volume 0, directory 0.
+bool MakeLibraryFileSpec(HostFileSpec& spec);
 // Copies a terminated path of at most 255 characters into a 256-byte buffer
 // and turns it into a counted string in place.
 void CopyPathAsCountedString(const char* path, char (&countedPath)[256]);

@@ -1,6 +1,7 @@
 #include "host/library/dispatch/RoutineDescriptor.h"
 
 #include "hostdriver/Engine.h"
+#include "tests/dsp/support/AllocationCounter.h"
 #include "tests/host/library/support/TestGroups.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +157,17 @@ TEST_F(Dispatch, SetUpSelectorsReachTheGroup) {
   EXPECT_EQ(CallSelector<int16_t*>(22, nullptr), DAEErrorCode::kNullPointer);
   EXPECT_EQ((CallSelector<uint32_t, int32_t, int32_t, char*>(44, 1, 2, 3, nullptr)), DAEErrorCode::kNullPointer);
   group().SetHostCallback(nullptr);
+}
+
+TEST_F(Dispatch, ARoutineCallAllocatesNothing) {
+  int16_t count;
+  SFicTDMAutoElem** elements;
+  Rect area{};
+  group().calls.reserve(16);
+  TestSupport::CAllocationCounter counter;
+  CallSelector<int16_t*>(22, &count);
+  CallSelector<uint32_t, int32_t, Rect*>(0, 1, 2, &area);
+  CallSelector<uint32_t, int32_t, int32_t, SFicTDMAutoElem***>(73, 1, 2, 3, &elements);
+  CallSelector<intptr_t>(56, 1);
+  EXPECT_EQ(counter.GetCount(), 0);
 }

@@ -71,6 +71,9 @@ TEST_F(PlugInModule, WithoutTheRegistrationLoadingOpensAndFreeingCloses) {
   HostTestDriver::OpenAndCloseProcs procs;
   EXPECT_FALSE(HostTestDriver::RegisteredOpenAndClose(module, procs));
   EXPECT_TRUE(ResourceFileOpen());  // opened during the process attach
+  EXPECT_EQ(LoadLibraryA(kModule.c_str()), module);  // loaded already: no second attach
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(ResourceFileOpen());  // a reference is left: no detach yet
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_FALSE(ResourceFileOpen());  // closed by the process detach
 }
