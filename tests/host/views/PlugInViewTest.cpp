@@ -3,6 +3,8 @@
 #include "DigiExtDrawing.h"
 #include "host/library/errors/DAEError.h"
 #include "hostdriver/Drawing.h"
+#include "hostdriver/Extension.h"
+#include "tests/host/library/support/TestGroups.h"
 #include "tests/host/views/TestViews.h"
 
 #include <gmock/gmock.h>
@@ -441,4 +443,19 @@ TEST_F(ViewTree, HidingMovesOutOfSightOnceAndShowingBringsItBack) {
   view->Show();
   view->GetFrame(&frame);
   EXPECT_EQ(frame, R(10, 10, 30, 30));
+}
+
+TEST_F(ViewTree, IdlePassesDownTheTreeAndEachViewLetsTheHostRun) {
+  TestView* a = Add(root_.get(), "a", R(0, 0, 10, 10));
+  Add(a, "a1", R(0, 0, 5, 5));
+  Add(root_.get(), "b", R(0, 0, 10, 10));
+  HostTestDriver::ResetExtension();
+  root_->Idle(nullptr);  // no process group: nobody to yield to
+  EXPECT_THAT(log_, ElementsAre("root: idle", "a: idle", "a1: idle", "b: idle"));
+  EXPECT_EQ(HostTestDriver::EventWaitCount(), 0);
+
+  RecordingGroupFactory factory;
+  ASSERT_EQ(NewPlugIn(), 0);
+  root_->Idle(nullptr);
+  EXPECT_EQ(HostTestDriver::EventWaitCount(), 4);
 }

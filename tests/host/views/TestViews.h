@@ -66,6 +66,10 @@ class LoggingView : public Base {
     Base::DrawSelf(rect);
   }
   void SubViewMoved(CPlugInView*) override { Log("moved"); }
+  void Idle(EventRecord* event) override {
+    Log("idle");
+    Base::Idle(event);
+  }
   void SetHilite(bool hilite) override {
     if (hilite != this->hilite_) Log(hilite ? "hilite on" : "hilite off");
     Base::SetHilite(hilite);
