@@ -42,7 +42,7 @@ bool WriteContainer(const std::vector<Resource>& resources, std::vector<uint8_t>
   }
   uint64_t offset = indexSize;
   file.clear();
-  file.insert(file.end(), kMagic, kMagic + 4);
+  for (char c : kMagic) file.push_back(static_cast<uint8_t>(c));
   PutBigEndian(file, kVersion, 2);
   PutBigEndian(file, static_cast<uint32_t>(resources.size()), 2);
   for (const Resource& resource : resources) {
