@@ -2,6 +2,8 @@
 // callback run over each resource; closed by the path they were opened with.
 #include "platform/host/extension/Extension.h"
 
+#include "platform/host/extension/DrawingExtension.h"
+
 #include "hostdriver/Extension.h"
 #include "platform/host/resources/ResourceContainer.h"
 
@@ -30,6 +32,10 @@ ResourceFileState& Files() {
   return *state;
 }
 
+}  // namespace
+
+namespace HostExtension {
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   FILE* file = nullptr;
   if (fopen_s(&file, path, "rb") != 0 || file == nullptr) return false;
@@ -40,10 +46,6 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   std::fclose(file);
   return !failed;
 }
-
-}  // namespace
-
-namespace HostExtension {
 
 OSErr OpenResourceFile(const char* path, ResourceByteOrderProc convert) {
   if (path == nullptr) return kHostParameterError;

@@ -50,6 +50,6 @@ DIGIEXT_OPERATION(PrepareRequestBlock, 6057, void, (Handle block))
 // Lets the host run while the plug-in waits: an event mask and a record to fill.
 DIGIEXT_OPERATION(WaitForEvent, 267, uint8_t, (uint16_t mask, EventRecord* event))
 
-#undef DIGIEXT_OPERATION
+// DIGIEXT_OPERATION stays defined: DigiExtDrawing.h declares further operations with it.
 
 }  // namespace DigiExt
