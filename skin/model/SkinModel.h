@@ -25,6 +25,7 @@
 #include "core/objects/Destroy.h"
 #include "core/objects/Disconnect.h"
 #include "core/objects/Enable.h"
+#include "core/serialization/Serializable.h"
 #include "core/system/MessageLog.h"
 #include "core/text/CharString.h"
 #include "core/threads/ThreadInvoker.h"
@@ -171,8 +172,11 @@ class ISkinModel : public virtual Core::IEnable {
   virtual Core::IEventProvider& GetPersistentNotifyEvent() const = 0;
 };
 
-class CSkinModel : public virtual ISkinModel {
+class CSkinModel : public virtual ISkinModel, public virtual Serialization::ISerializable {
  public:
+  // The saved values of the persistent objects (SkinModelState.h).
+  class CState;
+
   // Neither the timer provider, the invoker nor the log is owned; the log
   // (may be null) receives the duplicate-id reports.
   CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker, Core::IMessageLog* log);
@@ -191,6 +195,19 @@ class CSkinModel : public virtual ISkinModel {
   void SetMessageLog(Core::IMessageLog* log) { m_objects.SetMessageLog(log); }
   // The proxies registered through the tracked operations.
   const std::vector<DataModel::IProxyValueUpdate*>& GetTrackedObjects() const { return m_tracked; }
+
+  // State (SkinModelState.cpp). GetState fills state with the values of the
+  // persistent writable objects and the counts of the persistent
+  // collections; SetState applies it with the model disabled, resetting
+  // what it does not name unless incremental, and leaves the model enabled.
+  void GetState(CState& state) const;
+  void SetState(const CState& state, bool incremental);
+  // The state as the object "state".
+  bool Serialize(Serialization::IWriteDataStream& stream) const override;
+  // An incremental reader changes only what it holds; a complete one without
+  // a readable "state" resets every persistent object. True when "state"
+  // was read.
+  bool DeSerialize(Serialization::IReadDataStream& stream) override;
 
   // IEnable: enabling resumes every link, then notifies; disabling notifies,
   // then pauses every link. Nothing happens without a change.
@@ -300,6 +317,8 @@ class CSkinModel : public virtual ISkinModel {
   bool AddValueCompanion(const char* id, int bit, IConstParam* param, IParam* writable);
   void AttachPersistence(Runtime::IDynamicObject& object, bool notify);
   void DetachPersistence(Runtime::IDynamicObject& object);
+  void ApplyCollectionCounts(const CState& state);
+  void ResetUnnamedObjects(const CState& state);
   void OnPersistentChanged() { m_persistentChanged.Notify(); }
   void OnPersistentNotify() { m_persistentNotify.Notify(); }
 
