@@ -126,7 +126,8 @@ TEST(Histogram, BlocksCountAsSingleValues) {
         block.AddValues(values.data(), n);
         for (float v : values) single.AddValue(single.GetBinIndex(v));
         for (int b = 0; b < bins; ++b)
-          ASSERT_EQ(Bin(block, b), Bin(single, b)) << bins << " bins, window " << window << ", t " << t << ", bin " << b;
+          ASSERT_EQ(Bin(block, b), Bin(single, b))
+              << bins << " bins, window " << window << ", t " << t << ", bin " << b;
       }
     }
   }

@@ -1,0 +1,230 @@
+#include "math/functions/FunctionProgram.h"
+
+#include <typeinfo>
+
+#include "math/functions/FunctionsCombination.h"
+#include "math/functions/FunctionsComposition.h"
+#include "math/functions/LibraryFunction.h"
+
+namespace Pollux {
+namespace Math {
+
+namespace {
+
+namespace FL = FunctionsLibrary;
+
+template <class C, class I>
+const C* Exactly(const I& function) {
+  return typeid(function) == typeid(C) ? dynamic_cast<const C*>(&function) : nullptr;
+}
+
+// The plain library function a library function object evaluates, or null.
+double (*UnaryLibraryFunction(const IFunction& function))(double) {
+#define POLLUX_UNARY_ENTRY(name, id) \
+  if (Exactly<TFunction<&FL::name>>(function)) return &FL::name;
+  POLLUX_UNARY_LIBRARY_FUNCTIONS(POLLUX_UNARY_ENTRY)
+#undef POLLUX_UNARY_ENTRY
+  return nullptr;
+}
+
+double (*BinaryLibraryFunction(const IBinaryFunction& function))(double, double) {
+#define POLLUX_BINARY_ENTRY(name, id) \
+  if (Exactly<TBinaryFunction<&FL::name>>(function)) return &FL::name;
+  POLLUX_BINARY_LIBRARY_FUNCTIONS(POLLUX_BINARY_ENTRY)
+#undef POLLUX_BINARY_ENTRY
+  return nullptr;
+}
+
+}  // namespace
+
+std::atomic<unsigned long long> CFunctionProgram::s_changes{1};
+
+bool CFunctionProgram::CheckStamps(unsigned long long changes) const {
+  // From the root down, so that a node is only read while its parent still
+  // holds it.
+  for (const CStamp& stamp : m_stamps)
+    if (*stamp.revision != stamp.value) return false;
+  m_checkedAt.store(changes, std::memory_order_relaxed);
+  return true;
+}
+
+void CFunctionProgram::Start() {
+  m_steps.clear();
+  m_constants.clear();
+  m_stamps.clear();
+  m_values = 1;
+  m_result = -1;
+}
+
+void CFunctionProgram::Compile(const CFunctionsCombination& root) {
+  Start();
+  Finish(CompileCombination(root, 0));
+}
+
+void CFunctionProgram::Compile(const CFunctionsComposition& root) {
+  Start();
+  Finish(CompileComposition(root, 0));
+}
+
+void CFunctionProgram::Finish(int result) {
+  m_result = result;
+  m_checkedAt.store(0, std::memory_order_relaxed);
+  if (result >= 0) return;
+  m_steps.clear();
+  m_constants.clear();
+  m_stamps.clear();
+}
+
+int CFunctionProgram::NewValue() { return m_values < kMaxValues ? m_values++ : -1; }
+
+int CFunctionProgram::Add(CStep step) {
+  step.target = NewValue();
+  if (step.target >= 0) m_steps.push_back(step);
+  return step.target;
+}
+
+int CFunctionProgram::CompileCombination(const CFunctionsCombination& node, int argument) {
+  m_stamps.push_back({&node.GetRevision(), node.GetRevision()});
+  CStep step;
+  step.a = CompileMember(node.GetFunc1(), argument);
+  if (step.a < 0) return -1;
+  const IBinaryFunction* combine = node.GetCombineFunction();
+  if (!combine) return -1;
+
+  // The four operations with a constant second operand read it in place.
+  static const struct {
+    EOperation withValue;
+    EOperation withConstant;
+    const std::type_info& type;
+  } operations[] = {
+      {kSum, kSumConstant, typeid(TBinaryFunction<&FL::Sum>)},
+      {kDifference, kDifferenceConstant, typeid(TBinaryFunction<&FL::Difference>)},
+      {kProduct, kProductConstant, typeid(TBinaryFunction<&FL::Product>)},
+      {kDivision, kDivisionConstant, typeid(TBinaryFunction<&FL::Division>)},
+  };
+  for (const auto& operation : operations) {
+    if (typeid(*combine) != operation.type) continue;
+    const IFunction* second = node.GetFunc2();
+    if (second && (step.constant = Exactly<CConstantFunction>(*second))) {
+      step.operation = operation.withConstant;
+      return Add(step);
+    }
+    step.b = CompileMember(second, argument);
+    if (step.b < 0) return -1;
+    step.operation = operation.withValue;
+    return Add(step);
+  }
+
+  step.b = CompileMember(node.GetFunc2(), argument);
+  if (step.b < 0) return -1;
+  if ((step.binaryPlain = BinaryLibraryFunction(*combine))) {
+    step.operation = kCombinePlain;
+    return Add(step);
+  }
+  const IDirectBinaryFunction* direct = dynamic_cast<const IDirectBinaryFunction*>(combine);
+  if (direct && direct->GetDirectCall(step.binaryCall, step.object)) {
+    step.operation = kCombineCall;
+  } else {
+    step.operation = kCombineVirtual;
+    step.binaryFunction = combine;
+  }
+  return Add(step);
+}
+
+int CFunctionProgram::CompileComposition(const CFunctionsComposition& node, int argument) {
+  m_stamps.push_back({&node.GetRevision(), node.GetRevision()});
+  // Each slot takes the value the slots before it made.
+  int value = argument;
+  for (int i = 0; i < node.GetCount() && value >= 0; ++i) {
+    if (const IFunction* member = node.GetFunction(i)) value = CompileMember(member, value);
+  }
+  return value;
+}
+
+int CFunctionProgram::CompileMember(const IFunction* member, int argument) {
+  if (!member) return -1;
+  if (const CFunctionsCombination* combination = Exactly<CFunctionsCombination>(*member))
+    return CompileCombination(*combination, argument);
+  if (const CFunctionsComposition* composition = Exactly<CFunctionsComposition>(*member))
+    return CompileComposition(*composition, argument);
+  if (Exactly<TFunction<&FL::Identity>>(*member)) return argument;
+  if (const CConstantFunction* constant = Exactly<CConstantFunction>(*member)) {
+    const int target = NewValue();
+    if (target >= 0) m_constants.push_back({constant, target});
+    return target;
+  }
+  CStep step;
+  step.a = argument;
+  if ((step.plain = UnaryLibraryFunction(*member))) {
+    step.operation = kPlain;
+    return Add(step);
+  }
+  const IDirectFunction* direct = dynamic_cast<const IDirectFunction*>(member);
+  if (direct && direct->GetDirectCall(step.call, step.object)) {
+    step.operation = kCall;
+  } else {
+    step.operation = kVirtual;
+    step.function = member;
+  }
+  return Add(step);
+}
+
+double CFunctionProgram::Run(double x) const {
+  double values[kMaxValues];
+  values[0] = x;
+  for (const CConstantRead& read : m_constants) values[read.target] = read.constant->GetValue();
+  for (const CStep& step : m_steps) {
+    double& target = values[step.target];
+    switch (step.operation) {
+      case kPlain:
+        target = step.plain(values[step.a]);
+        break;
+      case kCall:
+        target = step.call(step.object, values[step.a]);
+        break;
+      case kVirtual:
+        target = step.function->Evaluate(values[step.a]);
+        break;
+      case kSum:
+        target = FL::Sum(values[step.a], values[step.b]);
+        break;
+      case kDifference:
+        target = FL::Difference(values[step.a], values[step.b]);
+        break;
+      case kProduct:
+        target = FL::Product(values[step.a], values[step.b]);
+        break;
+      case kDivision:
+        target = FL::Division(values[step.a], values[step.b]);
+        break;
+      case kCombinePlain:
+        target = step.binaryPlain(values[step.a], values[step.b]);
+        break;
+      case kCombineCall:
+        target = step.binaryCall(step.object, values[step.a], values[step.b]);
+        break;
+      case kCombineVirtual:
+        target = step.binaryFunction->Evaluate(values[step.a], values[step.b]);
+        break;
+      case kSumConstant:
+        target = FL::Sum(values[step.a], step.constant->GetValue());
+        break;
+      case kDifferenceConstant:
+        target = FL::Difference(values[step.a], step.constant->GetValue());
+        break;
+      case kProductConstant:
+        target = FL::Product(values[step.a], step.constant->GetValue());
+        break;
+      case kDivisionConstant:
+        target = FL::Division(values[step.a], step.constant->GetValue());
+        break;
+      default:
+        // Compile writes no other operation.
+        __builtin_unreachable();
+    }
+  }
+  return values[m_result];
+}
+
+}  // namespace Math
+}  // namespace Pollux
