@@ -173,57 +173,66 @@ double CFunctionProgram::Run(double x) const {
   double values[kMaxValues];
   values[0] = x;
   for (const CConstantRead& read : m_constants) values[read.target] = read.constant->GetValue();
-  for (const CStep& step : m_steps) {
-    double& target = values[step.target];
-    switch (step.operation) {
-      case kPlain:
-        target = step.plain(values[step.a]);
-        break;
-      case kCall:
-        target = step.call(step.object, values[step.a]);
-        break;
-      case kVirtual:
-        target = step.function->Evaluate(values[step.a]);
-        break;
-      case kSum:
-        target = FL::Sum(values[step.a], values[step.b]);
-        break;
-      case kDifference:
-        target = FL::Difference(values[step.a], values[step.b]);
-        break;
-      case kProduct:
-        target = FL::Product(values[step.a], values[step.b]);
-        break;
-      case kDivision:
-        target = FL::Division(values[step.a], values[step.b]);
-        break;
-      case kCombinePlain:
-        target = step.binaryPlain(values[step.a], values[step.b]);
-        break;
-      case kCombineCall:
-        target = step.binaryCall(step.object, values[step.a], values[step.b]);
-        break;
-      case kCombineVirtual:
-        target = step.binaryFunction->Evaluate(values[step.a], values[step.b]);
-        break;
-      case kSumConstant:
-        target = FL::Sum(values[step.a], step.constant->GetValue());
-        break;
-      case kDifferenceConstant:
-        target = FL::Difference(values[step.a], step.constant->GetValue());
-        break;
-      case kProductConstant:
-        target = FL::Product(values[step.a], step.constant->GetValue());
-        break;
-      case kDivisionConstant:
-        target = FL::Division(values[step.a], step.constant->GetValue());
-        break;
-      default:
-        // Compile writes no other operation.
-        __builtin_unreachable();
-    }
-  }
-  return values[m_result];
+  // Each step jumps straight to the next step's work (in the order of
+  // EOperation), so that every kind of step has its own dispatch.
+  static const void* const kWork[] = {&&plain,           &&call,
+                                      &&evaluate,        &&sum,
+                                      &&difference,      &&product,
+                                      &&division,        &&combinePlain,
+                                      &&combineCall,     &&combineVirtual,
+                                      &&sumConstant,     &&differenceConstant,
+                                      &&productConstant, &&divisionConstant};
+  static_assert(sizeof(kWork) / sizeof(kWork[0]) == kOperationCount, "one entry per operation");
+  const CStep* step = m_steps.data();
+  const CStep* const end = step + m_steps.size();
+#define POLLUX_NEXT_STEP()                    \
+  if (++step == end) return values[m_result]; \
+  goto* kWork[step->operation]
+  if (step == end) return values[m_result];
+  goto* kWork[step->operation];
+plain:
+  values[step->target] = step->plain(values[step->a]);
+  POLLUX_NEXT_STEP();
+call:
+  values[step->target] = step->call(step->object, values[step->a]);
+  POLLUX_NEXT_STEP();
+evaluate:
+  values[step->target] = step->function->Evaluate(values[step->a]);
+  POLLUX_NEXT_STEP();
+sum:
+  values[step->target] = FL::Sum(values[step->a], values[step->b]);
+  POLLUX_NEXT_STEP();
+difference:
+  values[step->target] = FL::Difference(values[step->a], values[step->b]);
+  POLLUX_NEXT_STEP();
+product:
+  values[step->target] = FL::Product(values[step->a], values[step->b]);
+  POLLUX_NEXT_STEP();
+division:
+  values[step->target] = FL::Division(values[step->a], values[step->b]);
+  POLLUX_NEXT_STEP();
+combinePlain:
+  values[step->target] = step->binaryPlain(values[step->a], values[step->b]);
+  POLLUX_NEXT_STEP();
+combineCall:
+  values[step->target] = step->binaryCall(step->object, values[step->a], values[step->b]);
+  POLLUX_NEXT_STEP();
+combineVirtual:
+  values[step->target] = step->binaryFunction->Evaluate(values[step->a], values[step->b]);
+  POLLUX_NEXT_STEP();
+sumConstant:
+  values[step->target] = FL::Sum(values[step->a], step->constant->GetValue());
+  POLLUX_NEXT_STEP();
+differenceConstant:
+  values[step->target] = FL::Difference(values[step->a], step->constant->GetValue());
+  POLLUX_NEXT_STEP();
+productConstant:
+  values[step->target] = FL::Product(values[step->a], step->constant->GetValue());
+  POLLUX_NEXT_STEP();
+divisionConstant:
+  values[step->target] = FL::Division(values[step->a], step->constant->GetValue());
+  POLLUX_NEXT_STEP();
+#undef POLLUX_NEXT_STEP
 }
 
 }  // namespace Math

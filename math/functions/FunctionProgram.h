@@ -64,6 +64,7 @@ class CFunctionProgram {
     kDifferenceConstant,
     kProductConstant,
     kDivisionConstant,
+    kOperationCount
   };
   struct CStep {
     EOperation operation = kCall;

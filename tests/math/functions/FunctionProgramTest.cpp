@@ -116,4 +116,14 @@ TEST(FunctionProgram, OtherMembersAreCalledThroughTheirOwnEvaluate) {
   CFunctionsCombination average(Library<&FL::Identity>(), new CConstantFunction(4.0), BinaryLibrary<&FL::Average>(),
                                 true);
   EXPECT_EQ(average.Evaluate(2.0), FL::Average(2.0, 4.0));
+
+  // Surfaces as combine functions: a combination of surfaces (called
+  // directly) and a constant surface (through its Evaluate).
+  CFunctionsCombination surface(Library<&FL::Square>(), Library<&FL::Identity>(),
+                                new CBinaryFunctionsCombination(BinaryLibrary<&FL::X>(), BinaryLibrary<&FL::Y>(),
+                                                                BinaryLibrary<&FL::Difference>(), true),
+                                true);
+  EXPECT_EQ(surface.Evaluate(3.0), 9.0 - 3.0);
+  CFunctionsCombination flat(Library<&FL::Square>(), Library<&FL::Identity>(), new CConstantBinaryFunction(7.0), true);
+  EXPECT_EQ(flat.Evaluate(3.0), 7.0);
 }
