@@ -42,6 +42,12 @@ class CFunctionProgram {
     return CheckStamps(changes);
   }
 
+  // The quick part of IsCurrent: true when the nodes were found unchanged
+  // and nothing has changed anywhere since.
+  bool IsKnownCurrent() const {
+    return m_checkedAt.load(std::memory_order_relaxed) == s_changes.load(std::memory_order_relaxed);
+  }
+
   // Called by every combination and composition whose members change.
   static void CountChange() { s_changes.fetch_add(1, std::memory_order_relaxed); }
 

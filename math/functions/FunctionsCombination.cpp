@@ -39,6 +39,15 @@ bool CFunctionsCombination::GetDirectCall(IDirectFunction::Call& call, const voi
   return true;
 }
 
+double CFunctionsCombination::EvaluateChecked(double x) const {
+  return m_program.IsCurrent() ? m_program.Run(x) : EvaluateMembers(x);
+}
+
+double CFunctionsCombination::EvaluateMembers(double x) const {
+  const double first = m_call1.Evaluate(x);
+  return m_combineCall.Evaluate(first, m_call2.Evaluate(x));
+}
+
 double CFunctionsCombination::DirectCall(const void* object, double x) {
   return static_cast<const CFunctionsCombination*>(object)->Evaluate(x);
 }

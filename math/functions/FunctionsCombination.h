@@ -207,7 +207,9 @@ class CFunctionsCombination : public TNFunctionsCombination<IFunction>, public I
 
   // A clone of the shared Identity.
   IFunction* CreateDefaultFunction() const override;
-  double Evaluate(double x) const override { return m_program.IsCurrent() ? m_program.Run(x) : EvaluateMembers(x); }
+  double Evaluate(double x) const override {
+    return m_program.IsKnownCurrent() ? m_program.Run(x) : EvaluateChecked(x);
+  }
   bool GetDirectCall(IDirectFunction::Call& call, const void*& object) const override;
   IFunction* Clone() const override { return new CFunctionsCombination(*this); }
   const char* GetClassId() const override { return ClassId(); }
@@ -216,10 +218,10 @@ class CFunctionsCombination : public TNFunctionsCombination<IFunction>, public I
   void OnMembersChanged() override { m_program.Compile(*this); }
 
  private:
-  double EvaluateMembers(double x) const {
-    const double first = m_call1.Evaluate(x);
-    return m_combineCall.Evaluate(first, m_call2.Evaluate(x));
-  }
+  // The program when it is still current, else through the members one by
+  // one.
+  double EvaluateChecked(double x) const;
+  double EvaluateMembers(double x) const;
   CFunctionProgram m_program;
   static double DirectCall(const void* object, double x);
 };

@@ -27,6 +27,16 @@ bool CFunctionsComposition::GetDirectCall(IDirectFunction::Call& call, const voi
   return true;
 }
 
+double CFunctionsComposition::EvaluateChecked(double x) const {
+  return m_program.IsCurrent() ? m_program.Run(x) : EvaluateSlots(x);
+}
+
+double CFunctionsComposition::EvaluateSlots(double x) const {
+  double value = x;
+  for (const CFunctionCall& call : m_calls) value = call.Evaluate(value);
+  return value;
+}
+
 double CFunctionsComposition::DirectCall(const void* object, double x) {
   return static_cast<const CFunctionsComposition*>(object)->Evaluate(x);
 }

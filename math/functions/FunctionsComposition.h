@@ -25,7 +25,9 @@ class CFunctionsComposition : public TNFunctionsAggregate<IFunction>, public IDi
   TNFunctionsAggregate<IFunction>* CloneAggregate() const override { return new CFunctionsComposition(*this); }
   const char* GetClassId() const override { return ClassId(); }
 
-  double Evaluate(double x) const override { return m_program.IsCurrent() ? m_program.Run(x) : EvaluateSlots(x); }
+  double Evaluate(double x) const override {
+    return m_program.IsKnownCurrent() ? m_program.Run(x) : EvaluateChecked(x);
+  }
   bool GetDirectCall(IDirectFunction::Call& call, const void*& object) const override;
   // Counts the changes of slots (see FunctionProgram.h).
   const unsigned& GetRevision() const { return m_revision; }
@@ -36,11 +38,10 @@ class CFunctionsComposition : public TNFunctionsAggregate<IFunction>, public IDi
  private:
   // One call for each slot that holds a function, in slot order.
   void BindCalls();
-  double EvaluateSlots(double x) const {
-    double value = x;
-    for (const CFunctionCall& call : m_calls) value = call.Evaluate(value);
-    return value;
-  }
+  // The program when it is still current, else through the slots one by
+  // one.
+  double EvaluateChecked(double x) const;
+  double EvaluateSlots(double x) const;
   static double DirectCall(const void* object, double x);
 
   std::vector<CFunctionCall> m_calls;
