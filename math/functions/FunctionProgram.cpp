@@ -78,16 +78,19 @@ void CFunctionProgram::Finish(int result) {
 int CFunctionProgram::NewValue() { return m_values < kMaxValues ? m_values++ : -1; }
 
 int CFunctionProgram::Add(CStep step) {
-  step.target = NewValue();
-  if (step.target >= 0) m_steps.push_back(step);
-  return step.target;
+  const int target = NewValue();
+  if (target < 0) return -1;
+  step.target = short(target);
+  m_steps.push_back(step);
+  return target;
 }
 
 int CFunctionProgram::CompileCombination(const CFunctionsCombination& node, int argument) {
   m_stamps.push_back({&node.GetRevision(), node.GetRevision()});
   CStep step;
-  step.a = CompileMember(node.GetFunc1(), argument);
-  if (step.a < 0) return -1;
+  const int first = CompileMember(node.GetFunc1(), argument);
+  if (first < 0) return -1;
+  step.a = short(first);
   const IBinaryFunction* combine = node.GetCombineFunction();
   if (!combine) return -1;
 
@@ -105,28 +108,35 @@ int CFunctionProgram::CompileCombination(const CFunctionsCombination& node, int 
   for (const auto& operation : operations) {
     if (typeid(*combine) != operation.type) continue;
     const IFunction* second = node.GetFunc2();
-    if (second && (step.constant = Exactly<CConstantFunction>(*second))) {
+    if (const CConstantFunction* constant = second ? Exactly<CConstantFunction>(*second) : nullptr) {
       step.operation = operation.withConstant;
+      step.with.constant = constant;
       return Add(step);
     }
-    step.b = CompileMember(second, argument);
-    if (step.b < 0) return -1;
+    const int value = CompileMember(second, argument);
+    if (value < 0) return -1;
+    step.b = short(value);
     step.operation = operation.withValue;
     return Add(step);
   }
 
-  step.b = CompileMember(node.GetFunc2(), argument);
-  if (step.b < 0) return -1;
-  if ((step.binaryPlain = BinaryLibraryFunction(*combine))) {
+  const int second = CompileMember(node.GetFunc2(), argument);
+  if (second < 0) return -1;
+  step.b = short(second);
+  if (double (*plain)(double, double) = BinaryLibraryFunction(*combine)) {
     step.operation = kCombinePlain;
+    step.with.binaryPlain = plain;
     return Add(step);
   }
   const IDirectBinaryFunction* direct = dynamic_cast<const IDirectBinaryFunction*>(combine);
-  if (direct && direct->GetDirectCall(step.binaryCall, step.object)) {
+  IDirectBinaryFunction::Call call = nullptr;
+  if (direct && direct->GetDirectCall(call, step.object)) {
     step.operation = kCombineCall;
+    step.with.binaryCall = call;
   } else {
     step.operation = kCombineVirtual;
-    step.binaryFunction = combine;
+    step.object = nullptr;
+    step.with.binaryFunction = combine;
   }
   return Add(step);
 }
@@ -154,17 +164,21 @@ int CFunctionProgram::CompileMember(const IFunction* member, int argument) {
     return target;
   }
   CStep step;
-  step.a = argument;
-  if ((step.plain = UnaryLibraryFunction(*member))) {
+  step.a = short(argument);
+  if (double (*plain)(double) = UnaryLibraryFunction(*member)) {
     step.operation = kPlain;
+    step.with.plain = plain;
     return Add(step);
   }
   const IDirectFunction* direct = dynamic_cast<const IDirectFunction*>(member);
-  if (direct && direct->GetDirectCall(step.call, step.object)) {
+  IDirectFunction::Call call = nullptr;
+  if (direct && direct->GetDirectCall(call, step.object)) {
     step.operation = kCall;
+    step.with.call = call;
   } else {
     step.operation = kVirtual;
-    step.function = member;
+    step.object = nullptr;
+    step.with.function = member;
   }
   return Add(step);
 }
@@ -191,13 +205,13 @@ double CFunctionProgram::Run(double x) const {
   if (step == end) return values[m_result];
   goto* kWork[step->operation];
 plain:
-  values[step->target] = step->plain(values[step->a]);
+  values[step->target] = step->with.plain(values[step->a]);
   POLLUX_NEXT_STEP();
 call:
-  values[step->target] = step->call(step->object, values[step->a]);
+  values[step->target] = step->with.call(step->object, values[step->a]);
   POLLUX_NEXT_STEP();
 evaluate:
-  values[step->target] = step->function->Evaluate(values[step->a]);
+  values[step->target] = step->with.function->Evaluate(values[step->a]);
   POLLUX_NEXT_STEP();
 sum:
   values[step->target] = FL::Sum(values[step->a], values[step->b]);
@@ -212,25 +226,25 @@ division:
   values[step->target] = FL::Division(values[step->a], values[step->b]);
   POLLUX_NEXT_STEP();
 combinePlain:
-  values[step->target] = step->binaryPlain(values[step->a], values[step->b]);
+  values[step->target] = step->with.binaryPlain(values[step->a], values[step->b]);
   POLLUX_NEXT_STEP();
 combineCall:
-  values[step->target] = step->binaryCall(step->object, values[step->a], values[step->b]);
+  values[step->target] = step->with.binaryCall(step->object, values[step->a], values[step->b]);
   POLLUX_NEXT_STEP();
 combineVirtual:
-  values[step->target] = step->binaryFunction->Evaluate(values[step->a], values[step->b]);
+  values[step->target] = step->with.binaryFunction->Evaluate(values[step->a], values[step->b]);
   POLLUX_NEXT_STEP();
 sumConstant:
-  values[step->target] = FL::Sum(values[step->a], step->constant->GetValue());
+  values[step->target] = FL::Sum(values[step->a], step->with.constant->GetValue());
   POLLUX_NEXT_STEP();
 differenceConstant:
-  values[step->target] = FL::Difference(values[step->a], step->constant->GetValue());
+  values[step->target] = FL::Difference(values[step->a], step->with.constant->GetValue());
   POLLUX_NEXT_STEP();
 productConstant:
-  values[step->target] = FL::Product(values[step->a], step->constant->GetValue());
+  values[step->target] = FL::Product(values[step->a], step->with.constant->GetValue());
   POLLUX_NEXT_STEP();
 divisionConstant:
-  values[step->target] = FL::Division(values[step->a], step->constant->GetValue());
+  values[step->target] = FL::Division(values[step->a], step->with.constant->GetValue());
   POLLUX_NEXT_STEP();
 #undef POLLUX_NEXT_STEP
 }

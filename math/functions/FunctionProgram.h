@@ -72,19 +72,23 @@ class CFunctionProgram {
     kDivisionConstant,
     kOperationCount
   };
+  // What a step calls or reads, as its operation says.
+  union CTarget {
+    double (*plain)(double);
+    IDirectFunction::Call call;
+    const IFunction* function;
+    double (*binaryPlain)(double, double);
+    IDirectBinaryFunction::Call binaryCall;
+    const IBinaryFunction* binaryFunction;
+    const CConstantFunction* constant;
+  };
   struct CStep {
     EOperation operation = kCall;
-    int target = 0;
-    int a = 0;
-    int b = 0;
-    const void* object = nullptr;
-    IDirectFunction::Call call = nullptr;
-    IDirectBinaryFunction::Call binaryCall = nullptr;
-    const IFunction* function = nullptr;
-    const IBinaryFunction* binaryFunction = nullptr;
-    const CConstantFunction* constant = nullptr;
-    double (*plain)(double) = nullptr;
-    double (*binaryPlain)(double, double) = nullptr;
+    short target = 0;
+    short a = 0;
+    short b = 0;
+    const void* object = nullptr;  // passed to direct calls
+    CTarget with = {nullptr};
   };
   // A constant curve read into its value before the steps run.
   struct CConstantRead {
