@@ -69,7 +69,13 @@ void CFunctionProgram::Compile(const CFunctionsComposition& root) {
 void CFunctionProgram::Finish(int result) {
   m_result = result;
   m_checkedAt.store(0, std::memory_order_relaxed);
-  if (result >= 0) return;
+  if (result >= 0) {
+    CStep last;
+    last.operation = kReturn;
+    last.target = short(result);
+    m_steps.push_back(last);
+    return;
+  }
   m_steps.clear();
   m_constants.clear();
   m_stamps.clear();
@@ -195,14 +201,14 @@ double CFunctionProgram::Run(double x) const {
                                       &&division,        &&combinePlain,
                                       &&combineCall,     &&combineVirtual,
                                       &&sumConstant,     &&differenceConstant,
-                                      &&productConstant, &&divisionConstant};
+                                      &&productConstant, &&divisionConstant,
+                                      &&finish};
   static_assert(sizeof(kWork) / sizeof(kWork[0]) == kOperationCount, "one entry per operation");
+  // A compiled program ends with its kReturn step.
   const CStep* step = m_steps.data();
-  const CStep* const end = step + m_steps.size();
-#define POLLUX_NEXT_STEP()                    \
-  if (++step == end) return values[m_result]; \
+#define POLLUX_NEXT_STEP() \
+  ++step;                  \
   goto* kWork[step->operation]
-  if (step == end) return values[m_result];
   goto* kWork[step->operation];
 plain:
   values[step->target] = step->with.plain(values[step->a]);
@@ -246,6 +252,8 @@ productConstant:
 divisionConstant:
   values[step->target] = FL::Division(values[step->a], step->with.constant->GetValue());
   POLLUX_NEXT_STEP();
+finish:
+  return values[step->target];
 #undef POLLUX_NEXT_STEP
 }
 

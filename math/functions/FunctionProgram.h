@@ -70,6 +70,7 @@ class CFunctionProgram {
     kDifferenceConstant,
     kProductConstant,
     kDivisionConstant,
+    kReturn,  // the last step: the result is value `target`
     kOperationCount
   };
   // What a step calls or reads, as its operation says.
