@@ -1,3 +1,4 @@
+#include "DataFiles.h"
 #include "PathMapping.h"
 
 #include <windows.h>
@@ -169,6 +170,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+  if (Win32DataFiles::Release(module)) return TRUE;
   void* handle = nullptr;
   {
     std::lock_guard<std::mutex> lock(Loaded().mutex);
