@@ -40,3 +40,5 @@ void ReadHostScratch(void* destination) {
 void WriteHostScratch(const void* source) {
   if (void* area = HostCalls::ScratchArea()) std::memcpy(area, source, kScratchSize);
 }
+
+void DisposeHostPointer(void* pointer) { HostCalls::DisposePointer(pointer); }

@@ -18,3 +18,6 @@ bool IsControlKeyDown();
 // 32 bytes from or to the host's scratch area; nothing when it has none.
 void ReadHostScratch(void* destination);
 void WriteHostScratch(const void* source);
+
+// Gives a pointer the host allocated back to the host.
+void DisposeHostPointer(void* pointer);
