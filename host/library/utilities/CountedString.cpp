@@ -79,14 +79,14 @@ void AppendNumberBounded(long number, StringPtr destination, int minimumDigits, 
   int zeros = minimumDigits - signLength - digitCount;
   if (zeros > kMaxCountedStringLength) zeros = kMaxCountedStringLength;
 
-  unsigned char piece[kLargeCountedStringSize];
+  unsigned char counted[kLargeCountedStringSize];
   if (signLength) {
-    SetCountedString(piece, "-");
-    AppendCountedString(maximumLength, piece, destination);
+    SetCountedString(counted, "-");
+    AppendCountedString(maximumLength, counted, destination);
   }
-  piece[0] = 1;
-  piece[1] = '0';
-  for (int i = 0; i < zeros; ++i) AppendCountedString(maximumLength, piece, destination);
-  SetCountedString(piece, digits);
-  AppendCountedString(maximumLength, piece, destination);
+  counted[0] = 1;
+  counted[1] = '0';
+  for (int i = 0; i < zeros; ++i) AppendCountedString(maximumLength, counted, destination);
+  SetCountedString(counted, digits);
+  AppendCountedString(maximumLength, counted, destination);
 }

@@ -11,9 +11,9 @@ const int kMaxDigits = 15;
 int ClampDigits(int digits) { return digits < 0 ? 0 : (digits > kMaxDigits ? kMaxDigits : digits); }
 
 void AppendText(StringPtr destination, const char* text, int maximumLength) {
-  unsigned char piece[kLargeCountedStringSize];
-  SetCountedString(piece, text);
-  AppendCountedString(maximumLength, piece, destination);
+  unsigned char counted[kLargeCountedStringSize];
+  SetCountedString(counted, text);
+  AppendCountedString(maximumLength, counted, destination);
 }
 
 // The whole part of a non-negative finite real, all its digits.
