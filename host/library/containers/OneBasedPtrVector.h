@@ -22,7 +22,7 @@ class OneBasedPtrVector {
 
   // Appends; a null element is refused with -7053.
   void Add(T* element) {
-    if (element == nullptr) throw CDAEError(kDAEErrorNullPointer);
+    if (element == nullptr) throw CDAEError(DAEErrorCode::kNullPointer);
     PushBack(element);
   }
   void PushBack(T* element) {
@@ -31,7 +31,7 @@ class OneBasedPtrVector {
   }
   // n copies of value before position (0 to Size()).
   void InsertCopies(size_t position, size_t n, T* value) {
-    if (position > m_elements.size()) throw CDAEError(kDAEErrorBadIndex);
+    if (position > m_elements.size()) throw CDAEError(DAEErrorCode::kIndexOutOfRange);
     if (m_elements.capacity() - m_elements.size() < n) GrowCapacity(n);
     m_elements.insert(m_elements.begin() + static_cast<std::ptrdiff_t>(position), n, value);
   }
@@ -39,7 +39,7 @@ class OneBasedPtrVector {
   bool IsValidIndex(int index) const { return index >= 1 && static_cast<size_t>(index) <= m_elements.size(); }
   // -7300 for an index outside 1..Size().
   void CheckIndex(int index) const {
-    if (!IsValidIndex(index)) throw CDAEError(kDAEErrorBadIndex);
+    if (!IsValidIndex(index)) throw CDAEError(DAEErrorCode::kIndexOutOfRange);
   }
   T*& GetAt(int index) {
     CheckIndex(index);

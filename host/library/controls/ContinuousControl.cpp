@@ -98,16 +98,16 @@ void CPluginControl_Continuous::FormatRealValue(char* destination, int length, d
 }
 
 double CPluginControl_Continuous::ParseRealValue(const char* text) const {
-  if (text == nullptr) throw CDAEError(kDAEErrorFailed);
+  if (text == nullptr) throw CDAEError(DAEErrorCode::kUnexpected);
   double number = 0;
   const int consumed = Pollux::CoreUtilities::ParseDouble(text, &number);
-  if (consumed == 0) throw CDAEError(kDAEErrorFailed);
+  if (consumed == 0) throw CDAEError(DAEErrorCode::kUnexpected);
 
   // The suffix: the next word, which may follow the number without a blank.
   const char* suffixStart = SkipBlanks(text + consumed);
   const char* suffixEnd = suffixStart;
   while (*suffixEnd != '\0' && !std::isspace(static_cast<unsigned char>(*suffixEnd))) ++suffixEnd;
-  if (*SkipBlanks(suffixEnd) != '\0') throw CDAEError(kDAEErrorFailed);
+  if (*SkipBlanks(suffixEnd) != '\0') throw CDAEError(DAEErrorCode::kUnexpected);
   std::string suffix(suffixStart, suffixEnd);
 
   if (!m_unit.empty() && suffix.size() >= m_unit.size() &&
@@ -116,11 +116,11 @@ double CPluginControl_Continuous::ParseRealValue(const char* text) const {
   }
 
   if (m_firstPrefix == nullptr) {
-    if (!suffix.empty()) throw CDAEError(kDAEErrorFailed);
+    if (!suffix.empty()) throw CDAEError(DAEErrorCode::kUnexpected);
     return number;
   }
   for (const ControlPrefixEntry* entry = m_firstPrefix; entry <= m_lastPrefix; ++entry) {
     if (suffix == (entry->text != nullptr ? entry->text : "")) return number * entry->multiplier;
   }
-  throw CDAEError(kDAEErrorFailed);
+  throw CDAEError(DAEErrorCode::kUnexpected);
 }
