@@ -24,6 +24,9 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::FreeBlockProc>(DigiExt::kFreeBlock, &HostExtension::FreeBlock),
     Export<DigiExt::PrepareRequestBlockProc>(DigiExt::kPrepareRequestBlock, &HostExtension::PrepareRequestBlock),
     Export<DigiExt::WaitForEventProc>(DigiExt::kWaitForEvent, &HostExtension::WaitForEvent),
+    Export<DigiExt::ReadKeyboardMapProc>(DigiExt::kReadKeyboardMap, &HostExtension::ReadKeyboardMap),
+    Export<DigiExt::ScratchAreaProc>(DigiExt::kScratchArea, &HostExtension::ScratchArea),
+    Export<DigiExt::DisposePointerProc>(DigiExt::kDisposePointer, &HostExtension::DisposePointer),
     {0, nullptr},
 };
 

@@ -115,6 +115,7 @@ void ResetExtension() {
   ResetBlocks();
   ResetResourceFiles();
   ResetEvents();
+  ResetMemory();
 }
 
 }  // namespace HostTestDriver
