@@ -49,3 +49,10 @@ void ResetEvents() {
 }
 
 }  // namespace HostTestDriver
+
+namespace HostExtension {
+
+// Sixtieths of a second on the stand-in's clock, real or virtual.
+uint32_t TickCount() { return static_cast<uint32_t>(GetTickCount64() * 60 / 1000); }
+
+}  // namespace HostExtension

@@ -26,6 +26,13 @@ struct HeldResource {
 };
 bool ResourcesOf(const std::string& path, std::vector<HeldResource>& resources);
 
+// A resource file's opens not yet closed (the path's one and each by
+// reference; 0 when not open), and the current file (0: the host's own).
+int OpenCountOf(const std::string& path);
+int16_t CurrentResourceFileReference();
+// Resource handles handed out and neither given back nor detached.
+int LiveResourceHandleCount();
+
 // Block allocation fails while this is set.
 void FailBlockAllocation(bool fail);
 // Blocks allocated and not yet freed.
