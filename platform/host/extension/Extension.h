@@ -19,6 +19,8 @@ void GetResourceInfo(Handle resource, int16_t* id, OSType* kind, unsigned char* 
 void ReleaseResource(Handle resource);
 void DetachResource(Handle resource);
 uint32_t TickCount();
+void ReadTimeCounter(HostWideCounter* counter);
+void DebuggerMessage(const unsigned char* message);
 OSErr MakeFileSpec(int16_t volume, int32_t directory, const unsigned char* path, HostFileSpec* spec);
 void CToCountedString(char* text);
 void CountedToCString(unsigned char* text);

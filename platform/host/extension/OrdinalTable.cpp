@@ -27,6 +27,8 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::ReleaseResourceProc>(DigiExt::kReleaseResource, &HostExtension::ReleaseResource),
     Export<DigiExt::DetachResourceProc>(DigiExt::kDetachResource, &HostExtension::DetachResource),
     Export<DigiExt::TickCountProc>(DigiExt::kTickCount, &HostExtension::TickCount),
+    Export<DigiExt::ReadTimeCounterProc>(DigiExt::kReadTimeCounter, &HostExtension::ReadTimeCounter),
+    Export<DigiExt::DebuggerMessageProc>(DigiExt::kDebuggerMessage, &HostExtension::DebuggerMessage),
     Export<DigiExt::MakeFileSpecProc>(DigiExt::kMakeFileSpec, &HostExtension::MakeFileSpec),
     Export<DigiExt::CToCountedStringProc>(DigiExt::kCToCountedString, &HostExtension::CToCountedString),
     Export<DigiExt::CountedToCStringProc>(DigiExt::kCountedToCString, &HostExtension::CountedToCString),

@@ -11,6 +11,12 @@
 // the file's reference, the resource's type, its size in bytes and its data.
 typedef int32_t (*ResourceByteOrderProc)(int16_t fileReference, OSType type, int32_t size, void* data);
 
+// A 64-bit counter as two 32-bit words, the high one first.
+struct HostWideCounter {
+  uint32_t high;
+  uint32_t low;
+};
+
 namespace DigiExt {
 
 constexpr const char* kLibraryName = "DigiExt.dll";
@@ -52,6 +58,10 @@ DIGIEXT_OPERATION(ReleaseResource, 455, void, (Handle resource))
 DIGIEXT_OPERATION(DetachResource, 242, void, (Handle resource))
 // The host tick count: a 32-bit counter that only grows.
 DIGIEXT_OPERATION(TickCount, 521, uint32_t, ())
+// The host's 64-bit time counter (microseconds): it grows at every read.
+DIGIEXT_OPERATION(ReadTimeCounter, 6526, void, (HostWideCounter* counter))
+// Shows a counted-string message in the host's debugger.
+DIGIEXT_OPERATION(DebuggerMessage, 239, void, (const unsigned char* message))
 // A host file specification from a volume, a directory and a counted-string path.
 DIGIEXT_OPERATION(MakeFileSpec, 955, OSErr,
                   (int16_t volume, int32_t directory, const unsigned char* path, HostFileSpec* spec))

@@ -43,6 +43,9 @@ int PreparedRequestBlockCount();
 // How many times the plug-in let the host run (the event wait).
 int EventWaitCount();
 
+// The messages shown in the host's debugger, as texts.
+std::vector<std::string> DebuggerMessages();
+
 // The keys the keyboard map shows down (key codes 0-127; none by default).
 void SetKeyDown(int keyCode, bool down);
 
