@@ -265,8 +265,14 @@ uint8_t* CProcessType::GetResourceTable(uint32_t kind) {
       return table.data;
     }
   }
+  // An entry that never held a table first: loads within one tick would
+  // otherwise all replace the same entry, the first of the equally old.
   CachedTable* oldest = nullptr;
   for (CachedTable& table : tables_) {
+    if (table.kind == kNoTable) {
+      oldest = &table;
+      break;
+    }
     if (table.stamp != kNeverReplaced && (oldest == nullptr || table.stamp < oldest->stamp)) oldest = &table;
   }
   if (oldest == nullptr) return nullptr;
