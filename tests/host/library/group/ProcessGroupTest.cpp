@@ -7,6 +7,7 @@
 #include "hostdriver/Cards.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
+#include "tests/host/library/support/CallSelector.h"
 #include "tests/host/library/support/PlugInResources.h"
 #include "tests/host/library/support/TestTypes.h"
 
@@ -47,13 +48,6 @@ class TestGroup : public CProcessGroup {
 std::string TestGroup::name = "Tracewell";
 
 CProcessGroupInterface* MakeTestGroup() { return new TestGroup; }
-
-template <typename... Args>
-int32_t CallSelector(uint32_t selector, Args... args) {
-  PIRoutine routine = nullptr;
-  EXPECT_EQ(_PI_GetRoutineDescriptor(selector, &routine), 0) << selector;
-  return routine ? reinterpret_cast<int32_t (*)(Args...)>(routine)(args...) : -1;
-}
 
 class ProcessGroup : public ::testing::Test {
  protected:
