@@ -11,27 +11,48 @@ constexpr int16_t kUnbound = -1;
 
 // The names bound, in binding order; the last one decides the access mode.
 const char* const kBoundNames[] = {
-    "_DsiIsDSP321@8",          "_DsiGetDSPCardIndex@8",
-    "_DsiIsPresto@8",          "_DsiIsTDM2@8",
-    "_DsiGetCardTypeFromDSP@8", "_DsiDSPToDriverType@8",
-    "_DsiGetNextDSP@8",        "_DsiGetDSPClient@8",
-    "_DsiGetDSPClientVal@8",   "_DsiSetDSPClientVal@8",
-    "_DsiGetDSPShell@8",       "_DsiGetDSPInfoRecord@8",
-    "_DsiGetDSPCoreType@8",    "_DsiGetNextCard@8",
-    "_DsiGetCardClient@8",     "_DsiSetCardClient@8",
-    "_DsiGetCardClientVal@8",  "_DsiSetCardClientVal@8",
-    "_DsiGetCardType@8",       "_DsiGetFirstDSPOnCard@8",
-    "_DsiGetNumDSPsOnCard@8",  "_DsiIsCardTDM2@8",
-    "_DsiDoHostCommand@12",    "_DsiDoHostCommandOnEmptyHostPort@12",
-    "_DsiDoHostCommandWithDataList@28", "_DsiWaitHostBit@16",
-    "_DsiSendLo24of32@12",     "_DsiGetLo24ofS32@12",
-    "_DsiSendLo24of32Check@16", "_DsiGetLo24ofS32Check@16",
-    "_DsiSetHostBit@12",       "_DsiGetHostBit@12",
-    "_DsiCreateShell@4",       "_DsiDestroyShell@4",
-    "_DsiGetShellClient@8",    "_DsiGetShellClientVal@8",
-    "_DsiSetShellID@8",        "_DsiGetShellID@8",
-    "_DsiSetShellIsStandard@8", "_DsiSetShellMaxLocation@8",
-    "_DsiSetShellDSPCode@8",   "_DsiShellDSPCodeIsNULL@8",
+    "_DsiIsDSP321@8",
+    "_DsiGetDSPCardIndex@8",
+    "_DsiIsPresto@8",
+    "_DsiIsTDM2@8",
+    "_DsiGetCardTypeFromDSP@8",
+    "_DsiDSPToDriverType@8",
+    "_DsiGetNextDSP@8",
+    "_DsiGetDSPClient@8",
+    "_DsiGetDSPClientVal@8",
+    "_DsiSetDSPClientVal@8",
+    "_DsiGetDSPShell@8",
+    "_DsiGetDSPInfoRecord@8",
+    "_DsiGetDSPCoreType@8",
+    "_DsiGetNextCard@8",
+    "_DsiGetCardClient@8",
+    "_DsiSetCardClient@8",
+    "_DsiGetCardClientVal@8",
+    "_DsiSetCardClientVal@8",
+    "_DsiGetCardType@8",
+    "_DsiGetFirstDSPOnCard@8",
+    "_DsiGetNumDSPsOnCard@8",
+    "_DsiIsCardTDM2@8",
+    "_DsiDoHostCommand@12",
+    "_DsiDoHostCommandOnEmptyHostPort@12",
+    "_DsiDoHostCommandWithDataList@28",
+    "_DsiWaitHostBit@16",
+    "_DsiSendLo24of32@12",
+    "_DsiGetLo24ofS32@12",
+    "_DsiSendLo24of32Check@16",
+    "_DsiGetLo24ofS32Check@16",
+    "_DsiSetHostBit@12",
+    "_DsiGetHostBit@12",
+    "_DsiCreateShell@4",
+    "_DsiDestroyShell@4",
+    "_DsiGetShellClient@8",
+    "_DsiGetShellClientVal@8",
+    "_DsiSetShellID@8",
+    "_DsiGetShellID@8",
+    "_DsiSetShellIsStandard@8",
+    "_DsiSetShellMaxLocation@8",
+    "_DsiSetShellDSPCode@8",
+    "_DsiShellDSPCodeIsNULL@8",
     "_DsiSetShellHostCodeHandler@8",
 };
 constexpr size_t kBoundCount = sizeof kBoundNames / sizeof kBoundNames[0];
@@ -94,26 +115,36 @@ void ResetDSIAccessLayer() {
 
 // In direct mode the records are read by field; in accessor mode the
 // interface answers.
-#define DSI_READ(proc, name, record, out, field) \
+#define DSI_READ(proc, name, record, out, field)                 \
   if (g_accessorMode) return CallBound<proc>(name, record, out); \
-  if (record == nullptr || out == nullptr) return kUnbound;     \
+  if (record == nullptr || out == nullptr) return kUnbound;      \
   *out = record->field;                                          \
   return 0
 
-int16_t GetNextDSP(DSIDSPRecord* dsp, DSIDSPRecord** next) { DSI_READ(DSIDSPNextProc, "_DsiGetNextDSP@8", dsp, next, next); }
+int16_t GetNextDSP(DSIDSPRecord* dsp, DSIDSPRecord** next) {
+  DSI_READ(DSIDSPNextProc, "_DsiGetNextDSP@8", dsp, next, next);
+}
 int16_t GetDSPCardIndex(DSIDSPRecord* dsp, int32_t* index) {
   DSI_READ(DSIDSPValueProc, "_DsiGetDSPCardIndex@8", dsp, index, index);
 }
-int16_t GetDSPClient(DSIDSPRecord* dsp, void** client) { DSI_READ(DSIDSPClientProc, "_DsiGetDSPClient@8", dsp, client, client); }
+int16_t GetDSPClient(DSIDSPRecord* dsp, void** client) {
+  DSI_READ(DSIDSPClientProc, "_DsiGetDSPClient@8", dsp, client, client);
+}
 int16_t GetDSPClientValue(DSIDSPRecord* dsp, intptr_t* value) {
   DSI_READ(DSIDSPClientValueProc, "_DsiGetDSPClientVal@8", dsp, value, clientValue);
 }
-int16_t GetDSPShell(DSIDSPRecord* dsp, DSIShellRecord** shell) { DSI_READ(DSIDSPShellProc, "_DsiGetDSPShell@8", dsp, shell, shell); }
+int16_t GetDSPShell(DSIDSPRecord* dsp, DSIShellRecord** shell) {
+  DSI_READ(DSIDSPShellProc, "_DsiGetDSPShell@8", dsp, shell, shell);
+}
 int16_t GetDSPCoreType(DSIDSPRecord* dsp, uint32_t* bits) {
   DSI_READ(DSIDSPCoreTypeProc, "_DsiGetDSPCoreType@8", dsp, bits, coreType);
 }
-int16_t GetNextCard(DSICardRecord* card, DSICardRecord** next) { DSI_READ(DSICardNextProc, "_DsiGetNextCard@8", card, next, next); }
-int16_t GetCardType(DSICardRecord* card, int32_t* type) { DSI_READ(DSICardValueProc, "_DsiGetCardType@8", card, type, type); }
+int16_t GetNextCard(DSICardRecord* card, DSICardRecord** next) {
+  DSI_READ(DSICardNextProc, "_DsiGetNextCard@8", card, next, next);
+}
+int16_t GetCardType(DSICardRecord* card, int32_t* type) {
+  DSI_READ(DSICardValueProc, "_DsiGetCardType@8", card, type, type);
+}
 int16_t GetFirstDSPOnCard(DSICardRecord* card, DSIDSPRecord** dsp) {
   DSI_READ(DSICardFirstDSPProc, "_DsiGetFirstDSPOnCard@8", card, dsp, firstDSP);
 }
@@ -123,7 +154,9 @@ int16_t GetShellClient(DSIShellRecord* shell, void** client) {
 int16_t GetShellClientValue(DSIShellRecord* shell, intptr_t* value) {
   DSI_READ(DSIShellClientValueProc, "_DsiGetShellClientVal@8", shell, value, clientValue);
 }
-int16_t GetShellID(DSIShellRecord* shell, uint32_t* id) { DSI_READ(DSIShellGetIDProc, "_DsiGetShellID@8", shell, id, shellID); }
+int16_t GetShellID(DSIShellRecord* shell, uint32_t* id) {
+  DSI_READ(DSIShellGetIDProc, "_DsiGetShellID@8", shell, id, shellID);
+}
 #undef DSI_READ
 
 #define DSI_WRITE(proc, name, record, value, field)                \
@@ -135,7 +168,9 @@ int16_t GetShellID(DSIShellRecord* shell, uint32_t* id) { DSI_READ(DSIShellGetID
 int16_t SetDSPClientValue(DSIDSPRecord* dsp, intptr_t value) {
   DSI_WRITE(DSIDSPSetClientValueProc, "_DsiSetDSPClientVal@8", dsp, value, clientValue);
 }
-int16_t SetShellID(DSIShellRecord* shell, uint32_t id) { DSI_WRITE(DSIShellSetIDProc, "_DsiSetShellID@8", shell, id, shellID); }
+int16_t SetShellID(DSIShellRecord* shell, uint32_t id) {
+  DSI_WRITE(DSIShellSetIDProc, "_DsiSetShellID@8", shell, id, shellID);
+}
 int16_t SetShellIsStandard(DSIShellRecord* shell, uint8_t flag) {
   DSI_WRITE(DSIShellSetFlagProc, "_DsiSetShellIsStandard@8", shell, flag, isStandard);
 }
@@ -161,12 +196,27 @@ int16_t GetDSPDriverType(DSIDSPRecord* dsp, int32_t* type) {
   if (g_accessorMode) return CallBound<DSIDSPValueProc>("_DsiDSPToDriverType@8", dsp, type);
   if (type == nullptr) return kUnbound;
   switch (CardTypeOf(dsp)) {
-    case 10: *type = 0x430; break;
-    case 18: *type = 0xEE20; break;
-    case 20: *type = 0xEE80; break;
-    case 21: *type = 0xEE90; break;
-    case 25: case 26: case 28: case 29: case 31: *type = 0xEEC0; break;
-    default: *type = -1;
+    case 10:
+      *type = 0x430;
+      break;
+    case 18:
+      *type = 0xEE20;
+      break;
+    case 20:
+      *type = 0xEE80;
+      break;
+    case 21:
+      *type = 0xEE90;
+      break;
+    case 25:
+    case 26:
+    case 28:
+    case 29:
+    case 31:
+      *type = 0xEEC0;
+      break;
+    default:
+      *type = -1;
   }
   return 0;
 }

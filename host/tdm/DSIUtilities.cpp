@@ -168,8 +168,8 @@ int32_t* CopyAsDSPCode(OSType type, const uint8_t* data, int32_t size, bool asWo
   const bool leastFirst = type == MakeOSType('S', 'A', 'C', 'D');
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* group = data + 3 * i;
-    block[2 + i] = leastFirst ? (group[2] << 16) | (group[1] << 8) | group[0]
-                              : (group[0] << 16) | (group[1] << 8) | group[2];
+    block[2 + i] =
+        leastFirst ? (group[2] << 16) | (group[1] << 8) | group[0] : (group[0] << 16) | (group[1] << 8) | group[2];
   }
   return block;
 }

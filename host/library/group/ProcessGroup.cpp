@@ -72,9 +72,9 @@ int32_t CProcessGroup::Initialize() {
 }
 
 // Type-addressed instance operations: the type of the ID answers.
-#define HOST_DEFINE_GROUP_OPERATION(result, name, parameters, arguments)              \
+#define HOST_DEFINE_GROUP_OPERATION(result, name, parameters, arguments)               \
   result CProcessGroup::name(uint32_t type, int32_t instance HOST_EXPAND parameters) { \
-    return FindProcessType(type).name(instance HOST_EXPAND arguments);                \
+    return FindProcessType(type).name(instance HOST_EXPAND arguments);                 \
   }
 HOST_INSTANCE_OPERATIONS(HOST_DEFINE_GROUP_OPERATION)
 HOST_INSTANCE_VIEW_OPERATIONS(HOST_DEFINE_GROUP_OPERATION)
@@ -196,8 +196,7 @@ int32_t CProcessGroup::DeleteInstance(uint32_t type, int32_t instance) {
   return result;
 }
 
-int32_t CProcessGroup::GetInstanceValuePair(int32_t* first, int32_t* second, uint32_t type, int32_t instance,
-                                            int32_t) {
+int32_t CProcessGroup::GetInstanceValuePair(int32_t* first, int32_t* second, uint32_t type, int32_t instance, int32_t) {
   CProcessType& found = FindProcessType(type);
   if (second != nullptr && *second == kDSPValueRequest) {
     if (CProcess* process = found.FindProcess(instance)) WriteDSPProcessValue(*process, second);

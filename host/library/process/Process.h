@@ -28,8 +28,7 @@ class CProcess {
   // Undoes the process's set-up before it is released.
   virtual int32_t Uninitialize();
 
-#define HOST_DECLARE_PROCESS_OPERATION(result, name, parameters, arguments) \
-  virtual result name(HOST_TAIL parameters);
+#define HOST_DECLARE_PROCESS_OPERATION(result, name, parameters, arguments) virtual result name(HOST_TAIL parameters);
   HOST_INSTANCE_OPERATIONS(HOST_DECLARE_PROCESS_OPERATION)
   HOST_INSTANCE_VIEW_OPERATIONS(HOST_DECLARE_PROCESS_OPERATION)
   HOST_INSTANCE_PAGE_OPERATIONS(HOST_DECLARE_PROCESS_OPERATION)

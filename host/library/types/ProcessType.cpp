@@ -83,28 +83,28 @@ int32_t CProcessType::SetIndex(int16_t index) {
   return 0;
 }
 
-#define HOST_DEFINE_TYPE_OPERATION(result, name, parameters, arguments)      \
-  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {      \
-    CProcess* process = FindProcess(instance);                             \
+#define HOST_DEFINE_TYPE_OPERATION(result, name, parameters, arguments)                                        \
+  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {                                         \
+    CProcess* process = FindProcess(instance);                                                                 \
     return process != nullptr ? process->name(HOST_TAIL arguments) : result(DAEErrorCode::kNoProcessInstance); \
   }
 HOST_INSTANCE_OPERATIONS(HOST_DEFINE_TYPE_OPERATION)
 #undef HOST_DEFINE_TYPE_OPERATION
 
 #define HOST_DEFINE_TYPE_VIEW_OPERATION(result, name, parameters, arguments) \
-  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {      \
-    CProcess* process = FindProcess(instance);                             \
-    if (process == nullptr) return DAEErrorCode::kNoProcessInstance;       \
-    process->name(HOST_TAIL arguments);                                    \
-    return 0;                                                              \
+  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {       \
+    CProcess* process = FindProcess(instance);                               \
+    if (process == nullptr) return DAEErrorCode::kNoProcessInstance;         \
+    process->name(HOST_TAIL arguments);                                      \
+    return 0;                                                                \
   }
 HOST_INSTANCE_VIEW_OPERATIONS(HOST_DEFINE_TYPE_VIEW_OPERATION)
 #undef HOST_DEFINE_TYPE_VIEW_OPERATION
 
 #define HOST_DEFINE_TYPE_PAGE_OPERATION(result, name, parameters, arguments) \
-  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {      \
-    CProcess* process = FindProcess(instance);                             \
-    return process != nullptr ? process->name(HOST_TAIL arguments) : 0;    \
+  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {       \
+    CProcess* process = FindProcess(instance);                               \
+    return process != nullptr ? process->name(HOST_TAIL arguments) : 0;      \
   }
 HOST_INSTANCE_PAGE_OPERATIONS(HOST_DEFINE_TYPE_PAGE_OPERATION)
 #undef HOST_DEFINE_TYPE_PAGE_OPERATION
@@ -249,8 +249,7 @@ int32_t CProcessType::GetInstanceViewState(int32_t, int32_t, int32_t, int16_t*) 
 
 int32_t CProcessType::SetHostInfo(int32_t first, int32_t second) {
   hostInfo_ = second;
-  return Broadcast(processes_,
-                   [first, second](CProcess& process) { return process.SetInstanceTag(first, second); });
+  return Broadcast(processes_, [first, second](CProcess& process) { return process.SetInstanceTag(first, second); });
 }
 
 int32_t CProcessType::PreloadResourceTables() {
@@ -285,7 +284,9 @@ uint8_t* CProcessType::GetResourceTable(uint32_t kind) {
 
 namespace {
 
-bool SameCountedText(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
+bool SameCountedText(const uint8_t* a, const uint8_t* b) {
+  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
 
 // Whether the resource's own name is the wanted text, byte for byte.
 bool IsNamed(Handle resource, const uint8_t* wanted) {

@@ -70,12 +70,27 @@ int16_t GetCardTypeFromDSP(DSIDSPRecord* dsp, int32_t* type) {
 int16_t DSPToDriverType(DSIDSPRecord* dsp, int32_t* type) {
   if (!dsp || !type) return kParameterError;
   switch (CardTypeOf(dsp)) {
-    case 10: *type = 0x430; break;
-    case 18: *type = 0xEE20; break;
-    case 20: *type = 0xEE80; break;
-    case 21: *type = 0xEE90; break;
-    case 25: case 26: case 28: case 29: case 31: *type = 0xEEC0; break;
-    default: *type = -1;
+    case 10:
+      *type = 0x430;
+      break;
+    case 18:
+      *type = 0xEE20;
+      break;
+    case 20:
+      *type = 0xEE80;
+      break;
+    case 21:
+      *type = 0xEE90;
+      break;
+    case 25:
+    case 26:
+    case 28:
+    case 29:
+    case 31:
+      *type = 0xEEC0;
+      break;
+    default:
+      *type = -1;
   }
   return Count();
 }

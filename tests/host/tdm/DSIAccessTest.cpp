@@ -74,14 +74,14 @@ TEST_F(DSIAccess, ACardOfType18KeepsTheDirectReadsOfTheRecords) {
   EXPECT_FALSE(IsDSP321(dsps[5]));
   EXPECT_TRUE(IsCardPresent(31));
   EXPECT_FALSE(IsCardPresent(20));
-  EXPECT_TRUE(IsCardPresent(29));  // a DSP of the TDM2 class
+  EXPECT_TRUE(IsCardPresent(29));                          // a DSP of the TDM2 class
   EXPECT_EQ(HostTestDriver::DSIBoundCallCount(), before);  // nothing asked of the interface
 
   struct {
     int32_t card;
     int32_t driver;
-  } const drivers[] = {{10, 0x430}, {18, 0xEE20}, {20, 0xEE80}, {21, 0xEE90}, {25, 0xEEC0},
-                       {26, 0xEEC0}, {28, 0xEEC0}, {31, 0xEEC0}, {30, -1},    {22, -1}};
+  } const drivers[] = {{10, 0x430},  {18, 0xEE20}, {20, 0xEE80}, {21, 0xEE90}, {25, 0xEEC0},
+                       {26, 0xEEC0}, {28, 0xEEC0}, {31, 0xEEC0}, {30, -1},     {22, -1}};
   for (const auto& row : drivers) {
     DSICardRecord card{nullptr, row.card, nullptr, 0};
     DSIDSPRecord dsp{nullptr, nullptr, 0, &card, 0, nullptr, {}, 0};
@@ -181,12 +181,12 @@ TEST(DSIUtilities, BadHandlesAreReportedToTheHostsDebugger) {
 
 TEST(DSIUtilities, ClientMessagesGoToLoggersThatListenUntilOneFails) {
   HostTestDriver::ResetCards();
-  const uint32_t logger = 0x4C677250;  // 'LgrP'
-  HostTestDriver::AddDSIClient(logger, 1, -1);       // -1 counts as success
-  HostTestDriver::AddDSIClient(0x41424344, 1, -5);   // not a logger
-  HostTestDriver::AddDSIClient(logger, 0, -5);       // takes no messages
+  const uint32_t logger = 0x4C677250;               // 'LgrP'
+  HostTestDriver::AddDSIClient(logger, 1, -1);      // -1 counts as success
+  HostTestDriver::AddDSIClient(0x41424344, 1, -5);  // not a logger
+  HostTestDriver::AddDSIClient(logger, 0, -5);      // takes no messages
   HostTestDriver::AddDSIClient(logger, 1, -9);
-  HostTestDriver::AddDSIClient(logger, 1, 0);        // not reached
+  HostTestDriver::AddDSIClient(logger, 1, 0);  // not reached
   EXPECT_EQ(SendDSIClientMessage(42), -9);
   const auto sent = HostTestDriver::SentDSIMessages();
   ASSERT_EQ(sent.size(), 2u);

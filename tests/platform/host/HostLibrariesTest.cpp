@@ -83,8 +83,8 @@ TEST_F(HostLibraries, EachIsFoundByItsWindowsNameOnce) {
 TEST_F(HostLibraries, TheExtensionAnswersOrdinalsFromItsTableOnly) {
   HMODULE extension = GetModuleHandleA(DigiExt::kLibraryName);
   ASSERT_NE(extension, nullptr);
-  const WORD offered[] = {6562, 6563, 955, 7186, 7187, 383, 5001, 5002, 301, 250, 6057, 267,
-                          9101, 9102, 9103, 238, 961, 532, 229, 289, 288, 235, 316, 455, 242, 521};
+  const WORD offered[] = {6562, 6563, 955, 7186, 7187, 383, 5001, 5002, 301, 250, 6057, 267, 9101,
+                          9102, 9103, 238, 961,  532,  229, 289,  288,  235, 316, 455,  242, 521};
   for (WORD ordinal : offered) EXPECT_NE(GetProcAddress(extension, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
 
   for (WORD ordinal : {WORD{1}, WORD{384}, WORD{65535}}) {

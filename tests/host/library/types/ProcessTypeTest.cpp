@@ -70,8 +70,8 @@ TEST_F(ProcessType, BroadcastsReachEveryProcessAndAnswerTheFirstFailure) {
   type.Process(third).answer = -6;
   EXPECT_EQ(type.SetSampleRate(48000), -5);
   EXPECT_EQ(type.GetSampleRate(), 48000);
-  EXPECT_EQ(type.log, (std::vector<std::string>{"1 SetSampleRate 48000", "2 SetSampleRate 48000",
-                                                 "3 SetSampleRate 48000"}));
+  EXPECT_EQ(type.log,
+            (std::vector<std::string>{"1 SetSampleRate 48000", "2 SetSampleRate 48000", "3 SetSampleRate 48000"}));
   EXPECT_EQ(first, 1);
 }
 
@@ -151,9 +151,8 @@ TEST_F(ProcessType, TheTableCacheReplacesTheLeastRecentlyUsedKind) {
 
 TEST_F(ProcessType, ATableIsTheResourceNamedExactlyAfterTheType) {
   const uint32_t pages = CProcessType::kTableKinds[0];
-  ScratchPlugInResources resources({{pages, 1, "abcd", {9, 9}},
-                                    {pages, 2, "ABCD", {1, 2, 3}},
-                                    {CProcessType::kTableKinds[1], 3, "abcd", {4}}});
+  ScratchPlugInResources resources(
+      {{pages, 1, "abcd", {9, 9}}, {pages, 2, "ABCD", {1, 2, 3}}, {CProcessType::kTableKinds[1], 3, "abcd", {4}}});
   type.countLoadsOnly = false;
   const uint8_t* table = type.GetResourceTable(pages);
   ASSERT_NE(table, nullptr);
