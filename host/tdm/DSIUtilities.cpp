@@ -6,6 +6,8 @@
 #include "host/library/group/ProcessGroupInterface.h"
 #include "host/library/resources/PlugInResourceFile.h"
 
+#include <xmmintrin.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +124,13 @@ void DsiPrintfFormatted(const char* format, ...) {
   va_end(arguments);
   DsiPrintf(text);
 }
+
+// The SSE control register's exception masks: denormal (0x0100) and
+// underflow (0x0800).
+constexpr unsigned kDenormalAndUnderflowMasks = 0x0100u | 0x0800u;
+
+void UnmaskFloatingPointTraps() { _mm_setcsr(_mm_getcsr() & ~kDenormalAndUnderflowMasks); }
+void MaskFloatingPointTraps() { _mm_setcsr(_mm_getcsr() | kDenormalAndUnderflowMasks); }
 
 intptr_t GetDAEIACFUnknown(int32_t argument) {
   typedef intptr_t (*GetUnknownProc)(int32_t);

@@ -47,6 +47,11 @@ uint32_t ParseBitString(const char* text);
 // Formats with the printf rules and hands the text to the card interface.
 void DsiPrintfFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Unmask (so that they trap) or mask again the underflow and denormal
+// floating-point exceptions, leaving the other control bits.
+void UnmaskFloatingPointTraps();
+void MaskFloatingPointTraps();
+
 // The engine's component object for the argument, through
 // "_FicGetDAEIACFUnknown@4" of the loaded "DAE.DLL"; -1 when either is missing.
 intptr_t GetDAEIACFUnknown(int32_t argument);

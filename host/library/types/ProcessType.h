@@ -17,7 +17,9 @@ class CProcessGroupInterface;
 
 class CProcessType {
  public:
-  CProcessType(CProcessGroupInterface* group = nullptr);
+  // The sample rate and time-code pair start as the group's (the library's
+  // group when none is given).
+  explicit CProcessType(CProcessGroupInterface* group = nullptr);
   CProcessType(const CProcessType&) = delete;
   CProcessType& operator=(const CProcessType&) = delete;
   virtual ~CProcessType();

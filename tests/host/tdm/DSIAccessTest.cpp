@@ -6,6 +6,7 @@
 #include "hostdriver/Extension.h"
 
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <vector>
@@ -162,6 +163,15 @@ TEST(DSIUtilities, FixedPointRoundingAndBitStrings) {
   EXPECT_EQ(FormatBitString(0b1011, 6), "001011");
   EXPECT_EQ(ParseBitString("001011"), 0b1011u);
   EXPECT_THROW(ParseBitString("0120"), CDAEError);
+}
+
+TEST(DSIUtilities, FloatingPointTrapsChangeOnlyTheirTwoMasks) {
+  const unsigned before = _mm_getcsr();
+  UnmaskFloatingPointTraps();
+  EXPECT_EQ(_mm_getcsr(), before & ~0x0900u);
+  MaskFloatingPointTraps();
+  EXPECT_EQ(_mm_getcsr(), before | 0x0900u);
+  _mm_setcsr(before);
 }
 
 TEST(DSIUtilities, BadHandlesAreReportedToTheHostsDebugger) {
