@@ -2,7 +2,8 @@
 // callback run over each resource when opened by path. A file is open by path
 // once at most (opening it again does nothing) and by reference any number of
 // times; it closes when the path's open and every reference open are closed.
-// One file is current; resource reads search it and hand out blocks.
+// One file is current; resource reads search it and hand out blocks (the
+// graphics stand-in's pixel patterns read it too).
 #include "platform/host/extension/Extension.h"
 
 #include "hostdriver/Extension.h"
@@ -39,6 +40,8 @@ struct ResourceFileState {
   OSErr openResult = 0;
   int16_t nextReference = 1;
   int16_t current = 0;
+  int opens = 0;                                    // every open that read a file or counted one more use of it
+  std::map<std::string, std::string> redirections;  // path opened -> file read
   std::map<Handle, ResourceHandle> handles;
 };
 
@@ -72,11 +75,18 @@ OSErr OpenFileAt(const std::string& path, bool byPath, ResourceByteOrderProc con
         ++it->second.referenceOpens;
       }
       reference = it->second.reference;
+      ++Files().opens;
       return 0;
     }
   }
+  std::string readPath = path;
+  {
+    std::lock_guard<std::mutex> lock(Files().mutex);
+    auto redirected = Files().redirections.find(path);
+    if (redirected != Files().redirections.end()) readPath = redirected->second;
+  }
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path.c_str(), bytes)) return kHostFileNotFound;
+  if (!ReadWholeFile(readPath.c_str(), bytes)) return kHostFileNotFound;
   std::vector<HostResources::Resource> resources;
   std::string error;
   if (!HostResources::ReadContainer(bytes.data(), bytes.size(), resources, error)) return kHostResourceMapError;
@@ -98,6 +108,7 @@ OSErr OpenFileAt(const std::string& path, bool byPath, ResourceByteOrderProc con
   reference = file.reference;
   file.openByPath = byPath;
   file.referenceOpens = byPath ? 0 : 1;
+  ++Files().opens;
   Files().open.emplace(path, std::move(file));
   return 0;
 }
@@ -199,6 +210,29 @@ void CloseResourceFileByReference(int16_t reference) {
   }
 }
 
+Handle GetResource(OSType kind, int16_t id) {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  OpenFile* file = CurrentFile();
+  if (file == nullptr) return nullptr;
+  for (size_t i = 0; i < file->resources.size(); ++i) {
+    if (file->resources[i].type == kind && file->resources[i].id == id) return HandleOf(*file, i);
+  }
+  return nullptr;
+}
+
+bool FindCurrentResource(OSType kind, int16_t id, std::vector<uint8_t>& data) {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  OpenFile* file = CurrentFile();
+  if (file == nullptr) return false;
+  for (const auto& resource : file->resources) {
+    if (resource.type == kind && resource.id == id) {
+      data = resource.data;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The name is compared without regard to case, as the host does; callers that
 // need the exact name read it back.
 Handle GetNamedResource(OSType kind, const unsigned char* name) {
@@ -295,6 +329,20 @@ int OpenCountOf(const std::string& path) {
 int16_t CurrentResourceFileReference() {
   std::lock_guard<std::mutex> lock(Files().mutex);
   return Files().current;
+}
+
+void RedirectResourceFile(const std::string& path, const std::string& readPath) {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  if (readPath.empty()) {
+    Files().redirections.erase(path);
+  } else {
+    Files().redirections[path] = readPath;
+  }
+}
+
+int ResourceFileOpens() {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  return Files().opens;
 }
 
 int LiveResourceHandleCount() {
