@@ -123,22 +123,29 @@ void CCaptureParamConnection::Pause(bool paused) {
   SetEnabled(true);
 }
 
+// A gesture is begun only on a parameter that is not grabbed already, and
+// ended only where the connection began it: the echo of a mirrored gesture
+// (the other parameter's captured event) never takes over the user's own.
 void CCaptureParamConnection::OnFirstCaptured() {
+  if (m_second == nullptr || m_second->IsCaptured()) return;
   m_secondCaptureHeld = true;
-  if (m_second != nullptr) m_second->Capture();
+  m_second->Capture();
 }
 
 void CCaptureParamConnection::OnFirstReleased() {
+  if (!m_secondCaptureHeld) return;
   m_secondCaptureHeld = false;
   if (m_second != nullptr) m_second->Release();
 }
 
 void CCaptureParamConnection::OnSecondCaptured() {
+  if (m_first == nullptr || m_first->IsCaptured()) return;
   m_firstCaptureHeld = true;
-  if (m_first != nullptr) m_first->Capture();
+  m_first->Capture();
 }
 
 void CCaptureParamConnection::OnSecondReleased() {
+  if (!m_firstCaptureHeld) return;
   m_firstCaptureHeld = false;
   if (m_first != nullptr) m_first->Release();
 }
