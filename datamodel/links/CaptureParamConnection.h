@@ -21,6 +21,7 @@
 #include "core/events/EventProvider.h"
 #include "core/objects/Enable.h"
 #include "datamodel/capture/CaptureKinds.h"
+#include "datamodel/links/DiffMode.h"
 #include "datamodel/links/LinkInterfaces.h"
 #include "datamodel/links/Reverse.h"
 #include "math/functions/FunctionInterfaces.h"
@@ -29,7 +30,10 @@ namespace Pollux {
 namespace DataModel {
 namespace Objects {
 
-class CCaptureParamConnection : public virtual Core::IEnable, public virtual IReverse, public virtual IDisconnectAndPause {
+class CCaptureParamConnection : public virtual Core::IEnable,
+                                public virtual IReverse,
+                                public virtual IDiffMode,
+                                public virtual IDisconnectAndPause {
  public:
   // Disabled, identity curve, unconstrained.
   explicit CCaptureParamConnection(ICaptureParam* first = nullptr, ICaptureParam* second = nullptr);
@@ -56,8 +60,8 @@ class CCaptureParamConnection : public virtual Core::IEnable, public virtual IRe
   void SetReversed(bool reversed) override;
   bool IsReversed() const override { return m_reversed; }
   Core::IEventProvider& GetReversedChangedEvent() const override { return m_reversedChanged; }
-  void SetDiffMode(bool diff);
-  bool IsDiffMode() const { return m_diffMode; }
+  void SetDiffMode(bool diff) override;
+  bool IsDiffMode() const override { return m_diffMode; }
   void SetConstraint(bool constraint) { m_constraint = constraint; }
   bool IsConstraint() const { return m_constraint; }
 

@@ -21,6 +21,7 @@
 #include "core/objects/Ownership.h"
 #include "datamodel/capture/CaptureKinds.h"
 #include "datamodel/links/CaptureObjectLink.h"
+#include "datamodel/links/DiffMode.h"
 #include "datamodel/links/Reverse.h"
 #include "math/functions/FunctionInterfaces.h"
 
@@ -36,7 +37,9 @@ double MapParamValue(double x, const IConstParamInfo& from, const IConstParamInf
 // x's place in its range, (x - min) / (max - min); x - min for an empty range.
 double NormalizeParamValue(double x, const IConstParamInfo& info);
 
-class CCaptureParamLink : public TCaptureObjectLink<IConstCaptureParam, ICaptureParam>, public virtual IReverse {
+class CCaptureParamLink : public TCaptureObjectLink<IConstCaptureParam, ICaptureParam>,
+                          public virtual IReverse,
+                          public virtual IDiffMode {
  public:
   // The identity response, not normalised, not reversed, normal mode.
   explicit CCaptureParamLink(IConstCaptureParam* source = nullptr, ICaptureParam* target = nullptr);
@@ -52,8 +55,8 @@ class CCaptureParamLink : public TCaptureObjectLink<IConstCaptureParam, ICapture
   void SetNormalized(bool normalized);
   bool IsNormalized() const { return m_normalized; }
   // Switching to diff mode writes nothing; back to normal mode updates.
-  void SetDiffMode(bool diff);
-  bool IsDiffMode() const { return m_diffMode; }
+  void SetDiffMode(bool diff) override;
+  bool IsDiffMode() const override { return m_diffMode; }
 
   void SetReversed(bool reversed) override;
   bool IsReversed() const override { return m_reversed; }
