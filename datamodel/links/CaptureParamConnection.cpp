@@ -180,7 +180,7 @@ void CCaptureParamConnection::Synchronise(bool forward, double last) {
     return;
   }
   if (m_diffMode) {
-    to->SetValue(to->GetValue() + Map(from->GetValue(), forward) - Map(last, forward));
+    to->SetValue(to->GetValue() + (Map(from->GetValue(), forward) - Map(last, forward)));
   } else {
     const double mapped = Map(from->GetValue(), forward);
     to->SetValue(mapped);

@@ -97,21 +97,24 @@ TEST(ParamLink, TriggerOnModifyWritesOnlyOnSourceChanges) {
 TEST(ParamLink, DiffModeMovesTheTargetByTheMappedDifference) {
   auto source = MakeParam(0, 1, 0.2);
   auto target = MakeParam(0, 1, 0.5);
-  CCaptureParamLink link;  // configured before its ends are known, as skins do
+  CCaptureParamLink link(source.get(), target.get());
   link.SetDiffMode(true);
   link.SetNormalized(true);
   link.SetEnabled(true);
-  link.SetSource(source.get());
-  link.SetTarget(target.get());
-  EXPECT_NEAR(target->GetValue(), 0.5, 1e-12);  // configuring and enabling move nothing
+  EXPECT_EQ(target->GetValue(), 0.5);  // configuring and enabling move nothing
   source->SetValue(0.3);
   EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
   link.Pause(true);
   source->SetValue(0.9);
-  link.Pause(false);  // resuming in diff mode moves nothing either
+  link.SetReversed(true);  // a new setting while paused moves nothing either
   EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
+  link.SetReversed(false);
+  link.Pause(false);  // nor does resuming
+  EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
+  source->SetValue(0.8);
+  EXPECT_NEAR(target->GetValue(), 0.5, 1e-12);
   link.SetDiffMode(false);
-  EXPECT_EQ(target->GetValue(), 0.9);
+  EXPECT_EQ(target->GetValue(), 0.8);
 }
 
 TEST(ParamLink, OwnedResponseFunctionIsUsedAndReplaced) {
