@@ -43,9 +43,9 @@ void CCaptureParamConnection::SetSecond(ICaptureParam* second) {
 
 void CCaptureParamConnection::Attach() {
   const Handler handlers[6] = {
-      &CCaptureParamConnection::OnFirstValueChanged,  &CCaptureParamConnection::OnFirstCaptured,
-      &CCaptureParamConnection::OnFirstReleased,      &CCaptureParamConnection::OnSecondValueChanged,
-      &CCaptureParamConnection::OnSecondCaptured,     &CCaptureParamConnection::OnSecondReleased};
+      &CCaptureParamConnection::OnFirstValueChanged, &CCaptureParamConnection::OnFirstCaptured,
+      &CCaptureParamConnection::OnFirstReleased,     &CCaptureParamConnection::OnSecondValueChanged,
+      &CCaptureParamConnection::OnSecondCaptured,    &CCaptureParamConnection::OnSecondReleased};
   for (int i = 0; i < 6; ++i) m_commands[i].reset(new Core::TCommand<CCaptureParamConnection>(this, handlers[i]));
   if (m_first->IsCaptured()) OnFirstCaptured();
   m_first->GetValueChangedEvent().AppendListener(*m_commands[0]);

@@ -47,17 +47,16 @@ TEST_P(ParamLinkMapping, WritesTheMappedSourceValueWhenEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ParamLinkMapping,
-    testing::Values(MappingCase{"normalized at min", true, false, kParamValueCurveLinear, 0, 10, 0, 100, 200, 100},
-                    MappingCase{"normalized at max", true, false, kParamValueCurveLinear, 0, 10, 10, 100, 200, 200},
-                    MappingCase{"normalized reversed at min", true, true, kParamValueCurveLinear, 0, 10, 0, 100, 200,
-                                200},
-                    MappingCase{"normalized square", true, false, kParamValueCurveSquare, 0, 10, 5, 0, 8, 2},
-                    MappingCase{"normalized, empty source range", true, false, kParamValueCurveLinear, 3, 3, 3, 0,
-                                10, 0},
-                    MappingCase{"plain copy", false, false, kParamValueCurveLinear, 0, 10, 4, 0, 10, 4},
-                    MappingCase{"plain reversed mirrors in the target range", false, true, kParamValueCurveLinear, 0,
-                                10, 3, 2, 8, 7},
-                    MappingCase{"plain, target clamps", false, false, kParamValueCurveLinear, 0, 10, 9, 0, 5, 5}));
+    testing::Values(
+        MappingCase{"normalized at min", true, false, kParamValueCurveLinear, 0, 10, 0, 100, 200, 100},
+        MappingCase{"normalized at max", true, false, kParamValueCurveLinear, 0, 10, 10, 100, 200, 200},
+        MappingCase{"normalized reversed at min", true, true, kParamValueCurveLinear, 0, 10, 0, 100, 200, 200},
+        MappingCase{"normalized square", true, false, kParamValueCurveSquare, 0, 10, 5, 0, 8, 2},
+        MappingCase{"normalized, empty source range", true, false, kParamValueCurveLinear, 3, 3, 3, 0, 10, 0},
+        MappingCase{"plain copy", false, false, kParamValueCurveLinear, 0, 10, 4, 0, 10, 4},
+        MappingCase{"plain reversed mirrors in the target range", false, true, kParamValueCurveLinear, 0, 10, 3, 2, 8,
+                    7},
+        MappingCase{"plain, target clamps", false, false, kParamValueCurveLinear, 0, 10, 9, 0, 5, 5}));
 
 TEST(ParamLink, WritesNothingUntilEnabledWithBothEnds) {
   auto source = MakeParam(0, 1, 0.7);
@@ -221,7 +220,9 @@ TEST(ParamLink, ACycleOfTwoLinksSettles) {
     bool diff;
     bool square;
     double value;
-  } cases[] = {{"plain", false, false, 0.5}, {"NaN", false, false, nan}, {"diff", true, false, 0.5},
+  } cases[] = {{"plain", false, false, 0.5},
+               {"NaN", false, false, nan},
+               {"diff", true, false, 0.5},
                {"formula", false, true, 0.5}};
   for (const Case& c : cases) {
     auto a = MakeParam(-100, 100, 0.2);
