@@ -119,11 +119,10 @@ CForEachSkinCollection::CForEachSkinCollection(const char* id)
 
 CForEachSkinCollection::~CForEachSkinCollection() { CForEachSkinCollection::Disconnect(); }
 
-void CForEachSkinCollection::AddSourceCollection(const char* id, DataModel::IConstCollection* source) {
-  if (source == nullptr) return;
-  m_sources.push_back(Source{Core::CCharString(id != nullptr ? id : ""), source});
-  source->GetCountChangingEvent().AppendListener(m_onCountChanging);
-  source->GetCountChangedEvent().AppendListener(m_onCountChanged);
+void CForEachSkinCollection::AddSourceCollection(const char* id, DataModel::IConstCollection& source) {
+  m_sources.push_back(Source{Core::CCharString(id != nullptr ? id : ""), &source});
+  source.GetCountChangingEvent().AppendListener(m_onCountChanging);
+  source.GetCountChangedEvent().AppendListener(m_onCountChanged);
   Recount();
 }
 

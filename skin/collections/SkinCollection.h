@@ -104,10 +104,10 @@ class CForEachSkinCollection : public CSkinCollectionBase {
   explicit CForEachSkinCollection(const char* id);
   ~CForEachSkinCollection() override;
 
-  // Follows source (not owned; null is ignored) under its id, which names
+  // Follows source (not owned) under its id, which names
   // the extra attribute of every item: id + "_" + the item id attribute
   // name, with the value "id[i]".
-  void AddSourceCollection(const char* id, DataModel::IConstCollection* source);
+  void AddSourceCollection(const char* id, DataModel::IConstCollection& source);
   int GetSourceCount() const { return static_cast<int>(m_sources.size()); }
   // Disconnects the items, stops following the sources and forgets them.
   void Disconnect() override;

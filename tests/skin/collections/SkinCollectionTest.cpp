@@ -163,10 +163,10 @@ TEST(SkinCollectionTest, ForEachFollowsItsSmallestSource) {
   auto* factory = new FakeItemFactory(journal);
   each.SetItemFactory(factory);
   bands.SetCount(4);
-  each.AddSourceCollection("bands", &bands);
+  each.AddSourceCollection("bands", bands);
   EXPECT_EQ(4, each.GetCount());
   bands.SetCount(0);
-  each.AddSourceCollection("gains", &gains);
+  each.AddSourceCollection("gains", gains);
   bands.SetCount(4);
   gains.SetCount(2);
   EXPECT_EQ(2, each.GetCount());
@@ -186,7 +186,7 @@ TEST(SkinCollectionTest, ForEachItemsAreDisconnectedBeforeTheSourceItemsGo) {
   bands.SetCount(3);
   CForEachSkinCollection each("each");
   each.SetItemFactory(new FakeItemFactory(journal));
-  each.AddSourceCollection("bands", &bands);
+  each.AddSourceCollection("bands", bands);
   journal.clear();
   bands.SetCount(2);
   ASSERT_GE(journal.size(), 3u);
