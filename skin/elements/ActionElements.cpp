@@ -67,8 +67,9 @@ bool BuildCustomAction(CSkinModelFactory& factory, const IConstNamedAttributes& 
     LogUnknownActionType(factory, type);
     return false;
   }
-  record->Build(attributes);
-  return true;
+  // An action that could not be built fails the element, as it does in the
+  // pre-parse: its error is in the log.
+  return record->Build(attributes);
 }
 
 bool PreParseCustomAction(CSkinModelFactory& factory, const IConstNamedAttributes& attributes) {
