@@ -38,11 +38,10 @@ class TParametrizedCaptureObject : public TFormulaObjectKind<I>::Base,
   ~TParametrizedCaptureObject() override { Disconnect(); }
 
   // Bind the formula name to a variable (not owned). The variable's value
-  // goes into the formula at once. A name bound before is released first; a
-  // null variable binds nothing.
-  void AddParamVariable(const char* name, IConstCaptureParam* source) { Bind(m_params, name, source); }
-  void AddCurveVariable(const char* name, IConstCaptureCurve* source) { Bind(m_curves, name, source); }
-  void AddSurfaceVariable(const char* name, IConstCaptureSurface* source) { Bind(m_surfaces, name, source); }
+  // goes into the formula at once. A name bound before is released first.
+  void AddParamVariable(const char* name, IConstCaptureParam& source) { Bind(m_params, name, source); }
+  void AddCurveVariable(const char* name, IConstCaptureCurve& source) { Bind(m_curves, name, source); }
+  void AddSurfaceVariable(const char* name, IConstCaptureSurface& source) { Bind(m_surfaces, name, source); }
 
   // Releases every variable; the value stays as it is. A gesture still open
   // is forgotten without a released notification.
@@ -113,12 +112,11 @@ class TParametrizedCaptureObject : public TFormulaObjectKind<I>::Base,
   using THandlers = std::unordered_map<std::string, std::unique_ptr<THandler<Source>>>;
 
   template <class Source>
-  void Bind(THandlers<Source>& handlers, const char* name, Source* source) {
-    if (source == nullptr) return;
+  void Bind(THandlers<Source>& handlers, const char* name, Source& source) {
     const std::string key = name != nullptr ? name : "";
     handlers.erase(key);
     // Made aside and then stored: its first update may already notify.
-    std::unique_ptr<THandler<Source>> handler(new THandler<Source>(key.c_str(), this, source));
+    std::unique_ptr<THandler<Source>> handler(new THandler<Source>(key.c_str(), this, &source));
     handlers[key] = std::move(handler);
   }
 

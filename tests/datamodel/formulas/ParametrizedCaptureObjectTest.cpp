@@ -29,8 +29,8 @@ TEST(ParametrizedCaptureObjectTest, ProductFollowsBothParametersOnceForEveryChan
   Param a(2.0), b(3.0);
   std::unique_ptr<CFormulaParam> product(MakeParamFormula("a * b"));
   Testing::CCaptureEventLog events(*product);
-  product->AddParamVariable("a", &a);
-  product->AddParamVariable("b", &b);
+  product->AddParamVariable("a", a);
+  product->AddParamVariable("b", b);
   EXPECT_DOUBLE_EQ(6.0, product->GetValue());
   EXPECT_EQ(2, events.Count("changed"));  // one per binding
   a.SetValue(4.0);
@@ -44,7 +44,7 @@ TEST(ParametrizedCaptureObjectTest, NameTheFormulaDoesNotUseNeverNotifies) {
   Param a(1.0), unused(7.0);
   std::unique_ptr<CFormulaParam> formula(MakeParamFormula("a + 1"));
   Testing::CCaptureEventLog events(*formula);
-  formula->AddParamVariable("z", &unused);
+  formula->AddParamVariable("z", unused);
   unused.SetValue(8.0);
   EXPECT_EQ(0, events.Count("changed"));
   EXPECT_DOUBLE_EQ(1.0, formula->GetValue());  // a unbound: 0
@@ -53,8 +53,8 @@ TEST(ParametrizedCaptureObjectTest, NameTheFormulaDoesNotUseNeverNotifies) {
 TEST(ParametrizedCaptureObjectTest, GesturesOnSeveralVariablesAreOneGesture) {
   Param a(1.0), b(1.0);
   std::unique_ptr<CFormulaParam> formula(MakeParamFormula("a - b"));
-  formula->AddParamVariable("a", &a);
-  formula->AddParamVariable("b", &b);
+  formula->AddParamVariable("a", a);
+  formula->AddParamVariable("b", b);
   Testing::CCaptureEventLog events(*formula);
   a.Capture();
   b.Capture();
@@ -67,7 +67,7 @@ TEST(ParametrizedCaptureObjectTest, GesturesOnSeveralVariablesAreOneGesture) {
   // A release whose capture the formula never saw changes nothing.
   Param late(0.0);
   late.Capture();
-  formula->AddParamVariable("b", &late);
+  formula->AddParamVariable("b", late);
   late.Release();
   EXPECT_EQ(1, events.Count("captured"));
   EXPECT_EQ(1, events.Count("released"));
@@ -85,8 +85,8 @@ TEST(ParametrizedCaptureObjectTest, RebindingReleasesTheFirstVariableAndDisconne
   Param first(2.0), second(10.0);
   std::unique_ptr<CFormulaParam> formula(MakeParamFormula("a * 2"));
   Testing::CCaptureEventLog events(*formula);
-  formula->AddParamVariable("a", &first);
-  formula->AddParamVariable("a", &second);
+  formula->AddParamVariable("a", first);
+  formula->AddParamVariable("a", second);
   EXPECT_DOUBLE_EQ(20.0, formula->GetValue());
   events.Clear();
   first.SetValue(50.0);
@@ -107,8 +107,8 @@ TEST(ParametrizedCaptureObjectTest, CurvesAndSurfacesReadFunctionVariables) {
   Param offset(1.0);
   CFormulaCurve curve(Math::ParseParametrizedFunctionFormula("gain(x) * x + offset", "x"));
   Testing::CCaptureEventLog events(curve);
-  curve.AddCurveVariable("gain", &gain);
-  curve.AddParamVariable("offset", &offset);
+  curve.AddCurveVariable("gain", gain);
+  curve.AddParamVariable("offset", offset);
   EXPECT_DOUBLE_EQ(0.5 * 4.0 + 1.0, curve.GetValue().Evaluate(4.0));
   gain.SetValue(Math::CConstantFunction(2.0));  // curves notify at every store
   EXPECT_DOUBLE_EQ(9.0, curve.GetValue().Evaluate(4.0));
@@ -116,7 +116,7 @@ TEST(ParametrizedCaptureObjectTest, CurvesAndSurfacesReadFunctionVariables) {
 
   CCaptureSurface plane;  // the average (x + y) / 2
   CFormulaSurface surface(Math::ParseParametrizedBinaryFunctionFormula("2 * plane(y, x)", "x", "y"));
-  surface.AddSurfaceVariable("plane", &plane);
+  surface.AddSurfaceVariable("plane", plane);
   EXPECT_DOUBLE_EQ(5.0, surface.GetValue().Evaluate(1.0, 4.0));
   surface.GetSurfaceInfo().SetName("doubled");
   EXPECT_STREQ("doubled", surface.GetInfo().GetName());
