@@ -230,4 +230,23 @@ TEST_F(SkinModelFactoryTest, PreParseRecordsReferencesOfLinksListsAndCollectionC
   EXPECT_EQ(h.Messages(0), (Strings{"PARAM_LINK: invalid link, missing to attribute."}));
 }
 
+TEST_F(SkinModelFactoryTest, ConstantsReachTheDocumentAsVariables) {
+  h.factory.GetConstants().SetAttribute("PLUGIN_MAX", "7");
+  ASSERT_TRUE(h.factory.ParseText("<MODEL><PARAM id='p' max='$PLUGIN_MAX$' default='$PLUGIN_MAX$'/></MODEL>", false));
+  EXPECT_EQ(h.Find<DataModel::IConstCaptureParam>("p")->GetValue(), 7);
+}
+
+TEST_F(SkinModelFactoryTest, ItemModelObjectsBecomeReachableFromTheOuterModel) {
+  CModelFactoryHarness inner;
+  inner.factory.SetOuterModel(&h.model);
+  ASSERT_TRUE(inner.factory.ParseText("<MODEL><PARAM id='c[0].v' persistent='true'/></MODEL>", false));
+  EXPECT_TRUE(h.model.GetExposure().IsReferenced("anything"));  // the "*" went to the outer model
+  ASSERT_NE(h.model.GetObjects().GetObject("c[0].v"), nullptr);
+  EXPECT_EQ(h.model.GetObjects().GetObject("c[0].v"), inner.model.GetObjects().GetObject("c[0].v"));
+  EXPECT_NE(inner.model.GetPersistentObjects().GetObject("c[0].v"), nullptr);
+  EXPECT_NE(h.model.GetPersistentObjects().GetObject("c[0].v"), nullptr);
+  EXPECT_FALSE(inner.Has("alive"));
+  h.model.RemoveObject("c[0].v");  // as a collection does before its item model goes
+}
+
 }  // namespace
