@@ -5,7 +5,7 @@
 
 #include "skin/actions/AppModelConnect.h"
 #include "skin/actions/CustomActionWrapper.h"
-#include "skin/attributes/AttributeReaders.h"
+#include "skin/elements/LinkAttributeReaders.h"
 #include "skin/factory/ModelVocabulary.h"
 
 namespace Pollux {
@@ -20,7 +20,7 @@ struct CCustomActionTable {
 // The common action attributes: "enabled", "name" and "comment".
 void ReadCustomActionAttributes(CSkinModelFactory& factory, CCustomActionWrapper& wrapper,
                                 const Containers::IConstNamedAttributes& attributes) {
-  wrapper.SetEnabled(!AttributeEquals(attributes, ModelWords::kEnabled, ModelWords::kFalse));
+  ReadEnabledAttribute(factory, wrapper, attributes, nullptr);
   factory.ReadObjectInfoNameAndComment(wrapper.GetActionInfo(), attributes, nullptr);
 }
 
