@@ -44,6 +44,17 @@ TEST_F(CollectionElementsTest, CollectionBuildsOneSubModelPerItemAndFollowsItsCo
   EXPECT_DOUBLE_EQ(2.0, Param("bands[7].gain")->GetValue());
 }
 
+TEST_F(CollectionElementsTest, ItemsBuildOnlyWhatTheDocumentRefersToThroughTheItemVariable) {
+  ASSERT_TRUE(Parse("<COLLECTION id='bands' count='2'><PARAM id='$item_id$.gain' max='10'/>"
+                    "<PARAM id='$item_id$.unused'/><PARAM_LINK from='$item_id$.gain' to='master'/></COLLECTION>"
+                    "<PARAM id='master' max='10'/>",
+                    true));
+  EXPECT_TRUE(h.Has("bands[1].gain"));
+  EXPECT_FALSE(h.Has("bands[1].unused"));
+  Param("bands[1].gain")->SetValue(4.0);  // the item's link reaches the outer parameter
+  EXPECT_DOUBLE_EQ(4.0, Param("master")->GetValue());
+}
+
 TEST_F(CollectionElementsTest, InitialCountIsClampedIntoItsBounds) {
   ASSERT_TRUE(
       Parse("<COLLECTION id='a' count='5' max_count='3'><PARAM id='$item_id$'/></COLLECTION>"
