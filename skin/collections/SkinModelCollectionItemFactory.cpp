@@ -1,5 +1,7 @@
 #include "skin/collections/SkinModelCollectionItemFactory.h"
 
+#include <atomic>
+
 #include "core/system/MemMessageLog.h"
 #include "skin/factory/SkinModelFactory.h"
 #include "skin/parser/XercesSupport.h"
@@ -11,6 +13,9 @@ namespace {
 
 // Items being built on this thread, one inside the other.
 thread_local int t_nesting = 0;
+
+std::atomic<int> s_liveItems{0};
+std::atomic<int> s_liveItemBound{CSkinModelCollectionItemFactory::kDefaultLiveItemBound};
 
 class CNestingScope {
  public:
@@ -28,6 +33,26 @@ CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& par
   recordingParser.GetPublicState().Serialize(m_parserState);
 }
 
+int CSkinModelCollectionItemFactory::GetLiveItemCount() { return s_liveItems.load(); }
+
+void CSkinModelCollectionItemFactory::SetLiveItemBound(int bound) { s_liveItemBound.store(bound); }
+
+CSkinModelCollectionItemFactory::Slot& CSkinModelCollectionItemFactory::Slot::operator=(Slot&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    item = std::move(other.item);
+    counted = other.counted;
+    other.counted = false;
+  }
+  return *this;
+}
+
+void CSkinModelCollectionItemFactory::Slot::Reset() {
+  item.reset();
+  if (counted) --s_liveItems;
+  counted = false;
+}
+
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() { m_items.clear(); }
 
 void CSkinModelCollectionItemFactory::BeginResize(int delta) {
@@ -36,19 +61,26 @@ void CSkinModelCollectionItemFactory::BeginResize(int delta) {
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount()) return;
-  std::unique_ptr<CSkinModelCollectionItem> item(new CSkinModelCollectionItem(m_parent));
+  Slot& slot = m_items[index];
+  slot.Reset();
+  slot.item.reset(new CSkinModelCollectionItem(m_parent));
   if (t_nesting >= kMaxNesting) {
-    if (Core::IMessageLog* log = m_parent.GetObjects().GetMessageLog()) {
-      Core::CCharString text;
-      const char* id = attributes.GetAttribute("item_id");
-      text.Format("%s: collection items nested more than %d deep, the item is left empty.", id != nullptr ? id : "",
-                  kMaxNesting);
-      log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
-    }
+    LogEmptyItem(index, "collection items are nested too deeply");
+  } else if (s_liveItems.load() >= s_liveItemBound.load()) {
+    LogEmptyItem(index, "too many collection items");
   } else {
-    Fill(*item, attributes);
+    ++s_liveItems;
+    slot.counted = true;
+    Fill(*slot.item, attributes);
   }
-  m_items[index] = std::move(item);
+}
+
+void CSkinModelCollectionItemFactory::LogEmptyItem(int index, const char* reason) {
+  Core::IMessageLog* log = m_parent.GetObjects().GetMessageLog();
+  if (log == nullptr) return;
+  Core::CCharString text;
+  text.Format("Collection item %d: %s, the item is left empty.", index, reason);
+  log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
 }
 
 void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
@@ -68,15 +100,15 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
 }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
-  if (index >= 0 && index < GetCount()) m_items[index].reset();
+  if (index >= 0 && index < GetCount()) m_items[index].Reset();
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
-  return index >= 0 && index < GetCount() ? m_items[index].get() : nullptr;
+  return index >= 0 && index < GetCount() ? m_items[index].item.get() : nullptr;
 }
 
 CSkinModel* CSkinModelCollectionItemFactory::GetItemModel(int index) {
-  return index >= 0 && index < GetCount() && m_items[index] ? &m_items[index]->GetModel() : nullptr;
+  return index >= 0 && index < GetCount() && m_items[index].item ? &m_items[index].item->GetModel() : nullptr;
 }
 
 void CSkinModelCollectionItemFactory::EndResize(int delta) {

@@ -9,7 +9,10 @@
 // Items nest (a collection inside an item's content has items of its own);
 // nesting deeper than kMaxNesting leaves the deeper items empty and says so
 // in the parent model's log, so that content including itself through a
-// file cannot recurse without end.
+// file cannot recurse without end. Nested counts multiply, so the items
+// built from content that exist at one time in the process are bounded too
+// (kDefaultLiveItemBound); beyond the bound new items are left empty, with
+// the same kind of message.
 
 #include <memory>
 #include <vector>
@@ -27,6 +30,12 @@ namespace AppEngine {
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory {
  public:
   static constexpr int kMaxNesting = 8;
+  static constexpr int kDefaultLiveItemBound = 1 << 16;
+
+  // The items built from content that exist now, and their bound (tests
+  // lower it).
+  static int GetLiveItemCount();
+  static void SetLiveItemBound(int bound);
 
   // parent (not owned) is the model that holds the collection and receives
   // the items' objects; content (owned, may be null: empty items) is the
@@ -50,9 +59,23 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   CSkinModel* GetItemModel(int index);
 
  private:
-  void Fill(CSkinModelCollectionItem& item, const Containers::IConstNamedAttributes& attributes);
+  // One item slot; a filled item counts against the live bound while it
+  // exists.
+  struct Slot {
+    Slot() = default;
+    Slot(Slot&& other) noexcept : item(std::move(other.item)), counted(other.counted) { other.counted = false; }
+    Slot& operator=(Slot&& other) noexcept;
+    ~Slot() { Reset(); }
+    void Reset();
 
-  std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
+    std::unique_ptr<CSkinModelCollectionItem> item;
+    bool counted = false;
+  };
+
+  void Fill(CSkinModelCollectionItem& item, const Containers::IConstNamedAttributes& attributes);
+  void LogEmptyItem(int index, const char* reason);
+
+  std::vector<Slot> m_items;
   ISkinModel& m_parent;
   std::unique_ptr<IParsedTemplate> m_content;
   Serialization::CMemDataObject m_parserState;

@@ -6,6 +6,7 @@
 
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
+#include "skin/collections/SkinModelCollectionItemFactory.h"
 #include "tests/skin/support/ModelFactoryHarness.h"
 
 using namespace Pollux;
@@ -45,10 +46,11 @@ TEST_F(CollectionElementsTest, CollectionBuildsOneSubModelPerItemAndFollowsItsCo
 }
 
 TEST_F(CollectionElementsTest, ItemsBuildOnlyWhatTheDocumentRefersToThroughTheItemVariable) {
-  ASSERT_TRUE(Parse("<COLLECTION id='bands' count='2'><PARAM id='$item_id$.gain' max='10'/>"
-                    "<PARAM id='$item_id$.unused'/><PARAM_LINK from='$item_id$.gain' to='master'/></COLLECTION>"
-                    "<PARAM id='master' max='10'/>",
-                    true));
+  ASSERT_TRUE(
+      Parse("<COLLECTION id='bands' count='2'><PARAM id='$item_id$.gain' max='10'/>"
+            "<PARAM id='$item_id$.unused'/><PARAM_LINK from='$item_id$.gain' to='master'/></COLLECTION>"
+            "<PARAM id='master' max='10'/>",
+            true));
   EXPECT_TRUE(h.Has("bands[1].gain"));
   EXPECT_FALSE(h.Has("bands[1].unused"));
   Param("bands[1].gain")->SetValue(4.0);  // the item's link reaches the outer parameter
@@ -139,9 +141,23 @@ TEST_F(CollectionElementsTest, ContentIncludingItselfStopsAtTheNestingBound) {
   Parse("<COLLECTION id='top' count='1'><INCLUDE file='" + path + "'/></COLLECTION>");
   bool reported = false;
   for (const std::string& message : h.Messages(0))
-    reported = reported || message.find("collection items nested more than") != std::string::npos;
+    reported = reported || message.find("collection items are nested too deeply") != std::string::npos;
   EXPECT_TRUE(reported);
   std::remove(path.c_str());
+}
+
+TEST_F(CollectionElementsTest, NestedCountsCannotMultiplyWithoutBound) {
+  const int live = CSkinModelCollectionItemFactory::GetLiveItemCount();
+  CSkinModelCollectionItemFactory::SetLiveItemBound(live + 10);
+  Parse(
+      "<COLLECTION id='outer' count='5'><COLLECTION id='$item_id$.inner' item_name='band' count='5'>"
+      "<PARAM id='$band$.p'/></COLLECTION></COLLECTION>");
+  CSkinModelCollectionItemFactory::SetLiveItemBound(CSkinModelCollectionItemFactory::kDefaultLiveItemBound);
+  EXPECT_EQ(live + 10, CSkinModelCollectionItemFactory::GetLiveItemCount());
+  EXPECT_TRUE(h.Logged("Collection item 4: too many collection items, the item is left empty."));
+  EXPECT_TRUE(h.Has("outer[0].inner[4].p"));
+  h.Find<DataModel::ICollection>("outer")->SetCount(0);
+  EXPECT_EQ(live, CSkinModelCollectionItemFactory::GetLiveItemCount());
 }
 
 }  // namespace
