@@ -7,6 +7,7 @@
 
 #include "core/text/CharString.h"
 #include "core/text/StringTokenizer.h"
+#include "math/formula/ParametrizedFormulaBuilder.h"
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/factory/ModelVocabulary.h"
 #include "skin/factory/SkinModelFactory.h"
@@ -84,6 +85,44 @@ bool PreParseSurfaceValueParam(CSkinModelFactory& factory, const IConstNamedAttr
   factory.AddReferencedIdFromAttribute(attributes, W::kYParamId);
   ReferenceOwnId(factory, attributes);
   return true;
+}
+
+// A formula element refers to every parameter, curve and surface its
+// formula reads; a formula that does not compile fails the pass.
+template <class I, class Builder, class... Variables>
+bool ReferenceFormulaNames(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
+                           Variables... variables) {
+  const char* id = attributes.GetAttribute(W::kId);
+  bool result = true;
+  if (id != nullptr && id[0] != '\0') {
+    Math::TParametrizedFunction<I> formula;
+    Builder builder(&formula, variables...);
+    I* function = builder.ParseFormula(attributes.GetAttribute(W::kFormula));
+    if (function == nullptr) {
+      result = false;
+    } else {
+      formula.SetFunction(function);
+      for (auto* names : {formula.CreateParamsIterator(), formula.CreateFunctionParamsIterator(),
+                          formula.CreateBinaryFunctionParamsIterator()}) {
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> owned(names);
+        for (owned->Reset(); !owned->IsDone(); owned->Next()) factory.AddReference(owned->GetValue());
+      }
+    }
+  }
+  ReferenceOwnId(factory, attributes);
+  return result;
+}
+
+bool PreParseFormulaParam(CSkinModelFactory& factory, const IConstNamedAttributes& attributes) {
+  return ReferenceFormulaNames<Math::IConstant, Math::TParametrizedFunctionFormulaBuilder<Math::IConstant>>(factory,
+                                                                                                            attributes);
+}
+bool PreParseFormulaCurve(CSkinModelFactory& factory, const IConstNamedAttributes& attributes) {
+  return ReferenceFormulaNames<Math::IFunction, Math::CParametrizedFunctionFormulaBuilder>(factory, attributes, "x");
+}
+bool PreParseFormulaSurface(CSkinModelFactory& factory, const IConstNamedAttributes& attributes) {
+  return ReferenceFormulaNames<Math::IBinaryFunction, Math::CParametrizedBinaryFunctionFormulaBuilder>(
+      factory, attributes, "x", "y");
 }
 
 // An OpenUrl address is an id unless it is a quoted literal.
@@ -170,6 +209,9 @@ const R s_registrations[] = {
     R(kPre, W::kSurfaceFromCurveOverTime, &PreParseCurveOverTime),
     R(kPre, W::kCurveValueParam, &PreParseCurveValueParam),
     R(kPre, W::kSurfaceValueParam, &PreParseSurfaceValueParam),
+    R(kPre, W::kFormulaParam, &PreParseFormulaParam),
+    R(kPre, W::kFormulaCurve, &PreParseFormulaCurve),
+    R(kPre, W::kFormulaSurface, &PreParseFormulaSurface),
     R(kPre, W::kFunctionInvokeAction, &PreParseFunctionInvokeAction),
     R(kPre, W::kPersistentParams, &PreParseIdLists),
     R(kPre, W::kPersistentObjects, &PreParseIdLists),

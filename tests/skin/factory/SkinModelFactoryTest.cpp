@@ -230,6 +230,25 @@ TEST_F(SkinModelFactoryTest, PreParseRecordsReferencesOfLinksListsAndCollectionC
   EXPECT_EQ(h.Messages(0), (Strings{"PARAM_LINK: invalid link, missing to attribute."}));
 }
 
+TEST_F(SkinModelFactoryTest, PreParseOfFormulasRefersToTheNamesTheyRead) {
+  const char* doc =
+      "<MODEL>"
+      "<FORMULA_PARAM id='f1' formula='gain*2+offset'/>"
+      "<FORMULA_CURVE id='f2' formula='trace(x)*k' variable='t'/>"
+      "<FORMULA_SURFACE id='f3' formula='field(x,y)+sin(x)' exposed='true'/>"
+      "<FORMULA_PARAM formula='ignored'/>"
+      "</MODEL>";
+  EXPECT_TRUE(h.factory.PreParseText(doc));
+  for (const char* id : {"gain", "offset", "trace", "k", "field", "f3"})
+    EXPECT_TRUE(h.model.GetExposure().IsReferenced(id)) << id;
+  for (const char* id : {"x", "t", "y", "sin", "ignored", "f1"})
+    EXPECT_FALSE(h.model.GetExposure().IsReferenced(id)) << id;
+
+  CModelFactoryHarness broken;
+  EXPECT_FALSE(broken.factory.PreParseText("<MODEL><FORMULA_PARAM id='f' formula='1+'/></MODEL>"));
+  EXPECT_TRUE(broken.Messages(0).empty());
+}
+
 TEST_F(SkinModelFactoryTest, ConstantsReachTheDocumentAsVariables) {
   h.factory.GetConstants().SetAttribute("PLUGIN_MAX", "7");
   ASSERT_TRUE(h.factory.ParseText("<MODEL><PARAM id='p' max='$PLUGIN_MAX$' default='$PLUGIN_MAX$'/></MODEL>", false));
