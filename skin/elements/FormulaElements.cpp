@@ -37,7 +37,7 @@ template <>
 struct TFormulaElement<Math::IConstant> {
   static constexpr const char* kNoId = "Cannot create param, id field is empty.";
   static constexpr const char* kInvalid = "Cannot create param, invalid formula.";
-  static Math::TIParametrizedFunction<Math::IConstant>* Compile(const IConstNamedAttributes& attributes, bool) {
+  static Math::TIParametrizedFunction<Math::IConstant>* Compile(const IConstNamedAttributes& attributes) {
     return Math::ParseParametrizedConstantFormula(attributes.GetAttribute(W::kFormula));
   }
   static int Mask(CSkinModelFactory& factory, const char* id) { return factory.GetExposure().GetParamMask(id); }
@@ -53,10 +53,8 @@ template <>
 struct TFormulaElement<Math::IFunction> {
   static constexpr const char* kNoId = "Cannot create curve, id field is empty.";
   static constexpr const char* kInvalid = "Cannot create curve, invalid formula.";
-  // The pre-parse reads every formula with the default variable.
-  static Math::TIParametrizedFunction<Math::IFunction>* Compile(const IConstNamedAttributes& attributes,
-                                                                bool preParse) {
-    const char* variable = preParse ? "x" : AttributeOr(attributes, W::kVariable, "x");
+  static Math::TIParametrizedFunction<Math::IFunction>* Compile(const IConstNamedAttributes& attributes) {
+    const char* variable = AttributeOr(attributes, W::kVariable, "x");
     return Math::ParseParametrizedFunctionFormula(attributes.GetAttribute(W::kFormula), variable);
   }
   static int Mask(CSkinModelFactory& factory, const char* id) { return factory.GetExposure().GetCurveMask(id); }
@@ -74,10 +72,9 @@ template <>
 struct TFormulaElement<Math::IBinaryFunction> {
   static constexpr const char* kNoId = "Cannot create surface, id field is empty.";
   static constexpr const char* kInvalid = "Cannot create surface, invalid formula.";
-  static Math::TIParametrizedFunction<Math::IBinaryFunction>* Compile(const IConstNamedAttributes& attributes,
-                                                                      bool preParse) {
-    const char* x = preParse ? "x" : AttributeOr(attributes, W::kXVariable, "x");
-    const char* y = preParse ? "y" : AttributeOr(attributes, W::kYVariable, "y");
+  static Math::TIParametrizedFunction<Math::IBinaryFunction>* Compile(const IConstNamedAttributes& attributes) {
+    const char* x = AttributeOr(attributes, W::kXVariable, "x");
+    const char* y = AttributeOr(attributes, W::kYVariable, "y");
     return Math::ParseParametrizedBinaryFunctionFormula(attributes.GetAttribute(W::kFormula), x, y);
   }
   static int Mask(CSkinModelFactory& factory, const char* id) { return factory.GetExposure().GetSurfaceMask(id); }
@@ -107,7 +104,7 @@ bool BuildFormula(CSkinModelFactory& factory, const IConstNamedAttributes& attri
   }
   // Compiled before the reference test: a broken formula fails even when
   // nothing refers to it.
-  std::unique_ptr<Math::TIParametrizedFunction<I>> formula(Element::Compile(attributes, false));
+  std::unique_ptr<Math::TIParametrizedFunction<I>> formula(Element::Compile(attributes));
   if (!formula) {
     factory.Log(0, Element::kInvalid);
     return false;
@@ -129,38 +126,13 @@ bool BuildFormula(CSkinModelFactory& factory, const IConstNamedAttributes& attri
   return read;
 }
 
-// The pre-parse references every name the formula reads, and the formula's
-// own id when it is persistent or exposed.
-template <class I>
-bool PreParseFormula(CSkinModelFactory& factory, const IConstNamedAttributes& attributes) {
-  bool result = true;
-  if (HasId(attributes)) {
-    std::unique_ptr<Math::TIParametrizedFunction<I>> formula(TFormulaElement<I>::Compile(attributes, true));
-    if (formula) {
-      auto reference = [&](const char* name) { factory.AddReference(name); };
-      ForEachName(formula->CreateParamsIterator(), reference);
-      ForEachName(formula->CreateFunctionParamsIterator(), reference);
-      ForEachName(formula->CreateBinaryFunctionParamsIterator(), reference);
-    } else {
-      result = false;
-    }
-  }
-  if (AttributeEquals(attributes, W::kPersistent, W::kTrue) || AttributeEquals(attributes, W::kExposed, W::kTrue))
-    factory.AddReferencedIdFromAttribute(attributes, W::kId);
-  return result;
-}
-
 using R = CModelElementRegistration;
 constexpr EModelPass kParse = EModelPass::kParse;
-constexpr EModelPass kPre = EModelPass::kPreParse;
 
 const R s_registrations[] = {
     R(kParse, W::kFormulaParam, &BuildFormula<Math::IConstant>),
     R(kParse, W::kFormulaCurve, &BuildFormula<Math::IFunction>),
     R(kParse, W::kFormulaSurface, &BuildFormula<Math::IBinaryFunction>),
-    R(kPre, W::kFormulaParam, &PreParseFormula<Math::IConstant>),
-    R(kPre, W::kFormulaCurve, &PreParseFormula<Math::IFunction>),
-    R(kPre, W::kFormulaSurface, &PreParseFormula<Math::IBinaryFunction>),
 };
 
 }  // namespace
