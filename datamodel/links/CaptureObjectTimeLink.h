@@ -102,8 +102,8 @@ class TCaptureObjectTimeLink : public TBaseCaptureObjectLink<TSource, TTarget>, 
     if (!m_gliding) return;
     double f = 1.0;
     if (m_durationMs > 0) {
-      const double elapsedMs = static_cast<double>(m_stopwatch.GetElapsedTicks()) * 1000.0 /
-                               static_cast<double>(m_stopwatch.GetFrequency());
+      const double elapsedMs =
+          static_cast<double>(m_stopwatch.GetElapsedTicks()) * 1000.0 / static_cast<double>(m_stopwatch.GetFrequency());
       f = elapsedMs / m_durationMs;
     }
     if (!(f <= 1.0)) f = 1.0;

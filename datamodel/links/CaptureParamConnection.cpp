@@ -43,9 +43,9 @@ void CCaptureParamConnection::SetSecond(ICaptureParam* second) {
 
 void CCaptureParamConnection::Attach() {
   const Handler handlers[6] = {
-      &CCaptureParamConnection::OnFirstValueChanged,  &CCaptureParamConnection::OnFirstCaptured,
-      &CCaptureParamConnection::OnFirstReleased,      &CCaptureParamConnection::OnSecondValueChanged,
-      &CCaptureParamConnection::OnSecondCaptured,     &CCaptureParamConnection::OnSecondReleased};
+      &CCaptureParamConnection::OnFirstValueChanged, &CCaptureParamConnection::OnFirstCaptured,
+      &CCaptureParamConnection::OnFirstReleased,     &CCaptureParamConnection::OnSecondValueChanged,
+      &CCaptureParamConnection::OnSecondCaptured,    &CCaptureParamConnection::OnSecondReleased};
   for (int i = 0; i < 6; ++i) m_commands[i].reset(new Core::TCommand<CCaptureParamConnection>(this, handlers[i]));
   if (m_first->IsCaptured()) OnFirstCaptured();
   m_first->GetValueChangedEvent().AppendListener(*m_commands[0]);
@@ -180,7 +180,7 @@ void CCaptureParamConnection::Synchronise(bool forward, double last) {
     return;
   }
   if (m_diffMode) {
-    to->SetValue(to->GetValue() + Map(from->GetValue(), forward) - Map(last, forward));
+    to->SetValue(to->GetValue() + (Map(from->GetValue(), forward) - Map(last, forward)));
   } else {
     const double mapped = Map(from->GetValue(), forward);
     to->SetValue(mapped);

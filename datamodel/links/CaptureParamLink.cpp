@@ -41,8 +41,18 @@ CCaptureParamLink::CCaptureParamLink(IConstCaptureParam* source, ICaptureParam* 
 
 CCaptureParamLink::~CCaptureParamLink() = default;
 
+// In diff mode a new setting moves nothing: the target keeps its place and
+// later source changes move it under the new mapping. Only the reference
+// value is taken again (it may be stale while the link is disabled or
+// paused, and a difference against it would move the target by changes the
+// link was not following).
 void CCaptureParamLink::UpdateUnlessOnModify() {
-  if (!IsTriggerOnModify()) RunUpdate();
+  if (IsTriggerOnModify()) return;
+  if (m_diffMode) {
+    if (GetSource() != nullptr) m_lastSourceValue = GetSource()->GetValue();
+    return;
+  }
+  RunUpdate();
 }
 
 void CCaptureParamLink::SetResponseCurve(int code) {
@@ -93,7 +103,7 @@ void CCaptureParamLink::Update() {
   ICaptureParam* target = GetTarget();
   if (target != nullptr) {
     if (m_diffMode) {
-      target->SetValue(target->GetValue() + Map(v) - Map(m_lastSourceValue));
+      target->SetValue(target->GetValue() + (Map(v) - Map(m_lastSourceValue)));
     } else {
       target->SetValue(Map(v));
     }

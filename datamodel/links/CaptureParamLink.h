@@ -16,7 +16,7 @@
 //
 // The setters of the mapping update the target at once (also while the link
 // is disabled or paused, when both ends are set), unless the link triggers
-// on modifications only.
+// on modifications only or is in diff mode.
 
 #include "core/objects/Ownership.h"
 #include "datamodel/capture/CaptureKinds.h"

@@ -70,10 +70,9 @@ MuxFunction FindMuxFunction(const char* word) {
   static const struct {
     const char* word;
     MuxFunction function;
-  } kTable[] = {{"max", &MuxMax},         {"min", &MuxMin},           {"mean", &MuxMean},
-                {"-max", &MuxNegMax},     {"-min", &MuxNegMin},       {"-mean", &MuxNegMean},
-                {"<", &MuxIncreasing},    {"<=", &MuxNonDecreasing},  {">", &MuxDecreasing},
-                {">=", &MuxNonIncreasing}, {"=", &MuxEqual}};
+  } kTable[] = {{"max", &MuxMax},      {"min", &MuxMin},          {"mean", &MuxMean},    {"-max", &MuxNegMax},
+                {"-min", &MuxNegMin},  {"-mean", &MuxNegMean},    {"<", &MuxIncreasing}, {"<=", &MuxNonDecreasing},
+                {">", &MuxDecreasing}, {">=", &MuxNonIncreasing}, {"=", &MuxEqual}};
   if (word == nullptr) return nullptr;
   for (const auto& entry : kTable)
     if (std::strcmp(entry.word, word) == 0) return entry.function;

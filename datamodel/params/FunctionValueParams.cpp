@@ -40,7 +40,8 @@ class CFunctionValueParamBase::CInput {
   class CGesture : public Core::ICommand {
    public:
     typedef void (CFunctionValueParamBase::*Member)(int);
-    CGesture(CFunctionValueParamBase& owner, int slot, Member member) : m_owner(owner), m_slot(slot), m_member(member) {}
+    CGesture(CFunctionValueParamBase& owner, int slot, Member member)
+        : m_owner(owner), m_slot(slot), m_member(member) {}
     void Execute() override { (m_owner.*m_member)(m_slot); }
 
    private:

@@ -70,7 +70,6 @@ class CParamValueToText : public IParamValueToText {
   virtual bool AppendPlaceholder(const char* name, int length, double value, Core::CCharString& out) const;
 
  private:
-
   Core::CCharString m_template;
   Core::CCharString m_format;
   bool m_useUnitPrefix;

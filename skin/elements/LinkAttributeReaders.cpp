@@ -46,7 +46,7 @@ bool AddLabelledCompanion(CSkinModelFactory& factory, const IConstNamedAttribute
   int mask = 0;
   if (!FindCompanion(factory, attributes, name, id, mask)) return true;
   auto* wrapper = DataModel::MakeCaptureValueWrapper(&owner, LabelledInfo(id, labels, (owner.*getter)()), getter,
-                                                      setter, nullptr, nullptr, changed);
+                                                     setter, nullptr, nullptr, changed);
   return factory.GetModel().AddDisconnectableParam(id.c_str(), wrapper, mask, 1);
 }
 
@@ -86,7 +86,7 @@ bool ReadTimeAttribute(CSkinModelFactory& factory, Core::IRefreshTime& object, c
   const CParamInfo info(DataModel::Objects::kParamTypeInteger, 0, 1000000, before, id.c_str(), "ms", nullptr, nullptr,
                         nullptr);
   auto* wrapper = DataModel::MakeCaptureValueWrapper(&object, info, &Core::IRefreshTime::GetRefreshTime,
-                                                      &Core::IRefreshTime::SetRefreshTime);
+                                                     &Core::IRefreshTime::SetRefreshTime);
   return factory.GetModel().AddDisconnectableParam(id.c_str(), wrapper, mask, 1);
 }
 

@@ -37,8 +37,7 @@ bool IsTriggerOnModify(const IConstNamedAttributes& attributes) {
   return AttributeEquals(attributes, W::kTriggerCondition, W::kModify);
 }
 
-bool ReadEnds(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char*& from,
-              const char*& to) {
+bool ReadEnds(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char*& from, const char*& to) {
   return factory.ReadLinkEnds(attributes, W::kFrom, W::kTo, "link", from, to);
 }
 
@@ -58,8 +57,8 @@ bool BuildParamLink(CSkinModelFactory& factory, const IConstNamedAttributes& att
   const char* from;
   const char* to;
   if (!ReadEnds(factory, attributes, from, to)) return false;
-  auto* link = AddSingleLink<CCaptureParamLink, IConstCaptureParam, ICaptureParam>(
-      factory, attributes, new CCaptureParamLink, from, to);
+  auto* link = AddSingleLink<CCaptureParamLink, IConstCaptureParam, ICaptureParam>(factory, attributes,
+                                                                                   new CCaptureParamLink, from, to);
   link->SetDiffMode(AttributeEquals(attributes, W::kMode, W::kDiff));
 
   bool result = true;
@@ -116,8 +115,8 @@ bool BuildStringLink(CSkinModelFactory& factory, const IConstNamedAttributes& at
   const char* from;
   const char* to;
   if (!ReadEnds(factory, attributes, from, to)) return false;
-  auto* link = AddSingleLink<CCaptureStringLink, IConstCaptureString, ICaptureString>(
-      factory, attributes, new CCaptureStringLink, from, to);
+  auto* link = AddSingleLink<CCaptureStringLink, IConstCaptureString, ICaptureString>(factory, attributes,
+                                                                                      new CCaptureStringLink, from, to);
   return ReadEnabledAttribute(factory, *link, attributes, nullptr);
 }
 

@@ -47,17 +47,16 @@ TEST_P(ParamLinkMapping, WritesTheMappedSourceValueWhenEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ParamLinkMapping,
-    testing::Values(MappingCase{"normalized at min", true, false, kParamValueCurveLinear, 0, 10, 0, 100, 200, 100},
-                    MappingCase{"normalized at max", true, false, kParamValueCurveLinear, 0, 10, 10, 100, 200, 200},
-                    MappingCase{"normalized reversed at min", true, true, kParamValueCurveLinear, 0, 10, 0, 100, 200,
-                                200},
-                    MappingCase{"normalized square", true, false, kParamValueCurveSquare, 0, 10, 5, 0, 8, 2},
-                    MappingCase{"normalized, empty source range", true, false, kParamValueCurveLinear, 3, 3, 3, 0,
-                                10, 0},
-                    MappingCase{"plain copy", false, false, kParamValueCurveLinear, 0, 10, 4, 0, 10, 4},
-                    MappingCase{"plain reversed mirrors in the target range", false, true, kParamValueCurveLinear, 0,
-                                10, 3, 2, 8, 7},
-                    MappingCase{"plain, target clamps", false, false, kParamValueCurveLinear, 0, 10, 9, 0, 5, 5}));
+    testing::Values(
+        MappingCase{"normalized at min", true, false, kParamValueCurveLinear, 0, 10, 0, 100, 200, 100},
+        MappingCase{"normalized at max", true, false, kParamValueCurveLinear, 0, 10, 10, 100, 200, 200},
+        MappingCase{"normalized reversed at min", true, true, kParamValueCurveLinear, 0, 10, 0, 100, 200, 200},
+        MappingCase{"normalized square", true, false, kParamValueCurveSquare, 0, 10, 5, 0, 8, 2},
+        MappingCase{"normalized, empty source range", true, false, kParamValueCurveLinear, 3, 3, 3, 0, 10, 0},
+        MappingCase{"plain copy", false, false, kParamValueCurveLinear, 0, 10, 4, 0, 10, 4},
+        MappingCase{"plain reversed mirrors in the target range", false, true, kParamValueCurveLinear, 0, 10, 3, 2, 8,
+                    7},
+        MappingCase{"plain, target clamps", false, false, kParamValueCurveLinear, 0, 10, 9, 0, 5, 5}));
 
 TEST(ParamLink, WritesNothingUntilEnabledWithBothEnds) {
   auto source = MakeParam(0, 1, 0.7);
@@ -97,21 +96,24 @@ TEST(ParamLink, TriggerOnModifyWritesOnlyOnSourceChanges) {
 TEST(ParamLink, DiffModeMovesTheTargetByTheMappedDifference) {
   auto source = MakeParam(0, 1, 0.2);
   auto target = MakeParam(0, 1, 0.5);
-  CCaptureParamLink link;  // configured before its ends are known, as skins do
+  CCaptureParamLink link(source.get(), target.get());
   link.SetDiffMode(true);
   link.SetNormalized(true);
   link.SetEnabled(true);
-  link.SetSource(source.get());
-  link.SetTarget(target.get());
-  EXPECT_NEAR(target->GetValue(), 0.5, 1e-12);  // configuring and enabling move nothing
+  EXPECT_EQ(target->GetValue(), 0.5);  // configuring and enabling move nothing
   source->SetValue(0.3);
   EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
   link.Pause(true);
   source->SetValue(0.9);
-  link.Pause(false);  // resuming in diff mode moves nothing either
+  link.SetReversed(true);  // a new setting while paused moves nothing either
   EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
+  link.SetReversed(false);
+  link.Pause(false);  // nor does resuming
+  EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
+  source->SetValue(0.8);
+  EXPECT_NEAR(target->GetValue(), 0.5, 1e-12);
   link.SetDiffMode(false);
-  EXPECT_EQ(target->GetValue(), 0.9);
+  EXPECT_EQ(target->GetValue(), 0.8);
 }
 
 TEST(ParamLink, OwnedResponseFunctionIsUsedAndReplaced) {
@@ -218,7 +220,9 @@ TEST(ParamLink, ACycleOfTwoLinksSettles) {
     bool diff;
     bool square;
     double value;
-  } cases[] = {{"plain", false, false, 0.5}, {"NaN", false, false, nan}, {"diff", true, false, 0.5},
+  } cases[] = {{"plain", false, false, 0.5},
+               {"NaN", false, false, nan},
+               {"diff", true, false, 0.5},
                {"formula", false, true, 0.5}};
   for (const Case& c : cases) {
     auto a = MakeParam(-100, 100, 0.2);

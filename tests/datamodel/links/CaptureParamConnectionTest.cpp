@@ -45,7 +45,9 @@ TEST(ParamConnection, SecondToFirstAppliesTheInverseMapping) {
   struct Case {
     const char* label;
     bool normalized, reversed;
-  } cases[] = {{"normalized", true, false}, {"normalized reversed", true, true}, {"plain", false, false},
+  } cases[] = {{"normalized", true, false},
+               {"normalized reversed", true, true},
+               {"plain", false, false},
                {"plain reversed", false, true}};
   for (const Case& c : cases) {
     auto a = MakeParam(0, 1, 0), b = MakeParam(0, 1, 0);

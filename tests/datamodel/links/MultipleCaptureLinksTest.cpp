@@ -33,15 +33,16 @@ TEST_P(MuxFunctions, CombineValuesInListOrder) {
   EXPECT_DOUBLE_EQ(function(c.values.data(), static_cast<int>(c.values.size())), c.expected) << c.word;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, MuxFunctions,
-    testing::Values(MuxCase{"max", {0.2, 0.8, 0.5}, 0.8}, MuxCase{"min", {0.2, 0.8, -0.5}, -0.5},
-                    MuxCase{"mean", {0.2, 0.8, 0.5}, 0.5}, MuxCase{"-max", {0.2, 0.8}, -0.8},
-                    MuxCase{"-min", {0.2, 0.8}, -0.2}, MuxCase{"-mean", {0.2, 0.8}, -0.5}, MuxCase{"max", {}, 0},
-                    MuxCase{"mean", {}, 0}, MuxCase{"<", {0.1, 0.2, 0.2}, 0}, MuxCase{"<=", {0.1, 0.2, 0.2}, 1},
-                    MuxCase{">", {0.3, 0.2, 0.1}, 1}, MuxCase{">", {0.3, 0.3}, 0}, MuxCase{">=", {0.3, 0.3, 0.1}, 1},
-                    MuxCase{">=", {0.3, 0.4}, 0}, MuxCase{"=", {0.3, 0.3}, 1}, MuxCase{"=", {0.3, 0.4}, 0},
-                    MuxCase{"<", {0.7}, 1}));
+INSTANTIATE_TEST_SUITE_P(Words, MuxFunctions,
+                         testing::Values(MuxCase{"max", {0.2, 0.8, 0.5}, 0.8}, MuxCase{"min", {0.2, 0.8, -0.5}, -0.5},
+                                         MuxCase{"mean", {0.2, 0.8, 0.5}, 0.5}, MuxCase{"-max", {0.2, 0.8}, -0.8},
+                                         MuxCase{"-min", {0.2, 0.8}, -0.2}, MuxCase{"-mean", {0.2, 0.8}, -0.5},
+                                         MuxCase{"max", {}, 0}, MuxCase{"mean", {}, 0},
+                                         MuxCase{"<", {0.1, 0.2, 0.2}, 0}, MuxCase{"<=", {0.1, 0.2, 0.2}, 1},
+                                         MuxCase{">", {0.3, 0.2, 0.1}, 1}, MuxCase{">", {0.3, 0.3}, 0},
+                                         MuxCase{">=", {0.3, 0.3, 0.1}, 1}, MuxCase{">=", {0.3, 0.4}, 0},
+                                         MuxCase{"=", {0.3, 0.3}, 1}, MuxCase{"=", {0.3, 0.4}, 0},
+                                         MuxCase{"<", {0.7}, 1}));
 
 TEST(MuxFunctions, UnknownWordsHaveNoFunction) {
   EXPECT_EQ(FindMuxFunction("average"), nullptr);
@@ -167,12 +168,12 @@ TEST(MultipleCurveLink, CombinesSourceCurvesWithItsOperation) {
   };
   std::vector<Case> cases;
   cases.push_back({"default sum", nullptr, 12});
-  cases.push_back({"difference", std::unique_ptr<Math::TNFunctionsAggregate<Math::IFunction>>(
-                                     new Math::CFunctionsDifference), 6});
-  cases.push_back({"product", std::unique_ptr<Math::TNFunctionsAggregate<Math::IFunction>>(
-                                  new Math::CFunctionsProduct), 27});
-  cases.push_back({"division", std::unique_ptr<Math::TNFunctionsAggregate<Math::IFunction>>(
-                                   new Math::CFunctionsDivision), 3});
+  cases.push_back(
+      {"difference", std::unique_ptr<Math::TNFunctionsAggregate<Math::IFunction>>(new Math::CFunctionsDifference), 6});
+  cases.push_back(
+      {"product", std::unique_ptr<Math::TNFunctionsAggregate<Math::IFunction>>(new Math::CFunctionsProduct), 27});
+  cases.push_back(
+      {"division", std::unique_ptr<Math::TNFunctionsAggregate<Math::IFunction>>(new Math::CFunctionsDivision), 3});
   for (Case& c : cases) {
     CCaptureCurve f, g, target;
     f.SetValue(Math::TFunction<&Math::FunctionsLibrary::Square>());

@@ -32,8 +32,7 @@ TEST(ParamDataToText, ExpandsTheDescriptionsPlaceholders) {
       {"{name}: {default} ({comment})", 0, "Gain: 0.5 (input level)"},
       {"{text_value} {unit}", 0.25, "0.250 dB"},
   };
-  CParamInfo info(2, -1, 1, 0.5, "Gain", "dB", "input level", new CParamValueToText("%.3f", false, nullptr),
-                  nullptr);
+  CParamInfo info(2, -1, 1, 0.5, "Gain", "dB", "input level", new CParamValueToText("%.3f", false, nullptr), nullptr);
   for (const Case& c : cases) {
     CParamDataToText formatter("%.1f", false, c.textTemplate);
     formatter.SetParamInfo(info);

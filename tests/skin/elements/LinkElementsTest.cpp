@@ -124,9 +124,10 @@ TEST_F(LinkElementsTest, FaultyElementsAreReportedAndFailTheParse) {
 TEST_F(LinkElementsTest, AWritableEndMustBeWritable) {
   auto* readOnly = new DataModel::Objects::CCaptureParam;
   h.model.AddConstParam("ro", readOnly, kExposeObject, 1);
-  EXPECT_FALSE(h.factory.ParseText("<MODEL><PARAM id='a'/><PARAM_LINK from='ro' to='a'/>"
-                                   "<PARAM_LINK from='a' to='ro'/></MODEL>",
-                                   false));
+  EXPECT_FALSE(
+      h.factory.ParseText("<MODEL><PARAM id='a'/><PARAM_LINK from='ro' to='a'/>"
+                          "<PARAM_LINK from='a' to='ro'/></MODEL>",
+                          false));
   EXPECT_EQ(h.Messages(0).size(), 2u) << testing::PrintToString(h.Messages(0));
   EXPECT_NE(h.Messages(0).front().find("ro: Unknown"), std::string::npos);
 }
