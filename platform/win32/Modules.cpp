@@ -1,3 +1,4 @@
+#include "DataFiles.h"
 #include "PathMapping.h"
 
 #include <windows.h>
@@ -198,6 +199,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+  if (Win32DataFiles::Release(module)) return TRUE;
   const uintptr_t key = reinterpret_cast<uintptr_t>(module);
   void* handle = nullptr;
   bool detach = false;

@@ -18,6 +18,7 @@ struct EngineState {
   std::map<HMODULE, HostTestDriver::OpenAndCloseProcs> registrations;
   std::vector<HostTestDriver::ReceivedRequest> requests;
   OSErr callbackResult = 0;
+  int gestaltCalls = 0;
 };
 
 EngineState& State() {
@@ -56,8 +57,9 @@ extern "C" OSErr SetPlugInOpenAndCloseProcs(PlugInOpenProc open, PlugInCloseProc
 }
 
 extern "C" OSErr FicGestalt(OSType selector, LONG_PTR* response) {
-  if (response == nullptr) return kParameterError;
   std::lock_guard<std::mutex> lock(State().mutex);
+  ++State().gestaltCalls;
+  if (response == nullptr) return kParameterError;
   auto it = State().gestalt.find(selector);
   if (it == State().gestalt.end()) return kGestaltUndefinedSelector;
   *response = it->second;
@@ -79,6 +81,12 @@ void RemoveGestaltAnswer(OSType selector) {
 void ClearGestaltAnswers() {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().gestalt.clear();
+  State().gestaltCalls = 0;
+}
+
+int GestaltCallCount() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().gestaltCalls;
 }
 
 void OfferOpenAndCloseRegistration(bool offered) {

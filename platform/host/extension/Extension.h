@@ -18,6 +18,13 @@ int32_t BlockSize(Handle block);
 void FreeBlock(Handle block);
 void PrepareRequestBlock(Handle block);
 uint8_t WaitForEvent(uint16_t mask, EventRecord* event);
+void ReadKeyboardMap(unsigned char map[16]);
+void* ScratchArea();
+void DisposePointer(void* pointer);
+
+// A pointer the host hands to the plug-in, which gives it back through
+// DisposePointer; zero-filled, null when the size is negative.
+void* NewPointer(int32_t size);
 
 }  // namespace HostExtension
 
@@ -25,6 +32,7 @@ namespace HostTestDriver {
 void ResetBlocks();
 void ResetResourceFiles();
 void ResetEvents();
+void ResetMemory();
 }  // namespace HostTestDriver
 
 // Host errors the stand-in answers.

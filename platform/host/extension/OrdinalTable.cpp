@@ -73,6 +73,9 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::CloseResFileProc>(DigiExt::kCloseResFile, &HostExtension::CloseResFile),
     Export<DigiExt::GetResourceProc>(DigiExt::kGetResource, &HostExtension::GetResource),
     Export<DigiExt::ReleaseResourceProc>(DigiExt::kReleaseResource, &HostExtension::ReleaseResource),
+    Export<DigiExt::ReadKeyboardMapProc>(DigiExt::kReadKeyboardMap, &HostExtension::ReadKeyboardMap),
+    Export<DigiExt::ScratchAreaProc>(DigiExt::kScratchArea, &HostExtension::ScratchArea),
+    Export<DigiExt::DisposePointerProc>(DigiExt::kDisposePointer, &HostExtension::DisposePointer),
     {0, nullptr},
 };
 

@@ -117,6 +117,7 @@ void ResetExtension() {
   ResetBlocks();
   ResetResourceFiles();
   ResetEvents();
+  ResetMemory();
 }
 
 }  // namespace HostTestDriver

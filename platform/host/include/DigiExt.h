@@ -49,6 +49,12 @@ DIGIEXT_OPERATION(FreeBlock, 250, void, (Handle block))
 DIGIEXT_OPERATION(PrepareRequestBlock, 6057, void, (Handle block))
 // Lets the host run while the plug-in waits: an event mask and a record to fill.
 DIGIEXT_OPERATION(WaitForEvent, 267, uint8_t, (uint16_t mask, EventRecord* event))
+// The keyboard's state: key code k is bit (k mod 8) of byte k / 8 of the map.
+DIGIEXT_OPERATION(ReadKeyboardMap, 9101, void, (unsigned char map[16]))
+// The host's 32-byte scratch area, shared by its plug-ins.
+DIGIEXT_OPERATION(ScratchArea, 9102, void*, ())
+// Gives a pointer the host allocated back to the host.
+DIGIEXT_OPERATION(DisposePointer, 9103, void, (void* pointer))
 
 // DIGIEXT_OPERATION stays defined: DigiExtDrawing.h declares further operations with it.
 

@@ -2,6 +2,7 @@
 #include "DigiExt.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
+#include "platform/host/extension/Extension.h"
 #include "platform/host/resources/ResourceContainer.h"
 #include "testdriver/Paths.h"
 
@@ -80,7 +81,7 @@ TEST_F(HostLibraries, EachIsFoundByItsWindowsNameOnce) {
 TEST_F(HostLibraries, TheExtensionAnswersOrdinalsFromItsTableOnly) {
   HMODULE extension = GetModuleHandleA(DigiExt::kLibraryName);
   ASSERT_NE(extension, nullptr);
-  const WORD offered[] = {6562, 6563, 955, 7186, 7187, 383, 5001, 5002, 301, 250, 6057, 267};
+  const WORD offered[] = {6562, 6563, 955, 7186, 7187, 383, 5001, 5002, 301, 250, 6057, 267, 9101, 9102, 9103};
   for (WORD ordinal : offered) EXPECT_NE(GetProcAddress(extension, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
 
   for (WORD ordinal : {WORD{1}, WORD{384}, WORD{65535}}) {
@@ -113,6 +114,39 @@ TEST_F(HostLibraries, BlocksAreSizedZeroedAndFreedAndAllocationCanFail) {
   EXPECT_EQ(DigiExt::NewBlock()(-1), nullptr);
   HostTestDriver::FailBlockAllocation(true);
   EXPECT_EQ(DigiExt::NewBlock()(4), nullptr);
+}
+
+TEST_F(HostLibraries, KeyboardMapScratchAreaAndHandedOutPointers) {
+  unsigned char map[16];
+  std::memset(map, 0xff, sizeof map);
+  DigiExt::ReadKeyboardMap()(map);
+  EXPECT_EQ(std::vector<unsigned char>(map, map + 16), std::vector<unsigned char>(16, 0));
+  HostTestDriver::SetKeyDown(56, true);
+  HostTestDriver::SetKeyDown(0, true);
+  HostTestDriver::SetKeyDown(128, true);  // no such key
+  DigiExt::ReadKeyboardMap()(map);
+  EXPECT_EQ(map[0], 0x01);
+  EXPECT_EQ(map[7], 0x01);
+  HostTestDriver::SetKeyDown(0, false);
+  DigiExt::ReadKeyboardMap()(map);
+  EXPECT_EQ(map[0], 0x00);
+
+  auto* scratch = static_cast<unsigned char*>(DigiExt::ScratchArea()());
+  ASSERT_NE(scratch, nullptr);
+  EXPECT_EQ(DigiExt::ScratchArea()(), scratch);  // one area for everyone
+  scratch[31] = 0x5a;
+  HostTestDriver::ResetExtension();
+  EXPECT_EQ(scratch[31], 0);
+
+  const int live = HostTestDriver::LivePointerCount();
+  void* pointer = HostExtension::NewPointer(8);
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(HostTestDriver::LivePointerCount(), live + 1);
+  DigiExt::DisposePointer()(pointer);
+  int foreign = 0;
+  DigiExt::DisposePointer()(&foreign);  // not the host's: left alone
+  EXPECT_EQ(HostTestDriver::LivePointerCount(), live);
+  EXPECT_EQ(HostTestDriver::DisposedPointerCount(), 2);
 }
 
 TEST_F(HostLibraries, CountedStringsConvertInPlaceBothWays) {

@@ -10,10 +10,12 @@
 
 namespace HostTestDriver {
 
-// Gestalt answers: none until set.
+// Gestalt answers: none until set. Clearing them also zeroes the count of
+// gestalt queries the engine received.
 void SetGestaltAnswer(OSType selector, LONG_PTR answer);
 void RemoveGestaltAnswer(OSType selector);
 void ClearGestaltAnswers();
+int GestaltCallCount();
 
 // Whether "DAE.DLL" can be found by name, so that a plug-in library finds the
 // open and close registration (true at load).

@@ -36,7 +36,16 @@ int PreparedRequestBlockCount();
 // How many times the plug-in let the host run (the event wait).
 int EventWaitCount();
 
-// Back to the defaults above; open resource files stay open.
+// The keys the keyboard map shows down (key codes 0-127; none by default).
+void SetKeyDown(int keyCode, bool down);
+
+// Pointers the host handed out and the plug-in has not given back, and how
+// many pointers the plug-in gave back (any pointer it passed, ours or not).
+int LivePointerCount();
+int DisposedPointerCount();
+
+// Back to the defaults above (keys up, scratch area zeroed, counts 0); open
+// resource files stay open and handed-out pointers stay valid.
 void ResetExtension();
 
 }  // namespace HostTestDriver

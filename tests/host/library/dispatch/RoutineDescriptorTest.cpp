@@ -1,7 +1,7 @@
 #include "host/library/dispatch/RoutineDescriptor.h"
 
 #include "hostdriver/Engine.h"
-#include "tests/dsp/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/host/library/support/TestGroups.h"
 
 #include <gtest/gtest.h>
