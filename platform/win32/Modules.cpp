@@ -271,7 +271,14 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
       }
     }
   } else if (handle) {
-    symbol = dlsym(handle, procName);
+    const auto* table = static_cast<const Win32NamedExport*>(OwnSymbol(handle, module, WIN32_NAME_TABLE_NAME));
+    for (; table && table->name != nullptr; ++table) {
+      if (std::strcmp(table->name, procName) == 0) {
+        symbol = reinterpret_cast<void*>(table->address);
+        break;
+      }
+    }
+    if (symbol == nullptr) symbol = dlsym(handle, procName);
   }
   if (handle) dlclose(handle);
   if (symbol == nullptr) {

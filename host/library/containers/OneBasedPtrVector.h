@@ -58,6 +58,20 @@ class OneBasedPtrVector {
   iterator End() { return m_elements.data() + m_elements.size(); }
   const_iterator Begin() const { return m_elements.data(); }
   const_iterator End() const { return m_elements.data() + m_elements.size(); }
+  // For range-based loops.
+  iterator begin() { return Begin(); }
+  iterator end() { return End(); }
+  const_iterator begin() const { return Begin(); }
+  const_iterator end() const { return End(); }
+
+  // Takes the first occurrence of the element out, keeping the order of the
+  // rest; false when it is not there.
+  bool Remove(T* element) {
+    auto it = std::find(m_elements.begin(), m_elements.end(), element);
+    if (it == m_elements.end()) return false;
+    m_elements.erase(it);
+    return true;
+  }
 
   // Deletes every element that is not null, then releases the storage.
   void DeleteAll() {

@@ -22,6 +22,8 @@ void* GetHostPisiService() {
   return g_pisiService;
 }
 
+void ForgetHostPisiService() { g_pisiService = nullptr; }
+
 bool IsKeyDown(int keyCode) {
   if (keyCode < 0 || keyCode >= 128) return false;
   unsigned char map[16] = {};

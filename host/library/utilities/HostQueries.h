@@ -7,6 +7,8 @@
 // The host's plug-in information service ('pisi'), cached once the host has
 // answered it; null while the host does not (and asked again next time).
 void* GetHostPisiService();
+// Drops the cached service, so that the next call asks the host again.
+void ForgetHostPisiService();
 
 // Key code k is bit (k mod 8) of byte (k / 8) of the host's keyboard map.
 bool IsKeyDown(int keyCode);

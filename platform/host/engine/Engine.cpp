@@ -2,6 +2,7 @@
 #include "DigiExt.h"
 #include "hostdriver/Engine.h"
 #include "platform/host/LibraryName.h"
+#include "platform/host/engine/Engine.h"
 
 #include <cstring>
 #include <map>
@@ -21,8 +22,16 @@ struct EngineState {
   int gestaltCalls = 0;
 };
 
+// The services offered from the start.
+EngineState* NewEngineState() {
+  auto* state = new EngineState;
+  state->gestalt[MakeOSType('p', 'i', 's', 'i')] = reinterpret_cast<LONG_PTR>(HostEngine::InfoService());
+  state->gestalt[MakeOSType('h', 's', 'd', 's')] = 1;
+  return state;
+}
+
 EngineState& State() {
-  static EngineState* state = new EngineState;  // outlives every plug-in's static destructors
+  static EngineState* state = NewEngineState();  // outlives every plug-in's static destructors
   return *state;
 }
 

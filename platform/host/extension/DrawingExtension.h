@@ -57,12 +57,8 @@ void SetPortBackPixPat(GrafPtr port, PixPatHandle pattern);
 void GetMouse(Point* point);
 uint8_t StillDown();
 
-int16_t CurResFile();
-int16_t OpenResFile(const HostFileSpec* file, int8_t permission);
-void UseResFile(int16_t reference);
-void CloseResFile(int16_t reference);
+// A resource of the current resource file by kind and number, as a block.
 Handle GetResource(OSType type, int16_t id);
-void ReleaseResource(Handle resource);
 
 // The data of a resource of the current resource file; false when it has none.
 bool FindCurrentResource(OSType type, int16_t id, std::vector<uint8_t>& data);

@@ -8,6 +8,19 @@ namespace HostExtension {
 
 OSErr OpenResourceFile(const char* path, ResourceByteOrderProc convert);
 OSErr CloseResourceFile(const char* path);
+int16_t CurrentResourceFile();
+int16_t OpenResourceFileBySpec(const HostFileSpec* spec, int8_t permission);
+void UseResourceFile(int16_t reference);
+void CloseResourceFileByReference(int16_t reference);
+Handle GetNamedResource(OSType kind, const unsigned char* name);
+Handle GetIndexedResource(OSType kind, int16_t position);
+int16_t CountResources(OSType kind);
+void GetResourceInfo(Handle resource, int16_t* id, OSType* kind, unsigned char* name);
+void ReleaseResource(Handle resource);
+void DetachResource(Handle resource);
+uint32_t TickCount();
+void ReadTimeCounter(HostWideCounter* counter);
+void DebuggerMessage(const unsigned char* message);
 OSErr MakeFileSpec(int16_t volume, int32_t directory, const unsigned char* path, HostFileSpec* spec);
 void CToCountedString(char* text);
 void CountedToCString(unsigned char* text);

@@ -85,12 +85,8 @@ DIGIEXT_OPERATION(SetPortBackPixPat, 7034, void, (GrafPtr port, PixPatHandle pat
 DIGIEXT_OPERATION(GetMouse, 309, void, (Point * point))
 DIGIEXT_OPERATION(StillDown, 497, uint8_t, ())
 
-// The current resource file and resources read from it.
-DIGIEXT_OPERATION(CurResFile, 238, int16_t, ())
-DIGIEXT_OPERATION(OpenResFile, 961, int16_t, (const HostFileSpec* file, int8_t permission))
-DIGIEXT_OPERATION(UseResFile, 532, void, (int16_t reference))
-DIGIEXT_OPERATION(CloseResFile, 229, void, (int16_t reference))
+// A resource of the current resource file by kind and number (given back with
+// ReleaseResource, 455, in DigiExt.h).
 DIGIEXT_OPERATION(GetResource, 290, Handle, (OSType type, int16_t id))
-DIGIEXT_OPERATION(ReleaseResource, 455, void, (Handle resource))
 
 }  // namespace DigiExt

@@ -4,7 +4,7 @@
 #include "host/library/errors/DAEError.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Extension.h"
-#include "tests/host/library/support/ScratchPlugInResources.h"
+#include "tests/host/library/support/RedirectedPlugInResources.h"
 #include "tests/host/views/TestViews.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +28,7 @@ class CustomView : public ::testing::Test {
     HostTestDriver::ResetDrawing();
   }
   void UseResources(std::vector<HostResources::Resource> resources) {
-    resources_ = std::make_unique<ScratchPlugInResources>(resources);
+    resources_ = std::make_unique<RedirectedPlugInResources>(resources);
   }
   std::vector<std::string> PatternCalls() const {
     std::vector<std::string> calls = Lines(HostTestDriver::DrawingCalls(), "pixpat");
@@ -38,7 +38,7 @@ class CustomView : public ::testing::Test {
 
   GrafPtr port_ = nullptr;
   std::vector<std::string> log_;
-  std::unique_ptr<ScratchPlugInResources> resources_;
+  std::unique_ptr<RedirectedPlugInResources> resources_;
 };
 
 // A parent that reports a highlight with the given colour code.

@@ -26,6 +26,13 @@ struct HeldResource {
 };
 bool ResourcesOf(const std::string& path, std::vector<HeldResource>& resources);
 
+// A resource file's opens not yet closed (the path's one and each by
+// reference; 0 when not open), and the current file (0: the host's own).
+int OpenCountOf(const std::string& path);
+int16_t CurrentResourceFileReference();
+// Resource handles handed out and neither given back nor detached.
+int LiveResourceHandleCount();
+
 // Block allocation fails while this is set.
 void FailBlockAllocation(bool fail);
 // Blocks allocated and not yet freed.
@@ -35,6 +42,9 @@ int PreparedRequestBlockCount();
 
 // How many times the plug-in let the host run (the event wait).
 int EventWaitCount();
+
+// The messages shown in the host's debugger, as texts.
+std::vector<std::string> DebuggerMessages();
 
 // The keys the keyboard map shows down (key codes 0-127; none by default).
 void SetKeyDown(int keyCode, bool down);

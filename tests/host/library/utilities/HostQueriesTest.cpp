@@ -15,17 +15,19 @@ namespace {
 const OSType kPisi = MakeOSType('p', 'i', 's', 'i');
 
 TEST(HostQueriesTest, ThePisiServiceIsCachedOnlyOnceTheHostAnswers) {
+  ForgetHostPisiService();
   HostTestDriver::ClearGestaltAnswers();
-  int service = 0;
   EXPECT_EQ(GetHostPisiService(), nullptr);
   EXPECT_EQ(GetHostPisiService(), nullptr);
   EXPECT_EQ(HostTestDriver::GestaltCallCount(), 2);
-  HostTestDriver::SetGestaltAnswer(kPisi, reinterpret_cast<LONG_PTR>(&service));
-  EXPECT_EQ(GetHostPisiService(), &service);
+  HostTestDriver::OfferPlugInInfoService(2);
+  const void* service = HostTestDriver::PlugInInfoService();
+  EXPECT_EQ(GetHostPisiService(), service);
   HostTestDriver::SetGestaltAnswer(kPisi, 0);
-  EXPECT_EQ(GetHostPisiService(), &service);
+  EXPECT_EQ(GetHostPisiService(), service);
   EXPECT_EQ(HostTestDriver::GestaltCallCount(), 3);
   HostTestDriver::ClearGestaltAnswers();
+  HostTestDriver::ResetEngineServices();
 }
 
 TEST(HostQueriesTest, TheVersionOfAHostLibraryFromTheTextTheBuildWrote) {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-class ScratchPlugInResources {
+class RedirectedPlugInResources {
  public:
-  explicit ScratchPlugInResources(const std::vector<HostResources::Resource>& resources) {
+  explicit RedirectedPlugInResources(const std::vector<HostResources::Resource>& resources) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(HostResources::WriteContainer(resources, bytes, error)) << error;
