@@ -54,10 +54,7 @@ CProcess::CProcess() {
   timeCode_[1] = group != nullptr ? group->GetTimeCodeSecond() : 0;
 }
 
-CProcess::~CProcess() {
-  for (CPluginControl* control : controls_) delete control;
-  controls_.DeleteAll();
-}
+CProcess::~CProcess() { controls_.DeleteAll(); }
 
 void CProcess::AddControl(CPluginControl* control) { controls_.Add(control); }
 
@@ -483,13 +480,17 @@ int32_t CProcess::IncrementControlHostValue(int32_t index, int32_t steps) {
 }
 
 // Page tables. A layout is width (0 ends the list), rows, data length n and
-// n control indexes; every read stays inside the table.
+// n control indexes; every read stays inside the table. A slot count is
+// served by the first layout of its width, else the first of width 1, else
+// the first layout when the slots hold at least one of its rows.
 
 bool CProcess::FindPageLayout(uint32_t key, int16_t slots, PageLayout& layout) {
   const PageTable table = GetPageTable(key);
   if (table.bytes == nullptr) return false;
   bool haveFallback = false;
   PageLayout fallback{};
+  bool haveFirst = false;
+  PageLayout first{};
   int32_t offset = 0;
   while (offset + 6 <= table.size) {
     PageLayout candidate{ReadShort(table.bytes + offset), ReadShort(table.bytes + offset + 2),
@@ -505,7 +506,17 @@ bool CProcess::FindPageLayout(uint32_t key, int16_t slots, PageLayout& layout) {
       fallback = candidate;
       haveFallback = true;
     }
+    if (!haveFirst) {
+      first = candidate;
+      haveFirst = true;
+    }
     offset = end;
+  }
+  // Without a layout of the slot count's width or of width 1, the first
+  // layout serves slot counts of at least its width.
+  if (!haveFallback && haveFirst && slots >= first.width) {
+    fallback = first;
+    haveFallback = true;
   }
   if (haveFallback) layout = fallback;
   return haveFallback;
