@@ -35,9 +35,9 @@ constexpr OSType kControlIds[3] = {MakeOSType('c', 't', 'l', '1'), MakeOSType('c
 
 // What the next process made does differently.
 struct ProcessOptions {
-  bool defaultView = false;            // the library's dialog view
-  int16_t dialogId = 1;                // its template
-  std::vector<uint8_t> pageTable;      // answered for every key when not empty
+  bool defaultView = false;              // the library's dialog view
+  int16_t dialogId = 1;                  // its template
+  std::vector<uint8_t> pageTable;        // answered for every key when not empty
   std::vector<std::string> otherTokens;  // filled by HandleOtherToken
 };
 
@@ -45,8 +45,8 @@ class TestProcess : public CProcess {
  public:
   explicit TestProcess(ProcessOptions& options) : options_(options) {
     AddControl(new CPluginControl_Discrete(kControlIds[0], "Alpha", 0, 10, 5, true));
-    AddControl(new CPluginControl_OnOff(kControlIds[1], "Beta", 0, true,
-                                        "A long text for the on state, forty chars", "Off"));
+    AddControl(
+        new CPluginControl_OnOff(kControlIds[1], "Beta", 0, true, "A long text for the on state, forty chars", "Off"));
     AddControl(new CPluginControl_Discrete(kControlIds[2], "Gamma", 0, 100, 0, false));
   }
   int32_t GetNumInputs(int16_t* count) override {
