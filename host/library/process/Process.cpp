@@ -99,9 +99,16 @@ int32_t CProcess::Initialize() {
     FreeSharedDataArrays();
     throw;
   }
-  ThrowDAEErrorIfError(static_cast<int16_t>(RegisterInstanceName(0)));
-  ThrowDAEErrorIfError(static_cast<int16_t>(RegisterControlNames()));
-  ThrowDAEErrorIfError(static_cast<int16_t>(CreateControlListeners()));
+  // A failed registration is undone before it is reported, so that a process
+  // whose creation fails leaves no name, listener or view behind.
+  try {
+    ThrowDAEErrorIfError(static_cast<int16_t>(RegisterInstanceName(0)));
+    ThrowDAEErrorIfError(static_cast<int16_t>(RegisterControlNames()));
+    ThrowDAEErrorIfError(static_cast<int16_t>(CreateControlListeners()));
+  } catch (...) {
+    Uninitialize();
+    throw;
+  }
   return 0;
 }
 

@@ -37,6 +37,7 @@ constexpr OSType kControlIds[3] = {MakeOSType('c', 't', 'l', '1'), MakeOSType('c
 struct ProcessOptions {
   bool defaultView = false;              // the library's dialog view
   int16_t dialogId = 1;                  // its template
+  bool sameNames = false;                // the third control named as the first
   std::vector<uint8_t> pageTable;        // answered for every key when not empty
   std::vector<std::string> otherTokens;  // filled by HandleOtherToken
 };
@@ -47,7 +48,7 @@ class TestProcess : public CProcess {
     AddControl(new CPluginControl_Discrete(kControlIds[0], "Alpha", 0, 10, 5, true));
     AddControl(
         new CPluginControl_OnOff(kControlIds[1], "Beta", 0, true, "A long text for the on state, forty chars", "Off"));
-    AddControl(new CPluginControl_Discrete(kControlIds[2], "Gamma", 0, 100, 0, false));
+    AddControl(new CPluginControl_Discrete(kControlIds[2], options.sameNames ? "Alpha" : "Gamma", 0, 100, 0, false));
   }
   int32_t GetNumInputs(int16_t* count) override {
     *count = 2;
@@ -119,7 +120,6 @@ class TestType : public CProcessType {
       process->Initialize();
     } catch (const CDAEError& error) {
       process->ResetInstance();
-      process->Uninitialize();
       delete process;
       return error.GetCode();
     }

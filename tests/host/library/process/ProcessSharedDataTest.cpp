@@ -235,5 +235,14 @@ TEST_F(SharedData, OtherTokensGoToTheIdlingProcess) {
   FicDelete(listener);
 }
 
+TEST_F(SharedData, AFailedNameReservationFailsTheCreationAndLeavesNothing) {
+  options_.sameNames = true;  // the third control's name is taken by the first
+  int32_t reference = 0;
+  EXPECT_EQ(Group().CreateInstance(kTypeID, &reference), kSharedDataNameInUse);
+  EXPECT_EQ(Group().GetInstanceCount(), 0);
+  EXPECT_EQ(HostTestDriver::ReservedNameCount(), 0);
+  EXPECT_TRUE(HostTestDriver::SharedDataListeners().empty());
+}
+
 }  // namespace
 }  // namespace process_test
