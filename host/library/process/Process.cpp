@@ -285,14 +285,13 @@ CPlugInView* CProcess::FindControlView(int32_t index) {
 int32_t CProcess::UpdateControlView(int32_t index, int32_t) {
   if (view_ == nullptr || !IsInTable(index)) return 0;
   CPlugInView* found = view_->FindView(GetControl(index)->GetID());
-  if (found != nullptr && found->IsProcessControlView()) static_cast<CControlView*>(found)->RefreshEditors();
+  if (auto* controlView = dynamic_cast<CControlView*>(found)) controlView->RefreshEditors();
   return 0;
 }
 
 int32_t CProcess::HighlightControlView(int32_t index, uint8_t on, int16_t colour, int16_t code, const char* name) {
-  CPlugInView* found = FindControlView(index);
-  if (found == nullptr || !found->IsProcessControlView()) return 0;
-  auto* controlView = static_cast<CControlView*>(found);
+  auto* controlView = dynamic_cast<CControlView*>(FindControlView(index));
+  if (controlView == nullptr) return 0;
   controlView->SetHighlighted(on != 0);
   controlView->SetHighlightInfo(colour, code, name);
   return 0;
@@ -312,9 +311,8 @@ int32_t CProcess::GetControlHighlight(int32_t index, int16_t* on, int16_t* colou
 }
 
 int32_t CProcess::SetControlHighlight(int32_t index, int16_t on, int16_t colour) {
-  CPlugInView* found = FindControlView(index);
-  if (found == nullptr || !found->IsProcessControlView()) return 0;
-  auto* controlView = static_cast<CControlView*>(found);
+  auto* controlView = dynamic_cast<CControlView*>(FindControlView(index));
+  if (controlView == nullptr) return 0;
   controlView->SetHighlighted(on != 0);
   int16_t currentColour = 0, code = 0;
   char name[CControlView::kMaxHighlightNameLength + 1] = "";
@@ -431,7 +429,8 @@ int32_t CProcess::IsControlContinuous(int32_t index, int32_t* continuous) {
 // The host's record gives a length past 99 with 100 added.
 int32_t CProcess::GetControlValueString(int32_t index, int32_t value, char* text, int32_t maximumLength) {
   if (text == nullptr) return DAEErrorCode::kNullPointer;
-  const int32_t length = maximumLength > 99 ? maximumLength - kValueStringLengthBias : maximumLength;
+  const int32_t length =
+      std::max<int32_t>(maximumLength > 99 ? maximumLength - kValueStringLengthBias : maximumLength, 0);
   if (IsInTable(index)) {
     GetControl(index)->ConvertValueToText(text, length, value);
     return 0;
