@@ -1,12 +1,8 @@
-// The host extension stand-in's graphics and resource-chain operations,
-// exported by ordinal (see OrdinalTable.cpp); their signatures are those
-// DigiExtDrawing.h declares.
+// The host extension stand-in's graphics operations, exported by ordinal (see
+// OrdinalTable.cpp); their signatures are those DigiExtDrawing.h declares.
 #pragma once
 
 #include "DigiExtDrawing.h"
-#include "platform/host/resources/ResourceContainer.h"
-
-#include <vector>
 
 namespace HostExtension {
 
@@ -56,14 +52,5 @@ void SetPortBackPixPat(GrafPtr port, PixPatHandle pattern);
 
 void GetMouse(Point* point);
 uint8_t StillDown();
-
-// A resource of the current resource file by kind and number, as a block.
-Handle GetResource(OSType type, int16_t id);
-
-// The data of a resource of the current resource file; false when it has none.
-bool FindCurrentResource(OSType type, int16_t id, std::vector<uint8_t>& data);
-
-// Reads a whole file given by its Windows path.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
 
 }  // namespace HostExtension

@@ -4,6 +4,8 @@
 
 #include "DigiExt.h"
 
+#include <vector>
+
 namespace HostExtension {
 
 OSErr OpenResourceFile(const char* path, ResourceByteOrderProc convert);
@@ -12,6 +14,7 @@ int16_t CurrentResourceFile();
 int16_t OpenResourceFileBySpec(const HostFileSpec* spec, int8_t permission);
 void UseResourceFile(int16_t reference);
 void CloseResourceFileByReference(int16_t reference);
+Handle GetResource(OSType kind, int16_t id);
 Handle GetNamedResource(OSType kind, const unsigned char* name);
 Handle GetIndexedResource(OSType kind, int16_t position);
 int16_t CountResources(OSType kind);
@@ -34,6 +37,10 @@ uint8_t WaitForEvent(uint16_t mask, EventRecord* event);
 void ReadKeyboardMap(unsigned char map[16]);
 void* ScratchArea();
 void DisposePointer(void* pointer);
+
+// The data of a resource of the current resource file, copied; false when
+// that file has none of the kind and number (or no file is current).
+bool FindCurrentResource(OSType kind, int16_t id, std::vector<uint8_t>& data);
 
 // A pointer the host hands to the plug-in, which gives it back through
 // DisposePointer; zero-filled, null when the size is negative.

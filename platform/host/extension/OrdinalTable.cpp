@@ -21,6 +21,7 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::UseResourceFileProc>(DigiExt::kUseResourceFile, &HostExtension::UseResourceFile),
     Export<DigiExt::CloseResourceFileByReferenceProc>(DigiExt::kCloseResourceFileByReference,
                                                       &HostExtension::CloseResourceFileByReference),
+    Export<DigiExt::GetResourceProc>(DigiExt::kGetResource, &HostExtension::GetResource),
     Export<DigiExt::GetNamedResourceProc>(DigiExt::kGetNamedResource, &HostExtension::GetNamedResource),
     Export<DigiExt::GetIndexedResourceProc>(DigiExt::kGetIndexedResource, &HostExtension::GetIndexedResource),
     Export<DigiExt::CountResourcesProc>(DigiExt::kCountResources, &HostExtension::CountResources),
@@ -40,7 +41,10 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::FreeBlockProc>(DigiExt::kFreeBlock, &HostExtension::FreeBlock),
     Export<DigiExt::PrepareRequestBlockProc>(DigiExt::kPrepareRequestBlock, &HostExtension::PrepareRequestBlock),
     Export<DigiExt::WaitForEventProc>(DigiExt::kWaitForEvent, &HostExtension::WaitForEvent),
-    // Graphics, the mouse and the current resource file.
+    Export<DigiExt::ReadKeyboardMapProc>(DigiExt::kReadKeyboardMap, &HostExtension::ReadKeyboardMap),
+    Export<DigiExt::ScratchAreaProc>(DigiExt::kScratchArea, &HostExtension::ScratchArea),
+    Export<DigiExt::DisposePointerProc>(DigiExt::kDisposePointer, &HostExtension::DisposePointer),
+    // Graphics and the mouse.
     Export<DigiExt::GetPortProc>(DigiExt::kGetPort, &HostExtension::GetPort),
     Export<DigiExt::SetPortProc>(DigiExt::kSetPort, &HostExtension::SetPort),
     Export<DigiExt::SetOriginProc>(DigiExt::kSetOrigin, &HostExtension::SetOrigin),
@@ -82,10 +86,6 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::SetPortBackPixPatProc>(DigiExt::kSetPortBackPixPat, &HostExtension::SetPortBackPixPat),
     Export<DigiExt::GetMouseProc>(DigiExt::kGetMouse, &HostExtension::GetMouse),
     Export<DigiExt::StillDownProc>(DigiExt::kStillDown, &HostExtension::StillDown),
-    Export<DigiExt::GetResourceProc>(DigiExt::kGetResource, &HostExtension::GetResource),
-    Export<DigiExt::ReadKeyboardMapProc>(DigiExt::kReadKeyboardMap, &HostExtension::ReadKeyboardMap),
-    Export<DigiExt::ScratchAreaProc>(DigiExt::kScratchArea, &HostExtension::ScratchArea),
-    Export<DigiExt::DisposePointerProc>(DigiExt::kDisposePointer, &HostExtension::DisposePointer),
     {0, nullptr},
 };
 

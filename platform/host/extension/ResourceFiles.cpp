@@ -2,12 +2,10 @@
 // callback run over each resource when opened by path. A file is open by path
 // once at most (opening it again does nothing) and by reference any number of
 // times; it closes when the path's open and every reference open are closed.
-// One file is current; resource reads search it and hand out blocks.
+// One file is current; resource reads search it and hand out blocks (the
+// graphics stand-in's pixel patterns read it too).
 #include "platform/host/extension/Extension.h"
 
-#include "platform/host/extension/DrawingExtension.h"
-
-#include "hostdriver/Drawing.h"
 #include "hostdriver/Extension.h"
 #include "platform/host/resources/ResourceContainer.h"
 
@@ -42,22 +40,15 @@ struct ResourceFileState {
   OSErr openResult = 0;
   int16_t nextReference = 1;
   int16_t current = 0;
+  int opens = 0;                                    // every open that read a file or counted one more use of it
+  std::map<std::string, std::string> redirections;  // path opened -> file read
   std::map<Handle, ResourceHandle> handles;
-  // Opens through a file specification: where the test driver sends a
-  // specification's path, whether they fail, and how many succeeded.
-  std::map<std::string, std::string> redirections;
-  bool failSpecOpen = false;
-  int specOpens = 0;
 };
 
 ResourceFileState& Files() {
   static ResourceFileState* state = new ResourceFileState;
   return *state;
 }
-
-}  // namespace
-
-namespace HostExtension {
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   FILE* file = nullptr;
@@ -69,12 +60,6 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   std::fclose(file);
   return !failed;
 }
-
-}  // namespace HostExtension
-
-namespace {
-
-using HostExtension::ReadWholeFile;
 
 // Opens the file at path (or counts one more open of it) and answers its
 // reference through the out argument.
@@ -90,11 +75,18 @@ OSErr OpenFileAt(const std::string& path, bool byPath, ResourceByteOrderProc con
         ++it->second.referenceOpens;
       }
       reference = it->second.reference;
+      ++Files().opens;
       return 0;
     }
   }
+  std::string readPath = path;
+  {
+    std::lock_guard<std::mutex> lock(Files().mutex);
+    auto redirected = Files().redirections.find(path);
+    if (redirected != Files().redirections.end()) readPath = redirected->second;
+  }
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path.c_str(), bytes)) return kHostFileNotFound;
+  if (!ReadWholeFile(readPath.c_str(), bytes)) return kHostFileNotFound;
   std::vector<HostResources::Resource> resources;
   std::string error;
   if (!HostResources::ReadContainer(bytes.data(), bytes.size(), resources, error)) return kHostResourceMapError;
@@ -116,6 +108,7 @@ OSErr OpenFileAt(const std::string& path, bool byPath, ResourceByteOrderProc con
   reference = file.reference;
   file.openByPath = byPath;
   file.referenceOpens = byPath ? 0 : 1;
+  ++Files().opens;
   Files().open.emplace(path, std::move(file));
   return 0;
 }
@@ -196,19 +189,8 @@ int16_t CurrentResourceFile() {
 // ".rsr" appended, as the build writes it beside the module.
 int16_t OpenResourceFileBySpec(const HostFileSpec* spec, int8_t) {
   if (spec == nullptr) return -1;
-  const std::string specificationPath = CountedText(spec->name);
-  std::string path = specificationPath + ".rsr";
-  {
-    std::lock_guard<std::mutex> lock(Files().mutex);
-    if (Files().failSpecOpen) return -1;
-    auto redirected = Files().redirections.find(specificationPath);
-    if (redirected != Files().redirections.end()) path = redirected->second;
-  }
   int16_t reference = 0;
-  if (OpenFileAt(path, false, nullptr, reference) != 0) return -1;
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  ++Files().specOpens;
-  return reference;
+  return OpenFileAt(CountedText(spec->name) + ".rsr", false, nullptr, reference) == 0 ? reference : -1;
 }
 
 void UseResourceFile(int16_t reference) {
@@ -226,6 +208,29 @@ void CloseResourceFileByReference(int16_t reference) {
       return;
     }
   }
+}
+
+Handle GetResource(OSType kind, int16_t id) {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  OpenFile* file = CurrentFile();
+  if (file == nullptr) return nullptr;
+  for (size_t i = 0; i < file->resources.size(); ++i) {
+    if (file->resources[i].type == kind && file->resources[i].id == id) return HandleOf(*file, i);
+  }
+  return nullptr;
+}
+
+bool FindCurrentResource(OSType kind, int16_t id, std::vector<uint8_t>& data) {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  OpenFile* file = CurrentFile();
+  if (file == nullptr) return false;
+  for (const auto& resource : file->resources) {
+    if (resource.type == kind && resource.id == id) {
+      data = resource.data;
+      return true;
+    }
+  }
+  return false;
 }
 
 // The name is compared without regard to case, as the host does; callers that
@@ -281,29 +286,6 @@ void GetResourceInfo(Handle resource, int16_t* id, OSType* kind, unsigned char* 
   }
 }
 
-bool FindCurrentResource(OSType kind, int16_t id, std::vector<uint8_t>& data) {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  OpenFile* file = CurrentFile();
-  if (file == nullptr) return false;
-  for (const auto& resource : file->resources) {
-    if (resource.type == kind && resource.id == id) {
-      data = resource.data;
-      return true;
-    }
-  }
-  return false;
-}
-
-Handle GetResource(OSType kind, int16_t id) {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  OpenFile* file = CurrentFile();
-  if (file == nullptr) return nullptr;
-  for (size_t i = 0; i < file->resources.size(); ++i) {
-    if (file->resources[i].type == kind && file->resources[i].id == id) return HandleOf(*file, i);
-  }
-  return nullptr;
-}
-
 void ReleaseResource(Handle resource) {
   std::lock_guard<std::mutex> lock(Files().mutex);
   if (Files().handles.erase(resource) > 0) FreeBlock(resource);
@@ -349,6 +331,20 @@ int16_t CurrentResourceFileReference() {
   return Files().current;
 }
 
+void RedirectResourceFile(const std::string& path, const std::string& readPath) {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  if (readPath.empty()) {
+    Files().redirections.erase(path);
+  } else {
+    Files().redirections[path] = readPath;
+  }
+}
+
+int ResourceFileOpens() {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  return Files().opens;
+}
+
 int LiveResourceHandleCount() {
   std::lock_guard<std::mutex> lock(Files().mutex);
   return static_cast<int>(Files().handles.size());
@@ -357,50 +353,6 @@ int LiveResourceHandleCount() {
 void ResetResourceFiles() {
   std::lock_guard<std::mutex> lock(Files().mutex);
   Files().openResult = 0;
-}
-
-void RedirectResourceFork(const std::string& specificationPath, const std::string& containerPath) {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  Files().redirections[specificationPath] = containerPath;
-}
-
-void FailResourceForkOpen(bool fail) {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  Files().failSpecOpen = fail;
-}
-
-int16_t CurrentResourceFile() {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  return Files().current;
-}
-
-int OpenResourceForkCount() {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  int count = 0;
-  for (const auto& entry : Files().open) count += entry.second.referenceOpens > 0 ? 1 : 0;
-  return count;
-}
-
-int ResourceForkOpens() {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  return Files().specOpens;
-}
-
-// Closes what was opened through specifications and forgets the redirections.
-void ResetResourceForks() {
-  std::lock_guard<std::mutex> lock(Files().mutex);
-  for (auto it = Files().open.begin(); it != Files().open.end();) {
-    auto next = std::next(it);
-    if (it->second.referenceOpens > 0) {
-      it->second.referenceOpens = 1;
-      CloseOpenFile(it, false);
-    }
-    it = next;
-  }
-  Files().current = 0;
-  Files().redirections.clear();
-  Files().failSpecOpen = false;
-  Files().specOpens = 0;
 }
 
 void ResetExtension() {

@@ -46,10 +46,12 @@ DIGIEXT_OPERATION(CurrentResourceFile, 238, int16_t, ())
 DIGIEXT_OPERATION(OpenResourceFileBySpec, 961, int16_t, (const HostFileSpec* spec, int8_t permission))
 DIGIEXT_OPERATION(UseResourceFile, 532, void, (int16_t reference))
 DIGIEXT_OPERATION(CloseResourceFileByReference, 229, void, (int16_t reference))
-// Resources of the current file: by kind and counted name, by kind and 1-based
-// position (null when none), how many of a kind; a resource handle's number,
+// Resources of the current file: by kind and number, by kind and counted name,
+// by kind and 1-based position (null when none), how many of a kind; the same
+// resource answers the same handle until given back; a resource handle's number,
 // kind and counted name; giving a resource back; detaching it from its file
 // (it becomes a plain block the caller frees).
+DIGIEXT_OPERATION(GetResource, 290, Handle, (OSType kind, int16_t id))
 DIGIEXT_OPERATION(GetNamedResource, 289, Handle, (OSType kind, const unsigned char* name))
 DIGIEXT_OPERATION(GetIndexedResource, 288, Handle, (OSType kind, int16_t position))
 DIGIEXT_OPERATION(CountResources, 235, int16_t, (OSType kind))

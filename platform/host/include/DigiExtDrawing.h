@@ -1,6 +1,7 @@
 // The host extension's graphics operations: ports, regions, colours, pens,
-// pixel patterns, mouse state and the current resource file, imported by
-// ordinal like the rest of DigiExt.dll (see DigiExt.h).
+// pixel patterns and mouse state, imported by ordinal like the rest of
+// DigiExt.dll (see DigiExt.h, which also holds the resource files that
+// GetPixPat reads from).
 #pragma once
 
 #include "DigiExt.h"
@@ -84,9 +85,5 @@ DIGIEXT_OPERATION(SetPortBackPixPat, 7034, void, (GrafPtr port, PixPatHandle pat
 // The mouse: its position in the current port, and whether the button is held.
 DIGIEXT_OPERATION(GetMouse, 309, void, (Point * point))
 DIGIEXT_OPERATION(StillDown, 497, uint8_t, ())
-
-// A resource of the current resource file by kind and number (given back with
-// ReleaseResource, 455, in DigiExt.h).
-DIGIEXT_OPERATION(GetResource, 290, Handle, (OSType type, int16_t id))
 
 }  // namespace DigiExt

@@ -14,6 +14,11 @@ namespace HostTestDriver {
 // normally, the default).
 void SetResourceOpenResult(OSErr result);
 
+// Opening the resource file at path (by path, or by a specification naming
+// it without ".rsr") reads the file at readPath instead; the file is still
+// known by path. An empty readPath ends the redirection.
+void RedirectResourceFile(const std::string& path, const std::string& readPath);
+
 // Resource files the plug-in has open, by the path it gave, and one resource's
 // data as the plug-in's callback left it; false when not there.
 std::vector<std::string> OpenResourceFiles();
@@ -30,6 +35,9 @@ bool ResourcesOf(const std::string& path, std::vector<HeldResource>& resources);
 // reference; 0 when not open), and the current file (0: the host's own).
 int OpenCountOf(const std::string& path);
 int16_t CurrentResourceFileReference();
+// Successful resource file opens so far, by path or by reference, each one
+// counted even when the file was open already.
+int ResourceFileOpens();
 // Resource handles handed out and neither given back nor detached.
 int LiveResourceHandleCount();
 
@@ -55,7 +63,8 @@ int LivePointerCount();
 int DisposedPointerCount();
 
 // Back to the defaults above (keys up, scratch area zeroed, counts 0); open
-// resource files stay open and handed-out pointers stay valid.
+// resource files stay open, redirections stay and handed-out pointers stay
+// valid.
 void ResetExtension();
 
 }  // namespace HostTestDriver

@@ -17,7 +17,7 @@
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
-#include "tests/host/library/support/RedirectedPlugInResources.h"
+#include "tests/host/library/support/PlugInResources.h"
 
 #include <gtest/gtest.h>
 
@@ -174,18 +174,20 @@ class ProcessTest : public ::testing::Test {
     // A dialog template at (40, 40, 240, 340) whose item list is 128.
     std::vector<int16_t> dialog(10, 0);
     dialog[0] = 40, dialog[1] = 40, dialog[2] = 240, dialog[3] = 340, dialog[9] = 128;
-    resources_ = std::make_unique<RedirectedPlugInResources>(std::vector<HostResources::Resource>{
+    TestGroup::options = &options_;
+    previous_ = SetProcessGroupFactory(&MakeTestGroup);
+    // Opening the library makes its group.
+    resources_ = std::make_unique<ScratchPlugInResources>(std::vector<HostResources::Resource>{
         Resource(MakeOSType('p', 'p', 'a', 't'), 1001, {0, 1, 0, 0, 0, 0, 0, 0x1C}),
         Resource(MakeOSType('p', 'p', 'a', 't'), 1002, {0, 1, 0, 0, 0, 0, 0, 0x1C}),
         Resource(MakeOSType('D', 'L', 'O', 'G'), 1, Shorts(dialog))});
-    TestGroup::options = &options_;
-    previous_ = SetProcessGroupFactory(&MakeTestGroup);
-    ASSERT_EQ(NewPlugIn(), 0);
+    ASSERT_NE(GetLibraryGroup(), nullptr);
   }
   void TearDown() override {
     // Deleting the last instance closes the resource file and the shared-data objects.
     auto& processes = Group().FindProcessType(kTypeID).Processes();
     while (processes.Size() > 0) Group().DeleteInstance(kTypeID, processes.ElementAt(0)->GetInstanceIndex());
+    resources_.reset();  // closes the library with its group
     DestroyProcessGroup();
     SetProcessGroupFactory(previous_);
     EXPECT_EQ(HostTestDriver::LiveSharedDataObjectCount(), 0);
@@ -195,7 +197,6 @@ class ProcessTest : public ::testing::Test {
     HostTestDriver::ResetExtension();
     ForgetHostPisiService();
     ResetDSIAccessLayer();
-    resources_.reset();
   }
 
   CProcessGroup& Group() { return *static_cast<CProcessGroup*>(GetLibraryGroup()); }
@@ -212,7 +213,7 @@ class ProcessTest : public ::testing::Test {
   ProcessOptions options_;
 
  private:
-  std::unique_ptr<RedirectedPlugInResources> resources_;
+  std::unique_ptr<ScratchPlugInResources> resources_;
   ProcessGroupFactory previous_ = nullptr;
 };
 
