@@ -102,7 +102,9 @@ TEST_F(TimeElementsTest, MissingIdsAreReported) {
     CModelFactoryHarness fresh;
     EXPECT_FALSE(fresh.factory.ParseText((std::string("<MODEL>") + c.element + "</MODEL>").c_str(), false))
         << c.element;
-    if (c.message != nullptr) EXPECT_TRUE(fresh.Logged(c.message)) << c.element;
+    if (c.message != nullptr) {
+      EXPECT_TRUE(fresh.Logged(c.message)) << c.element;
+    }
   }
   // The value parameter without its x input stays registered, bound to its
   // curve.
