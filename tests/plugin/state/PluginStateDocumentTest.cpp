@@ -43,6 +43,7 @@ struct CInstance {
     params.reset(new CHostParams(instance->GetInputParamsInfo()));
     instance->ConnectGUI(params.get(), &outputs, nullptr);
   }
+  ~CInstance() { instance->DisconnectGUI(); }
   double Curve() {
     std::unique_ptr<Math::IFunction> value(instance->GetInputCurves().GetElement(0).GetValue());
     return value->Evaluate(0.0);
