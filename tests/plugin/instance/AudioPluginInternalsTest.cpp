@@ -172,8 +172,8 @@ TEST(AudioPluginInternalsTest, ThePluginsStateSurvivesAFreshInstance) {
   EXPECT_TRUE(target->DeSerializeChunk(document));
   EXPECT_EQ(Save(*target), text);
   for (int i = 0; i < sourceParams.GetCount(); ++i) EXPECT_EQ(targetParams[i].GetValue(), sourceParams[i].GetValue());
-  auto* targetCount =
-      AppEngine::GetObjectAs<DataModel::ICaptureParam>(target->GetPluginModel().GetModel()->GetObjects(), "count", false);
+  auto* targetCount = AppEngine::GetObjectAs<DataModel::ICaptureParam>(
+      target->GetPluginModel().GetModel()->GetObjects(), "count", false);
   EXPECT_EQ(targetCount->GetValue(), 42.0);
   // The host's parameters go first.
   target->DisconnectGUI();

@@ -97,7 +97,6 @@ TEST(PluginStateDocumentTest, WritesTheWholeDocumentAndReadsItBackIdentically) {
   EXPECT_EQ(target.gui->zoom, 3);
 }
 
-
 TEST(PluginStateDocumentTest, AnEmptyCompleteDocumentResetsEverythingAndAnEmptyChangeSetNothing) {
   CInstance instance;
   instance.Change();
@@ -212,7 +211,8 @@ TEST(PluginStateDocumentTest, ATextThatDoesNotParseLeavesTheInstanceAsItWas) {
   std::unique_ptr<char[]> before(SavePluginStateText(*instance.instance));
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(std::string(before.get()), kChangedState);
-  for (const char* text : {"", "<Preset version='3'><inputParams", "not a document", static_cast<const char*>(nullptr)}) {
+  for (const char* text :
+       {"", "<Preset version='3'><inputParams", "not a document", static_cast<const char*>(nullptr)}) {
     EXPECT_FALSE(LoadPluginStateText(*instance.instance, text));
     std::unique_ptr<char[]> after(SavePluginStateText(*instance.instance));
     EXPECT_STREQ(after.get(), before.get());
