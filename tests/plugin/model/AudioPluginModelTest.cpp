@@ -61,6 +61,12 @@ TEST_F(AudioPluginModelTest, InstancesOfOneFolderShareTheSharedModelUntilTheLast
   ASSERT_NE(first.GetModel(), nullptr);
   EXPECT_NE(first.GetModel(), second.GetModel());
   EXPECT_NE(Param(first.GetModel(), "own"), nullptr);
+  // Connecting again rebuilds the own model and keeps the shared one.
+  AppEngine::ISkinModel* sharedBefore = first.GetSharedModel();
+  first.SetConnections(&table);
+  EXPECT_EQ(first.GetSharedModel(), sharedBefore);
+  EXPECT_EQ(CAudioPluginModel::GetSharedModelUseCount(shared.c_str()), 2);
+  EXPECT_NE(Param(first.GetModel(), "own"), nullptr);
 
   first.SetConnections(nullptr);
   EXPECT_EQ(first.GetModel(), nullptr);
