@@ -169,10 +169,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void SetCurrentPresetName(const char* name);
   Core::IEventProvider& GetPresetChangedEvent() { return m_presetChangedEvent; }
 
-  // The state's reader of the host parameters, writer of the same.
-  class CInputParamsSerializer;
-
  protected:
+  // The presets manager the connections hand out; none yet.
+  IPresetsManager* GetPresetsManager() { return nullptr; }
   // Sets the built-in defaults in place of a default preset, and names the
   // state after them.
   void LoadDefaultPreset();
