@@ -123,9 +123,16 @@ void CPresetsManagerBase::RefreshPresets() {
   }
 }
 
-Core::CCharString CPresetsManagerBase::GetCurrentPresetName() const {
+Core::CCharString CPresetsManagerBase::GetCurrentPresetName() const { return ReadPresetName(); }
+
+Core::CCharString CPresetsManagerBase::ReadPresetName() const {
   Core::CAutoLock lock(m_presetsLock);
   return m_currentPresetName;
+}
+
+void CPresetsManagerBase::StorePresetName(const char* name) {
+  Core::CAutoLock lock(m_presetsLock);
+  m_currentPresetName = name ? name : "";
 }
 
 int CPresetsManagerBase::GetCurrentPresetIndex() const {
@@ -134,24 +141,23 @@ int CPresetsManagerBase::GetCurrentPresetIndex() const {
 }
 
 void CPresetsManagerBase::SetCurrentPresetName(const char* name) {
-  {
-    Core::CAutoLock lock(m_presetsLock);
-    if (std::strcmp(m_currentPresetName.GetCString(), name ? name : "") == 0) return;
-    m_currentPresetName = name ? name : "";
-  }
-  m_presetChangedEvent.Notify();
+  if (std::strcmp(ReadPresetName().GetCString(), name ? name : "") == 0) return;
+  StorePresetName(name);
+  NotifyPresetChanged();
 }
 
 void CPresetsManagerBase::SetCurrentPreset(int index) {
+  std::shared_ptr<const UserSet> set;
+  const IPreset* preset = nullptr;
   {
     Core::CAutoLock lock(m_presetsLock);
     m_currentPresetIndex = index;
+    set = m_userSet;
     const int factoryCount = m_factoryPresets->GetCount();
-    const IPreset* preset = index < factoryCount ? m_factoryPresets->GetAt(index)
-                                                 : m_userSet->presets.GetAt(index - factoryCount);
-    if (preset != nullptr) m_currentPresetName = preset->GetName();
+    preset = index < factoryCount ? m_factoryPresets->GetAt(index) : set->presets.GetAt(index - factoryCount);
   }
-  m_presetChangedEvent.Notify();
+  if (preset != nullptr) StorePresetName(preset->GetName());
+  NotifyPresetChanged();
 }
 
 void CPresetsManagerBase::StepPreset(int step) {
@@ -176,14 +182,15 @@ void CPresetsManagerBase::StepPreset(int step) {
 bool CPresetsManagerBase::SavePreset(const char* path) {
   if (path == nullptr) return false;
   {
-    Core::CAutoLock lock(m_presetsLock);
     const Core::CCharString full(path);
-    m_currentPresetName.Attach(CoreUtilities::GetPathFileTitle(full));
+    Core::CCharString title;
+    title.Attach(CoreUtilities::GetPathFileTitle(full));
+    StorePresetName(title.GetCString());
   }
   Serialization::CXmlDataObject document("Preset", 0);
   const bool ok = (!IsStateSavingEnabled() || SerializeState(document)) && document.SaveFile(path);
   RefreshPresets();
-  m_presetChangedEvent.Notify();
+  NotifyPresetChanged();
   return ok;
 }
 

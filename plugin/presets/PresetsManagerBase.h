@@ -73,6 +73,13 @@ class CPresetsManagerBase : public virtual IPresetsManager, public virtual IPres
   virtual bool DeSerializeState(Serialization::CXmlDataObject& document) = 0;
   virtual void ResetToDefaults() = 0;
 
+  // Where the current preset's name lives and who hears of its changes: by
+  // default this object (under its presets lock); an instance that keeps the
+  // name itself overrides all three.
+  virtual Core::CCharString ReadPresetName() const;
+  virtual void StorePresetName(const char* name);
+  virtual void NotifyPresetChanged() { m_presetChangedEvent.Notify(); }
+
  private:
   struct UserSet;
 
