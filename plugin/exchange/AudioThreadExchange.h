@@ -87,6 +87,9 @@ class CAudioThreadExchange {
   // UpdateInputs, then the per-sample changes for a block of sampleCount;
   // null when nothing changed. The caller flips them after the block.
   const DSP::IConstFilterPropertiesVariations* PrepareBlockInputs(int sampleCount);
+  // After the block that PrepareBlockInputs prepared: the end values become
+  // the start values of the next block.
+  void FlipBlockInputs() { m_parts.properties->Flip(); }
   // Outside a block (after a sample-rate change): hands every input value to
   // the filter and marks inputs applied.
   void ApplyAllInputs();
