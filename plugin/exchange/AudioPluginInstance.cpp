@@ -50,8 +50,7 @@ class CAudioPluginInstance::PrivateParamsView : public Containers::IVector<DataM
   PrivateOutputParams& m_params;
 };
 
-CAudioPluginInstance::CAudioPluginInstance(const CAudioPluginDescription& description,
-                                           IStaticSettings& staticSettings)
+CAudioPluginInstance::CAudioPluginInstance(const CAudioPluginDescription& description, IStaticSettings& staticSettings)
     : CAudioPluginInternalsBase(description, staticSettings),
       m_privateParamsView(new PrivateParamsView(m_privateOutputParams)) {
   CAudioThreadExchangeParts parts;

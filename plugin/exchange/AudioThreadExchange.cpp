@@ -94,14 +94,16 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
   const bool all = !m_inputsApplied;
   if (m_parts.inputLock != nullptr) {
     Core::CAutoLock lock(*m_parts.inputLock);
-    changed = TakeInputObjects(m_parts.inputStrings, end.GetStringsValues(), end.GetChanges(DSP::kStringsGroup),
-                               all) || changed;
-    changed = TakeInputObjects(m_parts.inputCurves, end.GetCurvesValues(), end.GetChanges(DSP::kCurvesGroup), all) ||
+    changed = TakeInputObjects(m_parts.inputStrings, end.GetStringsValues(), end.GetChanges(DSP::kStringsGroup), all) ||
               changed;
-    changed = TakeInputObjects(m_parts.inputSurfaces, end.GetSurfacesValues(), end.GetChanges(DSP::kSurfacesGroup),
-                               all) || changed;
+    changed =
+        TakeInputObjects(m_parts.inputCurves, end.GetCurvesValues(), end.GetChanges(DSP::kCurvesGroup), all) || changed;
+    changed =
+        TakeInputObjects(m_parts.inputSurfaces, end.GetSurfacesValues(), end.GetChanges(DSP::kSurfacesGroup), all) ||
+        changed;
     changed = TakeInputObjects(m_parts.inputCustomProperties, end.GetCustomPropertiesValues(),
-                               end.GetChanges(DSP::kCustomPropertiesGroup), all) || changed;
+                               end.GetChanges(DSP::kCustomPropertiesGroup), all) ||
+              changed;
   }
   if (all) {
     FlagAll(end);

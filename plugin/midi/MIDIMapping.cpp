@@ -78,8 +78,8 @@ bool ApplyMIDIInput(const Containers::IConstVector<IMIDICCSetting>& settings,
   return true;
 }
 
-bool MakeMIDIOutputMessage(const IMIDICCSetting& setting, const IConstParamInfo& info, double value,
-                           int& lastValue, MIDI::CMIDIEvent& event) {
+bool MakeMIDIOutputMessage(const IMIDICCSetting& setting, const IConstParamInfo& info, double value, int& lastValue,
+                           MIDI::CMIDIEvent& event) {
   if (!setting.IsMIDIEnabled()) return false;
   const int m = ParamValueToMIDIValue(setting, info, value);
   if (m < 0 || m == lastValue) return false;

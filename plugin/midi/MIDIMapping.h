@@ -37,12 +37,10 @@ class CMIDICCRecord : public virtual IConstMIDICCMessage {
 // A controller value (clamped to 0 to 127) as the parameter value at the
 // position that the setting's curve gives between the positions of its
 // minimum and maximum.
-double MIDIValueToParamValue(const IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo& info,
-                             int value);
+double MIDIValueToParamValue(const IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo& info, int value);
 // A parameter value as a controller value 0 to 127, through the inverse
 // curve; a NaN gives -1 (nothing to send).
-int ParamValueToMIDIValue(const IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo& info,
-                          double value);
+int ParamValueToMIDIValue(const IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo& info, double value);
 
 // When the event is a control change: fills the record and moves every
 // parameter whose setting maps that channel and controller (a setting on
@@ -56,8 +54,8 @@ bool ApplyMIDIInput(const Containers::IConstVector<IMIDICCSetting>& settings,
 // Fills event with the control change for an output value when its setting
 // is MIDI-enabled and the controller value differs from lastValue (then
 // updated). A setting on channel 0 sends on channel 1.
-bool MakeMIDIOutputMessage(const IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo& info,
-                           double value, int& lastValue, MIDI::CMIDIEvent& event);
+bool MakeMIDIOutputMessage(const IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo& info, double value,
+                           int& lastValue, MIDI::CMIDIEvent& event);
 
 }  // namespace Plugin
 }  // namespace Audio

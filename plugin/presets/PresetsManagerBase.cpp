@@ -111,8 +111,7 @@ std::shared_ptr<const Containers::IFolder<int>> CPresetsManagerBase::GetUserPres
 void CPresetsManagerBase::RefreshPresets() {
   Core::CAutoLock lock(m_presetsLock);
   auto set = std::make_shared<UserSet>();
-  ScanPresetsFolder(GetDataPath().GetUserPresetsPath(), set->folder, set->presets, this,
-                    m_factoryPresets->GetCount());
+  ScanPresetsFolder(GetDataPath().GetUserPresetsPath(), set->folder, set->presets, this, m_factoryPresets->GetCount());
   m_userSet = set;
   if (const IPreset* preset = FindDefault(set->folder, set->presets)) {
     m_defaultPreset = std::shared_ptr<const IPreset>(set, preset);

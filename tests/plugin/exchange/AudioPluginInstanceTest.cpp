@@ -193,8 +193,8 @@ TEST(AudioPluginInstance, StepsThroughFactoryAndUserPresetsOfAFolderTree) {
     const char* name;
     double gain;
   };
-  const Step steps[] = {{true, "Warm", 4.0},  {true, "Bright", 2.0}, {true, "Mine", 6.0},
-                        {true, "Warm", 4.0},  {false, "Mine", 6.0},  {false, "Bright", 2.0}};
+  const Step steps[] = {{true, "Warm", 4.0}, {true, "Bright", 2.0}, {true, "Mine", 6.0},
+                        {true, "Warm", 4.0}, {false, "Mine", 6.0},  {false, "Bright", 2.0}};
   for (const Step& step : steps) {
     if (step.next)
       presets.LoadNextPreset();

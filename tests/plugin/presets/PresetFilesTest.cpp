@@ -118,11 +118,7 @@ TEST(LegacyPresets, ApplyTheirValuesByKind) {
     double expected[3];  // -1: a random value in the parameter's range
   };
   const Case cases[] = {
-      {0, {1.0, 2.0, 3.0}},
-      {1, {5.0, 5.0, 5.0}},
-      {2, {5.0, -1.0, 5.0}},
-      {3, {5.0, 5.0, 5.0}},
-      {4, {9.0, 5.0, 5.0}},
+      {0, {1.0, 2.0, 3.0}}, {1, {5.0, 5.0, 5.0}}, {2, {5.0, -1.0, 5.0}}, {3, {5.0, 5.0, 5.0}}, {4, {9.0, 5.0, 5.0}},
   };
   for (const Case& c : cases) {
     for (int i = 0; i < 4; ++i) owner.params.items[i]->SetValue(i == 0 ? 1.0 : 5.0);

@@ -22,8 +22,8 @@ void WriteFile(const std::string& linuxPath, const std::string& text) { std::ofs
 
 // A preset document holding a name and one value.
 std::string PresetText(const char* progName, double gain) {
-  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><Preset progName=\"") + progName +
-         "\" gain=\"" + std::to_string(gain) + "\"/>";
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><Preset progName=\"") + progName + "\" gain=\"" +
+         std::to_string(gain) + "\"/>";
 }
 
 class FakePaths : public IAudioPluginDataPath {
@@ -64,8 +64,7 @@ class FakeInstance : public CPresetsManagerBase {
   const IAudioPluginDataPath& GetDataPath() const override { return m_paths; }
   bool IsStateSavingEnabled() const override { return stateSaving; }
   bool SerializeState(Serialization::CXmlDataObject& document) override {
-    return document.WriteString("progName", GetCurrentPresetName().GetCString()) &&
-           document.WriteDouble("gain", gain);
+    return document.WriteString("progName", GetCurrentPresetName().GetCString()) && document.WriteDouble("gain", gain);
   }
   bool DeSerializeState(Serialization::CXmlDataObject& document) override {
     char* name = nullptr;
@@ -123,7 +122,7 @@ TEST_F(PresetsManager, ScansFolderTreesDepthFirstWithoutFollowingLinks) {
   mkdir((factory + "/Pads").c_str(), 0777);
   Preset(factory + "/Pads/Warm.preset", 0.2);
   WriteFile(factory + "/Notes.txt", "");
-  WriteFile(factory + "/Loud.PRESET", "");  // extension compared exactly
+  WriteFile(factory + "/Loud.PRESET", "");          // extension compared exactly
   mkdir((factory + "/Fake.preset").c_str(), 0777);  // a folder is no preset
   ASSERT_EQ(symlink(factory.c_str(), (factory + "/Pads/Loop").c_str()), 0);
   ASSERT_EQ(symlink((factory + "/Bright.preset").c_str(), (factory + "/Link.preset").c_str()), 0);
