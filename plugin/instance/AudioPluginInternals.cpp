@@ -24,9 +24,8 @@ void ForEachElement(Factories& factories, F f) {
 
 template <class Factories>
 void ResetFactories(Factories& factories) {
-  ForEachElement(factories, [](typename Factories::Element& element) {
-    element.SetValue(element.GetInfo().GetDefaultValue());
-  });
+  ForEachElement(factories,
+                 [](typename Factories::Element& element) { element.SetValue(element.GetInfo().GetDefaultValue()); });
 }
 
 }  // namespace
@@ -49,12 +48,13 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescripti
       m_outputStrings(m_filter->GetOutputStringsInfo(), m_filter->GetOutputStringsValues(), &m_outputLock),
       m_outputCurves(m_filter->GetOutputCurvesInfo(), m_filter->GetOutputCurvesValues(), &m_outputLock),
       m_outputSurfaces(m_filter->GetOutputSurfacesInfo(), m_filter->GetOutputSurfacesValues(), &m_outputLock),
-      m_outputCustomProperties(m_filter->GetOutputCustomPropertiesInfo(),
-                               m_filter->GetOutputCustomPropertiesValues(), &m_outputLock),
+      m_outputCustomProperties(m_filter->GetOutputCustomPropertiesInfo(), m_filter->GetOutputCustomPropertiesValues(),
+                               &m_outputLock),
       m_inputCCSettingsListener(this, &CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged),
       m_outputCCSettingsListener(this, &CAudioPluginInternalsBase::OnDefaultOutputCCSettingsChanged),
       m_refreshRateListener(this, &CAudioPluginInternalsBase::OnOutputRefreshRateChanged) {
-  m_bypassParams.Add(CParamInfo(0, 0.0, 1.0, 0.0, "Bypass", "", "", new DataModel::Objects::CEnumToText("Off;On", 0), nullptr));
+  m_bypassParams.Add(
+      CParamInfo(0, 0.0, 1.0, 0.0, "Bypass", "", "", new DataModel::Objects::CEnumToText("Off;On", 0), nullptr));
   m_optionFlags.reservedFlag = description.optionFlags[0];
   m_optionFlags.stateSavingEnabled = description.optionFlags[1];
 
@@ -99,8 +99,7 @@ CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
   defaults.GetOutputRefreshRateChangedEvent().RemoveListener(m_refreshRateListener);
 }
 
-void CAudioPluginInternalsBase::ConnectGUI(IParams* inputParams, IConstParams* outputParams,
-                                           Core::ICommand* listener) {
+void CAudioPluginInternalsBase::ConnectGUI(IParams* inputParams, IConstParams* outputParams, Core::ICommand* listener) {
   DisconnectGUI();
   m_connections.SetProductInfo(GetProductInfo());
   m_connections.SetIOConfiguration(m_filter->GetProcessInfo());

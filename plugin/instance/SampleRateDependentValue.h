@@ -19,7 +19,8 @@ class ISampleRateDependentValue {
 // Gives value the rate when it answers the interface with another rate;
 // true when it changed.
 inline bool ApplySampleRate(DataModel::Objects::IDynamicPropertyValue& value, double rate) {
-  auto* dependent = static_cast<ISampleRateDependentValue*>(value.GetProperty(ISampleRateDependentValue::InterfaceId()));
+  auto* dependent =
+      static_cast<ISampleRateDependentValue*>(value.GetProperty(ISampleRateDependentValue::InterfaceId()));
   if (dependent == nullptr || dependent->GetSampleRate() == rate) return false;
   dependent->SetSampleRate(rate);
   return true;

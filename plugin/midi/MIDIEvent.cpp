@@ -10,7 +10,9 @@ const unsigned char* Bytes(const IConstMIDIEvent& event) {
   return static_cast<const unsigned char*>(event.GetConstData());
 }
 unsigned char* Bytes(IMIDIEvent& event) { return static_cast<unsigned char*>(event.GetData()); }
-bool Holds(const IConstMIDIEvent& event, int count) { return event.GetSize() >= count && event.GetConstData() != nullptr; }
+bool Holds(const IConstMIDIEvent& event, int count) {
+  return event.GetSize() >= count && event.GetConstData() != nullptr;
+}
 
 const unsigned char kStatusOfKind[] = {0x80, 0x90, 0xB0, 0xC0};
 

@@ -49,13 +49,14 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
     result = stream.WriteObject("inputParams", CInputParamsSerializer(*params)) && result;
   result = stream.WriteObject("inputStrings", CInputStringsSerializer(self.m_inputStrings)) && result;
   const double rate = m_sampleRate.GetValue();
-  result = stream.WriteObject("inputCurves", TInputObjectsSerializer<DataModel::ICurveFactory>(self.m_inputCurves, rate)) &&
-           result;
+  result =
+      stream.WriteObject("inputCurves", TInputObjectsSerializer<DataModel::ICurveFactory>(self.m_inputCurves, rate)) &&
+      result;
   result = stream.WriteObject("inputSurfaces",
                               TInputObjectsSerializer<DataModel::ISurfaceFactory>(self.m_inputSurfaces, rate)) &&
            result;
-  result = stream.WriteObject("inputCustomProperties",
-                              TInputObjectsSerializer<DataModel::IPropertyFactory>(self.m_inputCustomProperties, rate)) &&
+  result = stream.WriteObject("inputCustomProperties", TInputObjectsSerializer<DataModel::IPropertyFactory>(
+                                                           self.m_inputCustomProperties, rate)) &&
            result;
 
   result = stream.WriteObject("model", m_model) && result;
@@ -141,9 +142,7 @@ bool CAudioPluginInternalsBase::SerializeChunk(Serialization::IWriteDataStream& 
   return Serialize(stream);
 }
 
-bool CAudioPluginInternalsBase::DeSerializeChunk(Serialization::IReadDataStream& stream) {
-  return DeSerialize(stream);
-}
+bool CAudioPluginInternalsBase::DeSerializeChunk(Serialization::IReadDataStream& stream) { return DeSerialize(stream); }
 
 }  // namespace Plugin
 }  // namespace Audio

@@ -1,4 +1,4 @@
-// The pieces of the plug-in state document: the host parameters ("p0",
+// The parts of the plug-in state document: the host parameters ("p0",
 // "p1", ...), the input strings ("s0", ...), the input curves, surfaces and
 // custom properties as typed objects ("obj0", ...), and the MIDI settings
 // ("setting0", ... with "settingCount"). A list is written with "count" and

@@ -5,6 +5,7 @@
 
 #include "core/serialization/IncrementalMemDataObject.h"
 #include "core/serialization/XmlDataObject.h"
+#include "plugin/state/PluginStateText.h"
 #include "tests/plugin/support/InstanceFixtures.h"
 
 using namespace Pollux;
@@ -43,6 +44,7 @@ struct CInstance {
     params.reset(new CHostParams(instance->GetInputParamsInfo()));
     instance->ConnectGUI(params.get(), &outputs, nullptr);
   }
+  ~CInstance() { instance->DisconnectGUI(); }
   double Curve() {
     std::unique_ptr<Math::IFunction> value(instance->GetInputCurves().GetElement(0).GetValue());
     return value->Evaluate(0.0);
@@ -94,7 +96,6 @@ TEST(PluginStateDocumentTest, WritesTheWholeDocumentAndReadsItBackIdentically) {
   EXPECT_EQ(target.Curve(), 0.125);
   EXPECT_EQ(target.gui->zoom, 3);
 }
-
 
 TEST(PluginStateDocumentTest, AnEmptyCompleteDocumentResetsEverythingAndAnEmptyChangeSetNothing) {
   CInstance instance;
@@ -202,6 +203,22 @@ TEST(PluginStateDocumentTest, WithoutAnEditorTheGUIPartIsEmptyAndSkipped) {
   LoadState(*target.instance, kChangedState);
   EXPECT_EQ((*target.params)[1].GetValue(), 7.25);
   EXPECT_EQ(SaveState(*target.instance), text);
+}
+
+TEST(PluginStateDocumentTest, ATextThatDoesNotParseLeavesTheInstanceAsItWas) {
+  CInstance instance;
+  instance.Change();
+  std::unique_ptr<char[]> before(SavePluginStateText(*instance.instance));
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(std::string(before.get()), kChangedState);
+  for (const char* text :
+       {"", "<Preset version='3'><inputParams", "not a document", static_cast<const char*>(nullptr)}) {
+    EXPECT_FALSE(LoadPluginStateText(*instance.instance, text));
+    std::unique_ptr<char[]> after(SavePluginStateText(*instance.instance));
+    EXPECT_STREQ(after.get(), before.get());
+  }
+  EXPECT_TRUE(LoadPluginStateText(*instance.instance, "<Preset/>"));
+  EXPECT_EQ(instance.Title(), "none");
 }
 
 }  // namespace

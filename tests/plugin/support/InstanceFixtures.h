@@ -103,18 +103,21 @@ class CNoOutputParams : public IPluginGUIConnections::IConstParams {
 inline TestSupport::CProbeFilter* NewProbeFilterWithInputs() {
   using namespace Pollux::DataModel::Objects;
   auto* filter = new TestSupport::CProbeFilter(1, 1);
-  Pollux::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo, Pollux::Containers::IConstVector<IConstParamInfo>>
+  Pollux::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo,
+                                            Pollux::Containers::IConstVector<IConstParamInfo>>
       params;
   params.Add(CParamInfo(2, 0.0, 10.0, 1.0, "Gain", "", "", nullptr, nullptr));
   params.Add(CParamInfo(0, 0.0, 3.0, 0.0, "Mode", "", "", nullptr, nullptr));
   filter->AddInputParamsInfo(params);
-  Pollux::CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo, Pollux::Containers::IConstVector<IConstStringInfo>>
+  Pollux::CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo,
+                                            Pollux::Containers::IConstVector<IConstStringInfo>>
       strings;
   strings.Add(CStringInfo("Title", "", "none"));
   filter->AddInputStringsInfo(strings);
   CParamInfo axis(2, 0.0, 1.0, 0.0, "x", "", "", nullptr, nullptr);
   Pollux::Math::CConstantFunction half(0.5);
-  Pollux::CoreUtilities::TDynamicCollection<CCurveInfo, IConstCurveInfo, Pollux::Containers::IConstVector<IConstCurveInfo>>
+  Pollux::CoreUtilities::TDynamicCollection<CCurveInfo, IConstCurveInfo,
+                                            Pollux::Containers::IConstVector<IConstCurveInfo>>
       curves;
   curves.Add(CCurveInfo("Shape", "", axis, axis, &half));
   filter->AddInputCurvesInfo(curves);
