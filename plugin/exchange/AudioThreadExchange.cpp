@@ -77,12 +77,12 @@ CAudioThreadExchange::CAudioThreadExchange(const CAudioThreadExchangeParts& part
 const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
   DSP::CFilterProperties& end = m_parts.properties->GetEnd();
   bool changed = false;
-  if (m_inputParams != nullptr) {
+  if (const Containers::IConstVector<IExchangeParam>* params = m_inputParams.load()) {
     Containers::IValueVector<double>& values = end.GetParamsValues();
     Containers::IVector<Core::IDirty>& flags = end.GetChanges(DSP::kParamsGroup);
-    const int count = std::min(values.GetCount(), m_inputParams->GetCount() - 1);
+    const int count = std::min(values.GetCount(), params->GetCount() - 1);
     for (int i = 0; i < count; ++i) {
-      const IExchangeParam* param = m_inputParams->GetAt(i + 1);
+      const IExchangeParam* param = params->GetAt(i + 1);
       if (param == nullptr) continue;
       const double value = param->GetValue();
       if (value == values.GetValue(i)) continue;

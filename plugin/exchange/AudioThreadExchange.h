@@ -3,6 +3,8 @@
 // and the filter's outputs published to the other threads.
 #pragma once
 
+#include <atomic>
+
 #include "core/threads/CriticalSection.h"
 #include "datamodel/capture/CaptureValue.h"
 #include "datamodel/factories/MTCaptureObjectFactory.h"
@@ -78,7 +80,8 @@ class CAudioThreadExchange {
 
   // The host's parameters in the instance's numbering ("Bypass" first, which
   // never reaches the filter); null when none are connected.
-  void SetInputParams(const Containers::IConstVector<IExchangeParam>* params) { m_inputParams = params; }
+  // May change while the audio thread runs; the vector must outlive its use.
+  void SetInputParams(const Containers::IConstVector<IExchangeParam>* params) { m_inputParams.store(params); }
 
   // Gathers changed inputs into the end set of the properties: the end set,
   // or null when nothing changed. Until inputs are applied, every input
@@ -117,7 +120,7 @@ class CAudioThreadExchange {
   bool HasOutputObjects() const;
 
   CAudioThreadExchangeParts m_parts;
-  const Containers::IConstVector<IExchangeParam>* m_inputParams = nullptr;
+  std::atomic<const Containers::IConstVector<IExchangeParam>*> m_inputParams{nullptr};
   bool m_inputsApplied = false;
 };
 
