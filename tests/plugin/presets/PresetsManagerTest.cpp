@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/serialization/XmlDataObject.h"
@@ -58,6 +59,7 @@ class FakeInstance : public CPresetsManagerBase {
 
   double gain = 0.5;
   int resets = 0;
+  bool lockFreeWhileLoading = false;
   bool stateSaving = true;
 
  protected:
@@ -67,6 +69,13 @@ class FakeInstance : public CPresetsManagerBase {
     return document.WriteString("progName", GetCurrentPresetName().GetCString()) && document.WriteDouble("gain", gain);
   }
   bool DeSerializeState(Serialization::CXmlDataObject& document) override {
+    // Loading may wait for another thread (the model's) that needs the
+    // presets lock meanwhile.
+    std::thread other([this] {
+      lockFreeWhileLoading = GetPresetsLock().TryLock();
+      if (lockFreeWhileLoading) GetPresetsLock().Unlock();
+    });
+    other.join();
     char* name = nullptr;
     if (document.ReadString("progName", name)) SetCurrentPresetName(name);
     delete[] name;
@@ -202,6 +211,7 @@ TEST_F(PresetsManager, NextAndPreviousWalkBothSetsAndWrap) {
   instance.LoadPreviousPreset();
   seen.push_back(instance.GetCurrentPresetName().GetCString());
   EXPECT_EQ(seen, (std::vector<std::string>{"E", "A", "B", "E"}));
+  EXPECT_TRUE(instance.lockFreeWhileLoading);
   EXPECT_EQ(instance.GetCurrentPresetIndex(), 4);
   EXPECT_GE(changed.Count(), 5);
 
