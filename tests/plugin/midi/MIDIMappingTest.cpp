@@ -112,11 +112,11 @@ TEST(MIDIMapping, OutputValuesBecomeControlChangesOnlyWhenTheyChange) {
   };
   const Case cases[] = {
       {0, 5.0, true, 0xB0, 9, 64},  // channel 0 sends on channel 1
-      {0, 5.01, false},             // the same controller value
+      {0, 5.01, false, 0, 0, 0},    // the same controller value
       {16, 5.01, true, 0xBF, 9, 64},
       {3, 99.0, true, 0xB2, 9, 127},  // clamped
       {3, -1.0, true, 0xB2, 9, 0},
-      {3, NAN, false},
+      {3, NAN, false, 0, 0, 0},
   };
   int last = -1;
   for (const Case& c : cases) {
