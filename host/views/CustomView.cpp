@@ -90,7 +90,7 @@ CCustomView::~CCustomView() {
 
 void CCustomView::TakePatternShare() {
   if (!sharedPatterns[0] || !sharedPatterns[1]) {
-    PlugInResourceFileScope resources;
+    CPlugInResourceFileScope resources;
     if (!sharedPatterns[0]) sharedPatterns[0] = LoadPixPat(kFirstPatternId);
     if (!sharedPatterns[1]) sharedPatterns[1] = LoadPixPat(kSecondPatternId);
   }

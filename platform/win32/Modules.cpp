@@ -1,3 +1,4 @@
+#include "DataFiles.h"
 #include "PathMapping.h"
 
 #include <windows.h>
@@ -198,6 +199,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+  if (Win32DataFiles::Release(module)) return TRUE;
   const uintptr_t key = reinterpret_cast<uintptr_t>(module);
   void* handle = nullptr;
   bool detach = false;
@@ -269,7 +271,14 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
       }
     }
   } else if (handle) {
-    symbol = dlsym(handle, procName);
+    const auto* table = static_cast<const Win32NamedExport*>(OwnSymbol(handle, module, WIN32_NAME_TABLE_NAME));
+    for (; table && table->name != nullptr; ++table) {
+      if (std::strcmp(table->name, procName) == 0) {
+        symbol = reinterpret_cast<void*>(table->address);
+        break;
+      }
+    }
+    if (symbol == nullptr) symbol = dlsym(handle, procName);
   }
   if (handle) dlclose(handle);
   if (symbol == nullptr) {

@@ -1,34 +1,37 @@
-// The plug-in's resource file made current around resource reads: a push opens
-// it on first use and makes it current, the matching pop makes the previous
-// file current again and closes the plug-in's file when nobody uses it.
+// The plug-in's resource file made current around resource reads. Each push
+// opens the file on first use and makes it current, answering the file that
+// was current before; the matching pop makes that one current again and
+// closes the plug-in's file when no use is left.
 #pragma once
 
 #include "HostTypes.h"
 
 #include <cstdint>
 
-// Makes the plug-in's file current and answers the file that was current
-// before; throws CDAEError -7400 (and changes nothing) when it cannot be opened.
+// Throws CDAEError -7400 when the file cannot be opened (nothing to pop then).
 int16_t PushPlugInResourceFile();
-// Gives back one use and makes the given file current again.
 void PopPlugInResourceFile(int16_t previous);
 
-extern "C" {
-int16_t PushPlugInResourceFileC();
-void PopPlugInResourceFileC(int16_t previous);
-}
-
-// Writes the library's module handle into a one-word record.
-void GetPlugInModuleHandle(HMODULE* module);
-
-// The plug-in's file current for one scope; pops on every path out of it.
-class PlugInResourceFileScope {
+// Pushes and pops for the lifetime of a scope.
+class CPlugInResourceFileScope {
  public:
-  PlugInResourceFileScope() : previous_(PushPlugInResourceFile()) {}
-  ~PlugInResourceFileScope() { PopPlugInResourceFile(previous_); }
-  PlugInResourceFileScope(const PlugInResourceFileScope&) = delete;
-  PlugInResourceFileScope& operator=(const PlugInResourceFileScope&) = delete;
+  CPlugInResourceFileScope() : previous_(PushPlugInResourceFile()) {}
+  ~CPlugInResourceFileScope() { PopPlugInResourceFile(previous_); }
+  CPlugInResourceFileScope(const CPlugInResourceFileScope&) = delete;
+  CPlugInResourceFileScope& operator=(const CPlugInResourceFileScope&) = delete;
 
  private:
   int16_t previous_;
 };
+
+// The library's module handle, written into a one-word record.
+struct SPlugInModuleRecord {
+  HMODULE module;
+};
+void GetPlugInModuleHandle(SPlugInModuleRecord* record);
+
+// The same bracket for code outside the class library.
+extern "C" {
+int16_t PushPlugInResourceFileC();
+void PopPlugInResourceFileC(int16_t previous);
+}

@@ -2,6 +2,7 @@
 #include "DigiExt.h"
 #include "hostdriver/Engine.h"
 #include "platform/host/LibraryName.h"
+#include "platform/host/engine/Engine.h"
 
 #include <cstring>
 #include <map>
@@ -18,10 +19,19 @@ struct EngineState {
   std::map<HMODULE, HostTestDriver::OpenAndCloseProcs> registrations;
   std::vector<HostTestDriver::ReceivedRequest> requests;
   OSErr callbackResult = 0;
+  int gestaltCalls = 0;
 };
 
+// The services offered from the start.
+EngineState* NewEngineState() {
+  auto* state = new EngineState;
+  state->gestalt[MakeOSType('p', 'i', 's', 'i')] = reinterpret_cast<LONG_PTR>(HostEngine::InfoService());
+  state->gestalt[MakeOSType('h', 's', 'd', 's')] = 1;
+  return state;
+}
+
 EngineState& State() {
-  static EngineState* state = new EngineState;  // outlives every plug-in's static destructors
+  static EngineState* state = NewEngineState();  // outlives every plug-in's static destructors
   return *state;
 }
 
@@ -56,8 +66,9 @@ extern "C" OSErr SetPlugInOpenAndCloseProcs(PlugInOpenProc open, PlugInCloseProc
 }
 
 extern "C" OSErr FicGestalt(OSType selector, LONG_PTR* response) {
-  if (response == nullptr) return kParameterError;
   std::lock_guard<std::mutex> lock(State().mutex);
+  ++State().gestaltCalls;
+  if (response == nullptr) return kParameterError;
   auto it = State().gestalt.find(selector);
   if (it == State().gestalt.end()) return kGestaltUndefinedSelector;
   *response = it->second;
@@ -79,6 +90,12 @@ void RemoveGestaltAnswer(OSType selector) {
 void ClearGestaltAnswers() {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().gestalt.clear();
+  State().gestaltCalls = 0;
+}
+
+int GestaltCallCount() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().gestaltCalls;
 }
 
 void OfferOpenAndCloseRegistration(bool offered) {

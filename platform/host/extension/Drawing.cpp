@@ -2,6 +2,7 @@
 // of the host extension. Nothing is rasterised: each port keeps the state the
 // plug-in sets, and every drawing call is written to a record for tests.
 #include "platform/host/extension/DrawingExtension.h"
+#include "platform/host/extension/Extension.h"
 
 #include "hostdriver/Drawing.h"
 
@@ -500,8 +501,6 @@ void SetMousePath(const std::vector<Point>& globalPoints) {
   State().mousePath.assign(globalPoints.begin(), globalPoints.end());
 }
 
-void ResetResourceForks();
-
 void ResetDrawing() {
   {
     std::lock_guard<std::mutex> lock(State().mutex);
@@ -517,7 +516,6 @@ void ResetDrawing() {
     state.lastMouse = {0, 0};
     state.failRegions = false;
   }
-  ResetResourceForks();
 }
 
 }  // namespace HostTestDriver

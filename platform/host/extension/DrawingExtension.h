@@ -1,12 +1,8 @@
-// The host extension stand-in's graphics and resource-chain operations,
-// exported by ordinal (see OrdinalTable.cpp); their signatures are those
-// DigiExtDrawing.h declares.
+// The host extension stand-in's graphics operations, exported by ordinal (see
+// OrdinalTable.cpp); their signatures are those DigiExtDrawing.h declares.
 #pragma once
 
 #include "DigiExtDrawing.h"
-#include "platform/host/resources/ResourceContainer.h"
-
-#include <vector>
 
 namespace HostExtension {
 
@@ -56,18 +52,5 @@ void SetPortBackPixPat(GrafPtr port, PixPatHandle pattern);
 
 void GetMouse(Point* point);
 uint8_t StillDown();
-
-int16_t CurResFile();
-int16_t OpenResFile(const HostFileSpec* file, int8_t permission);
-void UseResFile(int16_t reference);
-void CloseResFile(int16_t reference);
-Handle GetResource(OSType type, int16_t id);
-void ReleaseResource(Handle resource);
-
-// The data of a resource of the current resource file; false when it has none.
-bool FindCurrentResource(OSType type, int16_t id, std::vector<uint8_t>& data);
-
-// Reads a whole file given by its Windows path.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
 
 }  // namespace HostExtension

@@ -16,6 +16,15 @@ OSErr SetPlugInOpenAndCloseProcs(PlugInOpenProc open, PlugInCloseProc close);
 // answer, or an error when the host has no answer. Answers that are objects
 // come as addresses, so the answer is pointer-sized.
 OSErr FicGestalt(OSType selector, LONG_PTR* response);
+
+// The host's shared-data service: whether the engine runs (1) or not (0); a
+// server; one of its standard object types by number; an object of a type;
+// deleting an object or a server. Each handle is null when none can be made.
+uint8_t FicIsAlive();
+void* FicNewServer();
+void* FicFindStandardType(void* server, int32_t standardType);
+void* FicNewObject(void* server, void* type);
+void FicDelete(void* object);
 }
 
 // The error FicGestalt answers for a selector it does not know.

@@ -1,6 +1,7 @@
 // The host extension's graphics operations: ports, regions, colours, pens,
-// pixel patterns, mouse state and the current resource file, imported by
-// ordinal like the rest of DigiExt.dll (see DigiExt.h).
+// pixel patterns and mouse state, imported by ordinal like the rest of
+// DigiExt.dll (see DigiExt.h, which also holds the resource files that
+// GetPixPat reads from).
 #pragma once
 
 #include "DigiExt.h"
@@ -84,13 +85,5 @@ DIGIEXT_OPERATION(SetPortBackPixPat, 7034, void, (GrafPtr port, PixPatHandle pat
 // The mouse: its position in the current port, and whether the button is held.
 DIGIEXT_OPERATION(GetMouse, 309, void, (Point * point))
 DIGIEXT_OPERATION(StillDown, 497, uint8_t, ())
-
-// The current resource file and resources read from it.
-DIGIEXT_OPERATION(CurResFile, 238, int16_t, ())
-DIGIEXT_OPERATION(OpenResFile, 961, int16_t, (const HostFileSpec* file, int8_t permission))
-DIGIEXT_OPERATION(UseResFile, 532, void, (int16_t reference))
-DIGIEXT_OPERATION(CloseResFile, 229, void, (int16_t reference))
-DIGIEXT_OPERATION(GetResource, 290, Handle, (OSType type, int16_t id))
-DIGIEXT_OPERATION(ReleaseResource, 455, void, (Handle resource))
 
 }  // namespace DigiExt

@@ -3,6 +3,7 @@
 // below hold it.
 #pragma once
 
+#include <unknwn.h>
 #include <windows.h>
 
 #include <cstddef>
@@ -85,9 +86,15 @@ struct SFicTDMAutoElem;
 struct SFileList;
 struct SASPRegion;
 struct OpaqueGrafPtr;
-struct IACFUnknown;
 typedef int32_t EMeterType;
 typedef int32_t EMeterOrientation;
+
+// The host's component interfaces: reference counted and queried as COM-style
+// interfaces are.
+struct IACFUnknown : IUnknown {
+ protected:
+  ~IACFUnknown() = default;
+};
 
 // The host's callback, handed to the plug-in with routine selector 14: a
 // request code, a component reference (always null) and a block holding the

@@ -5,11 +5,8 @@
 // thread waits until that thread reads its queue.
 #pragma once
 
+#include <libloaderapi.h>
 #include <windef.h>
-
-// A resource or export named by a 16-bit number instead of a text.
-#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
-#define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);

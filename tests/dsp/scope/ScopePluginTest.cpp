@@ -12,7 +12,7 @@
 #include "dsp/streams/AudioStreamFunctions.h"
 #include "dsp/filters/FilterBypassManager.h"
 #include "dsp/scope/ScopeTables.h"
-#include "tests/dsp/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 
 using namespace Pollux;

@@ -4,7 +4,7 @@
 #include "host/library/errors/DAEError.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Extension.h"
-#include "tests/host/library/support/ScratchPlugInResources.h"
+#include "tests/host/library/support/PlugInResources.h"
 #include "tests/host/views/TestViews.h"
 
 #include <gmock/gmock.h>
@@ -26,10 +26,20 @@ class CustomView : public ::testing::Test {
     EXPECT_EQ(CCustomView::GetPatternShareCount(), 0);
     EXPECT_EQ(CCustomView::GetSharedPattern(CCustomView::kFirstPatternId), nullptr);
     HostTestDriver::ResetDrawing();
+    HostTestDriver::ResetExtension();
   }
+  // The library's resource file holds these from now on; the counts below
+  // start from here.
   void UseResources(std::vector<HostResources::Resource> resources) {
+    resources_.reset();  // one library file at a time: the old one goes first
     resources_ = std::make_unique<ScratchPlugInResources>(resources);
+    libraryOpens_ = HostTestDriver::OpenCountOf(resources_->Path());
+    openCalls_ = HostTestDriver::ResourceFileOpens();
   }
+  // Opens of the library's file since UseResources, and opens still held
+  // beyond the library's own.
+  int OpensSinceUse() const { return HostTestDriver::ResourceFileOpens() - openCalls_; }
+  int ExtraOpensHeld() const { return HostTestDriver::OpenCountOf(resources_->Path()) - libraryOpens_; }
   std::vector<std::string> PatternCalls() const {
     std::vector<std::string> calls = Lines(HostTestDriver::DrawingCalls(), "pixpat");
     for (const std::string& line : Lines(HostTestDriver::DrawingCalls(), "dispose")) calls.push_back(line);
@@ -39,6 +49,8 @@ class CustomView : public ::testing::Test {
   GrafPtr port_ = nullptr;
   std::vector<std::string> log_;
   std::unique_ptr<ScratchPlugInResources> resources_;
+  int libraryOpens_ = 0;
+  int openCalls_ = 0;
 };
 
 // A parent that reports a highlight with the given colour code.
@@ -71,12 +83,12 @@ TEST_F(CustomView, SharedPatternsLiveWhileAnyViewHoldsAShare) {
   const int blocks = HostTestDriver::LiveBlockCount();
   auto first = std::make_unique<CCustomView>();
   EXPECT_THAT(PatternCalls(), ElementsAre("pixpat ppat 1001", "pixpat ppat 1002"));
-  EXPECT_EQ(HostTestDriver::OpenResourceForkCount(), 0);  // read, then closed again
-  EXPECT_EQ(HostTestDriver::CurrentResourceFile(), 0);
+  EXPECT_EQ(ExtraOpensHeld(), 0);  // read, then closed again
+  EXPECT_EQ(HostTestDriver::CurrentResourceFileReference(), 0);
   EXPECT_EQ(HostTestDriver::LiveBlockCount(), blocks);  // resources released
 
   auto second = std::make_unique<CCustomView>();
-  EXPECT_EQ(HostTestDriver::ResourceForkOpens(), 1);  // nothing missing: no reading
+  EXPECT_EQ(OpensSinceUse(), 1);  // nothing missing: no reading
   EXPECT_EQ(CCustomView::GetPatternShareCount(), 2);
   first.reset();
   EXPECT_NE(CCustomView::GetSharedPattern(CCustomView::kSecondPatternId), nullptr);
@@ -87,7 +99,7 @@ TEST_F(CustomView, SharedPatternsLiveWhileAnyViewHoldsAShare) {
   EXPECT_EQ(HostTestDriver::LivePixPatCount(), 0);
 
   auto again = std::make_unique<CCustomView>();
-  EXPECT_EQ(HostTestDriver::ResourceForkOpens(), 2);
+  EXPECT_EQ(OpensSinceUse(), 2);
   EXPECT_NE(CCustomView::GetSharedPattern(CCustomView::kFirstPatternId), nullptr);
 }
 
@@ -97,7 +109,7 @@ TEST_F(CustomView, MissingPatternsAreTriedAgainAndAnUnreadableFileFailsTheConstr
   EXPECT_TRUE(view->HoldsPatternShare());  // one of the two is enough
   EXPECT_EQ(CCustomView::GetSharedPattern(CCustomView::kFirstPatternId), nullptr);
   auto next = std::make_unique<CCustomView>();
-  EXPECT_EQ(HostTestDriver::ResourceForkOpens(), 2);  // 1001 is looked for again
+  EXPECT_EQ(OpensSinceUse(), 2);  // 1001 is looked for again
   next.reset();
   view.reset();
 
@@ -106,7 +118,7 @@ TEST_F(CustomView, MissingPatternsAreTriedAgainAndAnUnreadableFileFailsTheConstr
   EXPECT_FALSE(bare->HoldsPatternShare());
   bare.reset();
 
-  HostTestDriver::FailResourceForkOpen(true);
+  HostTestDriver::SetResourceOpenResult(-43);
   try {
     CCustomView failing;
     ADD_FAILURE() << "constructed without its resource file";

@@ -2,6 +2,7 @@
 #include "DigiExt.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
+#include "platform/host/extension/Extension.h"
 #include "platform/host/resources/ResourceContainer.h"
 #include "testdriver/Paths.h"
 
@@ -27,13 +28,15 @@ class HostLibraries : public ::testing::Test {
 // A resource file in the temporary folder, removed afterwards; its Windows path.
 class ScratchResourceFile {
  public:
-  explicit ScratchResourceFile(const std::vector<uint8_t>& bytes) {
-    char name[] = "/tmp/tracewell-resources-XXXXXX";
-    const int file = mkstemp(name);
+  explicit ScratchResourceFile(const std::vector<uint8_t>& bytes, const std::string& suffix = "") {
+    std::string pattern = "/tmp/tracewell-resources-XXXXXX" + suffix;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int file = mkstemps(name.data(), static_cast<int>(suffix.size()));
     EXPECT_GE(file, 0);
     EXPECT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(file);
-    linuxPath_ = name;
+    linuxPath_ = name.data();
     windowsPath_ = Win32TestDriver::ToWindowsPath(linuxPath_);
   }
   ~ScratchResourceFile() { unlink(linuxPath_.c_str()); }
@@ -80,7 +83,8 @@ TEST_F(HostLibraries, EachIsFoundByItsWindowsNameOnce) {
 TEST_F(HostLibraries, TheExtensionAnswersOrdinalsFromItsTableOnly) {
   HMODULE extension = GetModuleHandleA(DigiExt::kLibraryName);
   ASSERT_NE(extension, nullptr);
-  const WORD offered[] = {6562, 6563, 955, 7186, 7187, 383, 5001, 5002, 301, 250, 6057, 267};
+  const WORD offered[] = {6562, 6563, 955, 7186, 7187, 383, 5001, 5002, 301, 250, 6057, 267, 9101,
+                          9102, 9103, 238, 961,  532,  229, 289,  288,  235, 316, 455,  242, 521};
   for (WORD ordinal : offered) EXPECT_NE(GetProcAddress(extension, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
 
   for (WORD ordinal : {WORD{1}, WORD{384}, WORD{65535}}) {
@@ -113,6 +117,39 @@ TEST_F(HostLibraries, BlocksAreSizedZeroedAndFreedAndAllocationCanFail) {
   EXPECT_EQ(DigiExt::NewBlock()(-1), nullptr);
   HostTestDriver::FailBlockAllocation(true);
   EXPECT_EQ(DigiExt::NewBlock()(4), nullptr);
+}
+
+TEST_F(HostLibraries, KeyboardMapScratchAreaAndHandedOutPointers) {
+  unsigned char map[16];
+  std::memset(map, 0xff, sizeof map);
+  DigiExt::ReadKeyboardMap()(map);
+  EXPECT_EQ(std::vector<unsigned char>(map, map + 16), std::vector<unsigned char>(16, 0));
+  HostTestDriver::SetKeyDown(56, true);
+  HostTestDriver::SetKeyDown(0, true);
+  HostTestDriver::SetKeyDown(128, true);  // no such key
+  DigiExt::ReadKeyboardMap()(map);
+  EXPECT_EQ(map[0], 0x01);
+  EXPECT_EQ(map[7], 0x01);
+  HostTestDriver::SetKeyDown(0, false);
+  DigiExt::ReadKeyboardMap()(map);
+  EXPECT_EQ(map[0], 0x00);
+
+  auto* scratch = static_cast<unsigned char*>(DigiExt::ScratchArea()());
+  ASSERT_NE(scratch, nullptr);
+  EXPECT_EQ(DigiExt::ScratchArea()(), scratch);  // one area for everyone
+  scratch[31] = 0x5a;
+  HostTestDriver::ResetExtension();
+  EXPECT_EQ(scratch[31], 0);
+
+  const int live = HostTestDriver::LivePointerCount();
+  void* pointer = HostExtension::NewPointer(8);
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(HostTestDriver::LivePointerCount(), live + 1);
+  DigiExt::DisposePointer()(pointer);
+  int foreign = 0;
+  DigiExt::DisposePointer()(&foreign);  // not the host's: left alone
+  EXPECT_EQ(HostTestDriver::LivePointerCount(), live);
+  EXPECT_EQ(HostTestDriver::DisposedPointerCount(), 2);
 }
 
 TEST_F(HostLibraries, CountedStringsConvertInPlaceBothWays) {
@@ -160,6 +197,66 @@ TEST_F(HostLibraries, OpeningAResourceFileConvertsEachResourceOnce) {
   EXPECT_EQ(DigiExt::CloseResourceFile()(file.Path()), 0);
   EXPECT_NE(DigiExt::CloseResourceFile()(file.Path()), 0);
   EXPECT_FALSE(HostTestDriver::ResourcesOf(file.Path(), held));
+}
+
+// The file specification of a file whose resource file is the one given.
+HostFileSpec SpecFor(const char* resourcePath) {
+  std::string path = resourcePath;
+  path.resize(path.size() - 4);  // without ".rsr"
+  HostFileSpec spec{};
+  spec.name[0] = static_cast<unsigned char>(path.size());
+  std::memcpy(spec.name + 1, path.data(), path.size());
+  return spec;
+}
+
+TEST_F(HostLibraries, ResourceFilesByReferenceServeTheCurrentFilesResources) {
+  const OSType table = MakeOSType('P', 'g', 'T', 'L');
+  ScratchResourceFile file(Container({{table, 1, "abcd", {1, 2}},
+                                      {MakeOSType('S', 'T', 'R', ' '), 2, "abcd", {3}},
+                                      {table, 3, "ABCD", {4, 5, 6}}}),
+                           ".rsr");
+  const HostFileSpec spec = SpecFor(file.Path());
+  const int16_t reference = DigiExt::OpenResourceFileBySpec()(&spec, 1);
+  ASSERT_GT(reference, 0);
+  EXPECT_EQ(DigiExt::OpenResourceFileBySpec()(&spec, 1), reference);  // the same file, opened twice
+  EXPECT_EQ(HostTestDriver::OpenCountOf(file.Path()), 2);
+  EXPECT_EQ(DigiExt::CurrentResourceFile()(), 0);
+  const unsigned char name[] = {4, 'A', 'B', 'C', 'D'};
+  EXPECT_EQ(DigiExt::GetNamedResource()(table, name), nullptr);  // not current: not searched
+
+  DigiExt::UseResourceFile()(reference);
+  EXPECT_EQ(DigiExt::CountResources()(table), 2);
+  Handle named = DigiExt::GetNamedResource()(table, name);  // names match without regard to case
+  ASSERT_NE(named, nullptr);
+  int16_t id = 0;
+  OSType kind = 0;
+  unsigned char readName[256] = {};
+  DigiExt::GetResourceInfo()(named, &id, &kind, readName);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(kind, table);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(readName + 1), readName[0]), "abcd");
+  Handle second = DigiExt::GetIndexedResource()(table, 2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(DigiExt::BlockSize()(second), 3);
+  EXPECT_EQ((*second)[2], 6);
+  EXPECT_EQ(DigiExt::GetIndexedResource()(table, 3), nullptr);
+  EXPECT_EQ(DigiExt::GetIndexedResource()(table, 1), named);  // the same handle while held
+  DigiExt::ReleaseResource()(named);
+  DigiExt::DetachResource()(second);
+  EXPECT_EQ(HostTestDriver::LiveResourceHandleCount(), 0);
+
+  // The first close leaves it open; the second closes it and the host's own
+  // file is current again. The detached block outlives the file.
+  DigiExt::CloseResourceFileByReference()(reference);
+  EXPECT_EQ(HostTestDriver::CurrentResourceFileReference(), reference);
+  DigiExt::CloseResourceFileByReference()(reference);
+  EXPECT_EQ(HostTestDriver::OpenCountOf(file.Path()), 0);
+  EXPECT_EQ(DigiExt::CurrentResourceFile()(), 0);
+  EXPECT_EQ(DigiExt::BlockSize()(second), 3);
+  DigiExt::FreeBlock()(second);
+
+  HostFileSpec missing = SpecFor("/no/such/file.rsr");
+  EXPECT_EQ(DigiExt::OpenResourceFileBySpec()(&missing, 1), -1);
 }
 
 TEST_F(HostLibraries, ResourceFilesThatCannotOpenAreRefused) {

@@ -44,18 +44,8 @@ void FailRegionCreation(bool fail);
 // (in global coordinates); each read takes the next point.
 void SetMousePath(const std::vector<Point>& globalPoints);
 
-// Resource files opened through a file specification: the container read is
-// the specification's path followed by ".rsr", unless redirected here (an
-// empty path redirects the specification of an empty name).
-void RedirectResourceFork(const std::string& specificationPath, const std::string& containerPath);
-// Opening answers failure while this is set.
-void FailResourceForkOpen(bool fail);
-int16_t CurrentResourceFile();
-int OpenResourceForkCount();
-int ResourceForkOpens();
-
-// Forgets ports, patterns, regions, the record and the mouse; closes resource
-// forks and clears their redirections and failures.
+// Forgets ports, patterns, regions, the record and the mouse. Resource files,
+// which pixel patterns are read from, are driven through hostdriver/Extension.h.
 void ResetDrawing();
 
 }  // namespace HostTestDriver

@@ -28,3 +28,15 @@ struct Win32OrdinalExport {
 };
 
 #define WIN32_ORDINAL_TABLE_NAME "Win32StandInOrdinalTable"
+
+// Names a Linux library cannot export (decorated names such as
+// "_DsiIsPresto@8": '@' marks a symbol version there) are exported through
+// an array of these under the C name WIN32_NAME_TABLE_NAME, ended by an entry
+// with a null name. GetProcAddress(module, name) looks in the module's own
+// table first, by exact text, then at the library's exported symbols.
+struct Win32NamedExport {
+  const char* name;
+  FARPROC address;
+};
+
+#define WIN32_NAME_TABLE_NAME "Win32StandInNameTable"

@@ -1,7 +1,8 @@
 #include "host/library/dispatch/RoutineDescriptor.h"
 
 #include "hostdriver/Engine.h"
-#include "tests/dsp/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/host/library/support/CallSelector.h"
 #include "tests/host/library/support/TestGroups.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,6 @@
 #include <set>
 
 namespace {
-
-template <typename... Args>
-int32_t CallSelector(uint32_t selector, Args... args) {
-  PIRoutine routine = nullptr;
-  EXPECT_EQ(_PI_GetRoutineDescriptor(selector, &routine), 0) << selector;
-  return routine ? reinterpret_cast<int32_t (*)(Args...)>(routine)(args...) : -1;
-}
 
 class Dispatch : public ::testing::Test {
  protected:

@@ -1,73 +1,82 @@
 #include "host/library/resources/PlugInResourceFile.h"
 
-#include "DigiExtDrawing.h"
+#include "DigiExt.h"
 #include "host/library/errors/DAEError.h"
-#include "hostdriver/Drawing.h"
-#include "tests/host/library/support/ScratchPlugInResources.h"
+#include "hostdriver/Extension.h"
+#include "tests/host/library/support/PlugInResources.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 class PlugInResourceFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HostTestDriver::ResetDrawing();
-    resources_ =
-        std::make_unique<ScratchPlugInResources>(std::vector<HostResources::Resource>{PixelPatternResource(1001)});
+  void TearDown() override {
+    DigiExt::UseResourceFile()(0);
+    HostTestDriver::ResetExtension();
   }
-  void TearDown() override { HostTestDriver::ResetDrawing(); }
-  std::unique_ptr<ScratchPlugInResources> resources_;
 };
 
-int32_t PushFailure() {
-  try {
-    PushPlugInResourceFile();
-  } catch (const CDAEError& error) {
-    return error.GetCode();
-  }
-  return 0;
-}
+TEST_F(PlugInResourceFile, NestedPushesOpenOnceAndThePopsRestoreTheFileCurrentBefore) {
+  ScratchPlugInResources resources({PixelPatternResource(1001), {MakeOSType('P', 'g', 'T', 'L'), 1, "swCl", {1}}});
+  const int opensBefore = HostTestDriver::OpenCountOf(resources.Path());  // the library's own open
+  const int openCallsBefore = HostTestDriver::ResourceFileOpens();
+  ASSERT_EQ(DigiExt::CurrentResourceFile()(), 0);
 
-}  // namespace
-
-TEST_F(PlugInResourceFile, NestedPushesOpenOnceAndThePopsRestoreThePreviousFile) {
-  const int16_t first = PushPlugInResourceFile();
-  EXPECT_EQ(first, 0);
-  const int16_t plugInFile = HostTestDriver::CurrentResourceFile();
+  const int16_t outer = PushPlugInResourceFile();
+  EXPECT_EQ(outer, 0);
+  const int16_t plugInFile = DigiExt::CurrentResourceFile()();
   EXPECT_GT(plugInFile, 0);
+  EXPECT_EQ(DigiExt::CountResources()(MakeOSType('P', 'g', 'T', 'L')), 1);
   Handle pattern = DigiExt::GetResource()(MakeOSType('p', 'p', 'a', 't'), 1001);
   EXPECT_NE(pattern, nullptr);  // read from the plug-in's file
   DigiExt::ReleaseResource()(pattern);
+  const int16_t inner = PushPlugInResourceFile();
+  EXPECT_EQ(inner, plugInFile);  // already current: nothing switched
+  EXPECT_EQ(HostTestDriver::OpenCountOf(resources.Path()), opensBefore + 1);
+  EXPECT_EQ(HostTestDriver::ResourceFileOpens(), openCallsBefore + 1);
 
-  // A push while the plug-in's file is current answers that file itself.
-  EXPECT_EQ(PushPlugInResourceFile(), plugInFile);
-  EXPECT_EQ(HostTestDriver::ResourceForkOpens(), 1);
+  PopPlugInResourceFile(inner);
+  EXPECT_EQ(DigiExt::CurrentResourceFile()(), plugInFile);
+  EXPECT_EQ(HostTestDriver::OpenCountOf(resources.Path()), opensBefore + 1);
+  PopPlugInResourceFile(outer);
+  EXPECT_EQ(DigiExt::CurrentResourceFile()(), 0);
+  EXPECT_EQ(HostTestDriver::OpenCountOf(resources.Path()), opensBefore);
 
-  PopPlugInResourceFile(plugInFile);
-  EXPECT_EQ(HostTestDriver::OpenResourceForkCount(), 1);
-  EXPECT_EQ(HostTestDriver::CurrentResourceFile(), plugInFile);
-  PopPlugInResourceFile(first);
-  EXPECT_EQ(HostTestDriver::OpenResourceForkCount(), 0);
-  EXPECT_EQ(HostTestDriver::CurrentResourceFile(), 0);
-
-  // An unmatched pop closes nothing and the next push opens the file again.
-  PopPlugInResourceFile(0);
-  PlugInResourceFileScope scope;
-  EXPECT_EQ(HostTestDriver::ResourceForkOpens(), 2);
+  PopPlugInResourceFile(outer);  // one pop too many closes nothing
+  EXPECT_EQ(HostTestDriver::OpenCountOf(resources.Path()), opensBefore);
+  {
+    CPlugInResourceFileScope scope;  // and the next push opens the file again
+    EXPECT_EQ(HostTestDriver::OpenCountOf(resources.Path()), opensBefore + 1);
+  }
+  EXPECT_EQ(HostTestDriver::ResourceFileOpens(), openCallsBefore + 2);
+  EXPECT_EQ(HostTestDriver::OpenCountOf(resources.Path()), opensBefore);
 }
 
 TEST_F(PlugInResourceFile, AFailedOpenThrowsAndTheNextPushTriesAgain) {
-  HostTestDriver::FailResourceForkOpen(true);
-  EXPECT_EQ(PushFailure(), DAEErrorCode::kCheckFailed);
-  EXPECT_EQ(HostTestDriver::CurrentResourceFile(), 0);
-
-  HostTestDriver::FailResourceForkOpen(false);
-  {
-    PlugInResourceFileScope scope;
-    EXPECT_GT(HostTestDriver::CurrentResourceFile(), 0);
+  ScratchPlugInResources resources({});
+  const int opensBefore = HostTestDriver::OpenCountOf(resources.Path());
+  HostTestDriver::SetResourceOpenResult(-43);
+  try {
+    PushPlugInResourceFile();
+    FAIL() << "the push did not throw";
+  } catch (const CDAEError& error) {
+    EXPECT_EQ(error.GetCode(), -7400);
   }
-  EXPECT_EQ(HostTestDriver::OpenResourceForkCount(), 0);
+  EXPECT_EQ(DigiExt::CurrentResourceFile()(), 0);  // nothing changed
+  HostTestDriver::SetResourceOpenResult(0);
+  {
+    CPlugInResourceFileScope scope;
+    EXPECT_GT(DigiExt::CurrentResourceFile()(), 0);
+  }
+  EXPECT_EQ(DigiExt::CurrentResourceFile()(), 0);
+  EXPECT_EQ(HostTestDriver::OpenCountOf(resources.Path()), opensBefore);
 }
+
+TEST_F(PlugInResourceFile, TheModuleRecordHoldsTheLibrarysModule) {
+  SPlugInModuleRecord record{reinterpret_cast<HMODULE>(1)};
+  GetPlugInModuleHandle(&record);
+  EXPECT_EQ(record.module, GetLibraryModule());
+}
+
+}  // namespace
