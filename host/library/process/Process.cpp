@@ -8,7 +8,18 @@ int32_t CProcess::SetTypeIndex(int16_t index) {
   return 0;
 }
 
+int32_t CProcess::Initialize() { return 0; }
 int32_t CProcess::Uninitialize() { return 0; }
+
+int32_t CProcess::GetNumInputs(int16_t* count) {
+  if (count != nullptr) *count = 0;
+  return 0;
+}
+
+int32_t CProcess::GetNumOutputs(int16_t* count) {
+  if (count != nullptr) *count = 0;
+  return 0;
+}
 
 #define HOST_DEFINE_PROCESS_OPERATION(result, name, parameters, arguments) \
   result CProcess::name(HOST_TAIL parameters) { return 0; }
@@ -18,8 +29,6 @@ HOST_INSTANCE_PAGE_OPERATIONS(HOST_DEFINE_PROCESS_OPERATION)
 #undef HOST_DEFINE_PROCESS_OPERATION
 
 int32_t CProcess::GetKeyedText(int32_t key, uint8_t* text) { return 0; }
-int32_t CProcess::GetDSPPartner() { return 0; }
-int32_t CProcess::GetDSPOwner() { return 0; }
 int32_t CProcess::SetSampleRate(int32_t rate) { return 0; }
 int32_t CProcess::SetHostSetting(int32_t setting) { return 0; }
 int32_t CProcess::SetTimeCodeInfo(SFicTimeCodeInfo* info) { return 0; }

@@ -25,8 +25,13 @@ class CProcess {
   int16_t GetTypeIndex() const { return typeIndex_; }
   virtual int32_t SetTypeIndex(int16_t index);
 
-  // Undoes the process's set-up before it is released.
+  // Sets the process up once it has its type and indexes; undoes the set-up
+  // before it is released.
+  virtual int32_t Initialize();
   virtual int32_t Uninitialize();
+  // The instance's channel counts.
+  virtual int32_t GetNumInputs(int16_t* count);
+  virtual int32_t GetNumOutputs(int16_t* count);
 
 #define HOST_DECLARE_PROCESS_OPERATION(result, name, parameters, arguments) virtual result name(HOST_TAIL parameters);
   HOST_INSTANCE_OPERATIONS(HOST_DECLARE_PROCESS_OPERATION)
@@ -36,8 +41,10 @@ class CProcess {
 
   virtual int32_t GetKeyedText(int32_t key, uint8_t* text);
   // The DSP partner and owner the host asks a type about.
-  virtual int32_t GetDSPPartner();
-  virtual int32_t GetDSPOwner();
+  virtual void SetDSPPartner(int32_t value) { dspPartner_ = value; }
+  virtual int32_t GetDSPPartner() { return dspPartner_; }
+  virtual void SetDSPOwner(int32_t value) { dspOwner_ = value; }
+  virtual int32_t GetDSPOwner() { return dspOwner_; }
   // The values the type passes on to each of its processes.
   virtual int32_t SetSampleRate(int32_t rate);
   virtual int32_t SetHostSetting(int32_t setting);
@@ -50,4 +57,6 @@ class CProcess {
   int32_t instanceIndex_ = 0;
   int16_t typeIndex_ = -1;
   CProcessType* ownerType_ = nullptr;
+  int32_t dspPartner_ = 0;
+  int32_t dspOwner_ = 0;
 };
