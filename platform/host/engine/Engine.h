@@ -13,4 +13,9 @@ SPlugInInfoService* InfoService();
 // the service pointer whose address came in place of the block.
 OSErr AnswerObjectServiceRequest(Handle servicePointer);
 
+// The shared-data service learns of each object of a standard type made
+// (56 listener, 57 task) and of each object deleted.
+void SharedDataObjectMade(void* object, int32_t standardType);
+void SharedDataObjectDeleted(void* object);
+
 }  // namespace HostEngine

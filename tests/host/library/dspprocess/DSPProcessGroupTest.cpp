@@ -19,6 +19,16 @@ const uint32_t kType = MakeOSType('T', 'w', 'D', 'S');
 class LoadedProcess : public CDSPProcess {
  public:
   int16_t GetDSPLoad() override { return load; }
+  // No view: these tests give no resource file.
+  int32_t Initialize() override { return 0; }
+  int32_t GetNumInputs(int16_t* count) override {
+    *count = 1;
+    return 0;
+  }
+  int32_t GetNumOutputs(int16_t* count) override {
+    *count = 1;
+    return 0;
+  }
   int16_t load = 100;
 };
 
