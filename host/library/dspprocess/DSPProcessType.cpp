@@ -3,6 +3,7 @@
 #include "DSPManager.h"
 #include "host/library/dsp/DSPManagerAccess.h"
 #include "host/library/dspprocess/DSPProcess.h"
+#include "host/library/dspprocess/DSPProcessGroup.h"
 #include "host/library/errors/DAEError.h"
 #include "host/library/group/ProcessGroupInterface.h"
 #include "host/tdm/DSIAccess.h"
@@ -17,6 +18,38 @@ IDSPManagerInterface* DSPManager() { return static_cast<IDSPManagerInterface*>(G
 IUnknown* InterfaceOf(CDSPProcess* process) { return static_cast<IProcess2*>(process); }
 
 }  // namespace
+
+HRESULT CDSPProcessType::NonDelegatingQueryInterface(REFIID iid, void** object) {
+  if (object != nullptr && (iid == IID_IProcessType || iid == IID_IProcessType2)) {
+    NonDelegatingAddRef();
+    *object = static_cast<IProcessType2*>(this);
+    return S_OK;
+  }
+  return CUnknown::NonDelegatingQueryInterface(iid, object);
+}
+
+int32_t CDSPProcessType::GetTypeName(int32_t maximumLength, char* name) {
+  return DOA::CatchAll([&] { return CProcessType::GetTypeName(maximumLength, name); });
+}
+
+IProcessGroup* CDSPProcessType::GetProcessGroup() {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  return group != nullptr ? static_cast<IProcessGroup*>(group) : nullptr;
+}
+
+int32_t CDSPProcessType::GetGroupData(int32_t* size, char** data) {
+  return DOA::CatchAll([&] {
+    CProcessGroupInterface* group = GetGroup();
+    return group != nullptr ? group->GetGroupData(size, data) : DAEErrorCode::kNoProcessGroup;
+  });
+}
+
+int32_t CDSPProcessType::GetCapability(int16_t kind, int32_t* supported, int32_t count, uint32_t* value) {
+  return DOA::CatchAll([&] {
+    CProcessGroupInterface* group = GetGroup();
+    return group != nullptr ? group->GetCapability(kind, supported, count, value) : DAEErrorCode::kNoProcessGroup;
+  });
+}
 
 int32_t CDSPProcessType::GetTypeID(uint32_t* typeID) {
   ThrowDAEErrorIfNull(typeID);
@@ -117,17 +150,19 @@ void CDSPProcessType::RefreshProcesses() {
 }
 
 int32_t CDSPProcessType::QueryDSPCapability() {
-  CProcessGroupInterface* group = GetGroup();
-  if (group == nullptr) return 0;
   int32_t supported = 0;
   uint32_t values[10] = {};
-  group->GetCapability(IsAnyDSP321() ? 29 : 21, &supported, 10, values);
+  GetCapability(IsAnyDSP321() ? 29 : 21, &supported, 10, values);
   return supported;
 }
 
 bool CDSPProcessType::IsDSPUnused(CDSP* dsp) { return dsp != nullptr && dsp->GetUseCount() == 0; }
 
 int32_t CDSPProcessType::ReleaseProcessDSP(CDSP* dsp) {
+  return DOA::CatchAll([&] { return ReleaseUnusedProcessDSP(dsp); });
+}
+
+int32_t CDSPProcessType::ReleaseUnusedProcessDSP(CDSP* dsp) {
   if (!IsDSPUnused(dsp) || m_processDSPs == nullptr) return 0;
   auto* processDSP = dynamic_cast<CProcessDSP*>(dsp);
   if (processDSP == nullptr || !m_processDSPs->Remove(processDSP)) return 0;
