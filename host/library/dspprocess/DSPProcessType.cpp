@@ -170,3 +170,83 @@ int32_t CDSPProcessType::ReleaseUnusedProcessDSP(CDSP* dsp) {
   delete processDSP;
   return 0;
 }
+
+void CDSPProcessType::GetDSPUse(int16_t* first, int16_t* second, DSIDSPRecord*) {
+  *first = 0;
+  *second = 0;
+}
+
+void CDSPProcessType::GetExtraDSPUse(int16_t* first, int16_t* second, DSIDSPRecord*) {
+  *first = 0;
+  *second = 0;
+}
+
+bool CDSPProcessType::HasRoomOnDSP(void* dsp) {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  if (group == nullptr || group->ProcessTypes() == nullptr) return false;
+  int32_t outputs = 0;
+  for (CProcessType* type : *group->ProcessTypes()) {
+    for (CProcess* each : type->Processes()) {
+      auto* process = dynamic_cast<CDSPProcess*>(each);
+      if (process == nullptr || process->GetClientValue() != reinterpret_cast<intptr_t>(dsp)) continue;
+      int16_t count = 0;
+      process->GetNumOutputs(&count);
+      outputs += count;
+    }
+  }
+  return outputs + GetOutputCountOrThrow() <= group->GetDSPCapacity(dsp);
+}
+
+bool CDSPProcessType::HasCyclesOnSharedDSP(DSIDSPRecord* record) {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  if (group == nullptr) return false;
+  int16_t first = 0, second = 0, extraFirst = 0, extraSecond = 0;
+  group->SumDSPUse(&first, &second, record);
+  GetExtraDSPUse(&extraFirst, &extraSecond, record);
+  return first + second + extraFirst + extraSecond < group->GetDSPCyclesPerSample(record);
+}
+
+void CDSPProcessType::AllocateSharedDSP(void** dsp) {
+  constexpr int32_t kNoGroupList = -7027;
+  constexpr int32_t kNoDSPGiven = -7077;
+  *dsp = nullptr;
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  if (group == nullptr) throw CDAEError(kNoGroupList);
+  void* acquired = nullptr;
+  ThrowDAEErrorIfError(static_cast<int16_t>(group->AcquireManagedDSP(&acquired)));
+  try {
+    if (acquired == nullptr) throw CDAEError(kNoDSPGiven);
+    if (m_sharedDSPs == nullptr) throw CDAEError(kNoGroupList);
+    m_sharedDSPs->Add(acquired);
+  } catch (...) {
+    if (acquired != nullptr) {
+      group->ReleaseManagedDSP(acquired);
+      if (m_sharedDSPs != nullptr) m_sharedDSPs->Remove(acquired);
+    }
+    throw;
+  }
+  *dsp = acquired;
+}
+
+int32_t CDSPProcessType::ReleaseSharedDSP(void* dsp) {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  const int32_t result = group != nullptr ? group->ReleaseManagedDSP(dsp) : 0;
+  if (result == 0 && m_sharedDSPs != nullptr) m_sharedDSPs->Remove(dsp);
+  return result;
+}
+
+int32_t CDSPProcessType::AcquireSharedDSP(void** dsp) {
+  return DOA::CatchAll([&] {
+    *dsp = nullptr;
+    if (m_sharedDSPs != nullptr) {
+      for (void* shared : *m_sharedDSPs) {
+        if (HasRoomOnDSP(shared) && HasCyclesOnSharedDSP(static_cast<DSIDSPRecord*>(shared))) {
+          *dsp = shared;
+          return 0;
+        }
+      }
+    }
+    AllocateSharedDSP(dsp);
+    return 0;
+  });
+}

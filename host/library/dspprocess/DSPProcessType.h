@@ -5,6 +5,7 @@
 // processes ask of it through their interface.
 #pragma once
 
+#include "DSI.h"
 #include "host/library/com/Unknown.h"
 #include "host/library/containers/OneBasedPtrVector.h"
 #include "host/library/types/ProcessType.h"
@@ -78,11 +79,31 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
   // off the list, detached and deleted; 0.
   int32_t ReleaseProcessDSP(CDSP* dsp) override;
 
+  // The DSP's use by this type: 0 and 0 here; and the use a new process
+  // would add: 0 and 0.
+  virtual void GetDSPUse(int16_t* first, int16_t* second, DSIDSPRecord* record);
+  virtual void GetExtraDSPUse(int16_t* first, int16_t* second, DSIDSPRecord* record);
+  // Room for this type's outputs among the outputs of every process whose
+  // client value is the DSP, within the group's capacity.
+  virtual bool HasRoomOnDSP(void* dsp);
+  // The summed uses and the extra use stay below the DSP's cycles per sample.
+  virtual bool HasCyclesOnSharedDSP(DSIDSPRecord* record);
+  // A DSP of the DSP manager onto the shared list: -7027 without a DSP
+  // process group or its list, -7077 for a success without a DSP; a DSP
+  // taken goes back on a failure. Thrown as CDAEError.
+  virtual void AllocateSharedDSP(void** dsp);
+  // The manager's release; on success the DSP leaves the shared list.
+  virtual int32_t ReleaseSharedDSP(void* dsp);
+  // The first shared DSP with room and cycles, else a new one.
+  int32_t AcquireSharedDSP(void** dsp);
+
   void SetProcessDSPList(OneBasedPtrVector<CProcessDSP>* list) { m_processDSPs = list; }
+  void SetSharedDSPList(OneBasedPtrVector<void>* list) { m_sharedDSPs = list; }
   OneBasedPtrVector<CProcessDSP>* GetProcessDSPList() const { return m_processDSPs; }
 
  private:
   int32_t ReleaseUnusedProcessDSP(CDSP* dsp);
 
   OneBasedPtrVector<CProcessDSP>* m_processDSPs = nullptr;
+  OneBasedPtrVector<void>* m_sharedDSPs = nullptr;
 };

@@ -153,4 +153,28 @@ TEST_F(DSPProcessGroupTest, TheGroupAnswersItsInterfaceAndAsksTheManagerForDSPs)
   EXPECT_EQ(calls[1].object, &token);
 }
 
+TEST_F(DSPProcessGroupTest, SharedDSPsComeFromTheManagerAndGoBackToIt) {
+  auto& type = dynamic_cast<CDSPProcessType&>(group->FindProcessType(kType));
+  // No DSP given for a success: nothing is kept.
+  void* dsp = &dsp;
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), -7077);
+  EXPECT_EQ(dsp, nullptr);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 0u);
+
+  int token = 0;
+  HostTestDriver::SetAcquiredDSP(&token);
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
+  EXPECT_EQ(dsp, &token);
+  ASSERT_EQ(group->GetSharedDSPList()->Size(), 1u);
+  EXPECT_TRUE(type.HasRoomOnDSP(&token));
+  EXPECT_FALSE(type.HasCyclesOnSharedDSP(nullptr));  // no card: no cycles
+  EXPECT_EQ(type.ReleaseSharedDSP(&token), 0);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 0u);
+
+  HostTestDriver::SetDSPManagerResult("release", -7078);
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
+  EXPECT_EQ(type.ReleaseSharedDSP(&token), -7078);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 1u);
+}
+
 }  // namespace
