@@ -250,3 +250,11 @@ int32_t CDSPProcessType::AcquireSharedDSP(void** dsp) {
     return 0;
   });
 }
+
+int32_t CDSPProcessType::ReleaseSharedDSPIfUnused(void* dsp) {
+  return DOA::CatchAll([&] {
+    auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+    if (group != nullptr && group->IsClientValueInUse(reinterpret_cast<intptr_t>(dsp))) return 0;
+    return ReleaseSharedDSP(dsp);
+  });
+}

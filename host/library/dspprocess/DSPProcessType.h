@@ -25,6 +25,8 @@ inline constexpr IID IID_IProcessType2 = {0x51811C94, 0x80D1, 0x11D3, {0xA4, 0xB
 struct IProcessType : DOA::IUnknown {
   virtual int32_t ReleaseProcessDSP(CDSP* dsp) = 0;
   virtual int32_t GetTypeName(int32_t maximumLength, char* name) = 0;
+  virtual int32_t ReleaseSharedDSPIfUnused(void* dsp) = 0;
+  virtual int32_t AcquireSharedDSP(void** dsp) = 0;
   virtual IProcessGroup* GetProcessGroup() = 0;
   virtual int32_t GetTypeCode(uint32_t* code) = 0;
 };
@@ -95,7 +97,9 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
   // The manager's release; on success the DSP leaves the shared list.
   virtual int32_t ReleaseSharedDSP(void* dsp);
   // The first shared DSP with room and cycles, else a new one.
-  int32_t AcquireSharedDSP(void** dsp);
+  int32_t AcquireSharedDSP(void** dsp) override;
+  // 0 while a process has the DSP as its client value; else its release.
+  int32_t ReleaseSharedDSPIfUnused(void* dsp) override;
 
   void SetProcessDSPList(OneBasedPtrVector<CProcessDSP>* list) { m_processDSPs = list; }
   void SetSharedDSPList(OneBasedPtrVector<void>* list) { m_sharedDSPs = list; }

@@ -171,6 +171,16 @@ TEST_F(DSPProcessGroupTest, SharedDSPsComeFromTheManagerAndGoBackToIt) {
   EXPECT_EQ(type.ReleaseSharedDSP(&token), 0);
   EXPECT_EQ(group->GetSharedDSPList()->Size(), 0u);
 
+  // A DSP a process still uses stays.
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
+  LoadedProcess* user = group->Create();
+  user->SetClientValue(reinterpret_cast<intptr_t>(&token));
+  EXPECT_EQ(type.ReleaseSharedDSPIfUnused(&token), 0);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 1u);
+  user->ClearClientValue();
+  EXPECT_EQ(type.ReleaseSharedDSPIfUnused(&token), 0);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 0u);
+
   HostTestDriver::SetDSPManagerResult("release", -7078);
   EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
   EXPECT_EQ(type.ReleaseSharedDSP(&token), -7078);
