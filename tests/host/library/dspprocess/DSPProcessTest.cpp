@@ -247,6 +247,8 @@ TEST_F(DSPProcessTest, AFailedTalkerUndoesTheListenersAndAnswersItsCode) {
                                    "deactivate listener 1", "deactivate listener 2", "prepare 0"}));
   EXPECT_EQ(process->IsConnected(), 0);
   EXPECT_FALSE(HostTestDriver::ConnectionsPrepared());
+  EXPECT_EQ(process->GetDSP(), nullptr);
+  EXPECT_EQ(dsp.GetUseCount(), 0);
 }
 
 TEST_F(DSPProcessTest, PortMessagesGoToTheConnectedDSPAndProcessesAreNumberedPerDSP) {
