@@ -1,6 +1,7 @@
 // What the engine stand-in's files share.
 #pragma once
 
+#include "HostTypes.h"
 #include "PlugInInfoService.h"
 
 namespace HostEngine {
@@ -12,5 +13,9 @@ SPlugInInfoService* InfoService();
 // (56 listener, 57 task) and of each object deleted.
 void SharedDataObjectMade(void* object, int32_t standardType);
 void SharedDataObjectDeleted(void* object);
+
+// Answers the host callback's request for the plug-in object service: fills
+// the service pointer whose address came in place of the block.
+OSErr AnswerObjectServiceRequest(Handle servicePointer);
 
 }  // namespace HostEngine
