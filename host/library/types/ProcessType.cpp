@@ -55,7 +55,7 @@ CProcessType::CProcessType(CProcessGroupInterface* group) : group_(nullptr) {
   timeCode_[0] = source != nullptr ? source->GetTimeCodeFirst() : 0;
   timeCode_[1] = source != nullptr ? source->GetTimeCodeSecond() : 0;
   const uint32_t now = HostTickCount();
-  for (CachedTable& table : tables_) table = {nullptr, kNoTable, now};
+  for (CachedTable& table : tables_) table = {nullptr, kNoTable, now, 0};
 }
 
 CProcessType::~CProcessType() {
@@ -276,10 +276,19 @@ uint8_t* CProcessType::GetResourceTable(uint32_t kind) {
   }
   if (oldest == nullptr) return nullptr;
   delete[] oldest->data;
+  loadedSize_ = 0;
   oldest->data = LoadResourceTable(kind);
+  oldest->size = oldest->data != nullptr ? loadedSize_ : 0;
   oldest->kind = kind;
   oldest->stamp = HostTickCount();
   return oldest->data;
+}
+
+int32_t CProcessType::GetResourceTableSize(uint32_t kind) const {
+  for (const CachedTable& table : tables_) {
+    if (table.kind == kind && table.data != nullptr) return table.size;
+  }
+  return 0;
 }
 
 namespace {
@@ -351,6 +360,7 @@ uint8_t* CProcessType::LoadResourceTable(uint32_t kind) {
       std::memcpy(copy, *found, static_cast<size_t>(size));
       copy[size] = 0;
       copy[size + 1] = 0;
+      loadedSize_ = size;
     }
   }
   if (DigiExt::UnlockBlockProc unlock = DigiExt::UnlockBlock()) unlock(found);

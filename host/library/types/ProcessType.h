@@ -78,6 +78,9 @@ class CProcessType {
   // null; the type owns it.
   virtual uint8_t* LoadResourceTable(uint32_t kind);
   virtual uint8_t* GetResourceTable(uint32_t kind);
+  // Bytes of a cached table, its two closing zero bytes left out (0 when the
+  // kind is not cached).
+  int32_t GetResourceTableSize(uint32_t kind) const;
   // The type ID as a counted string of four characters.
   virtual int32_t GetTypeIDText(uint8_t* text);
   // Creates a process, adds it and writes its reference; nothing here.
@@ -117,6 +120,7 @@ class CProcessType {
     uint8_t* data;
     uint32_t kind;
     uint32_t stamp;
+    int32_t size;
   };
 
   int16_t kindEnabled_ = 0;
@@ -129,6 +133,7 @@ class CProcessType {
   uint32_t timeCode_[2];
   OneBasedPtrVector<CProcess> processes_;
   CachedTable tables_[kTableCount];
+  int32_t loadedSize_ = 0;  // of the table LoadResourceTable copied last
 };
 
 // The host tick count, through the host extension (0 without it).

@@ -140,12 +140,18 @@ extern "C" void* FicNewObject(void* server, void* type) {
     std::lock_guard<std::mutex> guard(State().mutex);
     if (!State().sharedData.count(server) || type == nullptr) return nullptr;
   }
-  return NewSharedData();
+  void* object = NewSharedData();
+  HostEngine::SharedDataObjectMade(object, static_cast<int32_t>(reinterpret_cast<intptr_t>(type)));
+  return object;
 }
 
 extern "C" void FicDelete(void* object) {
-  std::lock_guard<std::mutex> guard(State().mutex);
-  if (State().sharedData.erase(object) > 0) delete static_cast<char*>(object);
+  {
+    std::lock_guard<std::mutex> guard(State().mutex);
+    if (State().sharedData.erase(object) == 0) return;
+  }
+  HostEngine::SharedDataObjectDeleted(object);
+  delete static_cast<char*>(object);
 }
 
 namespace HostTestDriver {
@@ -205,6 +211,7 @@ void FailNewServer(bool fail) {
 }
 
 void ResetEngineServices() {
+  ResetSharedDataService();
   OfferPlugInInfoService(2);
   OfferSharedDataService(true);
   std::lock_guard<std::mutex> guard(State().mutex);

@@ -29,3 +29,5 @@ void FicDelete(void* object);
 
 // The error FicGestalt answers for a selector it does not know.
 constexpr OSErr kGestaltUndefinedSelector = -5551;
+
+#include "DAESharedData.h"

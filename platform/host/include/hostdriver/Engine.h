@@ -7,6 +7,7 @@
 #include "PlugInInfoService.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,5 +71,46 @@ struct ReceivedRequest {
 };
 std::vector<ReceivedRequest> ReceivedRequests();
 void ClearReceivedRequests();
+
+// The shared-data service. A listener's settings as the plug-in made them.
+struct ListenerSettings {
+  uint32_t name = 0;
+  OSType type = 0;
+  OSType subType = 0;
+  OSType protocol = 0;
+  OSType manufacturer = 0;
+  int32_t goal = -1;
+  bool critical = true;
+  bool latestOnly = false;
+  void* taskValue = nullptr;
+  void* task = nullptr;
+};
+std::vector<ListenerSettings> SharedDataListeners();
+// A token from the host's side, manufacturer 'DGDN' and protocol 'Ctrl',
+// sent from the addressee; and its delivery to the plug-in's listeners.
+SFicSDSToken MakeToken(uint32_t addressee, OSType type, OSType subType, uint16_t size);
+void SendHostToken(const SFicSDSToken& token);
+// Every token the plug-in dispatched, in order.
+std::vector<SFicSDSToken> DispatchedTokens();
+void ClearDispatchedTokens();
+// A reserved name's path from the root, the parts joined by '|'; empty for
+// an unknown id. The count leaves out the root.
+std::string SharedDataNameOf(uint32_t id);
+int ReservedNameCount();
+// Tokens queued on tasks, and tokens taken and not yet given back.
+int WaitingTokenCount();
+int TokensHeldByPlugIn();
+int PersonalityIdleCount();
+// Each token taken advances the virtual clock by this much (0: not at all).
+void AdvanceClockOnEachTokenTaken(uint32_t milliseconds);
+// The host answers a 'SETV'/'CAVL' token by setting that control's value
+// through the plug-in's group: the setter is given the addressed name id and
+// the value. RunHostIdle gives it the tokens sent since the last host idle
+// and answers how many.
+using ControlValueSetter = std::function<void(uint32_t nameId, int32_t value)>;
+void AnswerValueTokensWith(ControlValueSetter setter);
+int RunHostIdle();
+// Frees every name, queued token and recorded token; no setter.
+void ResetSharedDataService();
 
 }  // namespace HostTestDriver

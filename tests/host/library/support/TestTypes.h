@@ -17,6 +17,15 @@ class RecordingProcess : public CProcess {
   }
   ~RecordingProcess() override { --liveCount; }
 
+  int32_t GetNumInputs(int16_t* count) override {
+    *count = 2;
+    return 0;
+  }
+  int32_t GetNumOutputs(int16_t* count) override {
+    *count = 2;
+    return 0;
+  }
+
   int32_t GetNumControls(int16_t* count) override {
     Record("GetNumControls");
     *count = 5;
