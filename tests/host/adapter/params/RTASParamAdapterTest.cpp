@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/containers/DynamicCollection.h"
@@ -188,3 +190,48 @@ TEST(RTASParamsAdapterTest, SetupGivesEachAdapterItsDescriptionSettingAndIndex) 
 }
 
 }  // namespace
+
+// The plug-in side sets values and gestures on its threads while the host's
+// main thread services the adapter: every gesture the host sees is closed
+// and alternates, and the last value reaches it.
+TEST(RTASParamAdapterThreadsTest, RequestsFromOtherThreadsReachTheHostInOrder) {
+  CRTASParamAdapter adapter;
+  adapter.SetParamInfo(CParamInfo(2, 0.0, 1.0, 0.0, "Level", "", "", nullptr, nullptr));
+  adapter.SetControlIndex(1);
+  CRecordingHost host;
+  std::atomic<bool> done{false};
+
+  std::thread audio([&] {
+    for (int i = 1; i <= 2000; ++i) adapter.SendValueToHost(i / 2000.0);
+  });
+  std::thread model([&] {
+    for (int i = 0; i < 2000; ++i) {
+      adapter.Capture();
+      adapter.Release();
+    }
+  });
+  std::thread main([&] {
+    while (!done.load()) adapter.ServiceHost(host);
+  });
+  audio.join();
+  model.join();
+  done.store(true);
+  main.join();
+  adapter.ServiceHost(host);
+
+  bool touched = false;
+  std::string lastValue;
+  for (const std::string& call : host.calls) {
+    if (call == "touch 1") {
+      EXPECT_FALSE(touched);
+      touched = true;
+    } else if (call == "release 1") {
+      EXPECT_TRUE(touched);
+      touched = false;
+    } else {
+      lastValue = call;
+    }
+  }
+  EXPECT_FALSE(touched);
+  EXPECT_EQ("value 1 " + std::to_string(INT32_MAX), lastValue);
+}
