@@ -1,0 +1,64 @@
+// The adapters of one direction's parameters, in parameter order, owned by
+// the collection: the input parameters as writable capture objects, the
+// output parameters as read-only ones.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/containers/Vector.h"
+#include "host/adapter/params/RTASParamAdapter.h"
+
+namespace PolluxExt {
+namespace RTASPlugin {
+
+template <class I>
+class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I> {
+ public:
+  typedef Pollux::Containers::IConstVector<Pollux::DataModel::Objects::IConstParamInfo> IDescriptions;
+  typedef Pollux::Containers::IVector<Pollux::Audio::Plugin::IMIDICCSetting> ISettings;
+
+  int GetCount() const override { return static_cast<int>(m_adapters.size()); }
+  const I* GetAt(int index) const override { return Find(index); }
+  I* GetAt(int index) override { return Find(index); }
+
+  CRTASParamAdapter& GetAdapter(int index) { return *m_adapters[index]; }
+  const CRTASParamAdapter& GetAdapter(int index) const { return *m_adapters[index]; }
+
+  // New adapters, one per description: its copy and default value, the
+  // setting of the same index (none when settings is null or shorter) and
+  // the control index firstIndex + i. Earlier adapters are dropped.
+  void Setup(const IDescriptions& descriptions, ISettings* settings, int32_t firstIndex) {
+    const int count = descriptions.GetCount();
+    m_adapters.clear();
+    m_adapters.reserve(count);
+    for (int i = 0; i < count; ++i) {
+      auto adapter = std::make_unique<CRTASParamAdapter>();
+      if (const auto* info = descriptions.GetAt(i)) adapter->SetParamInfo(*info);
+      if (settings != nullptr && i < settings->GetCount()) adapter->SetMIDICCSetting(settings->GetAt(i));
+      adapter->SetControlIndex(firstIndex + i);
+      m_adapters.push_back(std::move(adapter));
+    }
+  }
+
+  // Every adapter's requests to the host, in parameter order.
+  void ServiceHost(IRTASControlHost& host) {
+    for (auto& adapter : m_adapters) adapter->ServiceHost(host);
+  }
+
+ private:
+  CRTASParamAdapter* Find(int index) const {
+    return index >= 0 && index < GetCount() ? m_adapters[index].get() : nullptr;
+  }
+
+  std::vector<std::unique_ptr<CRTASParamAdapter>> m_adapters;
+};
+
+typedef Pollux::DataModel::TICaptureObject<double, Pollux::DataModel::Objects::IConstParamInfo> IRTASParam;
+typedef Pollux::DataModel::TIConstCaptureObject<double, Pollux::DataModel::Objects::IConstParamInfo> IRTASConstParam;
+
+class CRTASParamsAdapter : public TRTASParamsAdapter<IRTASParam> {};
+class CConstRTASParamsAdapter : public TRTASParamsAdapter<IRTASConstParam> {};
+
+}  // namespace RTASPlugin
+}  // namespace PolluxExt
