@@ -77,10 +77,34 @@ struct HostFileSpec {
   unsigned char name[256];
 };
 
+// A chunk of the host's document: a 56-byte header (total size with the
+// header, version, maker, product, type, chunk identifier, counted name) and
+// the data after it. The host hands one allocated for the size it was told.
+struct SFicPlugInChunk {
+  int32_t fSize;
+  int32_t fVersion;
+  OSType fManufacturerID;
+  OSType fProductID;
+  OSType fTypeID;
+  OSType fChunkID;
+  unsigned char fName[32];
+  unsigned char fData[1];
+};
+static_assert(offsetof(SFicPlugInChunk, fData) == 56, "the chunk's data follows a 56-byte header");
+constexpr int32_t kPlugInChunkHeaderSize = 56;
+
+// One stem as the host reads it: enabled word, first port, stem format and a
+// zero-terminated name.
+struct SFicPlugInStemInfo {
+  int32_t fEnabled;
+  int32_t fFirstPort;
+  int32_t fStemFormat;
+  char fName[256];
+};
+static_assert(sizeof(SFicPlugInStemInfo) == 268, "SFicPlugInStemInfo is three words and a 256-byte name");
+
 // Records and objects the plug-in receives by pointer and this build does not
 // look into yet.
-struct SFicPlugInChunk;
-struct SFicPlugInStemInfo;
 struct SFicAutoTimeRampData;
 struct SFicTDMAutoElem;
 struct SFileList;
