@@ -23,3 +23,4 @@ CSmartStructure& CSmartStructure::DeclareDouble(int32_t& offset) { return Declar
 CSmartStructure& CSmartStructure::DeclareFloat(int32_t& offset) { return Declare(offset, 4); }
 CSmartStructure& CSmartStructure::DeclareLong(int32_t& offset) { return Declare(offset, 4); }
 CSmartStructure& CSmartStructure::DeclareLongB(int32_t& offset) { return Declare(offset, 4); }
+CSmartStructure& CSmartStructure::DeclarePointer(int32_t& offset) { return Declare(offset, sizeof(uintptr_t)); }

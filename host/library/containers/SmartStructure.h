@@ -16,24 +16,29 @@ class CSmartStructure {
   CSmartStructure& operator=(const CSmartStructure&) = delete;
 
   // Each writes the current length into offset and advances the length by
-  // the field's size: byte 1, double 8, float 4, long 4, second long kind 4.
+  // the field's size: byte 1, double 8, float 4, long 4, second long kind 4,
+  // pointer the size of an address.
   virtual CSmartStructure& DeclareByte(int32_t& offset);
   virtual CSmartStructure& DeclareDouble(int32_t& offset);
   virtual CSmartStructure& DeclareFloat(int32_t& offset);
   virtual CSmartStructure& DeclareLong(int32_t& offset);
   virtual CSmartStructure& DeclareLongB(int32_t& offset);
+  // A field that holds an address: pointer-sized.
+  virtual CSmartStructure& DeclarePointer(int32_t& offset);
 
   virtual uint8_t GetByte(int32_t /*offset*/) const { return 0; }
   virtual double GetDouble(int32_t /*offset*/) const { return 0; }
   virtual float GetFloat(int32_t /*offset*/) const { return 0; }
   virtual int32_t GetLong(int32_t /*offset*/) const { return 0; }
   virtual int32_t GetLongB(int32_t /*offset*/) const { return 0; }
+  virtual uintptr_t GetPointer(int32_t /*offset*/) const { return 0; }
 
   virtual void SetByte(int32_t /*offset*/, uint8_t /*value*/) {}
   virtual void SetDouble(int32_t /*offset*/, double /*value*/) {}
   virtual void SetFloat(int32_t /*offset*/, float /*value*/) {}
   virtual void SetLong(int32_t /*offset*/, int32_t /*value*/) {}
   virtual void SetLongB(int32_t /*offset*/, int32_t /*value*/) {}
+  virtual void SetPointer(int32_t /*offset*/, uintptr_t /*value*/) {}
 
   // The length in bytes of the fields declared so far.
   int32_t GetLength() const { return m_length; }

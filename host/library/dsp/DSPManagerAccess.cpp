@@ -38,3 +38,9 @@ IUnknown* GetDSPManagerInterface() {
   manager->Release();
   return g_dspManagerInterface;
 }
+
+namespace HostLibraryTesting {
+
+void ForgetDSPManagerInterface() { g_dspManagerInterface = nullptr; }
+
+}  // namespace HostLibraryTesting

@@ -8,3 +8,8 @@
 // asked again at the next call). The pointer holds no reference of its own:
 // the DSP manager keeps its object alive while the host runs.
 IUnknown* GetDSPManagerInterface();
+
+namespace HostLibraryTesting {
+// Forgets the interface, so that the next call asks the DSP manager again.
+void ForgetDSPManagerInterface();
+}  // namespace HostLibraryTesting

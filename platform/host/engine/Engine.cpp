@@ -1,5 +1,6 @@
 #include "DAE.h"
 #include "DigiExt.h"
+#include "PlugInObjectService.h"
 #include "hostdriver/Engine.h"
 #include "platform/host/LibraryName.h"
 #include "platform/host/engine/Engine.h"
@@ -41,6 +42,7 @@ HMODULE ModuleHolding(const void* address) {
 }
 
 OSErr ReceiveRequest(int16_t request, void* component, Handle block) {
+  if (request == kHostPlugInObjectServiceRequest) return HostEngine::AnswerObjectServiceRequest(block);
   HostTestDriver::ReceivedRequest received{request, component == nullptr, {}};
   if (block != nullptr && *block != nullptr) {
     const auto size = DigiExt::BlockSize() ? DigiExt::BlockSize()(block) : 0;

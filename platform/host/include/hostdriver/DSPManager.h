@@ -4,6 +4,9 @@
 
 #include "DSPManager.h"
 
+#include <string>
+#include <vector>
+
 namespace HostTestDriver {
 
 // The manager answers the interface unless told to refuse (E_NOINTERFACE).
@@ -12,7 +15,20 @@ void RefuseDSPManagerInterface(bool refuse);
 // manager object beyond the library's own.
 int DSPManagerGetCount();
 int DSPManagerReferenceCount();
-// Answers again, counts zeroed.
+// The interface's calls in order: "add", "remove", "place", "unplace",
+// "acquire", "release", with the object given (the process or group
+// interface, or the DSP released).
+struct DSPManagerCall {
+  std::string call;
+  void* object;
+};
+std::vector<DSPManagerCall> DSPManagerCalls();
+// The named operation answers the result from now on (0 unless set).
+void SetDSPManagerResult(const std::string& call, int32_t result);
+// The DSP that "acquire" hands out (null unless set).
+void SetAcquiredDSP(void* dsp);
+
+// Answers again, counts zeroed, calls forgotten, results 0.
 void ResetDSPManager();
 
 }  // namespace HostTestDriver
