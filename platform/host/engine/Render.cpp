@@ -2,6 +2,7 @@
 // render record and context handed to an instance's entry, and the audio
 // thread that runs blocks in lock-step with the main thread.
 #include "hostdriver/Engine.h"
+#include "hostdriver/PlugInObjects.h"
 #include "hostdriver/Render.h"
 #include "testdriver/Modules.h"
 
@@ -46,26 +47,50 @@ void WithholdMaximumQuantumEntry(bool withheld) {
       withheld ? nullptr : reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetMaximumRTASQuantum));
 }
 
-RTASRenderer::RTASRenderer(FicRenderProc entry, const SFicRTASBlockDescription* description, int32_t maximumBlock)
-    : entry_(entry), maximumBlock_(std::max(maximumBlock, 1)) {
-  const int32_t side = description->fSideChainChannel != 0 ? 1 : 0;
-  inputs_ = std::clamp(description->fInputCount + side, 0, kFicRenderChannelEntries);
-  outputs_ = std::clamp(description->fOutputCount, 0, kFicRenderChannelEntries - inputs_);
+bool FindPublishedWorker(PublishedWorker& found) {
+  const std::vector<ObjectServiceCall> calls = ObjectServiceCalls();
+  for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+    if (call->call != ObjectCall::kPublish || call->kind != kPlugInObjectWorker) continue;
+    // 1, the entry, 4, then the lists of data, inputs, outputs and extras,
+    // each its count and then its elements.
+    const std::vector<uintptr_t>& w = call->words;
+    size_t at = 3;
+    int32_t counts[3] = {};
+    const void* firstData = nullptr;
+    for (int list = 0; list < 3; ++list) {
+      if (at >= w.size() || w[at] > w.size() - at - 1) return false;
+      counts[list] = static_cast<int32_t>(w[at]);
+      if (list == 0 && counts[0] > 0) firstData = reinterpret_cast<const void*>(w[at + 1]);
+      at += 1 + w[at];
+    }
+    if (w.size() < 3 || w[0] != 1 || w[1] == 0 || firstData == nullptr) return false;
+    found.worker = call->object;
+    found.entry = reinterpret_cast<PlugInRenderProc>(w[1]);
+    found.customData = HostDataBufferAddress(const_cast<void*>(firstData));
+    found.inputs = counts[1];
+    found.outputs = counts[2];
+    return found.customData != nullptr;
+  }
+  return false;
+}
+
+RTASRenderer::RTASRenderer(const PublishedWorker& worker, int32_t maximumBlock)
+    : entry_(worker.entry), maximumBlock_(std::max(maximumBlock, 1)) {
+  inputs_ = std::clamp(worker.inputs, 0, kMaximumChannels);
+  outputs_ = std::clamp(worker.outputs, 0, kMaximumChannels - inputs_);
   buffers_.assign(inputs_ + outputs_, std::vector<float>(maximumBlock_, 0.0f));
-  channelPointers_.assign(inputs_ + outputs_, nullptr);
+  channels_.assign(inputs_ + outputs_, nullptr);
   fallback_.assign(maximumBlock_, 0.0f);
-  record_.fBlockDescription = description;
-  for (int32_t channel = 0; channel < inputs_ + outputs_; ++channel)
-    record_.fChannels[channel] = &channelPointers_[channel];
-  context_.fFallbackBuffer = fallback_.data();
+  record_.customData = worker.customData;
+  record_.channels = channels_.data();
+  context_.fallbackBuffer = fallback_.data();
 }
 
 bool RTASRenderer::Render(const float* const* inputs, int32_t inputCount, float* const* outputs, int32_t outputCount,
                           int32_t n) {
-  if (n < 1 || n > maximumBlock_) return false;
+  if (entry_ == nullptr || n < 1 || n > maximumBlock_) return false;
   const size_t bytes = sizeof(float) * static_cast<size_t>(n);
-  for (int32_t channel = 0; channel < inputs_ + outputs_; ++channel)
-    channelPointers_[channel] = buffers_[channel].data();
+  for (int32_t channel = 0; channel < inputs_ + outputs_; ++channel) channels_[channel] = buffers_[channel].data();
   for (int32_t channel = 0; channel < inputs_; ++channel) {
     const float* source = channel < inputCount ? inputs[channel] : nullptr;
     if (source != nullptr) {
@@ -74,20 +99,20 @@ bool RTASRenderer::Render(const float* const* inputs, int32_t inputCount, float*
       std::memset(buffers_[channel].data(), 0, bytes);
     }
   }
-  // Output buffers start as silence, so that a plug-in that writes nothing
-  // leaves nothing of the last block behind.
+  // Outputs start as silence, so that nothing of the last block stays behind
+  // in a channel the plug-in does not write.
   for (int32_t channel = inputs_; channel < inputs_ + outputs_; ++channel) {
     std::memset(buffers_[channel].data(), 0, bytes);
   }
   std::fill(fallback_.begin(), fallback_.begin() + n, 0.0f);
-  context_.fSampleCount = n;
-  context_.fMIDIBlockPosition = static_cast<int32_t>(position_);
+  context_.blockLength = n;
+  context_.midiBlockPosition = static_cast<int32_t>(position_);
   entry_(&record_, &context_);
   position_ += n;
 
   bool rendered = true;
   for (int32_t output = 0; output < outputs_; ++output) {
-    const float* result = channelPointers_[inputs_ + output];
+    const float* result = channels_[inputs_ + output];
     if (result == fallback_.data()) rendered = false;
     if (output < outputCount && outputs[output] != nullptr) std::memmove(outputs[output], result, bytes);
   }
