@@ -91,6 +91,9 @@ TEST_F(EffectGroupTest, NamesTheGroupAndItsSharedDataBase) {
   EXPECT_EQ(kStereo, type);
   EXPECT_EQ(-77, group.GetTypeIdentifiers(4, &maker, &product, &type));
   EXPECT_EQ(-77, group.GetTypeIdentifiers(9, &maker, &product, &type));
+
+  EventRecord event{};
+  EXPECT_EQ(-7126, group.HandleProcessEvent(kStereo, 5, &event));
 }
 
 TEST_F(EffectGroupTest, NumbersMIDIInstancesFromTheFirstFree) {
