@@ -44,7 +44,9 @@ class TestEffectGroup : public CEffectGroupMIDI {
   }
 };
 
-CEffectType& EffectOf(CEffectGroup& group, uint32_t id) { return dynamic_cast<CEffectType&>(group.FindProcessType(id)); }
+CEffectType& EffectOf(CEffectGroup& group, uint32_t id) {
+  return dynamic_cast<CEffectType&>(group.FindProcessType(id));
+}
 
 SFicPlugInSpec Spec(uint32_t maker, uint32_t type) {
   SFicPlugInSpec spec{};
