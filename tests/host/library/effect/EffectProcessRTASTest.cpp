@@ -1,4 +1,5 @@
 #include "host/library/effect/EffectProcessRTAS.h"
+#include "host/library/effect/EffectTypeRTAS.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "host/library/objects/HostPlugInObjectService.h"
 #include "host/library/types/ProcessType.h"
 #include "host/views/PlugInView.h"
+#include "hostdriver/DSPManager.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/PlugInObjects.h"
 #include "hostdriver/Render.h"
@@ -209,6 +211,58 @@ TEST_F(EffectProcessRTASTest, TheBufferLengthHoldsOnlyUntilTheTablesExist) {
   EXPECT_EQ(process.GetTableLength(), 8);
   EXPECT_EQ(process.GetInputConnection(-1), 0u);
   EXPECT_EQ(process.GetOutputConnection(8), 0u);
+}
+
+class PlainEffect : public CEffectProcess {
+  CPlugInView* CreateView() override { return new CPlugInView; }
+};
+
+class EffectTypeRTASTest : public EffectProcessRTASTest {
+ protected:
+  void SetUp() override {
+    EffectProcessRTASTest::SetUp();
+    HostTestDriver::ResetDSPManager();
+    rtas.SetGroup(&group);
+    rtas.SetIndex(0);
+  }
+  void TearDown() override {
+    rtas.DeleteAllProcesses();
+    HostTestDriver::ResetDSPManager();
+    EffectProcessRTASTest::TearDown();
+  }
+  RecordingGroup group;
+  CEffectTypeRTAS rtas{MakeOSType('T', 'w', 'S', 't'), MakeOSType('T', 'r', 'c', '2'), 0};
+};
+
+TEST_F(EffectTypeRTASTest, ANewInstanceIsPublishedWithItsRenderEntry) {
+  rtas.SetProcessFactory([]() -> CDSPProcess* { return new RecordingRTAS; });
+  int32_t instance = 0;
+  ASSERT_EQ(rtas.CreateInstance(&instance), 0);
+  auto* created = dynamic_cast<CEffectProcessRTAS*>(rtas.FindProcess(instance));
+  ASSERT_NE(created, nullptr);
+  ASSERT_NE(created->GetHostInstance(), nullptr);
+  SPlugInIdentification spec{};
+  created->GetHostInstance()->GetSpec(&spec);
+  EXPECT_EQ(static_cast<uint32_t>(spec.words[2]), MakeOSType('T', 'w', 'S', 't'));
+  EXPECT_EQ(spec.words[4], instance);
+  HostTestDriver::PublishedWorker worker;
+  ASSERT_TRUE(HostTestDriver::FindPublishedWorker(worker));
+  EXPECT_EQ(worker.entry, &CEffectProcessRTAS::RenderCallback);
+}
+
+TEST_F(EffectTypeRTASTest, AProcessOfAnotherKindIsTakenBack) {
+  rtas.SetProcessFactory([]() -> CDSPProcess* { return new PlainEffect; });
+  int32_t instance = 7;
+  EXPECT_EQ(rtas.CreateInstance(&instance), CEffectTypeRTAS::kNotARealTimeProcess);
+  EXPECT_EQ(instance, 0);
+  EXPECT_EQ(rtas.GetNumProcesses(), 0);
+}
+
+TEST_F(EffectTypeRTASTest, Selector41BringsSelector38) {
+  EXPECT_FALSE(rtas.HasSelector(38));
+  rtas.AddSelector(41);
+  EXPECT_TRUE(rtas.HasSelector(41));
+  EXPECT_TRUE(rtas.HasSelector(38));
 }
 
 }  // namespace
