@@ -69,7 +69,14 @@ bool FindPublishedWorker(PublishedWorker& found) {
     found.customData = HostDataBufferAddress(const_cast<void*>(firstData));
     found.inputs = counts[1];
     found.outputs = counts[2];
-    return found.customData != nullptr;
+    if (found.customData == nullptr) return false;
+    // The quanta flag follows the three pointer-sized words and three counts.
+    int32_t quanta = 0;
+    const std::vector<uint8_t> data = HostDataBuffer(const_cast<void*>(firstData));
+    const size_t flagAt = 3 * sizeof(uintptr_t) + 3 * sizeof(int32_t);
+    if (data.size() >= flagAt + sizeof quanta) std::memcpy(&quanta, data.data() + flagAt, sizeof quanta);
+    found.variableBlocks = quanta != 0;
+    return true;
   }
   return false;
 }
@@ -78,9 +85,12 @@ RTASRenderer::RTASRenderer(const PublishedWorker& worker, int32_t maximumBlock)
     : entry_(worker.entry), maximumBlock_(std::max(maximumBlock, 1)) {
   inputs_ = std::clamp(worker.inputs, 0, kMaximumChannels);
   outputs_ = std::clamp(worker.outputs, 0, kMaximumChannels - inputs_);
-  buffers_.assign(inputs_ + outputs_, std::vector<float>(maximumBlock_, 0.0f));
+  // A plug-in without variable blocks renders 32 samples whatever it is
+  // given, so no buffer is shorter than that.
+  const size_t length = static_cast<size_t>(std::max(maximumBlock_, kFicFixedRTASQuantum));
+  buffers_.assign(inputs_ + outputs_, std::vector<float>(length, 0.0f));
   channels_.assign(inputs_ + outputs_, nullptr);
-  fallback_.assign(maximumBlock_, 0.0f);
+  fallback_.assign(length, 0.0f);
   record_.customData = worker.customData;
   record_.channels = channels_.data();
   context_.fallbackBuffer = fallback_.data();

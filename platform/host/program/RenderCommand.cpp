@@ -31,14 +31,15 @@ const char* const kRenderUsage =
     "  --set NAME=VALUE   sets a control before the render (repeatable); VALUE is a number in\n"
     "                     the control's units or one of its value texts\n"
     "  --automate FILE    automation: one point a line, \"sample control value\"; with 32-sample\n"
-    "                     blocks a point takes effect at the start of its block, with longer\n"
-    "                     blocks the block is cut at it\n"
+    "                     blocks a point takes effect at the start of its block, with other\n"
+    "                     block lengths the block is cut at it\n"
     "  --signal KIND      renders a generated signal: sine, noise, impulse or silence\n"
     "  --seconds S        length of the generated signal (default 2)\n"
     "  --rate HZ          sample rate of the generated signal (default 44100)\n"
     "  --block N|max      block length: 32 (default), or N up to the host's maximum quantum,\n"
-    "                     which the host then offers; \"max\" renders in blocks of that maximum\n"
-    "  --max-quantum N    the host's maximum quantum with longer blocks (default 1024)\n"
+    "                     which the host then offers (the instance must take variable\n"
+    "                     blocks); \"max\" renders in blocks of that maximum\n"
+    "  --max-quantum N    the host's maximum quantum with variable blocks (default 1024)\n"
     "  --curves FILE      where the curves go (default: OUTPUT with .curves.csv appended)\n"
     "\n"
     "Exit status: 0 rendered, 1 the module, the instance or a file failed, 2 bad usage.\n";
@@ -371,9 +372,9 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     MakeTestSignal(options.signal, options.rate, channels, static_cast<int64_t>(options.seconds * options.rate), input);
   }
 
-  // The host offers longer blocks only when asked for them, before the
+  // The host offers variable blocks only when asked for them, before the
   // instance exists (it asks at creation).
-  HostTestDriver::OfferVariableQuanta(options.block > kFicFixedRTASQuantum ? options.maximumQuantum : 0);
+  HostTestDriver::OfferVariableQuanta(options.block != kFicFixedRTASQuantum ? options.maximumQuantum : 0);
 
   PlugInSession plugIn;
   if (!plugIn.Load(options.module, error)) return Fail(error);
@@ -400,6 +401,10 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     }
     HostTestDriver::PublishedWorker worker;
     if (!HostTestDriver::FindPublishedWorker(worker)) return Fail("the instance published no render entry");
+    if (options.block != kFicFixedRTASQuantum && !worker.variableBlocks) {
+      return Fail("the instance renders 32-sample blocks only: --block " + std::to_string(options.block) +
+                  " cannot be given");
+    }
     HostTestDriver::RTASRenderer renderer(worker, options.block);
 
     // The instance's channels: a mono instance takes the first channel, a
@@ -417,7 +422,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     job.renderer = &renderer;
     job.inputCount = renderer.InputChannels();
     job.outputCount = renderer.OutputChannels();
-    const bool variable = options.block > kFicFixedRTASQuantum;
+    const bool variable = options.block != kFicFixedRTASQuantum;
     const bool progress = frames > static_cast<int64_t>(input.sampleRate) * 5;
     int lastPercent = -1;
     int64_t failedBlocks = 0;

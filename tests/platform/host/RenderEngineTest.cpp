@@ -127,6 +127,19 @@ TEST(RenderEngine, AFailedBlockLeavesItsOutputsOnTheSilentFallback) {
   EXPECT_EQ(out[31], 2.0f);
 }
 
+TEST(RenderEngine, AShortBlockStillLeavesRoomForThe32AFixedPlugInRenders) {
+  seen = {};
+  const int32_t fixed = 0;
+  HostTestDriver::PublishedWorker worker = Worker();
+  worker.customData = &fixed;
+  HostTestDriver::RTASRenderer renderer(worker, 16);
+  std::vector<float> in(16, 0.5f), out(16);
+  const float* inputs[] = {in.data(), in.data()};
+  float* outputs[] = {out.data()};
+  EXPECT_TRUE(renderer.Render(inputs, 2, outputs, 1, 16));  // the entry wrote 32 samples
+  EXPECT_EQ(out[15], 1.0f);
+}
+
 TEST(RenderEngine, ChannelCountsAreClampedToWhatTheEngineServes) {
   HostTestDriver::RTASRenderer clamped(Worker(500, 500), 32);
   EXPECT_EQ(clamped.InputChannels(), HostTestDriver::RTASRenderer::kMaximumChannels);

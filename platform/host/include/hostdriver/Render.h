@@ -32,6 +32,9 @@ struct PublishedWorker {
   const void* customData = nullptr;
   int32_t inputs = 0;
   int32_t outputs = 0;
+  // The custom data's quanta flag: the entry takes the block length from the
+  // context (else it renders 32 samples).
+  bool variableBlocks = false;
 };
 // The last publication of a worker, read from what the object service
 // recorded; false when no worker is published or its message is malformed.
@@ -46,7 +49,7 @@ class RTASRenderer {
   static constexpr int32_t kMaximumChannels = 96;
 
   // Port counts below 0 count as 0; together they are clamped to
-  // kMaximumChannels, inputs first.
+  // kMaximumChannels, inputs first. Every buffer holds at least 32 samples.
   RTASRenderer(const PublishedWorker& worker, int32_t maximumBlock);
   RTASRenderer(const RTASRenderer&) = delete;
   RTASRenderer& operator=(const RTASRenderer&) = delete;

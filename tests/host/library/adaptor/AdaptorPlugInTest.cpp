@@ -158,6 +158,7 @@ TEST_F(AdaptorPlugInTest, TheEngineRendersThroughWhatWasPublished) {
   EXPECT_EQ(worker.customData, adaptor.GetCustomData().GetHostBuffer());
   EXPECT_EQ(worker.inputs, 2);
   EXPECT_EQ(worker.outputs, 2);
+  EXPECT_TRUE(worker.variableBlocks);
 
   HostTestDriver::RTASRenderer renderer(worker, 256);
   float in[100] = {}, out[100] = {};
