@@ -24,6 +24,8 @@ void FillInstanceName(CProcessType* type, char (&name)[64]) {
   unsigned char counted[65] = {};
   if (type != nullptr && type->GetTypeName(64, reinterpret_cast<char*>(counted)) == 0) {
     if (auto convert = DigiExt::CountedToCString()) {
+      // A name longer than asked for is cut to the buffer.
+      if (counted[0] > 64) counted[0] = 64;
       convert(counted);
       std::memcpy(name, counted, 63);
       name[63] = '\0';

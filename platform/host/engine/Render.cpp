@@ -22,8 +22,10 @@ extern "C" {
 // Decorated names cannot be ELF symbols: the engine exports them through its
 // name table, reached inside the library by a hidden name so that another
 // stand-in library's table cannot take its place. A null address makes a name
-// missing.
-__attribute__((visibility("hidden"))) Win32NamedExport TracewellEngineNameTable[] = {
+// missing. Its own section keeps the address sanitizer from taking the card
+// interface's table of the same exported name for a second definition.
+__attribute__((visibility("hidden"), section(".data.tracewell_engine_names")))
+Win32NamedExport TracewellEngineNameTable[] = {
     {kFicMaximumRTASQuantumName, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetMaximumRTASQuantum))},
     {nullptr, nullptr},
 };
