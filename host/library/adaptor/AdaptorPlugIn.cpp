@@ -24,6 +24,8 @@ void FillInstanceName(CProcessType* type, char (&name)[64]) {
   unsigned char counted[65] = {};
   if (type != nullptr && type->GetTypeName(64, reinterpret_cast<char*>(counted)) == 0) {
     if (auto convert = DigiExt::CountedToCString()) {
+      // A name longer than asked for is cut to the buffer.
+      if (counted[0] > 64) counted[0] = 64;
       convert(counted);
       std::memcpy(name, counted, 63);
       name[63] = '\0';
@@ -33,37 +35,12 @@ void FillInstanceName(CProcessType* type, char (&name)[64]) {
   std::strcpy(name, "<unknown>");
 }
 
-// What a render pass reads of the published custom data block.
-struct CustomValues {
-  CProcess* process;
-  SFicConnectionRecord** inputs;
-  SFicConnectionRecord** outputs;
-  int32_t inputCount, outputCount, sideChain, quanta;
-};
-
-CustomValues ReadCustomData(const void* block) {
-  const auto* bytes = static_cast<const uint8_t*>(block);
-  CustomValues values;
-  uintptr_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  values.process = reinterpret_cast<CProcess*>(word);
-  std::memcpy(&word, bytes + sizeof word, sizeof word);
-  values.inputs = reinterpret_cast<SFicConnectionRecord**>(word);
-  std::memcpy(&word, bytes + 2 * sizeof word, sizeof word);
-  values.outputs = reinterpret_cast<SFicConnectionRecord**>(word);
-  std::memcpy(&values.inputCount, bytes + 3 * sizeof word, 4);
-  std::memcpy(&values.outputCount, bytes + 3 * sizeof word + 4, 4);
-  std::memcpy(&values.sideChain, bytes + 3 * sizeof word + 8, 4);
-  std::memcpy(&values.quanta, bytes + 3 * sizeof word + 12, 4);
-  return values;
-}
-
 // One block: connections get the host's buffers, then the process runs it;
 // a pass that cannot run leaves every output on the fallback buffer.
 void Render(void* instanceRecord, void* hostContext, bool alternate) {
   auto* record = static_cast<SPlugInInstanceRecord*>(instanceRecord);
   auto* context = static_cast<SPlugInBlockContext*>(hostContext);
-  const CustomValues v = ReadCustomData(record->customData);
+  const SRTASPublishedValues v = ReadRTASPublishedValues(record->customData);
   const int32_t length = v.quanta != 0 ? context->blockLength : 32;
   const int32_t firstOutput = v.inputCount + (v.sideChain != 0 ? 1 : 0);
   bool ok = true;
@@ -106,6 +83,23 @@ void Render(void* instanceRecord, void* hostContext, bool alternate) {
 }
 
 }  // namespace
+
+SRTASPublishedValues ReadRTASPublishedValues(const void* block) {
+  const auto* bytes = static_cast<const uint8_t*>(block);
+  SRTASPublishedValues values;
+  uintptr_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  values.process = reinterpret_cast<CProcess*>(word);
+  std::memcpy(&word, bytes + sizeof word, sizeof word);
+  values.inputs = reinterpret_cast<SFicConnectionRecord**>(word);
+  std::memcpy(&word, bytes + 2 * sizeof word, sizeof word);
+  values.outputs = reinterpret_cast<SFicConnectionRecord**>(word);
+  std::memcpy(&values.inputCount, bytes + 3 * sizeof word, 4);
+  std::memcpy(&values.outputCount, bytes + 3 * sizeof word + 4, 4);
+  std::memcpy(&values.sideChain, bytes + 3 * sizeof word + 8, 4);
+  std::memcpy(&values.quanta, bytes + 3 * sizeof word + 12, 4);
+  return values;
+}
 
 S_RTASP_CustomDataAdmin::S_RTASP_CustomDataAdmin() {
   DeclarePointer(process).DeclarePointer(inputTable).DeclarePointer(outputTable);

@@ -25,6 +25,16 @@ struct S_RTASP_CustomDataAdmin : CPlugInData {
   int32_t quanta = 0;
 };
 
+// The published values as a render entry reads them back from the block the
+// host hands it.
+struct SRTASPublishedValues {
+  CProcess* process;
+  SFicConnectionRecord** inputs;
+  SFicConnectionRecord** outputs;
+  int32_t inputCount, outputCount, sideChain, quanta;
+};
+SRTASPublishedValues ReadRTASPublishedValues(const void* block);
+
 class CAdaptorPlugIn : public CPlugIn {
  public:
   // Asks the process's type for its name and properties (38 alternate

@@ -116,8 +116,8 @@ int32_t CEffectGroup::ApplyPlugInSpec(SFicPlugInSpec* spec, int32_t a, int32_t b
     }
     // Mono or stereo only: stem format 0 or 1.
     if (inputs < 1 || inputs > 2 || outputs < 1 || outputs > 2) return 0;
-    return ResolveStemConnection(spec, kind, static_cast<uint32_t>(inputs), outputs,
-                                 static_cast<uint32_t>(inputs - 1), outputs - 1);
+    return ResolveStemConnection(spec, kind, static_cast<uint32_t>(inputs), outputs, static_cast<uint32_t>(inputs - 1),
+                                 outputs - 1);
   } catch (const CDAEError& error) {
     return error.GetCode();
   }
@@ -141,8 +141,8 @@ int32_t CEffectGroup::ResolveStemConnection(SFicPlugInSpec* spec, int32_t kind, 
       bool matches = candidate->GetTypeFamily() == family && candidate->GetKind() == kind &&
                      formats.formats[0] == wantedInput && formats.formats[1] == outputFormat;
       if (matches && (wantedInput == -1 || outputFormat == -1)) {
-        matches = candidate->GetInputChannels() == static_cast<int32_t>(inputs) &&
-                  candidate->GetOutputChannels() == outputs;
+        matches =
+            candidate->GetInputChannels() == static_cast<int32_t>(inputs) && candidate->GetOutputChannels() == outputs;
       }
       if (matches) return 0;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/library/effect/EffectProcess.h"
 #include "host/library/errors/DAEError.h"
 #include "host/library/group/ProcessGroupInterface.h"
 #include "host/library/utilities/CountedString.h"
@@ -93,9 +94,9 @@ uintptr_t CEffectType::GetHostContext() const {
   return hostContextSource_ != nullptr ? hostContextSource_->GetHostContext() : 0;
 }
 
-int32_t CEffectType::HandleProcessEvent(int32_t instance, EventRecord*) {
-  // The library's effect processes take no events of their own.
-  return FindProcess(instance) != nullptr ? 0 : DAEErrorCode::kNoProcessInstance;
+int32_t CEffectType::HandleProcessEvent(int32_t instance, EventRecord* event) {
+  auto* process = dynamic_cast<CEffectProcess*>(FindProcess(instance));
+  return process != nullptr ? process->HandleEvent(event) : DAEErrorCode::kNoProcessInstance;
 }
 
 int32_t CEffectType::GetTypeName(int32_t maximumLength, char* name) {

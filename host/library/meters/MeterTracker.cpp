@@ -27,9 +27,7 @@ void CMeterTracker::AddMeter(CMeter* meter) {
   meters_.push_back(meter);
 }
 
-int32_t CMeterTracker::GetNumMeters() const {
-  return objectList_ ? static_cast<int32_t>(meters_.size()) : slotCount_;
-}
+int32_t CMeterTracker::GetNumMeters() const { return objectList_ ? static_cast<int32_t>(meters_.size()) : slotCount_; }
 
 CMeter* CMeterTracker::GetMeter(int32_t index) const {
   if (index < 1 || static_cast<size_t>(index) > meters_.size()) return nullptr;

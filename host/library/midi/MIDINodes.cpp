@@ -78,10 +78,10 @@ std::string CEffectMIDIAbstractNode::HostName(const std::string& name) const {
   return name + " " + std::to_string(client_->instanceNumber);
 }
 
-int16_t CEffectMIDIAbstractNode::SendName(
-    int32_t minimumVersion,
-    int16_t (*SFicDirectMIDIFunctions::*operation)(SFicDirectMIDIInterface*, int32_t, const char*),
-    const std::string& name) {
+int16_t CEffectMIDIAbstractNode::SendName(int32_t minimumVersion,
+                                          int16_t (*SFicDirectMIDIFunctions::*operation)(SFicDirectMIDIInterface*,
+                                                                                         int32_t, const char*),
+                                          const std::string& name) {
   if (!IsCreated() || !client_->IsRegistered() || client_->version < minimumVersion || slot_ >= kFicMIDISlots) {
     return kRefused;
   }

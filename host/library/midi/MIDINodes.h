@@ -67,8 +67,8 @@ class CEffectMIDIAbstractNode {
   // The text the host shows: the name, a space, the instance number.
   std::string HostName(const std::string& name) const;
   const SFicDirectMIDIFunctions& Functions() const { return *client_->midi->fFunctions; }
-  int16_t SendName(int32_t minimumVersion, int16_t (*SFicDirectMIDIFunctions::*operation)(SFicDirectMIDIInterface*,
-                                                                                            int32_t, const char*),
+  int16_t SendName(int32_t minimumVersion,
+                   int16_t (*SFicDirectMIDIFunctions::*operation)(SFicDirectMIDIInterface*, int32_t, const char*),
                    const std::string& name);
 
   SDirectMIDIClient* client_;

@@ -247,7 +247,9 @@ FARPROC Export(Proc proc) {
 }  // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) Win32NamedExport Win32StandInNameTable[] = {
+// The table is reached inside the library by a hidden name, so that another
+// stand-in library exporting its own table cannot take its place.
+__attribute__((visibility("hidden"))) Win32NamedExport TracewellDSINameTable[] = {
     {"_DsiIsDSP321@8", Export(&IsDSP321)},
     {"_DsiGetDSPCardIndex@8", Export(&GetDSPCardIndex)},
     {"_DsiIsPresto@8", Export(&IsPresto)},
@@ -293,6 +295,8 @@ __attribute__((visibility("default"))) Win32NamedExport Win32StandInNameTable[] 
     {"_DsiSetShellHostCodeHandler@8", Export(&SetShellHostCodeHandler)},
     {nullptr, nullptr},
 };
+__attribute__((visibility("default"), alias("TracewellDSINameTable"))) extern Win32NamedExport
+    Win32StandInNameTable[sizeof TracewellDSINameTable / sizeof TracewellDSINameTable[0]];
 }
 
 namespace {
@@ -304,7 +308,7 @@ std::vector<std::pair<Win32NamedExport*, FARPROC>>& Withheld() {
 }
 
 struct NameAtLoad {
-  NameAtLoad() { HostStandIn::MapOwnName(kDSILibraryName, &Win32StandInNameTable); }
+  NameAtLoad() { HostStandIn::MapOwnName(kDSILibraryName, &TracewellDSINameTable); }
 } nameAtLoad;
 
 }  // namespace
@@ -365,7 +369,7 @@ void OfferCards(const std::vector<OfferedCard>& offered) {
 }
 
 void WithholdDSIName(const std::string& name) {
-  for (Win32NamedExport* entry = Win32StandInNameTable; entry->name != nullptr; ++entry) {
+  for (Win32NamedExport* entry = TracewellDSINameTable; entry->name != nullptr; ++entry) {
     if (name == entry->name && entry->address != nullptr) {
       Withheld().push_back({entry, entry->address});
       entry->address = nullptr;

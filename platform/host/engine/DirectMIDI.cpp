@@ -21,8 +21,8 @@ struct Node {
   int32_t nodeWord = 0;
   int32_t creationValue = 0;
   int32_t capacity = 0;
-  SFicMIDIEvent* buffer = nullptr;    // where the host writes a buffered node's events
-  std::vector<SFicMIDIEvent> owned;   // the host's own array (outputs, real-time all-channel node)
+  SFicMIDIEvent* buffer = nullptr;   // where the host writes a buffered node's events
+  std::vector<SFicMIDIEvent> owned;  // the host's own array (outputs, real-time all-channel node)
   FicMIDIDeliveryProc deliver = nullptr;
   std::deque<SFicMIDIEvent> pending;  // injected, not yet read
 };
@@ -89,8 +89,8 @@ int16_t NewRTASBufferedNode(SFicDirectMIDIInterface* midi, int32_t slot, const c
   });
 }
 
-int16_t NewBufferedNode(SFicDirectMIDIInterface* midi, int32_t slot, const char* name, uint32_t mask,
-                        int32_t nodeWord, SFicMIDIEvent* buffer) {
+int16_t NewBufferedNode(SFicDirectMIDIInterface* midi, int32_t slot, const char* name, uint32_t mask, int32_t nodeWord,
+                        SFicMIDIEvent* buffer) {
   const int16_t result = NewRTASBufferedNode(midi, slot, name, mask, buffer);
   if (result == 0) OnClient(midi, [&](Client& c) -> int16_t { return c.buffered[slot].nodeWord = nodeWord, 0; });
   return result;
@@ -217,8 +217,7 @@ int16_t EnableDirectNode(SFicDirectMIDIInterface* midi, int32_t slot, uint8_t en
   return OnClient(midi, [&](Client& c) { return Enable(c.direct, slot, enabled); });
 }
 
-int16_t NewOutputNode(SFicDirectMIDIInterface* midi, int32_t slot, const char* name, uint32_t mask,
-                      int32_t capacity) {
+int16_t NewOutputNode(SFicDirectMIDIInterface* midi, int32_t slot, const char* name, uint32_t mask, int32_t capacity) {
   return OnClient(midi, [&](Client& c) -> int16_t {
     if (!ValidSlot(slot) || capacity <= 0 || capacity > 65536) return kParameterError;
     Node& node = c.output[slot];
@@ -246,12 +245,34 @@ int16_t Reserved(SFicDirectMIDIInterface* midi, int32_t, int32_t) {
 }
 
 const SFicDirectMIDIFunctions kFunctions = {
-    &NewRTASBufferedNode, &NewBufferedNode,   &NewDirectNode,      &NewRTASAllChannelNode, &NewAllChannelBufferedNode,
-    &NewAllChannelDirectNode, &DeleteBufferedNode, &DeleteDirectNode, &ReadBlockEvents,  &NameBufferedNode,
-    &Reserved,            &Reserved,          &Reserved,           &SetNodeWord,           &EnableBufferedNode,
-    &EnableDirectNode,    &Reserved,          &Reserved,           &NameDirectNode,        &Reserved,
-    &Reserved,            &Reserved,          &Reserved,           &Reserved,              &NewOutputNode,
-    &DeleteOutputNode,    &NameOutputNode,    &Reserved,
+    &NewRTASBufferedNode,
+    &NewBufferedNode,
+    &NewDirectNode,
+    &NewRTASAllChannelNode,
+    &NewAllChannelBufferedNode,
+    &NewAllChannelDirectNode,
+    &DeleteBufferedNode,
+    &DeleteDirectNode,
+    &ReadBlockEvents,
+    &NameBufferedNode,
+    &Reserved,
+    &Reserved,
+    &Reserved,
+    &SetNodeWord,
+    &EnableBufferedNode,
+    &EnableDirectNode,
+    &Reserved,
+    &Reserved,
+    &NameDirectNode,
+    &Reserved,
+    &Reserved,
+    &Reserved,
+    &Reserved,
+    &Reserved,
+    &NewOutputNode,
+    &DeleteOutputNode,
+    &NameOutputNode,
+    &Reserved,
 };
 
 }  // namespace

@@ -129,6 +129,12 @@ std::vector<uint8_t> HostDataBuffer(void* dataObject) {
   return it == State().buffers.end() ? std::vector<uint8_t>() : it->second;
 }
 
+const void* HostDataBufferAddress(void* dataObject) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  auto it = State().buffers.find(dataObject);
+  return it == State().buffers.end() ? nullptr : it->second.data();
+}
+
 bool WriteHostDataBuffer(void* dataObject, int32_t offset, const void* bytes, int32_t size) {
   std::lock_guard<std::mutex> lock(State().mutex);
   auto it = State().buffers.find(dataObject);

@@ -54,29 +54,29 @@ typedef int16_t (*FicMIDIReservedProc)(SFicDirectMIDIInterface* midi, int32_t a,
 struct SFicDirectMIDIFunctions {
   int16_t (*NewRTASBufferedNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name, uint32_t mask,
                                  SFicMIDIEvent* buffer);  // 0
-  int16_t (*NewBufferedNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name, uint32_t mask,
-                             int32_t nodeWord, SFicMIDIEvent* buffer);  // 1
+  int16_t (*NewBufferedNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name, uint32_t mask, int32_t nodeWord,
+                             SFicMIDIEvent* buffer);  // 1
   int16_t (*NewDirectNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name, uint32_t mask,
                            int32_t creationValue, FicMIDIDeliveryProc deliver);  // 2
-  int16_t (*NewRTASAllChannelNode)(SFicDirectMIDIInterface*, uint32_t mask);  // 3
+  int16_t (*NewRTASAllChannelNode)(SFicDirectMIDIInterface*, uint32_t mask);     // 3
   int16_t (*NewAllChannelBufferedNode)(SFicDirectMIDIInterface*, uint32_t mask, int32_t nodeWord,
                                        SFicMIDIEvent* buffer);  // 4
   int16_t (*NewAllChannelDirectNode)(SFicDirectMIDIInterface*, uint32_t mask, int32_t creationValue,
-                                     FicMIDIDeliveryProc deliver);  // 5
-  int16_t (*DeleteBufferedNode)(SFicDirectMIDIInterface*, int32_t slot);  // 6
-  int16_t (*DeleteDirectNode)(SFicDirectMIDIInterface*, int32_t slot);  // 7
+                                     FicMIDIDeliveryProc deliver);                                   // 5
+  int16_t (*DeleteBufferedNode)(SFicDirectMIDIInterface*, int32_t slot);                             // 6
+  int16_t (*DeleteDirectNode)(SFicDirectMIDIInterface*, int32_t slot);                               // 7
   int16_t (*ReadBlockEvents)(SFicDirectMIDIInterface*, int32_t blockPosition, int32_t sampleCount);  // 8
-  int16_t (*NameBufferedNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name);  // 9
+  int16_t (*NameBufferedNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name);             // 9
   FicMIDIReservedProc reserved10, reserved11, reserved12;
-  int16_t (*SetNodeWord)(SFicDirectMIDIInterface*, int32_t slot, int32_t word);  // 13
+  int16_t (*SetNodeWord)(SFicDirectMIDIInterface*, int32_t slot, int32_t word);            // 13
   int16_t (*EnableBufferedNode)(SFicDirectMIDIInterface*, int32_t slot, uint8_t enabled);  // 14
-  int16_t (*EnableDirectNode)(SFicDirectMIDIInterface*, int32_t slot, uint8_t enabled);  // 15
+  int16_t (*EnableDirectNode)(SFicDirectMIDIInterface*, int32_t slot, uint8_t enabled);    // 15
   FicMIDIReservedProc reserved16, reserved17;
   int16_t (*NameDirectNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name);  // 18
   FicMIDIReservedProc reserved19, reserved20, reserved21, reserved22, reserved23;
   int16_t (*NewOutputNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name, uint32_t mask,
-                           int32_t capacity);  // 24
-  int16_t (*DeleteOutputNode)(SFicDirectMIDIInterface*, int32_t slot);  // 25
+                           int32_t capacity);                                           // 24
+  int16_t (*DeleteOutputNode)(SFicDirectMIDIInterface*, int32_t slot);                  // 25
   int16_t (*NameOutputNode)(SFicDirectMIDIInterface*, int32_t slot, const char* name);  // 26
   FicMIDIReservedProc reserved27;
 };

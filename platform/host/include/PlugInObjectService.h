@@ -41,8 +41,8 @@ constexpr int16_t kHostPlugInObjectServiceRequest = 18;
 // What the host hands a worker's render entry for each block (layouts ours):
 // the instance record, with the address of the published custom data block
 // and one channel buffer per input (and side-chain) and then per output; and
-// the block context, with the buffer outputs fall back to and the block's
-// length in samples.
+// the block context, with the buffer outputs fall back to, the block's
+// length in samples and the words the MIDI read of the block uses.
 struct SPlugInInstanceRecord {
   const void* customData;
   float** channels;  // as many as the plug-in's input and output ports
@@ -51,4 +51,11 @@ struct SPlugInInstanceRecord {
 struct SPlugInBlockContext {
   float* fallbackBuffer;
   int32_t blockLength;
+  // For the MIDI read of the block: the word the instance's MIDI input node
+  // carries this block, and the block's position in samples.
+  int32_t midiNodeWord;
+  int32_t midiBlockPosition;
 };
+
+// A worker's render entry.
+typedef void (*PlugInRenderProc)(void* instanceRecord, void* blockContext);

@@ -3,6 +3,7 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
 #include "platform/host/program/PlugInSession.h"
+#include "platform/host/program/RenderCommand.h"
 
 #include <cctype>
 #include <cstdio>
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "  info [MODULE]   load a plug-in module (the project's own by default), open it and\n"
     "                  print what the host sees: resources, routines, the process group\n"
     "                  and its process types\n"
+    "  render ...      render audio through one instance into an audio file and the scope's\n"
+    "                  curves\n"
     "\n"
     "Each command takes --help.\n";
 
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "info") return Info(arguments);
+  if (command == "render") return RunRenderCommand(arguments, TRACEWELL_PLUGIN_MODULE);
   std::fprintf(stderr, "tracewell-host: unknown command '%s' (try --help)\n", command.c_str());
   return 2;
 }

@@ -30,6 +30,9 @@ int LiveObjectCount();
 // The buffer the host gave a data object (registered with kind 8) when it
 // was published, as its bytes now; empty when it has none.
 std::vector<uint8_t> HostDataBuffer(void* dataObject);
+// That buffer itself, as the engine hands it to a render entry; null when
+// the object has none.
+const void* HostDataBufferAddress(void* dataObject);
 // Writes bytes into that buffer at an offset (as the host's engine would);
 // false when the object has no buffer or the bytes do not fit.
 bool WriteHostDataBuffer(void* dataObject, int32_t offset, const void* bytes, int32_t size);

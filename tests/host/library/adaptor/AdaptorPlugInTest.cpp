@@ -8,6 +8,7 @@
 
 #include "hostdriver/Engine.h"
 #include "hostdriver/PlugInObjects.h"
+#include "hostdriver/Render.h"
 #include "host/library/objects/HostPlugInObjectService.h"
 #include "host/library/process/Process.h"
 #include "host/library/types/ProcessType.h"
@@ -124,7 +125,7 @@ TEST_F(AdaptorPlugInTest, TheRenderEntryReadsOnlyWhatWasPublished) {
   float buffers[4][64] = {}, fallback[64] = {};
   float* channels[4] = {buffers[0], buffers[1], buffers[2], buffers[3]};
   SPlugInInstanceRecord record{data.GetHostBuffer(), channels};
-  SPlugInBlockContext context{fallback, 64};
+  SPlugInBlockContext context{fallback, 64, 0, 0};
   adaptor.GetWorker().GetRenderEntry()(&record, &context);
   EXPECT_EQ(process.blocks, 1);
   EXPECT_EQ(inputs[1].buffer, buffers[1]);
@@ -146,6 +147,35 @@ TEST_F(AdaptorPlugInTest, DestructionTakesEveryObjectBackFromTheHost) {
   { CAdaptorPlugIn adaptor(kSpec, &process, inputTable, outputTable, nullptr); }
   EXPECT_EQ(HostTestDriver::LiveObjectCount(), 0);
   EXPECT_FALSE(HostTestDriver::ObjectServiceCalls().empty());
+}
+
+// The engine finds the published worker and drives its entry with its own
+// buffers and block lengths.
+TEST_F(AdaptorPlugInTest, TheEngineRendersThroughWhatWasPublished) {
+  HostTestDriver::OfferVariableQuanta(256);
+  type.properties[48] = 1;
+  CAdaptorPlugIn adaptor(kSpec, &process, inputTable, outputTable, nullptr);
+  adaptor.Publish();
+  HostTestDriver::PublishedWorker worker;
+  ASSERT_TRUE(HostTestDriver::FindPublishedWorker(worker));
+  EXPECT_EQ(worker.customData, adaptor.GetCustomData().GetHostBuffer());
+  EXPECT_EQ(worker.inputs, 2);
+  EXPECT_EQ(worker.outputs, 2);
+  EXPECT_TRUE(worker.variableBlocks);
+
+  HostTestDriver::RTASRenderer renderer(worker, 256);
+  float in[100] = {}, out[100] = {};
+  const float* ins[] = {in, in};
+  float* outs[] = {out, out};
+  EXPECT_TRUE(renderer.Render(ins, 2, outs, 2, 100));
+  EXPECT_EQ(process.blocks, 1);
+  EXPECT_EQ(inputs[0].length, 100);
+  EXPECT_EQ(inputs[1].buffer, renderer.Record().channels[1]);
+
+  process.answer = -1;  // a failed block
+  EXPECT_FALSE(renderer.Render(ins, 2, outs, 2, 100));
+  EXPECT_EQ(renderer.Record().channels[2], renderer.Context().fallbackBuffer);
+  HostTestDriver::OfferVariableQuanta(0);
 }
 
 }  // namespace

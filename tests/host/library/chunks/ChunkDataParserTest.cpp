@@ -37,8 +37,7 @@ TEST(ChunkDataParserTest, WritesTheKeyedFormat) {
   EXPECT_EQ(60, parser.GetChunkSize());
 
   parser.AddLong("abcd", 1);
-  EXPECT_EQ(std::vector<uint8_t>({1, 1, 1, 1, 0x6C, 0x5F, 0x61, 0x62, 0x63, 0x64, 0, 0, 0, 0, 0, 1}),
-            Written(parser));
+  EXPECT_EQ(std::vector<uint8_t>({1, 1, 1, 1, 0x6C, 0x5F, 0x61, 0x62, 0x63, 0x64, 0, 0, 0, 0, 0, 1}), Written(parser));
 
   parser.Clear();
   parser.AddDouble("abcd", 0.5);
@@ -106,8 +105,8 @@ TEST(ChunkDataParserTest, FindsOnwardsFromTheLastFoundAndWrapsAround) {
 TEST(ChunkDataParserTest, TheKeysFirstLetterAloneDecidesTheType) {
   // "dX" + name is still a double named without its first two characters;
   // a key of an unknown letter is passed over without a value.
-  ChunkBuffer buffer = ChunkBuffer::Holding({1, 1, 1, 1, 'x', '_', 'q', 0, 'd', 'X', 'a', 'b', 0, 0, 0, 0,
-                                             0x3F, 0xF0, 0, 0, 0, 0, 0, 0});
+  ChunkBuffer buffer = ChunkBuffer::Holding(
+      {1, 1, 1, 1, 'x', '_', 'q', 0, 'd', 'X', 'a', 'b', 0, 0, 0, 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0});
   ChunkDataParser parser;
   EXPECT_EQ(0, parser.Parse(buffer.Chunk()));
   EXPECT_EQ(1, parser.GetNumEntries());

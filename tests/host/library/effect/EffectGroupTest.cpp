@@ -44,7 +44,9 @@ class TestEffectGroup : public CEffectGroupMIDI {
   }
 };
 
-CEffectType& EffectOf(CEffectGroup& group, uint32_t id) { return dynamic_cast<CEffectType&>(group.FindProcessType(id)); }
+CEffectType& EffectOf(CEffectGroup& group, uint32_t id) {
+  return dynamic_cast<CEffectType&>(group.FindProcessType(id));
+}
 
 SFicPlugInSpec Spec(uint32_t maker, uint32_t type) {
   SFicPlugInSpec spec{};
@@ -91,6 +93,9 @@ TEST_F(EffectGroupTest, NamesTheGroupAndItsSharedDataBase) {
   EXPECT_EQ(kStereo, type);
   EXPECT_EQ(-77, group.GetTypeIdentifiers(4, &maker, &product, &type));
   EXPECT_EQ(-77, group.GetTypeIdentifiers(9, &maker, &product, &type));
+
+  EventRecord event{};
+  EXPECT_EQ(-7126, group.HandleProcessEvent(kStereo, 5, &event));
 }
 
 TEST_F(EffectGroupTest, NumbersMIDIInstancesFromTheFirstFree) {

@@ -17,7 +17,8 @@ constexpr uint32_t kBypassID = MakeOSType('b', 'y', 'p', 'a');
 
 class LinearControl : public CPluginControl_Continuous {
  public:
-  explicit LinearControl(uint32_t id) : CPluginControl_Continuous(id, "Level\nLvl", 0, 100, 50, true, nullptr, nullptr) {
+  explicit LinearControl(uint32_t id)
+      : CPluginControl_Continuous(id, "Level\nLvl", 0, 100, 50, true, nullptr, nullptr) {
     SetValue(ConvertRealToValue(50));
   }
   int32_t ConvertRealToValue(double real) const override { return DoubleToControlValue(real, 0, 100); }
@@ -133,7 +134,8 @@ TEST(EffectProcessTest, ADamagedControlsChunkChangesNothingAndSaysSo) {
 
 TEST(EffectProcessTest, ABypassOnlyProcessOffersNoControlsChunk) {
   TestEffect process(false);
-  process.AddChunk(MakeOSType('T', 'w', 's', 't'), "Tessaly Audio Plugin State, with a name longer than a chunk's", -152);
+  process.AddChunk(MakeOSType('T', 'w', 's', 't'), "Tessaly Audio Plugin State, with a name longer than a chunk's",
+                   -152);
   ASSERT_EQ(0, process.Initialize());
   int32_t count = 0;
   ASSERT_EQ(0, process.GetNumChunks(&count));

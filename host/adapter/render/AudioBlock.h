@@ -1,0 +1,24 @@
+// What the adapter's render does to the host's channels around the DSP
+// object: the silence test of a block's real inputs and the copy of inputs to
+// outputs when the DSP object has no outputs of its own.
+#pragma once
+
+#include <cstdint>
+
+namespace PolluxExt {
+namespace RTASPlugin {
+
+// Samples at most this far from zero are silence.
+constexpr double kSilenceThreshold = 1e-10;
+
+// True when no sample of the first `channelCount` channels (n samples each)
+// lies beyond the threshold; it stops at the first louder sample.
+bool IsSilentBlock(const float* const* channels, int32_t channelCount, int32_t n);
+
+// Output channel j < outputCount gets input j when j < inputCount, else
+// silence. The host's buffers may be one and the same.
+void PassThroughAudio(const float* const* inputs, int32_t inputCount, float* const* outputs, int32_t outputCount,
+                      int32_t n);
+
+}  // namespace RTASPlugin
+}  // namespace PolluxExt

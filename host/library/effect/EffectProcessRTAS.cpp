@@ -1,0 +1,142 @@
+#include "host/library/effect/EffectProcessRTAS.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <new>
+
+#include "DAE.h"
+#include "DAERender.h"
+#include "DigiExt.h"
+#include "PlugInObjectService.h"
+
+namespace {
+
+constexpr int32_t kOutOfMemory = -9006;
+
+// Every output the host gave the block is left on its silent fallback.
+void FallBack(SPlugInInstanceRecord* record, const SPlugInBlockContext* context, int32_t firstOutput, int32_t outputs) {
+  for (int32_t j = 0; j < outputs; ++j) record->channels[firstOutput + j] = context->fallbackBuffer;
+}
+
+}  // namespace
+
+CEffectProcessRTAS::~CEffectProcessRTAS() = default;
+
+void CEffectProcessRTAS::SetBufferLength(int32_t length) {
+  if (!tablesAllocated_ && length >= 0) tableLength_ = length;
+}
+
+void CEffectProcessRTAS::AllocateChannelTables() {
+  FreeChannelTables();
+  const size_t length = static_cast<size_t>(tableLength_);
+  inputConnections_.reset(new uintptr_t[length]());
+  outputConnections_.reset(new uintptr_t[length]());
+  inputChannels_.reset(new float*[length]());
+  outputChannels_.reset(new float*[length]());
+}
+
+void CEffectProcessRTAS::FreeChannelTables() {
+  inputConnections_.reset();
+  outputConnections_.reset();
+  inputChannels_.reset();
+  outputChannels_.reset();
+}
+
+uintptr_t CEffectProcessRTAS::GetInputConnection(int32_t port) const {
+  return inputConnections_ && port >= 0 && port < tableLength_ ? inputConnections_[port] : 0;
+}
+
+uintptr_t CEffectProcessRTAS::GetOutputConnection(int32_t port) const {
+  return outputConnections_ && port >= 0 && port < tableLength_ ? outputConnections_[port] : 0;
+}
+
+int32_t CEffectProcessRTAS::Initialize() {
+  const int32_t result = CEffectProcess::Initialize();
+  AllocateChannelTables();
+  tablesAllocated_ = true;
+  return result;
+}
+
+int32_t CEffectProcessRTAS::Uninitialize() {
+  // The host-side instance holds the tables' addresses: it goes first.
+  hostInstance_.reset();
+  FreeChannelTables();
+  tablesAllocated_ = false;
+  return CEffectProcess::Uninitialize();
+}
+
+int32_t CEffectProcessRTAS::CreateHostInstance(SPlugInIdentification record) {
+  try {
+    hostInstance_.reset(new CAdaptorPlugIn(
+        record, this, reinterpret_cast<SFicConnectionRecord**>(inputConnections_.get()),
+        reinterpret_cast<SFicConnectionRecord**>(outputConnections_.get()), &CEffectProcessRTAS::RenderCallback));
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (int32_t code) {
+    return code;
+  }
+  hostInstance_->Publish();
+  return 0;
+}
+
+int32_t CEffectProcessRTAS::GetInstanceShortC(int16_t* value) {
+  *value = 0;
+  return 0;
+}
+
+int32_t CEffectProcessRTAS::SetControlValue(int32_t index, int32_t value) {
+  int32_t bypassIndex = 0;
+  if (GetBypassControlIndex(&bypassIndex) == 0 && index == bypassIndex) SetBypassed(value > 0);
+  return CEffectProcess::SetControlValue(index, value);
+}
+
+int32_t CEffectProcessRTAS::GetKeyedText(int32_t key, uint8_t* text) {
+  if (key != kKeyedTextKey) return CEffectProcess::GetKeyedText(key, text);
+  if (auto toText = DigiExt::CountedToCString()) toText(text);
+  FillKeyedText(reinterpret_cast<char*>(text));
+  if (auto toCounted = DigiExt::CToCountedString()) toCounted(reinterpret_cast<char*>(text));
+  return 0;
+}
+
+int32_t CEffectProcessRTAS::GetMaximumRTASQuantum() {
+  LONG_PTR variable = 0;
+  if (FicGestalt(kFicVariableQuantaGestalt, &variable) != 0 || variable == 0) return kFixedBlockLength;
+  HMODULE engine = LoadLibraryA("DAE.DLL");
+  if (engine == nullptr) return kFixedBlockLength;
+  int32_t quantum = kFixedBlockLength;
+  if (FARPROC address = GetProcAddress(engine, kFicMaximumRTASQuantumName)) {
+    quantum = reinterpret_cast<FicGetMaximumRTASQuantumProc>(reinterpret_cast<void (*)()>(address))();
+    if (quantum < 1) quantum = kFixedBlockLength;
+  }
+  FreeLibrary(engine);
+  return quantum;
+}
+
+void CEffectProcessRTAS::RenderCallback(void* renderRecord, void* renderContext) {
+  auto* record = static_cast<SPlugInInstanceRecord*>(renderRecord);
+  auto* context = static_cast<SPlugInBlockContext*>(renderContext);
+  const SRTASPublishedValues published = ReadRTASPublishedValues(record->customData);
+  const int32_t inputs = std::max(published.inputCount, 0) + (published.sideChain != 0 ? 1 : 0);
+  const int32_t outputs = std::max(published.outputCount, 0);
+
+  auto* process = dynamic_cast<CEffectProcessRTAS*>(published.process);
+  if (process == nullptr || !process->inputChannels_ || !process->outputChannels_) {
+    FallBack(record, context, inputs, outputs);
+    return;
+  }
+  process->blockDescription_ = record->customData;
+  process->renderContext_ = renderContext;
+  // The host's counts are held to the tables.
+  const int32_t tableInputs = std::min(inputs, process->tableLength_);
+  const int32_t tableOutputs = std::min(outputs, process->tableLength_);
+  for (int32_t i = 0; i < tableInputs; ++i) process->inputChannels_[i] = record->channels[i];
+  for (int32_t j = 0; j < tableOutputs; ++j) process->outputChannels_[j] = record->channels[inputs + j];
+  const int32_t length = published.quanta != 0 ? context->blockLength : kFixedBlockLength;
+  try {
+    process->RenderAudio(process->inputChannels_.get(), process->outputChannels_.get(), length);
+    process->SetMetersUpdated(1);
+  } catch (...) {
+    FallBack(record, context, inputs, outputs);
+  }
+}

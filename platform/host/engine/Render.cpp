@@ -1,0 +1,169 @@
+// The engine's render road: variable block lengths with their maximum, the
+// render record and context handed to an instance's entry, and the audio
+// thread that runs blocks in lock-step with the main thread.
+#include "hostdriver/Engine.h"
+#include "hostdriver/PlugInObjects.h"
+#include "hostdriver/Render.h"
+#include "testdriver/Modules.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+std::atomic<int32_t> maximumQuantum{0};
+
+int32_t GetMaximumRTASQuantum() { return maximumQuantum.load(); }
+
+}  // namespace
+
+extern "C" {
+// Decorated names cannot be ELF symbols: the engine exports them through its
+// name table, reached inside the library by a hidden name so that another
+// stand-in library's table cannot take its place. A null address makes a name
+// missing. Its own section keeps the address sanitizer from taking the card
+// interface's table of the same exported name for a second definition.
+__attribute__((visibility("hidden"), section(".data.tracewell_engine_names")))
+Win32NamedExport TracewellEngineNameTable[] = {
+    {kFicMaximumRTASQuantumName, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetMaximumRTASQuantum))},
+    {nullptr, nullptr},
+};
+__attribute__((visibility("default"), alias("TracewellEngineNameTable"))) extern Win32NamedExport
+    Win32StandInNameTable[sizeof TracewellEngineNameTable / sizeof TracewellEngineNameTable[0]];
+}
+
+namespace HostTestDriver {
+
+void OfferVariableQuanta(int32_t maximum) {
+  maximumQuantum = maximum < 0 ? maximum : (maximum == 0 ? kFicFixedRTASQuantum : maximum);
+  if (maximum == 0) {
+    RemoveGestaltAnswer(kFicVariableQuantaGestalt);
+  } else {
+    SetGestaltAnswer(kFicVariableQuantaGestalt, 1);
+  }
+}
+
+void WithholdMaximumQuantumEntry(bool withheld) {
+  TracewellEngineNameTable[0].address =
+      withheld ? nullptr : reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GetMaximumRTASQuantum));
+}
+
+bool FindPublishedWorker(PublishedWorker& found) {
+  const std::vector<ObjectServiceCall> calls = ObjectServiceCalls();
+  for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+    if (call->call != ObjectCall::kPublish || call->kind != kPlugInObjectWorker) continue;
+    // 1, the entry, 4, then the lists of data, inputs, outputs and extras,
+    // each its count and then its elements.
+    const std::vector<uintptr_t>& w = call->words;
+    size_t at = 3;
+    int32_t counts[3] = {};
+    const void* firstData = nullptr;
+    for (int list = 0; list < 3; ++list) {
+      if (at >= w.size() || w[at] > w.size() - at - 1) return false;
+      counts[list] = static_cast<int32_t>(w[at]);
+      if (list == 0 && counts[0] > 0) firstData = reinterpret_cast<const void*>(w[at + 1]);
+      at += 1 + w[at];
+    }
+    if (w.size() < 3 || w[0] != 1 || w[1] == 0 || firstData == nullptr) return false;
+    found.worker = call->object;
+    found.entry = reinterpret_cast<PlugInRenderProc>(w[1]);
+    found.customData = HostDataBufferAddress(const_cast<void*>(firstData));
+    found.inputs = counts[1];
+    found.outputs = counts[2];
+    if (found.customData == nullptr) return false;
+    // The quanta flag follows the three pointer-sized words and three counts.
+    int32_t quanta = 0;
+    const std::vector<uint8_t> data = HostDataBuffer(const_cast<void*>(firstData));
+    const size_t flagAt = 3 * sizeof(uintptr_t) + 3 * sizeof(int32_t);
+    if (data.size() >= flagAt + sizeof quanta) std::memcpy(&quanta, data.data() + flagAt, sizeof quanta);
+    found.variableBlocks = quanta != 0;
+    return true;
+  }
+  return false;
+}
+
+RTASRenderer::RTASRenderer(const PublishedWorker& worker, int32_t maximumBlock)
+    : entry_(worker.entry), maximumBlock_(std::max(maximumBlock, 1)) {
+  inputs_ = std::clamp(worker.inputs, 0, kMaximumChannels);
+  outputs_ = std::clamp(worker.outputs, 0, kMaximumChannels - inputs_);
+  // A plug-in without variable blocks renders 32 samples whatever it is
+  // given, so no buffer is shorter than that.
+  const size_t length = static_cast<size_t>(std::max(maximumBlock_, kFicFixedRTASQuantum));
+  buffers_.assign(inputs_ + outputs_, std::vector<float>(length, 0.0f));
+  channels_.assign(inputs_ + outputs_, nullptr);
+  fallback_.assign(length, 0.0f);
+  record_.customData = worker.customData;
+  record_.channels = channels_.data();
+  context_.fallbackBuffer = fallback_.data();
+}
+
+bool RTASRenderer::Render(const float* const* inputs, int32_t inputCount, float* const* outputs, int32_t outputCount,
+                          int32_t n) {
+  if (entry_ == nullptr || n < 1 || n > maximumBlock_) return false;
+  const size_t bytes = sizeof(float) * static_cast<size_t>(n);
+  for (int32_t channel = 0; channel < inputs_ + outputs_; ++channel) channels_[channel] = buffers_[channel].data();
+  for (int32_t channel = 0; channel < inputs_; ++channel) {
+    const float* source = channel < inputCount ? inputs[channel] : nullptr;
+    if (source != nullptr) {
+      std::memcpy(buffers_[channel].data(), source, bytes);
+    } else {
+      std::memset(buffers_[channel].data(), 0, bytes);
+    }
+  }
+  // Outputs start as silence, so that nothing of the last block stays behind
+  // in a channel the plug-in does not write.
+  for (int32_t channel = inputs_; channel < inputs_ + outputs_; ++channel) {
+    std::memset(buffers_[channel].data(), 0, bytes);
+  }
+  std::fill(fallback_.begin(), fallback_.begin() + n, 0.0f);
+  context_.blockLength = n;
+  context_.midiBlockPosition = static_cast<int32_t>(position_);
+  entry_(&record_, &context_);
+  position_ += n;
+
+  bool rendered = true;
+  for (int32_t output = 0; output < outputs_; ++output) {
+    const float* result = channels_[inputs_ + output];
+    if (result == fallback_.data()) rendered = false;
+    if (output < outputCount && outputs[output] != nullptr) std::memmove(outputs[output], result, bytes);
+  }
+  return rendered;
+}
+
+LockStepAudioThread::LockStepAudioThread() : thread_([this] { Loop(); }) {}
+
+LockStepAudioThread::~LockStepAudioThread() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void LockStepAudioThread::Run(void (*job)(void*), void* context) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  job_ = job;
+  context_ = context;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return job_ == nullptr; });
+}
+
+void LockStepAudioThread::Loop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return job_ != nullptr || stopping_; });
+    if (job_ == nullptr) return;
+    void (*job)(void*) = job_;
+    void* context = context_;
+    // The job runs without the lock: only its caller waits for it.
+    lock.unlock();
+    job(context);
+    lock.lock();
+    job_ = nullptr;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace HostTestDriver

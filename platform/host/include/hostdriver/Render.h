@@ -1,0 +1,113 @@
+// Driving the engine's real-time render road from tests and the host program:
+// variable block lengths, the render entry an instance published, called
+// block by block with the engine's own buffers, and an audio thread run in
+// lock-step with the caller.
+#pragma once
+
+#include "DAERender.h"
+#include "PlugInObjectService.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace HostTestDriver {
+
+// Offers blocks of up to `maximum` samples: gestalt 'vqta' answers 1 and the
+// engine's maximum quantum is `maximum`. 0 withdraws the offer (no 'vqta'
+// answer; the maximum quantum answers 32). A negative maximum keeps 'vqta' and
+// the maximum quantum answers it (an engine that misreports).
+void OfferVariableQuanta(int32_t maximum);
+// Takes "_FicGetMaximumRTASQuantum@0" out of the engine's exports (or puts it back).
+void WithholdMaximumQuantumEntry(bool withheld);
+
+// What the engine needs of a published worker: its render entry, the host's
+// copy of its first data block (the instance's custom data) and its port
+// counts (inputs with the side-chain, then outputs).
+struct PublishedWorker {
+  void* worker = nullptr;
+  PlugInRenderProc entry = nullptr;
+  const void* customData = nullptr;
+  int32_t inputs = 0;
+  int32_t outputs = 0;
+  // The custom data's quanta flag: the entry takes the block length from the
+  // context (else it renders 32 samples).
+  bool variableBlocks = false;
+};
+// The last publication of a worker, read from what the object service
+// recorded; false when no worker is published or its message is malformed.
+bool FindPublishedWorker(PublishedWorker& found);
+
+// One worker's render entry as the engine calls it. The engine owns one
+// buffer per channel, a fallback buffer, the record and the context; the
+// constructor makes them all and a block allocates nothing.
+class RTASRenderer {
+ public:
+  // The most channels (inputs and outputs together) the engine serves.
+  static constexpr int32_t kMaximumChannels = 96;
+
+  // Port counts below 0 count as 0; together they are clamped to
+  // kMaximumChannels, inputs first. Every buffer holds at least 32 samples.
+  RTASRenderer(const PublishedWorker& worker, int32_t maximumBlock);
+  RTASRenderer(const RTASRenderer&) = delete;
+  RTASRenderer& operator=(const RTASRenderer&) = delete;
+
+  int32_t InputChannels() const { return inputs_; }
+  int32_t OutputChannels() const { return outputs_; }
+  int32_t MaximumBlock() const { return maximumBlock_; }
+  // Samples rendered so far: the next block's position.
+  int64_t Position() const { return position_; }
+  void SetMIDINodeWord(int32_t word) { context_.midiNodeWord = word; }
+
+  // Renders one block of n samples (1 to the maximum block; otherwise false
+  // and nothing runs): copies each given input channel into the engine's
+  // buffer (missing or null inputs are silence), calls the entry and copies
+  // what each output channel designates afterwards into `outputs` (null
+  // entries are skipped). Answers false when any output was left on the
+  // fallback buffer.
+  bool Render(const float* const* inputs, int32_t inputCount, float* const* outputs, int32_t outputCount, int32_t n);
+
+  // The engine's side as the entry last saw it.
+  const SPlugInInstanceRecord& Record() const { return record_; }
+  const SPlugInBlockContext& Context() const { return context_; }
+
+ private:
+  PlugInRenderProc entry_;
+  int32_t inputs_ = 0;
+  int32_t outputs_ = 0;
+  int32_t maximumBlock_;
+  int64_t position_ = 0;
+  std::vector<std::vector<float>> buffers_;
+  std::vector<float*> channels_;
+  std::vector<float> fallback_;
+  SPlugInInstanceRecord record_{};
+  SPlugInBlockContext context_{};
+};
+
+// A thread that runs one job at a time for its caller, who waits for each:
+// the engine's audio thread in lock-step with the main thread.
+class LockStepAudioThread {
+ public:
+  LockStepAudioThread();
+  ~LockStepAudioThread();
+  LockStepAudioThread(const LockStepAudioThread&) = delete;
+  LockStepAudioThread& operator=(const LockStepAudioThread&) = delete;
+
+  // Runs job(context) on the audio thread; returns when it has returned.
+  void Run(void (*job)(void*), void* context);
+  std::thread::id Id() const { return thread_.get_id(); }
+
+ private:
+  void Loop();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  void (*job_)(void*) = nullptr;
+  void* context_ = nullptr;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace HostTestDriver

@@ -1,0 +1,120 @@
+#include "platform/host/program/Automation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return std::string();
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// The number a text starts with (after blanks); false when it starts with none.
+bool LeadingNumber(const std::string& text, double& number) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  number = std::strtod(start, &end);
+  return end != start && std::isfinite(number);
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+bool ParseControlSetting(const std::string& text, ControlSetting& setting) {
+  const size_t equals = text.rfind('=');
+  if (equals == std::string::npos) return false;
+  setting.control = Trimmed(text.substr(0, equals));
+  setting.value = Trimmed(text.substr(equals + 1));
+  return !setting.control.empty() && !setting.value.empty();
+}
+
+bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std::string& error) {
+  std::vector<AutomationPoint> read;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string text = Trimmed(line);
+    if (text.empty() || text[0] == '#') continue;
+    const size_t firstSpace = text.find_first_of(" \t");
+    const size_t lastSpace = text.find_last_of(" \t");
+    AutomationPoint point;
+    char* end = nullptr;
+    const std::string position = text.substr(0, firstSpace);
+    const long long sample = std::strtoll(position.c_str(), &end, 10);
+    if (firstSpace == std::string::npos || lastSpace == firstSpace || *end != '\0' || position.empty() || sample < 0) {
+      error =
+          "line " + std::to_string(number) + ": expected \"sample control value\" with a sample position of 0 or more";
+      return false;
+    }
+    point.sample = sample;
+    point.setting.control = Trimmed(text.substr(firstSpace, lastSpace - firstSpace));
+    point.setting.value = text.substr(lastSpace + 1);
+    read.push_back(point);
+  }
+  std::stable_sort(read.begin(), read.end(),
+                   [](const AutomationPoint& a, const AutomationPoint& b) { return a.sample < b.sample; });
+  points = std::move(read);
+  return true;
+}
+
+bool FindControlValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
+                      const std::string& wanted, int32_t& value) {
+  double target = 0.0;
+  char* end = nullptr;
+  const std::string trimmed = Trimmed(wanted);
+  target = std::strtod(trimmed.c_str(), &end);
+  const bool numeric = !trimmed.empty() && *end == '\0' && std::isfinite(target);
+  if (!numeric) {
+    if (steps < 2) return false;
+    for (int32_t step = 0; step < steps; ++step) {
+      // Step k of n sits at k / (n - 1) of the range.
+      const double position = static_cast<double>(step) / (steps - 1);
+      const auto candidate = static_cast<int32_t>(std::llround(position * 4294967295.0 - 2147483648.0));
+      std::string text;
+      if (textOf(candidate, text) && SameIgnoringCase(Trimmed(text), trimmed)) {
+        value = candidate;
+        return true;
+      }
+    }
+    return false;
+  }
+  int64_t low = std::numeric_limits<int32_t>::min();
+  int64_t high = std::numeric_limits<int32_t>::max();
+  std::string text;
+  double lowReading = 0.0, highReading = 0.0;
+  if (!textOf(static_cast<int32_t>(low), text) || !LeadingNumber(text, lowReading)) return false;
+  if (!textOf(static_cast<int32_t>(high), text) || !LeadingNumber(text, highReading)) return false;
+  const bool rising = highReading >= lowReading;
+  const double least = rising ? lowReading : highReading;
+  const double most = rising ? highReading : lowReading;
+  if (target < least || target > most) return false;
+  while (high - low > 1) {
+    const int64_t middle = low + (high - low) / 2;
+    double reading = 0.0;
+    if (!textOf(static_cast<int32_t>(middle), text) || !LeadingNumber(text, reading)) return false;
+    if ((reading < target) == rising) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  // The end whose reading is nearer the target.
+  double lowAt = 0.0, highAt = 0.0;
+  textOf(static_cast<int32_t>(low), text);
+  LeadingNumber(text, lowAt);
+  textOf(static_cast<int32_t>(high), text);
+  LeadingNumber(text, highAt);
+  value = static_cast<int32_t>(std::fabs(lowAt - target) <= std::fabs(highAt - target) ? low : high);
+  return true;
+}

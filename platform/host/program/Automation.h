@@ -1,0 +1,39 @@
+// What the host program is told to do to an instance's controls: settings
+// ("Name=Value") before the render and automation points during it, read
+// from a file of lines "sample control value".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+struct ControlSetting {
+  std::string control;
+  std::string value;  // a number in the control's own units, or one of its value texts
+};
+
+struct AutomationPoint {
+  int64_t sample = 0;
+  ControlSetting setting;
+};
+
+// "Name=Value", split at the last '='; false when either side is empty.
+bool ParseControlSetting(const std::string& text, ControlSetting& setting);
+
+// One point per line: the sample position (0 or more), the control's name
+// (it may hold spaces) and the value (no spaces). Blank lines and lines
+// starting with '#' are skipped. The points come back ordered by position,
+// points of one position in file order. False with the line's number and a
+// reason for the first bad line.
+bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std::string& error);
+
+// The control value (a 32-bit host value) whose text shows `wanted`.
+// `textOf` gives a value's text (false when it has none). A number is found
+// by bisection over the whole range, taking the text's leading number as the
+// control's reading (controls read monotonically); any other text is looked
+// for among the values of the control's `steps` steps (2 or more), ignoring
+// case. False when nothing matches.
+bool FindControlValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
+                      const std::string& wanted, int32_t& value);

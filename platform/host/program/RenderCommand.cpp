@@ -1,0 +1,506 @@
+#include "platform/host/program/RenderCommand.h"
+
+#include "DAERender.h"
+#include "PlugInDiagnostics.h"
+#include "hostdriver/Engine.h"
+#include "hostdriver/Render.h"
+#include "platform/host/program/AudioFiles.h"
+#include "platform/host/program/Automation.h"
+#include "platform/host/program/PlugInSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+const char* const kRenderUsage =
+    "usage: tracewell-host render [options] INPUT OUTPUT\n"
+    "       tracewell-host render [options] --signal KIND OUTPUT\n"
+    "\n"
+    "Creates one instance of the module's stereo (or mono) type, applies the settings, renders\n"
+    "INPUT (a WAV or AIFF file) or a generated signal through it block by block on an audio\n"
+    "thread, writes the output audio to OUTPUT (AIFF when it ends in .aif or .aiff, else WAV)\n"
+    "and the scope's published curves as CSV.\n"
+    "\n"
+    "options:\n"
+    "  --module PATH      the plug-in module (default: the project's own)\n"
+    "  --mono             a mono instance (default: stereo); a mono instance takes the first\n"
+    "                     channel of the input, a stereo one repeats a mono input's channel\n"
+    "  --set NAME=VALUE   sets a control before the render (repeatable); VALUE is a number in\n"
+    "                     the control's units or one of its value texts\n"
+    "  --automate FILE    automation: one point a line, \"sample control value\"; with 32-sample\n"
+    "                     blocks a point takes effect at the start of its block, with other\n"
+    "                     block lengths the block is cut at it\n"
+    "  --signal KIND      renders a generated signal: sine, noise, impulse or silence\n"
+    "  --seconds S        length of the generated signal (default 2)\n"
+    "  --rate HZ          sample rate of the generated signal (default 44100)\n"
+    "  --block N|max      block length: 32 (default), or N up to the host's maximum quantum,\n"
+    "                     which the host then offers (the instance must take variable\n"
+    "                     blocks); \"max\" renders in blocks of that maximum\n"
+    "  --max-quantum N    the host's maximum quantum with variable blocks (default 1024)\n"
+    "  --curves FILE      where the curves go (default: OUTPUT with .curves.csv appended)\n"
+    "\n"
+    "Exit status: 0 rendered, 1 the module, the instance or a file failed, 2 bad usage.\n";
+
+namespace {
+
+struct RenderOptions {
+  std::string module;
+  bool mono = false;
+  std::vector<ControlSetting> settings;
+  std::string automationFile;
+  std::string signal;
+  double seconds = 2.0;
+  int32_t rate = 44100;
+  int32_t block = kFicFixedRTASQuantum;
+  bool blockIsMaximum = false;
+  int32_t maximumQuantum = 1024;
+  std::string curvesFile;
+  std::string input;
+  std::string output;
+};
+
+bool ParseNumber(const std::string& text, double& number) {
+  char* end = nullptr;
+  number = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0';
+}
+
+// False with a reason for bad usage.
+bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& options, std::string& error) {
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&](std::string& into) {
+      if (i + 1 >= arguments.size()) {
+        error = argument + " needs a value";
+        return false;
+      }
+      into = arguments[++i];
+      return true;
+    };
+    std::string text;
+    double number = 0.0;
+    if (argument == "--mono") {
+      options.mono = true;
+    } else if (argument == "--module") {
+      if (!value(options.module)) return false;
+    } else if (argument == "--set") {
+      if (!value(text)) return false;
+      ControlSetting setting;
+      if (!ParseControlSetting(text, setting)) {
+        error = "--set takes NAME=VALUE, not '" + text + "'";
+        return false;
+      }
+      options.settings.push_back(setting);
+    } else if (argument == "--automate") {
+      if (!value(options.automationFile)) return false;
+    } else if (argument == "--signal") {
+      if (!value(options.signal)) return false;
+    } else if (argument == "--curves") {
+      if (!value(options.curvesFile)) return false;
+    } else if (argument == "--seconds") {
+      if (!value(text)) return false;
+      if (!ParseNumber(text, number) || !(number > 0.0) || number > 86400.0) {
+        error = "--seconds takes a length above 0, not '" + text + "'";
+        return false;
+      }
+      options.seconds = number;
+    } else if (argument == "--rate" || argument == "--max-quantum") {
+      if (!value(text)) return false;
+      if (!ParseNumber(text, number) || number < 1.0 || number > 1048576.0 || number != static_cast<int32_t>(number)) {
+        error = argument + " takes a whole number from 1, not '" + text + "'";
+        return false;
+      }
+      (argument == "--rate" ? options.rate : options.maximumQuantum) = static_cast<int32_t>(number);
+    } else if (argument == "--block") {
+      if (!value(text)) return false;
+      if (text == "max") {
+        options.blockIsMaximum = true;
+      } else if (!ParseNumber(text, number) || number < 1.0 || number > 1048576.0 ||
+                 number != static_cast<int32_t>(number)) {
+        error = "--block takes a whole number from 1 or 'max', not '" + text + "'";
+        return false;
+      } else {
+        options.block = static_cast<int32_t>(number);
+      }
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      error = "unknown option '" + argument + "'";
+      return false;
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  const size_t wanted = options.signal.empty() ? 2 : 1;
+  if (positional.size() != wanted) {
+    error = options.signal.empty() ? "give INPUT and OUTPUT (or --signal KIND and OUTPUT)"
+                                   : "give OUTPUT only with --signal";
+    return false;
+  }
+  if (!options.signal.empty()) {
+    AudioSignal probe;
+    if (!MakeTestSignal(options.signal, 1, 1, 0, probe)) {
+      error = "unknown signal '" + options.signal + "' (sine, noise, impulse or silence)";
+      return false;
+    }
+  } else {
+    options.input = positional[0];
+  }
+  options.output = positional.back();
+  if (options.blockIsMaximum) options.block = options.maximumQuantum;
+  if (options.block > options.maximumQuantum) {
+    error = "--block " + std::to_string(options.block) + " is longer than the maximum quantum " +
+            std::to_string(options.maximumQuantum);
+    return false;
+  }
+  if (options.curvesFile.empty()) options.curvesFile = options.output + ".curves.csv";
+  return true;
+}
+
+std::string CountedText(const unsigned char* counted, size_t size) {
+  const size_t length = counted[0] < size ? counted[0] : size - 1;
+  return std::string(reinterpret_cast<const char*>(counted + 1), length);
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// One instance in the host's hands: its type, number and controls.
+class Instance {
+ public:
+  explicit Instance(const PlugInSession& plugIn) : plugIn_(plugIn) {}
+  ~Instance() {
+    if (created_) plugIn_.Call<uint32_t, int32_t>(20, type_, number_);
+  }
+
+  // Creates an instance of the first type with the given input count.
+  bool Create(int16_t inputs, std::string& error) {
+    int16_t count = 0;
+    plugIn_.Call<int16_t*>(22, &count);
+    for (int16_t index = 1; index <= count; ++index) {
+      uint32_t type = 0, first = 0, second = 0;
+      if (plugIn_.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &type, &first, &second) != 0) continue;
+      int32_t number = 0;
+      const int32_t created = plugIn_.Call<uint32_t, int32_t*>(19, type, &number);
+      if (created != 0) {
+        error = "creating an instance of type " + std::to_string(index) + " failed with " + std::to_string(created);
+        continue;
+      }
+      int16_t typeInputs = 0;
+      plugIn_.Call<uint32_t, int32_t, int16_t*>(10, type, number, &typeInputs);
+      if (typeInputs == inputs) {
+        type_ = type;
+        number_ = number;
+        created_ = true;
+        return true;
+      }
+      plugIn_.Call<uint32_t, int32_t>(20, type, number);
+    }
+    if (error.empty()) error = "the module has no type with " + std::to_string(inputs) + " input channel(s)";
+    return false;
+  }
+
+  uint32_t Type() const { return type_; }
+  int32_t Number() const { return number_; }
+
+  // The 1-based index of the control of that name (or of the first line of
+  // its name), ignoring case; 0 when there is none.
+  int32_t ControlIndex(const std::string& name) {
+    auto known = indexes_.find(name);
+    if (known != indexes_.end()) return known->second;
+    int16_t count = 0;
+    plugIn_.Call<uint32_t, int32_t, int16_t*>(40, type_, number_, &count);
+    for (int32_t index = 1; index <= count; ++index) {
+      unsigned char counted[256] = {};
+      if (plugIn_.Call<uint32_t, int32_t, int32_t, unsigned char*>(44, type_, number_, index, counted) != 0) continue;
+      const std::string full = CountedText(counted, sizeof counted);
+      if (SameIgnoringCase(full, name) || SameIgnoringCase(full.substr(0, full.find('\n')), name)) {
+        indexes_[name] = index;
+        return index;
+      }
+    }
+    return 0;
+  }
+
+  // The control value for a setting; false with a reason.
+  bool ValueOf(const ControlSetting& setting, int32_t& index, int32_t& value, std::string& error) {
+    index = ControlIndex(setting.control);
+    if (index == 0) {
+      error = "the instance has no control '" + setting.control + "'";
+      return false;
+    }
+    int32_t steps = 0;
+    plugIn_.Call<uint32_t, int32_t, int32_t, int32_t*>(42, type_, number_, index, &steps);
+    const auto textOf = [&](int32_t candidate, std::string& text) {
+      unsigned char counted[256] = {};
+      if (plugIn_.Call<uint32_t, int32_t, int32_t, int32_t, unsigned char*, int32_t>(90, type_, number_, index,
+                                                                                     candidate, counted, 255) != 0)
+        return false;
+      text = CountedText(counted, sizeof counted);
+      return true;
+    };
+    if (!FindControlValue(textOf, steps, setting.value, value)) {
+      error = "control '" + setting.control + "' shows no value '" + setting.value + "'";
+      return false;
+    }
+    return true;
+  }
+
+  bool Apply(const ControlSetting& setting, std::string& error) {
+    int32_t index = 0, value = 0;
+    if (!ValueOf(setting, index, value, error)) return false;
+    const int32_t answer = plugIn_.Call<uint32_t, int32_t, int32_t, int32_t>(99, type_, number_, index, value);
+    if (answer != 0) {
+      error = "setting control '" + setting.control + "' failed with " + std::to_string(answer);
+      return false;
+    }
+    return true;
+  }
+
+  void Idle() {
+    EventRecord event{};
+    plugIn_.Call<uint32_t, int32_t, EventRecord*>(3, type_, number_, &event);
+    HostTestDriver::RunHostIdle();
+  }
+
+ private:
+  const PlugInSession& plugIn_;
+  uint32_t type_ = 0;
+  int32_t number_ = 0;
+  bool created_ = false;
+  std::map<std::string, int32_t> indexes_;
+};
+
+// The audio thread's job for one block.
+struct BlockJob {
+  HostTestDriver::RTASRenderer* renderer;
+  const float* inputs[HostTestDriver::RTASRenderer::kMaximumChannels];
+  float* outputs[HostTestDriver::RTASRenderer::kMaximumChannels];
+  int32_t inputCount;
+  int32_t outputCount;
+  int32_t length;
+  bool rendered;
+
+  static void Run(void* context) {
+    auto* job = static_cast<BlockJob*>(context);
+    job->rendered = job->renderer->Render(job->inputs, job->inputCount, job->outputs, job->outputCount, job->length);
+  }
+};
+
+struct Curve {
+  std::string name;
+  std::vector<float> values;
+};
+
+void CollectCurve(void* context, const char* name, const float* values, int32_t count) {
+  auto* curves = static_cast<std::vector<Curve>*>(context);
+  curves->push_back({name != nullptr ? name : "", std::vector<float>(values, values + std::max(count, 0))});
+}
+
+bool WriteCurves(const std::string& path, const std::vector<Curve>& curves, std::string& error) {
+  std::ofstream out(path);
+  out << "index";
+  size_t rows = 0;
+  for (const Curve& curve : curves) {
+    std::string name = curve.name;
+    std::replace(name.begin(), name.end(), '"', '\'');
+    out << ",\"" << name << '"';
+    rows = std::max(rows, curve.values.size());
+  }
+  out << '\n';
+  char number[32];
+  for (size_t row = 0; row < rows; ++row) {
+    out << row;
+    for (const Curve& curve : curves) {
+      out << ',';
+      if (row < curve.values.size()) {
+        std::snprintf(number, sizeof number, "%.9g", curve.values[row]);
+        out << number;
+      }
+    }
+    out << '\n';
+  }
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+int Fail(const std::string& reason) {
+  std::fprintf(stderr, "tracewell-host render: %s\n", reason.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunRenderCommand(const std::vector<std::string>& arguments, const std::string& defaultModule) {
+  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    std::fputs(kRenderUsage, stdout);
+    return 0;
+  }
+  RenderOptions options;
+  options.module = defaultModule;
+  std::string error;
+  if (!ParseOptions(arguments, options, error)) {
+    std::fprintf(stderr, "tracewell-host render: %s (try --help)\n", error.c_str());
+    return 2;
+  }
+  if (options.module.empty()) {
+    std::fprintf(stderr, "tracewell-host render: no module given and none built with the program\n");
+    return 2;
+  }
+
+  // Everything read before the module is touched.
+  std::vector<AutomationPoint> automation;
+  if (!options.automationFile.empty()) {
+    std::ifstream in(options.automationFile);
+    if (!in) return Fail("cannot read " + options.automationFile);
+    if (!ParseAutomation(in, automation, error)) return Fail(options.automationFile + ", " + error);
+  }
+  const int32_t channels = options.mono ? 1 : 2;
+  AudioSignal input;
+  if (options.signal.empty()) {
+    if (!ReadAudioFile(options.input, input, error)) return Fail(error);
+  } else {
+    MakeTestSignal(options.signal, options.rate, channels, static_cast<int64_t>(options.seconds * options.rate), input);
+  }
+
+  // The host offers variable blocks only when asked for them, before the
+  // instance exists (it asks at creation).
+  HostTestDriver::OfferVariableQuanta(options.block != kFicFixedRTASQuantum ? options.maximumQuantum : 0);
+
+  PlugInSession plugIn;
+  if (!plugIn.Load(options.module, error)) return Fail(error);
+  const OSErr opened = plugIn.Open();
+  if (opened != 0) return Fail("the module's open procedure failed with " + std::to_string(opened));
+  static int hostContext;
+  plugIn.Call<HostCallbackProc>(14, HostTestDriver::HostCallback());
+  plugIn.Call<void*>(38, &hostContext);
+  plugIn.Call<int32_t>(7, input.sampleRate);
+  plugIn.Call<int32_t>(91, 3);
+
+  AudioSignal output;
+  output.sampleRate = input.sampleRate;
+  {
+    Instance instance(plugIn);
+    if (!instance.Create(static_cast<int16_t>(channels), error)) return Fail(error);
+    for (const ControlSetting& setting : options.settings) {
+      if (!instance.Apply(setting, error)) return Fail(error);
+    }
+    // Automation is checked whole before the render starts.
+    for (const AutomationPoint& point : automation) {
+      int32_t index = 0, value = 0;
+      if (!instance.ValueOf(point.setting, index, value, error)) return Fail(options.automationFile + ": " + error);
+    }
+    HostTestDriver::PublishedWorker worker;
+    if (!HostTestDriver::FindPublishedWorker(worker)) return Fail("the instance published no render entry");
+    if (options.block != kFicFixedRTASQuantum && !worker.variableBlocks) {
+      return Fail("the instance renders 32-sample blocks only: --block " + std::to_string(options.block) +
+                  " cannot be given");
+    }
+    HostTestDriver::RTASRenderer renderer(worker, options.block);
+
+    // The instance's channels: a mono instance takes the first channel, a
+    // stereo one repeats a mono input's only channel.
+    std::vector<const float*> inputChannels(static_cast<size_t>(renderer.InputChannels()), nullptr);
+    for (int32_t c = 0; c < renderer.InputChannels() && c < channels; ++c) {
+      inputChannels[c] = input.channels[std::min<size_t>(c, input.channels.size() - 1)].data();
+    }
+    const int64_t frames = input.Frames();
+    output.channels.assign(static_cast<size_t>(renderer.OutputChannels()),
+                           std::vector<float>(static_cast<size_t>(frames), 0.0f));
+
+    HostTestDriver::LockStepAudioThread audio;
+    BlockJob job{};
+    job.renderer = &renderer;
+    job.inputCount = renderer.InputChannels();
+    job.outputCount = renderer.OutputChannels();
+    const bool variable = options.block != kFicFixedRTASQuantum;
+    const bool progress = frames > static_cast<int64_t>(input.sampleRate) * 5;
+    int lastPercent = -1;
+    int64_t failedBlocks = 0;
+    size_t nextPoint = 0;
+    int64_t sinceIdle = 0;
+    for (int64_t position = 0; position < frames;) {
+      int64_t length = std::min<int64_t>(options.block, frames - position);
+      // The main thread's automation, in lock-step with the audio thread.
+      while (nextPoint < automation.size() &&
+             automation[nextPoint].sample < position + (variable ? 1 : options.block)) {
+        if (!instance.Apply(automation[nextPoint].setting, error)) return Fail(error);
+        ++nextPoint;
+      }
+      if (variable && nextPoint < automation.size()) {
+        length = std::min<int64_t>(length, automation[nextPoint].sample - position);
+      }
+      // The last short block of a fixed-length engine is rendered whole, on
+      // silence past the end.
+      const int32_t block = variable ? static_cast<int32_t>(length) : options.block;
+      for (int32_t c = 0; c < job.inputCount; ++c) {
+        job.inputs[c] = inputChannels[c] != nullptr ? inputChannels[c] + position : nullptr;
+      }
+      std::vector<std::vector<float>> tailInputs, tailOutputs;
+      if (block > length) {
+        tailInputs.assign(static_cast<size_t>(job.inputCount), std::vector<float>(static_cast<size_t>(block), 0.0f));
+        tailOutputs.assign(static_cast<size_t>(job.outputCount), std::vector<float>(static_cast<size_t>(block)));
+        for (int32_t c = 0; c < job.inputCount; ++c) {
+          if (job.inputs[c] != nullptr) std::copy(job.inputs[c], job.inputs[c] + length, tailInputs[c].begin());
+          job.inputs[c] = tailInputs[c].data();
+        }
+        for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = tailOutputs[c].data();
+      } else {
+        for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = output.channels[c].data() + position;
+      }
+      job.length = block;
+      audio.Run(&BlockJob::Run, &job);
+      if (!job.rendered) ++failedBlocks;
+      if (block > length) {
+        for (int32_t c = 0; c < job.outputCount; ++c) {
+          std::copy(tailOutputs[c].begin(), tailOutputs[c].begin() + length, output.channels[c].begin() + position);
+        }
+      }
+      position += length;
+      sinceIdle += length;
+      if (sinceIdle >= input.sampleRate / 100) {
+        instance.Idle();
+        sinceIdle = 0;
+      }
+      const int percent = static_cast<int>(100 * position / frames);
+      if (progress && percent != lastPercent) {
+        std::fprintf(stderr, "\rrendering %3d%%", percent);
+        lastPercent = percent;
+      }
+    }
+    if (progress) std::fputc('\n', stderr);
+    instance.Idle();
+    if (failedBlocks > 0) {
+      std::fprintf(stderr, "tracewell-host render: %lld block(s) failed and gave silence\n",
+                   static_cast<long long>(failedBlocks));
+    }
+
+    std::vector<Curve> curves;
+    FARPROC copyCurves = GetProcAddress(plugIn.Module(), PLUGIN_DIAGNOSTICS_ENTRY_NAME);
+    if (copyCurves == nullptr) {
+      std::fprintf(stderr, "tracewell-host render: the module exports no %s; no curves written\n",
+                   PLUGIN_DIAGNOSTICS_ENTRY_NAME);
+    } else {
+      auto copy = reinterpret_cast<PlugInCopyCurvesProc>(reinterpret_cast<void (*)()>(copyCurves));
+      const int32_t copied = copy(instance.Type(), instance.Number(), &CollectCurve, &curves);
+      if (copied != 0) return Fail("the module gave no curves (" + std::to_string(copied) + ")");
+      if (!WriteCurves(options.curvesFile, curves, error)) return Fail(error);
+    }
+  }
+  if (output.channels.empty()) return Fail("the instance has no output channels");
+  if (!WriteAudioFile(options.output, output, error)) return Fail(error);
+  const OSErr closed = plugIn.Close();
+  plugIn.Unload();
+  std::printf("rendered %lld samples at %d Hz to %s\n", static_cast<long long>(input.Frames()), input.sampleRate,
+              options.output.c_str());
+  return closed == 0 ? 0 : 1;
+}
