@@ -75,16 +75,18 @@ void PrintTypes(const PlugInSession& plugIn) {
   const int32_t result = plugIn.Call<int16_t*>(22, &count);
   std::printf("types       %d (answer %d)\n", count, result);
   for (int16_t index = 1; index <= count; ++index) {
-    uint32_t type = 0, first = 0, second = 0;
-    const int32_t identified = plugIn.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &type, &first, &second);
+    // Selector 6 answers the maker, product and type identifiers of a 1-based type index;
+    // the type queries that follow take the type identifier.
+    uint32_t maker = 0, product = 0, type = 0;
+    const int32_t identified = plugIn.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &maker, &product, &type);
     unsigned char name[32] = {};
     plugIn.Call<uint32_t, int32_t, unsigned char*>(5, type, 31, name);
     int32_t option = 0;
     int16_t flags = 0;
     plugIn.Call<uint32_t, int32_t*>(25, type, &option);
     plugIn.Call<uint32_t, int16_t*>(79, type, &flags);
-    std::printf("  type %d    %s identifiers %s %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
-                CodeText(type).c_str(), CodeText(first).c_str(), CodeText(second).c_str(), identified,
+    std::printf("  type %d    maker %s product %s type %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
+                CodeText(maker).c_str(), CodeText(product).c_str(), CodeText(type).c_str(), identified,
                 CountedText(name, sizeof name).c_str(), option, static_cast<uint16_t>(flags));
   }
 }
