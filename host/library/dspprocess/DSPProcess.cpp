@@ -58,8 +58,8 @@ HRESULT CDSPProcess::NonDelegatingQueryInterface(REFIID iid, void** object) {
 }
 
 void CDSPProcess::SetPartnerAndOwner(CDSP* dsp) {
-  SetDSPPartner(dsp != nullptr ? static_cast<int32_t>(dsp->GetUserValue()) : 0);
-  SetDSPOwner(dsp != nullptr ? static_cast<int32_t>(reinterpret_cast<intptr_t>(dsp->GetDSPRecord())) : 0);
+  SetDSPPartner(dsp != nullptr ? dsp->GetUserValue() : 0);
+  SetDSPOwner(dsp != nullptr ? reinterpret_cast<intptr_t>(dsp->GetDSPRecord()) : 0);
 }
 
 void CDSPProcess::RefreshType() {

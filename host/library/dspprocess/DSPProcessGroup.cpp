@@ -5,6 +5,7 @@
 #include "host/library/dspprocess/DSPProcess.h"
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/library/errors/DAEError.h"
+#include "host/library/resources/PlugInResourceFile.h"
 #include "host/tdm/DSIAccess.h"
 #include "host/tdm/DSP.h"
 
@@ -61,6 +62,7 @@ int32_t CDSPProcessGroup::Initialize() {
         if (auto* dspType = dynamic_cast<CDSPProcessType*>(type)) {
           dspType->SetProcessDSPList(m_processDSPs.get());
           dspType->SetSharedDSPList(m_sharedDSPs.get());
+          dspType->SetContextList(m_contexts.get());
         }
       }
     }
@@ -96,9 +98,65 @@ int32_t CDSPProcessGroup::GetCapability(int16_t kind, int32_t* supported, int32_
   return DOA::CatchAll([&] { return CProcessGroup::GetCapability(kind, supported, count, value); });
 }
 
-int32_t CDSPProcessGroup::GetDSPProperty(void* object, int16_t kind, int32_t) {
-  if (kind == 4) return GetDSPUsePercent(static_cast<DSIDSPRecord*>(object));
-  return -1;
+int32_t CDSPProcessGroup::GetDSPProperty(void* object, int16_t kind, intptr_t value) {
+  constexpr int32_t kGroupNameKind = 1;
+  constexpr int32_t kUsePercentKind = 4;
+  constexpr int32_t kGroupNameLength = 16;
+  switch (kind) {
+    case kGroupNameKind: {
+      auto* name = reinterpret_cast<char*>(value);
+      if (name == nullptr) return DAEErrorCode::kNullPointer;
+      name[0] = 0;
+      return DOA::CatchAll([&] { return GetGroupNameOfLength(name, kGroupNameLength); });
+    }
+    case kUsePercentKind:
+      return GetDSPUsePercent(static_cast<DSIDSPRecord*>(object));
+    default:
+      return -1;
+  }
+}
+
+CProcessDSP* CDSPProcessGroup::NewProcessDSP(int16_t, int16_t, DSIDSPRecord* record) {
+  return GetNewCProcessDSP(record);
+}
+
+void CDSPProcessGroup::CreateProcessDSP(DSIDSPRecord* record, CProcessDSP** dsp, intptr_t hostValue,
+                                        intptr_t userValue) {
+  ThrowDAEErrorIfNull(dsp);
+  *dsp = nullptr;
+  int32_t cardType = 0;
+  uint32_t coreType = 0;
+  GetDSPCardType(record, &cardType);
+  GetDSPCoreType(record, &coreType);
+  const auto card = static_cast<int16_t>(cardType);
+  const auto core = static_cast<int16_t>(coreType);
+  const int32_t codeReference = GetDSPCodeRef(card, core, record);
+  CProcessDSP* made = NewProcessDSP(card, core, record);
+  if (made == nullptr || m_processDSPs == nullptr) {
+    delete made;
+    throw CDAEError(DAEErrorCode::kNullPointer);
+  }
+  bool attached = false;
+  try {
+    m_processDSPs->Add(made);
+    made->Attach(record);
+    attached = true;
+    made->SetUserValue(userValue);
+    ThrowDAEErrorIfError(static_cast<int16_t>(SendDSPShellToHost(hostValue, userValue, made->GetShell())));
+    SPlugInModuleRecord module{};
+    GetPlugInModuleHandle(&module);
+    made->LoadShell(module.module, codeReference);
+  } catch (...) {
+    if (attached) made->Detach();
+    m_processDSPs->Remove(made);
+    delete made;
+    throw;
+  }
+  *dsp = made;
+}
+
+int32_t CDSPProcessGroup::SendDSPShellToHost(intptr_t hostValue, intptr_t userValue, DSIShellRecord* shell) {
+  return CallHostWithThreeValuesShort(hostValue, userValue, reinterpret_cast<intptr_t>(shell));
 }
 
 int32_t CDSPProcessGroup::ReleaseGroupResources() {

@@ -39,9 +39,11 @@ class CDSPProcessGroup : public CProcessGroup, public IProcessGroup, public DOA:
   int32_t DeleteInstance(uint32_t type, int32_t instance) override;
   int32_t GetGroupData(int32_t* size, char** data) override;
   int32_t GetCapability(int16_t kind, int32_t* supported, int32_t count, uint32_t* value) override;
-  // Kind 4: the use percent of the DSP record given as the object; other
+  // Kind 1: the group name, at most 16 characters, as a counted text into the
+  // buffer whose address is the value (at least 17 bytes; -7053 for none);
+  // kind 4: the use percent of the DSP record given as the object; other
   // kinds -1.
-  int32_t GetDSPProperty(void* object, int16_t kind, int32_t value) override;
+  int32_t GetDSPProperty(void* object, int16_t kind, intptr_t value) override;
   // The base's (the types with their processes), then the DSP objects are
   // detached and deleted with the lists.
   int32_t ReleaseGroupResources() override;
@@ -50,6 +52,19 @@ class CDSPProcessGroup : public CProcessGroup, public IProcessGroup, public DOA:
   virtual int16_t GetDSPUsePercent(DSIDSPRecord* record);
   virtual bool IsClientValueInUse(intptr_t value);
   virtual int32_t WillDeleteProcessDSP(CProcessDSP* /*dsp*/) { return 0; }
+  // The DSP code of a card type: none here.
+  virtual int32_t GetDSPCodeRefForCore(int16_t /*cardType*/) { return 0; }
+  virtual int32_t GetDSPCodeRef(int16_t cardType, int16_t /*coreType*/, DSIDSPRecord* /*record*/) {
+    return GetDSPCodeRefForCore(cardType);
+  }
+  virtual CProcessDSP* NewProcessDSP(int16_t cardType, int16_t coreType, DSIDSPRecord* record);
+  // A new process DSP object on the process DSP list, attached to the record
+  // with the user value, its shell announced to the host and its DSP code
+  // loaded; -7053 without an object or the list. Thrown as CDAEError, with
+  // nothing left behind and the out cleared.
+  virtual void CreateProcessDSP(DSIDSPRecord* record, CProcessDSP** dsp, intptr_t hostValue, intptr_t userValue);
+  // The host's request 13 with the three values.
+  virtual int32_t SendDSPShellToHost(intptr_t hostValue, intptr_t userValue, DSIShellRecord* shell);
   // A DSP of the DSP manager for this group, and its return; 0 without a
   // manager.
   virtual int32_t AcquireManagedDSP(void** dsp);
@@ -64,6 +79,7 @@ class CDSPProcessGroup : public CProcessGroup, public IProcessGroup, public DOA:
   OneBasedPtrVector<void>* GetSharedDSPList() const { return m_sharedDSPs.get(); }
 
   OneBasedPtrVector<CProcessDSP>* GetProcessDSPList() const { return m_processDSPs.get(); }
+  OneBasedPtrVector<DSIDSPRecord>* GetContextList() const { return m_contexts.get(); }
 
  private:
   void DeleteLists();

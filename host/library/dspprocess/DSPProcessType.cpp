@@ -9,6 +9,8 @@
 #include "host/tdm/DSIAccess.h"
 #include "host/tdm/DSP.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kNoDSPManager = -7080;
@@ -141,9 +143,10 @@ void CDSPProcessType::RefreshProcesses() {
   for (CProcess* each : Processes()) {
     auto* process = dynamic_cast<CDSPProcess*>(each);
     if (process == nullptr) continue;
-    if (process->GetDSPRecord() != running) {
+    auto* owner = reinterpret_cast<DSIDSPRecord*>(process->GetDSPOwner());
+    if (owner != running) {
       counter = 1;
-      running = process->GetDSPRecord();
+      running = owner;
     }
     process->SetDSPIndex(counter++);
   }
@@ -165,10 +168,124 @@ int32_t CDSPProcessType::ReleaseProcessDSP(CDSP* dsp) {
 int32_t CDSPProcessType::ReleaseUnusedProcessDSP(CDSP* dsp) {
   if (!IsDSPUnused(dsp) || m_processDSPs == nullptr) return 0;
   auto* processDSP = dynamic_cast<CProcessDSP*>(dsp);
-  if (processDSP == nullptr || !m_processDSPs->Remove(processDSP)) return 0;
+  if (processDSP == nullptr ||
+      std::find(m_processDSPs->begin(), m_processDSPs->end(), processDSP) == m_processDSPs->end()) {
+    return 0;
+  }
+  DSIDSPRecord* record = processDSP->GetDSPRecord();
+  const intptr_t userValue = processDSP->GetUserValue();
+  if (auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup())) {
+    if (const int32_t result = group->WillDeleteProcessDSP(processDSP)) return result;
+  }
+  m_processDSPs->Remove(processDSP);
   processDSP->Detach();
   delete processDSP;
-  return 0;
+  return FreeDSPResources(record, userValue, record);
+}
+
+int32_t CDSPProcessType::AcquireProcessDSP(CDSP** dsp, int32_t) {
+  return DOA::CatchAll([&] {
+    ThrowDAEErrorIfNull(dsp);
+    *dsp = nullptr;
+    CProcessDSP* acquired = nullptr;
+    AcquireProcessDSP(&acquired);
+    *dsp = acquired;
+    return 0;
+  });
+}
+
+void CDSPProcessType::AcquireProcessDSP(CProcessDSP** dsp) {
+  *dsp = nullptr;
+  if (m_processDSPs != nullptr) {
+    for (CProcessDSP* each : *m_processDSPs) {
+      if (CanShareProcessDSP(each->GetDSPRecord()) && HasCyclesOnProcessDSP(each->GetDSPRecord())) {
+        *dsp = each;
+        return;
+      }
+    }
+  }
+  DSIDSPRecord* record = nullptr;
+  intptr_t hostValue = 0;
+  AllocateProcessDSP(&record, dsp, &hostValue);
+}
+
+void CDSPProcessType::GetDSPRequirements(int16_t* first, int16_t* second, int16_t* third, int16_t* fourth) {
+  *first = 1;
+  *second = 1;
+  *third = 0;
+  *fourth = 0;
+}
+
+void CDSPProcessType::AllocateProcessDSP(DSIDSPRecord** record, CProcessDSP** dsp, intptr_t* hostValue) {
+  constexpr int32_t kNoDSPGiven = -7077;
+  ThrowDAEErrorIfNull(record);
+  ThrowDAEErrorIfNull(dsp);
+  ThrowDAEErrorIfNull(hostValue);
+  *record = nullptr;
+  *dsp = nullptr;
+  *hostValue = 0;
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  if (group == nullptr) throw CDAEError(DAEErrorCode::kNoProcessGroup);
+  int16_t requirements[4] = {};
+  GetDSPRequirements(&requirements[0], &requirements[1], &requirements[2], &requirements[3]);
+  intptr_t answeredRecord = 0;
+  intptr_t answeredValue = 0;
+  ThrowDAEErrorIfError(static_cast<int16_t>(group->RequestHostA(&answeredRecord, &answeredValue, requirements[0],
+                                                                requirements[1], requirements[2], requirements[3])));
+  if (answeredRecord == 0) throw CDAEError(kNoDSPGiven);
+  auto* given = reinterpret_cast<DSIDSPRecord*>(answeredRecord);
+  *hostValue = answeredValue;
+  if (m_processDSPs != nullptr) {
+    for (CProcessDSP* each : *m_processDSPs) {
+      if (each->GetDSPRecord() == given) {
+        *record = given;
+        *dsp = each;
+        return;
+      }
+    }
+  }
+  CProcessDSP* made = nullptr;
+  try {
+    if (m_contexts != nullptr) m_contexts->Add(given);
+    group->CreateProcessDSP(given, &made, reinterpret_cast<intptr_t>(given), answeredValue);
+    ThrowDAEErrorIfError(static_cast<int16_t>(CheckNewProcessDSP(given, made)));
+  } catch (...) {
+    if (m_contexts != nullptr) m_contexts->Remove(given);
+    if (made != nullptr) {
+      if (m_processDSPs != nullptr) m_processDSPs->Remove(made);
+      made->Detach();
+      group->WillDeleteProcessDSP(made);
+      delete made;
+    }
+    group->RequestHostB(answeredRecord, answeredValue);
+    throw;
+  }
+  *record = given;
+  *dsp = made;
+}
+
+int32_t CDSPProcessType::FreeDSPResources(DSIDSPRecord* record, intptr_t hostValue, DSIDSPRecord*) {
+  constexpr int32_t kDSPMaskProperty = 35;
+  CProcessGroupInterface* group = GetGroup();
+  if (group == nullptr) return DAEErrorCode::kNoProcessGroup;
+  const auto recordWord = reinterpret_cast<intptr_t>(record);
+  // The share and mask requests carry 32-bit words; they are made only by
+  // types that share DSPs or ask for masks, and none does yet.
+  if (GetDSPShareMode() != 0) {
+    if (const int32_t result = group->RequestHostD(static_cast<int32_t>(recordWord), static_cast<int32_t>(hostValue))) {
+      return result;
+    }
+  }
+  int32_t property = 0;
+  if (QueryTypeProperty(kDSPMaskProperty, &property) == 0 && property != 0) {
+    if (const int32_t result = group->RequestHostF(static_cast<int32_t>(recordWord), static_cast<int32_t>(hostValue))) {
+      return result;
+    }
+  }
+  const int32_t result = group->RequestHostB(recordWord, hostValue);
+  if (record != nullptr) SetDSPClientValue(record, 0);
+  if (m_contexts != nullptr) m_contexts->Remove(record);
+  return result;
 }
 
 void CDSPProcessType::GetDSPUse(int16_t* first, int16_t* second, DSIDSPRecord*) {

@@ -20,10 +20,10 @@ inline constexpr IID IID_IProcessType = {0x297F5762, 0x2366, 0x11D2, {0x81, 0x7A
 // {51811C94-80D1-11D3-A4B0-006094EB6D0A}
 inline constexpr IID IID_IProcessType2 = {0x51811C94, 0x80D1, 0x11D3, {0xA4, 0xB0, 0x00, 0x60, 0x94, 0xEB, 0x6D, 0x0A}};
 
-// What the DSP manager asks of a process type. The DSP acquisition
-// operations arrive with the card work.
+// What the DSP manager asks of a process type.
 struct IProcessType : DOA::IUnknown {
   virtual int32_t ReleaseProcessDSP(CDSP* dsp) = 0;
+  virtual int32_t AcquireProcessDSP(CDSP** dsp, int32_t ignored) = 0;
   virtual int32_t GetTypeName(int32_t maximumLength, char* name) = 0;
   virtual int32_t ReleaseSharedDSPIfUnused(void* dsp) = 0;
   virtual int32_t AcquireSharedDSP(void** dsp) = 0;
@@ -77,9 +77,32 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
   // of kind 21.
   virtual int32_t QueryDSPCapability();
   virtual bool IsDSPUnused(CDSP* dsp);
-  // A DSP object of the process DSP list that no one uses any more is taken
-  // off the list, detached and deleted; 0.
+  // A DSP object of the process DSP list that no one uses any more: the
+  // group's WillDeleteProcessDSP (a failure is answered and keeps it), then
+  // it leaves the list, is detached and deleted, and its DSP's resources are
+  // freed (FreeDSPResources). 0 for an object still in use.
   int32_t ReleaseProcessDSP(CDSP* dsp) override;
+  // A DSP object for a new process: the first of the process DSP list that
+  // can be shared and has the cycles, else a new one (AllocateProcessDSP).
+  // The interface form answers a library error as its code, anything else
+  // as -7401; the own form throws.
+  int32_t AcquireProcessDSP(CDSP** dsp, int32_t ignored) override;
+  virtual void AcquireProcessDSP(CProcessDSP** dsp);
+  // Asks the host for a DSP with the type's requirements and attaches a
+  // process DSP object to it (the list's object for that DSP, or a new one
+  // made by the group). -7077 for a host success without a DSP. On a failure
+  // the new object and the host's DSP go back and the error is thrown.
+  virtual void AllocateProcessDSP(DSIDSPRecord** record, CProcessDSP** dsp, intptr_t* hostValue);
+  // Gives the host back what it gave for the DSP: the share and property-35
+  // requests, then the release; clears the DSP's client value and takes it
+  // off the context list. The release's result.
+  virtual int32_t FreeDSPResources(DSIDSPRecord* record, intptr_t hostValue, DSIDSPRecord* same);
+  virtual int32_t GetDSPShareMode() { return 0; }
+  virtual bool CanShareProcessDSP(DSIDSPRecord* /*record*/) { return false; }
+  virtual bool HasCyclesOnProcessDSP(DSIDSPRecord* record) { return HasCyclesOnSharedDSP(record); }
+  // Card count, DSP count and two options the host is asked for: 1, 1, 0, 0.
+  virtual void GetDSPRequirements(int16_t* first, int16_t* second, int16_t* third, int16_t* fourth);
+  virtual int32_t CheckNewProcessDSP(DSIDSPRecord* /*record*/, CProcessDSP* /*dsp*/) { return 0; }
 
   // The DSP's use by this type: 0 and 0 here; and the use a new process
   // would add: 0 and 0.
@@ -103,6 +126,8 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
 
   void SetProcessDSPList(OneBasedPtrVector<CProcessDSP>* list) { m_processDSPs = list; }
   void SetSharedDSPList(OneBasedPtrVector<void>* list) { m_sharedDSPs = list; }
+  void SetContextList(OneBasedPtrVector<DSIDSPRecord>* list) { m_contexts = list; }
+  OneBasedPtrVector<DSIDSPRecord>* GetContextList() const { return m_contexts; }
   OneBasedPtrVector<CProcessDSP>* GetProcessDSPList() const { return m_processDSPs; }
 
  private:
@@ -110,4 +135,5 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
 
   OneBasedPtrVector<CProcessDSP>* m_processDSPs = nullptr;
   OneBasedPtrVector<void>* m_sharedDSPs = nullptr;
+  OneBasedPtrVector<DSIDSPRecord>* m_contexts = nullptr;
 };

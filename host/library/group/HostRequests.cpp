@@ -32,7 +32,7 @@ int32_t SendRequest(int16_t code, const Record& record, bool prepareBlock) {
 
 }  // namespace
 
-int32_t CProcessGroupInterface::RequestHostA(int32_t* first, int32_t* second, int32_t c, int32_t d, int32_t e,
+int32_t CProcessGroupInterface::RequestHostA(intptr_t* first, intptr_t* second, int32_t c, int32_t d, int32_t e,
                                              int32_t f) {
   if (first) *first = 0;
   if (second) *second = 0;
@@ -51,7 +51,7 @@ int32_t CProcessGroupInterface::RequestHostA(int32_t* first, int32_t* second, in
   return SendRequest(useExtended ? HostRequest::kAnswerExtended : HostRequest::kAnswer, record, true);
 }
 
-int32_t CProcessGroupInterface::RequestHostB(int32_t a, int32_t b) {
+int32_t CProcessGroupInterface::RequestHostB(intptr_t a, intptr_t b) {
   return SendRequest(HostRequest::kContextPair, HostRequestWithContext{a, b, GetHostContext()}, false);
 }
 
@@ -73,7 +73,7 @@ int32_t CProcessGroupInterface::RequestHostG(int32_t value, void* pointer) {
   return CallHostWithValueAndPointer(value, pointer);
 }
 
-int32_t CallHostWithThreeValuesShort(int32_t a, int32_t b, int32_t c) {
+int32_t CallHostWithThreeValuesShort(intptr_t a, intptr_t b, intptr_t c) {
   return SendRequest(HostRequest::kThreeValuesShort, HostRequestThreeValues{{a, b, c}}, false);
 }
 

@@ -196,7 +196,8 @@ int32_t CProcessGroup::DeleteInstance(uint32_t type, int32_t instance) {
   return result;
 }
 
-int32_t CProcessGroup::GetInstanceValuePair(int32_t* first, int32_t* second, uint32_t type, int32_t instance, int32_t) {
+int32_t CProcessGroup::GetInstanceValuePair(intptr_t* first, intptr_t* second, uint32_t type, int32_t instance,
+                                            int32_t) {
   CProcessType& found = FindProcessType(type);
   if (second != nullptr && *second == kDSPValueRequest) {
     if (CProcess* process = found.FindProcess(instance)) WriteDSPProcessValue(*process, second);
@@ -208,12 +209,12 @@ int32_t CProcessGroup::GetInstanceValuePair(int32_t* first, int32_t* second, uin
   return result != 0 ? result : found.GetDSPOwner(instance, second);
 }
 
-int32_t CProcessGroup::GetInstanceValuePairB(int32_t* first, int32_t* second, uint32_t type, int32_t instance,
+int32_t CProcessGroup::GetInstanceValuePairB(intptr_t* first, intptr_t* second, uint32_t type, int32_t instance,
                                              int32_t which) {
   return CProcessGroup::GetInstanceValuePair(first, second, type, instance, which);
 }
 
-void CProcessGroup::WriteDSPProcessValue(CProcess&, int32_t*) {}
+void CProcessGroup::WriteDSPProcessValue(CProcess&, intptr_t*) {}
 
 template <class Operation>
 int32_t CProcessGroup::BroadcastToTypes(Operation operation) {

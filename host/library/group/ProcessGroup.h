@@ -53,9 +53,9 @@ class CProcessGroup : public CProcessGroupInterface {
   int32_t GetKeyedText(uint32_t type, int32_t instance, int32_t key, uint8_t* text) override;
   int32_t CreateInstance(uint32_t type, int32_t* instance) override;
   int32_t DeleteInstance(uint32_t type, int32_t instance) override;
-  int32_t GetInstanceValuePair(int32_t* first, int32_t* second, uint32_t type, int32_t instance,
+  int32_t GetInstanceValuePair(intptr_t* first, intptr_t* second, uint32_t type, int32_t instance,
                                int32_t which) override;
-  int32_t GetInstanceValuePairB(int32_t* first, int32_t* second, uint32_t type, int32_t instance,
+  int32_t GetInstanceValuePairB(intptr_t* first, intptr_t* second, uint32_t type, int32_t instance,
                                 int32_t which) override;
 
   int32_t SetSampleRate(int32_t rate) override;
@@ -117,7 +117,7 @@ class CProcessGroup : public CProcessGroupInterface {
   // The value a DSP process reports for the host's request value in the second
   // output of GetInstanceValuePair; the DSP group answers it, this one writes
   // nothing.
-  virtual void WriteDSPProcessValue(CProcess& process, int32_t* value);
+  virtual void WriteDSPProcessValue(CProcess& process, intptr_t* value);
 
  private:
   template <class Operation>

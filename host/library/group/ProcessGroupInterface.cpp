@@ -77,11 +77,11 @@ int32_t CProcessGroupInterface::GetCapability(int16_t kind, int32_t* supported, 
   }
   return 0;
 }
-int32_t CProcessGroupInterface::GetInstanceValuePair(int32_t* first, int32_t* second, uint32_t, int32_t, int32_t) {
+int32_t CProcessGroupInterface::GetInstanceValuePair(intptr_t* first, intptr_t* second, uint32_t, int32_t, int32_t) {
   Answer(first, 0);
   return Answer(second, 0);
 }
-int32_t CProcessGroupInterface::GetInstanceValuePairB(int32_t* first, int32_t* second, uint32_t, int32_t, int32_t) {
+int32_t CProcessGroupInterface::GetInstanceValuePairB(intptr_t* first, intptr_t* second, uint32_t, int32_t, int32_t) {
   Answer(first, 0);
   return Answer(second, 0);
 }
@@ -131,7 +131,7 @@ int32_t CProcessGroupInterface::YieldToHost() {
   return answer;
 }
 
-int32_t CallGroupDSPProperty(void* object, int16_t kind, int32_t value) {
+int32_t CallGroupDSPProperty(void* object, int16_t kind, intptr_t value) {
   CProcessGroupInterface* group = GetLibraryGroup();
   return group ? group->GetDSPProperty(object, kind, value) : DAEErrorCode::kNoGroupForDSPRequest;
 }
@@ -287,7 +287,7 @@ int32_t CProcessGroupInterface::GetComponentInterface(uint32_t, int32_t, IACFUnk
 
 int32_t CProcessGroupInterface::GetTypeText(uint32_t, int32_t, char*, int32_t*) { return DAEErrorCode::kNotSupported; }
 int32_t CProcessGroupInterface::GetTypeValue(uint32_t, int32_t, int32_t*) { return DAEErrorCode::kNotSupported; }
-int32_t CProcessGroupInterface::GetDSPProperty(void*, int16_t, int32_t) { return DAEErrorCode::kNotSupported; }
+int32_t CProcessGroupInterface::GetDSPProperty(void*, int16_t, intptr_t) { return DAEErrorCode::kNotSupported; }
 int32_t CProcessGroupInterface::SetAllValue(int32_t) { return DAEErrorCode::kNotSupported; }
 int32_t CProcessGroupInterface::GetTypeIdentifier(uint32_t, int32_t*) { return DAEErrorCode::kNotSupported; }
 int32_t CProcessGroupInterface::QueryTypeProperty(uint32_t, int32_t, int32_t*) { return DAEErrorCode::kNotSupported; }

@@ -61,11 +61,12 @@ class CProcessGroupInterface {
   virtual int32_t ReservedSpecifierOperation(uint32_t type, int32_t instance);
   virtual int32_t GetGroupData(int32_t* size, char** data);
   virtual int32_t GetCapability(int16_t kind, int32_t* supported, int32_t count, uint32_t* value);
-  virtual int32_t GetInstanceValuePair(int32_t* first, int32_t* second, uint32_t type, int32_t instance, int32_t which);
-  virtual int32_t GetInstanceValuePairB(int32_t* first, int32_t* second, uint32_t type, int32_t instance,
+  virtual int32_t GetInstanceValuePair(intptr_t* first, intptr_t* second, uint32_t type, int32_t instance,
+                                       int32_t which);
+  virtual int32_t GetInstanceValuePairB(intptr_t* first, intptr_t* second, uint32_t type, int32_t instance,
                                         int32_t which);
-  virtual int32_t RequestHostA(int32_t* first, int32_t* second, int32_t c, int32_t d, int32_t e, int32_t f);
-  virtual int32_t RequestHostB(int32_t a, int32_t b);
+  virtual int32_t RequestHostA(intptr_t* first, intptr_t* second, int32_t c, int32_t d, int32_t e, int32_t f);
+  virtual int32_t RequestHostB(intptr_t a, intptr_t b);
   virtual int32_t RequestHostC(int32_t a, int32_t b, int32_t c, void* pointer);
   virtual int32_t RequestHostD(int32_t a, int32_t b);
   virtual int32_t RequestHostE(int32_t a, int32_t b, int32_t c);
@@ -129,7 +130,7 @@ class CProcessGroupInterface {
   virtual int32_t SetGroupFlag(uint8_t flag);
   virtual int32_t SetAllFlagB(uint8_t flag);
   virtual int32_t RequestHostG(int32_t value, void* pointer);
-  virtual int32_t GetDSPProperty(void* object, int16_t kind, int32_t value);
+  virtual int32_t GetDSPProperty(void* object, int16_t kind, intptr_t value);
   virtual int32_t GetInstanceShortC(uint32_t type, int32_t instance, int16_t* value);
   virtual int32_t GetInstanceLong(uint32_t type, int32_t instance, int32_t* value);
   virtual int32_t SetAllValue(int32_t value);
@@ -212,10 +213,10 @@ int32_t GetInterfaceVersion();
 HostCallbackProc GetHostCallback();
 
 // Requests of the DSP classes; -7026 while the library has no group.
-int32_t CallGroupDSPProperty(void* object, int16_t kind, int32_t value);
+int32_t CallGroupDSPProperty(void* object, int16_t kind, intptr_t value);
 
 // Plug-in-to-host requests that no group operation carries.
-int32_t CallHostWithThreeValuesShort(int32_t a, int32_t b, int32_t c);
+int32_t CallHostWithThreeValuesShort(intptr_t a, intptr_t b, intptr_t c);
 int32_t CallHostWithThreeValues(int32_t a, int32_t b, int32_t c);
 int32_t CallHostWithTwoValues(int32_t a, int32_t b);
 int32_t CallHostWithValueAndPointer(int32_t value, void* pointer);

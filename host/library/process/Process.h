@@ -64,10 +64,10 @@ class CProcess {
   virtual int16_t GetTypeIndex() { return typeIndex_; }
   virtual void SetInstanceIndex(int32_t index) { instanceIndex_ = index; }
   virtual int32_t GetInstanceIndex() const { return instanceIndex_; }
-  virtual void SetDSPPartner(int32_t value) { dspPartner_ = value; }
-  virtual int32_t GetDSPPartner() { return dspPartner_; }
-  virtual void SetDSPOwner(int32_t value) { dspOwner_ = value; }
-  virtual int32_t GetDSPOwner() { return dspOwner_; }
+  virtual void SetDSPPartner(intptr_t value) { dspPartner_ = value; }
+  virtual intptr_t GetDSPPartner() { return dspPartner_; }
+  virtual void SetDSPOwner(intptr_t value) { dspOwner_ = value; }
+  virtual intptr_t GetDSPOwner() { return dspOwner_; }
   virtual int32_t GetNumInputs(int16_t* count) = 0;
   virtual int32_t GetNumOutputs(int16_t* count) = 0;
   virtual int32_t SetInstanceTag(int32_t first, int32_t second);
@@ -148,8 +148,8 @@ class CProcess {
   CProcessType* ownerType_ = nullptr;
   int16_t typeIndex_ = -1;
   int32_t instanceIndex_ = -1;
-  int32_t dspPartner_ = 0;
-  int32_t dspOwner_ = 0;
+  intptr_t dspPartner_ = 0;
+  intptr_t dspOwner_ = 0;
   CPlugInView* view_ = nullptr;
   int16_t instanceShortA_ = 0;
   int16_t instanceShortB_ = 0;

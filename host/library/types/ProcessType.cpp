@@ -183,14 +183,14 @@ int32_t CProcessType::GetTypeFlags(int16_t* flags) {
   return 0;
 }
 
-int32_t CProcessType::GetDSPPartner(int32_t instance, int32_t* value) {
+int32_t CProcessType::GetDSPPartner(int32_t instance, intptr_t* value) {
   CProcess* process = FindProcess(instance);
   if (process == nullptr) return DAEErrorCode::kNoProcessInstance;
   if (value != nullptr) *value = process->GetDSPPartner();
   return 0;
 }
 
-int32_t CProcessType::GetDSPOwner(int32_t instance, int32_t* value) {
+int32_t CProcessType::GetDSPOwner(int32_t instance, intptr_t* value) {
   CProcess* process = FindProcess(instance);
   if (process == nullptr) return DAEErrorCode::kNoProcessInstance;
   if (value != nullptr) *value = process->GetDSPOwner();

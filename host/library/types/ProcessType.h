@@ -58,8 +58,8 @@ class CProcessType {
   virtual int32_t CreateInstance(int32_t* instance);
   virtual int32_t DeleteInstance(int32_t instance);
   virtual int32_t GetTypeFlags(int16_t* flags);
-  virtual int32_t GetDSPPartner(int32_t instance, int32_t* value);
-  virtual int32_t GetDSPOwner(int32_t instance, int32_t* value);
+  virtual int32_t GetDSPPartner(int32_t instance, intptr_t* value);
+  virtual int32_t GetDSPOwner(int32_t instance, intptr_t* value);
   virtual int32_t GetTypeText(int32_t which, char* text, int32_t* length);
   virtual int32_t GetTypeValue(int32_t which, int32_t* value);
   virtual int32_t GetTypeSupportFlags(int32_t which, uint32_t* flags);

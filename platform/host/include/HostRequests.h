@@ -22,15 +22,15 @@ enum : int16_t {
 }  // namespace HostRequest
 
 struct HostRequestWithAnswer {
-  int32_t* first;  // the host answers through these two
-  int32_t* second;
+  intptr_t* first;  // the host answers through these two words (a DSP's record and its value)
+  intptr_t* second;
   uintptr_t hostContext;
   int16_t values[4];  // request 17 only: the low 16 bits of f, e, d and c, in that order
 };
 
 struct HostRequestWithContext {
-  int32_t a;
-  int32_t b;
+  intptr_t a;  // a DSP's record and its value when the request releases a DSP
+  intptr_t b;
   uintptr_t hostContext;
 };
 
@@ -41,10 +41,12 @@ struct HostRequestWithPointer {
   void* pointer;
 };
 
+// Announces a DSP's shell: the DSP's record, its value and the shell, so
+// each word is pointer-sized.
 struct HostRequestThreeValues {
-  int32_t values[3];
+  intptr_t values[3];
 };
-static_assert(sizeof(HostRequestThreeValues) == 12, "three words");
+static_assert(sizeof(HostRequestThreeValues) == 3 * sizeof(void*), "three pointer-sized words");
 
 struct HostRequestFourValues {
   int32_t values[4];

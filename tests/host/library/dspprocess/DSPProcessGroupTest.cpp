@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "HostRequests.h"
 #include "hostdriver/Cards.h"
 #include "hostdriver/DSPManager.h"
 #include "hostdriver/Engine.h"
@@ -63,6 +64,19 @@ class TestDSPGroup : public CDSPProcessGroup {
     return 0;
   }
   int32_t GetTypeIdentifiers(int32_t, uint32_t*, uint32_t*, uint32_t*) override { return 0; }
+  // The stand-in host gives no DSP for a request; with offeredValue set, the
+  // test answers in its place: the first DSP of the installed cards, with
+  // that value.
+  int32_t RequestHostA(intptr_t* record, intptr_t* value, int32_t c, int32_t d, int32_t e, int32_t f) override {
+    if (offeredValue == 0) return CDSPProcessGroup::RequestHostA(record, value, c, d, e, f);
+    *record = reinterpret_cast<intptr_t>(GetDSPList());
+    *value = offeredValue;
+    return 0;
+  }
+  int32_t WillDeleteProcessDSP(CProcessDSP*) override { return willDeleteAnswer; }
+
+  intptr_t offeredValue = 0;
+  int32_t willDeleteAnswer = 0;
 
   LoadedProcess* Create() {
     // Straight through the type (its resource tables come from the test's
@@ -103,6 +117,46 @@ class DSPProcessGroupTest : public ::testing::Test {
   TestDSPGroup* group = nullptr;
 };
 
+// The type's DSP allocation, with the host's request log.
+class DSPAllocationTest : public DSPProcessGroupTest {
+ protected:
+  void SetUp() override {
+    DSPProcessGroupTest::SetUp();
+    group->SetHostCallback(HostTestDriver::HostCallback());
+    HostTestDriver::ClearReceivedRequests();
+  }
+  void TearDown() override {
+    group->SetHostCallback(nullptr);
+    HostTestDriver::SetHostCallbackResult(0);
+    HostTestDriver::ClearReceivedRequests();
+    HostTestDriver::ResetCards();
+    DSPProcessGroupTest::TearDown();
+  }
+  CDSPProcessType& Type() { return dynamic_cast<CDSPProcessType&>(group->FindProcessType(kType)); }
+  static std::vector<int16_t> RequestCodes() {
+    std::vector<int16_t> codes;
+    for (const auto& request : HostTestDriver::ReceivedRequests()) codes.push_back(request.code);
+    return codes;
+  }
+  template <typename Record>
+  static Record LastBlockOf(int16_t code) {
+    Record record{};
+    for (const auto& request : HostTestDriver::ReceivedRequests()) {
+      if (request.code == code && request.block.size() == sizeof record) {
+        std::memcpy(&record, request.block.data(), sizeof record);
+      }
+    }
+    return record;
+  }
+  // The first DSP of one installed card.
+  static DSIDSPRecord* OfferOneCard() {
+    HostTestDriver::OfferCards({{18, 2, 0}});
+    UnbindDSIFunctions();
+    EXPECT_EQ(BindDSIFunctions(), 0);
+    return GetDSPList();
+  }
+};
+
 TEST_F(DSPProcessGroupTest, UsePercentSumsTheLoadsOnOneDSPUpToAHundred) {
   struct Case {
     std::vector<int16_t> loads;
@@ -133,8 +187,9 @@ TEST_F(DSPProcessGroupTest, UsePercentSumsTheLoadsOnOneDSPUpToAHundred) {
 }
 
 TEST_F(DSPProcessGroupTest, DSPObjectsNoOneUsesGoWithTheLastInstance) {
-  CProcessDSP* dsp = GetNewCProcessDSP(Record(3));
-  dsp->Attach(Record(3));
+  DSIDSPRecord record{};
+  CProcessDSP* dsp = GetNewCProcessDSP(&record);
+  dsp->Attach(&record);
   group->GetProcessDSPList()->Add(dsp);
   LoadedProcess* first = group->Create();
   LoadedProcess* second = group->Create();
@@ -196,6 +251,98 @@ TEST_F(DSPProcessGroupTest, SharedDSPsComeFromTheManagerAndGoBackToIt) {
   EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
   EXPECT_EQ(type.ReleaseSharedDSP(&token), -7078);
   EXPECT_EQ(group->GetSharedDSPList()->Size(), 1u);
+}
+
+TEST_F(DSPProcessGroupTest, TheGroupNameComesAsACountedTextThroughThePointerSizedValue) {
+  char name[17];
+  std::memset(name, 'x', sizeof name);
+  EXPECT_EQ(group->GetDSPProperty(nullptr, 1, reinterpret_cast<intptr_t>(name)), 0);
+  EXPECT_EQ(std::string(name + 1, static_cast<unsigned char>(name[0])), "Grp");
+  EXPECT_EQ(group->GetDSPProperty(nullptr, 1, 0), -7053);
+}
+
+TEST_F(DSPAllocationTest, WithoutACardNoDSPIsGivenAndNothingIsKept) {
+  struct Case {
+    bool callback;
+    int32_t answer;
+    std::vector<int16_t> requests;
+  };
+  const Case cases[] = {
+      {false, -7175, {}},                     // no host to ask
+      {true, -7077, {HostRequest::kAnswer}},  // the host answers without a DSP
+  };
+  for (const Case& c : cases) {
+    group->SetHostCallback(c.callback ? HostTestDriver::HostCallback() : nullptr);
+    HostTestDriver::ClearReceivedRequests();
+    CProcessDSP stale;
+    CDSP* dsp = &stale;  // cleared on failure
+    EXPECT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), c.answer);
+    EXPECT_EQ(dsp, nullptr);
+    EXPECT_EQ(RequestCodes(), c.requests);
+    EXPECT_EQ(group->GetProcessDSPList()->Size(), 0u);
+    EXPECT_EQ(group->GetContextList()->Size(), 0u);
+  }
+  EXPECT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(nullptr, 0), -7053);
+}
+
+TEST_F(DSPAllocationTest, ADSPOfACardIsAttachedAnnouncedSharedAndGivenBack) {
+  DSIDSPRecord* record = OfferOneCard();
+  ASSERT_NE(record, nullptr);
+  group->offeredValue = 77;
+  CDSP* dsp = nullptr;
+  ASSERT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), 0);
+  ASSERT_NE(dsp, nullptr);
+  EXPECT_EQ(dsp->GetDSPRecord(), record);
+  EXPECT_EQ(dsp->GetUserValue(), 77);
+  ASSERT_EQ(group->GetProcessDSPList()->Size(), 1u);
+  ASSERT_EQ(group->GetContextList()->Size(), 1u);
+  EXPECT_EQ(group->GetContextList()->ElementAt(0), record);
+  EXPECT_EQ(RequestCodes(), (std::vector<int16_t>{HostRequest::kThreeValuesShort}));
+  // The shell announcement carries the DSP's whole address.
+  const auto shell = LastBlockOf<HostRequestThreeValues>(HostRequest::kThreeValuesShort);
+  EXPECT_EQ(shell.values[0], reinterpret_cast<intptr_t>(record));
+  EXPECT_EQ(shell.values[1], 77);
+
+  // The host giving the same DSP again: the object the list holds.
+  CDSP* again = nullptr;
+  ASSERT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&again, 0), 0);
+  EXPECT_EQ(again, dsp);
+  EXPECT_EQ(group->GetProcessDSPList()->Size(), 1u);
+
+  // A DSP still used stays; an unused one goes back to the host.
+  dsp->AddUse();
+  EXPECT_EQ(Type().ReleaseProcessDSP(dsp), 0);
+  EXPECT_EQ(group->GetProcessDSPList()->Size(), 1u);
+  dsp->RemoveUse();
+  group->willDeleteAnswer = -7001;  // the group refuses: nothing is released
+  EXPECT_EQ(Type().ReleaseProcessDSP(dsp), -7001);
+  EXPECT_EQ(group->GetProcessDSPList()->Size(), 1u);
+  group->willDeleteAnswer = 0;
+  HostTestDriver::ClearReceivedRequests();
+  record->clientValue = 5;
+  EXPECT_EQ(Type().ReleaseProcessDSP(dsp), 0);
+  EXPECT_EQ(group->GetProcessDSPList()->Size(), 0u);
+  EXPECT_EQ(group->GetContextList()->Size(), 0u);
+  EXPECT_EQ(record->clientValue, 0);
+  EXPECT_EQ(RequestCodes(), (std::vector<int16_t>{HostRequest::kContextPair}));
+  const auto release = LastBlockOf<HostRequestWithContext>(HostRequest::kContextPair);
+  EXPECT_EQ(release.a, reinterpret_cast<intptr_t>(record));
+  EXPECT_EQ(release.b, 77);
+}
+
+TEST_F(DSPAllocationTest, AFailedShellAnnouncementUndoesTheAllocation) {
+  DSIDSPRecord* record = OfferOneCard();
+  group->offeredValue = 77;
+  HostTestDriver::SetHostCallbackResult(-20);
+  // The DSP request is answered in the test; the host's later requests fail.
+  CDSP* dsp = nullptr;
+  EXPECT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), -20);
+  EXPECT_EQ(dsp, nullptr);
+  EXPECT_EQ(group->GetProcessDSPList()->Size(), 0u);
+  EXPECT_EQ(group->GetContextList()->Size(), 0u);
+  // The DSP goes back to the host.
+  EXPECT_EQ(RequestCodes(), (std::vector<int16_t>{HostRequest::kThreeValuesShort, HostRequest::kContextPair}));
+  EXPECT_EQ(LastBlockOf<HostRequestWithContext>(HostRequest::kContextPair).a, reinterpret_cast<intptr_t>(record));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ProcessGroupInterface, DefaultAnswersWriteWhatTheyPromise) {
 }
 
 TEST_F(ProcessGroupInterface, RequestsNeedTheHostCallback) {
-  int32_t first = 5, second = 6;
+  intptr_t first = 5, second = 6;
   EXPECT_EQ(group.RequestHostA(&first, &second, 1, 2, 3, 4), DAEErrorCode::kNoHostCallback);
   EXPECT_EQ(group.RequestHostB(1, 2), DAEErrorCode::kNoHostCallback);
   EXPECT_EQ(group.RequestHostG(1, nullptr), DAEErrorCode::kNoHostCallback);
@@ -139,7 +139,7 @@ TEST_F(ProcessGroupInterface, RequestBlocksCarryTheirValues) {
 
 TEST_F(ProcessGroupInterface, TheAnswerRequestGrowsWhenTheHostTakesTheExtendedForm) {
   group.SetHostCallback(HostTestDriver::HostCallback());
-  int32_t first = 5, second = 6;
+  intptr_t first = 5, second = 6;
   group.RequestHostA(&first, &second, 0x10001, 2, 3, 4);
   HostTestDriver::SetGestaltAnswer(MakeOSType('f', 's', 'h', 'w'), 1);
   group.RequestHostA(&first, &second, 0x10001, 2, 3, 4);

@@ -118,7 +118,7 @@ TEST_F(ProcessGroup, UnknownTypesAndInstancesAreRefused) {
   EXPECT_STREQ(name, "Unnamed");
 
   // The request value with an unknown process leaves both outputs alone.
-  int32_t first = 5, second = 0x47892354;
+  intptr_t first = 5, second = 0x47892354;
   EXPECT_EQ(Group().GetInstanceValuePair(&first, &second, kRTAS, 9, 0), 0);
   EXPECT_EQ(first, 5);
   EXPECT_EQ(second, 0x47892354);

@@ -47,8 +47,8 @@ class RecordingProcess : public CProcess {
     keyedText.copy(reinterpret_cast<char*>(text) + 1, keyedText.size());
     return 0;
   }
-  int32_t GetDSPPartner() override { return 11; }
-  int32_t GetDSPOwner() override { return 22; }
+  intptr_t GetDSPPartner() override { return 11; }
+  intptr_t GetDSPOwner() override { return 22; }
   int32_t Uninitialize() override {
     Record("Uninitialize");
     return 0;

@@ -56,7 +56,7 @@ TEST_F(ProcessType, InstanceOperationsReachTheProcessOrAnswerByKind) {
   EXPECT_EQ(type.Idle(9, nullptr), -7126);
   EXPECT_EQ(type.GetNumControlPages(reference, 0, 0), 3);
   EXPECT_EQ(type.GetNumControlPages(9, 0, 0), 0);  // page operations answer 0 without a process
-  int32_t partner = 0;
+  intptr_t partner = 0;
   EXPECT_EQ(type.GetDSPPartner(reference, &partner), 0);
   EXPECT_EQ(partner, 11);
   EXPECT_EQ(type.GetDSPOwner(9, &partner), -7126);
