@@ -34,6 +34,8 @@ struct RecordingLog : Pollux::Core::IMessageLog {
 class TestEffect : public CEffectProcess {
  public:
   explicit TestEffect(bool withLevels) : withLevels_(withLevels) {}
+  // The set-up undone, as the type does before it deletes a process.
+  ~TestEffect() override { Uninitialize(); }
   void CreateControls() override {
     AddControl(new CPluginControl_OnOff(kBypassID, "Bypass\nByp", 0, true, nullptr, nullptr));
     if (withLevels_) {
