@@ -315,7 +315,7 @@ class TMTRefCountCaptureObjectFactories
 // of the same index and starts flagged as changed.
 template <class T, class IInfo, class CInfo>
 class TConstMTCaptureObjectFactories
-    : public virtual Containers::IConstVector<DataModel::TIConstCaptureObjectFactory<T, IInfo>> {
+    : public virtual Containers::IVector<DataModel::TIConstCaptureObjectFactory<T, IInfo>> {
  public:
   using Element = TMTCaptureObjectFactory<T, IInfo, CInfo>;
   using Interface = DataModel::TIConstCaptureObjectFactory<T, IInfo>;
@@ -339,6 +339,9 @@ class TConstMTCaptureObjectFactories
   const Interface* GetAt(int index) const override {
     return index >= 0 && index < GetCount() ? m_elements[index].get() : nullptr;
   }
+  // The elements are read-only views; the writable access serves lists
+  // that hand them out.
+  Interface* GetAt(int index) override { return index >= 0 && index < GetCount() ? m_elements[index].get() : nullptr; }
   Element& GetElement(int index) { return *m_elements[index]; }
 
  private:

@@ -50,7 +50,8 @@ class CUnknown : public INondelegatingUnknown {
 };
 
 // Runs an interface operation, turning every exception into a code: a
-// library error its own code, anything else -7401.
+// library error (CDAEError, or a bare error value of the object model) its
+// own code, anything else -7401.
 template <typename Operation>
 int32_t CatchAll(Operation operation);
 
@@ -64,6 +65,10 @@ int32_t DOA::CatchAll(Operation operation) {
     return operation();
   } catch (const CDAEError& error) {
     return error.GetCode();
+  } catch (int16_t code) {
+    return code;
+  } catch (int32_t code) {
+    return code;
   } catch (...) {
     return DAEErrorCode::kUnexpected;
   }

@@ -82,17 +82,21 @@ void CDSPProcess::ConnectDSP(CDSP* dsp) {
   RefreshType();
   SetDSP(record, dsp);
   if (HostManagesConnections()) {
-    PreparationBracket bracket;
-    if (const int32_t result = ReactivateListeners()) {
+    try {
+      PreparationBracket bracket;
+      if (const int32_t result = ReactivateListeners()) throw CDAEError(result);
+      if (const int32_t result = ReactivateTalkers()) {
+        DeactivateListeners();
+        throw CDAEError(result);
+      }
+      ThrowIfError(bracket.Close());
+    } catch (...) {
+      // A connection that failed keeps no use of the DSP.
+      SetDSP(nullptr, nullptr);
       SetPartnerAndOwner(nullptr);
-      throw CDAEError(result);
+      RefreshType();
+      throw;
     }
-    if (const int32_t result = ReactivateTalkers()) {
-      DeactivateListeners();
-      SetPartnerAndOwner(nullptr);
-      throw CDAEError(result);
-    }
-    ThrowIfError(bracket.Close());
   }
   m_connected = 1;
 }

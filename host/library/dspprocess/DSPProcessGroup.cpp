@@ -5,9 +5,11 @@
 #include "host/library/dspprocess/DSPProcess.h"
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/library/errors/DAEError.h"
+#include "host/tdm/DSIAccess.h"
 #include "host/tdm/DSP.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -56,7 +58,10 @@ int32_t CDSPProcessGroup::Initialize() {
     CProcessGroup::Initialize();
     if (OneBasedPtrVector<CProcessType>* types = ProcessTypes()) {
       for (CProcessType* type : *types) {
-        if (auto* dspType = dynamic_cast<CDSPProcessType*>(type)) dspType->SetProcessDSPList(m_processDSPs.get());
+        if (auto* dspType = dynamic_cast<CDSPProcessType*>(type)) {
+          dspType->SetProcessDSPList(m_processDSPs.get());
+          dspType->SetSharedDSPList(m_sharedDSPs.get());
+        }
       }
     }
   } catch (...) {
@@ -130,4 +135,29 @@ int32_t CDSPProcessGroup::AcquireManagedDSP(void** dsp) {
 int32_t CDSPProcessGroup::ReleaseManagedDSP(void* dsp) {
   IDSPManagerInterface* manager = DSPManager();
   return manager != nullptr ? manager->ReleaseDSP(dsp) : 0;
+}
+
+int16_t CDSPProcessGroup::GetDSPCyclesPerSample(DSIDSPRecord* record) {
+  const int32_t rate = GetSampleRate();
+  if (rate == 0) return 0;
+  uint8_t info[80] = {};
+  GetDSPInfoRecord(record, info);
+  int32_t cycles;
+  std::memcpy(&cycles, info + 68, sizeof cycles);
+  return static_cast<int16_t>(cycles / 2 / rate);
+}
+
+void CDSPProcessGroup::SumDSPUse(int16_t* first, int16_t* second, DSIDSPRecord* record) {
+  *first = 0;
+  *second = 0;
+  OneBasedPtrVector<CProcessType>* types = ProcessTypes();
+  if (types == nullptr) return;
+  for (CProcessType* type : *types) {
+    auto* dspType = dynamic_cast<CDSPProcessType*>(type);
+    if (dspType == nullptr) continue;
+    int16_t a = 0, b = 0;
+    dspType->GetDSPUse(&a, &b, record);
+    *first = static_cast<int16_t>(*first + a);
+    *second = static_cast<int16_t>(*second + b);
+  }
 }

@@ -55,6 +55,13 @@ class CDSPProcessGroup : public CProcessGroup, public IProcessGroup, public DOA:
   virtual int32_t AcquireManagedDSP(void** dsp);
   virtual int32_t ReleaseManagedDSP(void* dsp);
   virtual int32_t GetDSPCapacity(void* /*dsp*/) { return 1; }
+  // The DSP's cycles per sample over two at the group's sample rate (its
+  // information record's word at 68); 0 at a rate of 0.
+  virtual int16_t GetDSPCyclesPerSample(DSIDSPRecord* record);
+  // The two use figures of every process type for the DSP, summed.
+  virtual void SumDSPUse(int16_t* first, int16_t* second, DSIDSPRecord* record);
+
+  OneBasedPtrVector<void>* GetSharedDSPList() const { return m_sharedDSPs.get(); }
 
   OneBasedPtrVector<CProcessDSP>* GetProcessDSPList() const { return m_processDSPs.get(); }
 

@@ -3,6 +3,7 @@
 #include "DSPManager.h"
 #include "host/library/dsp/DSPManagerAccess.h"
 #include "host/library/dspprocess/DSPProcess.h"
+#include "host/library/dspprocess/DSPProcessGroup.h"
 #include "host/library/errors/DAEError.h"
 #include "host/library/group/ProcessGroupInterface.h"
 #include "host/tdm/DSIAccess.h"
@@ -17,6 +18,38 @@ IDSPManagerInterface* DSPManager() { return static_cast<IDSPManagerInterface*>(G
 IUnknown* InterfaceOf(CDSPProcess* process) { return static_cast<IProcess2*>(process); }
 
 }  // namespace
+
+HRESULT CDSPProcessType::NonDelegatingQueryInterface(REFIID iid, void** object) {
+  if (object != nullptr && (iid == IID_IProcessType || iid == IID_IProcessType2)) {
+    NonDelegatingAddRef();
+    *object = static_cast<IProcessType2*>(this);
+    return S_OK;
+  }
+  return CUnknown::NonDelegatingQueryInterface(iid, object);
+}
+
+int32_t CDSPProcessType::GetTypeName(int32_t maximumLength, char* name) {
+  return DOA::CatchAll([&] { return CProcessType::GetTypeName(maximumLength, name); });
+}
+
+IProcessGroup* CDSPProcessType::GetProcessGroup() {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  return group != nullptr ? static_cast<IProcessGroup*>(group) : nullptr;
+}
+
+int32_t CDSPProcessType::GetGroupData(int32_t* size, char** data) {
+  return DOA::CatchAll([&] {
+    CProcessGroupInterface* group = GetGroup();
+    return group != nullptr ? group->GetGroupData(size, data) : DAEErrorCode::kNoProcessGroup;
+  });
+}
+
+int32_t CDSPProcessType::GetCapability(int16_t kind, int32_t* supported, int32_t count, uint32_t* value) {
+  return DOA::CatchAll([&] {
+    CProcessGroupInterface* group = GetGroup();
+    return group != nullptr ? group->GetCapability(kind, supported, count, value) : DAEErrorCode::kNoProcessGroup;
+  });
+}
 
 int32_t CDSPProcessType::GetTypeID(uint32_t* typeID) {
   ThrowDAEErrorIfNull(typeID);
@@ -117,21 +150,111 @@ void CDSPProcessType::RefreshProcesses() {
 }
 
 int32_t CDSPProcessType::QueryDSPCapability() {
-  CProcessGroupInterface* group = GetGroup();
-  if (group == nullptr) return 0;
   int32_t supported = 0;
   uint32_t values[10] = {};
-  group->GetCapability(IsAnyDSP321() ? 29 : 21, &supported, 10, values);
+  GetCapability(IsAnyDSP321() ? 29 : 21, &supported, 10, values);
   return supported;
 }
 
 bool CDSPProcessType::IsDSPUnused(CDSP* dsp) { return dsp != nullptr && dsp->GetUseCount() == 0; }
 
 int32_t CDSPProcessType::ReleaseProcessDSP(CDSP* dsp) {
+  return DOA::CatchAll([&] { return ReleaseUnusedProcessDSP(dsp); });
+}
+
+int32_t CDSPProcessType::ReleaseUnusedProcessDSP(CDSP* dsp) {
   if (!IsDSPUnused(dsp) || m_processDSPs == nullptr) return 0;
   auto* processDSP = dynamic_cast<CProcessDSP*>(dsp);
   if (processDSP == nullptr || !m_processDSPs->Remove(processDSP)) return 0;
   processDSP->Detach();
   delete processDSP;
   return 0;
+}
+
+void CDSPProcessType::GetDSPUse(int16_t* first, int16_t* second, DSIDSPRecord*) {
+  *first = 0;
+  *second = 0;
+}
+
+void CDSPProcessType::GetExtraDSPUse(int16_t* first, int16_t* second, DSIDSPRecord*) {
+  *first = 0;
+  *second = 0;
+}
+
+bool CDSPProcessType::HasRoomOnDSP(void* dsp) {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  if (group == nullptr || group->ProcessTypes() == nullptr) return false;
+  int32_t outputs = 0;
+  for (CProcessType* type : *group->ProcessTypes()) {
+    for (CProcess* each : type->Processes()) {
+      auto* process = dynamic_cast<CDSPProcess*>(each);
+      if (process == nullptr || process->GetClientValue() != reinterpret_cast<intptr_t>(dsp)) continue;
+      int16_t count = 0;
+      process->GetNumOutputs(&count);
+      outputs += count;
+    }
+  }
+  return outputs + GetOutputCountOrThrow() <= group->GetDSPCapacity(dsp);
+}
+
+bool CDSPProcessType::HasCyclesOnSharedDSP(DSIDSPRecord* record) {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  if (group == nullptr) return false;
+  int16_t first = 0, second = 0, extraFirst = 0, extraSecond = 0;
+  group->SumDSPUse(&first, &second, record);
+  GetExtraDSPUse(&extraFirst, &extraSecond, record);
+  return first + second + extraFirst + extraSecond < group->GetDSPCyclesPerSample(record);
+}
+
+void CDSPProcessType::AllocateSharedDSP(void** dsp) {
+  constexpr int32_t kNoGroupList = -7027;
+  constexpr int32_t kNoDSPGiven = -7077;
+  *dsp = nullptr;
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  if (group == nullptr) throw CDAEError(kNoGroupList);
+  void* acquired = nullptr;
+  ThrowDAEErrorIfError(static_cast<int16_t>(group->AcquireManagedDSP(&acquired)));
+  try {
+    if (acquired == nullptr) throw CDAEError(kNoDSPGiven);
+    if (m_sharedDSPs == nullptr) throw CDAEError(kNoGroupList);
+    m_sharedDSPs->Add(acquired);
+  } catch (...) {
+    if (acquired != nullptr) {
+      group->ReleaseManagedDSP(acquired);
+      if (m_sharedDSPs != nullptr) m_sharedDSPs->Remove(acquired);
+    }
+    throw;
+  }
+  *dsp = acquired;
+}
+
+int32_t CDSPProcessType::ReleaseSharedDSP(void* dsp) {
+  auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+  const int32_t result = group != nullptr ? group->ReleaseManagedDSP(dsp) : 0;
+  if (result == 0 && m_sharedDSPs != nullptr) m_sharedDSPs->Remove(dsp);
+  return result;
+}
+
+int32_t CDSPProcessType::AcquireSharedDSP(void** dsp) {
+  return DOA::CatchAll([&] {
+    *dsp = nullptr;
+    if (m_sharedDSPs != nullptr) {
+      for (void* shared : *m_sharedDSPs) {
+        if (HasRoomOnDSP(shared) && HasCyclesOnSharedDSP(static_cast<DSIDSPRecord*>(shared))) {
+          *dsp = shared;
+          return 0;
+        }
+      }
+    }
+    AllocateSharedDSP(dsp);
+    return 0;
+  });
+}
+
+int32_t CDSPProcessType::ReleaseSharedDSPIfUnused(void* dsp) {
+  return DOA::CatchAll([&] {
+    auto* group = dynamic_cast<CDSPProcessGroup*>(GetGroup());
+    if (group != nullptr && group->IsClientValueInUse(reinterpret_cast<intptr_t>(dsp))) return 0;
+    return ReleaseSharedDSP(dsp);
+  });
 }

@@ -5,16 +5,53 @@
 // processes ask of it through their interface.
 #pragma once
 
+#include "DSI.h"
+#include "host/library/com/Unknown.h"
 #include "host/library/containers/OneBasedPtrVector.h"
 #include "host/library/types/ProcessType.h"
 
 class CDSP;
 class CDSPProcess;
 class CProcessDSP;
+struct IProcessGroup;
 
-class CDSPProcessType : public CProcessType {
+// {297F5762-2366-11D2-817A-0060089A8916}
+inline constexpr IID IID_IProcessType = {0x297F5762, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
+// {51811C94-80D1-11D3-A4B0-006094EB6D0A}
+inline constexpr IID IID_IProcessType2 = {0x51811C94, 0x80D1, 0x11D3, {0xA4, 0xB0, 0x00, 0x60, 0x94, 0xEB, 0x6D, 0x0A}};
+
+// What the DSP manager asks of a process type. The DSP acquisition
+// operations arrive with the card work.
+struct IProcessType : DOA::IUnknown {
+  virtual int32_t ReleaseProcessDSP(CDSP* dsp) = 0;
+  virtual int32_t GetTypeName(int32_t maximumLength, char* name) = 0;
+  virtual int32_t ReleaseSharedDSPIfUnused(void* dsp) = 0;
+  virtual int32_t AcquireSharedDSP(void** dsp) = 0;
+  virtual IProcessGroup* GetProcessGroup() = 0;
+  virtual int32_t GetTypeCode(uint32_t* code) = 0;
+};
+
+struct IProcessType2 : IProcessType {
+  virtual int32_t GetGroupData(int32_t* size, char** data) = 0;
+  virtual int32_t GetCapability(int16_t kind, int32_t* supported, int32_t count, uint32_t* value) = 0;
+};
+
+class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::CUnknown {
  public:
   explicit CDSPProcessType(CProcessGroupInterface* group) : CProcessType(group) {}
+
+  // IProcessType and IProcessType2 give the IProcessType2 interface.
+  HRESULT NonDelegatingQueryInterface(REFIID iid, void** object) override;
+  DOA_FORWARD_UNKNOWN
+
+  // IProcessType, IProcessType2: no exception leaves them (-7401, a library
+  // error its code).
+  int32_t GetTypeName(int32_t maximumLength, char* name) override;
+  // The group's IProcessGroup interface; null without a DSP process group.
+  IProcessGroup* GetProcessGroup() override;
+  int32_t GetTypeCode(uint32_t* code) override { return CDSPProcessType::GetTypeID(code); }
+  int32_t GetGroupData(int32_t* size, char** data) override;
+  int32_t GetCapability(int16_t kind, int32_t* supported, int32_t count, uint32_t* value) override;
 
   // 'swDS'.
   int32_t GetTypeID(uint32_t* typeID) override;
@@ -42,11 +79,35 @@ class CDSPProcessType : public CProcessType {
   virtual bool IsDSPUnused(CDSP* dsp);
   // A DSP object of the process DSP list that no one uses any more is taken
   // off the list, detached and deleted; 0.
-  virtual int32_t ReleaseProcessDSP(CDSP* dsp);
+  int32_t ReleaseProcessDSP(CDSP* dsp) override;
+
+  // The DSP's use by this type: 0 and 0 here; and the use a new process
+  // would add: 0 and 0.
+  virtual void GetDSPUse(int16_t* first, int16_t* second, DSIDSPRecord* record);
+  virtual void GetExtraDSPUse(int16_t* first, int16_t* second, DSIDSPRecord* record);
+  // Room for this type's outputs among the outputs of every process whose
+  // client value is the DSP, within the group's capacity.
+  virtual bool HasRoomOnDSP(void* dsp);
+  // The summed uses and the extra use stay below the DSP's cycles per sample.
+  virtual bool HasCyclesOnSharedDSP(DSIDSPRecord* record);
+  // A DSP of the DSP manager onto the shared list: -7027 without a DSP
+  // process group or its list, -7077 for a success without a DSP; a DSP
+  // taken goes back on a failure. Thrown as CDAEError.
+  virtual void AllocateSharedDSP(void** dsp);
+  // The manager's release; on success the DSP leaves the shared list.
+  virtual int32_t ReleaseSharedDSP(void* dsp);
+  // The first shared DSP with room and cycles, else a new one.
+  int32_t AcquireSharedDSP(void** dsp) override;
+  // 0 while a process has the DSP as its client value; else its release.
+  int32_t ReleaseSharedDSPIfUnused(void* dsp) override;
 
   void SetProcessDSPList(OneBasedPtrVector<CProcessDSP>* list) { m_processDSPs = list; }
+  void SetSharedDSPList(OneBasedPtrVector<void>* list) { m_sharedDSPs = list; }
   OneBasedPtrVector<CProcessDSP>* GetProcessDSPList() const { return m_processDSPs; }
 
  private:
+  int32_t ReleaseUnusedProcessDSP(CDSP* dsp);
+
   OneBasedPtrVector<CProcessDSP>* m_processDSPs = nullptr;
+  OneBasedPtrVector<void>* m_sharedDSPs = nullptr;
 };

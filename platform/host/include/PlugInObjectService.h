@@ -37,3 +37,18 @@ struct IHostPlugInObjectService {
 
 // The host callback's request code for the service.
 constexpr int16_t kHostPlugInObjectServiceRequest = 18;
+
+// What the host hands a worker's render entry for each block (layouts ours):
+// the instance record, with the address of the published custom data block
+// and one channel buffer per input (and side-chain) and then per output; and
+// the block context, with the buffer outputs fall back to and the block's
+// length in samples.
+struct SPlugInInstanceRecord {
+  const void* customData;
+  float** channels;  // as many as the plug-in's input and output ports
+};
+
+struct SPlugInBlockContext {
+  float* fallbackBuffer;
+  int32_t blockLength;
+};

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "hostdriver/Cards.h"
 #include "hostdriver/DSPManager.h"
@@ -12,7 +11,6 @@
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/tdm/DSIAccess.h"
 #include "host/tdm/DSP.h"
-#include "tests/host/library/support/PlugInResources.h"
 
 namespace {
 
@@ -21,6 +19,8 @@ const uint32_t kType = MakeOSType('T', 'w', 'D', 'S');
 class LoadedProcess : public CDSPProcess {
  public:
   int16_t GetDSPLoad() override { return load; }
+  // No view: these tests give no resource file.
+  int32_t Initialize() override { return 0; }
   int32_t GetNumInputs(int16_t* count) override {
     *count = 1;
     return 0;
@@ -63,8 +63,8 @@ class TestDSPGroup : public CDSPProcessGroup {
   int32_t GetTypeIdentifiers(int32_t, uint32_t*, uint32_t*, uint32_t*) override { return 0; }
 
   LoadedProcess* Create() {
-    // Straight through the type (its resource tables come from the test's
-    // scratch resource file).
+    // Straight through the type: the group's own creation needs the plug-in's
+    // resource file, which these tests do not give.
     int32_t instance = 0;
     EXPECT_EQ(FindProcessType(kType).CreateInstance(&instance), 0);
     return dynamic_cast<LoadedProcess*>(FindProcessType(kType).FindProcess(instance));
@@ -80,24 +80,15 @@ class DSPProcessGroupTest : public ::testing::Test {
     HostTestDriver::ResetCards();
     HostTestDriver::ResetDSPManager();
     HostLibraryTesting::ForgetDSPManagerInterface();
-    // The processes' default view: a dialog template whose item list is 128.
-    HostResources::Resource dialog;
-    dialog.type = MakeOSType('D', 'L', 'O', 'G');
-    dialog.id = 1;
-    const int16_t words[10] = {40, 40, 240, 340, 0, 0, 0, 0, 0, 128};
-    dialog.data.assign(reinterpret_cast<const uint8_t*>(words), reinterpret_cast<const uint8_t*>(words) + sizeof words);
-    resources = std::make_unique<ScratchPlugInResources>(std::vector<HostResources::Resource>{dialog});
     group = new TestDSPGroup;
     ASSERT_EQ(group->Initialize(), 0);
   }
   void TearDown() override {
     delete group;
-    resources.reset();
     HostTestDriver::ResetDSPManager();
     HostTestDriver::ResetEngineServices();
     ResetDSIAccessLayer();
   }
-  std::unique_ptr<ScratchPlugInResources> resources;
   TestDSPGroup* group = nullptr;
 };
 
@@ -160,6 +151,40 @@ TEST_F(DSPProcessGroupTest, TheGroupAnswersItsInterfaceAndAsksTheManagerForDSPs)
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].object, static_cast<IUnknown*>(static_cast<IProcessGroup*>(group)));
   EXPECT_EQ(calls[1].object, &token);
+}
+
+TEST_F(DSPProcessGroupTest, SharedDSPsComeFromTheManagerAndGoBackToIt) {
+  auto& type = dynamic_cast<CDSPProcessType&>(group->FindProcessType(kType));
+  // No DSP given for a success: nothing is kept.
+  void* dsp = &dsp;
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), -7077);
+  EXPECT_EQ(dsp, nullptr);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 0u);
+
+  int token = 0;
+  HostTestDriver::SetAcquiredDSP(&token);
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
+  EXPECT_EQ(dsp, &token);
+  ASSERT_EQ(group->GetSharedDSPList()->Size(), 1u);
+  EXPECT_TRUE(type.HasRoomOnDSP(&token));
+  EXPECT_FALSE(type.HasCyclesOnSharedDSP(nullptr));  // no card: no cycles
+  EXPECT_EQ(type.ReleaseSharedDSP(&token), 0);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 0u);
+
+  // A DSP a process still uses stays.
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
+  LoadedProcess* user = group->Create();
+  user->SetClientValue(reinterpret_cast<intptr_t>(&token));
+  EXPECT_EQ(type.ReleaseSharedDSPIfUnused(&token), 0);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 1u);
+  user->ClearClientValue();
+  EXPECT_EQ(type.ReleaseSharedDSPIfUnused(&token), 0);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 0u);
+
+  HostTestDriver::SetDSPManagerResult("release", -7078);
+  EXPECT_EQ(type.AcquireSharedDSP(&dsp), 0);
+  EXPECT_EQ(type.ReleaseSharedDSP(&token), -7078);
+  EXPECT_EQ(group->GetSharedDSPList()->Size(), 1u);
 }
 
 }  // namespace

@@ -247,6 +247,8 @@ TEST_F(DSPProcessTest, AFailedTalkerUndoesTheListenersAndAnswersItsCode) {
                                    "deactivate listener 1", "deactivate listener 2", "prepare 0"}));
   EXPECT_EQ(process->IsConnected(), 0);
   EXPECT_FALSE(HostTestDriver::ConnectionsPrepared());
+  EXPECT_EQ(process->GetDSP(), nullptr);
+  EXPECT_EQ(dsp.GetUseCount(), 0);
 }
 
 TEST_F(DSPProcessTest, PortMessagesGoToTheConnectedDSPAndProcessesAreNumberedPerDSP) {
@@ -280,6 +282,29 @@ TEST_F(DSPProcessTest, HostPrecCallbackRunsWhenOffered) {
   static int16_t (*const callback)() = [] { return int16_t{42}; };
   HostTestDriver::SetGestaltAnswer(MakeOSType('p', 'r', 'e', 'c'), reinterpret_cast<LONG_PTR>(callback));
   EXPECT_EQ(process->RunHostPrecCallback(), 42);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DSPProcessTest, TheTypeAnswersItsInterfacesWithTheDSPCode) {
+  void* first = nullptr;
+  void* second = nullptr;
+  ASSERT_EQ(type.NonDelegatingQueryInterface(IID_IProcessType, &first), S_OK);
+  ASSERT_EQ(type.NonDelegatingQueryInterface(IID_IProcessType2, &second), S_OK);
+  EXPECT_EQ(first, second);
+  auto* process = static_cast<IProcessType2*>(first);
+  uint32_t code = 0;
+  EXPECT_EQ(process->GetTypeCode(&code), 0);
+  EXPECT_EQ(code, MakeOSType('s', 'w', 'D', 'S'));
+  EXPECT_EQ(process->GetProcessGroup(), nullptr);  // not a DSP process group
+  char name[32] = {};
+  EXPECT_EQ(process->GetTypeName(31, name), 0);
+  EXPECT_STREQ(name, "Unnamed");
+  process->Release();
+  process->Release();
+  EXPECT_EQ(type.GetReferenceCount(), 1);
 }
 
 }  // namespace

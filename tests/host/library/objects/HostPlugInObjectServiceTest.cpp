@@ -1,5 +1,6 @@
 #include "tests/host/library/objects/ObjectServiceFixture.h"
 
+#include "HostTypes.h"
 #include "host/library/objects/PlugIn.h"
 
 namespace {
@@ -7,7 +8,9 @@ namespace {
 using HostTestDriver::ObjectCall;
 using HostTestDriver::ObjectServiceAnswer;
 
-const SPlugInIdentification kSpec{{7, 'Tess', 'Trc2', 9, 0}};
+const int32_t kTess = static_cast<int32_t>(MakeOSType('T', 'e', 's', 's'));
+const int32_t kTrc2 = static_cast<int32_t>(MakeOSType('T', 'r', 'c', '2'));
+const SPlugInIdentification kSpec{{7, kTess, kTrc2, 9, 0}};
 
 TEST_F(ObjectServiceTest, RegistersAtTheEndOfConstructionAndUnregistersFirst) {
   {

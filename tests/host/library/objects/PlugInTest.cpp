@@ -1,5 +1,6 @@
 #include "tests/host/library/objects/ObjectServiceFixture.h"
 
+#include "HostTypes.h"
 #include "host/library/objects/PlugIn.h"
 #include "host/library/objects/PlugInData.h"
 
@@ -8,7 +9,9 @@
 
 namespace {
 
-const SPlugInIdentification kSpec{{7, 'Tess', 'Trc2', 9, 0}};
+const int32_t kTess = static_cast<int32_t>(MakeOSType('T', 'e', 's', 's'));
+const int32_t kTrc2 = static_cast<int32_t>(MakeOSType('T', 'r', 'c', '2'));
+const SPlugInIdentification kSpec{{7, kTess, kTrc2, 9, 0}};
 
 // A plug-in whose port counts may change.
 struct GrowingPlugIn : CPlugIn {
@@ -61,7 +64,7 @@ TEST_F(PlugInObjects, PublishesTheWholeTreeInOrder) {
   EXPECT_EQ(calls[3].words, (std::vector<uintptr_t>{1, u(reinterpret_cast<const void*>(&RenderNothing)), 4, 1, u(&data),
                                                     1, u(input), 0, 0, u(&context), 0}));
   EXPECT_EQ(calls[4].words, (std::vector<uintptr_t>{1, 0, 12, calls[4].words[3]}));
-  EXPECT_EQ(calls[5].words, (std::vector<uintptr_t>{1, 7, 'Tess', 'Trc2', 9, 0, 1, u(input), 1,
+  EXPECT_EQ(calls[5].words, (std::vector<uintptr_t>{1, 7, kTess, kTrc2, 9, 0, 1, u(input), 1,
                                                     u(plugIn.GetOutputs().GetAt(1)), 1, u(&worker)}));
 }
 
