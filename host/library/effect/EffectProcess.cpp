@@ -308,7 +308,10 @@ int32_t CEffectProcess::CompareChunk(SFicPlugInChunk* chunk, uint8_t* equal) {
     return 0;
   }
   *equal = 0;
-  if (parser_.Parse(chunk) != 0) return 0;  // a damaged chunk is not the same
+  // A chunk smaller than its header is refused; otherwise whatever entries
+  // could be read are compared (none without the marker: all equal).
+  if (chunk->fSize < kPlugInChunkHeaderSize) return DAEErrorCode::kUnexpected;
+  parser_.Parse(chunk);
   int16_t count = 0;
   GetNumControls(&count);
   for (int32_t index = 1; index <= count && IsInTable(index); ++index) {

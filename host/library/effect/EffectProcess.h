@@ -89,8 +89,14 @@ class CEffectProcess : public CDSPProcess, public CMeterOwner {
   int32_t GetChunkName(uint32_t chunkID, uint8_t* name) override;
   int32_t GetChunkSize(uint32_t chunkID, int32_t* size) override;
   int32_t GetChunk(uint32_t chunkID, SFicPlugInChunk* chunk) override;
+  // 'elck' sets every saved control but the bypass from the chunk; a damaged
+  // chunk changes nothing and answers -7401, a control that cannot be set
+  // answers its code; both are written to the message log. Other chunks are
+  // accepted and ignored.
   int32_t SetChunk(uint32_t chunkID, SFicPlugInChunk* chunk) override;
-  int32_t CompareChunk(SFicPlugInChunk* chunk, uint8_t* differs) override;
+  // Writes 1 to `equal` when every saved control shows the same text (or
+  // step) as the chunk holds for it; chunks other than 'elck' are equal.
+  int32_t CompareChunk(SFicPlugInChunk* chunk, uint8_t* equal) override;
   int32_t GetSharedDataBaseName(char* name) override;
   int32_t GetKeyedText(int32_t key, uint8_t* text) override;
   int32_t GetNumStems(int32_t* count) override;

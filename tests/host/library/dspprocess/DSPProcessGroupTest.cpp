@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "HostRequests.h"
 #include "hostdriver/Cards.h"
@@ -13,7 +12,6 @@
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/tdm/DSIAccess.h"
 #include "host/tdm/DSP.h"
-#include "tests/host/library/support/PlugInResources.h"
 
 namespace {
 
@@ -79,8 +77,8 @@ class TestDSPGroup : public CDSPProcessGroup {
   int32_t willDeleteAnswer = 0;
 
   LoadedProcess* Create() {
-    // Straight through the type (its resource tables come from the test's
-    // scratch resource file).
+    // Straight through the type: the group's own creation needs the plug-in's
+    // resource file, which these tests do not give.
     int32_t instance = 0;
     EXPECT_EQ(FindProcessType(kType).CreateInstance(&instance), 0);
     return dynamic_cast<LoadedProcess*>(FindProcessType(kType).FindProcess(instance));
@@ -96,24 +94,15 @@ class DSPProcessGroupTest : public ::testing::Test {
     HostTestDriver::ResetCards();
     HostTestDriver::ResetDSPManager();
     HostLibraryTesting::ForgetDSPManagerInterface();
-    // The processes' default view: a dialog template whose item list is 128.
-    HostResources::Resource dialog;
-    dialog.type = MakeOSType('D', 'L', 'O', 'G');
-    dialog.id = 1;
-    const int16_t words[10] = {40, 40, 240, 340, 0, 0, 0, 0, 0, 128};
-    dialog.data.assign(reinterpret_cast<const uint8_t*>(words), reinterpret_cast<const uint8_t*>(words) + sizeof words);
-    resources = std::make_unique<ScratchPlugInResources>(std::vector<HostResources::Resource>{dialog});
     group = new TestDSPGroup;
     ASSERT_EQ(group->Initialize(), 0);
   }
   void TearDown() override {
     delete group;
-    resources.reset();
     HostTestDriver::ResetDSPManager();
     HostTestDriver::ResetEngineServices();
     ResetDSIAccessLayer();
   }
-  std::unique_ptr<ScratchPlugInResources> resources;
   TestDSPGroup* group = nullptr;
 };
 

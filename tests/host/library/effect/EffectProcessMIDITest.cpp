@@ -35,6 +35,7 @@ class MIDIGroup : public CEffectGroupMIDI {
 
 class MIDIEffect : public CEffectProcessMIDI {
  public:
+  ~MIDIEffect() override { Uninitialize(); }
   CPlugInView* CreateView() override { return new CPlugInView; }
 };
 

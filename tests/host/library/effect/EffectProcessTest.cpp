@@ -34,6 +34,8 @@ struct RecordingLog : Pollux::Core::IMessageLog {
 class TestEffect : public CEffectProcess {
  public:
   explicit TestEffect(bool withLevels) : withLevels_(withLevels) {}
+  // The set-up undone, as the type does before it deletes a process.
+  ~TestEffect() override { Uninitialize(); }
   void CreateControls() override {
     AddControl(new CPluginControl_OnOff(kBypassID, "Bypass\nByp", 0, true, nullptr, nullptr));
     if (withLevels_) {
@@ -130,6 +132,17 @@ TEST(EffectProcessTest, ADamagedControlsChunkChangesNothingAndSaysSo) {
     EXPECT_NEAR(60, process.Level(2), 1e-6) << c.what;
   }
   EXPECT_EQ(3u, log.messages.size());
+
+  // Compared, a chunk without the marker holds nothing that differs; one
+  // smaller than its header is refused.
+  std::vector<uint32_t> unmarked = saved;
+  AsChunk(unmarked)->fData[0] = 0;
+  uint8_t equal = 0;
+  EXPECT_EQ(0, process.CompareChunk(AsChunk(unmarked), &equal));
+  EXPECT_EQ(1, equal);
+  AsChunk(unmarked)->fSize = 20;
+  EXPECT_EQ(-7401, process.CompareChunk(AsChunk(unmarked), &equal));
+  EXPECT_EQ(0, equal);
 }
 
 TEST(EffectProcessTest, ABypassOnlyProcessOffersNoControlsChunk) {
