@@ -1,5 +1,7 @@
 #include "core/serialization/XmlDataObject.h"
 
+#include "core/text/Utf8Text.h"
+
 #include <wincrt.h>
 #include <windows.h>
 
@@ -124,6 +126,10 @@ bool CXmlDataObject::Parse(std::string text) {
   SetElement(nullptr);
   ResetDocument();
   NormalizeLineEnds(text);
+  // The parser takes a UTF-8 lead byte together with the bytes after it,
+  // whatever they are: a cut sequence at the end makes it read past the
+  // text, and one before markup hides that markup from the nesting scan.
+  if (!CoreUtilities::IsWellFormedUtf8(text.data(), text.size())) return false;
   if (ExceedsNestingDepth(text, kMaxNestingDepth)) return false;
   TiXmlDocument& document = GetDocument();
   document.Parse(text.c_str());

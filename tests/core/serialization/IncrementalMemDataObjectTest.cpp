@@ -24,11 +24,13 @@ struct Position : ISerializable {
   double y = 2;
 
   bool Serialize(IWriteDataStream& stream) const override {
-    return stream.WriteDouble("x", x) & stream.WriteDouble("y", y);
+    const bool xWritten = stream.WriteDouble("x", x);
+    return stream.WriteDouble("y", y) && xWritten;
   }
   bool DeSerialize(IReadDataStream& stream) override {
-    const bool ok = stream.ReadDouble("x", x) & stream.ReadDouble("y", y);
-    return ok || stream.IsIncremental();
+    const bool xRead = stream.ReadDouble("x", x);
+    const bool yRead = stream.ReadDouble("y", y);
+    return (xRead && yRead) || stream.IsIncremental();
   }
 };
 
