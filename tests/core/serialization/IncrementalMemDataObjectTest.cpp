@@ -231,3 +231,33 @@ TEST(IncrementalMemDataObject, SnapshotsOutliveTheOnesTheySharedWith) {
   EXPECT_FALSE(difference.ReadDouble("mode", read.gain));
   EXPECT_FALSE(difference.ReadInt("gain", mode));
 }
+
+// An item that changes its type but not its bytes (int 0, then float 0) is
+// carried by its type alone; stepping over it must keep the value.
+TEST(IncrementalMemDataObject, ATypeChangeAloneKeepsTheValue) {
+  CMemDataObject before;
+  before.WriteInt("x", 0);
+  CMemDataObject after;
+  after.WriteFloat("x", 0.0f);
+  CIncrementalMemDataObject older;
+  ASSERT_TRUE(before.Serialize(older));
+  CIncrementalMemDataObject newer(&older);
+  ASSERT_TRUE(after.Serialize(newer));
+
+  CMemDataObject state;
+  ASSERT_TRUE(state.DeSerialize(older));
+  CIncrementalMemDataObject redo;
+  ASSERT_TRUE(MakeDifference(older, newer, redo));
+  EXPECT_TRUE(state.DeSerialize(redo));
+  float x = 1;
+  int i = 1;
+  EXPECT_TRUE(state.ReadFloat("x", x));
+  EXPECT_EQ(0.0f, x);
+  EXPECT_FALSE(state.ReadInt("x", i));
+
+  CIncrementalMemDataObject undo;
+  ASSERT_TRUE(MakeDifference(newer, older, undo));
+  EXPECT_TRUE(state.DeSerialize(undo));
+  EXPECT_TRUE(state.ReadInt("x", i));
+  EXPECT_EQ(0, i);
+}
