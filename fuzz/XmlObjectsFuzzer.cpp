@@ -64,6 +64,28 @@ void ReadTyped(CXmlDataObject& document, const char* key, int layout) {
       Check(SameNumber(Value(*object, x, y), Value(*copy, x, y)), "an object read back evaluates as the saved one");
 }
 
+// The deepest element nesting of the loaded document (the root is level 1),
+// walked without recursion.
+int ElementDepth(const TiXmlElement* root) {
+  int deepest = 0;
+  int depth = 1;
+  const TiXmlElement* element = root;
+  while (element != nullptr) {
+    if (depth > deepest) deepest = depth;
+    if (const TiXmlElement* child = element->FirstChildElement()) {
+      element = child;
+      ++depth;
+      continue;
+    }
+    while (element != nullptr && element != root && element->NextSiblingElement() == nullptr) {
+      element = element->Parent()->ToElement();
+      --depth;
+    }
+    element = element == nullptr || element == root ? nullptr : element->NextSiblingElement();
+  }
+  return deepest;
+}
+
 void ReadItems(CXmlDataObject& document, int layout) {
   std::vector<std::string> keys;
   for (const TiXmlElement* child = document.GetElement()->FirstChildElement();
@@ -105,6 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int layout = 0; layout <= 2; ++layout) {
     CXmlDataObject document("r", layout);
     if (!document.LoadBuffer(data, static_cast<int>(size))) return 0;
+    if (layout == 0)
+      Check(ElementDepth(document.GetElement()) <= CXmlDataObject::kMaxNestingDepth,
+            "a loaded document nests no deeper than the limit");
     ReadItems(document, layout);
   }
   return 0;

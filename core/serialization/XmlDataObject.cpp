@@ -35,15 +35,23 @@ void NormalizeLineEnds(std::string& text) {
 // The white space the parser skips around '=' (the classic isspace set).
 bool IsXmlSpace(char c) { return c != 0 && std::strchr(" \t\n\v\f\r", c) != nullptr; }
 
+// Whether the parser starts an element at '<' followed by c: a letter, '_',
+// or any byte from 127 up (the parser's test, whatever the locale).
+bool OpensElement(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte >= 127;
+}
+
 // The parser and the printer recurse once per element level, so a hostile
 // document of a few ten thousand nested elements would exhaust the stack.
 // This scan measures the nesting before the parser sees the text. It never
-// finds less nesting than the parser would build: comments, CDATA sections
-// and quoted attribute values are skipped the way the parser skips them, and
-// anything else that opens with '<' counts as an element. A declaration
-// ("<?...>") ends at its first '>' here; the parser reads quoted values in
-// it, so one whose quoted value runs past that '>' (and could hide end tags
-// from this scan) makes the document count as too deep.
+// finds less nesting than the parser would build: comments, CDATA sections,
+// quoted attribute values and markup the parser does not know are skipped
+// the way the parser skips them, and whatever opens an element for the
+// parser counts as one. A declaration ("<?...>") ends at its first '>' here;
+// the parser reads quoted values in it, so one whose quoted value runs past
+// that '>' (and could hide end tags from this scan) makes the document count
+// as too deep.
 bool ExceedsNestingDepth(const std::string& text, int limit) {
   const size_t n = text.size();
   auto skipPast = [&text](size_t from, const char* end) {
@@ -83,6 +91,10 @@ bool ExceedsNestingDepth(const std::string& text, int limit) {
     } else if (i + 1 < n && text[i + 1] == '/') {
       if (depth > 0) --depth;
       i = skipPast(i + 2, ">");
+    } else if (i + 1 >= n || !OpensElement(text[i + 1])) {
+      // Markup the parser does not know ("<1 ...", "< a") runs to its first
+      // '>', quotes or not.
+      i = skipPast(i + 1, ">");
     } else {
       if (++depth > limit) return true;
       size_t j = i + 1;

@@ -496,3 +496,25 @@ TEST(XmlDataObject, LeadBytesDoNotHideNesting) {
     EXPECT_FALSE(document.LoadText(text.c_str())) << n;
   }
 }
+
+// "<1" or "< a" opens no element for the parser: it reads such markup up to
+// its first '>', quotes or not, so a quote there hides no start tags.
+TEST(XmlDataObject, UnknownMarkupDoesNotHideNesting) {
+  for (const char* opener : {"<1 a=\"", "< a b='", "<-x=\""}) {
+    const char quote = std::string(opener).back();
+    for (int n : {CXmlDataObject::kMaxNestingDepth + 44, 200000}) {
+      std::string text = std::string("<r>") + opener;
+      for (int i = 0; i < n; ++i) text += "<a>";
+      text += quote;
+      text += '>';
+      for (int i = 0; i < n - 1; ++i) text += "</a>";
+      text += "</r>";
+      CXmlDataObject document("Preset", 0);
+      EXPECT_FALSE(document.LoadText(text.c_str())) << opener << n;
+    }
+  }
+  CXmlDataObject document("Preset", 0);
+  EXPECT_TRUE(document.LoadText("<r><1 a=\"<c>\"><a/><_b/></r>"));
+  EXPECT_TRUE(document.Exists("a"));
+  EXPECT_TRUE(document.Exists("_b"));
+}
