@@ -32,8 +32,30 @@ void NormalizeLineEnds(std::string& text) {
   text.swap(normalized);
 }
 
-// The white space the parser skips around '=' (the classic isspace set).
-bool IsXmlSpace(char c) { return c != 0 && std::strchr(" \t\n\v\f\r", c) != nullptr; }
+// The position after the white space the parser skips at `from` (around
+// '='): the classic isspace set and, in a UTF-8 document, the byte order
+// mark and the two noncharacters U+FFFE and U+FFFF. A document in another
+// encoding that holds those three before a quote does not parse at all.
+size_t SkipXmlSpace(const std::string& text, size_t from) {
+  static const char* const kSkipped[] = {"\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xEF\xBF\xBF"};
+  size_t k = from;
+  while (k < text.size()) {
+    if (text[k] != 0 && std::strchr(" \t\n\v\f\r", text[k]) != nullptr) {
+      ++k;
+      continue;
+    }
+    bool skipped = false;
+    for (const char* sequence : kSkipped) {
+      if (text.compare(k, 3, sequence) == 0) {
+        k += 3;
+        skipped = true;
+        break;
+      }
+    }
+    if (!skipped) break;
+  }
+  return k;
+}
 
 // Whether the parser starts an element at '<' followed by c: a letter, '_',
 // or any byte from 127 up (the parser's test, whatever the locale).
@@ -62,8 +84,7 @@ bool ExceedsNestingDepth(const std::string& text, int limit) {
   auto quoteCrosses = [&text, n](size_t from, size_t end) {
     for (size_t j = from; j < end; ++j) {
       if (text[j] != '=') continue;
-      size_t k = j + 1;
-      while (k < n && IsXmlSpace(text[k])) ++k;
+      const size_t k = SkipXmlSpace(text, j + 1);
       if (k < n && (text[k] == '"' || text[k] == '\'')) {
         const size_t close = text.find(text[k], k + 1);
         if (close == std::string::npos || close > end) return true;
@@ -101,8 +122,7 @@ bool ExceedsNestingDepth(const std::string& text, int limit) {
       char previous = 0;
       while (j < n && text[j] != '>') {
         if (text[j] == '=') {
-          size_t k = j + 1;
-          while (k < n && IsXmlSpace(text[k])) ++k;
+          const size_t k = SkipXmlSpace(text, j + 1);
           if (k < n && (text[k] == '"' || text[k] == '\'')) {
             const size_t close = text.find(text[k], k + 1);
             if (close == std::string::npos) return false;

@@ -429,11 +429,14 @@ TEST(XmlDataObject, EndTagsInQuotedValuesDoNotHideNesting) {
       {"<?xml version=\"", "\" ?>"},  // a declaration inside an element
       {"<b c=\v\"", "\"/>"},          // white space other than blank, tab, CR, LF
       {"<b c=\f'", "'/>"},
+      {"<b c=\xEF\xBB\xBF\"", "\"/>"},  // in UTF-8 the parser skips a byte order mark there
+      {"<b c=\xEF\xBF\xBE'", "'/>"},    // and U+FFFE
+      {"<?xml version=\xEF\xBF\xBF\"", "\" ?>"},
   };
   const int segments = 3;
   const int perSegment = CXmlDataObject::kMaxNestingDepth - 56;
   for (const auto& hider : hiders) {
-    std::string text = "<r>";
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?><r>";
     for (int k = 0; k < segments; ++k) {
       for (int i = 0; i < perSegment; ++i) text += "<a>";
       text += hider.open;
