@@ -8,6 +8,8 @@
 #include "core/serialization/MemDataObject.h"
 #include "core/serialization/TypeSerializer.h"
 #include "core/serialization/XmlDataObject.h"
+#include "core/serialization/XmlNestingScan.h"
+#include "core/text/Utf8Text.h"
 #include "fuzz/FuzzChecks.h"
 #include "math/functions/FunctionInterfaces.h"
 
@@ -120,10 +122,32 @@ void ReadItems(CXmlDataObject& document, int layout) {
   root.DeSerialize(document);
 }
 
+// The nesting scan with a small limit against what the parser builds: a text
+// the scan passes must never parse deeper.
+void CheckNestingScan(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  const int limit = 3;
+  if (!Pollux::CoreUtilities::IsWellFormedUtf8(text.data(), text.size()) ||
+      Pollux::Serialization::XmlNestsDeeperThan(text, limit))
+    return;
+  TiXmlDocument document;
+  document.Parse(text.c_str());
+  if (document.Error() || document.RootElement() == nullptr) return;
+  int deepest = 0;
+  for (const TiXmlElement* top = document.RootElement(); top != nullptr; top = top->NextSiblingElement()) {
+    const int depth = ElementDepth(top);
+    if (depth > deepest) deepest = depth;
+  }
+  Check(deepest <= limit, "the nesting scan counts every level the parser builds");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;
+  CheckNestingScan(data, size);
   for (int layout = 0; layout <= 2; ++layout) {
     CXmlDataObject document("r", layout);
     if (!document.LoadBuffer(data, static_cast<int>(size))) return 0;
