@@ -66,7 +66,7 @@ case "$command" in
     build
     host="$build_dir/platform/host/tracewell-host"
     if [ -x "$host" ]; then
-      exec "$host"
+      exec "$host" info
     else
       echo "Tracewell built in $build_dir/. The host program is not part of the build yet, so there is nothing to run."
     fi

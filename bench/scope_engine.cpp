@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dsp/streams/AudioStreams.h"
@@ -157,7 +158,9 @@ BENCHMARK(BM_Engine)->ArgsProduct({{32, 64, 512}, {0, 1}})->ArgNames({"block", "
 BENCHMARK(BM_Floor)->Arg(32)->Arg(64)->Arg(512)->ArgName("block");
 
 // The console output, then the engine's cost per frame as a ratio to the
-// floor's at the same block size.
+// floor's at the same block size. With repetitions each side counts with its
+// fastest run: on a machine shared with other work that is the run least
+// disturbed by it.
 class CRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -167,31 +170,36 @@ class CRatioReporter : public benchmark::ConsoleReporter {
       const auto block = run.counters.find("block");
       if (block == run.counters.end() || block->second.value <= 0) continue;
       const double perFrame = run.real_accumulated_time * 1e9 / (double(run.iterations) * block->second.value);
-      const std::string name = run.benchmark_name();
-      if (name.rfind("BM_Floor", 0) == 0)
-        m_floor[int(block->second.value)] = perFrame;
-      else
-        m_engine.push_back({name, int(block->second.value), perFrame});
+      const std::string name = run.run_name.str();
+      if (name.rfind("BM_Floor", 0) == 0) {
+        Keep(m_floor, int(block->second.value), perFrame);
+      } else {
+        if (m_engine.find(name) == m_engine.end()) m_order.push_back({name, int(block->second.value)});
+        Keep(m_engine, name, perFrame);
+      }
     }
   }
 
   void Finalize() override {
     benchmark::ConsoleReporter::Finalize();
-    std::printf("\n%-36s %12s %12s %8s\n", "engine (real time)", "ns/frame", "floor", "ratio");
-    for (const auto& e : m_engine) {
-      const auto floor = m_floor.find(e.block);
+    std::printf("\n%-36s %12s %12s %8s\n", "engine (real time, fastest run)", "ns/frame", "floor", "ratio");
+    for (const auto& e : m_order) {
+      const auto floor = m_floor.find(e.second);
       if (floor == m_floor.end()) continue;
-      std::printf("%-36s %12.2f %12.2f %8.2f\n", e.name.c_str(), e.perFrame, floor->second, e.perFrame / floor->second);
+      const double perFrame = m_engine[e.first];
+      std::printf("%-36s %12.2f %12.2f %8.2f\n", e.first.c_str(), perFrame, floor->second, perFrame / floor->second);
     }
   }
 
  private:
-  struct CEngineRun {
-    std::string name;
-    int block;
-    double perFrame;
-  };
-  std::vector<CEngineRun> m_engine;
+  template <class Key>
+  static void Keep(std::map<Key, double>& fastest, const Key& key, double perFrame) {
+    const auto found = fastest.find(key);
+    if (found == fastest.end() || perFrame < found->second) fastest[key] = perFrame;
+  }
+
+  std::vector<std::pair<std::string, int>> m_order;
+  std::map<std::string, double> m_engine;
   std::map<int, double> m_floor;
 };
 

@@ -23,17 +23,24 @@ if(TRACEWELL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tracewell_library(<name> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
+# tracewell_library(<name> [SHARED] SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
 #
 # One static library per source folder. The folder's parent is the include
 # root, so code includes "core/text/CharString.h". DEPS are other Tracewell
-# libraries: they are linked whole (every object file), so that static
+# libraries: static ones are linked whole (every object file), so that static
 # registrations held in them always reach the final executable or module.
 # SYSTEM_DEPS are ordinary link dependencies (imported targets, system libs).
+# SHARED makes a shared library instead: the stand-in's libraries, of which a
+# process must hold exactly one copy however many modules use them.
 function(tracewell_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;SYSTEM_DEPS;INCLUDES" ${ARGN})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    if(ARG_SHARED)
+      add_library(${name} SHARED ${ARG_SOURCES})
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    else()
+      add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     target_compile_options(${name} PRIVATE ${TRACEWELL_WARNINGS})
     set(scope PUBLIC)
   else()
@@ -44,7 +51,7 @@ function(tracewell_library name)
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${ARG_INCLUDES})
   foreach(dep IN LISTS ARG_DEPS)
     get_target_property(dep_type ${dep} TYPE)
-    if(ARG_SOURCES AND NOT dep_type STREQUAL "INTERFACE_LIBRARY")
+    if(ARG_SOURCES AND dep_type STREQUAL "STATIC_LIBRARY")
       target_link_libraries(${name} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
     else()
       target_link_libraries(${name} ${scope} ${dep})
@@ -56,14 +63,14 @@ function(tracewell_library name)
 endfunction()
 
 # tracewell_link(<target> <tracewell libraries>...)
-# Links an executable or module against Tracewell libraries, whole.
+# Links an executable or module against Tracewell libraries, static ones whole.
 function(tracewell_link target)
   foreach(dep IN LISTS ARGN)
     get_target_property(dep_type ${dep} TYPE)
-    if(dep_type STREQUAL "INTERFACE_LIBRARY")
-      target_link_libraries(${target} PRIVATE ${dep})
-    else()
+    if(dep_type STREQUAL "STATIC_LIBRARY")
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${target} PRIVATE ${dep})
     endif()
   endforeach()
 endfunction()
@@ -91,7 +98,7 @@ function(tracewell_benchmark name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main Threads::Threads ${ARG_SYSTEM_DEPS})
 endfunction()
 
-# tracewell_folder_library(<name> [DEPS ...] [SYSTEM_DEPS ...] [SOURCES extra...])
+# tracewell_folder_library(<name> [SHARED] [DEPS ...] [SYSTEM_DEPS ...] [SOURCES extra...])
 # The library of one source folder: every .cpp below it, plus extra SOURCES.
 function(tracewell_folder_library name)
   file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -105,4 +112,22 @@ function(tracewell_folder_test name)
   if(folder_sources)
     tracewell_test(${name} SOURCES ${folder_sources} ${ARGN})
   endif()
+endfunction()
+
+# tracewell_version_file(<target> VERSION <a.b.c.d> [STRINGS <key> <value>...])
+# Writes the target's version block beside its file, as <file>.version: the
+# text the Win32 stand-in's GetFileVersionInfoA reads (see platform/README.md).
+function(tracewell_version_file target)
+  cmake_parse_arguments(ARG "" "VERSION" "STRINGS" ${ARGN})
+  set(content "FileVersion=${ARG_VERSION}\nProductVersion=${ARG_VERSION}\n")
+  list(LENGTH ARG_STRINGS count)
+  math(EXPR odd "${count} % 2")
+  if(odd)
+    message(FATAL_ERROR "tracewell_version_file: STRINGS takes key and value pairs")
+  endif()
+  while(ARG_STRINGS)
+    list(POP_FRONT ARG_STRINGS key value)
+    string(APPEND content "${key}=${value}\n")
+  endwhile()
+  file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.version" CONTENT "${content}")
 endfunction()

@@ -46,6 +46,12 @@ class TTextKeyMap {
     return it != m_map.end() ? &it->second : nullptr;
   }
 
+  // The map's own copy of key, or null when key is absent.
+  const char* FindKey(const char* key) const {
+    const auto it = m_map.find(key);
+    return it != m_map.end() ? it->first : nullptr;
+  }
+
   // Adds value under a copy of key unless key is present. Returns the stored
   // value (the new or the existing one) and whether it was added.
   std::pair<V*, bool> Insert(const char* key, V&& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/Command.h"
+#include "core/objects/Disconnect.h"
 #include "core/objects/Enable.h"
 #include "core/objects/Ownership.h"
 #include "datamodel/actions/ActionInfo.h"
@@ -17,6 +18,10 @@ class IConstAction : public virtual Core::IConstEnable, public virtual Core::ICo
 };
 
 class IAction : public virtual IConstAction, public virtual Core::IEnable {};
+
+// An action that is cut from what it drives by Disconnect (the skin
+// builder's custom actions).
+class IDisconnectableAction : public virtual IConstAction, public virtual Core::IDisconnect {};
 
 class CAction : public virtual IAction, public Core::CEnable {
  public:

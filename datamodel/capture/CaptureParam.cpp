@@ -17,6 +17,14 @@ void CCaptureParam::SetValue(double value) {
   m_valueSet.Notify();
 }
 
+Runtime::CDynamicObject* MakeDynamicObjectForParam(IConstCaptureParam* param) {
+  auto* object = new Runtime::CDynamicObject;
+  Core::IValueChangedEventProvider* events = param;
+  object->AddObjectProperty(events, false, InterfaceIdOf<Core::IValueChangedEventProvider>());
+  object->AddObjectProperty(param, false, InterfaceIdOf<IConstCaptureParam>());
+  return object;
+}
+
 }  // namespace Objects
 }  // namespace DataModel
 }  // namespace Pollux

@@ -2,6 +2,8 @@
 
 #include "core/objects/Capture.h"
 #include "core/events/EventProvider.h"
+#include "core/objects/DynamicObject.h"
+#include "datamodel/capture/CaptureKinds.h"
 #include "datamodel/capture/CaptureValue.h"
 #include "dsp/descriptions/ParamInfo.h"
 
@@ -36,6 +38,12 @@ class CCaptureParam : public virtual TICaptureObject<double, IConstParamInfo>, p
   mutable Core::CEventProvider m_valueChanged;
   mutable Core::CEventProvider m_valueSet;
 };
+
+// A new dynamic object (the caller owns it) standing for a read-only
+// parameter: it answers, without owning anything, for the value-changed
+// event provider and the read-only parameter interface. A null parameter
+// gives entries holding null.
+Runtime::CDynamicObject* MakeDynamicObjectForParam(IConstCaptureParam* param);
 
 }  // namespace Objects
 }  // namespace DataModel

@@ -6,6 +6,7 @@
 // or custom-property description of the value).
 
 #include "core/objects/Capture.h"
+#include "core/objects/Disconnect.h"
 #include "core/objects/Value.h"
 
 namespace Pollux {
@@ -29,6 +30,15 @@ class TIConstCaptureObject : public virtual TIConstCaptureValue<T> {
 
 template <class T, class Info>
 class TICaptureObject : public virtual TIConstCaptureObject<T, Info>, public virtual TICaptureValue<T> {};
+
+// A capture object that publishes a value held elsewhere; Disconnect cuts it
+// from that source for good.
+template <class T, class Info>
+class TIConstCaptureObjectWrapper : public virtual Core::IDisconnect, public virtual TIConstCaptureObject<T, Info> {};
+
+template <class T, class Info>
+class TICaptureObjectWrapper : public virtual TIConstCaptureObjectWrapper<T, Info>,
+                               public virtual TICaptureObject<T, Info> {};
 
 }  // namespace DataModel
 }  // namespace Pollux

@@ -54,6 +54,10 @@ class CCurveInfo : public virtual IConstCurveInfo {
   // Copied into the axis, which notifies through the curve.
   void SetXInfo(const IConstParamInfo& info) { m_x.CopyFrom(info); }
   void SetYInfo(const IConstParamInfo& info) { m_y.CopyFrom(info); }
+  // The axes themselves, for the curve's owner to fill in place; their
+  // changes notify through the curve.
+  CParamInfo& GetWritableXInfo() { return m_x; }
+  CParamInfo& GetWritableYInfo() { return m_y; }
 
   // Takes both axes, the texts and a clone of the source's default; notifies
   // once.

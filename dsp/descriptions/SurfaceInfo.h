@@ -50,6 +50,11 @@ class CSurfaceInfo : public virtual IConstSurfaceInfo {
   void SetXInfo(const IConstParamInfo& info) { m_x.CopyFrom(info); }
   void SetYInfo(const IConstParamInfo& info) { m_y.CopyFrom(info); }
   void SetZInfo(const IConstParamInfo& info) { m_z.CopyFrom(info); }
+  // The axes themselves, for the surface's owner to fill in place; their
+  // changes notify through the surface.
+  CParamInfo& GetWritableXInfo() { return m_x; }
+  CParamInfo& GetWritableYInfo() { return m_y; }
+  CParamInfo& GetWritableZInfo() { return m_z; }
 
   // Takes the three axes and the texts (not the default value); notifies
   // once.

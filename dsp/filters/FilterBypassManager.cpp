@@ -189,6 +189,11 @@ bool CFilterBypassManagerBase::ProcessSilentInput(const CProcessBlock& block) {
 }
 
 void CFilterBypassManagerBase::ProcessPart(const CProcessBlock& block) {
+  if (m_state == Steady && m_active && m_latency < 1) {
+    // The usual case: no fade and no dry signal to keep.
+    m_filter->Process(block);
+    return;
+  }
   const int n = block.sampleCount > 0 ? block.sampleCount : 0;
   const int inputs = InputCount();
   const int outputs = OutputCount();

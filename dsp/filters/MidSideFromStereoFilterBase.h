@@ -351,7 +351,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       const float m = Coefficient(terms[0]);
       const float plus = 1.0f + m;
       const float minus = 1.0f - m;
-      for (int i = 0; i < length; ++i) {
+      int i = 0;
+      if (leftStride == 1 && rightStride == 1) {
+        for (; i + kEncodeGroup <= length; i += kEncodeGroup)
+          EncodeGroup(left + i, right + i, first + i, second + i, plus, minus);
+      }
+      for (; i < length; ++i) {
         const float l = left[i * leftStride];
         const float r = right[i * rightStride];
         first[i] = (plus * r + minus * l) * 0.5f;
@@ -366,6 +371,19 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       first[i] = ((1.0f + m) * r + (1.0f - m) * l) * 0.5f;
       second[i] = ((1.0f - m) * r - (1.0f + m) * l) * 0.5f;
       Step(terms, order);
+    }
+  }
+
+  // Encodes a fixed number of adjacent samples at a time, so that the
+  // compiler can encode them side by side.
+  static constexpr int kEncodeGroup = 8;
+  static void EncodeGroup(const float* left, const float* right, float* __restrict first, float* __restrict second,
+                          float plus, float minus) {
+    for (int i = 0; i < kEncodeGroup; ++i) {
+      const float l = left[i];
+      const float r = right[i];
+      first[i] = (plus * r + minus * l) * 0.5f;
+      second[i] = (minus * r - plus * l) * 0.5f;
     }
   }
 

@@ -168,40 +168,29 @@ void COscilloscope::OnProcess(const Containers::IConstVector<IAudioStream>& inpu
 }
 
 void COscilloscope::Capture(const float* samples, int stride, int sampleCount) {
-  // The per-sample path, with everything it reads held in locals: the delay
-  // ring, the display ring written by the table's writer protocol (sample
-  // k in entry k + 1; the last place also fills the two trailing guards),
-  // and the histogram's binning rule (NaN as the minimum, clamped, nearest
-  // bin).
-  float* const ring = m_delayRing.GetData();
-  const int ringMask = m_delayRing.GetMask();
-  const int delay = m_delay;
-  int position = m_delayRing.GetIndex();
+  // Part by part, each stage over a whole part: into the delay ring, the
+  // delayed samples out of it, into the display ring and the histogram. A
+  // part never reaches back in the delay ring to a place it overwrites
+  // itself, so the result is that of taking the samples one at a time.
+  float input[kCapturePart];
+  float delayed[kCapturePart];
+  const int ringSize = m_delayRing.GetCount();
+  const int delay = m_delay & m_delayRing.GetMask();
+  const int longest = ringSize - delay < kCapturePart ? ringSize - delay : kCapturePart;
 
-  float* const entries = m_display.GetTable().GetEntries();
-  const int count = m_display.GetCount();
-  int current = m_display.GetCurrentIndex();
-
-  const CHistogram::CBinsFunction::TableType& bins = m_histogram.GetBinsTable();
-  const float binMin = bins.GetMin();
-  const float binMax = bins.GetMax();
-  const float binScale = bins.GetScale();
-  const int lastBin = bins.GetCount() - 1;
-
-  for (int i = 0; i < sampleCount; ++i) {
-    position = (position + 1) & ringMask;
-    ring[position] = samples[long(i) * stride];
-    const float y = ring[(position - delay) & ringMask];
-
-    entries[current + 1] = y;
-    if (current == count - 1 && current != 0) entries[count + 1] = entries[count + 2] = y;
-    if (++current >= count) current -= count;
-
-    const float v = std::isnan(y) ? binMin : y > binMax ? binMax : y < binMin ? binMin : y;
-    m_histogram.AddValue(Core::TruncatedIndex((v - binMin) * binScale + 0.5f, lastBin));
+  for (int start = 0; start < sampleCount;) {
+    const int n = sampleCount - start < longest ? sampleCount - start : longest;
+    const float* part = samples + long(start) * stride;
+    if (stride != 1) {
+      for (int i = 0; i < n; ++i) input[i] = part[long(i) * stride];
+      part = input;
+    }
+    m_delayRing.Push(part, n);
+    const float* shown = m_delayRing.Read(m_delayRing.GetIndex() - (n - 1) - delay, delayed, n);
+    m_display.Write(shown, n);
+    m_histogram.AddValues(shown, n);
+    start += n;
   }
-  m_delayRing.SetIndex(position);
-  m_display.SetCurrentIndex(current);
   CountWrittenPlaces(sampleCount);
 }
 

@@ -113,6 +113,8 @@ class COscilloscope : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
   void CountWrittenPlaces(int places);
   // Whether the display ring is sized and its write position lies in it.
   bool CanCapture() const;
+  // The samples a capture takes through each of its stages at a time.
+  static constexpr int kCapturePart = 256;
   void Capture(const float* samples, int stride, int sampleCount);
 
   bool m_newData = false;

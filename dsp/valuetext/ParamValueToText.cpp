@@ -16,7 +16,7 @@ namespace {
 
 const char kDefaultFormat[] = "%.2f";
 const char kDefaultTemplate[] = "{value}";
-const char kValueToken[] = "{value}";
+const char kValueName[] = "value";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -127,7 +127,7 @@ void CParamValueToText::SetSpaceAfterValue(bool space) {
   m_changed.Notify();
 }
 
-void CParamValueToText::FormatNumber(double value, Core::CCharString& out) const {
+void CParamValueToText::AppendNumber(double value, Core::CCharString& out) const {
   double x = value;
   if (m_significantDigits > 0) x = RoundToSignificantDigits(x, m_significantDigits);
 
@@ -183,7 +183,6 @@ void CParamValueToText::FormatNumber(double value, Core::CCharString& out) const
 void CParamValueToText::ValueToText(double value, char*& text) const {
   const char* t = m_template.GetCString();
   const int length = m_template.GetLength();
-  const int tokenLength = static_cast<int>(sizeof(kValueToken)) - 1;
   Core::CCharString out("");
 
   int start = 0;  // first byte of literal text not yet copied
@@ -199,11 +198,7 @@ void CParamValueToText::ValueToText(double value, char*& text) const {
       next = i + 2;
     } else if (const char* close = std::strchr(brace, '}')) {
       const int c = static_cast<int>(close - t);
-      if (c - i + 1 == tokenLength && std::strncmp(brace, kValueToken, tokenLength) == 0) {
-        FormatNumber(value, out);
-      } else {
-        out.AppendChars(brace, c - i + 1, false);
-      }
+      if (!AppendPlaceholder(brace + 1, c - i - 1, value, out)) out.AppendChars(brace, c - i + 1, false);
       start = c + 1;
       next = c + 1;
     }
@@ -212,6 +207,13 @@ void CParamValueToText::ValueToText(double value, char*& text) const {
   }
   if (start < length) out.AppendChars(t + start, length - start, false);
   text = out.Duplicate();
+}
+
+bool CParamValueToText::AppendPlaceholder(const char* name, int length, double value, Core::CCharString& out) const {
+  const int valueLength = static_cast<int>(sizeof(kValueName)) - 1;
+  if (length != valueLength || std::strncmp(name, kValueName, valueLength) != 0) return false;
+  AppendNumber(value, out);
+  return true;
 }
 
 bool CParamValueToText::TextToValue(const char* text, double& value) const {

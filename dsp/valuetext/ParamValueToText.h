@@ -59,9 +59,17 @@ class CParamValueToText : public IParamValueToText {
   // Whether a number format is one this formatter accepts (see above).
   static bool IsValidFormat(const char* format);
 
- private:
-  void FormatNumber(double value, Core::CCharString& out) const;
+ protected:
+  void NotifyChanged() { m_changed.Notify(); }
+  // Appends value as "{value}" shows it (format, digits, prefix, trimming).
+  void AppendNumber(double value, Core::CCharString& out) const;
+  // Appends the text of the placeholder whose name (the bytes between the
+  // braces, `length` of them) is given, for the value being shown; false
+  // when the name is not one this formatter knows (the placeholder is then
+  // copied as it stands). This formatter knows "value".
+  virtual bool AppendPlaceholder(const char* name, int length, double value, Core::CCharString& out) const;
 
+ private:
   Core::CCharString m_template;
   Core::CCharString m_format;
   bool m_useUnitPrefix;

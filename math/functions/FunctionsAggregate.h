@@ -43,6 +43,7 @@ class TNFunctionsAggregate : public virtual I, public virtual Containers::ICount
     if (count < oldCount) DestroyOwned(count);
     m_functions.SetSize(count, true);
     for (int i = oldCount; i < count; ++i) m_functions[i] = nullptr;
+    OnFunctionsChanged();
   }
 
   I* GetFunction(int index) const { return m_functions[index]; }
@@ -52,6 +53,7 @@ class TNFunctionsAggregate : public virtual I, public virtual Containers::ICount
     if (index < 0 || index >= m_functions.size) return;
     if (m_owned && m_functions[index] != function) delete m_functions[index];
     m_functions[index] = function;
+    OnFunctionsChanged();
   }
   bool IsOwned() const { return m_owned; }
 
@@ -63,6 +65,29 @@ class TNFunctionsAggregate : public virtual I, public virtual Containers::ICount
   }
 
   bool DeSerialize(Serialization::IReadDataStream& stream) override {
+    const bool ok = ReadFunctions(stream);
+    OnFunctionsChanged();
+    return ok;
+  }
+
+ protected:
+  // Called whenever the slots change (count, a slot's function, a read), so
+  // that a derived class can follow them.
+  virtual void OnFunctionsChanged() {}
+
+  // Empties the slots from `first` on, destroying their functions when owned.
+  void DestroyOwned(int first) {
+    for (int i = first; i < m_functions.size; ++i) {
+      if (m_owned) delete m_functions[i];
+      m_functions[i] = nullptr;
+    }
+  }
+
+  Core::TDynamicVector<I*, Core::CStepGrowthStrategy, Core::TMemoryCopier<I*>> m_functions;
+  bool m_owned;
+
+ private:
+  bool ReadFunctions(Serialization::IReadDataStream& stream) {
     const bool incremental = stream.IsIncremental();
     // Reading never changes borrowed functions: own copies of them first.
     if (!m_owned && incremental) {
@@ -105,18 +130,6 @@ class TNFunctionsAggregate : public virtual I, public virtual Containers::ICount
     }
     return incremental;
   }
-
- protected:
-  // Empties the slots from `first` on, destroying their functions when owned.
-  void DestroyOwned(int first) {
-    for (int i = first; i < m_functions.size; ++i) {
-      if (m_owned) delete m_functions[i];
-      m_functions[i] = nullptr;
-    }
-  }
-
-  Core::TDynamicVector<I*, Core::CStepGrowthStrategy, Core::TMemoryCopier<I*>> m_functions;
-  bool m_owned;
 };
 
 }  // namespace Math

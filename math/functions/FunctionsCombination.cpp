@@ -1,5 +1,7 @@
 #include "math/functions/FunctionsCombination.h"
 
+#include <typeinfo>
+
 #include "core/serialization/ObjectFactory.h"
 #include "math/functions/Constant.h"
 
@@ -30,10 +32,41 @@ CFunctionsCombination::CFunctionsCombination()
 
 IFunction* CFunctionsCombination::CreateDefaultFunction() const { return SharedIdentity().Clone(); }
 
+bool CFunctionsCombination::GetDirectCall(IDirectFunction::Call& call, const void*& object) const {
+  if (typeid(*this) != typeid(CFunctionsCombination)) return false;
+  call = &DirectCall;
+  object = this;
+  return true;
+}
+
+double CFunctionsCombination::EvaluateChecked(double x) const {
+  return m_program.IsCurrent() ? m_program.Run(x) : EvaluateMembers(x);
+}
+
+double CFunctionsCombination::EvaluateMembers(double x) const {
+  const double first = m_call1.Evaluate(x);
+  return m_combineCall.Evaluate(first, m_call2.Evaluate(x));
+}
+
+double CFunctionsCombination::DirectCall(const void* object, double x) {
+  return static_cast<const CFunctionsCombination*>(object)->Evaluate(x);
+}
+
 CBinaryFunctionsCombination::CBinaryFunctionsCombination()
     : TNFunctionsCombination<IBinaryFunction>(&SharedAverage(), &SharedAverage(), &SharedAverage(), false) {}
 
 IBinaryFunction* CBinaryFunctionsCombination::CreateDefaultFunction() const { return SharedAverage().Clone(); }
+
+bool CBinaryFunctionsCombination::GetDirectCall(IDirectBinaryFunction::Call& call, const void*& object) const {
+  if (typeid(*this) != typeid(CBinaryFunctionsCombination)) return false;
+  call = &DirectCall;
+  object = this;
+  return true;
+}
+
+double CBinaryFunctionsCombination::DirectCall(const void* object, double x, double y) {
+  return static_cast<const CBinaryFunctionsCombination*>(object)->EvaluateMembers(x, y);
+}
 
 }  // namespace Math
 

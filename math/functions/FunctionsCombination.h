@@ -7,23 +7,46 @@
 
 #include "core/serialization/ObjectFactory.h"
 #include "core/serialization/TypeSerializer.h"
+#include "math/functions/DirectFunction.h"
+#include "math/functions/FunctionCall.h"
+#include "math/functions/FunctionProgram.h"
 #include "math/functions/FunctionInterfaces.h"
 #include "math/functions/LibraryFunction.h"
 
 namespace Pollux {
 namespace Math {
 
+// The call type that reaches a member of each kind.
+template <class I>
+struct TMemberCall;
+template <>
+struct TMemberCall<IConstant> {
+  typedef CConstantCall Type;
+};
+template <>
+struct TMemberCall<IFunction> {
+  typedef CFunctionCall Type;
+};
+template <>
+struct TMemberCall<IBinaryFunction> {
+  typedef CBinaryFunctionCall Type;
+};
+
 template <class I>
 class TNFunctionsCombination : public virtual I {
  public:
   TNFunctionsCombination(I* func1, I* func2, IBinaryFunction* combineFunction, bool owned)
-      : m_func1(func1), m_func2(func2), m_combineFunction(combineFunction), m_owned(owned) {}
+      : m_func1(func1), m_func2(func2), m_combineFunction(combineFunction), m_owned(owned) {
+    BindCalls();
+  }
   // The copy owns clones of the three members.
   TNFunctionsCombination(const TNFunctionsCombination& other)
       : m_func1(CloneOf(other.m_func1)),
         m_func2(CloneOf(other.m_func2)),
         m_combineFunction(CloneOf(other.m_combineFunction)),
-        m_owned(true) {}
+        m_owned(true) {
+    BindCalls();
+  }
   TNFunctionsCombination& operator=(const TNFunctionsCombination&) = delete;
   ~TNFunctionsCombination() override {
     if (m_owned) {
@@ -36,6 +59,10 @@ class TNFunctionsCombination : public virtual I {
   // A new operand, owned by the caller: what a complete stream without an
   // operand leaves in its place.
   virtual I* CreateDefaultFunction() const = 0;
+
+  // Counts the changes of members, so that a program flattened from the
+  // tree can tell whether it is still current.
+  const unsigned& GetRevision() const { return m_revision; }
 
   I* GetFunc1() const { return m_func1; }
   I* GetFunc2() const { return m_func2; }
@@ -80,6 +107,8 @@ class TNFunctionsCombination : public virtual I {
     Place(m_func2, working2);
     Place(m_combineFunction, workingCombine);
     m_owned = true;
+    BindCalls();
+    OnMembersChanged();
     return (read1 && read2 && readCombine) || incremental;
   }
 
@@ -89,12 +118,32 @@ class TNFunctionsCombination : public virtual I {
     return TBinaryFunction<&FunctionsLibrary::Average>::GetInstance().Clone();
   }
 
+  typedef typename TMemberCall<I>::Type CMemberCall;
+
   I* m_func1;
   I* m_func2;
   IBinaryFunction* m_combineFunction;
   bool m_owned;
+  // The three members as Evaluate reaches them, bound again whenever a
+  // member changes.
+  CMemberCall m_call1;
+  CMemberCall m_call2;
+  CBinaryFunctionCall m_combineCall;
+
+  // Called after a read has placed the members.
+  virtual void OnMembersChanged() {}
 
  private:
+  void BindCalls() {
+    m_call1.Bind(m_func1);
+    m_call2.Bind(m_func2);
+    m_combineCall.Bind(m_combineFunction);
+    ++m_revision;
+    CFunctionProgram::CountChange();
+  }
+
+  unsigned m_revision = 0;
+
   template <class M>
   static M* CloneOf(M* member) {
     return member ? member->Clone() : nullptr;
@@ -134,36 +183,51 @@ class CConstantsCombination : public TNFunctionsCombination<IConstant> {
   // A new constant 0.
   IConstant* CreateDefaultFunction() const override;
   double GetValue() const override {
-    const double first = m_func1->GetValue();
-    return m_combineFunction->Evaluate(first, m_func2->GetValue());
+    const double first = m_call1.GetValue();
+    return m_combineCall.Evaluate(first, m_call2.GetValue());
   }
   IConstant* Clone() const override { return new CConstantsCombination(*this); }
   const char* GetClassId() const override { return ClassId(); }
 };
 
 // Curves combined: combineFunction(func1(x), func2(x)).
-class CFunctionsCombination : public TNFunctionsCombination<IFunction> {
+class CFunctionsCombination : public TNFunctionsCombination<IFunction>, public IDirectFunction {
  public:
   static const char* ClassId() { return "{FA439331-DF20-4e00-8922-1FEEE83F9B39}"; }
 
   // The shared Identity twice, combined by the shared Average: x.
   CFunctionsCombination();
   CFunctionsCombination(IFunction* func1, IFunction* func2, IBinaryFunction* combineFunction, bool owned)
-      : TNFunctionsCombination<IFunction>(func1, func2, combineFunction, owned) {}
-  CFunctionsCombination(const CFunctionsCombination& other) : TNFunctionsCombination<IFunction>(other) {}
+      : TNFunctionsCombination<IFunction>(func1, func2, combineFunction, owned) {
+    m_program.Compile(*this);
+  }
+  CFunctionsCombination(const CFunctionsCombination& other) : TNFunctionsCombination<IFunction>(other) {
+    m_program.Compile(*this);
+  }
 
   // A clone of the shared Identity.
   IFunction* CreateDefaultFunction() const override;
   double Evaluate(double x) const override {
-    const double first = m_func1->Evaluate(x);
-    return m_combineFunction->Evaluate(first, m_func2->Evaluate(x));
+    return m_program.IsKnownCurrent() ? m_program.Run(x) : EvaluateChecked(x);
   }
+  bool GetDirectCall(IDirectFunction::Call& call, const void*& object) const override;
   IFunction* Clone() const override { return new CFunctionsCombination(*this); }
   const char* GetClassId() const override { return ClassId(); }
+
+ protected:
+  void OnMembersChanged() override { m_program.Compile(*this); }
+
+ private:
+  // The program when it is still current, else through the members one by
+  // one.
+  double EvaluateChecked(double x) const;
+  double EvaluateMembers(double x) const;
+  CFunctionProgram m_program;
+  static double DirectCall(const void* object, double x);
 };
 
 // Surfaces combined: combineFunction(func1(x, y), func2(x, y)).
-class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunction> {
+class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunction>, public IDirectBinaryFunction {
  public:
   static const char* ClassId() { return "{A8FBFEF4-0FFE-41a6-83AC-D8B94B84AABF}"; }
 
@@ -177,12 +241,17 @@ class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunctio
 
   // A clone of the shared Average.
   IBinaryFunction* CreateDefaultFunction() const override;
-  double Evaluate(double x, double y) const override {
-    const double first = m_func1->Evaluate(x, y);
-    return m_combineFunction->Evaluate(first, m_func2->Evaluate(x, y));
-  }
+  double Evaluate(double x, double y) const override { return EvaluateMembers(x, y); }
+  bool GetDirectCall(IDirectBinaryFunction::Call& call, const void*& object) const override;
   IBinaryFunction* Clone() const override { return new CBinaryFunctionsCombination(*this); }
   const char* GetClassId() const override { return ClassId(); }
+
+ private:
+  double EvaluateMembers(double x, double y) const {
+    const double first = m_call1.Evaluate(x, y);
+    return m_combineCall.Evaluate(first, m_call2.Evaluate(x, y));
+  }
+  static double DirectCall(const void* object, double x, double y);
 };
 
 }  // namespace Math

@@ -54,10 +54,6 @@ double Round(double x) {
 double Abs(double x) { return std::fabs(x); }
 
 double Average(double x, double y) { return (x + y) * 0.5; }
-double Sum(double x, double y) { return x + y; }
-double Difference(double x, double y) { return x - y; }
-double Product(double x, double y) { return x * y; }
-double Division(double x, double y) { return x / y; }
 double Power(double x, double y) { return std::pow(x, y); }
 double Module(double x, double y) { return std::sqrt(x * x + y * y); }
 double Distance(double x, double y) { return std::fabs(x - y); }

@@ -47,10 +47,11 @@ double Round(double x);
 double Abs(double x);
 
 double Average(double x, double y);
-double Sum(double x, double y);
-double Difference(double x, double y);
-double Product(double x, double y);
-double Division(double x, double y);
+// The four operations are inline: formulas evaluate them in place.
+inline double Sum(double x, double y) { return x + y; }
+inline double Difference(double x, double y) { return x - y; }
+inline double Product(double x, double y) { return x * y; }
+inline double Division(double x, double y) { return x / y; }
 double Power(double x, double y);
 // sqrt(x^2 + y^2).
 double Module(double x, double y);

@@ -7,7 +7,10 @@
 // clone when they need an object of their own, and a factory registered at
 // start-up under its class id.
 
+#include <typeinfo>
+
 #include "core/serialization/ObjectFactory.h"
+#include "math/functions/DirectFunction.h"
 #include "math/functions/FunctionInterfaces.h"
 #include "math/functions/FunctionsLibrary.h"
 
@@ -67,7 +70,7 @@ namespace Math {
   ENTRY(Y, "{5B8476AC-CC3B-4cd5-9F3B-3AB71CE7E2D0}")
 
 template <double (*F)(double)>
-class TFunction : public virtual IFunction {
+class TFunction : public virtual IFunction, public IDirectFunction {
  public:
   // Defined for each library function.
   static const char* ClassId();
@@ -80,14 +83,23 @@ class TFunction : public virtual IFunction {
   }
 
   double Evaluate(double x) const override { return F(x); }
+  bool GetDirectCall(IDirectFunction::Call& call, const void*& object) const override {
+    if (typeid(*this) != typeid(TFunction)) return false;
+    call = &DirectCall;
+    object = nullptr;
+    return true;
+  }
   IFunction* Clone() const override { return new TFunction(*this); }
   const char* GetClassId() const override { return ClassId(); }
   bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
   bool DeSerialize(Serialization::IReadDataStream&) override { return true; }
+
+ private:
+  static double DirectCall(const void*, double x) { return F(x); }
 };
 
 template <double (*F)(double, double)>
-class TBinaryFunction : public virtual IBinaryFunction {
+class TBinaryFunction : public virtual IBinaryFunction, public IDirectBinaryFunction {
  public:
   static const char* ClassId();
 
@@ -97,10 +109,19 @@ class TBinaryFunction : public virtual IBinaryFunction {
   }
 
   double Evaluate(double x, double y) const override { return F(x, y); }
+  bool GetDirectCall(IDirectBinaryFunction::Call& call, const void*& object) const override {
+    if (typeid(*this) != typeid(TBinaryFunction)) return false;
+    call = &DirectCall;
+    object = nullptr;
+    return true;
+  }
   IBinaryFunction* Clone() const override { return new TBinaryFunction(*this); }
   const char* GetClassId() const override { return ClassId(); }
   bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
   bool DeSerialize(Serialization::IReadDataStream&) override { return true; }
+
+ private:
+  static double DirectCall(const void*, double x, double y) { return F(x, y); }
 };
 
 #define POLLUX_DECLARE_UNARY_CLASS_ID(name, id) \

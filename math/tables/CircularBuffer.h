@@ -75,6 +75,34 @@ class TCircularBuffer : public virtual Containers::ICount {
     m_data[m_index] = value;
   }
 
+  // The same as Push of values[0], ..., values[n - 1] in turn.
+  void Push(const T* values, int n) {
+    if (n <= 0) return;
+    if (n > m_size) {
+      // Only the last m_size values stay.
+      m_index = (m_index + (n - m_size)) & m_mask;
+      values += n - m_size;
+      n = m_size;
+    }
+    const int first = (m_index + 1) & m_mask;
+    const int before = std::min(n, m_size - first);
+    std::copy(values, values + before, m_data + first);
+    std::copy(values + before, values + n, m_data);
+    m_index = (m_index + n) & m_mask;
+  }
+
+  // The n elements from ring position `from` (taken through the mask) on,
+  // n at most the size: where they lie in one piece, a pointer to them in
+  // the ring; otherwise out, holding a copy.
+  const T* Read(int from, T* out, int n) const {
+    const int position = from & m_mask;
+    if (n <= m_size - position) return m_data + position;
+    const int before = m_size - position;
+    std::copy(m_data + position, m_data + m_size, out);
+    std::copy(m_data, m_data + (n - before), out + before);
+    return out;
+  }
+
   // n writes of zero (n = the size clears the whole ring).
   void PushZeros(int n) {
     for (int i = 0; i < n; ++i) Push(T());

@@ -37,6 +37,7 @@
 #include "math/functions/FunctionInterfaces.h"
 #include "math/tables/LUTFunction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Pollux {
@@ -114,6 +115,26 @@ class TCircularLUTFunction : public virtual IFunction, public virtual Containers
       entries[m_count + 2] = value;
     }
     if (++m_currentIndex >= m_count) m_currentIndex -= m_count;
+  }
+
+  // The same as Write of values[0], ..., values[n - 1] in turn.
+  void Write(const T* values, int n) {
+    if (!IsConsistent()) return;
+    T* entries = m_function.GetTable().GetEntries();
+    const int count = m_count;
+    int current = m_currentIndex;
+    while (n > 0) {
+      const int part = n < count - current ? n : count - current;
+      std::copy(values, values + part, entries + current + 1);
+      values += part;
+      n -= part;
+      current += part;
+      if (current == count) {
+        if (count > 1) entries[count + 1] = entries[count + 2] = values[-1];
+        current = 0;
+      }
+    }
+    m_currentIndex = current;
   }
 
   // The sample at ring index j, 0 <= j < count.

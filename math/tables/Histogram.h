@@ -24,6 +24,7 @@
 #include "math/functions/FunctionsOperation.h"
 #include "math/tables/LUTFunction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Pollux {
@@ -119,6 +120,35 @@ class THistogram : public virtual Containers::ICount {
     return Core::TruncatedIndex((x - min) * table.GetScale() + T(0.5), count - 1);
   }
 
+  // The same as AddValue(GetBinIndex(v)) for each of values[0], ...,
+  // values[n - 1] in turn.
+  void AddValues(const T* values, int n) {
+    const Table& table = m_bins.GetTable();
+    const int count = table.GetCount();
+    // Without a window or bins AddValue does nothing.
+    if (m_window <= 0 || count < 1) return;
+    const T top = T(count - 1);
+    if (static_cast<long long>(top) != count - 1) {
+      // More bins than the element type counts exactly.
+      for (int i = 0; i < n; ++i) AddValue(GetBinIndex(double(values[i])));
+      return;
+    }
+    const CBinning binning = {table.GetMin(), table.GetMax(), table.GetScale(), top};
+    // A value read from the history before a part's values are pushed is
+    // the one AddValue would read as long as the part is at most window + 1
+    // long.
+    const int longest = m_window < kPart ? m_window + 1 : kPart;
+    int bins[kPart];
+    for (int start = 0; start < n; start += longest) {
+      const int length = n - start < longest ? n - start : longest;
+      const T* part = values + start;
+      int i = 0;
+      for (; i + kBinningGroup <= length; i += kBinningGroup) BinGroup(binning, part + i, bins + i);
+      for (; i < length; ++i) bins[i] = binning.Bin(part[i]);
+      CountPart(bins, length, count);
+    }
+  }
+
   // Counts bin b and uncounts the value that leaves the window. Nothing
   // happens with window 0 or for a bin outside the table.
   void AddValue(int b) {
@@ -160,6 +190,48 @@ class THistogram : public virtual Containers::ICount {
   void DestroyTableFunction() {
     m_curve.SetFunction(0, nullptr);
     m_curve.SetFunction(1, nullptr);
+  }
+
+  static bool IsBin(int b, int count) { return b >= 0 && b < count; }
+
+  // GetBinIndex's rule without branches, for a table whose last bin index
+  // the element type holds exactly: NaN as the minimum, clamped, the
+  // position held to [0, top] before it is truncated.
+  struct CBinning {
+    T min;
+    T max;
+    T scale;
+    T top;
+    int Bin(T v) const {
+      const T low = v > min ? v : min;
+      const T x = v > max ? max : low;
+      const T position = (x - min) * scale + T(0.5);
+      const T above = position > T(0) ? position : T(0);
+      return static_cast<int>(above < top ? above : top);
+    }
+  };
+  // AddValues bins a fixed number of values at a time, so that the compiler
+  // can bin them side by side, and counts parts of at most kPart values.
+  static constexpr int kBinningGroup = 8;
+  static constexpr int kPart = 128;
+  static void BinGroup(const CBinning& binning, const T* __restrict values, int* __restrict bins) {
+    for (int i = 0; i < kBinningGroup; ++i) bins[i] = binning.Bin(values[i]);
+  }
+
+  // AddValue of n bins inside the table, n at most window + 1: the counts
+  // first (each value leaving the window read from the history as it stands
+  // before the part), then the part pushed into the history.
+  void CountPart(const int* values, int n, int count) {
+    T* bins = m_bins.GetTable().GetEntries();
+    const int* history = m_history.GetData();
+    const int mask = m_history.GetMask();
+    const int leavingFrom = m_history.GetIndex() - m_window;
+    for (int i = 0; i < n; ++i) {
+      bins[values[i]] += T(1);
+      const int leaving = history[(leavingFrom + i) & mask];
+      if (IsBin(leaving, count) && bins[leaving] > T(0)) bins[leaving] -= T(1);
+    }
+    m_history.Push(values, n);
   }
 
   void ClearBins() {

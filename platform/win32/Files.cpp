@@ -68,8 +68,12 @@ bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
   std::memcpy(data.cFileName, name.c_str(), name.size() + 1);
   struct stat status;
   const std::string path = folder + "/" + name;
+  struct stat link;
+  const bool symbolic = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
   if (stat(path.c_str(), &status) != 0 && lstat(path.c_str(), &status) != 0) return false;
   DWORD attributes = 0;
+  // A link or junction is listed as a reparse point, with the target's directory flag.
+  if (symbolic) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   if (S_ISDIR(status.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
   if (!(status.st_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
   if (name[0] == '.' && name != "." && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;

@@ -1,3 +1,4 @@
+#include "DataFiles.h"
 #include "PathMapping.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <link.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <strings.h>
 #include <unistd.h>
 #include <vector>
@@ -106,10 +108,11 @@ bool MappedLibrary(const std::string& name, std::string& linuxLibrary) {
 }
 
 // The handles LoadLibraryA took, by module, so that FreeLibrary gives back
-// only references it was handed.
+// only references it was handed; and the modules whose DllMain it called.
 struct LoadedLibraries {
   std::mutex mutex;
   std::multimap<uintptr_t, void*> handles;
+  std::set<uintptr_t> attached;
 };
 
 LoadedLibraries& Loaded() {
@@ -127,6 +130,19 @@ HMODULE BaseOfLoaderHandle(void* handle) {
   Dl_info info;
   if (map->l_ld && dladdr(map->l_ld, &info) && info.dli_fbase) return static_cast<HMODULE>(info.dli_fbase);
   return nullptr;
+}
+
+// A symbol that the module itself defines (dlsym would also search the
+// libraries it depends on).
+void* OwnSymbol(void* handle, HMODULE module, const char* name) {
+  void* symbol = dlsym(handle, name);
+  Dl_info info;
+  if (symbol == nullptr || !dladdr(symbol, &info) || info.dli_fbase != static_cast<void*>(module)) return nullptr;
+  return symbol;
+}
+
+PDLL_MAIN EntryOf(void* handle, HMODULE module) {
+  return reinterpret_cast<PDLL_MAIN>(OwnSymbol(handle, module, "DllMain"));
 }
 
 }  // namespace
@@ -156,6 +172,8 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
       return nullptr;
     }
   }
+  void* already = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (already) dlclose(already);
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   HMODULE module = handle ? BaseOfLoaderHandle(handle) : nullptr;
   if (module == nullptr) {
@@ -163,22 +181,44 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  // A module mapped by this call gets its process-attach notification, after
+  // its static initialisers; one that refuses it is unloaded again.
+  PDLL_MAIN entry = already ? nullptr : EntryOf(handle, module);
+  if (entry) {
+    if (!entry(module, DLL_PROCESS_ATTACH, nullptr)) {
+      entry(module, DLL_PROCESS_DETACH, nullptr);
+      dlclose(handle);
+      SetLastError(ERROR_DLL_INIT_FAILED);
+      return nullptr;
+    }
+  }
   std::lock_guard<std::mutex> lock(Loaded().mutex);
   Loaded().handles.emplace(reinterpret_cast<uintptr_t>(module), handle);
+  if (entry) Loaded().attached.insert(reinterpret_cast<uintptr_t>(module));
   return module;
 }
 
 BOOL FreeLibrary(HMODULE module) {
+  if (Win32DataFiles::Release(module)) return TRUE;
+  const uintptr_t key = reinterpret_cast<uintptr_t>(module);
   void* handle = nullptr;
+  bool detach = false;
   {
     std::lock_guard<std::mutex> lock(Loaded().mutex);
-    auto it = Loaded().handles.find(reinterpret_cast<uintptr_t>(module));
+    auto it = Loaded().handles.find(key);
     if (it != Loaded().handles.end()) {
       handle = it->second;
       Loaded().handles.erase(it);
+      detach = Loaded().handles.count(key) == 0 && Loaded().attached.erase(key) > 0;
     }
   }
-  if (handle != nullptr) return dlclose(handle) == 0 ? TRUE : FALSE;
+  if (handle != nullptr) {
+    // The last reference: the module hears of its detach while still mapped.
+    if (detach) {
+      if (PDLL_MAIN entry = EntryOf(handle, module)) entry(module, DLL_PROCESS_DETACH, nullptr);
+    }
+    return dlclose(handle) == 0 ? TRUE : FALSE;
+  }
   Module found;
   if (module == nullptr || !FindModule(module, found)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -219,12 +259,27 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  if (reinterpret_cast<uintptr_t>(procName) <= 0xFFFF) {  // by ordinal: no table here
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
   void* handle = dlopen(found.isProgram ? nullptr : found.path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-  void* symbol = handle ? dlsym(handle, procName) : nullptr;
+  void* symbol = nullptr;
+  if (handle && IS_INTRESOURCE(procName)) {  // by ordinal, from the module's own table
+    const WORD ordinal = static_cast<WORD>(reinterpret_cast<uintptr_t>(procName));
+    const auto* table = static_cast<const Win32OrdinalExport*>(OwnSymbol(handle, module, WIN32_ORDINAL_TABLE_NAME));
+    for (; ordinal != 0 && table && table->ordinal != 0; ++table) {
+      if (table->ordinal == ordinal) {
+        symbol = reinterpret_cast<void*>(table->address);
+        break;
+      }
+    }
+  } else if (handle) {
+    const auto* table = static_cast<const Win32NamedExport*>(OwnSymbol(handle, module, WIN32_NAME_TABLE_NAME));
+    for (; table && table->name != nullptr; ++table) {
+      if (std::strcmp(table->name, procName) == 0) {
+        symbol = reinterpret_cast<void*>(table->address);
+        break;
+      }
+    }
+    if (symbol == nullptr) symbol = dlsym(handle, procName);
+  }
   if (handle) dlclose(handle);
   if (symbol == nullptr) {
     SetLastError(ERROR_PROC_NOT_FOUND);
@@ -278,6 +333,11 @@ namespace Win32TestDriver {
 void MapLibraryName(const std::string& windowsName, const std::string& linuxLibrary) {
   std::lock_guard<std::mutex> lock(Names().mutex);
   Names().names[UpperCase(WithExtension(windowsName))] = linuxLibrary;
+}
+
+void UnmapLibraryName(const std::string& windowsName) {
+  std::lock_guard<std::mutex> lock(Names().mutex);
+  Names().names.erase(UpperCase(WithExtension(windowsName)));
 }
 
 void ClearLibraryNameMap() {

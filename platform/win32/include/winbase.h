@@ -113,10 +113,23 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 // A module handle is the address at which the module's file is mapped.
 typedef INT_PTR (*FARPROC)();
 
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
+// A module's entry, exported as "DllMain". LoadLibraryA calls it with
+// DLL_PROCESS_ATTACH once the module is loaded (after its static
+// initialisers); FreeLibrary calls it with DLL_PROCESS_DETACH before the
+// module goes. Thread notifications are not sent.
+typedef BOOL(WINAPI* PDLL_MAIN)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
 // Library names without a folder are looked up in the stand-in's library name
 // map (the host's libraries) and among the loaded modules; a path loads that file.
 HMODULE LoadLibraryA(LPCSTR fileName);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+// A name, or an ordinal given as MAKEINTRESOURCEA(n): ordinals are answered
+// from the module's ordinal table (testdriver/Modules.h).
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL FreeLibrary(HMODULE module);
 // The module's file in Windows form (Z:\...); a null module is the program.
@@ -149,6 +162,7 @@ SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T le
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002u
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 
 typedef struct _FILETIME {
   DWORD dwLowDateTime;

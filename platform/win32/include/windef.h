@@ -86,6 +86,9 @@ typedef int HFILE;
 typedef LONG HRESULT;
 typedef WORD ATOM;
 
+DECLARE_HANDLE(HRSRC);
+typedef HANDLE HGLOBAL;
+
 #define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b)&0xff))) << 8))
 // The joined 32 bits reinterpreted as a signed LONG (two's complement), as on Windows.
 inline LONG Win32StandInBitsToLong(DWORD bits) { return static_cast<LONG>(bits); }

@@ -4,3 +4,5 @@
 #include <windef.h>
 #include <winbase.h>
 #include <winuser.h>
+#include <libloaderapi.h>
+#include <winver.h>

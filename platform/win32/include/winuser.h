@@ -5,6 +5,7 @@
 // thread waits until that thread reads its queue.
 #pragma once
 
+#include <libloaderapi.h>
 #include <windef.h>
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -118,6 +119,41 @@ BOOL WINAPI WaitMessage(void);
 LRESULT WINAPI DispatchMessageA(const MSG* message);
 BOOL WINAPI TranslateMessage(const MSG* message);
 VOID WINAPI PostQuitMessage(int exitCode);
+
+// Message boxes. The stand-in shows nothing: the answer comes from the test
+// driver's modal-answer script (testdriver/ModalScript.h), and a box without
+// an answer fails at once (0, ERROR_CANCELLED).
+#define MB_OK 0x00000000L
+#define MB_OKCANCEL 0x00000001L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_CANCELTRYCONTINUE 0x00000006L
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONASTERISK 0x00000040L
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_TYPEMASK 0x0000000FL
+#define MB_ICONMASK 0x000000F0L
+
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
+
+// The id of the button pressed; 0 when the box failed (a dead owner, an
+// unknown button set, no scripted answer).
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // Window timers.
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);

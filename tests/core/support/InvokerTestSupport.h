@@ -4,6 +4,7 @@
 #include "core/events/Command.h"
 #include "core/threads/ThreadInvoker.h"
 #include "core/timers/TimerProvider.h"
+#include "tests/support/ManualTimerProvider.h"
 
 #include <windows.h>
 
@@ -68,32 +69,6 @@ class CGate {
   std::mutex m_mutex;
   std::condition_variable m_changed;
   bool m_open = false;
-};
-
-// A timer provider whose ticks the test delivers by hand.
-class CManualTimerProvider : public virtual System::ITimerProvider {
- public:
-  void AddTimer(int ms, Core::ICommand* command) override { m_timers[command] = ms; }
-  void RemoveTimer(Core::ICommand* command, bool deleteIt) override {
-    m_timers.erase(command);
-    if (deleteIt) delete command;
-  }
-  // One tick for every registered command.
-  void Tick() {
-    auto timers = m_timers;
-    for (auto& entry : timers) {
-      if (m_timers.count(entry.first)) entry.first->Execute();
-    }
-  }
-  // The interval of a registered command; -1 when it is not registered.
-  int IntervalOf(Core::ICommand* command) const {
-    auto found = m_timers.find(command);
-    return found == m_timers.end() ? -1 : found->second;
-  }
-  size_t Count() const { return m_timers.size(); }
-
- private:
-  std::map<Core::ICommand*, int> m_timers;
 };
 
 // An invoker that keeps what it is handed until the test runs it.

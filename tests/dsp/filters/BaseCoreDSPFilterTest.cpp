@@ -9,7 +9,7 @@
 #include "dsp/filters/FilterPropertiesVariations.h"
 #include "dsp/filters/FilterPropertiesVariationsAdapter.h"
 #include "dsp/descriptions/ProcessInfo.h"
-#include "tests/dsp/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/dsp/support/ProbeFilter.h"
 
 using namespace Pollux::Audio::DSP;

@@ -7,7 +7,7 @@
 
 #include "dsp/filters/BaseCoreDSPFilter.h"
 #include "dsp/descriptions/ProcessInfo.h"
-#include "tests/dsp/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 
 using namespace Pollux;

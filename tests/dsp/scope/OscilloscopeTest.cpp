@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dsp/scope/ScopeTables.h"
@@ -293,6 +295,58 @@ TEST(Oscilloscope, NotANumberIsDrawnButCountedInTheLowestBin) {
   EXPECT_EQ(s.scope.GetDisplayTable().GetSample(1), 7.0f);
   EXPECT_EQ(s.Bin(0), 1.0f);
   EXPECT_EQ(s.Bin(150), 1.0f);  // out of range: the edge bin
+}
+
+// The capture against the rule applied one sample at a time with the
+// tables' own primitives: push into the delay ring, read the delayed sample,
+// write it into the display ring, count its bin in the histogram. Blocks of
+// every size, short rings (where a block wraps the display, the delay ring or
+// the histogram's window several times) and values outside the bins' range,
+// infinite or not a number must all give the same state.
+TEST(Oscilloscope, CaptureInAnyBlockSizeFollowsTheSampleBySampleRule) {
+  const struct {
+    double rate;
+    double ms;
+  } cases[] = {{44100.0, 0.0}, {44100.0, 0.5}, {44100.0, 300.0}, {1000.0, 7.0}, {27.0, 300.0}, {3.0, 0.0}, {1.0, 0.0}};
+  const int sizes[] = {1, 3, 64, 65, 200, 513, 4096, 2, 31};
+  const float specials[] = {float(kNaN), std::numeric_limits<float>::infinity(), -2.5f, 1.0f, -1.0f, 3.0f};
+  for (const auto& c : cases) {
+    CScope s(c.rate);
+    s.values.Set(PluginsFilters::kDelayParam, c.ms);
+    COscilloscope::CDelayRing ring(s.scope.GetDelayRing());
+    COscilloscope::CDisplayTable display(s.scope.GetDisplayTable());
+    COscilloscope::CHistogram histogram(s.scope.GetHistogram());
+    const int delay = s.scope.GetDelay();
+
+    int t = 0;
+    for (int round = 0; t < 50000; ++round) {
+      const int n = sizes[round % 9];
+      std::vector<float> block(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i, ++t) {
+        float x = float(0.9 * std::sin(0.0123 * t) + 0.2 * std::sin(0.31 * t));
+        if (t % 97 == 5) x = specials[(t / 97) % 6];
+        block[std::size_t(i)] = x;
+        ring.Push(x);
+        const float y = ring.GetData()[(ring.GetIndex() - delay) & ring.GetMask()];
+        display.Write(y);
+        histogram.AddValue(histogram.GetBinIndex(y));
+      }
+      s.Feed(block);
+
+      const std::string where = std::to_string(c.rate) + " Hz, " + std::to_string(c.ms) + " ms, t " + std::to_string(t);
+      ASSERT_EQ(s.scope.GetDelayRing().GetIndex(), ring.GetIndex()) << where;
+      for (int k = 0; k < ring.GetCount(); ++k)
+        ASSERT_EQ(std::memcmp(&s.scope.GetDelayRing().GetData()[k], &ring.GetData()[k], sizeof(float)), 0) << where;
+      const auto& working = s.scope.GetDisplayTable();
+      ASSERT_EQ(working.GetCurrentIndex(), display.GetCurrentIndex()) << where;
+      for (int e = 0; e < display.GetTable().GetEntriesCount(); ++e)
+        ASSERT_EQ(std::memcmp(&working.GetTable().GetEntries()[e], &display.GetTable().GetEntries()[e], sizeof(float)),
+                  0)
+            << where << ", entry " << e;
+      for (int b = 0; b < COscilloscope::kHistogramBins; ++b)
+        ASSERT_EQ(s.Bin(b), histogram.GetBinsTable().GetEntries()[b]) << where << ", bin " << b;
+    }
+  }
 }
 
 TEST(Oscilloscope, CloneCopiesSettingsAndPictureButNotTheRunningState) {

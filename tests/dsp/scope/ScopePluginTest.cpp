@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,7 +12,7 @@
 #include "dsp/streams/AudioStreamFunctions.h"
 #include "dsp/filters/FilterBypassManager.h"
 #include "dsp/scope/ScopeTables.h"
-#include "tests/dsp/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 
 using namespace Pollux;
@@ -208,6 +209,41 @@ TEST(ScopePlugin, SilenceAfterSignalFillsThePictureWithZerosThenRests) {
     for (double x : {-1.0, -0.5, -0.001, 0.0}) EXPECT_EQ(host.Curve(curve, x), 0.0) << curve << " " << x;
   EXPECT_DOUBLE_EQ(host.Curve(kHistogram1, 0.0), 1.0);
   EXPECT_DOUBLE_EQ(host.Curve(kHistogram1, 0.5), 0.0);
+}
+
+// The same input cut into blocks of other sizes, in each stereo mode and with
+// a delay, ends in the same published curves, value for value.
+TEST(ScopePlugin, PublishedCurvesDoNotDependOnTheBlockSize) {
+  const int total = 70000;
+  std::vector<float> left(total), right(total);
+  for (int t = 0; t < total; ++t) {
+    left[std::size_t(t)] = float(0.8 * std::sin(2.0 * M_PI * 220.0 * t / kRate));
+    right[std::size_t(t)] = float(0.5 * std::sin(2.0 * M_PI * 331.0 * t / kRate + 1.0) + 0.3 * std::sin(0.002 * t));
+  }
+  for (double mode : {0.0, 1.0}) {
+    std::vector<std::vector<double>> curves;
+    for (int n : {32, 512, 7, 1000}) {
+      CHost host(512);
+      host.values.Set(kStereoMode, mode);
+      host.values.Set(kDelay, 3.0);
+      host.Feed(left, right, n);
+      // Feed stops before a partial block: the rest goes one sample at a time.
+      const int fed = total / n * n;
+      CChannelBuffers one(2, 1);
+      for (int t = fed; t < total; ++t) {
+        one.At(0, 0) = left[std::size_t(t)];
+        one.At(1, 0) = right[std::size_t(t)];
+        host.RunBlock(one, 1, nullptr);
+      }
+      host.Publish();
+      std::vector<double> values;
+      for (int curve : {kWaveform1, kHistogram1, kWaveform2, kHistogram2})
+        for (int k = 0; k <= 4000; ++k) values.push_back(host.Curve(curve, -1.0 + k / 2000.0));
+      curves.push_back(values);
+    }
+    ASSERT_GT(std::count_if(curves[0].begin(), curves[0].end(), [](double v) { return v != 0.0; }), 8000);
+    for (std::size_t i = 1; i < curves.size(); ++i) EXPECT_EQ(curves[i], curves[0]) << "mode " << mode << ", run " << i;
+  }
 }
 
 TEST(ScopePlugin, MillionSamplesBehindTheBypassManagerAllocateNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using Pollux::Core::TCircularBuffer;
 
 TEST(CircularBuffer, SizesArePowersOfTwo) {
@@ -33,4 +35,33 @@ TEST(CircularBuffer, WritesWrapThroughTheMask) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ring.GetData()[i], 0);
   EXPECT_EQ(copy.GetData()[2], 6);
   EXPECT_EQ(copy.GetIndex(), 2);
+}
+
+// A block pushed at once leaves the ring as the same values pushed one by
+// one, also when it wraps or is longer than the ring; Read gives any stretch
+// back, whether it lies in one piece or wraps.
+TEST(CircularBuffer, BlocksPushAndReadAsSingleValues) {
+  for (int size : {1, 2, 8}) {
+    TCircularBuffer<int> block(size), single(size);
+    int next = 1;
+    for (int n : {0, 1, 3, 5, 8, 17, 2}) {
+      std::vector<int> values;
+      for (int i = 0; i < n; ++i) values.push_back(next++);
+      block.Push(values.data(), n);
+      for (int v : values) single.Push(v);
+      ASSERT_EQ(block.GetIndex(), single.GetIndex()) << size << " " << n;
+      ASSERT_EQ(std::vector<int>(block.GetData(), block.GetData() + size),
+                std::vector<int>(single.GetData(), single.GetData() + size))
+          << size << " " << n;
+    }
+  }
+
+  TCircularBuffer<int> ring(8);
+  for (int v = 0; v < 8; ++v) ring.Push(v * 10);  // index 0 holds 70, then 0..60
+  int copy[8] = {};
+  const int* inOnePiece = ring.Read(10, copy, 3);  // positions 2, 3, 4
+  EXPECT_EQ(inOnePiece, ring.GetData() + 2);
+  const int* wrapped = ring.Read(-2, copy, 5);  // positions 6, 7, 0, 1, 2
+  EXPECT_EQ(wrapped, copy);
+  EXPECT_EQ(std::vector<int>(wrapped, wrapped + 5), (std::vector<int>{50, 60, 70, 0, 10}));
 }

@@ -64,6 +64,34 @@ TEST(CircularLUTFunction, WriterFillsTheRingAndItsGuards) {
   EXPECT_EQ(ring.GetLimit(), 2);
 }
 
+// Blocks written at once leave every entry, guards included, and the write
+// position as the same samples written one at a time; an inconsistent ring
+// takes none.
+TEST(CircularLUTFunction, BlocksWriteAsSingleSamples) {
+  for (int count : {1, 2, 5}) {
+    CFloatCircularLUTFunction block(count), single(count);
+    float next = 1.0f;
+    for (int n : {0, 1, 4, 5, 13, 2, 3}) {
+      std::vector<float> samples;
+      for (int i = 0; i < n; ++i) samples.push_back(next++);
+      block.Write(samples.data(), n);
+      for (float s : samples) single.Write(s);
+      ASSERT_EQ(block.GetCurrentIndex(), single.GetCurrentIndex()) << count << " " << n;
+      const float* b = block.GetTable().GetEntries();
+      const float* s = single.GetTable().GetEntries();
+      ASSERT_EQ(std::vector<float>(b, b + count + 3), std::vector<float>(s, s + count + 3)) << count << " " << n;
+    }
+  }
+
+  CFloatCircularLUTFunction ring(3);
+  ring.SetCurrentIndex(3);
+  const float samples[] = {1, 2};
+  ring.Write(samples, 2);
+  EXPECT_EQ(ring.GetCurrentIndex(), 3);
+  EXPECT_EQ(std::vector<float>(ring.GetTable().GetEntries(), ring.GetTable().GetEntries() + 6),
+            std::vector<float>(6, 0.0f));
+}
+
 TEST(CircularLUTFunction, FlowAndLoopWindows) {
   CFloatCircularLUTFunction ring;
   Stream(ring, {10, 11, 12, 13}, 2);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using Pollux::Math::CConstantFunction;
 using Pollux::Math::CFloatNearestLUTFunction;
@@ -100,6 +102,35 @@ TEST(Histogram, IndicesOutsideTheBinsAreIgnored) {
   for (int i = 0; i < 6; ++i) histogram.AddValue(1);
   EXPECT_EQ(Bin(histogram, 0), 0);
   EXPECT_EQ(Bin(histogram, 1), 4);
+}
+
+// Values added a block at a time are binned and counted as by AddValue of
+// GetBinIndex one value at a time: with short windows that a block overruns
+// many times, values outside the range or not a number, without bins, and on
+// a range given upside down.
+TEST(Histogram, BlocksCountAsSingleValues) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const int sizes[] = {1, 2, 3, 7, 130, 300, 16};
+  for (int bins : {0, 1, 5, 151}) {
+    for (int window : {0, 1, 2, 5, 127, 200}) {
+      const float top = window == 5 ? -1.0f : 1.0f;
+      CHistogram block, single;
+      Configure(block, bins, -top, top, window);
+      Configure(single, bins, -top, top, window);
+      int t = 0;
+      for (int round = 0; round < 40; ++round) {
+        const int n = sizes[round % 7];
+        std::vector<float> values;
+        for (int i = 0; i < n; ++i, ++t)
+          values.push_back(t % 23 == 4 ? kNaN : t % 29 == 3 ? 7.0f : float(std::sin(0.05 * t) + 0.3 * std::sin(t)));
+        block.AddValues(values.data(), n);
+        for (float v : values) single.AddValue(single.GetBinIndex(v));
+        for (int b = 0; b < bins; ++b)
+          ASSERT_EQ(Bin(block, b), Bin(single, b))
+              << bins << " bins, window " << window << ", t " << t << ", bin " << b;
+      }
+    }
+  }
 }
 
 TEST(Histogram, NormalizedCurvePeaksAtOne) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using Win32TestDriver::ScratchFolder;
@@ -108,6 +109,35 @@ TEST(FindFiles, ListsMatchesInNtfsOrderWithAttributes) {
   EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
   FindClose(find);
   EXPECT_FALSE(FindClose(find));
+}
+
+TEST(FindFiles, MarksSymbolicLinksAsReparsePoints) {
+  ScratchFolder scratch;
+  const std::string root = scratch.LinuxPath();
+  mkdir((root + "/Sub").c_str(), 0777);
+  WriteFile(root + "/file.txt", "abc");
+  ASSERT_EQ(symlink((root + "/Sub").c_str(), (root + "/Loop").c_str()), 0);
+  ASSERT_EQ(symlink((root + "/file.txt").c_str(), (root + "/alias.txt").c_str()), 0);
+  ASSERT_EQ(symlink((root + "/gone").c_str(), (root + "/dangling").c_str()), 0);
+
+  struct Case {
+    const char* name;
+    DWORD attributes;
+  };
+  const Case cases[] = {
+      {"Sub", FILE_ATTRIBUTE_DIRECTORY},
+      {"Loop", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+      {"alias.txt", FILE_ATTRIBUTE_REPARSE_POINT},
+      {"dangling", FILE_ATTRIBUTE_REPARSE_POINT},
+      {"file.txt", FILE_ATTRIBUTE_NORMAL},
+  };
+  for (const Case& c : cases) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((scratch.WindowsPath() + "\\" + c.name).c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE) << c.name;
+    EXPECT_EQ(data.dwFileAttributes, c.attributes) << c.name;
+    FindClose(find);
+  }
 }
 
 TEST(FindFiles, ReportsMissingNamesAndFolders) {

@@ -1,0 +1,101 @@
+#include "datamodel/proxies/MTProxyBase.h"
+
+namespace Pollux {
+namespace DataModel {
+
+// A queued step: runs on the target thread, and only while the proxy lives.
+class CMTProxyBase::CPostedStep : public Core::ICommand {
+ public:
+  CPostedStep(std::shared_ptr<CToken> token, void (CMTProxyBase::*step)()) : m_token(std::move(token)), m_step(step) {}
+  void Execute() override {
+    if (CMTProxyBase* proxy = m_token->proxy.load()) (proxy->*m_step)();
+  }
+
+ private:
+  std::shared_ptr<CToken> m_token;
+  void (CMTProxyBase::*m_step)();
+};
+
+CMTProxyBase::CMTProxyBase(System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
+    : m_targetInvoker(targetInvoker),
+      m_sourceInvoker(sourceInvoker),
+      m_token(std::make_shared<CToken>()),
+      m_capturedListener(this, &CMTProxyBase::OnSourceCaptured),
+      m_releasedListener(this, &CMTProxyBase::OnSourceReleased) {
+  m_token->proxy.store(this);
+}
+
+CMTProxyBase::~CMTProxyBase() { m_token->proxy.store(nullptr); }
+
+void CMTProxyBase::Connect(Core::ICommand* connect) {
+  m_connected = m_sourceInvoker != nullptr && m_sourceInvoker->InvokeSync(connect, true);
+  if (m_sourceInvoker == nullptr) delete connect;
+  if (m_connected && m_proxyCaptured.load()) m_capturedEvent.Notify();
+}
+
+void CMTProxyBase::Disconnect(Core::ICommand* disconnect) {
+  m_token->proxy.store(nullptr);
+  if (!m_connected) {
+    delete disconnect;
+    return;
+  }
+  m_connected = false;
+  // Kept alive by a second, unowned hand-over: when the send fails, the step
+  // runs here.
+  if (!m_sourceInvoker->InvokeSync(disconnect, false)) disconnect->Execute();
+  delete disconnect;
+}
+
+void CMTProxyBase::AttachCaptureListeners(Core::IConstCapture& source) {
+  source.GetCapturedEvent().AppendListener(m_capturedListener);
+  source.GetReleasedEvent().AppendListener(m_releasedListener);
+}
+
+void CMTProxyBase::DetachCaptureListeners(Core::IConstCapture& source) {
+  source.GetCapturedEvent().RemoveListener(m_capturedListener);
+  source.GetReleasedEvent().RemoveListener(m_releasedListener);
+}
+
+void CMTProxyBase::TakeSourceCaptureState(bool captured) {
+  m_proxyCaptured.store(captured);
+  m_recordedCaptured.store(captured);
+}
+
+void CMTProxyBase::Post(void (CMTProxyBase::*step)()) {
+  if (m_targetInvoker != nullptr) m_targetInvoker->InvokeAsync(new CPostedStep(m_token, step), true);
+}
+
+void CMTProxyBase::OnSourceCaptured() {
+  m_recordedCaptured.store(true);
+  if (!m_proxyCaptured.load()) PostCaptureSync();
+}
+
+void CMTProxyBase::OnSourceReleased() {
+  m_recordedCaptured.store(false);
+  if (m_proxyCaptured.load()) PostCaptureSync();
+}
+
+void CMTProxyBase::SyncCapture() {
+  const bool recorded = m_recordedCaptured.load();
+  if (recorded == m_proxyCaptured.load()) return;
+  m_proxyCaptured.store(recorded);
+  if (recorded)
+    m_capturedEvent.Notify();
+  else
+    m_releasedEvent.Notify();
+}
+
+void CMTProxyBase::ForwardCapture(Core::ICapture& source) {
+  const bool wasCaptured = m_proxyCaptured.exchange(true);
+  SendToSource(Core::MakeCallCommand([&source] { source.Capture(); }));
+  if (!wasCaptured) m_capturedEvent.Notify();
+}
+
+void CMTProxyBase::ForwardRelease(Core::ICapture& source) {
+  const bool wasCaptured = m_proxyCaptured.exchange(false);
+  SendToSource(Core::MakeCallCommand([&source] { source.Release(); }));
+  if (wasCaptured) m_releasedEvent.Notify();
+}
+
+}  // namespace DataModel
+}  // namespace Pollux

@@ -1,0 +1,126 @@
+#pragma once
+
+// Cross-thread proxies of curves and surfaces (see MTProxyBase.h). Each
+// change of the source costs one clone on the source thread, which becomes
+// the pending copy; an update is posted only when nothing was pending, so
+// at most one update per proxy is queued however fast the source changes,
+// and the update takes the newest copy.
+
+#include <memory>
+
+#include "core/threads/AutoLock.h"
+#include "core/threads/CriticalSection.h"
+#include "datamodel/capture/CaptureKinds.h"
+#include "datamodel/proxies/MTProxyBase.h"
+
+namespace Pollux {
+namespace DataModel {
+
+// C: the source's read-only interface (TIConstCaptureObject<const F&,
+// Info>), F the function type (Math::IFunction or Math::IBinaryFunction).
+template <class C, class Info, class F>
+class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public CMTProxyBase {
+ public:
+  TConstObjectMTProxy(C* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
+      : CMTProxyBase(targetInvoker, sourceInvoker),
+        m_source(source),
+        m_valueListener(this, &TConstObjectMTProxy::OnSourceValueChanged) {
+    Connect(Core::MakeCallCommand([this] {
+      AttachCaptureListeners(*m_source);
+      m_source->GetValueChangedEvent().AppendListener(m_valueListener);
+      m_current.reset(m_source->GetValue().Clone());
+      TakeSourceCaptureState(m_source->IsCaptured());
+    }));
+    // Unconnected, the proxy stands for the description's default.
+    if (!m_current) m_current.reset(m_source->GetInfo().GetDefaultValue().Clone());
+  }
+  ~TConstObjectMTProxy() override {
+    Disconnect(Core::MakeCallCommand([this] {
+      DetachCaptureListeners(*m_source);
+      m_source->GetValueChangedEvent().RemoveListener(m_valueListener);
+    }));
+    Core::CAutoLock lock(m_lock);
+    delete m_pending;
+    m_pending = nullptr;
+  }
+
+  // Target thread; valid until the value changes.
+  const F& GetValue() const override { return *m_current; }
+  const Info& GetInfo() const override { return m_source->GetInfo(); }
+  Info& GetInfo() override { return m_source->GetInfo(); }
+
+  // Target thread: makes the pending copy current and notifies.
+  void UpdateValue() override {
+    F* taken = nullptr;
+    {
+      Core::CAutoLock lock(m_lock);
+      taken = m_pending;
+      m_pending = nullptr;
+    }
+    if (taken == nullptr) return;
+    m_current.reset(taken);
+    NotifyValueChanged();
+  }
+
+ protected:
+  // Target thread: a clone of function becomes current (cloned before the
+  // current copy goes: function may be it).
+  const F& StoreCurrent(const F& function) {
+    m_current.reset(function.Clone());
+    return *m_current;
+  }
+
+ private:
+  // Source thread.
+  void OnSourceValueChanged() {
+    F* copy = m_source->GetValue().Clone();
+    F* replaced = nullptr;
+    {
+      Core::CAutoLock lock(m_lock);
+      replaced = m_pending;
+      m_pending = copy;
+    }
+    delete replaced;
+    if (replaced == nullptr) PostUpdate();
+  }
+
+  C* m_source;
+  System::CCriticalSection m_lock;
+  std::unique_ptr<F> m_current;
+  F* m_pending = nullptr;  // guarded by m_lock
+  Core::TCommand<TConstObjectMTProxy> m_valueListener;
+};
+
+// W: the source's writable interface.
+template <class W, class C, class Info, class F>
+class TObjectMTProxy : public virtual TICaptureObjectProxy<C, W>, public TConstObjectMTProxy<C, Info, F> {
+  using Base = TConstObjectMTProxy<C, Info, F>;
+
+ public:
+  TObjectMTProxy(W* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
+      : Base(source, targetInvoker, sourceInvoker), m_writableSource(source) {}
+
+  // Target thread: keeps a clone and sends it to the source. Nothing is
+  // notified here: the source's change comes back as a posted update.
+  void SetValue(const F& function) override {
+    const F* current = &this->StoreCurrent(function);
+    W* source = m_writableSource;
+    this->SendToSource(Core::MakeCallCommand([source, current] { source->SetValue(*current); }));
+  }
+  void Capture() override { this->ForwardCapture(*m_writableSource); }
+  void Release() override { this->ForwardRelease(*m_writableSource); }
+
+ private:
+  W* m_writableSource;
+};
+
+using CConstCaptureCurveMTProxy = TConstObjectMTProxy<IConstCaptureCurve, Objects::IConstCurveInfo, Math::IFunction>;
+using CCaptureCurveMTProxy =
+    TObjectMTProxy<ICaptureCurve, IConstCaptureCurve, Objects::IConstCurveInfo, Math::IFunction>;
+using CConstCaptureSurfaceMTProxy =
+    TConstObjectMTProxy<IConstCaptureSurface, Objects::IConstSurfaceInfo, Math::IBinaryFunction>;
+using CCaptureSurfaceMTProxy =
+    TObjectMTProxy<ICaptureSurface, IConstCaptureSurface, Objects::IConstSurfaceInfo, Math::IBinaryFunction>;
+
+}  // namespace DataModel
+}  // namespace Pollux

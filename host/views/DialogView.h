@@ -1,0 +1,36 @@
+// The library's default process view: sized from a dialog template resource
+// ('DLOG') of the plug-in's resource file, painted with its own background
+// pattern. The template names the item list the view is built from; the items
+// are made by the item-list view.
+#pragma once
+
+#include "host/views/CustomView.h"
+
+#include <cstdint>
+
+class CDialogView : public CCustomView {
+ public:
+  CDialogView() = default;
+  ~CDialogView() override;
+
+  // Reads the template: frame (0, 0, height, width), disabled so that clicks
+  // reach the items, the item list id. A missing template is CDAEError -7053.
+  void OpenTree() override;
+  // With a port, loads the background pattern once.
+  void SetPort(GrafPtr port) override;
+  // The dialog's own pattern (null when none could be loaded).
+  PixPatHandle GetBackPattern() override { return backPattern_; }
+
+  virtual int16_t GetDialogId() { return dialogId_; }
+  virtual void SetDialogId(int16_t id) { dialogId_ = id; }
+  virtual int16_t GetBackPatternId() { return backPatternId_; }
+  virtual void SetBackPatternId(int16_t id) { backPatternId_ = id; }
+
+  int16_t GetItemListId() const { return itemListId_; }
+
+ private:
+  int16_t itemListId_ = -1;
+  int16_t dialogId_ = 1;
+  int16_t backPatternId_ = 1000;
+  PixPatHandle backPattern_ = nullptr;
+};

@@ -1,0 +1,139 @@
+#include "DAE.h"
+#include "DigiExt.h"
+#include "hostdriver/Engine.h"
+#include "platform/host/LibraryName.h"
+#include "platform/host/engine/Engine.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kEngineName = "DAE.DLL";
+constexpr OSErr kParameterError = -50;
+
+struct EngineState {
+  std::mutex mutex;
+  std::map<OSType, LONG_PTR> gestalt;
+  std::map<HMODULE, HostTestDriver::OpenAndCloseProcs> registrations;
+  std::vector<HostTestDriver::ReceivedRequest> requests;
+  OSErr callbackResult = 0;
+  int gestaltCalls = 0;
+};
+
+// The services offered from the start.
+EngineState* NewEngineState() {
+  auto* state = new EngineState;
+  state->gestalt[MakeOSType('p', 'i', 's', 'i')] = reinterpret_cast<LONG_PTR>(HostEngine::InfoService());
+  state->gestalt[MakeOSType('h', 's', 'd', 's')] = 1;
+  return state;
+}
+
+EngineState& State() {
+  static EngineState* state = NewEngineState();  // outlives every plug-in's static destructors
+  return *state;
+}
+
+HMODULE ModuleHolding(const void* address) {
+  Dl_info info;
+  return dladdr(address, &info) && info.dli_fbase ? static_cast<HMODULE>(info.dli_fbase) : nullptr;
+}
+
+OSErr ReceiveRequest(int16_t request, void* component, Handle block) {
+  HostTestDriver::ReceivedRequest received{request, component == nullptr, {}};
+  if (block != nullptr && *block != nullptr) {
+    const auto size = DigiExt::BlockSize() ? DigiExt::BlockSize()(block) : 0;
+    if (size > 0) received.block.assign(*block, *block + size);
+  }
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().requests.push_back(std::move(received));
+  return State().callbackResult;
+}
+
+struct NameAtLoad {
+  NameAtLoad() { HostStandIn::MapOwnName(kEngineName, reinterpret_cast<const void*>(&FicGestalt)); }
+} nameAtLoad;
+
+}  // namespace
+
+extern "C" OSErr SetPlugInOpenAndCloseProcs(PlugInOpenProc open, PlugInCloseProc close) {
+  HMODULE module = open ? ModuleHolding(reinterpret_cast<const void*>(open)) : nullptr;
+  if (module == nullptr || close == nullptr) return kParameterError;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().registrations[module] = {open, close};
+  return 0;
+}
+
+extern "C" OSErr FicGestalt(OSType selector, LONG_PTR* response) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  ++State().gestaltCalls;
+  if (response == nullptr) return kParameterError;
+  auto it = State().gestalt.find(selector);
+  if (it == State().gestalt.end()) return kGestaltUndefinedSelector;
+  *response = it->second;
+  return 0;
+}
+
+namespace HostTestDriver {
+
+void SetGestaltAnswer(OSType selector, LONG_PTR answer) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().gestalt[selector] = answer;
+}
+
+void RemoveGestaltAnswer(OSType selector) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().gestalt.erase(selector);
+}
+
+void ClearGestaltAnswers() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().gestalt.clear();
+  State().gestaltCalls = 0;
+}
+
+int GestaltCallCount() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().gestaltCalls;
+}
+
+void OfferOpenAndCloseRegistration(bool offered) {
+  if (offered) {
+    HostStandIn::MapOwnName(kEngineName, reinterpret_cast<const void*>(&FicGestalt));
+  } else {
+    Win32TestDriver::UnmapLibraryName(kEngineName);
+  }
+}
+
+bool RegisteredOpenAndClose(HMODULE module, OpenAndCloseProcs& procs) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  auto it = State().registrations.find(module);
+  if (it == State().registrations.end()) return false;
+  procs = it->second;
+  return true;
+}
+
+void ForgetOpenAndCloseProcs(HMODULE module) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().registrations.erase(module);
+}
+
+HostCallbackProc HostCallback() { return &ReceiveRequest; }
+
+void SetHostCallbackResult(OSErr result) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().callbackResult = result;
+}
+
+std::vector<ReceivedRequest> ReceivedRequests() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().requests;
+}
+
+void ClearReceivedRequests() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().requests.clear();
+}
+
+}  // namespace HostTestDriver

@@ -1,0 +1,108 @@
+// The DSP-card interface library (DSI.dll): its records, the functions a
+// plug-in library imports from it directly, and the functions it binds by
+// their decorated names. The records hold pointers, so they are ours with
+// pointer-sized fields in the host's field order (see platform/README.md);
+// code reads them by field name.
+#pragma once
+
+#include "HostTypes.h"
+
+#include <cstdint>
+
+struct DSICardRecord;
+struct DSIShellRecord;
+
+struct DSIDSPRecord {
+  DSIDSPRecord* next;  // null ends the DSP list
+  void* client;        // null: the DSP is free
+  intptr_t clientValue;
+  DSICardRecord* card;
+  int32_t index;  // of the DSP on its card
+  DSIShellRecord* shell;
+  uint8_t info[80];
+  uint32_t coreType;  // 0x200: the DSP321 core
+};
+
+struct DSICardRecord {
+  DSICardRecord* next;  // null ends the card list
+  int32_t type;
+  DSIDSPRecord* firstDSP;
+  uintptr_t busSyncAddress;  // 0: none
+};
+
+struct DSIShellRecord {
+  void* client;
+  intptr_t clientValue;
+  uint32_t shellID;
+  uint8_t isStandard;
+  void* dspCode;
+  void* hostCodeHandler;
+  int32_t maxLocation;
+};
+
+struct DSIClientRecord {
+  DSIClientRecord* next;
+  uint32_t kind;
+  intptr_t messagePort;  // non-zero: the client accepts messages
+};
+
+// A message to a client: five fields, the client's address pointer-sized.
+struct DSIMessage {
+  int32_t link;
+  void* client;
+  int32_t what;
+  int32_t size;
+  int32_t argument;
+};
+
+constexpr const char* kDSILibraryName = "DSI.dll";
+
+// Imported directly.
+extern "C" {
+int16_t InitSADriver();
+DSICardRecord* GetCardList();
+DSIDSPRecord* GetDSPList();
+DSIClientRecord* GetClientList();
+DSIShellRecord* GetShellList();
+int16_t DsiSendMsg(DSIMessage* message);
+void DsiPrintf(const char* text);
+}
+
+// Bound by name: every one answers a 16-bit result, 0 for success.
+typedef int16_t (*DSIDSPFlagProc)(DSIDSPRecord* dsp, uint8_t* flag);
+typedef int16_t (*DSIDSPValueProc)(DSIDSPRecord* dsp, int32_t* value);
+typedef int16_t (*DSIDSPNextProc)(DSIDSPRecord* dsp, DSIDSPRecord** next);
+typedef int16_t (*DSIDSPClientProc)(DSIDSPRecord* dsp, void** client);
+typedef int16_t (*DSIDSPClientValueProc)(DSIDSPRecord* dsp, intptr_t* value);
+typedef int16_t (*DSIDSPSetClientValueProc)(DSIDSPRecord* dsp, intptr_t value);
+typedef int16_t (*DSIDSPShellProc)(DSIDSPRecord* dsp, DSIShellRecord** shell);
+typedef int16_t (*DSIDSPInfoProc)(DSIDSPRecord* dsp, uint8_t* info);
+typedef int16_t (*DSIDSPCoreTypeProc)(DSIDSPRecord* dsp, uint32_t* bits);
+typedef int16_t (*DSICardNextProc)(DSICardRecord* card, DSICardRecord** next);
+typedef int16_t (*DSICardClientProc)(DSICardRecord* card, void** client);
+typedef int16_t (*DSICardSetClientProc)(DSICardRecord* card, void* client);
+typedef int16_t (*DSICardClientValueProc)(DSICardRecord* card, intptr_t* value);
+typedef int16_t (*DSICardSetClientValueProc)(DSICardRecord* card, intptr_t value);
+typedef int16_t (*DSICardValueProc)(DSICardRecord* card, int32_t* value);
+typedef int16_t (*DSICardFirstDSPProc)(DSICardRecord* card, DSIDSPRecord** dsp);
+typedef int16_t (*DSICardFlagProc)(DSICardRecord* card, uint8_t* flag);
+typedef int16_t (*DSIHostCommandProc)(DSIDSPRecord* dsp, int32_t vector, int32_t timeout);
+typedef int16_t (*DSIHostCommandWithDataProc)(DSIDSPRecord* dsp, int32_t vector, uint8_t dataFirst, int32_t readCount,
+                                              int32_t* readBuffer, int32_t writeCount, const int32_t* writeWords);
+typedef int16_t (*DSIWaitHostBitProc)(DSIDSPRecord* dsp, int32_t bit, int32_t wanted, int32_t timeout);
+typedef int16_t (*DSISendWordProc)(DSIDSPRecord* dsp, int32_t word, int32_t timeout);
+typedef int16_t (*DSIGetWordProc)(DSIDSPRecord* dsp, int32_t* word, int32_t timeout);
+typedef int16_t (*DSISendWordsProc)(DSIDSPRecord* dsp, const int32_t* words, int32_t count, int32_t timeout);
+typedef int16_t (*DSIGetWordsProc)(DSIDSPRecord* dsp, int32_t* words, int32_t count, int32_t timeout);
+typedef int16_t (*DSISetHostBitProc)(DSIDSPRecord* dsp, int32_t bit, int32_t value);
+typedef int16_t (*DSIGetHostBitProc)(DSIDSPRecord* dsp, int32_t bit, int32_t* value);
+typedef int16_t (*DSICreateShellProc)(DSIShellRecord** shell);
+typedef int16_t (*DSIDestroyShellProc)(DSIShellRecord* shell);
+typedef int16_t (*DSIShellClientProc)(DSIShellRecord* shell, void** client);
+typedef int16_t (*DSIShellClientValueProc)(DSIShellRecord* shell, intptr_t* value);
+typedef int16_t (*DSIShellSetIDProc)(DSIShellRecord* shell, uint32_t id);
+typedef int16_t (*DSIShellGetIDProc)(DSIShellRecord* shell, uint32_t* id);
+typedef int16_t (*DSIShellSetFlagProc)(DSIShellRecord* shell, uint8_t flag);
+typedef int16_t (*DSIShellSetValueProc)(DSIShellRecord* shell, int32_t value);
+typedef int16_t (*DSIShellSetPointerProc)(DSIShellRecord* shell, void* pointer);
+typedef int16_t (*DSIShellFlagProc)(DSIShellRecord* shell, uint8_t* flag);

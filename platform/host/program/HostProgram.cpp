@@ -1,0 +1,165 @@
+// tracewell-host: the host program. It loads a plug-in module as the host
+// does and reports what the host sees.
+#include "hostdriver/Engine.h"
+#include "hostdriver/Extension.h"
+#include "platform/host/program/PlugInSession.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifndef TRACEWELL_PLUGIN_MODULE
+#define TRACEWELL_PLUGIN_MODULE ""
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tracewell-host <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  info [MODULE]   load a plug-in module (the project's own by default), open it and\n"
+    "                  print what the host sees: resources, routines, the process group\n"
+    "                  and its process types\n"
+    "\n"
+    "Each command takes --help.\n";
+
+constexpr const char* kInfoUsage =
+    "usage: tracewell-host info [MODULE]\n"
+    "\n"
+    "Loads MODULE (default: " TRACEWELL_PLUGIN_MODULE
+    ") as the host does: the open procedure it\n"
+    "registers, then set-up (host callback, host context, sample rate 44100 Hz, all-value 3)\n"
+    "and the process type queries. Prints the answers; exits 0 when the module opened.\n";
+
+std::string CodeText(uint32_t code) {
+  char text[16];
+  const unsigned char bytes[4] = {static_cast<unsigned char>(code >> 24), static_cast<unsigned char>(code >> 16),
+                                  static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
+  bool printable = true;
+  for (unsigned char byte : bytes) printable = printable && std::isprint(byte);
+  if (printable) {
+    std::snprintf(text, sizeof text, "'%c%c%c%c'", bytes[0], bytes[1], bytes[2], bytes[3]);
+  } else {
+    std::snprintf(text, sizeof text, "0x%08x", code);
+  }
+  return text;
+}
+
+// A counted string from a buffer of the given size, cut to what the buffer holds.
+std::string CountedText(const unsigned char* counted, size_t size) {
+  const size_t length = counted[0] < size ? counted[0] : size - 1;
+  return std::string(reinterpret_cast<const char*>(counted + 1), length);
+}
+
+void PrintResources() {
+  for (const std::string& path : HostTestDriver::OpenResourceFiles()) {
+    std::vector<HostTestDriver::HeldResource> resources;
+    HostTestDriver::ResourcesOf(path, resources);
+    std::printf("resources   %s (%zu)\n", path.c_str(), resources.size());
+    for (const auto& resource : resources) {
+      std::printf("            %s %d \"%s\", %zu bytes%s\n", CodeText(resource.type).c_str(), resource.id,
+                  resource.name.c_str(), resource.data.size(),
+                  resource.conversionAnswer ? ", byte order converted" : "");
+    }
+  }
+}
+
+void PrintTypes(const PlugInSession& plugIn) {
+  int16_t count = 0;
+  const int32_t result = plugIn.Call<int16_t*>(22, &count);
+  std::printf("types       %d (answer %d)\n", count, result);
+  for (int16_t index = 1; index <= count; ++index) {
+    uint32_t type = 0, first = 0, second = 0;
+    const int32_t identified = plugIn.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &type, &first, &second);
+    unsigned char name[32] = {};
+    plugIn.Call<uint32_t, int32_t, unsigned char*>(5, type, 31, name);
+    int32_t option = 0;
+    int16_t flags = 0;
+    plugIn.Call<uint32_t, int32_t*>(25, type, &option);
+    plugIn.Call<uint32_t, int16_t*>(79, type, &flags);
+    std::printf("  type %d    %s identifiers %s %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
+                CodeText(type).c_str(), CodeText(first).c_str(), CodeText(second).c_str(), identified,
+                CountedText(name, sizeof name).c_str(), option, static_cast<uint16_t>(flags));
+  }
+}
+
+int Info(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    std::fputs(kInfoUsage, stdout);
+    return 0;
+  }
+  if (arguments.size() > 1) {
+    std::fprintf(stderr, "tracewell-host info: too many arguments\n");
+    return 2;
+  }
+  const std::string path = arguments.empty() ? TRACEWELL_PLUGIN_MODULE : arguments[0];
+  if (path.empty()) {
+    std::fprintf(stderr, "tracewell-host info: no module given and none built with the program\n");
+    return 2;
+  }
+
+  PlugInSession plugIn;
+  std::string error;
+  if (!plugIn.Load(path, error)) {
+    std::fprintf(stderr, "tracewell-host info: %s\n", error.c_str());
+    return 1;
+  }
+  char file[1024] = "";
+  GetModuleFileNameA(plugIn.Module(), file, sizeof file);
+  std::printf("module      %s\n", file);
+  std::printf("entry       %s\n", plugIn.HasRegistration() ? "open and close procedures registered with the host"
+                                                           : "no registration: the module opened while loading");
+  const OSErr opened = plugIn.Open();
+  std::printf("open        %d\n", opened);
+  if (opened != 0) {
+    std::fprintf(stderr, "tracewell-host info: the module's open procedure failed with %d\n", opened);
+    return 1;
+  }
+  PrintResources();
+
+  int served = 0;
+  for (uint32_t selector = 0; selector < 256; ++selector) served += plugIn.Routine(selector) != nullptr;
+  std::printf("routines    %d selectors served\n", served);
+
+  static int hostContext;
+  const int32_t callbackAnswer = plugIn.Call<HostCallbackProc>(14, HostTestDriver::HostCallback());
+  const int32_t contextAnswer = plugIn.Call<void*>(38, &hostContext);
+  const int32_t rateAnswer = plugIn.Call<int32_t>(7, 44100);
+  const int32_t allValueAnswer = plugIn.Call<int32_t>(91, 3);
+  std::printf("set-up      callback %d, host context %d, sample rate 44100 Hz %d, all-value 3 %d\n", callbackAnswer,
+              contextAnswer, rateAnswer, allValueAnswer);
+
+  unsigned char groupName[32] = {};
+  const int32_t nameAnswer = plugIn.Call<int32_t, unsigned char*>(12, 31, groupName);
+  const int32_t version = plugIn.Call<>(75);
+  std::printf("group       name \"%s\" (answer %d), version %d\n", CountedText(groupName, sizeof groupName).c_str(),
+              nameAnswer, version);
+  PrintTypes(plugIn);
+
+  const OSErr closed = plugIn.Close();
+  std::printf("close       %d\n", closed);
+  plugIn.Unload();
+  return closed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = arguments[0];
+  arguments.erase(arguments.begin());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "info") return Info(arguments);
+  std::fprintf(stderr, "tracewell-host: unknown command '%s' (try --help)\n", command.c_str());
+  return 2;
+}

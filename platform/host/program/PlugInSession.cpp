@@ -1,0 +1,58 @@
+#include "platform/host/program/PlugInSession.h"
+
+#include "hostdriver/Engine.h"
+
+PlugInSession::~PlugInSession() { Unload(); }
+
+bool PlugInSession::Load(const std::string& path, std::string& error) {
+  Unload();
+  module_ = LoadLibraryA(path.c_str());
+  if (module_ == nullptr) {
+    error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  getRoutine_ = reinterpret_cast<PIGetRoutineDescriptorProc>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module_, "_PI_GetRoutineDescriptor")));
+  if (getRoutine_ == nullptr) {
+    error = path + " is not a plug-in library: it has no _PI_GetRoutineDescriptor";
+    Unload();
+    return false;
+  }
+  HostTestDriver::OpenAndCloseProcs procs;
+  if (HostTestDriver::RegisteredOpenAndClose(module_, procs)) {
+    open_ = procs.open;
+    close_ = procs.close;
+  }
+  return true;
+}
+
+OSErr PlugInSession::Open() {
+  if (open_ == nullptr) return 0;
+  const OSErr result = open_();
+  opened_ = result == 0;
+  return result;
+}
+
+OSErr PlugInSession::Close() {
+  if (!opened_ || close_ == nullptr) return 0;
+  opened_ = false;
+  return close_();
+}
+
+void PlugInSession::Unload() {
+  if (module_ == nullptr) return;
+  Close();
+  HostTestDriver::ForgetOpenAndCloseProcs(module_);
+  FreeLibrary(module_);
+  module_ = nullptr;
+  getRoutine_ = nullptr;
+  open_ = nullptr;
+  close_ = nullptr;
+}
+
+PIRoutine PlugInSession::Routine(uint32_t selector, int32_t* answer) const {
+  PIRoutine routine = nullptr;
+  const int32_t result = getRoutine_ ? getRoutine_(selector, &routine) : kSelectorNotServed;
+  if (answer) *answer = result;
+  return result == 0 ? routine : nullptr;
+}

@@ -1,0 +1,20 @@
+// How the stand-in's modal calls take their answers from the test driver's
+// script (testdriver/ModalScript.h).
+#pragma once
+
+#include "testdriver/ModalScript.h"
+
+#include <functional>
+
+namespace Win32StandIn {
+
+// Records call and looks for its answer: the script's front answer when it is
+// of the call's kind (taken), else the responder when the script is empty.
+// accepts tells whether the answer is one this call can give; a refused
+// answer fails the call. Returns whether the call was answered; answer then
+// holds it. The record keeps the outcome.
+bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
+                     const std::function<bool(const Win32TestDriver::ModalAnswer&)>& accepts,
+                     Win32TestDriver::ModalAnswer& answer);
+
+}  // namespace Win32StandIn

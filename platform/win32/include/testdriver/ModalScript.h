@@ -1,0 +1,60 @@
+// Test driver: the modal-answer script. Every modal call of the stand-in
+// (message boxes now; pop-up menus and file dialogs as they arrive) is
+// recorded, and answered from the script instead of waiting for a user. A
+// call finds its answer at the front of the script: the front answer must be
+// of the call's kind, otherwise the call fails at once and the answer stays
+// for a later call. A call that finds the script empty asks the responder
+// when one is set, and otherwise fails at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Win32TestDriver {
+
+enum class ModalKind {
+  MessageBox,  // MessageBoxA: code is the button id (IDOK, IDCANCEL, IDYES ...)
+};
+
+// One modal call as the program made it.
+struct ModalCall {
+  ModalKind kind = ModalKind::MessageBox;
+  uintptr_t owner = 0;  // the owner window's handle value; 0 for none
+  std::string title;    // caption as shown (a message box without caption shows "Error")
+  std::string text;
+  unsigned long flags = 0;  // the call's style flags (MB_...)
+  bool answered = false;    // false: nothing fit, the call failed
+  long long code = 0;       // the answer the call returned
+  std::string answerText;   // text of the answer (file names, later)
+};
+
+// What a scripted answer says. An answer with a title fits only a call
+// with exactly that title.
+struct ModalAnswer {
+  ModalKind kind = ModalKind::MessageBox;
+  long long code = 0;
+  std::string text;
+  std::string title;
+};
+
+// Appends an answer to the script.
+void ScriptModalAnswer(const ModalAnswer& answer);
+// Shorthand for a message box answer: the id of the button pressed.
+void ScriptMessageBoxAnswer(int buttonId, const std::string& title = std::string());
+
+// Answers of the script not yet taken.
+size_t CountScriptedAnswers();
+// Every modal call since the last reset, oldest first.
+std::vector<ModalCall> GetModalCalls();
+// Forgets the script and the record (the responder stays).
+void ResetModalScript();
+
+// Answers the calls that find the script empty: it fills the answer and
+// returns true, or returns false to let the call fail. An empty function
+// removes it. The host program sets one; tests normally script instead.
+using ModalResponder = std::function<bool(const ModalCall& call, ModalAnswer& answer)>;
+void SetModalResponder(ModalResponder responder);
+
+}  // namespace Win32TestDriver

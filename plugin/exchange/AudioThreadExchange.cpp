@@ -1,0 +1,180 @@
+#include "plugin/exchange/AudioThreadExchange.h"
+
+#include <algorithm>
+
+#include "core/threads/AutoLock.h"
+#include "dsp/filters/FilterProperties.h"
+
+namespace Pollux {
+namespace Audio {
+namespace Plugin {
+
+namespace {
+
+// Hands the current item of every changed input element (or of every element
+// when all is set) to the property set; the caller holds the elements' lock.
+template <class Inputs, class X>
+bool TakeInputObjects(Inputs* inputs, Containers::IValueVector<Core::IRefCountItem<X>*>& values,
+                      Containers::IVector<Core::IDirty>& flags, bool all) {
+  if (inputs == nullptr) return false;
+  bool changed = false;
+  const int count = std::min(inputs->GetCount(), values.GetCount());
+  for (int i = 0; i < count; ++i) {
+    auto& element = inputs->GetElement(i);
+    if (!all && !element.IsChanged()) continue;
+    if (auto* item = element.GetCurrentItem()) values.SetValue(i, item);
+    if (Core::IDirty* flag = flags.GetAt(i)) flag->SetDirty();
+    element.SetChanged(false);
+    changed = true;
+  }
+  return changed;
+}
+
+template <class Outputs, class Values>
+void ReferToDirtyOutputs(Outputs* outputs, const Values& values, Containers::IVector<Core::IDirty>& dirty) {
+  if (outputs == nullptr) return;
+  const int count = std::min(std::min(outputs->GetCount(), values.GetCount()), dirty.GetCount());
+  for (int i = 0; i < count; ++i) {
+    Core::IDirty* flag = dirty.GetAt(i);
+    if (flag == nullptr || !flag->IsDirty()) continue;
+    flag->ClearDirty();
+    auto& element = outputs->GetElement(i);
+    element.ReferTo(values.GetValue(i));
+    element.SetChanged(true);
+  }
+}
+
+template <class Outputs>
+void NotifyChanged(Outputs* outputs) {
+  if (outputs == nullptr) return;
+  for (int i = 0; i < outputs->GetCount(); ++i) {
+    auto& element = outputs->GetElement(i);
+    bool changed;
+    {
+      element.Lock();
+      changed = element.IsChanged();
+      element.SetChanged(false);
+      element.Unlock();
+    }
+    if (changed) element.NotifyValueChanged();
+  }
+}
+
+void FlagAll(DSP::CFilterProperties& set) {
+  for (int group = 0; group < DSP::kFilterPropertiesGroupCount; ++group) {
+    Containers::IVector<Core::IDirty>& flags = set.GetChanges(group);
+    for (int i = 0; i < flags.GetCount(); ++i) flags.GetAt(i)->SetDirty();
+  }
+}
+
+}  // namespace
+
+CAudioThreadExchange::CAudioThreadExchange(const CAudioThreadExchangeParts& parts) : m_parts(parts) {
+  m_parts.properties->SizeForFilter(*m_parts.filter, 1);
+  DSP::CopyFilterProperties(m_parts.properties->GetEnd(), *m_parts.filter);
+}
+
+const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
+  DSP::CFilterProperties& end = m_parts.properties->GetEnd();
+  bool changed = false;
+  if (const Containers::IConstVector<IExchangeParam>* params = m_inputParams.load()) {
+    Containers::IValueVector<double>& values = end.GetParamsValues();
+    Containers::IVector<Core::IDirty>& flags = end.GetChanges(DSP::kParamsGroup);
+    const int count = std::min(values.GetCount(), params->GetCount() - 1);
+    for (int i = 0; i < count; ++i) {
+      const IExchangeParam* param = params->GetAt(i + 1);
+      if (param == nullptr) continue;
+      const double value = param->GetValue();
+      if (value == values.GetValue(i)) continue;
+      values.SetValue(i, value);
+      flags.GetAt(i)->SetDirty();
+      changed = true;
+    }
+  }
+  const bool all = !m_inputsApplied;
+  if (m_parts.inputLock != nullptr) {
+    Core::CAutoLock lock(*m_parts.inputLock);
+    changed = TakeInputObjects(m_parts.inputStrings, end.GetStringsValues(), end.GetChanges(DSP::kStringsGroup), all) ||
+              changed;
+    changed =
+        TakeInputObjects(m_parts.inputCurves, end.GetCurvesValues(), end.GetChanges(DSP::kCurvesGroup), all) || changed;
+    changed =
+        TakeInputObjects(m_parts.inputSurfaces, end.GetSurfacesValues(), end.GetChanges(DSP::kSurfacesGroup), all) ||
+        changed;
+    changed = TakeInputObjects(m_parts.inputCustomProperties, end.GetCustomPropertiesValues(),
+                               end.GetChanges(DSP::kCustomPropertiesGroup), all) ||
+              changed;
+  }
+  if (all) {
+    FlagAll(end);
+    return &end;
+  }
+  return changed ? &end : nullptr;
+}
+
+const DSP::IConstFilterPropertiesVariations* CAudioThreadExchange::PrepareBlockInputs(int sampleCount) {
+  if (UpdateInputs() == nullptr) return nullptr;
+  m_parts.properties->PrepareRamps(sampleCount);
+  return m_parts.properties;
+}
+
+void CAudioThreadExchange::ApplyAllInputs() {
+  m_inputsApplied = false;
+  const DSP::IConstFilterProperties* set = UpdateInputs();
+  m_inputsApplied = true;
+  m_parts.filter->UpdateInputs(*set);
+  m_parts.properties->Flip();
+}
+
+bool CAudioThreadExchange::HasOutputObjects() const {
+  const DSP::IFilter& filter = *m_parts.filter;
+  return filter.GetOutputStringsInfo().GetCount() > 0 || filter.GetOutputCurvesInfo().GetCount() > 0 ||
+         filter.GetOutputSurfacesInfo().GetCount() > 0 || filter.GetOutputCustomPropertiesInfo().GetCount() > 0;
+}
+
+bool CAudioThreadExchange::PublishOutputs(bool force) {
+  if (!HasOutputObjects()) return true;
+  DSP::IFilter& filter = *m_parts.filter;
+  if (force) {
+    m_parts.outputLock->Lock();
+  } else if (!m_parts.outputLock->TryLock()) {
+    return false;
+  }
+  filter.SyncOutputs();
+  ReferToDirtyOutputs(m_parts.outputStrings, filter.GetOutputStringsValues(), filter.GetOutputStringsDirty());
+  ReferToDirtyOutputs(m_parts.outputCurves, filter.GetOutputCurvesValues(), filter.GetOutputCurvesDirty());
+  ReferToDirtyOutputs(m_parts.outputSurfaces, filter.GetOutputSurfacesValues(), filter.GetOutputSurfacesDirty());
+  ReferToDirtyOutputs(m_parts.outputCustomProperties, filter.GetOutputCustomPropertiesValues(),
+                      filter.GetOutputCustomPropertiesDirty());
+  m_parts.outputLock->Unlock();
+
+  if (m_parts.privateOutputParams != nullptr) {
+    const DSP::IFilter::IParamsValues& values = filter.GetPrivateOutputParamsValues();
+    const int count = std::min(values.GetCount(), m_parts.privateOutputParams->GetCount());
+    for (int i = 0; i < count; ++i) {
+      if (auto* param = m_parts.privateOutputParams->GetAt(i)) param->SetValue(values.GetValue(i));
+    }
+  }
+  if (force) NotifyOutputChanges();
+  return true;
+}
+
+void CAudioThreadExchange::NotifyOutputChanges() {
+  NotifyChanged(m_parts.outputStrings);
+  NotifyChanged(m_parts.outputCurves);
+  NotifyChanged(m_parts.outputSurfaces);
+  NotifyChanged(m_parts.outputCustomProperties);
+}
+
+DSP::IOutputDataSync& CAudioThreadExchange::GetOutputDataSync() {
+  if (DSP::IOutputDataSync* own = m_parts.filter->GetOutputDataSync()) return *own;
+  return *m_parts.ownOutputSync;
+}
+
+void CAudioThreadExchange::AdvanceOutputDataSync(int sampleCount) {
+  if (m_parts.filter->GetOutputDataSync() == nullptr) m_parts.ownOutputSync->Advance(sampleCount);
+}
+
+}  // namespace Plugin
+}  // namespace Audio
+}  // namespace Pollux

@@ -1,0 +1,129 @@
+// What the audio thread exchanges with the rest of an instance around each
+// block: the input values gathered into the filter's per-block properties,
+// and the filter's outputs published to the other threads.
+#pragma once
+
+#include <atomic>
+
+#include "core/threads/CriticalSection.h"
+#include "datamodel/capture/CaptureValue.h"
+#include "datamodel/factories/MTCaptureObjectFactory.h"
+#include "dsp/filters/Filter.h"
+#include "dsp/filters/FilterPropertiesVariations.h"
+#include "dsp/filters/OutputDataSync.h"
+#include "plugin/params/MTCaptureParam.h"
+
+namespace Pollux {
+namespace Audio {
+namespace Plugin {
+
+typedef TMTRefCountCaptureObjectFactories<const char*, DataModel::Objects::IConstStringInfo,
+                                          DataModel::Objects::CStringInfo>
+    CExchangeInputStrings;
+typedef TMTRefCountCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo,
+                                          DataModel::Objects::CCurveInfo>
+    CExchangeInputCurves;
+typedef TMTRefCountCaptureObjectFactories<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo,
+                                          DataModel::Objects::CSurfaceInfo>
+    CExchangeInputSurfaces;
+typedef TMTRefCountCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&,
+                                          DataModel::Objects::IConstCustomPropertyInfo,
+                                          DataModel::Objects::CCustomPropertyInfo>
+    CExchangeInputCustomProperties;
+typedef TConstMTCaptureObjectFactories<const char*, DataModel::Objects::IConstStringInfo,
+                                       DataModel::Objects::CStringInfo>
+    CExchangeOutputStrings;
+typedef TConstMTCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo,
+                                       DataModel::Objects::CCurveInfo>
+    CExchangeOutputCurves;
+typedef TConstMTCaptureObjectFactories<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo,
+                                       DataModel::Objects::CSurfaceInfo>
+    CExchangeOutputSurfaces;
+typedef TConstMTCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&,
+                                       DataModel::Objects::IConstCustomPropertyInfo,
+                                       DataModel::Objects::CCustomPropertyInfo>
+    CExchangeOutputCustomProperties;
+typedef DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> IExchangeParam;
+
+// The parts of an instance the exchange works on; none is owned. The input
+// elements use inputLock as their shared lock, the output elements
+// outputLock.
+struct CAudioThreadExchangeParts {
+  DSP::IFilter* filter = nullptr;
+  DSP::CFilterPropertiesVariations* properties = nullptr;
+  System::CCriticalSection* inputLock = nullptr;
+  System::CCriticalSection* outputLock = nullptr;
+  CExchangeInputStrings* inputStrings = nullptr;
+  CExchangeInputCurves* inputCurves = nullptr;
+  CExchangeInputSurfaces* inputSurfaces = nullptr;
+  CExchangeInputCustomProperties* inputCustomProperties = nullptr;
+  CExchangeOutputStrings* outputStrings = nullptr;
+  CExchangeOutputCurves* outputCurves = nullptr;
+  CExchangeOutputSurfaces* outputSurfaces = nullptr;
+  CExchangeOutputCustomProperties* outputCustomProperties = nullptr;
+  // The filter's private outputs, in its order.
+  Containers::IVector<DataModel::Objects::CMTCaptureParam>* privateOutputParams = nullptr;
+  // Used when the filter has no output sync of its own.
+  DSP::COutputDataSync* ownOutputSync = nullptr;
+};
+
+// The audio thread never waits here for the output lock, never allocates a
+// shared value and never frees one: input objects reach the filter as new
+// references to the items the input elements hold, and outputs are handed
+// over by reference (texts are copied).
+class CAudioThreadExchange {
+ public:
+  // The property sets are sized for the filter.
+  explicit CAudioThreadExchange(const CAudioThreadExchangeParts& parts);
+  CAudioThreadExchange(const CAudioThreadExchange&) = delete;
+  CAudioThreadExchange& operator=(const CAudioThreadExchange&) = delete;
+
+  // The host's parameters in the instance's numbering ("Bypass" first, which
+  // never reaches the filter); null when none are connected.
+  // May change while the audio thread runs; the vector must outlive its use.
+  void SetInputParams(const Containers::IConstVector<IExchangeParam>* params) { m_inputParams.store(params); }
+
+  // Gathers changed inputs into the end set of the properties: the end set,
+  // or null when nothing changed. Until inputs are applied, every input
+  // counts as changed.
+  const DSP::IConstFilterProperties* UpdateInputs();
+  // UpdateInputs, then the per-sample changes for a block of sampleCount;
+  // null when nothing changed. The caller flips them after the block.
+  const DSP::IConstFilterPropertiesVariations* PrepareBlockInputs(int sampleCount);
+  // After the block that PrepareBlockInputs prepared: the end values become
+  // the start values of the next block.
+  void FlipBlockInputs() { m_parts.properties->Flip(); }
+  // Outside a block (after a sample-rate change): hands every input value to
+  // the filter and marks inputs applied.
+  void ApplyAllInputs();
+  bool AreInputsApplied() const { return m_inputsApplied; }
+
+  // Publishes the filter's output objects and private output parameters.
+  // Without force the output lock is only tried: false when it is busy
+  // (nothing published; retry after the next block). With force (the host's
+  // main thread) it is waited for, and the value-changed events of the
+  // published elements are raised at once; without it they wait for
+  // NotifyOutputChanges, which the instance runs on a thread of its own so
+  // that no listener runs on the audio thread.
+  bool PublishOutputs(bool force);
+  // Raises the value-changed event of every output element flagged as
+  // changed, clearing the flag (strings, curves, surfaces, custom
+  // properties, in order).
+  void NotifyOutputChanges();
+
+  DSP::IOutputDataSync& GetOutputDataSync();
+  void AdvanceOutputDataSync(int sampleCount);
+  // The global refresh rate changed.
+  void SetOutputRefreshRate(double rate) { GetOutputDataSync().SetRefreshRate(rate); }
+
+ private:
+  bool HasOutputObjects() const;
+
+  CAudioThreadExchangeParts m_parts;
+  std::atomic<const Containers::IConstVector<IExchangeParam>*> m_inputParams{nullptr};
+  bool m_inputsApplied = false;
+};
+
+}  // namespace Plugin
+}  // namespace Audio
+}  // namespace Pollux

@@ -1,0 +1,34 @@
+#pragma once
+
+// What a skin collection builds its items with: an item factory that keeps
+// one slot per item and builds an item from the collection's recorded
+// content with the item's attributes (its id among them).
+
+#include "core/containers/Count.h"
+#include "core/objects/Disconnect.h"
+#include "core/objects/NamedAttributes.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+// One item of a collection: its own objects, added to the model that holds
+// the collection. Disconnect takes them out of that model and cuts them from
+// everything they follow; destruction does the same if still needed.
+class ISkinCollectionItem : public virtual Core::IDisconnect {};
+
+// GetCount is the number of item slots. A resize is bracketed by
+// BeginResize and EndResize with the difference between the new and the old
+// count; the collection creates or destroys the items in between.
+class ISkinCollectionItemFactory : public virtual Containers::IConstCount {
+ public:
+  virtual void BeginResize(int delta) = 0;
+  virtual void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) = 0;
+  virtual void DestroyItem(int index) = 0;
+  // Null for an empty slot or an index outside the slots.
+  virtual ISkinCollectionItem* GetItem(int index) = 0;
+  virtual void EndResize(int delta) = 0;
+  virtual ~ISkinCollectionItemFactory() = default;
+};
+
+}  // namespace AppEngine
+}  // namespace Pollux

@@ -1,0 +1,162 @@
+#include "skin/collections/SkinCollection.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Pollux {
+namespace AppEngine {
+
+namespace {
+
+int Bound(int count) { return std::min(std::max(count, 0), CSkinCollectionBase::kMaxCount); }
+
+// A listener that keeps changing the count while the items are being built
+// gets this many rounds; the count it asked for last is kept all the same.
+const int kMaxUpdateRounds = 8;
+
+}  // namespace
+
+CSkinCollectionBase::CSkinCollectionBase(const char* id) : m_id(id != nullptr ? id : ""), m_itemIdName("item_id") {}
+
+CSkinCollectionBase::~CSkinCollectionBase() {
+  m_destroying = true;
+  if (m_factory) Resize(0);
+  m_factory.reset();
+}
+
+void CSkinCollectionBase::SetItemIdAttributeName(const char* name) {
+  m_itemIdName.SetText(name != nullptr ? name : "");
+}
+
+void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
+  if (factory == m_factory.get()) return;
+  if (m_factory) {
+    const int count = m_count;
+    Resize(0);
+    m_count = count;
+  }
+  m_factory.reset(factory);
+  Update();
+}
+
+Core::CCharString CSkinCollectionBase::MakeItemId(int index) const {
+  Core::CCharString id;
+  id.Format("%s[%d]", m_id.GetCString(), index);
+  return id;
+}
+
+void CSkinCollectionBase::Disconnect() { DisconnectItemsFrom(0); }
+
+void CSkinCollectionBase::DisconnectItemsFrom(int first) {
+  if (!m_factory) return;
+  const int slots = m_factory->GetCount();
+  for (int i = std::max(first, 0); i < slots; ++i) {
+    ISkinCollectionItem* item = m_factory->GetItem(i);
+    if (item != nullptr) item->Disconnect();
+  }
+}
+
+void CSkinCollectionBase::AddItemAttributes(Containers::INamedAttributes&, int) {}
+
+void CSkinCollectionBase::ChangeCount(int count) {
+  count = Bound(count);
+  if (count == m_count) return;
+  m_count = count;
+  if (!m_factory && !m_updating) {
+    // No items to build, but whoever follows the count still hears of it.
+    m_countChanging.Notify(count);
+    m_countChanged.Notify();
+    return;
+  }
+  Update();
+}
+
+void CSkinCollectionBase::Update() {
+  // A count set while the items are being built is taken up by the rounds
+  // of the outer update.
+  if (m_updating || m_destroying) return;
+  m_updating = true;
+  for (int round = 0; round < kMaxUpdateRounds && m_factory && m_factory->GetCount() != m_count; ++round)
+    Resize(m_count);
+  m_updating = false;
+}
+
+void CSkinCollectionBase::Resize(int count) {
+  const int last = m_factory->GetCount();
+  if (last == count) return;
+  if (!m_destroying) m_countChanging.Notify(count);
+  const int delta = count - last;
+  m_factory->BeginResize(delta);
+  if (delta > 0) {
+    for (int i = last; i < count; ++i) {
+      Containers::CNamedAttributes attributes;
+      attributes.SetAttribute(m_itemIdName.GetCString(), MakeItemId(i).GetCString());
+      AddItemAttributes(attributes, i);
+      m_factory->CreateItem(i, attributes);
+    }
+  } else {
+    DisconnectItemsFrom(count);
+    for (int i = count; i < last; ++i) m_factory->DestroyItem(i);
+  }
+  m_factory->EndResize(delta);
+  if (!m_destroying) m_countChanged.Notify();
+}
+
+void CSkinCollection::SetCountBounds(int min, int max) {
+  m_min = Bound(min);
+  m_max = Bound(max);
+  ChangeCount(Clamp(GetCount()));
+}
+
+int CSkinCollection::Clamp(int n) const { return Bound(std::min(std::max(n, m_min), m_max)); }
+
+void CSkinCollection::SetCount(int n) { ChangeCount(Clamp(n)); }
+
+CForEachSkinCollection::CForEachSkinCollection(const char* id)
+    : CSkinCollectionBase(id),
+      m_onCountChanging(this, &CForEachSkinCollection::OnSourceCountChanging),
+      m_onCountChanged(this, &CForEachSkinCollection::OnSourceCountChanged) {}
+
+CForEachSkinCollection::~CForEachSkinCollection() { CForEachSkinCollection::Disconnect(); }
+
+void CForEachSkinCollection::AddSourceCollection(const char* id, DataModel::IConstCollection& source) {
+  m_sources.push_back(Source{Core::CCharString(id != nullptr ? id : ""), &source});
+  source.GetCountChangingEvent().AppendListener(m_onCountChanging);
+  source.GetCountChangedEvent().AppendListener(m_onCountChanged);
+  Recount();
+}
+
+void CForEachSkinCollection::Disconnect() {
+  CSkinCollectionBase::Disconnect();
+  for (Source& source : m_sources) {
+    source.collection->GetCountChangingEvent().RemoveListener(m_onCountChanging);
+    source.collection->GetCountChangedEvent().RemoveListener(m_onCountChanged);
+  }
+  m_sources.clear();
+}
+
+void CForEachSkinCollection::AddItemAttributes(Containers::INamedAttributes& attributes, int index) {
+  for (const Source& source : m_sources) {
+    Core::CCharString name;
+    name.Format("%s_%s", source.id.GetCString(), GetItemIdAttributeName());
+    Core::CCharString value;
+    value.Format("%s[%d]", source.id.GetCString(), index);
+    attributes.SetAttribute(name.GetCString(), value.GetCString());
+  }
+}
+
+void CForEachSkinCollection::Recount() {
+  int count = INT_MAX;
+  for (const Source& source : m_sources) count = std::min(count, source.collection->GetCount());
+  if (m_sources.empty() || count < 0) count = 0;
+  ChangeCount(count);
+}
+
+void CForEachSkinCollection::OnSourceCountChanging(int count) {
+  // The source is about to destroy its items from count on: ours that
+  // follow them go first.
+  if (count < GetCount()) DisconnectItemsFrom(count);
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux

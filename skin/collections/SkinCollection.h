@@ -1,0 +1,134 @@
+#pragma once
+
+// The collections of a skin model. A COLLECTION repeats its recorded content
+// for a count of items that can be set (by its count parameter, a link, a
+// preset); a FOREACH follows the smallest count of its source collections.
+// Each item is built by the collection's item factory with attributes that
+// name it: the item at index i of the collection C carries the id "C[i]"
+// under the item id attribute name ("item_id" unless the skin names it).
+//
+// Counts are bounded: never below 0 nor above kMaxCount, and a COLLECTION
+// keeps its count within its own bounds whatever sets it. Single-threaded:
+// collections live on the thread that owns their skin model; their events
+// run synchronously on it.
+
+#include <memory>
+#include <vector>
+
+#include "core/events/ArgEventProvider.h"
+#include "core/events/Command.h"
+#include "core/events/EventProvider.h"
+#include "core/text/CharString.h"
+#include "datamodel/links/LinkInterfaces.h"
+#include "skin/collections/CollectionItems.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+class CSkinCollectionBase : public virtual DataModel::IConstCollection {
+ public:
+  // The most items any collection holds.
+  static constexpr int kMaxCount = 4096;
+
+  // A null id counts as empty; the items' ids then start with "[".
+  explicit CSkinCollectionBase(const char* id);
+  CSkinCollectionBase(const CSkinCollectionBase&) = delete;
+  CSkinCollectionBase& operator=(const CSkinCollectionBase&) = delete;
+  // Destroys every item (each disconnected first), then the item factory.
+  ~CSkinCollectionBase() override;
+
+  const char* GetId() const { return m_id.GetCString(); }
+  void SetItemIdAttributeName(const char* name);
+  const char* GetItemIdAttributeName() const { return m_itemIdName.GetCString(); }
+  // Takes ownership of factory and builds the items of the current count at
+  // once. A factory held before loses its items and is destroyed.
+  void SetItemFactory(ISkinCollectionItemFactory* factory);
+  ISkinCollectionItemFactory* GetItemFactory() const { return m_factory.get(); }
+  // "C[i]".
+  Core::CCharString MakeItemId(int index) const;
+
+  int GetCount() const override { return m_count; }
+  // Disconnects every existing item in ascending order; they stay.
+  void Disconnect() override;
+  Core::TIArgEventProvider<int>& GetCountChangingEvent() const override { return m_countChanging; }
+  Core::IEventProvider& GetCountChangedEvent() const override { return m_countChanged; }
+
+ protected:
+  // Stores the count (bounded to [0, kMaxCount]) and updates when it
+  // differs. Without an item factory the count events are notified all the
+  // same, so that followers (a FOREACH, the count parameter, the model's
+  // state) see every change.
+  void ChangeCount(int count);
+  // Disconnects the items from index first on.
+  void DisconnectItemsFrom(int first);
+  // Attributes of a new item besides its id; none here.
+  virtual void AddItemAttributes(Containers::INamedAttributes& attributes, int index);
+
+ private:
+  // Brings the items to the count: creates or destroys the slots between.
+  void Update();
+  void Resize(int count);
+
+  int m_count = 0;
+  Core::CCharString m_id;
+  Core::CCharString m_itemIdName;
+  std::unique_ptr<ISkinCollectionItemFactory> m_factory;
+  mutable Core::TArgEventProvider<int> m_countChanging;
+  mutable Core::CEventProvider m_countChanged;
+  bool m_updating = false;
+  bool m_destroying = false;
+};
+
+// COLLECTION: a count that can be set, within [min, max].
+class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection {
+ public:
+  explicit CSkinCollection(const char* id) : CSkinCollectionBase(id) {}
+
+  // The count is clamped, the lower bound first and then the upper one,
+  // and always into [0, kMaxCount]. The current count is clamped again.
+  void SetCountBounds(int min, int max);
+  int GetMinCount() const { return m_min; }
+  int GetMaxCount() const { return m_max; }
+  // Clamps n; a count that differs from the current one updates the items.
+  void SetCount(int n) override;
+  int Clamp(int n) const;
+
+ private:
+  int m_min = 0;
+  int m_max = kMaxCount;
+};
+
+// FOREACH: read-only, as many items as its smallest source has.
+class CForEachSkinCollection : public CSkinCollectionBase {
+ public:
+  explicit CForEachSkinCollection(const char* id);
+  ~CForEachSkinCollection() override;
+
+  // Follows source (not owned) under its id, which names
+  // the extra attribute of every item: id + "_" + the item id attribute
+  // name, with the value "id[i]".
+  void AddSourceCollection(const char* id, DataModel::IConstCollection& source);
+  int GetSourceCount() const { return static_cast<int>(m_sources.size()); }
+  // Disconnects the items, stops following the sources and forgets them.
+  void Disconnect() override;
+
+ protected:
+  void AddItemAttributes(Containers::INamedAttributes& attributes, int index) override;
+
+ private:
+  struct Source {
+    Core::CCharString id;
+    DataModel::IConstCollection* collection;
+  };
+
+  void Recount();
+  void OnSourceCountChanging(int count);
+  void OnSourceCountChanged() { Recount(); }
+
+  std::vector<Source> m_sources;
+  Core::TArgCommand<CForEachSkinCollection, int> m_onCountChanging;
+  Core::TCommand<CForEachSkinCollection> m_onCountChanged;
+};
+
+}  // namespace AppEngine
+}  // namespace Pollux

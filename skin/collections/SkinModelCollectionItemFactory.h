@@ -1,0 +1,85 @@
+#pragma once
+
+// Builds the items of a collection in a model section: each item is a skin
+// model of its own, filled by replaying the collection's recorded content
+// with the item's attributes (its id among them) as template parameters,
+// and linked with the collection's model as outer model, so that its
+// objects are found there by id.
+//
+// Items nest (a collection inside an item's content has items of its own);
+// nesting deeper than kMaxNesting leaves the deeper items empty and says so
+// in the parent model's log, so that content including itself through a
+// file cannot recurse without end. Nested counts multiply, so the items
+// built from content that exist at one time in the process are bounded too
+// (kDefaultLiveItemBound); beyond the bound new items are left empty, with
+// the same kind of message.
+
+#include <memory>
+#include <vector>
+
+#include "core/serialization/MemDataObject.h"
+#include "skin/collections/CollectionItems.h"
+#include "skin/collections/SkinModelCollectionItem.h"
+#include "skin/model/SkinModel.h"
+#include "skin/parser/SkinParser.h"
+#include "skin/templates/ParsedTemplate.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory {
+ public:
+  static constexpr int kMaxNesting = 8;
+  static constexpr int kDefaultLiveItemBound = 1 << 16;
+
+  // The items built from content that exist now, and their bound (tests
+  // lower it).
+  static int GetLiveItemCount();
+  static void SetLiveItemBound(int bound);
+
+  // parent (not owned) is the model that holds the collection and receives
+  // the items' objects; content (owned, may be null: empty items) is the
+  // recorded content; the recording parser's root folder and current file
+  // are kept, so that file references in the content resolve as they would
+  // have where it was recorded.
+  CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParser& recordingParser);
+  CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
+  CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
+  ~CSkinModelCollectionItemFactory() override;
+
+  int GetCount() const override { return static_cast<int>(m_items.size()); }
+  void BeginResize(int delta) override;
+  void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+  void DestroyItem(int index) override;
+  ISkinCollectionItem* GetItem(int index) override;
+  void EndResize(int delta) override;
+
+  // The item's own model, for whoever needs to look inside (null for an
+  // empty slot).
+  CSkinModel* GetItemModel(int index);
+
+ private:
+  // One item slot; a filled item counts against the live bound while it
+  // exists.
+  struct Slot {
+    Slot() = default;
+    Slot(Slot&& other) noexcept : item(std::move(other.item)), counted(other.counted) { other.counted = false; }
+    Slot& operator=(Slot&& other) noexcept;
+    ~Slot() { Reset(); }
+    void Reset();
+
+    std::unique_ptr<CSkinModelCollectionItem> item;
+    bool counted = false;
+  };
+
+  void Fill(CSkinModelCollectionItem& item, const Containers::IConstNamedAttributes& attributes);
+  void LogEmptyItem(int index, const char* reason);
+
+  std::vector<Slot> m_items;
+  ISkinModel& m_parent;
+  std::unique_ptr<IParsedTemplate> m_content;
+  Serialization::CMemDataObject m_parserState;
+};
+
+}  // namespace AppEngine
+}  // namespace Pollux

@@ -1,0 +1,35 @@
+#include "skin/loading/PluginModelLoading.h"
+
+#include "core/system/MemMessageLog.h"
+#include "skin/binding/PluginModelBinding.h"
+#include "skin/factory/SkinModelFactory.h"
+#include "skin/loading/PluginConstants.h"
+#include "skin/mirroring/SkinModelMirroring.h"
+#include "skin/parser/SkinParser.h"
+
+namespace Pollux {
+namespace Audio {
+namespace Plugin {
+
+bool LoadPluginSkinModel(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
+                         Core::IMessageLog* log, Core::ICommand* changeListener,
+                         Core::ICommand* nonTriggerChangeListener, AppEngine::ISkinModel* sharedModel) {
+  // The parser and the factory need a log; without the caller's, a private
+  // one takes the messages.
+  CoreUtilities::CMemMessageLog privateLog;
+  if (log == nullptr) log = &privateLog;
+
+  AppEngine::CSkinParser parser(log);
+  AppEngine::CSkinModelFactory factory(log, &parser, &model, nullptr, nullptr);
+  DefinePluginConstants(connections, factory.GetConstants());
+  if (!factory.PreParseFile(path)) return false;
+
+  BindPluginObjects(connections, model, &factory.GetExposure(), changeListener, nonTriggerChangeListener, nullptr,
+                    nullptr);
+  if (sharedModel != nullptr) AppEngine::ShareSkinModelObjects(model, *sharedModel, &factory.GetExposure());
+  return factory.ParseFile(path, true);
+}
+
+}  // namespace Plugin
+}  // namespace Audio
+}  // namespace Pollux

@@ -1,0 +1,16 @@
+#include "skin/loading/SkinModelFileLoading.h"
+
+#include "skin/factory/SkinModelFactory.h"
+#include "skin/parser/SkinParser.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+bool LoadSkinModelFile(const char* path, ISkinModel& model, Core::IMessageLog& log) {
+  CSkinParser parser(&log);
+  CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
+  return factory.ParseFile(path, true);
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux

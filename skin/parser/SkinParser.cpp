@@ -1,0 +1,527 @@
+#include "skin/parser/SkinParser.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXException.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <wincrt.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <utility>
+
+#include "core/serialization/DataStream.h"
+#include "core/system/FileSystem.h"
+#include "core/system/Paths.h"
+#include "skin/attributes/VariableSubstitution.h"
+#include "skin/parser/XMLNamedAttributes.h"
+#include "skin/parser/XercesSupport.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+namespace XC = XERCES_CPP_NAMESPACE;
+
+namespace {
+
+// Entity references one document may expand; far beyond any skin.
+const XMLSize_t kEntityExpansionLimit = 10000;
+
+bool ReadFileBytes(const char* path, std::vector<char>& bytes) {
+  FILE* file = nullptr;
+  if (fopen_s(&file, path, "rb") != 0 || file == nullptr) return false;
+  char block[65536];
+  size_t count;
+  while ((count = std::fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + count);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+std::string FoldedPath(const Core::CCharString& path) {
+  std::string folded(path.GetCString());
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+Core::CCharString Concat(const char* a, const char* b, const char* c = nullptr) {
+  Core::CCharString text(a);
+  text.Append(b, false);
+  text.Append(c, false);
+  return text;
+}
+
+}  // namespace
+
+// The reader's callbacks, handed on to the parser.
+class CSkinParser::CReaderEvents : public XC::DefaultHandler {
+ public:
+  explicit CReaderEvents(CSkinParser* parser) : m_parser(parser) {}
+
+  void setDocumentLocator(const XC::Locator* const locator) override { m_locator = locator; }
+
+  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                    const XC::Attributes& attributes) override {
+    Core::CCharString name;
+    TranscodeFromXML(qname, name);
+    CXMLNamedAttributes named;
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+      named.AddAttribute(attributes.getQName(i), attributes.getValue(i));
+    }
+    m_parser->OnReaderStartElement(name.GetCString(), named);
+  }
+
+  void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override {
+    if (m_parser->m_stopped) return;
+    Core::CCharString name;
+    TranscodeFromXML(qname, name);
+    m_parser->DispatchEnd(name.GetCString());
+  }
+
+  void warning(const XC::SAXParseException& problem) override { Report(Core::IMessageLog::kWarning, "%d: ", problem); }
+  void error(const XC::SAXParseException& problem) override { Report(Core::IMessageLog::kError, "line %d: ", problem); }
+  void fatalError(const XC::SAXParseException& problem) override {
+    Report(Core::IMessageLog::kError, "Fatal error line %d: ", problem);
+  }
+
+  // External entities and DTDs are never fetched.
+  XC::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override { return nullptr; }
+
+  int GetLine() const { return m_locator != nullptr ? Clamp(m_locator->getLineNumber()) : 0; }
+  int GetColumn() const { return m_locator != nullptr ? Clamp(m_locator->getColumnNumber()) : 0; }
+
+ private:
+  static int Clamp(XMLFileLoc value) { return value > XMLFileLoc(INT_MAX) ? INT_MAX : static_cast<int>(value); }
+
+  void Report(int type, const char* format, const XC::SAXParseException& problem) {
+    Core::CCharString message;
+    TranscodeFromXML(problem.getMessage(), message);
+    m_parser->OnReaderProblem(type, format, Clamp(problem.getLineNumber()), message.GetCString());
+  }
+
+  CSkinParser* m_parser;
+  const XC::Locator* m_locator = nullptr;
+};
+
+bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& stream) const {
+  const bool rootWritten = stream.WriteString("rootFilePath", m_parser->GetRootFolder());
+  return stream.WriteString("currentFile", m_parser->GetCurrentFile()) && rootWritten;
+}
+
+bool CSkinParser::CPublicState::DeSerialize(Serialization::IReadDataStream& stream) {
+  char* text = nullptr;
+  const bool rootRead = stream.ReadString("rootFilePath", text);
+  if (rootRead) m_parser->m_rootFolder.Attach(text);
+  text = nullptr;
+  const bool fileRead = stream.ReadString("currentFile", text);
+  if (fileRead) m_parser->m_currentFile.Attach(text);
+  return (rootRead && fileRead) || stream.IsIncremental();
+}
+
+CSkinParser::CSkinParser(Core::IMessageLog* log)
+    : m_log(log),
+      m_defines(log),
+      m_templates(log, "TEMPLATE", "TEMPLATE_INNER_CONTENT"),
+      m_repeatTemplates(log, "REPEAT", ""),
+      m_publicState(this) {
+  RegisterPreprocessorHandlers();
+}
+
+CSkinParser::~CSkinParser() {
+  // Pending replays refer to the templates: they go first.
+  m_templateInstances.clear();
+}
+
+void CSkinParser::ResetElementHandlers() {
+  ClearElementHandlers();
+  RegisterPreprocessorHandlers();
+}
+
+void CSkinParser::ClearElementHandlers() {
+  m_startHandlers.Clear();
+  m_endHandlers.Clear();
+}
+
+bool CSkinParser::AddStartElementHandler(const char* name, StartCommand* command) {
+  std::unique_ptr<StartCommand> owned(command);
+  if (name == nullptr) return false;
+  m_startHandlers.Erase(name);
+  m_startHandlers.Insert(name, std::move(owned));
+  return true;
+}
+
+bool CSkinParser::AddEndElementHandler(const char* name, EndCommand* command) {
+  std::unique_ptr<EndCommand> owned(command);
+  if (name == nullptr) return false;
+  m_endHandlers.Erase(name);
+  m_endHandlers.Insert(name, std::move(owned));
+  return true;
+}
+
+void CSkinParser::RemoveStartElementHandler(const char* name) {
+  if (name != nullptr) m_startHandlers.Erase(name);
+}
+
+void CSkinParser::RemoveEndElementHandler(const char* name) {
+  if (name != nullptr) m_endHandlers.Erase(name);
+}
+
+void CSkinParser::SetVariable(const char* name, const char* text) {
+  if (name == nullptr || *name == '\0') return;
+  m_variables.SetAttribute(name, text);
+}
+
+int CSkinParser::GetCurrentLine() const { return m_currentReader != nullptr ? m_currentReader->GetLine() : 0; }
+
+int CSkinParser::GetCurrentColumn() const { return m_currentReader != nullptr ? m_currentReader->GetColumn() : 0; }
+
+bool CSkinParser::FileExists(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  if (const bool* cached = m_fileExistsCache.Find(path)) return *cached;
+  const bool exists = CoreUtilities::FileExists(path);
+  m_fileExistsCache.Insert(path, bool(exists));
+  return exists;
+}
+
+// Parse runs
+
+bool CSkinParser::BeginRun() {
+  m_inRun = true;
+  const bool ready = InitializeXercesPlatform();
+  if (!ready) Log(Core::IMessageLog::kError, "Unknown internal error");
+  m_repeatTemplates.ClearTemplates();
+  ResetRepeatState();
+  m_includedOnce.clear();
+  m_openFiles.clear();
+  m_rootElementSeen = false;
+  m_defineMode = m_undefineMode = m_templateMode = false;
+  m_depth = 0;
+  m_replayNesting = 0;
+  m_replayed = 0;
+  m_stopped = false;
+  m_success = true;
+  return ready;
+}
+
+void CSkinParser::EndRun() {
+  m_templateInstances.clear();
+  m_contentRecorder.reset();
+  m_recorderNesting = 0;
+  m_recorderValue = 0;
+  m_defines.ClearDefinitions();
+  m_templates.ClearTemplates();
+  m_repeatTemplates.ClearTemplates();
+  ResetRepeatState();
+  m_variables.Clear();
+  m_localVariables.clear();
+  m_includedOnce.clear();
+  m_openFiles.clear();
+  m_rootElementSeen = false;
+  m_defineMode = m_undefineMode = m_templateMode = false;
+  m_rootFolder.Clear(true);
+  m_depth = 0;
+  m_replayNesting = 0;
+  m_currentReader = nullptr;
+  m_replayed = 0;
+  m_stopped = false;
+  m_inRun = false;
+}
+
+bool CSkinParser::ParseFile(const char* path) {
+  if (m_inRun) return false;  // a handler cannot start a second run on its own parser
+  if (path == nullptr) path = "";
+  if (!BeginRun()) {
+    EndRun();
+    return false;
+  }
+  Core::CCharString normalized(path);
+  CoreUtilities::NormalizePath(normalized);
+  m_rootFolder.Attach(CoreUtilities::GetPathFolder(normalized));
+  const bool result = ParseOneFile(path);
+  EndRun();
+  return result;
+}
+
+bool CSkinParser::ParseText(const char* text) {
+  if (m_inRun) return false;
+  bool result = false;
+  if (BeginRun() && text != nullptr) result = ParseBuffer(text, std::strlen(text), "");
+  EndRun();
+  return result;
+}
+
+bool CSkinParser::ParseOneFile(const char* path) {
+  const Core::CCharString savedFile(m_currentFile);
+  CReaderEvents* const savedReader = m_currentReader;
+  m_currentFile = path;
+  CoreUtilities::NormalizePath(m_currentFile);
+  const std::string key = FoldedPath(m_currentFile);
+  bool result = false;
+  std::vector<char> bytes;
+  if (!FileExists(path)) {
+    Log(Core::IMessageLog::kError, Concat(path, ": file does not exist").GetCString());
+  } else if (std::find(m_openFiles.begin(), m_openFiles.end(), key) != m_openFiles.end()) {
+    Log(Core::IMessageLog::kError, Concat(path, ": include refused, the file is already being read").GetCString());
+  } else if (static_cast<int>(m_openFiles.size()) >= kMaxIncludeDepth) {
+    Log(Core::IMessageLog::kError, Concat(path, ": include refused, includes are nested too deeply").GetCString());
+  } else if (!ReadFileBytes(path, bytes)) {
+    Log(Core::IMessageLog::kError, Concat(path, ": file cannot be read").GetCString());
+  } else {
+    m_openFiles.push_back(key);
+    result = ParseBuffer(bytes.data(), bytes.size(), m_currentFile.GetCString());
+    m_openFiles.pop_back();
+  }
+  m_currentFile = savedFile;
+  m_currentReader = savedReader;
+  return result;
+}
+
+bool CSkinParser::ParseBuffer(const char* bytes, size_t size, const char* identifier) {
+  CReaderEvents* const savedReader = m_currentReader;
+  CReaderEvents events(this);
+  XC::SecurityManager security;
+  security.setEntityExpansionLimit(kEntityExpansionLimit);
+  const std::vector<XMLCh> id = TranscodeToXML(identifier);
+  bool result = false;
+  try {
+    std::unique_ptr<XC::SAX2XMLReader> reader(XC::XMLReaderFactory::createXMLReader());
+    reader->setFeature(XC::XMLUni::fgSAX2CoreValidation, false);
+    reader->setFeature(XC::XMLUni::fgXercesSchema, false);
+    reader->setFeature(XC::XMLUni::fgXercesLoadExternalDTD, false);
+    reader->setFeature(XC::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setProperty(XC::XMLUni::fgXercesSecurityManager, &security);
+    reader->setContentHandler(&events);
+    reader->setErrorHandler(&events);
+    reader->setEntityResolver(&events);
+    XC::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), size, id.data(), false);
+    m_currentReader = &events;
+    XC::XMLPScanToken token;
+    bool more = reader->parseFirst(source, token);
+    while (more && !m_stopped) more = reader->parseNext(token);
+    if (more) reader->parseReset(token);
+    result = m_success;
+  } catch (const XC::OutOfMemoryException&) {
+    Log(Core::IMessageLog::kError, "Out of memory");
+  } catch (const XC::XMLException&) {
+    Log(Core::IMessageLog::kError, "Internal error");
+  } catch (...) {
+    Log(Core::IMessageLog::kError, "Internal error");
+  }
+  m_currentReader = savedReader;
+  return result;
+}
+
+// Reader events
+
+void CSkinParser::OnReaderStartElement(const char* name, Containers::INamedAttributes& attributes) {
+  if (m_stopped) return;
+  m_currentElementName = name;
+  DispatchStart(name, attributes);
+}
+
+void CSkinParser::OnReaderProblem(int type, const char* format, int line, const char* message) {
+  Core::CCharString file(m_currentFile);
+  CoreUtilities::MakePathRelative(file, m_rootFolder.GetCString());
+  Core::CCharString text;
+  text.Format(format, line);
+  text.Append(message, false);
+  text.Append(" (", false);
+  text.AppendString(file, false);
+  text.Append(")", false);
+  Log(type, text.GetCString());
+  if (type == Core::IMessageLog::kError) m_success = false;
+}
+
+// Dispatch
+
+bool CSkinParser::StartElement(const char* name, Containers::INamedAttributes& attributes) {
+  if (!ConsumeReplayBudget()) return false;
+  return DispatchStart(name, attributes);
+}
+
+bool CSkinParser::EndElement(const char* name) {
+  if (m_stopped) return false;
+  return DispatchEnd(name);
+}
+
+bool CSkinParser::ConsumeReplayBudget() {
+  if (m_stopped) return false;
+  if (++m_replayed <= m_replayBudget) return true;
+  m_stopped = true;
+  m_success = false;
+  Core::CCharString message;
+  message.Format("Skin parsing stopped: templates and REPEAT elements replayed more than %lld elements",
+                 m_replayBudget);
+  Log(Core::IMessageLog::kError, message.GetCString());
+  return false;
+}
+
+bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& attributes) {
+  if (name == nullptr) return false;
+  bool result = true;
+  if (m_repeatRecording) {
+    m_repeatTemplates.RecordStartElement(name, attributes);
+    result = !m_repeatTemplates.IsDropping();
+  } else if (m_defineMode) {
+    ++m_depth;
+    if (m_startHandlers.Find(name) != nullptr) {
+      Log(Core::IMessageLog::kError,
+          Concat(name, ": you cannot redefine reserved elements. Please choose another name for your definition")
+              .GetCString());
+      result = false;
+    } else {
+      SubstituteAttributeVariables(m_variables, attributes, '$');
+      m_defines.Define(name, attributes);
+    }
+  } else if (m_templateMode) {
+    m_templates.RecordStartElement(name, attributes);
+    result = !m_templates.IsDropping();
+  } else if (m_undefineMode) {
+    ++m_depth;
+    m_defines.Undefine(name);
+  } else {
+    result = DispatchNormalStart(name, attributes);
+  }
+  m_success = m_success && result;
+  return result;
+}
+
+bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes) {
+  if (m_rootElementName.GetLength() > 0) {
+    if (!m_rootElementSeen) {
+      m_rootElementSeen = true;
+      if (!m_rootElementName.EqualsText(name)) {
+        Log(Core::IMessageLog::kError,
+            Concat("Invalid file: root element must be '", m_rootElementName.GetCString(), "'").GetCString());
+        return false;
+      }
+    } else if (m_rootElementName.EqualsText(name)) {
+      Log(Core::IMessageLog::kError,
+          Concat("Invalid file: '", m_rootElementName.GetCString(), "' is reserved for root element").GetCString());
+      return false;
+    }
+  }
+
+  if (const char* baseType = m_defines.Apply(name, attributes)) {
+    const Core::CCharString base(baseType);  // the definition may change during the dispatch
+    DispatchStart(base.GetCString(), attributes);
+    return true;
+  }
+
+  SubstituteAttributeVariables(m_variables, attributes, '$');
+
+  // An element named after a template is replaced by the template's body;
+  // its end resumes a replay that stopped at the content marker.
+  if (CTemplateRootNode* found = m_templates.GetTemplates().Find(name)) {
+    if (found->GetInstantiationCount() >= kMaxTemplateRecursion || m_replayNesting >= kMaxTemplateRecursion) {
+      Log(Core::IMessageLog::kWarning,
+          Concat("Recursion detected: '", name, " has been recursively instantiated more than 256 times.")
+              .GetCString());
+      m_templateInstances.emplace_back(nullptr);
+      return false;
+    }
+    ++m_depth;
+    ++m_replayNesting;
+    IParsedTemplateInstance* instance = found->Instantiate(attributes, *this);
+    --m_replayNesting;
+    --m_depth;
+    RemoveExpiredLocalVariables();
+    m_templateInstances.emplace_back(instance);
+    return true;
+  }
+
+  if (m_contentRecorder) {
+    ++m_recorderNesting;
+    m_contentRecorder->RecordStartElement(name, attributes);
+    return !m_contentRecorder->IsDropping();
+  }
+
+  ++m_depth;
+  if (std::unique_ptr<StartCommand>* handler = m_startHandlers.Find(name)) return (*handler)->Execute(attributes);
+  Log(Core::IMessageLog::kInfo, Concat("Skipping '", name, "': unknown tag").GetCString());
+  return true;
+}
+
+bool CSkinParser::DispatchEnd(const char* name) {
+  if (name == nullptr) return false;
+  bool result = true;
+  const char* baseType = nullptr;
+  if (m_repeatRecording && m_repeatTemplates.GetOpenNodeCount() != 1 &&
+      (std::strcmp(name, "REPEAT") != 0 || m_repeatTemplates.GetNestedCount() > 0)) {
+    m_repeatTemplates.RecordEndElement(name);
+  } else if (m_templateMode && m_templates.GetOpenNodeCount() != 1 &&
+             (std::strcmp(name, "TEMPLATE") != 0 || m_templates.GetNestedCount() > 0)) {
+    m_templates.RecordEndElement(name);
+  } else if (!m_defineMode && !m_undefineMode && (baseType = m_defines.GetBaseType(name)) != nullptr) {
+    const Core::CCharString base(baseType);
+    DispatchEnd(base.GetCString());
+  } else if (m_templates.GetTemplates().Find(name) != nullptr) {
+    if (!m_templateInstances.empty()) {
+      std::unique_ptr<IParsedTemplateInstance> instance(std::move(m_templateInstances.back()));
+      m_templateInstances.pop_back();
+      if (instance) {
+        if (m_replayNesting >= kMaxTemplateRecursion) {
+          Log(Core::IMessageLog::kWarning,
+              Concat("Recursion detected: '", name, " has been recursively instantiated more than 256 times.")
+                  .GetCString());
+          result = false;
+        } else {
+          ++m_replayNesting;
+          instance->Resume();
+          --m_replayNesting;
+        }
+      }
+    }
+  } else if (m_contentRecorder && m_recorderNesting > 0) {
+    --m_recorderNesting;
+    m_contentRecorder->RecordEndElement(name);
+  } else {
+    if (std::unique_ptr<EndCommand>* handler = m_endHandlers.Find(name)) result = (*handler)->Execute();
+    --m_depth;
+    RemoveExpiredLocalVariables();
+  }
+  m_success = m_success && result;
+  return result;
+}
+
+// Content recordings
+
+void CSkinParser::StartRecordingContent(int value) {
+  if (m_contentRecorder) return;
+  // Its one template is never refused, so the log only ever reports
+  // elements dropped for their depth.
+  m_contentRecorder.reset(new CTemplateParser(m_log, "", ""));
+  Containers::CNamedAttributes attributes;
+  attributes.SetAttribute("id", "RecordedContent");
+  m_contentRecorder->StartTemplate(attributes);
+  m_recorderValue = value;
+  m_recorderNesting = 0;
+}
+
+IParsedTemplate* CSkinParser::StopRecordingContent(int& value) {
+  value = 0;
+  if (!m_contentRecorder) return nullptr;
+  m_contentRecorder->EndTemplate();
+  IParsedTemplate* recorded = m_contentRecorder->GetTemplates().DetachTemplate("RecordedContent");
+  m_contentRecorder.reset();
+  m_recorderNesting = 0;
+  value = m_recorderValue;
+  m_recorderValue = 0;
+  return recorded;
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux

@@ -1,0 +1,242 @@
+// The skin document parser. Skins are XML read through Xerces-C's SAX2
+// reader; every element becomes a call of the handler registered for its
+// name. Before an element reaches a handler the parser applies element
+// definitions, substitutes variables into its attribute values, expands
+// templates and diverts elements into recordings (TEMPLATE and REPEAT bodies,
+// content recordings that handlers ask for). Every problem goes to the
+// message log; a parse succeeds only when no handler, rule or included file
+// failed and the reader reported no error.
+//
+// The reader never reaches outside the skin: files are read through the
+// platform's file calls and handed to Xerces as memory, external DTDs and
+// entities are never loaded, entity expansion is bounded, includes may not
+// cycle and nest at most kMaxIncludeDepth deep, and one parse run replays at
+// most the replay budget of template and REPEAT elements.
+//
+// A parser is used by one thread at a time; separate parsers may run on
+// separate threads at once.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/containers/DynamicVector.h"
+#include "core/events/Command.h"
+#include "core/objects/NamedAttributes.h"
+#include "core/serialization/Serializable.h"
+#include "core/system/MessageLog.h"
+#include "core/text/CharString.h"
+#include "core/text/TextKeyMap.h"
+#include "skin/preprocessor/DefineParser.h"
+#include "skin/preprocessor/ScriptEngine.h"
+#include "skin/templates/ParsedTemplate.h"
+#include "skin/templates/TemplateParser.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+using Containers::IConstNamedAttributes;
+
+// Parts of an attribute name (and of a file-name insertion), joined in order;
+// null entries count as empty.
+using CNameParts = Core::TDynamicVector<const char*>;
+
+class CSkinParser : public virtual IParserElementHandler {
+ public:
+  using StartCommand = Core::TIArgReturnCommand<bool, const IConstNamedAttributes&>;
+  using EndCommand = Core::TIReturnCommand<bool>;
+
+  static const int kMaxTemplateRecursion = 256;
+  static const int kMaxIncludeDepth = 32;
+  static const long long kDefaultReplayBudget = 1000000;
+
+  // The root folder and the current file, as saved state ("rootFilePath",
+  // "currentFile").
+  class CPublicState : public virtual Serialization::ISerializable {
+   public:
+    explicit CPublicState(CSkinParser* parser) : m_parser(parser) {}
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(Serialization::IReadDataStream& stream) override;
+
+   private:
+    CSkinParser* m_parser;
+  };
+
+  // log is required and not owned.
+  explicit CSkinParser(Core::IMessageLog* log);
+  ~CSkinParser() override;
+  CSkinParser(const CSkinParser&) = delete;
+  CSkinParser& operator=(const CSkinParser&) = delete;
+
+  // Handler tables. The tables own their commands; one start and one end
+  // handler per name, the last registration wins. A null name destroys the
+  // command and returns false.
+  void ResetElementHandlers();
+  void ClearElementHandlers();
+  bool AddStartElementHandler(const char* name, StartCommand* command);
+  bool AddEndElementHandler(const char* name, EndCommand* command);
+  void RemoveStartElementHandler(const char* name);
+  void RemoveEndElementHandler(const char* name);
+  template <class T, class U>
+  bool AddStartElementMethod(const char* name, T* object, bool (U::*member)(const IConstNamedAttributes&)) {
+    return AddStartElementHandler(name,
+                                  new Core::TArgReturnCommand<T, bool, const IConstNamedAttributes&>(object, member));
+  }
+  template <class T, class U>
+  bool AddEndElementMethod(const char* name, T* object, bool (U::*member)()) {
+    return AddEndElementHandler(name, new Core::TReturnCommand<T, bool>(object, member));
+  }
+
+  // The element every parsed file must have as its root; empty: no check.
+  void SetRootElementName(const char* name) { m_rootElementName = name; }
+  // Sets a preprocessor variable without any message (null or empty name:
+  // nothing). Variables set before a parse are visible in it.
+  void SetVariable(const char* name, const char* text);
+  const char* GetVariable(const char* name) const { return m_variables.GetAttribute(name); }
+  void SetScriptEngine(IScriptEngine* engine) { m_scriptEngine = engine; }
+  void ClearFileExistsCache() { m_fileExistsCache.Clear(); }
+  // Elements (and REPEAT iterations) that templates and REPEAT may replay in
+  // one parse run; replays made outside a run share one budget until the
+  // next run.
+  void SetReplayBudget(long long elements) { m_replayBudget = elements; }
+
+  // A parse run over a skin file, or over XML text in memory (null: false).
+  // Includes of a text resolve against the working folder.
+  bool ParseFile(const char* path);
+  bool ParseText(const char* text);
+
+  // Valid during a pass.
+  const char* GetRootFolder() const { return m_rootFolder.GetCString(); }
+  const char* GetCurrentFile() const { return m_currentFile.GetCString(); }
+  const char* GetCurrentElementName() const { return m_currentElementName.GetCString(); }
+  int GetCurrentLine() const;
+  int GetCurrentColumn() const;
+
+  // Records the elements that follow (the children of the element being
+  // handled) into a template instead of dispatching them; ignored while a
+  // recording runs. Stop hands the template to the caller with the value
+  // given at the start; null and 0 without a recording.
+  void StartRecordingContent(int value);
+  IParsedTemplate* StopRecordingContent(int& value);
+
+  // Cached file-existence test; null or empty paths are missing.
+  bool FileExists(const char* path);
+
+  // Path lookups against the root folder. Each returns a new text that the
+  // caller frees with delete[], or null.
+  // name + suffix resolved; else name resolved with insertion put before
+  // its extension.
+  char* GetPathAttributeVariant(const IConstNamedAttributes& source, const char* name, const char* suffix,
+                                const char* insertion);
+  // The attribute named by all parts joined, resolved.
+  char* GetJoinedPathAttribute(const IConstNamedAttributes& source, const CNameParts& parts);
+  // From the longest leading run of parts that names an attribute down to
+  // the first part: that attribute's path with the remaining parts inserted
+  // before its extension, when such a file exists.
+  char* FindExistingPathVariant(const IConstNamedAttributes& source, const CNameParts& parts);
+  // The attribute of all parts joined when present; otherwise the first
+  // existing variant of all parts, then of fewer and fewer leading parts.
+  char* FindImagePath(const IConstNamedAttributes& source, const CNameParts& parts);
+  // A companion file (a mask) of an image named by parts.
+  char* FindCompanionImagePath(const IConstNamedAttributes& source, const CNameParts& parts,
+                               const CNameParts& companionParts);
+
+  // Element dispatch; also the target of template replays.
+  bool StartElement(const char* name, Containers::INamedAttributes& attributes) override;
+  bool EndElement(const char* name) override;
+
+  CPublicState& GetPublicState() { return m_publicState; }
+
+  // Reads an integer attribute that may hold a constant formula (an integer
+  // text is taken as it is; a formula's value is truncated toward zero and
+  // saturated to the int range). A missing or empty attribute leaves value
+  // unchanged. An invalid formula is logged with the current line; false.
+  bool ParseIntOrFormula(const IConstNamedAttributes& attributes, const char* name, int& value);
+
+ private:
+  class CReaderEvents;
+  friend class CReaderEvents;
+  struct LocalVariable {
+    int depth;
+    Core::CCharString name;
+  };
+
+  // Parse run and file parse.
+  bool BeginRun();
+  void EndRun();
+  bool ParseOneFile(const char* path);
+  bool ParseBuffer(const char* bytes, size_t size, const char* identifier);
+  void OnReaderStartElement(const char* name, Containers::INamedAttributes& attributes);
+  void OnReaderProblem(int type, const char* format, int line, const char* message);
+  bool DispatchStart(const char* name, Containers::INamedAttributes& attributes);
+  bool DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes);
+  bool DispatchEnd(const char* name);
+  // Counts one replayed element or REPEAT iteration against the budget;
+  // false once the run has been stopped.
+  bool ConsumeReplayBudget();
+  void Log(int type, const char* text) { m_log->AddMessage(type, text, 0); }
+
+  // Preprocessor handlers.
+  void RegisterPreprocessorHandlers();
+  bool OnInclude(const IConstNamedAttributes& attributes);
+  bool OnIncludeOnce(const IConstNamedAttributes& attributes);
+  bool OnDefineStart(const IConstNamedAttributes& attributes);
+  bool OnDefineEnd();
+  bool OnUndefineStart(const IConstNamedAttributes& attributes);
+  bool OnUndefineEnd();
+  bool OnTemplateStart(const IConstNamedAttributes& attributes);
+  bool OnTemplateEnd();
+  bool OnVariable(const IConstNamedAttributes& attributes);
+  bool OnLocalVariable(const IConstNamedAttributes& attributes);
+  bool OnRepeatStart(const IConstNamedAttributes& attributes);
+  bool OnRepeatEnd();
+  bool OnScript(const IConstNamedAttributes& attributes);
+  void RemoveExpiredLocalVariables();
+  void ResetRepeatState();
+
+  char* FindExistingPathVariant(const IConstNamedAttributes& source, const char* const* parts, int count);
+
+  Core::IMessageLog* m_log;
+  bool m_success = true;
+  Core::CCharString m_currentElementName;
+  bool m_rootElementSeen = false;
+  CoreUtilities::TTextKeyMap<bool> m_fileExistsCache;
+  CoreUtilities::TTextKeyMap<std::unique_ptr<StartCommand>> m_startHandlers;
+  CoreUtilities::TTextKeyMap<std::unique_ptr<EndCommand>> m_endHandlers;
+  CDefineParser m_defines;
+  CTemplateParser m_templates;
+  CTemplateParser m_repeatTemplates;
+  int m_repeatCount = 0;
+  int m_repeatStart = 0;
+  Core::CCharString m_repeatIndexList;
+  Core::CCharString m_repeatIndexName;
+  bool m_repeatRecording = false;
+  std::unique_ptr<CTemplateParser> m_contentRecorder;
+  int m_recorderValue = 0;
+  int m_recorderNesting = 0;
+  bool m_defineMode = false;
+  bool m_undefineMode = false;
+  bool m_templateMode = false;
+  CReaderEvents* m_currentReader = nullptr;  // the reader of the file being read
+  Containers::CNamedAttributes m_variables;
+  Core::CCharString m_rootElementName;
+  Core::CCharString m_currentFile;
+  Core::CCharString m_rootFolder;
+  std::set<Core::CCharString> m_includedOnce;
+  std::vector<std::string> m_openFiles;  // files being read, outermost first, folded to lower case
+  std::vector<std::unique_ptr<IParsedTemplateInstance>> m_templateInstances;  // entries may be null
+  std::vector<LocalVariable> m_localVariables;
+  int m_depth = 0;
+  int m_replayNesting = 0;  // template replays and resumes in progress, nested
+  IScriptEngine* m_scriptEngine = nullptr;
+  CPublicState m_publicState;
+  bool m_inRun = false;
+  long long m_replayBudget = kDefaultReplayBudget;
+  long long m_replayed = 0;
+  bool m_stopped = false;
+};
+
+}  // namespace AppEngine
+}  // namespace Pollux

@@ -1,0 +1,196 @@
+#include "datamodel/proxies/CaptureValueMTProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "datamodel/capture/CaptureParam.h"
+#include "datamodel/capture/CaptureString.h"
+#include "tests/support/CrossThreadTestSupport.h"
+#include "tests/support/CaptureEventLog.h"
+
+namespace {
+
+using namespace Pollux;
+using DataModel::CCaptureParamMTProxy;
+using DataModel::CCaptureStringMTProxy;
+using DataModel::CConstCaptureParamMTProxy;
+using DataModel::Objects::CCaptureParam;
+using DataModel::Objects::CCaptureString;
+using Testing::CCaptureEventLog;
+using Testing::CEventLog;
+using Testing::CLogListener;
+using Testing::CSourceThread;
+using Testing::CTickInvoker;
+
+// The source parameter (range 0 to 10) lives on the source thread; the
+// proxy and its listeners on the test's thread.
+class ParamMTProxyTest : public ::testing::Test {
+ protected:
+  ParamMTProxyTest() {
+    source_.Run([this] {
+      param_.GetParamInfo().SetMin(0.0);
+      param_.GetParamInfo().SetMax(10.0);
+      param_.SetValue(4.0);
+    });
+  }
+  CCaptureParam param_;
+  CSourceThread source_;
+  CTickInvoker target_;
+};
+
+TEST_F(ParamMTProxyTest, StartsWithTheSourceValueAndTakesOnlyTheLastOfABurstAtTheTick) {
+  CConstCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop());
+  ASSERT_TRUE(proxy.IsConnected());
+  EXPECT_EQ(proxy.GetValue(), 4.0);
+  EXPECT_EQ(&proxy.GetInfo(), &param_.GetInfo());
+  CCaptureEventLog log(proxy);
+
+  source_.Run([this] {
+    param_.SetValue(1.0);
+    param_.SetValue(2.0);
+    param_.SetValue(3.0);
+  });
+  EXPECT_EQ(proxy.GetValue(), 4.0) << "nothing before the tick";
+  target_.Tick();
+  EXPECT_EQ(proxy.GetValue(), 3.0);
+  EXPECT_EQ(log.Changed(), 1);
+}
+
+TEST_F(ParamMTProxyTest, WritesReachTheSourceAndTheClampedValueComesBackAtTheTick) {
+  CCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop());
+  CCaptureEventLog log(proxy);
+  CEventLog setLog;
+  CLogListener sourceSet(setLog, param_.GetValueSetEvent(), "set");
+
+  proxy.SetValue(25.0);
+  EXPECT_EQ(proxy.GetValue(), 25.0) << "the unclamped value first";
+  EXPECT_EQ(param_.GetValue(), 10.0);
+  EXPECT_EQ(log.Changed(), 1);
+  target_.Tick();
+  EXPECT_EQ(proxy.GetValue(), 10.0);
+  EXPECT_EQ(log.Changed(), 2);
+
+  // The same value still goes to the source; the proxy notifies nothing.
+  proxy.SetValue(10.0);
+  target_.Tick();
+  EXPECT_EQ(setLog.Count("set"), 2);
+  EXPECT_EQ(log.Changed(), 2);
+
+  // A NaN always differs.
+  proxy.SetValue(std::nan(""));
+  EXPECT_EQ(log.Changed(), 3);
+}
+
+TEST_F(ParamMTProxyTest, GesturesNotifyOnceOnEachSide) {
+  CCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop());
+  CCaptureEventLog log(proxy);
+  CCaptureEventLog sourceLog(param_);
+
+  proxy.Capture();
+  target_.Tick();
+  EXPECT_TRUE(proxy.IsCaptured());
+  EXPECT_TRUE(param_.IsCaptured());
+  EXPECT_EQ(log.Captured(), 1);
+  EXPECT_EQ(sourceLog.Captured(), 1);
+  EXPECT_EQ(target_.Posted(), 0) << "the source's echo finds the proxy captured";
+
+  proxy.Release();
+  target_.Tick();
+  EXPECT_FALSE(param_.IsCaptured());
+  EXPECT_EQ(log.Released(), 1);
+  EXPECT_EQ(sourceLog.Released(), 1);
+}
+
+TEST_F(ParamMTProxyTest, SourceGesturesReachTheProxyAtTicksInTheSourcesOrder) {
+  source_.Run([this] { param_.Capture(); });
+  CConstCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop());
+  EXPECT_TRUE(proxy.IsCaptured()) << "captured from the start";
+  source_.Run([this] { param_.Release(); });
+  CCaptureEventLog log(proxy);
+
+  // Captured, changed and released between two ticks: one change only.
+  target_.Tick();
+  EXPECT_FALSE(proxy.IsCaptured());
+  log.Clear();
+  source_.Run([this] {
+    param_.Capture();
+    param_.SetValue(5.0);
+    param_.Release();
+  });
+  target_.Tick();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"changed"}));
+  EXPECT_EQ(proxy.GetValue(), 5.0);
+
+  // Captured before a tick, released after it.
+  log.Clear();
+  source_.Run([this] { param_.Capture(); });
+  target_.Tick();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"captured"}));
+  source_.Run([this] { param_.Release(); });
+  target_.Tick();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"captured", "released"}));
+}
+
+TEST_F(ParamMTProxyTest, AQueuedUpdateOfADestroyedProxyRunsNothingAndTheSourceIsLeftClean) {
+  {
+    CConstCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop());
+    EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), 1);
+    source_.Run([this] {
+      param_.SetValue(7.0);
+      param_.Capture();
+    });
+    EXPECT_EQ(target_.Queued(), 2);
+  }
+  target_.Tick();  // a use after free here is caught by the sanitizers
+  EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), 0);
+  EXPECT_EQ(Testing::ListenerCount(param_.GetCapturedEvent()), 0);
+  EXPECT_EQ(Testing::ListenerCount(param_.GetReleasedEvent()), 0);
+}
+
+TEST_F(ParamMTProxyTest, AProxyOutlivingTheSourceLoopDetachesWithoutWaiting) {
+  auto proxy = std::make_unique<CCaptureParamMTProxy>(&param_, &target_, &source_.Loop());
+  source_.Loop().Stop();
+  proxy->SetValue(3.0);  // the loop runs nothing any more: the write is lost, nothing hangs
+  EXPECT_EQ(param_.GetValue(), 4.0);
+  proxy.reset();
+  EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), 0);
+  EXPECT_EQ(Testing::ListenerCount(param_.GetCapturedEvent()), 0);
+
+  // Created on a stopped loop: unconnected, and it follows nothing.
+  CConstCaptureParamMTProxy late(&param_, &target_, &source_.Loop());
+  EXPECT_FALSE(late.IsConnected());
+  EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), 0);
+}
+
+TEST(StringMTProxyTest, FollowsTheSourceTextAndSendsWrites) {
+  CCaptureString text;
+  CSourceThread source;
+  CTickInvoker target;
+  source.Run([&] { text.SetValue("alpha"); });
+  CCaptureStringMTProxy proxy(&text, &target, &source.Loop());
+  EXPECT_STREQ(proxy.GetValue(), "alpha");
+  CCaptureEventLog log(proxy);
+
+  source.Run([&] {
+    text.SetValue("beta");
+    text.SetValue("gamma");
+  });
+  target.Tick();
+  EXPECT_STREQ(proxy.GetValue(), "gamma");
+  EXPECT_EQ(log.Changed(), 1);
+
+  proxy.SetValue("delta");
+  EXPECT_STREQ(proxy.GetValue(), "delta");
+  EXPECT_STREQ(text.GetValue(), "delta");
+  EXPECT_EQ(log.Changed(), 2);
+  target.Tick();
+  EXPECT_EQ(log.Changed(), 2) << "the echo finds the same text";
+
+  proxy.SetValue(nullptr);  // null is the empty text
+  EXPECT_STREQ(proxy.GetValue(), "");
+  EXPECT_STREQ(text.GetValue(), "");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "math/functions/FunctionProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "math/formula/Formula.h"
+#include "math/functions/ConstantFunction.h"
+#include "math/functions/FunctionsCombination.h"
+#include "math/functions/FunctionsComposition.h"
+#include "math/functions/LibraryFunction.h"
+
+using namespace Pollux::Math;
+namespace FL = Pollux::Math::FunctionsLibrary;
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+template <double (*F)(double)>
+IFunction* Library() {
+  return TFunction<F>::GetInstance().Clone();
+}
+template <double (*F)(double, double)>
+IBinaryFunction* BinaryLibrary() {
+  return TBinaryFunction<F>::GetInstance().Clone();
+}
+
+}  // namespace
+
+// Compiled formulas give, bit for bit, what the same expression written in
+// C++ gives, over the operations the flattened program runs in place, calls
+// to library functions, the other combine functions, nesting and
+// compositions of combinations.
+TEST(FunctionProgram, FormulasEvaluateAsTheExpressionsTheyWrite) {
+  const struct {
+    const char* text;
+    double (*expected)(double);
+  } cases[] = {
+      {"sin(x) * 0.5 + x * x - abs(x - 1) / 3",
+       [](double x) { return std::sin(x) * 0.5 + x * x - std::abs(x - 1) / 3; }},
+      {"2 / x - (x + 1) * (x - 2)", [](double x) { return 2 / x - (x + 1) * (x - 2); }},
+      {"max(x, 0.25) ^ 2 + min(1, x)", [](double x) { return FL::Power(FL::Max(x, 0.25), 2) + FL::Min(1, x); }},
+      {"exp(sqrt(abs(x * 3 - 1)) / 2)", [](double x) { return FL::Exp(FL::SquareRoot(std::abs(x * 3 - 1)) / 2); }},
+      {"-(x < 0.5) + pi", [](double x) { return -FL::LowerThan(x, 0.5) + 3.141592653589793; }},
+      {"x", [](double x) { return x; }},
+  };
+  const double xs[] = {-2.0,
+                       -0.5,
+                       0.0,
+                       0.25,
+                       1.0,
+                       3.5,
+                       std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()};
+  for (const auto& c : cases) {
+    std::unique_ptr<IFunction> formula(ParseFunctionFormula(c.text, "x"));
+    ASSERT_TRUE(formula) << c.text;
+    std::unique_ptr<IFunction> clone(formula->Clone());
+    for (double x : xs) {
+      EXPECT_TRUE(SameBits(formula->Evaluate(x), c.expected(x))) << c.text << " at " << x;
+      EXPECT_TRUE(SameBits(clone->Evaluate(x), c.expected(x))) << c.text << " at " << x;
+    }
+  }
+}
+
+// A change anywhere in the tree shows at once: a constant's value, a slot of
+// a nested composition, the count of its slots, and members replaced by a
+// nested combination's read.
+TEST(FunctionProgram, ChangesInsideTheTreeShowAtOnce) {
+  // (sin(x) composed with nothing else) * k + x
+  CConstantFunction* k = new CConstantFunction(2.0);
+  CFunctionsComposition* inner = new CFunctionsComposition(2, true);
+  inner->SetFunction(0, Library<&FL::Identity>());
+  inner->SetFunction(1, Library<&FL::Sin>());
+  CFunctionsCombination* product = new CFunctionsCombination(inner, k, BinaryLibrary<&FL::Product>(), true);
+  CFunctionsCombination root(product, Library<&FL::Identity>(), BinaryLibrary<&FL::Sum>(), true);
+  EXPECT_EQ(root.Evaluate(0.5), std::sin(0.5) * 2.0 + 0.5);
+
+  k->SetValue(3.0);
+  EXPECT_EQ(root.Evaluate(0.5), std::sin(0.5) * 3.0 + 0.5);
+
+  inner->SetFunction(1, Library<&FL::Cos>());
+  EXPECT_EQ(root.Evaluate(0.5), std::cos(0.5) * 3.0 + 0.5);
+
+  inner->SetFunction(0, Library<&FL::Square>());
+  EXPECT_EQ(root.Evaluate(0.5), std::cos(0.25) * 3.0 + 0.5);
+
+  inner->SetCount(1);  // only the square is left
+  EXPECT_EQ(root.Evaluate(0.5), 0.25 * 3.0 + 0.5);
+  inner->SetCount(0);  // no slot: the argument itself
+  EXPECT_EQ(root.Evaluate(0.5), 0.5 * 3.0 + 0.5);
+
+  // A copy made now follows its own tree only.
+  std::unique_ptr<IFunction> copy(root.Clone());
+  k->SetValue(10.0);
+  EXPECT_EQ(root.Evaluate(0.5), 0.5 * 10.0 + 0.5);
+  EXPECT_EQ(copy->Evaluate(0.5), 0.5 * 3.0 + 0.5);
+}
+
+// A nested member of a class the program does not flatten, and a subclass of
+// a combination, are still evaluated through their own Evaluate.
+TEST(FunctionProgram, OtherMembersAreCalledThroughTheirOwnEvaluate) {
+  struct CDoubled : CFunctionsCombination {
+    CDoubled()
+        : CFunctionsCombination(TFunction<&FL::Identity>::GetInstance().Clone(), new CConstantFunction(1.0),
+                                TBinaryFunction<&FL::Sum>::GetInstance().Clone(), true) {}
+    double Evaluate(double x) const override { return 2.0 * CFunctionsCombination::Evaluate(x); }
+  };
+  CFunctionsCombination root(new CDoubled, Library<&FL::Identity>(), BinaryLibrary<&FL::Product>(), true);
+  EXPECT_EQ(root.Evaluate(3.0), 2.0 * (3.0 + 1.0) * 3.0);
+
+  CFunctionsCombination average(Library<&FL::Identity>(), new CConstantFunction(4.0), BinaryLibrary<&FL::Average>(),
+                                true);
+  EXPECT_EQ(average.Evaluate(2.0), FL::Average(2.0, 4.0));
+
+  // Surfaces as combine functions: a combination of surfaces (called
+  // directly) and a constant surface (through its Evaluate).
+  CFunctionsCombination surface(Library<&FL::Square>(), Library<&FL::Identity>(),
+                                new CBinaryFunctionsCombination(BinaryLibrary<&FL::X>(), BinaryLibrary<&FL::Y>(),
+                                                                BinaryLibrary<&FL::Difference>(), true),
+                                true);
+  EXPECT_EQ(surface.Evaluate(3.0), 9.0 - 3.0);
+  CFunctionsCombination flat(Library<&FL::Square>(), Library<&FL::Identity>(), new CConstantBinaryFunction(7.0), true);
+  EXPECT_EQ(flat.Evaluate(3.0), 7.0);
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/containers/DynamicCollection.h"
+#include "core/objects/Dirty.h"
+#include "dsp/descriptions/FilterProductInfo.h"
+#include "dsp/filters/BaseCoreDSPFilter.h"
+#include "dsp/filters/FilterProperties.h"
+#include "dsp/filters/ParamsValues.h"
+#include "plugin/exchange/AudioThreadExchange.h"
+#include "tests/plugin/support/CountingCommand.h"
+
+using namespace Pollux;
+using namespace Pollux::Audio;
+using namespace Pollux::Audio::Plugin;
+using DataModel::Objects::CMTCaptureParam;
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::CStringInfo;
+using DataModel::Objects::IConstParamInfo;
+using DataModel::Objects::IConstStringInfo;
+
+namespace {
+
+template <class C, class I>
+using Infos = CoreUtilities::TDynamicCollection<C, I, Containers::IConstVector<I>>;
+
+// Two parameters (0 to 10), an input text and, when asked, an output text and
+// a private output whose values the test sets before SyncOutputs.
+class ExchangeFilter : public DSP::CBaseCoreDSPFilter {
+ public:
+  explicit ExchangeFilter(bool outputs) {
+    Infos<CParamInfo, IConstParamInfo> params;
+    params.Add(CParamInfo(2, 0, 10, 1.0, "A", nullptr, nullptr, nullptr, nullptr));
+    params.Add(CParamInfo(2, 0, 10, 2.0, "B", nullptr, nullptr, nullptr, nullptr));
+    AddInputParamsInfo(params);
+    Infos<CStringInfo, IConstStringInfo> strings;
+    strings.Add(CStringInfo("Label", nullptr, "first"));
+    AddInputStringsInfo(strings);
+    if (outputs) AddOutputStringsInfo(strings);
+    m_outputTexts.SetCount(outputs ? 1 : 0);
+    m_outputDirty.SetCount(outputs ? 1 : 0);
+  }
+
+  IFilter* Clone() const override { return nullptr; }
+  const DSP::IProcessInfo* GetProcessInfo() const override { return nullptr; }
+  const DSP::IConstFilterProductInfo& GetProductInfo() const override {
+    static const DSP::CFilterProductInfo info("Tests", "Exchange", "1.0", "", "", 1, "");
+    return info;
+  }
+  void UpdateInputs(const DSP::IConstFilterProperties& properties) override {
+    ++updates;
+    DSP::CBaseCoreDSPFilter::UpdateInputs(properties);
+  }
+  void SyncOutputs() override {
+    if (m_outputTexts.GetCount() == 0) return;
+    m_outputTexts.SetValue(0, pendingText.c_str());
+    m_outputDirty.GetItem(0).SetDirty();
+  }
+  const IStringsValues& GetOutputStringsValues() const override { return m_outputTexts; }
+  IDirtyFlags& GetOutputStringsDirty() override { return m_outputDirty; }
+  const IParamsValues& GetPrivateOutputParamsValues() const override { return privateValues; }
+
+  std::string pendingText = "out";
+  DSP::CParamsValues privateValues{1};
+  int updates = 0;
+
+ private:
+  Containers::ValueVector<const char*, Core::CCharString> m_outputTexts;
+  CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_outputDirty;
+};
+
+struct Params : public Containers::IVector<IExchangeParam> {
+  explicit Params(int count) {
+    for (int i = 0; i < count; ++i) {
+      items.push_back(std::make_unique<CMTCaptureParam>());
+      items.back()->GetParamInfo().SetMax(10.0);
+    }
+  }
+  int GetCount() const override { return static_cast<int>(items.size()); }
+  const IExchangeParam* GetAt(int i) const override { return items[i].get(); }
+  IExchangeParam* GetAt(int i) override { return items[i].get(); }
+  std::vector<std::unique_ptr<CMTCaptureParam>> items;
+};
+
+struct PrivateParams : public Containers::IVector<CMTCaptureParam> {
+  PrivateParams() { item.GetParamInfo().SetMax(100.0); }
+  int GetCount() const override { return 1; }
+  const CMTCaptureParam* GetAt(int) const override { return &item; }
+  CMTCaptureParam* GetAt(int) override { return &item; }
+  CMTCaptureParam item;
+};
+
+// An instance's worth of parts around one filter.
+struct Instance {
+  explicit Instance(bool outputs)
+      : filter(outputs),
+        inputStrings(filter.GetInputStringsInfo(), &inputLock),
+        outputStrings(filter.GetOutputStringsInfo(), filter.GetOutputStringsValues(), &outputLock) {
+    CAudioThreadExchangeParts parts;
+    parts.filter = &filter;
+    parts.properties = &properties;
+    parts.inputLock = &inputLock;
+    parts.outputLock = &outputLock;
+    parts.inputStrings = &inputStrings;
+    parts.outputStrings = &outputStrings;
+    parts.privateOutputParams = &privateParams;
+    parts.ownOutputSync = &ownSync;
+    exchange = std::make_unique<CAudioThreadExchange>(parts);
+    exchange->SetInputParams(&params);
+  }
+
+  ExchangeFilter filter;
+  DSP::CFilterPropertiesVariations properties;
+  System::CCriticalSection inputLock, outputLock;
+  CExchangeInputStrings inputStrings;
+  CExchangeOutputStrings outputStrings;
+  Params params{3};  // "Bypass" first
+  PrivateParams privateParams;
+  DSP::COutputDataSync ownSync;
+  std::unique_ptr<CAudioThreadExchange> exchange;
+};
+
+std::string Text(char* owned) {
+  std::string text = owned ? owned : "";
+  delete[] owned;
+  return text;
+}
+
+}  // namespace
+
+TEST(AudioThreadExchange, GathersOnlyChangedInputsOnceApplied) {
+  Instance instance(false);
+  const DSP::IConstFilterProperties* first = instance.exchange->UpdateInputs();
+  ASSERT_NE(first, nullptr) << "before inputs are applied every input counts";
+  EXPECT_TRUE(DSP::HasAnyFlagSet(first->GetChanges(DSP::kParamsGroup)));
+  instance.exchange->ApplyAllInputs();
+  EXPECT_TRUE(instance.exchange->AreInputsApplied());
+  EXPECT_EQ(instance.filter.updates, 1);
+  EXPECT_STREQ(instance.properties.GetStartProperties().GetStringsValues().GetValue(0)->GetValue(), "first");
+
+  EXPECT_EQ(instance.properties.GetStartProperties().GetParamsValues().GetValue(0), 0.0)
+      << "the connected parameters' values replace the defaults";
+  EXPECT_EQ(instance.exchange->PrepareBlockInputs(64), nullptr) << "nothing changed";
+
+  instance.params.items[0]->SetValue(1.0);  // the bypass never reaches the filter
+  EXPECT_EQ(instance.exchange->PrepareBlockInputs(64), nullptr);
+
+  instance.params.items[2]->SetValue(6.4);
+  const DSP::IConstFilterPropertiesVariations* variations = instance.exchange->PrepareBlockInputs(64);
+  ASSERT_NE(variations, nullptr);
+  const DSP::IConstFilterProperties& end = variations->GetEndProperties();
+  EXPECT_FALSE(end.GetChanges(DSP::kParamsGroup).GetAt(0)->IsDirty());
+  EXPECT_TRUE(end.GetChanges(DSP::kParamsGroup).GetAt(1)->IsDirty());
+  EXPECT_EQ(end.GetParamsValues().GetValue(1), 6.4);
+  EXPECT_FALSE(end.GetChanges(DSP::kStringsGroup).GetAt(0)->IsDirty());
+  instance.properties.Flip();
+
+  // A new text reaches the filter as the element's own item, not a copy.
+  instance.inputStrings.GetAt(0)->SetValue("second");
+  variations = instance.exchange->PrepareBlockInputs(64);
+  ASSERT_NE(variations, nullptr);
+  Core::IRefCountItem<const char*>* item = variations->GetEndProperties().GetStringsValues().GetValue(0);
+  System::CCriticalSection& lock = instance.inputLock;
+  lock.Lock();
+  EXPECT_EQ(item, instance.inputStrings.GetElement(0).GetCurrentItem());
+  lock.Unlock();
+  EXPECT_STREQ(item->GetValue(), "second");
+  EXPECT_TRUE(variations->GetEndProperties().GetChanges(DSP::kStringsGroup).GetAt(0)->IsDirty());
+}
+
+TEST(AudioThreadExchange, WithoutOutputObjectsNothingIsPublished) {
+  Instance instance(false);
+  instance.filter.privateValues.SetValue(0, 42.0);
+  EXPECT_TRUE(instance.exchange->PublishOutputs(false));
+  EXPECT_EQ(instance.privateParams.item.GetValue(), 0.0);
+}
+
+TEST(AudioThreadExchange, PublishesOutputsWithoutWaitingForTheLock) {
+  Instance instance(true);
+  Tests::CCountingCommand changed;
+  instance.outputStrings.GetAt(0)->GetValueChangedEvent().AddListener(changed);
+  instance.filter.privateValues.SetValue(0, 42.0);
+
+  // Another thread holds the output lock: the audio side skips.
+  std::promise<void> locked, done;
+  std::thread holder([&] {
+    instance.outputLock.Lock();
+    locked.set_value();
+    done.get_future().wait();
+    instance.outputLock.Unlock();
+  });
+  locked.get_future().wait();
+  EXPECT_FALSE(instance.exchange->PublishOutputs(false));
+  done.set_value();
+  holder.join();
+  EXPECT_EQ(instance.privateParams.item.GetValue(), 0.0);
+
+  ASSERT_TRUE(instance.exchange->PublishOutputs(false));
+  EXPECT_EQ(Text(instance.outputStrings.GetAt(0)->GetValue()), "out");
+  EXPECT_EQ(instance.privateParams.item.GetValue(), 42.0);
+  EXPECT_EQ(changed.Count(), 0) << "no listener runs on the audio thread";
+  instance.exchange->NotifyOutputChanges();
+  EXPECT_EQ(changed.Count(), 1);
+  instance.exchange->NotifyOutputChanges();
+  EXPECT_EQ(changed.Count(), 1);
+
+  instance.filter.pendingText = "again";
+  ASSERT_TRUE(instance.exchange->PublishOutputs(true));
+  EXPECT_EQ(changed.Count(), 2) << "a forced publication notifies at once";
+  EXPECT_EQ(Text(instance.outputStrings.GetAt(0)->GetValue()), "again");
+}
+
+TEST(AudioThreadExchange, AdvancesItsOwnSyncOnlyWithoutTheFilters) {
+  Instance instance(false);
+  instance.ownSync.SetSampleRate(1000.0);
+  instance.exchange->SetOutputRefreshRate(10.0);  // 100 samples per frame
+  instance.ownSync.Reset();
+  instance.exchange->AdvanceOutputDataSync(99);
+  EXPECT_FALSE(instance.exchange->GetOutputDataSync().IsReady());
+  instance.exchange->AdvanceOutputDataSync(1);
+  EXPECT_TRUE(instance.exchange->GetOutputDataSync().IsReady());
+  EXPECT_EQ(&instance.exchange->GetOutputDataSync(), &instance.ownSync);
+}

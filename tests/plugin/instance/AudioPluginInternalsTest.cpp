@@ -1,0 +1,183 @@
+#include "plugin/instance/AudioPluginInternals.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/serialization/XmlDataObject.h"
+#include "datamodel/capture/CaptureParam.h"
+#include "dsp/scope/ScopePluginDescription.h"
+#include "skin/model/ObjectLookup.h"
+#include "testdriver/Paths.h"
+#include "tests/plugin/support/CountingCommand.h"
+#include "tests/plugin/support/InstanceFixtures.h"
+
+using namespace Pollux;
+using namespace Pollux::Audio::Plugin;
+using Tests::CHostParams;
+
+namespace {
+
+std::string Save(const CAudioPluginInternalsBase& instance) {
+  Serialization::CXmlDataObject document("Preset", 0);
+  EXPECT_TRUE(instance.SerializeChunk(document));
+  char* text = nullptr;
+  document.SaveText(text);
+  std::string result(text);
+  delete[] text;
+  return result;
+}
+
+TEST(AudioPluginInternalsTest, PutsBypassInFrontOfTheFilterParameters) {
+  Tests::CTestStaticSettings settings;
+  CAudioPluginDescription description;
+  description.filter = new TestSupport::CProbeFilter(1, 1);
+  CAudioPluginInternalsBase instance(description, settings);
+  ASSERT_EQ(instance.GetInputParamsInfo().GetCount(), 1);
+  const DataModel::Objects::IConstParamInfo& bypass = *instance.GetInputParamsInfo().GetAt(0);
+  EXPECT_STREQ(bypass.GetName(), "Bypass");
+  EXPECT_EQ(bypass.GetMax(), 1.0);
+  char* text = nullptr;
+  bypass.GetValueToText()->ValueToText(1.0, text);
+  EXPECT_STREQ(text, "On");
+  delete[] text;
+  EXPECT_EQ(instance.GetMIDIController().GetInputSettings().GetCount(), 1);
+  // The filter's own product info serves without one in the description.
+  EXPECT_EQ(instance.GetProductInfo(), &instance.GetFilter().GetProductInfo());
+
+  Audio::DSP::CFilterProductInfo product("Maker", "Named", "1.0", "", "", 0, "N");
+  CAudioPluginDescription withProduct;
+  withProduct.filter = new TestSupport::CProbeFilter(1, 1);
+  withProduct.productInfo = &product;
+  CAudioPluginInternalsBase named(withProduct, settings);
+  EXPECT_STREQ(named.GetProductInfo()->GetName(), "Named");
+  EXPECT_NE(named.GetProductInfo(), &product);
+}
+
+TEST(AudioPluginInternalsTest, ConnectingFillsTheTableAndMovesTheListener) {
+  Tests::CTestStaticSettings settings;
+  CAudioPluginDescription description;
+  description.filter = Tests::NewProbeFilterWithInputs();
+  auto* gui = new Tests::CRecordingGUI;
+  description.gui = gui;
+  description.optionFlags[0] = true;
+  CAudioPluginInternalsBase instance(description, settings);
+  CHostParams params(instance.GetInputParamsInfo());
+  Tests::CNoOutputParams outputs;
+  Tests::CCountingCommand first, second;
+
+  instance.ConnectGUI(&params, &outputs, &first);
+  const IPluginGUIConnections& table = instance.GetConnections();
+  EXPECT_EQ(gui->connections, &table);
+  EXPECT_EQ(table.GetInputParams(), &params);
+  EXPECT_EQ(table.GetPluginModel(), &instance.GetPluginModel());
+  EXPECT_EQ(table.GetStateSerializable(), &instance);
+  EXPECT_EQ(table.GetInputCurves()->GetCount(), 1);
+  EXPECT_EQ(table.GetDataPaths(), &settings.GetDataPaths());
+  EXPECT_TRUE(table.GetOptionFlags().reservedFlag);
+  EXPECT_TRUE(table.GetOptionFlags().stateSavingEnabled);
+
+  instance.ConnectGUI(&params, &outputs, &second);
+  instance.GetInputStrings().GetElement(0).SetValue("changed");
+  EXPECT_EQ(first.Count(), 0);
+  EXPECT_EQ(second.Count(), 1);
+  instance.ConnectGUI(&params, &outputs, nullptr);
+  instance.GetInputCurves().GetElement(0).SetValue(Math::CConstantFunction(0.75));
+  EXPECT_EQ(second.Count(), 1);
+
+  instance.DisconnectGUI();
+  EXPECT_EQ(gui->connections, nullptr);
+  EXPECT_EQ(table.GetInputParams(), &params);
+}
+
+TEST(AudioPluginInternalsTest, TheProcessSettingsAreMadeOnceFromTheFirstPackage) {
+  Audio::Plugin::CPackageInfo first("Maker", "Product", "");
+  Audio::Plugin::CPackageInfo second("Other", "Thing", "Extra");
+  EXPECT_EQ(&GetStaticSettings(&first), &GetStaticSettings(&second));
+}
+
+TEST(AudioPluginInternalsTest, ANewSampleRateWithDefaultsRequestedResetsTheState) {
+  Tests::CTestStaticSettings settings;
+  CAudioPluginDescription description;
+  description.filter = Tests::NewProbeFilterWithInputs();
+  CAudioPluginInternalsBase instance(description, settings);
+  CHostParams params(instance.GetInputParamsInfo());
+  Tests::CNoOutputParams outputs;
+  instance.ConnectGUI(&params, &outputs, nullptr);
+  params[1].SetValue(5.0);
+  instance.SetCurrentPresetName("Mine");
+
+  Audio::DSP::CFilterSetup keep;
+  keep.applyDefaults = false;
+  instance.SetSampleRate(48000.0, keep);
+  EXPECT_EQ(instance.GetSampleRate().GetValue(), 48000.0);
+  EXPECT_EQ(params[1].GetValue(), 5.0);
+
+  instance.SetSampleRate(44100.0, Audio::DSP::CFilterSetup());
+  EXPECT_EQ(params[1].GetValue(), 1.0);
+  Core::CCharString name;
+  instance.GetCurrentPresetName(name);
+  EXPECT_STREQ(name.GetCString(), "Default Settings");
+}
+
+// The plug-in itself at 44.1 kHz without an editor: its state survives a trip
+// through a fresh instance unchanged, and its model file sees the constants.
+TEST(AudioPluginInternalsTest, ThePluginsStateSurvivesAFreshInstance) {
+  Win32TestDriver::ScratchFolder scratch;
+  std::ofstream(scratch.LinuxPath() + "/model.model")
+      << "<MODEL><PARAM id='count' max='100' default='$PLUGIN_INPUT_PARAMS_COUNT$' persistent='true'/>"
+         "<PARAM id='name' max='1'/><EXPOSED_OBJECTS object_ids='dsp.input1'/></MODEL>";
+  Tests::CTestStaticSettings settings;
+  settings.Paths().SetModelFile(scratch.WindowsPath() + "\\model.model");
+
+  auto makeInstance = [&settings]() {
+    CAudioPluginDescription description;
+    description.filter = CreatePluginDSP();
+    description.productInfo = &GetPluginProductInfo();
+    description.packageInfo = &GetPluginPackageInfo();
+    GetPluginOptions(description.optionFlags);
+    return std::unique_ptr<CAudioPluginInternalsBase>(new CAudioPluginInternalsBase(description, settings));
+  };
+  std::unique_ptr<CAudioPluginInternalsBase> source = makeInstance();
+  source->GetFilter().Initialize(44100.0, Audio::DSP::CFilterSetup());
+  CHostParams sourceParams(source->GetInputParamsInfo());
+  Tests::CNoOutputParams outputs;
+  source->ConnectGUI(&sourceParams, &outputs, nullptr);
+  source->SetSampleRate(44100.0, Audio::DSP::CFilterSetup());
+
+  AppEngine::ISkinModel* model = source->GetPluginModel().GetModel();
+  ASSERT_NE(model, nullptr);
+  auto* count = AppEngine::GetObjectAs<DataModel::ICaptureParam>(model->GetObjects(), "count", false);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->GetValue(), source->GetInputParamsInfo().GetCount());
+  EXPECT_NE(model->GetObjects().GetObject("dsp.input1"), nullptr);
+  count->SetValue(42.0);
+
+  ASSERT_GE(sourceParams.GetCount(), 3);
+  for (int i = 1; i < sourceParams.GetCount(); ++i) {
+    const DataModel::Objects::IConstParamInfo& info = sourceParams[i].GetInfo();
+    sourceParams[i].SetValue(info.GetMin() + (info.GetMax() - info.GetMin()) * 0.375);
+  }
+  const std::string text = Save(*source);
+
+  std::unique_ptr<CAudioPluginInternalsBase> target = makeInstance();
+  target->GetFilter().Initialize(44100.0, Audio::DSP::CFilterSetup());
+  CHostParams targetParams(target->GetInputParamsInfo());
+  target->ConnectGUI(&targetParams, &outputs, nullptr);
+  target->SetSampleRate(44100.0, Audio::DSP::CFilterSetup());
+  Serialization::CXmlDataObject document("Preset", 0);
+  ASSERT_TRUE(document.LoadText(text.c_str()));
+  EXPECT_TRUE(target->DeSerializeChunk(document));
+  EXPECT_EQ(Save(*target), text);
+  for (int i = 0; i < sourceParams.GetCount(); ++i) EXPECT_EQ(targetParams[i].GetValue(), sourceParams[i].GetValue());
+  auto* targetCount = AppEngine::GetObjectAs<DataModel::ICaptureParam>(
+      target->GetPluginModel().GetModel()->GetObjects(), "count", false);
+  EXPECT_EQ(targetCount->GetValue(), 42.0);
+  // The host's parameters go first.
+  target->DisconnectGUI();
+  source->DisconnectGUI();
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// What the plug-in instance tests build around an instance: process settings
+// over chosen model files, a recording editor, the host's parameters and a
+// probe filter with one input of every kind.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel/capture/CaptureParam.h"
+#include "dsp/descriptions/CurveInfo.h"
+#include "dsp/descriptions/StringInfo.h"
+#include "dsp/descriptions/SurfaceInfo.h"
+#include "math/functions/ConstantFunction.h"
+#include "plugin/instance/AudioPluginInternals.h"
+#include "tests/dsp/support/ProbeFilter.h"
+
+namespace Tests {
+
+using Pollux::Audio::Plugin::CAudioPluginInternalsBase;
+using Pollux::Audio::Plugin::IPluginGUIConnections;
+
+// Data paths whose model files the test chooses; every other path empty.
+class CTestDataPaths : public Pollux::Audio::Plugin::CAudioPluginFilePathsBase {
+ public:
+  void SetModelFile(const std::string& path) { m_modelFile.SetText(path.c_str()); }
+  void SetSharedModelFile(const std::string& path) { m_sharedModelFile.SetText(path.c_str()); }
+};
+
+class CTestStaticSettings : public CAudioPluginInternalsBase::IStaticSettings {
+ public:
+  CTestStaticSettings() : m_defaults(&m_paths) {}
+  void Load(const CAudioPluginInternalsBase::IParamsInfo& inputs,
+            const CAudioPluginInternalsBase::IParamsInfo& outputs) override {
+    if (m_loaded) return;
+    m_defaults.Initialize(inputs, outputs);
+    m_defaults.Load();
+    m_loaded = true;
+  }
+  Pollux::Audio::Plugin::CAudioPluginDefaultSettings& GetDefaultSettings() override { return m_defaults; }
+  const Pollux::Audio::Plugin::IAudioPluginDataPath& GetDataPaths() const override { return m_paths; }
+  CTestDataPaths& Paths() { return m_paths; }
+
+ private:
+  bool m_loaded = false;
+  CTestDataPaths m_paths;
+  Pollux::Audio::Plugin::CAudioPluginDefaultSettings m_defaults;
+};
+
+// An editor that records its calls and keeps one number as its state
+// ("zoom"; reset to 1 by a reader without it).
+class CRecordingGUI : public Pollux::Audio::Plugin::IPluginGUI {
+ public:
+  void SetConnections(const IPluginGUIConnections* connections) override {
+    calls.push_back(connections != nullptr ? "connect" : "disconnect");
+    this->connections = connections;
+  }
+  void DisableSkinModel() override { calls.push_back("disable"); }
+  void EnableSkinModel() override { calls.push_back("enable"); }
+  bool Serialize(Pollux::Serialization::IWriteDataStream& stream) const override {
+    return stream.WriteInt("zoom", zoom);
+  }
+  bool DeSerialize(Pollux::Serialization::IReadDataStream& stream) override {
+    calls.push_back("read");
+    if (!stream.ReadInt("zoom", zoom)) zoom = 1;
+    return true;
+  }
+
+  std::vector<std::string> calls;
+  const IPluginGUIConnections* connections = nullptr;
+  int zoom = 1;
+};
+
+// The host's parameters over the instance's input descriptions.
+class CHostParams : public IPluginGUIConnections::IParams {
+ public:
+  explicit CHostParams(const CAudioPluginInternalsBase::IParamsInfo& infos) {
+    for (int i = 0; i < infos.GetCount(); ++i) {
+      m_params.emplace_back(new Pollux::DataModel::Objects::CCaptureParam);
+      m_params.back()->GetParamInfo().CopyFrom(*infos.GetAt(i));
+      m_params.back()->SetValue(infos.GetAt(i)->GetDefault());
+    }
+  }
+  int GetCount() const override { return static_cast<int>(m_params.size()); }
+  const IPluginGUIConnections::IParam* GetAt(int index) const override { return m_params[index].get(); }
+  IPluginGUIConnections::IParam* GetAt(int index) override { return m_params[index].get(); }
+  Pollux::DataModel::Objects::CCaptureParam& operator[](int index) { return *m_params[index]; }
+
+ private:
+  std::vector<std::unique_ptr<Pollux::DataModel::Objects::CCaptureParam>> m_params;
+};
+
+class CNoOutputParams : public IPluginGUIConnections::IConstParams {
+ public:
+  int GetCount() const override { return 0; }
+  const IPluginGUIConnections::IConstParam* GetAt(int) const override { return nullptr; }
+  IPluginGUIConnections::IConstParam* GetAt(int) override { return nullptr; }
+};
+
+// A filter with two parameters ("Gain" 0..10 default 1, "Mode" 0..3 default
+// 0), one input string ("Title", default "none"), one input curve and one
+// input surface (constant 0.5 by default).
+inline TestSupport::CProbeFilter* NewProbeFilterWithInputs() {
+  using namespace Pollux::DataModel::Objects;
+  auto* filter = new TestSupport::CProbeFilter(1, 1);
+  Pollux::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo,
+                                            Pollux::Containers::IConstVector<IConstParamInfo>>
+      params;
+  params.Add(CParamInfo(2, 0.0, 10.0, 1.0, "Gain", "", "", nullptr, nullptr));
+  params.Add(CParamInfo(0, 0.0, 3.0, 0.0, "Mode", "", "", nullptr, nullptr));
+  filter->AddInputParamsInfo(params);
+  Pollux::CoreUtilities::TDynamicCollection<CStringInfo, IConstStringInfo,
+                                            Pollux::Containers::IConstVector<IConstStringInfo>>
+      strings;
+  strings.Add(CStringInfo("Title", "", "none"));
+  filter->AddInputStringsInfo(strings);
+  CParamInfo axis(2, 0.0, 1.0, 0.0, "x", "", "", nullptr, nullptr);
+  Pollux::Math::CConstantFunction half(0.5);
+  Pollux::CoreUtilities::TDynamicCollection<CCurveInfo, IConstCurveInfo,
+                                            Pollux::Containers::IConstVector<IConstCurveInfo>>
+      curves;
+  curves.Add(CCurveInfo("Shape", "", axis, axis, &half));
+  filter->AddInputCurvesInfo(curves);
+  Pollux::Math::CConstantBinaryFunction flat(0.5);
+  Pollux::CoreUtilities::TDynamicCollection<CSurfaceInfo, IConstSurfaceInfo,
+                                            Pollux::Containers::IConstVector<IConstSurfaceInfo>>
+      surfaces;
+  surfaces.Add(CSurfaceInfo("Field", "", axis, axis, axis, &flat));
+  filter->AddInputSurfacesInfo(surfaces);
+  return filter;
+}
+
+}  // namespace Tests

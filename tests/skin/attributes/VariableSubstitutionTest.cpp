@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "core/objects/NamedAttributes.h"
+#include "skin/attributes/VariableSubstitution.h"
+
+namespace Tests {
+namespace {
+
+using namespace Pollux::AppEngine;
+
+TEST(VariableSubstitution, ReferencesAreReplacedOnce) {
+  Pollux::Containers::CNamedAttributes variables;
+  variables.SetAttribute("a", "1");
+  variables.SetAttribute("b", "2");
+  variables.SetAttribute("d", "$a$");
+  const struct {
+    const char* text;
+    const char* expected;
+    bool changed;
+  } cases[] = {
+      {"$a$", "1", true},     {"x$a$y$b$z", "x1y2z", true},
+      {"$a$$b$", "12", true}, {"$a$b$", "1b$", true},
+      {"$c$", "$c$", false},  {"50$ and $a$", "50$ and 1", true},
+      {"$d$", "$a$", true},   {"no reference", "no reference", false},
+      {"$$a$", "$1", true},   {"", "", false},
+  };
+  for (const auto& c : cases) {
+    Pollux::Core::CCharString text(c.text);
+    EXPECT_EQ(c.changed, SubstituteVariables(variables, text, '$')) << c.text;
+    EXPECT_STREQ(c.expected, text.GetCString()) << c.text;
+  }
+}
+
+TEST(VariableSubstitution, AttributeValuesAreRewrittenInPlace) {
+  Pollux::Containers::CNamedAttributes variables;
+  variables.SetAttribute("w", "40");
+  Pollux::Containers::CNamedAttributes attributes;
+  attributes.SetAttribute("width", "$w$px");
+  attributes.SetAttribute("name", "plain");
+  attributes.SetAttribute("other", "$unknown$");
+  EXPECT_TRUE(SubstituteAttributeVariables(variables, attributes, '$'));
+  EXPECT_STREQ("40px", attributes.GetAttribute("width"));
+  EXPECT_STREQ("plain", attributes.GetAttribute("name"));
+  EXPECT_STREQ("$unknown$", attributes.GetAttribute("other"));
+  EXPECT_EQ(3, attributes.GetCount());
+  EXPECT_FALSE(SubstituteAttributeVariables(variables, attributes, '$'));
+}
+
+}  // namespace
+}  // namespace Tests

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "datamodel/capture/CaptureParam.h"
+#include "datamodel/capture/CaptureString.h"
+#include "skin/collections/SkinModelCollectionItemFactory.h"
+#include "tests/skin/support/ModelFactoryHarness.h"
+
+using namespace Pollux;
+using namespace Pollux::AppEngine;
+using Tests::CModelFactoryHarness;
+
+namespace {
+
+class CollectionElementsTest : public ::testing::Test {
+ protected:
+  bool Parse(const std::string& body, bool preParseFirst = false) {
+    return h.factory.ParseText(("<MODEL>" + body + "</MODEL>").c_str(), preParseFirst);
+  }
+  DataModel::ICaptureParam* Param(const char* id) { return h.Find<DataModel::ICaptureParam>(id); }
+
+  CModelFactoryHarness h;
+};
+
+TEST_F(CollectionElementsTest, CollectionBuildsOneSubModelPerItemAndFollowsItsCountParameter) {
+  ASSERT_TRUE(Parse(
+      "<COLLECTION id='bands' count='3' max_count='8'><PARAM id='$item_id$.gain' max='10' default='2'/></COLLECTION>"));
+  for (const char* id : {"bands[0].gain", "bands[1].gain", "bands[2].gain"}) EXPECT_TRUE(h.Has(id)) << id;
+  EXPECT_FALSE(h.Has("bands[3].gain"));
+  DataModel::ICaptureParam* count = Param("bands.count");
+  ASSERT_NE(nullptr, count);
+  EXPECT_DOUBLE_EQ(3.0, count->GetValue());
+  EXPECT_DOUBLE_EQ(8.0, count->GetInfo().GetMax());
+
+  count->SetValue(1);
+  EXPECT_TRUE(h.Has("bands[0].gain"));
+  EXPECT_FALSE(h.Has("bands[1].gain"));
+  EXPECT_FALSE(h.Has("bands[2].gain"));
+  count->SetValue(50);  // clamped to max_count
+  EXPECT_DOUBLE_EQ(8.0, count->GetValue());
+  EXPECT_TRUE(h.Has("bands[7].gain"));
+  EXPECT_DOUBLE_EQ(2.0, Param("bands[7].gain")->GetValue());
+}
+
+TEST_F(CollectionElementsTest, ItemsBuildOnlyWhatTheDocumentRefersToThroughTheItemVariable) {
+  ASSERT_TRUE(
+      Parse("<COLLECTION id='bands' count='2'><PARAM id='$item_id$.gain' max='10'/>"
+            "<PARAM id='$item_id$.unused'/><PARAM_LINK from='$item_id$.gain' to='master'/></COLLECTION>"
+            "<PARAM id='master' max='10'/>",
+            true));
+  EXPECT_TRUE(h.Has("bands[1].gain"));
+  EXPECT_FALSE(h.Has("bands[1].unused"));
+  Param("bands[1].gain")->SetValue(4.0);  // the item's link reaches the outer parameter
+  EXPECT_DOUBLE_EQ(4.0, Param("master")->GetValue());
+}
+
+TEST_F(CollectionElementsTest, InitialCountIsClampedIntoItsBounds) {
+  ASSERT_TRUE(
+      Parse("<COLLECTION id='a' count='5' max_count='3'><PARAM id='$item_id$'/></COLLECTION>"
+            "<COLLECTION id='b' count='-2'><PARAM id='$item_id$'/></COLLECTION>"));
+  EXPECT_TRUE(h.Has("a[2]"));
+  EXPECT_FALSE(h.Has("a[3]"));
+  EXPECT_FALSE(h.Has("b[0]"));
+  EXPECT_EQ(0, h.Find<DataModel::IConstCollection>("b")->GetCount());
+}
+
+TEST_F(CollectionElementsTest, CollectionWithEmptyIdBuildsItemsButCannotBeFound) {
+  ASSERT_TRUE(Parse("<COLLECTION id='' count='2'><PARAM id='x$item_id$'/></COLLECTION>"));
+  EXPECT_TRUE(h.Has("x[0]"));
+  EXPECT_TRUE(h.Has("x[1]"));
+  EXPECT_FALSE(h.Has(""));
+}
+
+TEST_F(CollectionElementsTest, ForEachItemsSeeEverySourceInOrder) {
+  ASSERT_TRUE(
+      Parse("<COLLECTION id='bands' count='4'/>"
+            "<COLLECTION id='gains' count='2'/>"
+            "<FOREACH id='each' collection_id='gains;bands'>"
+            "<STRING id='$item_id$.src' default='$bands_item_id$/$gains_item_id$'/></FOREACH>"));
+  auto* each = h.Find<DataModel::IConstCollection>("each");
+  ASSERT_NE(nullptr, each);
+  EXPECT_EQ(2, each->GetCount());
+  auto* text = h.Find<DataModel::IConstCaptureString>("each[1].src");
+  ASSERT_NE(nullptr, text);
+  EXPECT_STREQ("bands[1]/gains[1]", text->GetValue());
+
+  h.Find<DataModel::ICollection>("gains")->SetCount(5);
+  EXPECT_EQ(4, each->GetCount());
+  EXPECT_TRUE(h.Has("each[3].src"));
+  h.Find<DataModel::ICollection>("bands")->SetCount(1);
+  EXPECT_FALSE(h.Has("each[1].src"));
+}
+
+TEST_F(CollectionElementsTest, ItemObjectWhoseIdIsTakenNeverRemovesTheOuterObject) {
+  // The item's own c[0] is refused by the outer model, which reports it.
+  Parse(
+      "<PARAM id='c[0]' max='10' default='7'/>"
+      "<COLLECTION id='c' count='1'><PARAM id='$item_id$' default='1'/></COLLECTION>");
+  DataModel::ICaptureParam* outer = Param("c[0]");
+  ASSERT_NE(nullptr, outer);
+  EXPECT_DOUBLE_EQ(7.0, outer->GetValue());
+  h.Find<DataModel::ICollection>("c")->SetCount(0);
+  EXPECT_EQ(outer, Param("c[0]"));
+}
+
+TEST_F(CollectionElementsTest, MissingIdsAreReported) {
+  EXPECT_FALSE(Parse("<COLLECTION count='2'><PARAM id='p$item_id$'/></COLLECTION>"));
+  EXPECT_TRUE(h.Logged("Cannot create collection, id field is empty."));
+  EXPECT_FALSE(h.Has("p[0]"));
+  EXPECT_FALSE(Parse("<FOREACH id='f'><PARAM id='q$item_id$'/></FOREACH>"));
+  EXPECT_TRUE(h.Logged("Cannot create \"foreach\" collection, collection_id field is empty."));
+  EXPECT_FALSE(Parse("<FOREACH id='g' collection_id='nowhere'/>"));
+  EXPECT_TRUE(h.Logged("nowhere: Unknown identifier (object does not exist)."));
+}
+
+TEST_F(CollectionElementsTest, PersistenceListsTakeParamIdsFirst) {
+  ASSERT_TRUE(
+      Parse("<PARAM id='a'/><PARAM id='b'/><PARAM id='c'/>"
+            "<PERSISTENT_PARAMS param_ids='a' object_ids='b'/>"
+            "<PERSISTENT_OBJECTS object_ids='c;'/>"
+            "<EXPOSED_OBJECTS object_ids='b'/>"));
+  EXPECT_NE(nullptr, h.model.GetPersistentObjects().GetObject("a"));
+  EXPECT_EQ(nullptr, h.model.GetPersistentObjects().GetObject("b"));
+  EXPECT_NE(nullptr, h.model.GetPersistentObjects().GetObject("c"));
+  EXPECT_NE(nullptr, h.model.GetExposedObjects().GetObject("b"));
+  EXPECT_TRUE(h.Logged(": cannot make object persistent (already persistent or unknown object)."));
+}
+
+TEST_F(CollectionElementsTest, ContentIncludingItselfStopsAtTheNestingBound) {
+  const std::string path = ::testing::TempDir() + "collection_loop.xml";
+  {
+    std::ofstream file(path);
+    file << "<MODEL><COLLECTION id='$item_id$.n' count='1'><INCLUDE file='" << path
+         << "'/><PARAM id='$item_id$.p'/></COLLECTION></MODEL>";
+  }
+  // The included document's MODEL root lands inside an item, where it is an
+  // ordinary element; the nesting bound ends the recursion.
+  Parse("<COLLECTION id='top' count='1'><INCLUDE file='" + path + "'/></COLLECTION>");
+  bool reported = false;
+  for (const std::string& message : h.Messages(0))
+    reported = reported || message.find("collection items are nested too deeply") != std::string::npos;
+  EXPECT_TRUE(reported);
+  std::remove(path.c_str());
+}
+
+TEST_F(CollectionElementsTest, NestedCountsCannotMultiplyWithoutBound) {
+  const int live = CSkinModelCollectionItemFactory::GetLiveItemCount();
+  CSkinModelCollectionItemFactory::SetLiveItemBound(live + 10);
+  Parse(
+      "<COLLECTION id='outer' count='5'><COLLECTION id='$item_id$.inner' item_name='band' count='5'>"
+      "<PARAM id='$band$.p'/></COLLECTION></COLLECTION>");
+  CSkinModelCollectionItemFactory::SetLiveItemBound(CSkinModelCollectionItemFactory::kDefaultLiveItemBound);
+  EXPECT_EQ(live + 10, CSkinModelCollectionItemFactory::GetLiveItemCount());
+  EXPECT_TRUE(h.Logged("Collection item 4: too many collection items, the item is left empty."));
+  EXPECT_TRUE(h.Has("outer[0].inner[4].p"));
+  h.Find<DataModel::ICollection>("outer")->SetCount(0);
+  EXPECT_EQ(live, CSkinModelCollectionItemFactory::GetLiveItemCount());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "tests/skin/support/SkinParserHarness.h"
+
+#include <fstream>
+#include <sys/stat.h>
+
+#include "testdriver/Paths.h"
+
+namespace Tests {
+namespace {
+
+class IncludesTest : public SkinParserHarness {
+ protected:
+  void SetUp() override { Handle({"E"}); }
+  void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(scratch.LinuxPath() + "/" + name) << content;
+  }
+  bool ParseRoot(const std::string& name) { return parser.ParseFile((scratch.WindowsPath() + "\\" + name).c_str()); }
+
+  Win32TestDriver::ScratchFolder scratch;
+};
+
+TEST_F(IncludesTest, IncludesResolveAgainstTheRootFileFolder) {
+  mkdir((scratch.LinuxPath() + "/sub").c_str(), 0755);
+  WriteFile("root.xml", "<SKIN><INCLUDE file='sub/first.xml'/><E k='root'/></SKIN>");
+  WriteFile("sub/first.xml", "<PART><E k='first'/><INCLUDE file='second.xml'/></PART>");
+  WriteFile("second.xml", "<PART><E k='second'/></PART>");
+  EXPECT_TRUE(ParseRoot("root.xml"));
+  EXPECT_EQ("<E k=first> </E> <E k=second> </E> <E k=root> </E>", Trace());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(IncludesTest, IncludeOnceParsesAFileOnce) {
+  WriteFile("part.xml", "<PART><E/></PART>");
+  WriteFile("root.xml",
+            "<SKIN><INCLUDE file='part.xml'/><INCLUDE file='part.xml'/>"
+            "<INCLUDE_ONCE file='part.xml'/><INCLUDE_ONCE file='./part.xml'/><INCLUDE_ONCE file='part.xml'/></SKIN>");
+  EXPECT_TRUE(ParseRoot("root.xml"));
+  EXPECT_EQ(4u, trace.size() / 2);  // twice by INCLUDE, once by INCLUDE_ONCE per resolved text
+}
+
+TEST_F(IncludesTest, IncludeCyclesAreRefused) {
+  WriteFile("a.xml", "<SKIN><E k='a'/><INCLUDE file='b.xml'/></SKIN>");
+  WriteFile("b.xml", "<PART><E k='b'/><INCLUDE file='A.XML'/></PART>");
+  WriteFile("self.xml", "<SKIN><E k='self'/><INCLUDE file='self.xml'/></SKIN>");
+  EXPECT_FALSE(ParseRoot("a.xml"));
+  EXPECT_EQ("<E k=a> </E> <E k=b> </E>", Trace());
+  EXPECT_EQ(
+      std::vector<std::string>{scratch.WindowsPath() + "\\A.XML: include refused, the file is already being read"},
+      Errors());
+
+  trace.clear();
+  log.Clear();
+  EXPECT_FALSE(ParseRoot("self.xml"));
+  EXPECT_EQ("<E k=self> </E>", Trace());
+  EXPECT_EQ(1u, Errors().size());
+}
+
+TEST_F(IncludesTest, IncludeNestingIsCapped) {
+  // Each level names a new path text for the same file, so only the cap stops it.
+  WriteFile("deep.xml",
+            "<PART><E/><VARIABLE id='p' value='$p$./' override='true'/><INCLUDE file='$p$deep.xml'/></PART>");
+  WriteFile("root.xml", "<SKIN><VARIABLE id='p' value=''/><INCLUDE file='deep.xml'/></SKIN>");
+  EXPECT_FALSE(ParseRoot("root.xml"));
+  ASSERT_EQ(1u, Errors().size());
+  EXPECT_NE(std::string::npos, Errors()[0].find(": include refused, includes are nested too deeply"));
+  EXPECT_EQ(size_t(Pollux::AppEngine::CSkinParser::kMaxIncludeDepth - 1), trace.size() / 2);
+}
+
+TEST_F(IncludesTest, FailuresInsideAnIncludeFailTheParse) {
+  HandleStart("BAD", [](const Pollux::Containers::IConstNamedAttributes&) { return false; });
+  WriteFile("part.xml", "<PART><BAD/></PART>");
+  WriteFile("root.xml", "<SKIN><INCLUDE file='part.xml'/><E/></SKIN>");
+  EXPECT_FALSE(ParseRoot("root.xml"));
+  EXPECT_EQ("<BAD> <E> </E>", Trace());
+
+  trace.clear();
+  log.Clear();
+  WriteFile("root2.xml", "<SKIN><INCLUDE/><INCLUDE file='missing.xml'/><E/></SKIN>");
+  EXPECT_FALSE(ParseRoot("root2.xml"));
+  EXPECT_EQ(
+      (std::vector<std::string>{": file does not exist", scratch.WindowsPath() + "\\missing.xml: file does not exist"}),
+      Errors());
+}
+
+class RecordingScriptEngine : public Pollux::AppEngine::IScriptEngine {
+ public:
+  bool RunScript(const char* path, Pollux::Core::IMessageLog*) override {
+    paths.push_back(path);
+    return false;
+  }
+  std::vector<std::string> paths;
+};
+
+TEST_F(IncludesTest, ScriptsAreNeverRunWithoutAnEngine) {
+  WriteFile("root.xml", "<SKIN><SCRIPT src='run.js'/><SCRIPT/></SKIN>");
+  EXPECT_FALSE(ParseRoot("root.xml"));
+  EXPECT_EQ(std::vector<std::string>{"SCRIPT: current engine does not supports scripts."}, Warnings());
+  EXPECT_EQ(std::vector<std::string>{"SCRIPT: missing mandatory src attribute."}, Errors());
+
+  RecordingScriptEngine engine;
+  parser.SetScriptEngine(&engine);
+  WriteFile("engine.xml", "<SKIN><SCRIPT src='run.js'/></SKIN>");
+  EXPECT_FALSE(ParseRoot("engine.xml"));
+  EXPECT_EQ(std::vector<std::string>{scratch.WindowsPath() + "\\run.js"}, engine.paths);
+}
+
+}  // namespace
+}  // namespace Tests

@@ -1,0 +1,126 @@
+#include "tests/skin/support/SkinParserHarness.h"
+
+namespace Tests {
+namespace {
+
+class TemplatesTest : public SkinParserHarness {
+ protected:
+  void SetUp() override { Handle({"A", "B", "C", "D", "E"}); }
+};
+
+TEST_F(TemplatesTest, ParametersDefaultOnTheTemplateAndComeFromTheElement) {
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='ROW' h='20'><E h='$h$' w='$w$'/></TEMPLATE>"
+            "<VARIABLE id='w' value='5'/><ROW/><ROW h='30'/></SKIN>"));
+  // What the parameters leave unresolved is taken from the variables.
+  EXPECT_EQ("<E h=20 w=5> </E> <E h=30 w=5> </E>", Trace());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(TemplatesTest, ChildrenOfTheInstantiatingElementGoToTheContentMarker) {
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='T'><A><TEMPLATE_INNER_CONTENT/><B/></A></TEMPLATE>"
+            "<T><C/><D/></T></SKIN>"));
+  EXPECT_EQ("<A> <C> </C> <D> </D> <B> </B> </A>", Trace());
+
+  trace.clear();
+  EXPECT_TRUE(Parse("<SKIN><TEMPLATE id='T'><A/></TEMPLATE><T><C/></T></SKIN>"));
+  EXPECT_EQ("<A> </A> <C> </C>", Trace());
+}
+
+TEST_F(TemplatesTest, SecondContentMarkerIsAnOrdinaryElement) {
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><TEMPLATE_INNER_CONTENT/></TEMPLATE>"
+            "<T><C/></T></SKIN>"));
+  EXPECT_EQ(std::vector<std::string>{"TEMPLATE_INNER_CONTENT: cannot be used multiple times within a TEMPLATE"},
+            Warnings());
+  EXPECT_EQ("<C> </C>", Trace());
+  const auto infos = Messages(Pollux::Core::IMessageLog::kInfo);
+  EXPECT_NE(infos.end(), std::find(infos.begin(), infos.end(), "Skipping 'TEMPLATE_INNER_CONTENT': unknown tag"));
+}
+
+TEST_F(TemplatesTest, RefusedTemplatesKeepTheFirstAndDropTheirBody) {
+  EXPECT_FALSE(
+      Parse("<SKIN><TEMPLATE id='T'><A/></TEMPLATE><TEMPLATE id='T'><B/></TEMPLATE>"
+            "<TEMPLATE><C/></TEMPLATE><T/></SKIN>"));
+  EXPECT_EQ("<A> </A>", Trace());
+  EXPECT_EQ(
+      (std::vector<std::string>{"'T': template already defined.", "id attribute missing in template definition."}),
+      Errors());
+}
+
+TEST_F(TemplatesTest, NestedTemplatesAreDefinedWhenTheOuterOneIsReplayed) {
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='OUTER'><TEMPLATE id='INNER'><B/></TEMPLATE><A/></TEMPLATE>"
+            "<INNER/><OUTER/><INNER/></SKIN>"));
+  EXPECT_EQ("<A> </A> <B> </B>", Trace());
+}
+
+TEST_F(TemplatesTest, TemplateInsideARepeatIsDefinedByTheFirstIteration) {
+  EXPECT_FALSE(Parse("<SKIN><REPEAT count='3'><TEMPLATE id='T'><A/></TEMPLATE></REPEAT><T/></SKIN>"));
+  EXPECT_EQ("<A> </A>", Trace());
+  EXPECT_EQ(2u, Errors().size());
+}
+
+TEST_F(TemplatesTest, SelfInstantiationStopsAtTheRecursionLimit) {
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='LOOP'><E/><LOOP/></TEMPLATE><LOOP/></SKIN>"));
+  EXPECT_EQ(256u, trace.size() / 2);
+  EXPECT_EQ(
+      std::vector<std::string>{"Recursion detected: 'LOOP has been recursively instantiated more than 256 times."},
+      Warnings());
+}
+
+TEST_F(TemplatesTest, ResumedInstancesCountTowardsTheRecursionLimit) {
+  // The template instantiates itself after its marker, at each resume.
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><T><E/></T></TEMPLATE><T/></SKIN>"));
+  EXPECT_FALSE(Warnings().empty());
+}
+
+TEST_F(TemplatesTest, ExplodingTemplatesStopAtTheReplayBudget) {
+  parser.SetReplayBudget(5000);
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='TWICE'><E/><TWICE/><TWICE/></TEMPLATE><TWICE/><E k='after'/></SKIN>"));
+  EXPECT_EQ(std::vector<std::string>{"Skin parsing stopped: templates and REPEAT elements replayed more than 5000 "
+                                     "elements"},
+            Errors());
+  EXPECT_GE(5000u, trace.size() / 2);
+  EXPECT_EQ(std::string::npos, Trace().find("after"));
+}
+
+TEST_F(TemplatesTest, ExplodingTemplatesStopWithTheDefaultBudget) {
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='TWICE'><E/><TWICE/><TWICE/></TEMPLATE><TWICE/></SKIN>"));
+  EXPECT_EQ(1u, Errors().size());
+}
+
+TEST_F(TemplatesTest, ElementsNestedTooDeepInARecordingAreDropped) {
+  std::string nested;
+  for (int i = 0; i < 600; ++i) nested += "<N>";
+  for (int i = 0; i < 600; ++i) nested += "</N>";
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><A/>" + nested + "<B/></TEMPLATE><T/><C/></SKIN>"));
+  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
+  EXPECT_EQ(std::vector<std::string>{"N: elements nested this deep in a TEMPLATE or REPEAT are ignored"}, Errors());
+
+  trace.clear();
+  log.Clear();
+  EXPECT_FALSE(Parse("<SKIN><REPEAT count='1'><A/>" + nested + "<B/></REPEAT><C/></SKIN>"));
+  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
+  EXPECT_EQ(1u, Errors().size());
+}
+
+TEST(TemplateParser, WithoutLogRefusalsAreSilentSuccesses) {
+  Pollux::AppEngine::CTemplateParser recorder(nullptr, "TEMPLATE", "TEMPLATE_INNER_CONTENT");
+  Pollux::Containers::CNamedAttributes attributes;
+  EXPECT_TRUE(recorder.StartTemplate(attributes));
+  EXPECT_EQ(0, recorder.GetOpenNodeCount());
+  attributes.SetAttribute("id", "T");
+  EXPECT_TRUE(recorder.StartTemplate(attributes));
+  recorder.EndTemplate();
+  EXPECT_TRUE(recorder.StartTemplate(attributes));
+  EXPECT_EQ(0, recorder.GetOpenNodeCount());
+  EXPECT_NE(nullptr, recorder.GetTemplates().FindTemplate("T"));
+  std::unique_ptr<Pollux::AppEngine::IParsedTemplate> detached(recorder.GetTemplates().DetachTemplate("T"));
+  EXPECT_NE(nullptr, detached);
+  EXPECT_EQ(nullptr, recorder.GetTemplates().FindTemplate("T"));
+}
+
+}  // namespace
+}  // namespace Tests
