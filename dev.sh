@@ -23,7 +23,7 @@ if [ "$command" = fuzz ]; then
   targets=()
   for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
   if [ -z "$variant" ]; then
-    cmake --build build-fuzz --parallel "$jobs"
+    cmake --build build-fuzz --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
     for target in "${targets[@]}"; do
       echo "fuzz: $target over fuzz/corpus/$target"
       "build-fuzz/fuzz/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 "fuzz/corpus/$target"

@@ -37,7 +37,11 @@ function(tracewell_library name)
   if(ARG_SOURCES)
     if(ARG_SHARED)
       add_library(${name} SHARED ${ARG_SOURCES})
-      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+      # clang's sanitizer runtime lives in the executable, so a fuzz build's
+      # shared libraries are left with its symbols to resolve at load time.
+      if(NOT TRACEWELL_FUZZ)
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+      endif()
     else()
       add_library(${name} STATIC ${ARG_SOURCES})
     endif()
