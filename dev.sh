@@ -6,17 +6,48 @@
 #   ./dev.sh test asan      the same, with AddressSanitizer and UBSan (build-asan/)
 #   ./dev.sh test tsan      the same, with ThreadSanitizer (build-tsan/)
 #   ./dev.sh build [asan|tsan]   set up and build only
+#   ./dev.sh fuzz TARGET [SECONDS]  fuzz one reader (fuzz/, build-fuzz/) for a while
+#                           (default 60 s); new inputs go to build-fuzz/corpus/,
+#                           findings to build-fuzz/findings/
+#   ./dev.sh fuzz           run every fuzz target once over its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
 command="${1:-}"
 variant="${2:-}"
 
+if [ "$command" = fuzz ]; then
+  ./setup.sh
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTRACEWELL_FUZZ=ON >/dev/null
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  targets=()
+  for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+  if [ -z "$variant" ]; then
+    cmake --build build-fuzz --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
+    for target in "${targets[@]}"; do
+      echo "fuzz: $target over fuzz/corpus/$target"
+      "build-fuzz/fuzz/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 "fuzz/corpus/$target"
+    done
+    exit 0
+  fi
+  if [ ! -d "fuzz/corpus/$variant" ]; then
+    echo "usage: $0 fuzz [$(IFS='|'; echo "${targets[*]}") [SECONDS]]" >&2
+    exit 2
+  fi
+  cmake --build build-fuzz --parallel "$jobs" --target "fuzz_$variant"
+  seconds="${3:-60}"
+  mkdir -p "build-fuzz/corpus/$variant" "build-fuzz/findings/$variant"
+  options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="build-fuzz/findings/$variant/")
+  if [ -f "fuzz/dict/$variant.dict" ]; then options+=(-dict="fuzz/dict/$variant.dict"); fi
+  exec "build-fuzz/fuzz/fuzz_$variant" "${options[@]}" "build-fuzz/corpus/$variant" "fuzz/corpus/$variant"
+fi
+
 case "$variant" in
   "")   build_dir=build;      sanitize="" ;;
   asan) build_dir=build-asan; sanitize=address ;;
   tsan) build_dir=build-tsan; sanitize=thread ;;
-  *) echo "usage: $0 run|test|build [asan|tsan]" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|build [asan|tsan] | fuzz [TARGET [SECONDS]]" >&2; exit 2 ;;
 esac
 
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -48,7 +79,7 @@ case "$command" in
     exec ctest --output-on-failure --parallel "$jobs" --no-tests=error
     ;;
   *)
-    echo "usage: $0 run|test|build [asan|tsan]" >&2
+    echo "usage: $0 run|test|build [asan|tsan] | fuzz [TARGET [SECONDS]]" >&2
     exit 2
     ;;
 esac

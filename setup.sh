@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config
+  # clang with its sanitizer and libFuzzer runtimes, for the fuzz targets
+  clang-14 libclang-rt-14-dev
   # test and benchmark frameworks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # a comma-decimal locale, so tests can prove numbers ignore the host's locale

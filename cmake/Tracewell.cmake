@@ -12,6 +12,17 @@ elseif(NOT TRACEWELL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TRACEWELL_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# A fuzz build instruments every library for libFuzzer, with ASan and UBSan;
+# the fuzz targets link the fuzzer's own main (fuzz/CMakeLists.txt).
+if(TRACEWELL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT TRACEWELL_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "TRACEWELL_FUZZ needs clang (CC=clang-14 CXX=clang++-14) and no TRACEWELL_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # tracewell_library(<name> [SHARED] SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
 #
 # One static library per source folder. The folder's parent is the include
@@ -26,7 +37,11 @@ function(tracewell_library name)
   if(ARG_SOURCES)
     if(ARG_SHARED)
       add_library(${name} SHARED ${ARG_SOURCES})
-      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+      # clang's sanitizer runtime lives in the executable, so a fuzz build's
+      # shared libraries are left with its symbols to resolve at load time.
+      if(NOT TRACEWELL_FUZZ)
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+      endif()
     else()
       add_library(${name} STATIC ${ARG_SOURCES})
     endif()

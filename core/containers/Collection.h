@@ -10,7 +10,7 @@ namespace Pollux {
 namespace CoreUtilities {
 
 template <class C, class I, class Base = Containers::IConstVector<I>>
-class TCollection : public virtual Base {
+class TCollection : public Containers::TVectorAccess<TCollection<C, I, Base>, I, Base> {
  public:
   // count items, copied from source[i] when a source array is given,
   // default-constructed otherwise.
@@ -31,9 +31,7 @@ class TCollection : public virtual Base {
   ~TCollection() override { Destroy(); }
 
   int GetCount() const override { return m_count; }
-  // Null outside 0..count - 1.
-  const I* GetAt(int index) const override { return InRange(index) ? m_items[index] : nullptr; }
-  virtual I* GetAt(int index) { return InRange(index) ? m_items[index] : nullptr; }
+  // GetAt (both forms) gives null outside 0..count - 1.
 
   C* GetItem(int index) { return m_items[index]; }
   const C* GetItem(int index) const { return m_items[index]; }
@@ -47,7 +45,9 @@ class TCollection : public virtual Base {
   }
 
  private:
+  friend class Containers::TVectorAccess<TCollection, I, Base>;
   bool InRange(int index) const { return index >= 0 && index < m_count; }
+  I* ElementAt(int index) const { return InRange(index) ? m_items[index] : nullptr; }
 
   template <class Make>
   void Build(int count, Make make) {

@@ -12,7 +12,7 @@ namespace Pollux {
 namespace CoreUtilities {
 
 template <class C, class I, class Base = Containers::IVector<I>, class Vector = Core::TDynamicVector<C>>
-class TDynamicCollection : public virtual Base {
+class TDynamicCollection : public Containers::TVectorAccess<TDynamicCollection<C, I, Base, Vector>, I, Base> {
  public:
   TDynamicCollection() = default;
   // count default elements.
@@ -25,9 +25,7 @@ class TDynamicCollection : public virtual Base {
   }
 
   int GetCount() const override { return m_items.size; }
-  // Null outside 0..count - 1.
-  const I* GetAt(int index) const override { return InRange(index) ? &m_items.data[index] : nullptr; }
-  virtual I* GetAt(int index) { return InRange(index) ? &m_items.data[index] : nullptr; }
+  // GetAt (both forms) gives null outside 0..count - 1.
 
   C& GetItem(int index) { return m_items.data[index]; }
   const C& GetItem(int index) const { return m_items.data[index]; }
@@ -63,7 +61,9 @@ class TDynamicCollection : public virtual Base {
   const Vector& GetVector() const { return m_items; }
 
  private:
+  friend class Containers::TVectorAccess<TDynamicCollection, I, Base>;
   bool InRange(int index) const { return index >= 0 && index < m_items.size; }
+  I* ElementAt(int index) const { return InRange(index) ? &m_items.data[index] : nullptr; }
 
   Vector m_items;
 };

@@ -79,7 +79,12 @@ bool CDataBuffer::DeSerialize(IReadDataStream& stream) {
       return false;
     }
     if (type != m_value.GetType()) {
-      m_value.FreeValue();
+      // A stream of changes leaves out a value whose bytes did not change,
+      // even when its type did (an int 0 that became a float 0): a block
+      // keeps its bytes under the new type when they suit it.
+      const bool retype = incremental && type != Value::kObject && m_value.GetType() != Value::kObject &&
+                          IsAcceptableBlock(type, m_value.GetBytes(), m_value.GetSize());
+      if (!retype) m_value.FreeValue();
       m_value.SetType(type);
     }
   } else {

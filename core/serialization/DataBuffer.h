@@ -61,8 +61,9 @@ class CDataBuffer : public IDataHolder, public virtual ITypeSerializable {
 
   bool Serialize(IWriteDataStream& stream) const override;
   // From a complete stream the buffer takes exactly what was stored; from an
-  // incremental one a missing "type" or "value" keeps the present one, and an
-  // object value applies the changed items to the nested object.
+  // incremental one a missing "type" or "value" keeps the present one (a new
+  // type keeps the bytes when they suit it), and an object value applies the
+  // changed items to the nested object.
   bool DeSerialize(IReadDataStream& stream) override;
 
  private:

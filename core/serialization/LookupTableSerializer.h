@@ -55,9 +55,13 @@ class TLookupTableSerializer : public ISerialize {
 };
 
 // Reads a table back. A missing "min", "max" or "valuesCount" becomes 0 in a
-// complete stream and stays as it was in an incremental one; "values" is taken
-// only when its size matches the count. A count below 0 or above
-// kMaxLookupTableCount fails the read and leaves the table as it was.
+// complete stream and stays as it was in an incremental one. A table of one
+// or more samples needs "values" of exactly that many samples, except in an
+// incremental stream that keeps the table's count (its samples then stay
+// unless "values" matches): a count without the samples to back it fails the
+// read before anything is sized, so the table only grows by the data the
+// stream holds. A count below 0 or above kMaxLookupTableCount fails too; a
+// failed read leaves the table as it was.
 template <class Table>
 class TLookupTableDeSerializer : public IDeSerialize {
  public:
@@ -82,13 +86,19 @@ class TLookupTableDeSerializer : public IDeSerialize {
     void* bytes = nullptr;
     int size = 0;
     const bool valuesRead = stream.ReadData("values", bytes, size);
+    const bool valuesMatch =
+        valuesRead && bytes != nullptr && count > 0 &&
+        static_cast<std::int64_t>(size) == static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(T));
+    const bool samplesKept = incremental && count == m_table.GetCount();
+    if (count > 0 && !valuesMatch && !samplesKept) {
+      delete[] static_cast<unsigned char*>(bytes);
+      return false;
+    }
 
     m_table.SetMin(min);
     m_table.SetMax(max);
     m_table.SetCount(count);
-    if (valuesRead && bytes &&
-        static_cast<std::int64_t>(size) == static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(T)) &&
-        count > 0) {
+    if (valuesMatch) {
       // The block need not be aligned for T.
       T* samples = &m_table.Sample(0);
       std::memcpy(samples, bytes, size);

@@ -14,6 +14,7 @@
 #include "core/text/TextUtilities.h"
 
 #include <type_traits>
+#include <vector>
 
 namespace Pollux {
 namespace Serialization {
@@ -91,8 +92,13 @@ class TVectorDeSerializer : public IDeSerialize {
   const char* m_prefix;
 };
 
-// Resizes the vector to the stored count first (existing elements kept, new
-// ones reset to a default element). Without a count the result is false; an
+// Reads a list of the stored count: the elements the vector already holds are
+// read in place (as TVectorDeSerializer does), the ones past them are read one
+// by one and appended, so the vector only grows by elements the stream really
+// holds. New elements start as a default element. The first new element that
+// cannot be read ends the read with false, the vector keeping the ones read
+// before it; this holds for an incremental reader too, as it must carry every
+// element its base did not have. Without a count the result is false; an
 // incremental reader still reads the existing elements. A count below 0 or
 // above kMaxSerializedVectorCount fails the read and leaves the vector as it
 // was.
@@ -108,11 +114,26 @@ class TDynamicVectorDeSerializer : public TVectorDeSerializer<Vector> {
       return false;
     }
     if (count < 0 || count > kMaxSerializedVectorCount) return false;
-    const int oldCount = this->m_vector.GetSize();
-    this->m_vector.SetSize(count, true);
+    if (count < this->m_vector.GetSize()) this->m_vector.SetSize(count, true);
+    const int kept = this->m_vector.GetSize();
+    const bool keptRead = this->ReadElements(stream);
+
     typedef typename std::remove_reference<decltype(this->m_vector[0])>::type Element;
-    for (int i = oldCount; i < count; ++i) this->m_vector[i] = Element();
-    return this->ReadElements(stream);
+    std::vector<Element> added;
+    bool addedRead = true;
+    for (int i = kept; i < count; ++i) {
+      added.emplace_back();
+      if (!Detail::ReadElement(stream, Detail::ItemName(this->m_prefix, i).GetCString(), added.back())) {
+        added.pop_back();
+        addedRead = false;
+        break;
+      }
+    }
+    if (!added.empty()) {
+      this->m_vector.SetSize(kept + static_cast<int>(added.size()), true);
+      for (size_t i = 0; i < added.size(); ++i) this->m_vector[kept + static_cast<int>(i)] = added[i];
+    }
+    return keptRead && addedRead;
   }
 };
 

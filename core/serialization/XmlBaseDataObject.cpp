@@ -2,6 +2,7 @@
 
 #include "core/text/BinaryTextEncoding.h"
 #include "core/serialization/Serializable.h"
+#include "core/text/Utf8Text.h"
 
 #include <tinyxml.h>
 
@@ -166,6 +167,8 @@ bool CXmlBaseDataObject::WriteData(const char* name, const void* bytes, int size
 }
 
 bool CXmlBaseDataObject::WriteString(const char* name, const char* text) {
+  // The document declares UTF-8 and is only loaded back when it is.
+  if (text != nullptr && !CoreUtilities::IsWellFormedUtf8(text, std::strlen(text))) return false;
   if (!Remove(name)) return false;
   return StoreText(name, text != nullptr ? text : "", "STRING");
 }

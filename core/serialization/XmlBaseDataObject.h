@@ -46,6 +46,7 @@ class CXmlBaseDataObject : public virtual IReadWriteDataStream {
 
   bool WriteObject(const char* name, const ISerialize& object) override;
   bool WriteData(const char* name, const void* bytes, int size) override;
+  // Refuses a text that is not well-formed UTF-8 (the item is left as it was).
   bool WriteString(const char* name, const char* text) override;
   bool WriteDouble(const char* name, const double& value) override;
   bool WriteFloat(const char* name, const float& value) override;

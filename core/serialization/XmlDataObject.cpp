@@ -1,5 +1,8 @@
 #include "core/serialization/XmlDataObject.h"
 
+#include "core/serialization/XmlNestingScan.h"
+#include "core/text/Utf8Text.h"
+
 #include <wincrt.h>
 #include <windows.h>
 
@@ -30,84 +33,6 @@ void NormalizeLineEnds(std::string& text) {
   text.swap(normalized);
 }
 
-// The white space the parser skips around '=' (the classic isspace set).
-bool IsXmlSpace(char c) { return c != 0 && std::strchr(" \t\n\v\f\r", c) != nullptr; }
-
-// The parser and the printer recurse once per element level, so a hostile
-// document of a few ten thousand nested elements would exhaust the stack.
-// This scan measures the nesting before the parser sees the text. It never
-// finds less nesting than the parser would build: comments, CDATA sections
-// and quoted attribute values are skipped the way the parser skips them, and
-// anything else that opens with '<' counts as an element. A declaration
-// ("<?...>") ends at its first '>' here; the parser reads quoted values in
-// it, so one whose quoted value runs past that '>' (and could hide end tags
-// from this scan) makes the document count as too deep.
-bool ExceedsNestingDepth(const std::string& text, int limit) {
-  const size_t n = text.size();
-  auto skipPast = [&text](size_t from, const char* end) {
-    const size_t found = text.find(end, from);
-    return found == std::string::npos ? std::string::npos : found + std::strlen(end);
-  };
-  // Whether a value quoted after '=' between from and end runs past end.
-  auto quoteCrosses = [&text, n](size_t from, size_t end) {
-    for (size_t j = from; j < end; ++j) {
-      if (text[j] != '=') continue;
-      size_t k = j + 1;
-      while (k < n && IsXmlSpace(text[k])) ++k;
-      if (k < n && (text[k] == '"' || text[k] == '\'')) {
-        const size_t close = text.find(text[k], k + 1);
-        if (close == std::string::npos || close > end) return true;
-      }
-    }
-    return false;
-  };
-  int depth = 0;
-  size_t i = 0;
-  while (i < n) {
-    if (text[i] != '<') {
-      ++i;
-      continue;
-    }
-    if (text.compare(i, 4, "<!--") == 0) {
-      i = skipPast(i + 4, "-->");
-    } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-      i = skipPast(i + 9, "]]>");
-    } else if (i + 1 < n && text[i + 1] == '?') {
-      const size_t end = text.find('>', i + 2);
-      if (end != std::string::npos && quoteCrosses(i + 2, end)) return true;
-      i = end == std::string::npos ? end : end + 1;
-    } else if (i + 1 < n && text[i + 1] == '!') {
-      i = skipPast(i + 2, ">");
-    } else if (i + 1 < n && text[i + 1] == '/') {
-      if (depth > 0) --depth;
-      i = skipPast(i + 2, ">");
-    } else {
-      if (++depth > limit) return true;
-      size_t j = i + 1;
-      char previous = 0;
-      while (j < n && text[j] != '>') {
-        if (text[j] == '=') {
-          size_t k = j + 1;
-          while (k < n && IsXmlSpace(text[k])) ++k;
-          if (k < n && (text[k] == '"' || text[k] == '\'')) {
-            const size_t close = text.find(text[k], k + 1);
-            if (close == std::string::npos) return false;
-            previous = text[k];
-            j = close + 1;
-            continue;
-          }
-        }
-        previous = text[j];
-        ++j;
-      }
-      if (j >= n) return false;
-      if (previous == '/') --depth;
-      i = j + 1;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 CXmlDataObject::CXmlDataObject(const char* rootName, int layout) : CXmlBaseDataObject(nullptr, layout) {
@@ -124,7 +49,11 @@ bool CXmlDataObject::Parse(std::string text) {
   SetElement(nullptr);
   ResetDocument();
   NormalizeLineEnds(text);
-  if (ExceedsNestingDepth(text, kMaxNestingDepth)) return false;
+  // The parser takes a UTF-8 lead byte together with the bytes after it,
+  // whatever they are: a cut sequence at the end makes it read past the
+  // text, and one before markup hides that markup from the nesting scan.
+  if (!CoreUtilities::IsWellFormedUtf8(text.data(), text.size())) return false;
+  if (XmlNestsDeeperThan(text, kMaxNestingDepth)) return false;
   TiXmlDocument& document = GetDocument();
   document.Parse(text.c_str());
   if (document.Error()) {

@@ -19,8 +19,9 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
 
   // Replace the document by the parsed text and work on its first element,
   // whatever its name. CR LF and lone CR line ends read as LF. False when
-  // the text does not parse, nests deeper than a document of this system
-  // can, or holds no element; the object then works on no element.
+  // the text is not well-formed UTF-8, does not parse, nests deeper than a
+  // document of this system can, or holds no element; the object then works
+  // on no element.
   bool LoadText(const char* text);
   bool LoadBuffer(const void* bytes, int size);
   bool LoadFile(const char* path);

@@ -3,8 +3,7 @@
 namespace Pollux {
 namespace System {
 
-CThreadedTimer::CThreadedTimer(IThreadInvoker* target, bool startNow)
-    : m_target(target), m_sync(&m_loop, target), m_enabled(startNow) {
+CThreadedTimer::CThreadedTimer(IThreadInvoker* target, bool startNow) : m_sync(&m_loop, target), m_enabled(startNow) {
   if (startNow) m_loop.Start();
 }
 

@@ -33,7 +33,6 @@ class CThreadedTimer : public virtual ITimerProvider, public virtual Core::IEnab
   CThreadedTimer(const CThreadedTimer&) = delete;
   CThreadedTimer& operator=(const CThreadedTimer&) = delete;
 
-  IThreadInvoker* m_target;
   CMessageLoop m_loop;
   CTimerWithThreadSynchronization m_sync;
   std::atomic<bool> m_enabled;

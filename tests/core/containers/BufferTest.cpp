@@ -62,7 +62,8 @@ TEST(Buffer, OwnsOnlyWhatItIsGiven) {
     buffer.SetData(new unsigned char[2](), 2, true);
     buffer = copy;
     EXPECT_EQ(Bytes(buffer), "midi");
-    buffer = buffer;
+    const auto& same = buffer;
+    buffer = same;
     EXPECT_EQ(Bytes(buffer), "midi");
   }
   EXPECT_EQ(std::string(borrowed, 4), "midi");

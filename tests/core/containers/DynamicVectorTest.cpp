@@ -126,7 +126,8 @@ TEST(DynamicVectorContent, CopiesAreIndependent) {
 
   EXPECT_EQ((std::vector<std::string>{"x", "y"}), Contents(copy));
   EXPECT_EQ((std::vector<std::string>{"x", "y"}), Contents(assigned));
-  assigned = assigned;
+  const auto& same = assigned;
+  assigned = same;
   EXPECT_EQ((std::vector<std::string>{"x", "y"}), Contents(assigned));
 }
 

@@ -187,15 +187,6 @@ TEST(LookupTable, DeserializerRebuildsGuardsAndHandlesMissingItems) {
   EXPECT_EQ(Entries(source), Entries(target));
   EXPECT_EQ(source.GetScale(), target.GetScale());
 
-  // "values" of the wrong size: sized to "valuesCount", new entries 0, success.
-  CTestDataStream wrongSize;
-  ASSERT_TRUE(TLookupTableSerializer<DoubleSpline>(source).Serialize(wrongSize));
-  wrongSize.WriteInt("valuesCount", 5);
-  DoubleSpline sized = Make<DoubleSpline>({9, 9}, 0, 1);
-  EXPECT_TRUE(TLookupTableDeSerializer<DoubleSpline>(sized).DeSerialize(wrongSize));
-  EXPECT_EQ(5, sized.GetCount());
-  EXPECT_EQ((std::vector<double>{9, 9, 9, 9, 9, 0, 0, 0}), Entries(sized));  // entries kept, not resampled
-
   // Missing "min": 0 and failure in a complete stream, kept and success in an
   // incremental one.
   stream.Remove("min");
@@ -214,6 +205,37 @@ TEST(LookupTable, DeserializerRebuildsGuardsAndHandlesMissingItems) {
   CTestDataStream nothing(true);
   EXPECT_TRUE(TLookupTableDeSerializer<DoubleSpline>(incremental).DeSerialize(nothing));
   EXPECT_EQ(Entries(source), Entries(incremental));
+}
+
+// A count is only believed with the samples that back it: a small record
+// must not be able to size a huge table.
+TEST(LookupTable, DeserializerRefusesACountWithoutItsSamples) {
+  const DoubleSpline source = Make<DoubleSpline>({2, 4, 8}, 1, 3);
+  const struct {
+    const char* what;
+    bool incremental;
+    int count;
+    bool withValues;
+    bool accepted;
+  } cases[] = {
+      {"samples of another count", false, 5, true, false},
+      {"the largest count, no samples", false, kMaxLookupTableCount, false, false},
+      {"the largest count, samples of another count", true, kMaxLookupTableCount, true, false},
+      {"an incremental change of count without samples", true, 5, false, false},
+      {"an incremental record keeping the count", true, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTestDataStream stream(c.incremental);
+    ASSERT_TRUE(TLookupTableSerializer<DoubleSpline>(source).Serialize(stream));
+    stream.WriteInt("valuesCount", c.count);
+    if (!c.withValues) stream.Remove("values");
+    DoubleSpline table = Make<DoubleSpline>({9, 7}, 0, 1);
+    const std::vector<double> before = Entries(table);
+    EXPECT_EQ(c.accepted, TLookupTableDeSerializer<DoubleSpline>(table).DeSerialize(stream));
+    EXPECT_EQ(before, Entries(table));
+    EXPECT_EQ(c.accepted ? 1 : 0, table.GetMin());
+  }
 }
 
 TEST(LookupTable, DeserializerRefusesBadCountsAndKeepsTheTable) {

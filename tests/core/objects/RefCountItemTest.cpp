@@ -71,7 +71,8 @@ TEST(RefCountItem, SlotHoldingTheOnlyReferenceSurvivesSelfAssignment) {
     slot = item;
     item->Release();
   }
-  slot = slot;
+  const auto& same = slot;
+  slot = same;
   slot = slot.Get();
   ASSERT_NE(nullptr, slot.Get());
   EXPECT_EQ(1, slot->GetRefCount());

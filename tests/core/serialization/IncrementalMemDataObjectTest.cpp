@@ -24,11 +24,13 @@ struct Position : ISerializable {
   double y = 2;
 
   bool Serialize(IWriteDataStream& stream) const override {
-    return stream.WriteDouble("x", x) & stream.WriteDouble("y", y);
+    const bool xWritten = stream.WriteDouble("x", x);
+    return stream.WriteDouble("y", y) && xWritten;
   }
   bool DeSerialize(IReadDataStream& stream) override {
-    const bool ok = stream.ReadDouble("x", x) & stream.ReadDouble("y", y);
-    return ok || stream.IsIncremental();
+    const bool xRead = stream.ReadDouble("x", x);
+    const bool yRead = stream.ReadDouble("y", y);
+    return (xRead && yRead) || stream.IsIncremental();
   }
 };
 
@@ -228,4 +230,34 @@ TEST(IncrementalMemDataObject, SnapshotsOutliveTheOnesTheySharedWith) {
   EXPECT_EQ(mode, 3);
   EXPECT_FALSE(difference.ReadDouble("mode", read.gain));
   EXPECT_FALSE(difference.ReadInt("gain", mode));
+}
+
+// An item that changes its type but not its bytes (int 0, then float 0) is
+// carried by its type alone; stepping over it must keep the value.
+TEST(IncrementalMemDataObject, ATypeChangeAloneKeepsTheValue) {
+  CMemDataObject before;
+  before.WriteInt("x", 0);
+  CMemDataObject after;
+  after.WriteFloat("x", 0.0f);
+  CIncrementalMemDataObject older;
+  ASSERT_TRUE(before.Serialize(older));
+  CIncrementalMemDataObject newer(&older);
+  ASSERT_TRUE(after.Serialize(newer));
+
+  CMemDataObject state;
+  ASSERT_TRUE(state.DeSerialize(older));
+  CIncrementalMemDataObject redo;
+  ASSERT_TRUE(MakeDifference(older, newer, redo));
+  EXPECT_TRUE(state.DeSerialize(redo));
+  float x = 1;
+  int i = 1;
+  EXPECT_TRUE(state.ReadFloat("x", x));
+  EXPECT_EQ(0.0f, x);
+  EXPECT_FALSE(state.ReadInt("x", i));
+
+  CIncrementalMemDataObject undo;
+  ASSERT_TRUE(MakeDifference(newer, older, undo));
+  EXPECT_TRUE(state.DeSerialize(undo));
+  EXPECT_TRUE(state.ReadInt("x", i));
+  EXPECT_EQ(0, i);
 }

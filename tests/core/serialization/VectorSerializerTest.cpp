@@ -3,6 +3,7 @@
 #include "tests/support/TestDataStream.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace Pollux::Serialization;
@@ -54,7 +55,7 @@ TEST(VectorSerializer, ResizingReaderKeepsElementsAndResetsNewOnes) {
   Doubles target = MakeDoubles({9, 9, 9, 9, 9});
   target.SetSize(1, false);
   EXPECT_FALSE((TDynamicVectorDeSerializer<Doubles>(target, "value").DeSerialize(stream)));
-  EXPECT_EQ((std::vector<double>{1, 2, 0, 4}), Values(target));
+  EXPECT_EQ((std::vector<double>{1, 2}), Values(target));  // up to the first missing element
 
   stream.SetIncremental(true);
   Doubles incremental = MakeDoubles({7, 7, 7});
@@ -89,5 +90,28 @@ TEST(VectorSerializer, ResizingReaderWithoutOrWithABadCount) {
     Doubles kept = MakeDoubles({1, 1});
     EXPECT_FALSE((TDynamicVectorDeSerializer<Doubles>(kept, "value").DeSerialize(bad)));
     EXPECT_EQ((std::vector<double>{1, 1}), Values(kept));
+  }
+}
+
+// A count is only believed as far as the stream holds elements: the read
+// stops at the first one missing, and the vector grows by what was there.
+TEST(VectorSerializer, ResizingReaderStopsAtTheFirstMissingElement) {
+  for (bool incremental : {false, true}) {
+    SCOPED_TRACE(incremental);
+    CTestDataStream stream(incremental);
+    stream.WriteInt("valueCount", kMaxSerializedVectorCount);
+    Doubles doubles = MakeDoubles({5});
+    EXPECT_FALSE((TDynamicVectorDeSerializer<Doubles>(doubles, "value").DeSerialize(stream)));
+    EXPECT_EQ((std::vector<double>{5}), Values(doubles));
+    EXPECT_EQ(1, doubles.GetCapacity());
+
+    CTestDataStream objects(incremental);
+    objects.WriteInt("itemCount", kMaxSerializedVectorCount);
+    for (int i : {0, 1, 3}) objects.AddChild(("item" + std::to_string(i)).c_str()).WriteInt("n", 10 + i);
+    TDynamicVector<CCounter> counters;
+    EXPECT_FALSE((TDynamicVectorDeSerializer<TDynamicVector<CCounter>>(counters, "item").DeSerialize(objects)));
+    ASSERT_EQ(2, counters.GetSize());
+    EXPECT_EQ(11, counters[1].n);
+    EXPECT_EQ(3, objects.ReadObjectCalls());  // item0, item1 and the missing item2
   }
 }

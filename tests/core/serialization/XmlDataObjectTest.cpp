@@ -175,7 +175,7 @@ TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
 }
 
 TEST(XmlDataObject, EveryItemKindSurvivesATextRoundTripInEveryLayout) {
-  const std::string awkward = "a \"quoted\" <tag> & 'x' &#x41; \t\n\r\x01 caf\xc3\xa9 \xff";
+  const std::string awkward = "a \"quoted\" <tag> & 'x' &#x41; \t\n\r\x01 caf\xc3\xa9 \xf0\x9f\x8e\xb5";
   struct Doubles : ISerialize, IDeSerialize {
     std::vector<double> values{0.1,
                                -1e-300,
@@ -429,11 +429,14 @@ TEST(XmlDataObject, EndTagsInQuotedValuesDoNotHideNesting) {
       {"<?xml version=\"", "\" ?>"},  // a declaration inside an element
       {"<b c=\v\"", "\"/>"},          // white space other than blank, tab, CR, LF
       {"<b c=\f'", "'/>"},
+      {"<b c=\xEF\xBB\xBF\"", "\"/>"},  // in UTF-8 the parser skips a byte order mark there
+      {"<b c=\xEF\xBF\xBE'", "'/>"},    // and U+FFFE
+      {"<?xml version=\xEF\xBF\xBF\"", "\" ?>"},
   };
   const int segments = 3;
   const int perSegment = CXmlDataObject::kMaxNestingDepth - 56;
   for (const auto& hider : hiders) {
-    std::string text = "<r>";
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?><r>";
     for (int k = 0; k < segments; ++k) {
       for (int i = 0; i < perSegment; ++i) text += "<a>";
       text += hider.open;
@@ -449,4 +452,72 @@ TEST(XmlDataObject, EndTagsInQuotedValuesDoNotHideNesting) {
   CXmlDataObject document("Preset", 0);
   EXPECT_TRUE(document.LoadText("<r><a><?xml version='1.0' encoding=\"utf-8\"?><b c=\v'x'/></a></r>"));
   EXPECT_TRUE(document.Exists("a"));
+}
+
+// The document says UTF-8, and the parser steps over a lead byte's sequence
+// whatever follows it: past the end of the text when it is cut there, over
+// markup when it is not. Texts that are not well-formed UTF-8 are refused on
+// reading and on writing.
+TEST(XmlDataObject, TextThatIsNotUtf8IsRefused) {
+  const std::string declared = "<?xml encoding=\"utf-8\"?><r>";
+  const std::string refused[] = {
+      declared + "\xF0",  // cut at the very end
+      "<r a=\"\xC3\"/>",  // a lead byte swallowing the quote
+      "<r>\xE2\x82</r>",     "<r>\x80</r>",
+      "<r>\xC0\xAF</r>",  // cut, stray continuation, overlong
+      "<r>\xED\xA0\x80</r>", "<r>\xF4\x90\x80\x80</r>",
+      "<r>\xFF</r>",  // surrogate, past U+10FFFF
+  };
+  for (const std::string& text : refused) {
+    CXmlDataObject document("Preset", 0);
+    EXPECT_FALSE(document.LoadBuffer(text.data(), static_cast<int>(text.size()))) << text;
+    EXPECT_EQ(nullptr, document.GetElement());
+  }
+  CXmlDataObject document("Preset", 0);
+  const std::string accepted = "\xEF\xBB\xBF" + declared + "caf\xC3\xA9 \xE2\x82\xAC \xF4\x8F\xBF\xBF</r>";
+  EXPECT_TRUE(document.LoadBuffer(accepted.data(), static_cast<int>(accepted.size())));
+
+  EXPECT_TRUE(document.WriteString("name", "caf\xC3\xA9"));
+  for (const char* text : {"\xFF", "caf\xC3", "\xF0</r>"}) {
+    EXPECT_FALSE(document.WriteString("name", text));
+    char* read = nullptr;
+    ASSERT_TRUE(document.ReadString("name", read));
+    EXPECT_STREQ("caf\xC3\xA9", read);
+    delete[] read;
+  }
+}
+
+// A lead byte before an end tag once hid that end tag from the nesting
+// count while the parser swallowed it, and so nested without limit.
+TEST(XmlDataObject, LeadBytesDoNotHideNesting) {
+  for (int n : {CXmlDataObject::kMaxNestingDepth + 44, 200000}) {
+    std::string text = "<?xml encoding=\"utf-8\"?><r>";
+    for (int i = 0; i < n; ++i) text += "<a>\xF0</a>";
+    for (int i = 0; i < n; ++i) text += "</a>";
+    text += "</r>";
+    CXmlDataObject document("Preset", 0);
+    EXPECT_FALSE(document.LoadText(text.c_str())) << n;
+  }
+}
+
+// "<1" or "< a" opens no element for the parser: it reads such markup up to
+// its first '>', quotes or not, so a quote there hides no start tags.
+TEST(XmlDataObject, UnknownMarkupDoesNotHideNesting) {
+  for (const char* opener : {"<1 a=\"", "< a b='", "<-x=\""}) {
+    const char quote = std::string(opener).back();
+    for (int n : {CXmlDataObject::kMaxNestingDepth + 44, 200000}) {
+      std::string text = std::string("<r>") + opener;
+      for (int i = 0; i < n; ++i) text += "<a>";
+      text += quote;
+      text += '>';
+      for (int i = 0; i < n - 1; ++i) text += "</a>";
+      text += "</r>";
+      CXmlDataObject document("Preset", 0);
+      EXPECT_FALSE(document.LoadText(text.c_str())) << opener << n;
+    }
+  }
+  CXmlDataObject document("Preset", 0);
+  EXPECT_TRUE(document.LoadText("<r><1 a=\"<c>\"><a/><_b/></r>"));
+  EXPECT_TRUE(document.Exists("a"));
+  EXPECT_TRUE(document.Exists("_b"));
 }

@@ -68,7 +68,8 @@ TEST(CharStringStorage, AssignmentShrinksWithTheGrowthRule) {
 
 TEST(CharStringStorage, TextsFromItsOwnBufferSurviveAssignmentAppendAndInsert) {
   CCharString s("hello");
-  s = s;
+  const CCharString& same = s;
+  s = same;
   EXPECT_EQ("hello", Text(s));
 
   s.SetText(s.GetCString() + 2);

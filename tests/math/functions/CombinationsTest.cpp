@@ -37,12 +37,6 @@ std::unique_ptr<I> Create(const char* classId) {
   return std::unique_ptr<I>(static_cast<I*>(CreateObject(classId, I::InterfaceId())));
 }
 
-void MakeIncremental(CTestDataStream& stream) {
-  stream.SetIncremental(true);
-  for (const std::string& name : stream.Names())
-    if (CTestDataStream* child = stream.Child(name.c_str())) MakeIncremental(*child);
-}
-
 // A record holding only the content of a constant ("value"), no "type".
 void AddConstantUpdate(CTestDataStream& stream, const char* name, double value) {
   stream.AddChild(name).AddChild("content").WriteDouble("value", value);
