@@ -1,5 +1,6 @@
 #include "plugin/instance/AudioPluginInternals.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/threads/AutoLock.h"
@@ -30,6 +31,53 @@ void ResetFactories(Factories& factories) {
 
 }  // namespace
 
+// The presets of the instance; the current name and its event are the
+// internals' own (the state document reads and writes them).
+class CAudioPluginInternalsBase::Presets : public CPresetsManagerBase {
+ public:
+  explicit Presets(CAudioPluginInternalsBase& owner) : m_owner(owner) {}
+  void Build() { BuildFactoryPresets(); }
+
+  const DSP::ILegacyPresets& GetLegacyPresets() const override { return m_owner.m_filter->GetLegacyPresets(); }
+  Containers::IVector<CInputCaptureParam>* GetInputCaptureParams() override {
+    return m_owner.m_connections.GetInputParams();
+  }
+  Core::IEventProvider& GetPresetChangedEvent() const override { return m_owner.GetPresetChangedEvent(); }
+
+ protected:
+  const IAudioPluginDataPath& GetDataPath() const override { return m_owner.GetStaticSettings().GetDataPaths(); }
+  bool IsStateSavingEnabled() const override { return m_owner.m_optionFlags.stateSavingEnabled; }
+  bool SerializeState(Serialization::CXmlDataObject& document) override { return m_owner.Serialize(document); }
+  bool DeSerializeState(Serialization::CXmlDataObject& document) override { return m_owner.DeSerialize(document); }
+  // The built-in defaults, named after them.
+  void ResetToDefaults() override { m_owner.ResetToBuiltInDefaults(); }
+  Core::CCharString ReadPresetName() const override {
+    Core::CCharString name;
+    m_owner.GetCurrentPresetName(name);
+    return name;
+  }
+  // The internals notify their event with every new name.
+  void StorePresetName(const char* name) override { m_owner.SetCurrentPresetName(name); }
+  void NotifyPresetChanged() override {}
+
+ private:
+  CAudioPluginInternalsBase& m_owner;
+};
+
+class CAudioPluginInternalsBase::PrivateParamsView : public Containers::IVector<DataModel::Objects::CMTCaptureParam> {
+ public:
+  explicit PrivateParamsView(PrivateOutputParams& params) : m_params(params) {}
+  int GetCount() const override { return m_params.GetCount(); }
+  const DataModel::Objects::CMTCaptureParam* GetAt(int index) const override { return Find(index); }
+  DataModel::Objects::CMTCaptureParam* GetAt(int index) override { return Find(index); }
+
+ private:
+  DataModel::Objects::CMTCaptureParam* Find(int index) const {
+    return index >= 0 && index < m_params.GetCount() ? &m_params.GetParam(index) : nullptr;
+  }
+  PrivateOutputParams& m_params;
+};
+
 CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescription& description,
                                                      IStaticSettings& staticSettings)
     : m_filter(description.filter),
@@ -52,7 +100,10 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescripti
                                &m_outputLock),
       m_inputCCSettingsListener(this, &CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged),
       m_outputCCSettingsListener(this, &CAudioPluginInternalsBase::OnDefaultOutputCCSettingsChanged),
-      m_refreshRateListener(this, &CAudioPluginInternalsBase::OnOutputRefreshRateChanged) {
+      m_refreshRateListener(this, &CAudioPluginInternalsBase::OnOutputRefreshRateChanged),
+      m_privateParamsView(new PrivateParamsView(m_privateOutputParams)),
+      m_refreshTimer(description.refreshTimer),
+      m_refreshCommand(this, &CAudioPluginInternalsBase::NotifyOutputChanges) {
   m_bypassParams.Add(
       CParamInfo(0, 0.0, 1.0, 0.0, "Bypass", "", "", new DataModel::Objects::CEnumToText("Off;On", 0), nullptr));
   m_optionFlags.reservedFlag = description.optionFlags[0];
@@ -84,9 +135,33 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescripti
   const double refreshRate = defaults.GetOutputRefreshRate();
   m_ownOutputSync.SetRefreshRate(refreshRate);
   if (DSP::IOutputDataSync* sync = m_filter->GetOutputDataSync()) sync->SetRefreshRate(refreshRate);
+
+  CAudioThreadExchangeParts parts;
+  parts.filter = m_filter;
+  parts.properties = &m_filterProperties;
+  parts.inputLock = &m_inputLock;
+  parts.outputLock = &m_outputLock;
+  parts.inputStrings = &m_inputStrings;
+  parts.inputCurves = &m_inputCurves;
+  parts.inputSurfaces = &m_inputSurfaces;
+  parts.inputCustomProperties = &m_inputCustomProperties;
+  parts.outputStrings = &m_outputStrings;
+  parts.outputCurves = &m_outputCurves;
+  parts.outputSurfaces = &m_outputSurfaces;
+  parts.outputCustomProperties = &m_outputCustomProperties;
+  parts.privateOutputParams = m_privateParamsView.get();
+  parts.ownOutputSync = &m_ownOutputSync;
+  m_exchange.reset(new CAudioThreadExchange(parts));
+  m_presets.reset(new Presets(*this));
+  m_presets->Build();
+
+  if (m_refreshTimer == nullptr) m_refreshTimer = &m_model.GetTimerProvider();
+  StartRefreshTimer();
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
+  // Waits for a tick running on the timer's thread.
+  m_refreshTimer->RemoveTimer(&m_refreshCommand, false);
   DisconnectGUI();
   delete m_gui;
   m_gui = nullptr;
@@ -121,13 +196,15 @@ void CAudioPluginInternalsBase::ConnectGUI(IParams* inputParams, IConstParams* o
   m_connections.SetDefaultSettings(&m_staticSettings.GetDefaultSettings());
   m_connections.SetMIDIInputDefaultFlag(&m_midiInputDefault);
   m_connections.SetMIDIOutputDefaultFlag(&m_midiOutputDefault);
-  m_connections.SetPresetsManager(GetPresetsManager());
+  m_connections.SetPresetsManager(m_presets.get());
   m_connections.SetDataPaths(&m_staticSettings.GetDataPaths());
   m_connections.SetSampleRate(&m_sampleRate);
   m_connections.SetOptionFlags(m_optionFlags);
 
   m_model.SetConnections(&m_connections);
   if (m_gui != nullptr) m_gui->SetConnections(&m_connections);
+
+  m_exchange->SetInputParams(inputParams);
 
   m_guiListener = listener;
   if (m_guiListener != nullptr) {
@@ -140,6 +217,7 @@ void CAudioPluginInternalsBase::ConnectGUI(IParams* inputParams, IConstParams* o
 }
 
 void CAudioPluginInternalsBase::DisconnectGUI() {
+  m_exchange->SetInputParams(nullptr);
   if (m_guiListener != nullptr) {
     auto detach = [this](auto& element) { element.GetValueChangedEvent().RemoveListener(*m_guiListener); };
     ForEachElement(m_inputStrings, detach);
@@ -176,8 +254,9 @@ void CAudioPluginInternalsBase::SetSampleRate(double rate, const DSP::CFilterSet
   m_bypassManager.Initialize(m_filter, rate, setup.maxBlockSize);
   m_bypassManager.SetFadeTime(10.0);
 
-  m_inputsApplied = false;
+  m_exchange->ApplyAllInputs();
   m_filter->UpdateOutputs();
+  PublishOutputs(true);
   for (int& value : m_lastMIDIOutputValues) value = -1;
 }
 
@@ -197,9 +276,47 @@ void CAudioPluginInternalsBase::ResetInputObjectsToDefaults() {
   ResetFactories(m_inputCustomProperties);
 }
 
-void CAudioPluginInternalsBase::LoadDefaultPreset() {
+void CAudioPluginInternalsBase::ResetToBuiltInDefaults() {
   ResetToDefaults();
   SetCurrentPresetName(kDefaultSettingsName);
+}
+
+IPresetsManager* CAudioPluginInternalsBase::GetPresetsManager() { return m_presets.get(); }
+
+void CAudioPluginInternalsBase::LoadDefaultPreset() { m_presets->LoadDefaultPreset(); }
+
+bool CAudioPluginInternalsBase::PublishOutputs(bool force) {
+  const bool published = m_exchange->PublishOutputs(force);
+  m_publishPending = !published;
+  return published;
+}
+
+bool CAudioPluginInternalsBase::ApplyMIDIInput(const MIDI::IConstMIDIEvent& event, CMIDICCRecord& record) {
+  const CMIDIController& controller = m_midiController;
+  return Plugin::ApplyMIDIInput(controller.GetInputSettings(), m_connections.GetInputParams(), event, record);
+}
+
+bool CAudioPluginInternalsBase::MakeMIDIOutputMessage(int index, MIDI::CMIDIEvent& event) {
+  const CMIDIController& controller = m_midiController;
+  const IMIDICCSetting* setting = controller.GetOutputSettings().GetAt(index);
+  const DataModel::Objects::IConstParamInfo* info = m_filter->GetOutputParamsInfo().GetAt(index);
+  if (setting == nullptr || info == nullptr || index >= static_cast<int>(m_lastMIDIOutputValues.size())) return false;
+  const double value = m_filter->GetOutputParamsValues().GetValue(index);
+  return Plugin::MakeMIDIOutputMessage(*setting, *info, value, m_lastMIDIOutputValues[index], event);
+}
+
+double CAudioPluginInternalsBase::MIDIValueToParamValue(int inputIndex, int value) const {
+  const CMIDIController& controller = m_midiController;
+  const IMIDICCSetting* setting = controller.GetInputSettings().GetAt(inputIndex);
+  const DataModel::Objects::IConstParamInfo* info = m_inputParamsInfo.GetAt(inputIndex);
+  return setting && info ? Plugin::MIDIValueToParamValue(*setting, *info, value) : 0.0;
+}
+
+int CAudioPluginInternalsBase::ParamValueToMIDIValue(int outputIndex, double value) const {
+  const CMIDIController& controller = m_midiController;
+  const IMIDICCSetting* setting = controller.GetOutputSettings().GetAt(outputIndex);
+  const DataModel::Objects::IConstParamInfo* info = m_filter->GetOutputParamsInfo().GetAt(outputIndex);
+  return setting && info ? Plugin::ParamValueToMIDIValue(*setting, *info, value) : -1;
 }
 
 void CAudioPluginInternalsBase::GetCurrentPresetName(Core::CCharString& name) const {
@@ -229,6 +346,13 @@ void CAudioPluginInternalsBase::OnOutputRefreshRateChanged() {
   const double rate = m_staticSettings.GetDefaultSettings().GetOutputRefreshRate();
   m_ownOutputSync.SetRefreshRate(rate);
   if (DSP::IOutputDataSync* sync = m_filter->GetOutputDataSync()) sync->SetRefreshRate(rate);
+  StartRefreshTimer();
+}
+
+void CAudioPluginInternalsBase::StartRefreshTimer() {
+  const double rate = m_staticSettings.GetDefaultSettings().GetOutputRefreshRate();
+  const int ms = rate > 0.0 ? std::max(1, static_cast<int>(1000.0 / rate + 0.5)) : 1000;
+  m_refreshTimer->AddTimer(ms, &m_refreshCommand);
 }
 
 CAudioPluginInternalsBase::IStaticSettings& GetStaticSettings(const IPackageInfo* package) {

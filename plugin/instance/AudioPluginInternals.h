@@ -1,7 +1,8 @@
 // The host-independent body of one plug-in instance: it owns the DSP filter
 // and the editor, publishes the parameters with "Bypass" in front, keeps
-// thread-safe copies of the filter's inputs and outputs, the MIDI mapping,
-// the undo history and the plug-in model, and saves and restores the whole
+// thread-safe copies of the filter's inputs and outputs and exchanges them
+// with the audio thread, maps MIDI control changes, keeps the presets, the
+// undo history and the plug-in model, and saves and restores the whole
 // instance state as the "Preset" document.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "core/serialization/Serializable.h"
 #include "core/text/CharString.h"
 #include "core/threads/CriticalSection.h"
+#include "core/timers/TimerProvider.h"
 #include "datamodel/factories/MTCaptureObjectFactory.h"
 #include "dsp/descriptions/FilterProductInfo.h"
 #include "dsp/descriptions/PackageInfo.h"
@@ -24,9 +26,12 @@
 #include "dsp/filters/FilterPropertiesVariations.h"
 #include "dsp/filters/OutputDataSync.h"
 #include "plugin/connections/PluginGUIConnections.h"
+#include "plugin/exchange/AudioThreadExchange.h"
 #include "plugin/midi/MIDIController.h"
+#include "plugin/midi/MIDIMapping.h"
 #include "plugin/model/AudioPluginModel.h"
 #include "plugin/params/MTCaptureParam.h"
+#include "plugin/presets/PresetsManagerBase.h"
 #include "plugin/settings/AudioPluginDefaultSettings.h"
 #include "plugin/settings/AudioPluginFilePaths.h"
 #include "plugin/undo/IncrementalHistoryManager.h"
@@ -50,6 +55,10 @@ struct CAudioPluginDescription {
   const IPackageInfo* packageInfo = nullptr;
   // Handed to the editor unchanged; the second enables state saving.
   bool optionFlags[2] = {false, true};
+  // Delivers the refresh ticks that announce the outputs the audio thread
+  // published; not owned, must outlive the instance. Null uses the plug-in
+  // model's message-loop thread.
+  System::ITimerProvider* refreshTimer = nullptr;
 };
 
 class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
@@ -118,8 +127,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
   CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
 
-  // Fills the connections table, hands it to the plug-in model and to the
-  // editor, and appends listener (may be null) to the value-changed event of
+  // Fills the connections table (with this instance's presets manager),
+  // hands it to the plug-in model and to the editor, lets the audio thread
+  // and the MIDI mapping read inputParams, and appends listener (may be null) to the value-changed event of
   // every input string, curve, surface and custom property. inputParams are
   // the host's parameters in the instance's numbering ("Bypass" first);
   // both vectors must live until DisconnectGUI.
@@ -130,8 +140,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
 
   // Never null: the description's copy, else the filter's, else an empty one.
   const DSP::IConstFilterProductInfo* GetProductInfo() const;
-  // Initialises the filter at rate; setup.applyDefaults loads the default
-  // preset first.
+  // Initialises the filter at rate, hands it every input and publishes its
+  // outputs; setup.applyDefaults loads the default preset first.
   void SetSampleRate(double rate, const DSP::CFilterSetup& setup);
   // Every connected parameter, input string, curve, surface and custom
   // property to its description's default.
@@ -169,20 +179,52 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void SetCurrentPresetName(const char* name);
   Core::IEventProvider& GetPresetChangedEvent() { return m_presetChangedEvent; }
 
- protected:
-  // The presets manager the connections hand out; none yet.
-  IPresetsManager* GetPresetsManager() { return nullptr; }
-  // Sets the built-in defaults in place of a default preset, and names the
-  // state after them.
+  // The presets manager the connections hand out; never null.
+  IPresetsManager* GetPresetsManager();
+  IPresetsManager& GetPresets() { return *GetPresetsManager(); }
+  // The default preset as the presets manager defines it: the default
+  // preset file when there is one, else the built-in defaults.
   void LoadDefaultPreset();
+
+  // Audio thread, around each block (see CAudioThreadExchange).
+  const DSP::IConstFilterProperties* UpdateInputs() { return m_exchange->UpdateInputs(); }
+  const DSP::IConstFilterPropertiesVariations* PrepareBlockInputs(int sampleCount) {
+    return m_exchange->PrepareBlockInputs(sampleCount);
+  }
+  void FlipBlockInputs() { m_exchange->FlipBlockInputs(); }
+  // Records a skipped publication as pending; IsPublishPending tells the
+  // adapter to retry after the next block. Without force the value-changed
+  // events wait for the next refresh tick.
+  bool PublishOutputs(bool force);
+  bool IsPublishPending() const { return m_publishPending; }
+  bool AreInputsApplied() const { return m_exchange->AreInputsApplied(); }
+  // Raises the output elements' events held back by the audio thread; the
+  // refresh timer runs it.
+  void NotifyOutputChanges() { m_exchange->NotifyOutputChanges(); }
+  DSP::IOutputDataSync& GetOutputDataSync() { return m_exchange->GetOutputDataSync(); }
+  void AdvanceOutputDataSync(int sampleCount) { m_exchange->AdvanceOutputDataSync(sampleCount); }
+
+  // One incoming MIDI event: true when it was a control change and the host's
+  // parameters are connected (record then holds it).
+  bool ApplyMIDIInput(const MIDI::IConstMIDIEvent& event, CMIDICCRecord& record);
+  // The control change for output parameter index, when one is to be sent.
+  bool MakeMIDIOutputMessage(int index, MIDI::CMIDIEvent& event);
+  double MIDIValueToParamValue(int inputIndex, int value) const;
+  int ParamValueToMIDIValue(int outputIndex, double value) const;
+
+ protected:
   // Every input string, curve, surface and custom property to its default.
   void ResetInputObjectsToDefaults();
+  // ResetToDefaults, naming the state after the built-in defaults.
+  void ResetToBuiltInDefaults();
 
   // The global MIDI settings changed: taken over while the instance follows
   // them.
   void OnDefaultInputCCSettingsChanged();
   void OnDefaultOutputCCSettingsChanged();
   void OnOutputRefreshRateChanged();
+  // (Re)registers the refresh timer at the global output refresh rate.
+  void StartRefreshTimer();
 
   DSP::IFilter* m_filter;
   IPluginGUI* m_gui;
@@ -221,9 +263,18 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   Core::TCommand<CAudioPluginInternalsBase> m_outputCCSettingsListener;
   Core::TCommand<CAudioPluginInternalsBase> m_refreshRateListener;
   DSP::COutputDataSync m_ownOutputSync;
-  bool m_inputsApplied = false;
   CPluginOptionFlags m_optionFlags;
   Core::ICommand* m_guiListener = nullptr;
+
+ private:
+  class Presets;
+  class PrivateParamsView;
+
+  std::unique_ptr<PrivateParamsView> m_privateParamsView;
+  std::unique_ptr<CAudioThreadExchange> m_exchange;
+  std::unique_ptr<Presets> m_presets;
+  System::ITimerProvider* m_refreshTimer = nullptr;
+  Core::TCommand<CAudioPluginInternalsBase> m_refreshCommand;
 };
 
 // The settings of the process: the data paths named after the first

@@ -67,6 +67,9 @@ class CAudioPluginModel : public virtual IAudioPluginModel, public virtual Seria
   bool Serialize(Serialization::IWriteDataStream& stream) const override;
   bool DeSerialize(Serialization::IReadDataStream& stream) override;
 
+  // The timers of the model's message-loop thread: their commands run there.
+  System::ITimerProvider& GetTimerProvider() { return *m_loopThread.Get(); }
+
   // The number of plug-in models using the shared model of a file (0 when
   // none is loaded); asks the loop thread.
   static int GetSharedModelUseCount(const char* path);

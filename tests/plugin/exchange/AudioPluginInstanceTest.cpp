@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/serialization/XmlDataObject.h"
-#include "plugin/exchange/AudioPluginInstance.h"
+#include "plugin/instance/AudioPluginInternals.h"
 #include "plugin/params/MTCaptureParam.h"
 #include "testdriver/Paths.h"
 #include "tests/plugin/support/InstanceFixtures.h"
@@ -72,7 +72,7 @@ struct Running {
   explicit Running(Settings& settings) {
     CAudioPluginDescription description;
     description.filter = Tests::NewProbeFilterWithInputs();
-    instance = std::make_unique<CAudioPluginInstance>(description, settings);
+    instance = std::make_unique<CAudioPluginInternalsBase>(description, settings);
     params = std::make_unique<HostParams>(instance->GetInputParamsInfo());
     instance->ConnectGUI(params.get(), &noOutputs, nullptr);
     instance->SetSampleRate(48000.0, Audio::DSP::CFilterSetup());
@@ -89,7 +89,7 @@ struct Running {
   std::string PresetName() { return instance->GetPresets().GetCurrentPresetName().GetCString(); }
 
   Tests::CNoOutputParams noOutputs;
-  std::unique_ptr<CAudioPluginInstance> instance;
+  std::unique_ptr<CAudioPluginInternalsBase> instance;
   std::unique_ptr<HostParams> params;
 };
 
@@ -204,4 +204,21 @@ TEST(AudioPluginInstance, StepsThroughFactoryAndUserPresetsOfAFolderTree) {
     EXPECT_EQ((*r.params)[1].GetValue(), step.gain) << step.name;
   }
   EXPECT_EQ(r.instance->GetConnections().GetPresetsManager(), &presets);
+}
+
+TEST(AudioPluginInstance, ASampleRateWithDefaultsRequestedLoadsTheSavedDefaultPreset) {
+  Win32TestDriver::ScratchFolder scratch;
+  Settings settings;
+  settings.paths.Set(scratch.WindowsPath() + "\\Factory", scratch.WindowsPath() + "\\User");
+  {
+    Running writer(settings);
+    (*writer.params)[1].SetValue(5.0);
+    ASSERT_TRUE(writer.instance->GetPresets().SaveAsDefaultPreset());
+  }
+  Running r(settings);
+  (*r.params)[1].SetValue(9.0);
+  Audio::DSP::CFilterSetup setup;
+  setup.applyDefaults = true;
+  r.instance->SetSampleRate(44100.0, setup);
+  EXPECT_EQ((*r.params)[1].GetValue(), 5.0);
 }

@@ -13,7 +13,10 @@
 #include "dsp/filters/FilterProperties.h"
 #include "dsp/filters/ParamsValues.h"
 #include "plugin/exchange/AudioThreadExchange.h"
+#include "plugin/instance/AudioPluginInternals.h"
 #include "tests/plugin/support/CountingCommand.h"
+#include "tests/plugin/support/InstanceFixtures.h"
+#include "tests/support/ManualTimerProvider.h"
 
 using namespace Pollux;
 using namespace Pollux::Audio;
@@ -54,6 +57,9 @@ class ExchangeFilter : public DSP::CBaseCoreDSPFilter {
   }
   void UpdateInputs(const DSP::IConstFilterProperties& properties) override {
     ++updates;
+    received.clear();
+    for (int i = 0; i < properties.GetParamsValues().GetCount(); ++i)
+      received.push_back(properties.GetParamsValues().GetValue(i));
     DSP::CBaseCoreDSPFilter::UpdateInputs(properties);
   }
   void SyncOutputs() override {
@@ -68,6 +74,7 @@ class ExchangeFilter : public DSP::CBaseCoreDSPFilter {
   std::string pendingText = "out";
   DSP::CParamsValues privateValues{1};
   int updates = 0;
+  std::vector<double> received;
 
  private:
   Containers::ValueVector<const char*, Core::CCharString> m_outputTexts;
@@ -225,4 +232,61 @@ TEST(AudioThreadExchange, AdvancesItsOwnSyncOnlyWithoutTheFilters) {
   instance.exchange->AdvanceOutputDataSync(1);
   EXPECT_TRUE(instance.exchange->GetOutputDataSync().IsReady());
   EXPECT_EQ(&instance.exchange->GetOutputDataSync(), &instance.ownSync);
+}
+
+// A whole instance around the filter, ticking by hand.
+struct TickedInstance {
+  TickedInstance() : filter(new ExchangeFilter(true)) {
+    Audio::Plugin::CAudioPluginDescription description;
+    description.filter = filter;
+    description.refreshTimer = &timer;
+    instance = std::make_unique<CAudioPluginInternalsBase>(description, settings);
+    params = std::make_unique<Tests::CHostParams>(instance->GetInputParamsInfo());
+    instance->ConnectGUI(params.get(), &noOutputs, nullptr);
+  }
+  Testing::CManualTimerProvider timer;
+  Tests::CTestStaticSettings settings;
+  Tests::CNoOutputParams noOutputs;
+  ExchangeFilter* filter;  // owned by the instance
+  std::unique_ptr<CAudioPluginInternalsBase> instance;
+  std::unique_ptr<Tests::CHostParams> params;
+};
+
+TEST(AudioPluginInstanceExchange, SampleRateChangeHandsTheFilterTheHostsParameterValues) {
+  for (const bool applyDefaults : {false, true}) {
+    TickedInstance t;
+    (*t.params)[1].SetValue(7.0);
+    (*t.params)[2].SetValue(4.0);
+    DSP::CFilterSetup setup;
+    setup.applyDefaults = applyDefaults;
+    t.instance->SetSampleRate(48000.0, setup);
+    EXPECT_TRUE(t.instance->AreInputsApplied());
+    ASSERT_EQ(t.filter->updates, 1);
+    const std::vector<double> expected = applyDefaults ? std::vector<double>{1.0, 2.0} : std::vector<double>{7.0, 4.0};
+    EXPECT_EQ(t.filter->received, expected) << "defaults " << applyDefaults;
+    EXPECT_EQ(t.instance->UpdateInputs(), nullptr) << "nothing left pending for the first block";
+  }
+}
+
+TEST(AudioPluginInstanceExchange, OutputsPublishedOnTheAudioThreadAreAnnouncedAtTheNextRefreshTick) {
+  TickedInstance t;
+  Tests::CCountingCommand changed;
+  t.instance->SetSampleRate(44100.0, DSP::CFilterSetup());
+  EXPECT_EQ(t.timer.Count(), 1u);
+  EXPECT_EQ(t.timer.Intervals(),
+            std::vector<int>{static_cast<int>(1000.0 / t.settings.GetDefaultSettings().GetOutputRefreshRate() + 0.5)});
+  t.instance->GetConnections().GetOutputStrings()->GetAt(0)->GetValueChangedEvent().AddListener(changed);
+
+  t.filter->pendingText = "from the audio thread";
+  std::thread audio([&] { EXPECT_TRUE(t.instance->PublishOutputs(false)); });
+  audio.join();
+  EXPECT_EQ(changed.Count(), 0);
+  t.timer.Tick();
+  EXPECT_EQ(changed.Count(), 1);
+  t.timer.Tick();
+  EXPECT_EQ(changed.Count(), 1) << "announced once";
+
+  t.instance->GetConnections().GetOutputStrings()->GetAt(0)->GetValueChangedEvent().RemoveListener(changed);
+  t.instance.reset();
+  EXPECT_EQ(t.timer.Count(), 0u) << "the instance stops its refresh timer";
 }
