@@ -12,7 +12,6 @@ constexpr OSType kSETV = MakeOSType('S', 'E', 'T', 'V');
 constexpr OSType kCAVL = MakeOSType('C', 'A', 'V', 'L');
 constexpr OSType kCHIL = MakeOSType('C', 'H', 'I', 'L');
 constexpr OSType kCTCH = MakeOSType('C', 'T', 'C', 'H');
-constexpr OSType kGIAC = MakeOSType('G', 'I', 'A', 'C');
 
 using SharedData = ProcessTest;
 
