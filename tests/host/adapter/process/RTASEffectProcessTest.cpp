@@ -209,4 +209,30 @@ TEST_F(ProductInstance, AnEditGestureOpenAtTheEndIsReleasedAtTheHost) {
   EXPECT_EQ(releases, 1);
 }
 
+// The largest magnitude the first curve shows.
+float WaveformPeak(uint32_t type, int32_t instance) {
+  std::vector<std::pair<std::string, float>> peaks;
+  if (TracewellCopyPublishedCurves(type, instance, &CollectCurve, &peaks) != 0 || peaks.empty()) return -1.0f;
+  return peaks[0].second;
+}
+
+TEST_F(ProductInstance, OnlyANewSampleRateStartsTheDSPObjectAfresh) {
+  CRTASEffectProcess& process = Create(kStereo);
+  auto renderer = Renderer();
+  const auto input = TestSignal(2, 32 * 2000);
+  std::vector<float> left(32), right(32);
+  float* outs[2] = {left.data(), right.data()};
+  for (size_t position = 0; position < input[0].size(); position += 32) {
+    const float* ins[2] = {input[0].data() + position, input[1].data() + position};
+    ASSERT_TRUE(renderer->Render(ins, 2, outs, 2, 32));
+  }
+  ASSERT_GT(WaveformPeak(kStereo, reference_), 0.1f);
+
+  EXPECT_EQ(0, process.SetSampleRate(process.GetSampleRate()));
+  EXPECT_GT(WaveformPeak(kStereo, reference_), 0.1f) << "the same rate keeps what the scope holds";
+  EXPECT_EQ(0, process.SetSampleRate(48000));
+  EXPECT_EQ(process.GetInternals().GetSampleRate().GetValue(), 48000.0);
+  EXPECT_EQ(WaveformPeak(kStereo, reference_), 0.0f) << "a new rate starts the capture again";
+}
+
 }  // namespace
