@@ -21,8 +21,10 @@ constexpr int32_t kMIDIMessageBytes = 3;
 // One received message of at most three bytes, without an allocation.
 class CReceivedMIDIEvent : public Pollux::Audio::MIDI::IConstMIDIEvent {
  public:
-  explicit CReceivedMIDIEvent(const SFicMIDIEvent& event)
-      : size_(std::min(std::max(event.fLength, 0), kMIDIMessageBytes)) {
+  explicit CReceivedMIDIEvent(const SFicMIDIEvent& event) {
+    // The record is packed: its length is read by value, not by reference.
+    const int32_t length = event.fLength;
+    size_ = std::min(std::max(length, 0), kMIDIMessageBytes);
     std::memcpy(bytes_, event.fData, static_cast<size_t>(size_));
   }
   const void* GetConstData() const override { return bytes_; }
@@ -31,7 +33,7 @@ class CReceivedMIDIEvent : public Pollux::Audio::MIDI::IConstMIDIEvent {
 
  private:
   unsigned char bytes_[kMIDIMessageBytes] = {};
-  int size_;
+  int size_ = 0;
 };
 
 }  // namespace
