@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -85,6 +86,10 @@ struct CCase {
 
 CCase CaseOf(const benchmark::State& state) { return {state.range(0) != 0, state.range(1) != 0, state.range(2) != 0}; }
 
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Report(benchmark::State& state) {
   state.counters["time/block"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -117,13 +122,10 @@ void BM_RenderEntry(benchmark::State& state) {
   int position = 0;
   int step = 0;
   for (auto _ : state) {
-    if (c.change) {
-      // The host's main thread sets the control between two blocks; only the
-      // block is timed.
-      state.PauseTiming();
-      delay.SetHostValue(delay.ValueToHostValue(10.0 + (++step & 1)));
-      state.ResumeTiming();
-    }
+    // The host's main thread sets the control between two blocks; with a
+    // change only the block is timed (by hand, on both sides).
+    if (c.change) delay.SetHostValue(delay.ValueToHostValue(10.0 + (++step & 1)));
+    const auto start = std::chrono::steady_clock::now();
     const float* left = (c.silent ? signal.silence : signal.left).data() + position;
     const float* right = (c.silent ? signal.silence : signal.right).data() + position;
     ports[0] = const_cast<float*>(left);
@@ -131,6 +133,7 @@ void BM_RenderEntry(benchmark::State& state) {
     ports[channels] = out0.data();
     if (channels == 2) ports[3] = out1.data();
     worker.entry(&record, &context);
+    if (c.change) state.SetIterationTime(Seconds(start));
     position += kBlock;
     if (position + kBlock > kSignalLength) position = 0;
   }
@@ -169,6 +172,7 @@ void BM_DSPAlone(benchmark::State& state) {
   int position = 0;
   int step = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const float* left = (c.silent ? signal.silence : signal.left).data() + position;
     const float* right = (c.silent || c.mono ? signal.silence : signal.right).data() + position;
     channels[0] = const_cast<float*>(left);
@@ -191,6 +195,7 @@ void BM_DSPAlone(benchmark::State& state) {
       dsp->UpdateOutputs();
       dsp->SyncOutputs();
     }
+    if (c.change) state.SetIterationTime(Seconds(start));
     position += kBlock;
     if (position + kBlock > kSignalLength) position = 0;
   }
@@ -198,10 +203,15 @@ void BM_DSPAlone(benchmark::State& state) {
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->ArgNames({"mono", "silent", "change"});
+  b->ArgsProduct({{0, 1}, {0, 1}, {0}})->ArgNames({"mono", "silent", "change"});
+}
+void ChangeCases(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{0, 1}, {0, 1}, {1}})->ArgNames({"mono", "silent", "change"})->UseManualTime();
 }
 BENCHMARK(BM_RenderEntry)->Apply(Cases);
 BENCHMARK(BM_DSPAlone)->Apply(Cases);
+BENCHMARK(BM_RenderEntry)->Apply(ChangeCases);
+BENCHMARK(BM_DSPAlone)->Apply(ChangeCases);
 
 // The console output, then per case the render entry's time per block as a
 // ratio to the DSP object's alone (each side its fastest repetition).
