@@ -6,8 +6,8 @@
 #include "DAE.h"
 #include "DigiExt.h"
 #include "PlugInObjectService.h"
-#include "host/library/process/Process.h"
 #include "host/library/errors/DAEError.h"
+#include "host/library/process/Process.h"
 #include "host/library/types/ProcessType.h"
 #include "host/tdm/DSIUtilities.h"
 
