@@ -6,8 +6,10 @@
 #include "DAE.h"
 #include "DigiExt.h"
 #include "PlugInObjectService.h"
+#include "host/library/errors/DAEError.h"
 #include "host/library/process/Process.h"
 #include "host/library/types/ProcessType.h"
+#include "host/tdm/DSIUtilities.h"
 
 namespace {
 
@@ -33,6 +35,27 @@ void FillInstanceName(CProcessType* type, char (&name)[64]) {
     }
   }
   std::strcpy(name, "<unknown>");
+}
+
+// The channels of the instance's present stems, for a type that takes
+// stems (property 41); false when the type does not or cannot count them.
+// A stem whose format has no channel count ends the construction with that
+// code, thrown as a plain value like a failed port.
+bool CountStemChannels(CProcessType* type, CProcess* process, int32_t& channels) {
+  channels = 0;
+  int32_t count = 0;
+  const int32_t instance = process->GetInstanceIndex();
+  if (TypeProperty(type, 41) == 0 || type->GetNumStems(instance, &count) != 0) return false;
+  for (int32_t index = 0; index < count; ++index) {
+    SFicPlugInStemInfo info{};
+    if (type->GetStemInfo(instance, index, &info) != 0 || info.fEnabled == 0) continue;
+    try {
+      channels += GetFormatChannelCount(static_cast<int16_t>(info.fStemFormat));
+    } catch (const CDAEError& error) {
+      throw error.GetCode();
+    }
+  }
+  return true;
 }
 
 // One block: connections get the host's buffers, then the process runs it;
@@ -118,12 +141,22 @@ CAdaptorPlugIn::CAdaptorPlugIn(const SPlugInIdentification& identification, CPro
   int16_t inputs = 0, outputs = 0;
   process->GetNumInputs(&inputs);
   process->GetNumOutputs(&outputs);
+  int32_t stemChannels = 0;
+  const bool stemsCounted = CountStemChannels(type, process, stemChannels);
+  inputs = static_cast<int16_t>(inputs + stemChannels);
+  outputs = static_cast<int16_t>(outputs + stemChannels);
   const int32_t side = TypeProperty(type, 5);
   m_inputCount = static_cast<int16_t>(inputs + (side != 0 ? 1 : 0));
   m_outputCount = outputs;
   int32_t quanta = TypeProperty(type, 48);
   LONG_PTR variable = 0;
   if (quanta != 0 && (FicGestalt(MakeOSType('v', 'q', 't', 'a'), &variable) != 0 || variable == 0)) quanta = 0;
+  // With stems the host wants at least as many inputs as outputs.
+  if (stemsCounted && inputs < outputs) {
+    const int16_t growth = static_cast<int16_t>(outputs - inputs);
+    m_inputCount = static_cast<int16_t>(m_inputCount + growth);
+    inputs = static_cast<int16_t>(inputs + growth);
+  }
 
   // On a failure the ports made so far go with the plug-in's base.
   for (int32_t k = 1; k <= m_inputCount; ++k) {

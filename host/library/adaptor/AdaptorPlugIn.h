@@ -38,8 +38,11 @@ SRTASPublishedValues ReadRTASPublishedValues(const void* block);
 class CAdaptorPlugIn : public CPlugIn {
  public:
   // Asks the process's type for its name and properties (38 alternate
-  // entry, 5 side-chain, 48 quanta). A port that cannot be made throws the
-  // plain value -9006.
+  // entry, 41 stems, 5 side-chain, 48 quanta). With stems, the channels of
+  // each present stem join both the inputs and the outputs, and the inputs
+  // then grow to at least the outputs. A port that cannot be made throws the
+  // plain value -9006; a stem format without a channel count throws -7401 the
+  // same way.
   CAdaptorPlugIn(const SPlugInIdentification& identification, CProcess* process, SFicConnectionRecord** inputTable,
                  SFicConnectionRecord** outputTable, PlugInRenderEntry renderEntry);
   // Deletes the worker's ports first.

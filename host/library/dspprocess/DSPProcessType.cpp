@@ -247,7 +247,8 @@ void CDSPProcessType::AllocateProcessDSP(DSIDSPRecord** record, CProcessDSP** ds
   CProcessDSP* made = nullptr;
   try {
     if (m_contexts != nullptr) m_contexts->Add(given);
-    group->CreateProcessDSP(given, &made, reinterpret_cast<intptr_t>(given), answeredValue);
+    const intptr_t userValue = QueryHostObjectValue(given);
+    group->CreateProcessDSP(given, &made, reinterpret_cast<intptr_t>(given), userValue);
     ThrowDAEErrorIfError(static_cast<int16_t>(CheckNewProcessDSP(given, made)));
   } catch (...) {
     if (m_contexts != nullptr) m_contexts->Remove(given);
@@ -257,7 +258,14 @@ void CDSPProcessType::AllocateProcessDSP(DSIDSPRecord** record, CProcessDSP** ds
       group->WillDeleteProcessDSP(made);
       delete made;
     }
-    group->RequestHostB(answeredRecord, answeredValue);
+    // The DSP goes back under the host's value for it; when the host will
+    // not say, under the value it gave with the DSP.
+    intptr_t releaseValue = answeredValue;
+    try {
+      releaseValue = QueryHostObjectValue(given);
+    } catch (const CDAEError&) {
+    }
+    group->RequestHostB(answeredRecord, releaseValue);
     throw;
   }
   *record = given;

@@ -69,7 +69,7 @@ int32_t CProcessGroupInterface::RequestHostE(int32_t a, int32_t b, int32_t c) {
 
 int32_t CProcessGroupInterface::RequestHostF(int32_t a, int32_t b) { return CallHostWithTwoValues(a, b); }
 
-int32_t CProcessGroupInterface::RequestHostG(int32_t value, void* pointer) {
+int32_t CProcessGroupInterface::RequestHostG(intptr_t value, void* pointer) {
   return CallHostWithValueAndPointer(value, pointer);
 }
 
@@ -85,6 +85,14 @@ int32_t CallHostWithTwoValues(int32_t a, int32_t b) {
   return SendRequest(HostRequest::kTwoValues, HostRequestFourValues{{a, b, 0, 0}}, false);
 }
 
-int32_t CallHostWithValueAndPointer(int32_t value, void* pointer) {
+int32_t CallHostWithValueAndPointer(intptr_t value, void* pointer) {
   return SendRequest(HostRequest::kValueAndPointer, HostRequestValueAndPointer{value, pointer}, true);
+}
+
+intptr_t QueryHostObjectValue(const void* object) {
+  intptr_t answer = 0;
+  if (const int32_t result = CallHostWithValueAndPointer(reinterpret_cast<intptr_t>(object), &answer)) {
+    throw CDAEError(result);
+  }
+  return answer;
 }

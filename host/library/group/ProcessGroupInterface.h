@@ -129,7 +129,7 @@ class CProcessGroupInterface {
   virtual int32_t SetInstanceFlagC(uint32_t type, int32_t instance, int32_t which, uint8_t flag);
   virtual int32_t SetGroupFlag(uint8_t flag);
   virtual int32_t SetAllFlagB(uint8_t flag);
-  virtual int32_t RequestHostG(int32_t value, void* pointer);
+  virtual int32_t RequestHostG(intptr_t value, void* pointer);
   virtual int32_t GetDSPProperty(void* object, int16_t kind, intptr_t value);
   virtual int32_t GetInstanceShortC(uint32_t type, int32_t instance, int16_t* value);
   virtual int32_t GetInstanceLong(uint32_t type, int32_t instance, int32_t* value);
@@ -219,4 +219,7 @@ int32_t CallGroupDSPProperty(void* object, int16_t kind, intptr_t value);
 int32_t CallHostWithThreeValuesShort(intptr_t a, intptr_t b, intptr_t c);
 int32_t CallHostWithThreeValues(int32_t a, int32_t b, int32_t c);
 int32_t CallHostWithTwoValues(int32_t a, int32_t b);
-int32_t CallHostWithValueAndPointer(int32_t value, void* pointer);
+int32_t CallHostWithValueAndPointer(intptr_t value, void* pointer);
+// The host's value for one of its objects (request 15); a refused request is
+// thrown as a library error with the host's code.
+intptr_t QueryHostObjectValue(const void* object);

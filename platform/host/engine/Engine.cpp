@@ -1,5 +1,6 @@
 #include "DAE.h"
 #include "DigiExt.h"
+#include "HostRequests.h"
 #include "PlugInObjectService.h"
 #include "hostdriver/Engine.h"
 #include "platform/host/LibraryName.h"
@@ -19,6 +20,7 @@ struct EngineState {
   std::map<OSType, LONG_PTR> gestalt;
   std::map<HMODULE, HostTestDriver::OpenAndCloseProcs> registrations;
   std::vector<HostTestDriver::ReceivedRequest> requests;
+  std::map<const void*, intptr_t> objectValues;
   OSErr callbackResult = 0;
   int gestaltCalls = 0;
 };
@@ -41,6 +43,18 @@ HMODULE ModuleHolding(const void* address) {
   return dladdr(address, &info) && info.dli_fbase ? static_cast<HMODULE>(info.dli_fbase) : nullptr;
 }
 
+// Request 15: the value kept for the object is written into the plug-in's
+// answer word; an object the host does not know is a parameter error.
+OSErr AnswerObjectValue(const std::vector<uint8_t>& block) {
+  HostRequestValueAndPointer request{};
+  if (block.size() != sizeof request) return kParameterError;
+  std::memcpy(&request, block.data(), sizeof request);
+  auto it = State().objectValues.find(reinterpret_cast<const void*>(request.value));
+  if (it == State().objectValues.end() || request.pointer == nullptr) return kParameterError;
+  *static_cast<intptr_t*>(request.pointer) = it->second;
+  return 0;
+}
+
 OSErr ReceiveRequest(int16_t request, void* component, Handle block) {
   if (request == kHostPlugInObjectServiceRequest) return HostEngine::AnswerObjectServiceRequest(block);
   HostTestDriver::ReceivedRequest received{request, component == nullptr, {}};
@@ -49,8 +63,10 @@ OSErr ReceiveRequest(int16_t request, void* component, Handle block) {
     if (size > 0) received.block.assign(*block, *block + size);
   }
   std::lock_guard<std::mutex> lock(State().mutex);
+  const OSErr result =
+      request == HostRequest::kValueAndPointer ? AnswerObjectValue(received.block) : State().callbackResult;
   State().requests.push_back(std::move(received));
-  return State().callbackResult;
+  return result;
 }
 
 struct NameAtLoad {
@@ -126,6 +142,16 @@ HostCallbackProc HostCallback() { return &ReceiveRequest; }
 void SetHostCallbackResult(OSErr result) {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().callbackResult = result;
+}
+
+void SetHostObjectValue(const void* object, intptr_t value) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().objectValues[object] = value;
+}
+
+void ForgetHostObjectValues() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().objectValues.clear();
 }
 
 std::vector<ReceivedRequest> ReceivedRequests() {

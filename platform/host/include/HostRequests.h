@@ -13,7 +13,7 @@ enum : int16_t {
   kValuesAndPointer = 12,  // HostRequestWithPointer
   kThreeValuesShort = 13,  // HostRequestThreeValues
   kTwoValues14 = 14,       // HostRequestFourValues: a, b, 0, 0
-  kValueAndPointer = 15,   // HostRequestValueAndPointer
+  kValueAndPointer = 15,   // HostRequestValueAndPointer: the host's value for an object
   kAnswerExtended = 17,    // HostRequestWithAnswer with the four short values
   kThreeValues = 19,       // HostRequestFourValues: a, b, c, 0
   kTwoValues = 20,         // HostRequestFourValues: a, b, 0, 0
@@ -53,7 +53,10 @@ struct HostRequestFourValues {
 };
 static_assert(sizeof(HostRequestFourValues) == 16, "four words");
 
+// Asks for the host's value of one of its objects (a DSP's record): the
+// object's reference and the address of the word the host answers in, both
+// pointer-sized.
 struct HostRequestValueAndPointer {
-  int32_t value;
+  intptr_t value;
   void* pointer;
 };

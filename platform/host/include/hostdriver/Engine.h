@@ -60,9 +60,14 @@ void ForgetOpenAndCloseProcs(HMODULE module);
 
 // The callback the host hands to a plug-in with routine selector 14. It
 // records each request with a copy of its block and answers the result set
-// here (0 unless changed).
+// here (0 unless changed), except request 15 (the host's value for one of
+// its objects), which it answers from the values set below: the value goes
+// into the plug-in's answer word, and an object without one is refused with
+// -50.
 HostCallbackProc HostCallback();
 void SetHostCallbackResult(OSErr result);
+void SetHostObjectValue(const void* object, intptr_t value);
+void ForgetHostObjectValues();
 
 struct ReceivedRequest {
   int16_t code;

@@ -11,6 +11,7 @@
 #include "hostdriver/Render.h"
 #include "host/library/objects/HostPlugInObjectService.h"
 #include "host/library/process/Process.h"
+#include "host/library/stems/StemList.h"
 #include "host/library/types/ProcessType.h"
 #include "tests/host/library/support/TestGroups.h"
 
@@ -46,23 +47,38 @@ class PropertyType : public CProcessType {
   std::map<int32_t, int32_t> properties;
 };
 
-// Two inputs and two outputs; counts its blocks and answers as told.
+// Two inputs and two outputs unless changed; counts its blocks and answers
+// as told. Its stems answer the host's stem queries once it has any.
 class BlockProcess : public CProcess {
  public:
   int32_t GetNumInputs(int16_t* count) override {
-    *count = 2;
+    *count = inputs;
     return 0;
   }
   int32_t GetNumOutputs(int16_t* count) override {
-    *count = 2;
+    *count = outputs;
     return 0;
   }
   int32_t GetInstanceValueF(int32_t*) override {
     ++blocks;
     return answer;
   }
+  int32_t GetNumStems(int32_t* count) override {
+    if (!answersStems) return CProcess::GetNumStems(count);
+    *count = stems.GetNumStems();
+    return 0;
+  }
+  int32_t GetStemInfo(int32_t index, SFicPlugInStemInfo* info) override {
+    // Reaching past the list answers an error, as a host might see.
+    if (index >= stems.GetNumStems()) return -7103;
+    stems.GetStemInfo(index, info);
+    return 0;
+  }
+  int16_t inputs = 2, outputs = 2;
   int blocks = 0;
   int32_t answer = 0;
+  bool answersStems = false;
+  CStemList stems;
 };
 
 class AdaptorPlugInTest : public ::testing::Test {
@@ -104,6 +120,88 @@ TEST_F(AdaptorPlugInTest, PortsFollowTheProcessWithTheSideChainLast) {
   EXPECT_EQ(data.GetLong(data.inputCount), 2);
   EXPECT_EQ(data.GetLong(data.sideChain), 3);
   EXPECT_EQ(adaptor.GetWorker().GetRenderEntry(), &CAdaptorPlugIn::StandardRenderEntry);
+}
+
+// The type reaches the process's stems through its instance index; a type
+// that takes stems counts the channels of the present ones on both sides and
+// then gives the inputs at least as many ports as the outputs.
+TEST_F(AdaptorPlugInTest, StemsWidenThePortsOfATypeThatTakesThem) {
+  struct Case {
+    const char* what;
+    bool takesStems, hasStems;
+    int16_t inputs, outputs;
+    int32_t side;
+    std::vector<int32_t> inputPorts;
+    int32_t publishedInputs, publishedOutputs;
+  };
+  const Case cases[] = {
+      {"stems of a type without property 41", false, true, 2, 2, 0, {1, 2}, 2, 2},
+      {"stereo and mono present, a mono absent", true, true, 2, 2, 0, {1, 2, 3, 4, 5}, 5, 5},
+      {"stems and a side-chain", true, true, 2, 2, 7, {1, 2, 3, 4, 5, 7}, 5, 5},
+      {"no stems, fewer inputs: they grow", true, false, 1, 2, 0, {1, 2}, 2, 2},
+      {"growth keeps the side-chain last", true, false, 1, 2, 3, {1, 2, 3}, 2, 2},
+      {"fewer inputs without property 41", false, false, 1, 2, 0, {1}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PropertyType stemType;
+    BlockProcess stemProcess;
+    stemProcess.SetOwnerType(&stemType);
+    stemProcess.SetInstanceIndex(2);
+    stemType.Processes().Add(&stemProcess);
+    stemProcess.inputs = c.inputs;
+    stemProcess.outputs = c.outputs;
+    if (c.hasStems) {
+      stemProcess.stems.AddStem(new CAOSInfo(1, 3, "Wide", -1));
+      stemProcess.stems.AddStem(new CAOSInfo(0, 5, "Off", 0));
+      stemProcess.stems.AddStem(new CAOSInfo(0, 6, "Mono", 1));
+    }
+    stemProcess.answersStems = true;
+    if (c.takesStems) stemType.properties[41] = 1;
+    stemType.properties[5] = c.side;
+    CAdaptorPlugIn adaptor(kSpec, &stemProcess, inputTable, outputTable, &CAdaptorPlugIn::StandardRenderEntry);
+    EXPECT_EQ(Numbers(adaptor.GetWorker().GetInputs()), c.inputPorts);
+    EXPECT_EQ(adaptor.GetWorker().GetOutputs().Size(), static_cast<size_t>(c.publishedOutputs));
+    S_RTASP_CustomDataAdmin& data = adaptor.GetCustomData();
+    EXPECT_EQ(data.GetLong(data.inputCount), c.publishedInputs);
+    EXPECT_EQ(data.GetLong(data.outputCount), c.publishedOutputs);
+    EXPECT_EQ(data.GetLong(data.sideChain), c.side);
+    stemType.Processes().Remove(&stemProcess);
+  }
+}
+
+TEST_F(AdaptorPlugInTest, StemCountsThatCannotBeHadLeaveThePortsAlone) {
+  type.properties[41] = 1;
+  process.inputs = 1;
+  process.answersStems = true;
+  // The type has no process of this instance: no stem count, no growth.
+  {
+    CAdaptorPlugIn adaptor(kSpec, &process, inputTable, outputTable, nullptr);
+    EXPECT_EQ(Numbers(adaptor.GetWorker().GetInputs()), (std::vector<int32_t>{1}));
+  }
+  // A stem whose format has no channel count ends the construction with a
+  // plain code, which the creating process hands to the host.
+  struct OddFormat : BlockProcess {
+    int32_t GetStemInfo(int32_t index, SFicPlugInStemInfo* info) override {
+      BlockProcess::GetStemInfo(index, info);
+      info->fStemFormat = 11;
+      return 0;
+    }
+  };
+  OddFormat odd;
+  odd.SetOwnerType(&type);
+  odd.SetInstanceIndex(1);
+  odd.answersStems = true;
+  odd.stems.AddStem(new CAOSInfo(1, 3, "Wide", -1));
+  type.Processes().Add(&odd);
+  try {
+    CAdaptorPlugIn adaptor(kSpec, &odd, inputTable, outputTable, nullptr);
+    ADD_FAILURE() << "an unknown stem format was counted";
+  } catch (int32_t code) {
+    EXPECT_EQ(code, -7401);
+  }
+  type.Processes().Remove(&odd);
+  EXPECT_EQ(HostTestDriver::LiveObjectCount(), 0);
 }
 
 TEST_F(AdaptorPlugInTest, ANameThatCannotBeHadIsUnknown) {

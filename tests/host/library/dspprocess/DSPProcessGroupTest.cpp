@@ -118,6 +118,7 @@ class DSPAllocationTest : public DSPProcessGroupTest {
     group->SetHostCallback(nullptr);
     HostTestDriver::SetHostCallbackResult(0);
     HostTestDriver::ClearReceivedRequests();
+    HostTestDriver::ForgetHostObjectValues();
     HostTestDriver::ResetCards();
     DSPProcessGroupTest::TearDown();
   }
@@ -278,19 +279,22 @@ TEST_F(DSPAllocationTest, ADSPOfACardIsAttachedAnnouncedSharedAndGivenBack) {
   DSIDSPRecord* record = OfferOneCard();
   ASSERT_NE(record, nullptr);
   group->offeredValue = 77;
+  HostTestDriver::SetHostObjectValue(record, 99);
   CDSP* dsp = nullptr;
   ASSERT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), 0);
   ASSERT_NE(dsp, nullptr);
   EXPECT_EQ(dsp->GetDSPRecord(), record);
-  EXPECT_EQ(dsp->GetUserValue(), 77);
+  EXPECT_EQ(dsp->GetUserValue(), 99);  // the host's value for the record
   ASSERT_EQ(group->GetProcessDSPList()->Size(), 1u);
   ASSERT_EQ(group->GetContextList()->Size(), 1u);
   EXPECT_EQ(group->GetContextList()->ElementAt(0), record);
-  EXPECT_EQ(RequestCodes(), (std::vector<int16_t>{HostRequest::kThreeValuesShort}));
-  // The shell announcement carries the DSP's whole address.
+  EXPECT_EQ(RequestCodes(), (std::vector<int16_t>{HostRequest::kValueAndPointer, HostRequest::kThreeValuesShort}));
+  // The value query and the shell announcement carry the DSP's whole address.
+  EXPECT_EQ(LastBlockOf<HostRequestValueAndPointer>(HostRequest::kValueAndPointer).value,
+            reinterpret_cast<intptr_t>(record));
   const auto shell = LastBlockOf<HostRequestThreeValues>(HostRequest::kThreeValuesShort);
   EXPECT_EQ(shell.values[0], reinterpret_cast<intptr_t>(record));
-  EXPECT_EQ(shell.values[1], 77);
+  EXPECT_EQ(shell.values[1], 99);
 
   // The host giving the same DSP again: the object the list holds.
   CDSP* again = nullptr;
@@ -316,22 +320,52 @@ TEST_F(DSPAllocationTest, ADSPOfACardIsAttachedAnnouncedSharedAndGivenBack) {
   EXPECT_EQ(RequestCodes(), (std::vector<int16_t>{HostRequest::kContextPair}));
   const auto release = LastBlockOf<HostRequestWithContext>(HostRequest::kContextPair);
   EXPECT_EQ(release.a, reinterpret_cast<intptr_t>(record));
-  EXPECT_EQ(release.b, 77);
+  EXPECT_EQ(release.b, 99);
 }
 
-TEST_F(DSPAllocationTest, AFailedShellAnnouncementUndoesTheAllocation) {
-  DSIDSPRecord* record = OfferOneCard();
-  group->offeredValue = 77;
-  HostTestDriver::SetHostCallbackResult(-20);
-  // The DSP request is answered in the test; the host's later requests fail.
-  CDSP* dsp = nullptr;
-  EXPECT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), -20);
-  EXPECT_EQ(dsp, nullptr);
-  EXPECT_EQ(group->GetProcessDSPList()->Size(), 0u);
-  EXPECT_EQ(group->GetContextList()->Size(), 0u);
-  // The DSP goes back to the host.
-  EXPECT_EQ(RequestCodes(), (std::vector<int16_t>{HostRequest::kThreeValuesShort, HostRequest::kContextPair}));
-  EXPECT_EQ(LastBlockOf<HostRequestWithContext>(HostRequest::kContextPair).a, reinterpret_cast<intptr_t>(record));
+TEST_F(DSPAllocationTest, AFailedAllocationGivesTheDSPBackUnderTheHostsValue) {
+  struct Case {
+    const char* what;
+    bool hostKnowsTheDSP;
+    OSErr otherRequests;
+    int32_t answer;
+    std::vector<int16_t> requests;
+    intptr_t releasedWith;
+  };
+  const Case cases[] = {
+      {"the shell announcement fails",
+       true,
+       -20,
+       -20,
+       {HostRequest::kValueAndPointer, HostRequest::kThreeValuesShort, HostRequest::kValueAndPointer,
+        HostRequest::kContextPair},
+       99},
+      {"the host has no value for the DSP",
+       false,
+       0,
+       -50,
+       {HostRequest::kValueAndPointer, HostRequest::kValueAndPointer, HostRequest::kContextPair},
+       77},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DSIDSPRecord* record = OfferOneCard();
+    group->offeredValue = 77;  // the DSP request is answered in the test
+    HostTestDriver::ForgetHostObjectValues();
+    if (c.hostKnowsTheDSP) HostTestDriver::SetHostObjectValue(record, 99);
+    HostTestDriver::SetHostCallbackResult(c.otherRequests);
+    HostTestDriver::ClearReceivedRequests();
+    CDSP* dsp = nullptr;
+    EXPECT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), c.answer);
+    EXPECT_EQ(dsp, nullptr);
+    EXPECT_EQ(group->GetProcessDSPList()->Size(), 0u);
+    EXPECT_EQ(group->GetContextList()->Size(), 0u);
+    // The DSP goes back to the host.
+    EXPECT_EQ(RequestCodes(), c.requests);
+    const auto release = LastBlockOf<HostRequestWithContext>(HostRequest::kContextPair);
+    EXPECT_EQ(release.a, reinterpret_cast<intptr_t>(record));
+    EXPECT_EQ(release.b, c.releasedWith);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "host/tdm/DSP.h"
 #include "tests/host/library/support/TestGroups.h"
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,20 @@ class TestDSPType : public CDSPProcessType {
     *count = 2;
     return 0;
   }
+  // What the processes ask of their type; each first runs raise when set.
+  void RefreshProcesses() override {
+    if (raise) raise();
+    CDSPProcessType::RefreshProcesses();
+  }
+  int32_t NotifyFromProcess(int32_t value) override {
+    if (raise) raise();
+    return value;
+  }
+  int32_t QueryDSPCapability() override {
+    if (raise) raise();
+    return 27;
+  }
+  std::function<void()> raise;
 };
 
 // Records the messages it receives.
@@ -147,6 +163,37 @@ TEST_F(DSPProcessTest, IProcessAndIProcess2AreOneInterfaceAndOtherIdentifiersAre
   static_cast<IProcess2*>(second)->Release();
   static_cast<IProcess2*>(second)->Release();
   EXPECT_EQ(process->GetReferenceCount(), 1);
+}
+
+// Whatever the type throws stays behind the process's interface: a library
+// error or a bare error value as its code, anything else -7401; the type
+// queries answer 0.
+TEST_F(DSPProcessTest, ExceptionsBecomeCodesAtTheProcessInterface) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    int32_t connectAnswer;
+  };
+  const Case cases[] = {
+      {"a library error", [] { throw CDAEError(-7090); }, -7090},
+      {"a bare error value", [] { throw int16_t{-9060}; }, -9060},
+      {"anything else", [] { throw std::runtime_error("elsewhere"); }, -7401},
+  };
+  TestDSPProcess* process = Create();
+  EXPECT_EQ(process->NotifyProcessType(5), 5);
+  EXPECT_EQ(process->QueryProcessType(), 27);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    type.raise = c.raise;
+    RecordingDSP dsp;
+    IProcess* face = static_cast<IProcess2*>(process);
+    EXPECT_EQ(face->Connect(&dsp), c.connectAnswer);
+    EXPECT_EQ(face->IsConnected(), 0);
+    EXPECT_EQ(dsp.GetUseCount(), 0);
+    EXPECT_EQ(face->NotifyProcessType(5), 0);
+    EXPECT_EQ(face->QueryProcessType(), 0);
+  }
+  type.raise = nullptr;
 }
 
 TEST_F(DSPProcessTest, ReleasingTheLastReferenceDeletesTheObject) {
@@ -304,6 +351,11 @@ TEST_F(DSPProcessTest, TheTypeAnswersItsInterfacesWithTheDSPCode) {
   EXPECT_STREQ(name, "Unnamed");
   process->Release();
   process->Release();
+  EXPECT_EQ(type.GetReferenceCount(), 1);
+  // The process's identifier is not the type's.
+  void* other = &first;
+  EXPECT_EQ(type.NonDelegatingQueryInterface(IID_IProcess, &other), E_NOINTERFACE);
+  EXPECT_EQ(other, nullptr);
   EXPECT_EQ(type.GetReferenceCount(), 1);
 }
 

@@ -16,6 +16,7 @@ class ProcessGroupInterface : public ::testing::Test {
   void TearDown() override {
     group.SetHostCallback(nullptr);
     HostTestDriver::ClearReceivedRequests();
+    HostTestDriver::ForgetHostObjectValues();
     HostTestDriver::ClearGestaltAnswers();
     HostTestDriver::ResetExtension();
   }
@@ -135,6 +136,37 @@ TEST_F(ProcessGroupInterface, RequestBlocksCarryTheirValues) {
   EXPECT_EQ(BlockOf<HostRequestThreeValues>(requests[5]).values[2], 14);
   for (const auto& request : requests) EXPECT_TRUE(request.componentWasNull);
   EXPECT_EQ(HostTestDriver::PreparedRequestBlockCount(), 1);  // request 15 only
+}
+
+// The object travels as its whole address and the host answers through the
+// address of a pointer-sized word; a refusal is thrown with the host's code.
+TEST_F(ProcessGroupInterface, TheHostsValueOfAnObjectComesThroughRequest15) {
+  static int object;
+  const intptr_t wide = static_cast<intptr_t>(0x7654321012345678LL & INTPTR_MAX);
+  auto codeOf = [](const void* queried) {
+    try {
+      QueryHostObjectValue(queried);
+    } catch (const CDAEError& error) {
+      return error.GetCode();
+    }
+    return 0;
+  };
+  EXPECT_EQ(codeOf(&object), DAEErrorCode::kNoHostCallback);
+
+  group.SetHostCallback(HostTestDriver::HostCallback());
+  HostTestDriver::SetHostObjectValue(&object, wide);
+  EXPECT_EQ(QueryHostObjectValue(&object), wide);
+  EXPECT_EQ(codeOf(&wide), -50);               // an object the host does not know
+  HostTestDriver::SetHostCallbackResult(-20);  // other requests failing: this one still answers
+  EXPECT_EQ(QueryHostObjectValue(&object), wide);
+  HostTestDriver::SetHostCallbackResult(0);
+
+  const auto requests = HostTestDriver::ReceivedRequests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].code, HostRequest::kValueAndPointer);
+  EXPECT_EQ(BlockOf<HostRequestValueAndPointer>(requests[0]).value, reinterpret_cast<intptr_t>(&object));
+  EXPECT_EQ(BlockOf<HostRequestValueAndPointer>(requests[1]).value, reinterpret_cast<intptr_t>(&wide));
+  EXPECT_EQ(HostTestDriver::PreparedRequestBlockCount(), 3);
 }
 
 TEST_F(ProcessGroupInterface, TheAnswerRequestGrowsWhenTheHostTakesTheExtendedForm) {
