@@ -3,6 +3,17 @@
 
 #include "core/threads/AutoLock.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define POLLUX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POLLUX_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef POLLUX_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Pollux {
 namespace Core {
 
@@ -50,9 +61,16 @@ class TSingletonInstance {
   TSingletonInstance(const TSingletonInstance&) = delete;
   TSingletonInstance& operator=(const TSingletonInstance&) = delete;
 
-  // Never destroyed, so that handles may still be released by static destructors.
+  // Never destroyed, so that handles may still be released by static
+  // destructors. A module unloaded from the process leaves it behind on
+  // purpose, which the leak checker is told.
   static TLock& Lock() {
-    static TLock* lock = new TLock;
+    static TLock* lock = [] {
+#ifdef POLLUX_LEAK_CHECKED
+      __lsan::ScopedDisabler intended;
+#endif
+      return new TLock;
+    }();
     return *lock;
   }
   static T*& Instance() {
