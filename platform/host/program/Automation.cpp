@@ -24,13 +24,13 @@ bool LeadingNumber(const std::string& text, double& number) {
   return end != start && std::isfinite(number);
 }
 
+}  // namespace
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-}  // namespace
 
 bool ParseControlSetting(const std::string& text, ControlSetting& setting) {
   const size_t equals = text.rfind('=');

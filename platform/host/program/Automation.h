@@ -19,6 +19,9 @@ struct AutomationPoint {
   ControlSetting setting;
 };
 
+// Whether two texts are the same, ignoring the case of ASCII letters.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
+
 // "Name=Value", split at the last '='; false when either side is empty.
 bool ParseControlSetting(const std::string& text, ControlSetting& setting);
 

@@ -1,5 +1,6 @@
 // tracewell-host: the host program. It loads a plug-in module as the host
 // does and reports what the host sees.
+#include "hostdriver/Chunks.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
 #include "platform/host/program/PlugInSession.h"
@@ -37,33 +38,13 @@ constexpr const char* kInfoUsage =
     "registers, then set-up (host callback, host context, sample rate 44100 Hz, all-value 3)\n"
     "and the process type queries. Prints the answers; exits 0 when the module opened.\n";
 
-std::string CodeText(uint32_t code) {
-  char text[16];
-  const unsigned char bytes[4] = {static_cast<unsigned char>(code >> 24), static_cast<unsigned char>(code >> 16),
-                                  static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
-  bool printable = true;
-  for (unsigned char byte : bytes) printable = printable && std::isprint(byte);
-  if (printable) {
-    std::snprintf(text, sizeof text, "'%c%c%c%c'", bytes[0], bytes[1], bytes[2], bytes[3]);
-  } else {
-    std::snprintf(text, sizeof text, "0x%08x", code);
-  }
-  return text;
-}
-
-// A counted string from a buffer of the given size, cut to what the buffer holds.
-std::string CountedText(const unsigned char* counted, size_t size) {
-  const size_t length = counted[0] < size ? counted[0] : size - 1;
-  return std::string(reinterpret_cast<const char*>(counted + 1), length);
-}
-
 void PrintResources() {
   for (const std::string& path : HostTestDriver::OpenResourceFiles()) {
     std::vector<HostTestDriver::HeldResource> resources;
     HostTestDriver::ResourcesOf(path, resources);
     std::printf("resources   %s (%zu)\n", path.c_str(), resources.size());
     for (const auto& resource : resources) {
-      std::printf("            %s %d \"%s\", %zu bytes%s\n", CodeText(resource.type).c_str(), resource.id,
+      std::printf("            %s %d \"%s\", %zu bytes%s\n", HostTestDriver::FourCharText(resource.type).c_str(), resource.id,
                   resource.name.c_str(), resource.data.size(),
                   resource.conversionAnswer ? ", byte order converted" : "");
     }
@@ -86,7 +67,7 @@ void PrintTypes(const PlugInSession& plugIn) {
     plugIn.Call<uint32_t, int32_t*>(25, type, &option);
     plugIn.Call<uint32_t, int16_t*>(79, type, &flags);
     std::printf("  type %d    maker %s product %s type %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
-                CodeText(maker).c_str(), CodeText(product).c_str(), CodeText(type).c_str(), identified,
+                HostTestDriver::FourCharText(maker).c_str(), HostTestDriver::FourCharText(product).c_str(), HostTestDriver::FourCharText(type).c_str(), identified,
                 CountedText(name, sizeof name).c_str(), option, static_cast<uint16_t>(flags));
   }
 }
@@ -129,13 +110,9 @@ int Info(const std::vector<std::string>& arguments) {
   for (uint32_t selector = 0; selector < 256; ++selector) served += plugIn.Routine(selector) != nullptr;
   std::printf("routines    %d selectors served\n", served);
 
-  static int hostContext;
-  const int32_t callbackAnswer = plugIn.Call<HostCallbackProc>(14, HostTestDriver::HostCallback());
-  const int32_t contextAnswer = plugIn.Call<void*>(38, &hostContext);
-  const int32_t rateAnswer = plugIn.Call<int32_t>(7, 44100);
-  const int32_t allValueAnswer = plugIn.Call<int32_t>(91, 3);
-  std::printf("set-up      callback %d, host context %d, sample rate 44100 Hz %d, all-value 3 %d\n", callbackAnswer,
-              contextAnswer, rateAnswer, allValueAnswer);
+  const PlugInSession::SetUpAnswers setUp = plugIn.SetUp(44100);
+  std::printf("set-up      callback %d, host context %d, sample rate 44100 Hz %d, all-value 3 %d\n", setUp.callback,
+              setUp.context, setUp.sampleRate, setUp.allValue);
 
   unsigned char groupName[32] = {};
   const int32_t nameAnswer = plugIn.Call<int32_t, unsigned char*>(12, 31, groupName);

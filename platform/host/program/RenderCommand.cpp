@@ -6,6 +6,7 @@
 #include "hostdriver/Render.h"
 #include "platform/host/program/AudioFiles.h"
 #include "platform/host/program/Automation.h"
+#include "platform/host/program/HostInstance.h"
 #include "platform/host/program/PlugInSession.h"
 
 #include <algorithm>
@@ -47,9 +48,7 @@ const char* const kRenderUsage =
 namespace {
 
 struct RenderOptions {
-  std::string module;
-  bool mono = false;
-  std::vector<ControlSetting> settings;
+  InstanceOptions instance;
   std::string automationFile;
   std::string signal;
   double seconds = 2.0;
@@ -83,18 +82,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
     };
     std::string text;
     double number = 0.0;
-    if (argument == "--mono") {
-      options.mono = true;
-    } else if (argument == "--module") {
-      if (!value(options.module)) return false;
-    } else if (argument == "--set") {
-      if (!value(text)) return false;
-      ControlSetting setting;
-      if (!ParseControlSetting(text, setting)) {
-        error = "--set takes NAME=VALUE, not '" + text + "'";
-        return false;
-      }
-      options.settings.push_back(setting);
+    const int taken = TakeInstanceOption(arguments, i, options.instance, error);
+    if (taken < 0) return false;
+    if (taken > 0) {
+      continue;
     } else if (argument == "--automate") {
       if (!value(options.automationFile)) return false;
     } else if (argument == "--signal") {
@@ -158,123 +149,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
   if (options.curvesFile.empty()) options.curvesFile = options.output + ".curves.csv";
   return true;
 }
-
-std::string CountedText(const unsigned char* counted, size_t size) {
-  const size_t length = counted[0] < size ? counted[0] : size - 1;
-  return std::string(reinterpret_cast<const char*>(counted + 1), length);
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// One instance in the host's hands: its type, number and controls.
-class Instance {
- public:
-  explicit Instance(const PlugInSession& plugIn) : plugIn_(plugIn) {}
-  ~Instance() {
-    if (created_) plugIn_.Call<uint32_t, int32_t>(20, type_, number_);
-  }
-
-  // Creates an instance of the first type with the given input count.
-  bool Create(int16_t inputs, std::string& error) {
-    int16_t count = 0;
-    plugIn_.Call<int16_t*>(22, &count);
-    for (int16_t index = 1; index <= count; ++index) {
-      uint32_t type = 0, first = 0, second = 0;
-      if (plugIn_.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &type, &first, &second) != 0) continue;
-      int32_t number = 0;
-      const int32_t created = plugIn_.Call<uint32_t, int32_t*>(19, type, &number);
-      if (created != 0) {
-        error = "creating an instance of type " + std::to_string(index) + " failed with " + std::to_string(created);
-        continue;
-      }
-      int16_t typeInputs = 0;
-      plugIn_.Call<uint32_t, int32_t, int16_t*>(10, type, number, &typeInputs);
-      if (typeInputs == inputs) {
-        type_ = type;
-        number_ = number;
-        created_ = true;
-        return true;
-      }
-      plugIn_.Call<uint32_t, int32_t>(20, type, number);
-    }
-    if (error.empty()) error = "the module has no type with " + std::to_string(inputs) + " input channel(s)";
-    return false;
-  }
-
-  uint32_t Type() const { return type_; }
-  int32_t Number() const { return number_; }
-
-  // The 1-based index of the control of that name (or of the first line of
-  // its name), ignoring case; 0 when there is none.
-  int32_t ControlIndex(const std::string& name) {
-    auto known = indexes_.find(name);
-    if (known != indexes_.end()) return known->second;
-    int16_t count = 0;
-    plugIn_.Call<uint32_t, int32_t, int16_t*>(40, type_, number_, &count);
-    for (int32_t index = 1; index <= count; ++index) {
-      unsigned char counted[256] = {};
-      if (plugIn_.Call<uint32_t, int32_t, int32_t, unsigned char*>(44, type_, number_, index, counted) != 0) continue;
-      const std::string full = CountedText(counted, sizeof counted);
-      if (SameIgnoringCase(full, name) || SameIgnoringCase(full.substr(0, full.find('\n')), name)) {
-        indexes_[name] = index;
-        return index;
-      }
-    }
-    return 0;
-  }
-
-  // The control value for a setting; false with a reason.
-  bool ValueOf(const ControlSetting& setting, int32_t& index, int32_t& value, std::string& error) {
-    index = ControlIndex(setting.control);
-    if (index == 0) {
-      error = "the instance has no control '" + setting.control + "'";
-      return false;
-    }
-    int32_t steps = 0;
-    plugIn_.Call<uint32_t, int32_t, int32_t, int32_t*>(42, type_, number_, index, &steps);
-    const auto textOf = [&](int32_t candidate, std::string& text) {
-      unsigned char counted[256] = {};
-      if (plugIn_.Call<uint32_t, int32_t, int32_t, int32_t, unsigned char*, int32_t>(90, type_, number_, index,
-                                                                                     candidate, counted, 255) != 0)
-        return false;
-      text = CountedText(counted, sizeof counted);
-      return true;
-    };
-    if (!FindControlValue(textOf, steps, setting.value, value)) {
-      error = "control '" + setting.control + "' shows no value '" + setting.value + "'";
-      return false;
-    }
-    return true;
-  }
-
-  bool Apply(const ControlSetting& setting, std::string& error) {
-    int32_t index = 0, value = 0;
-    if (!ValueOf(setting, index, value, error)) return false;
-    const int32_t answer = plugIn_.Call<uint32_t, int32_t, int32_t, int32_t>(99, type_, number_, index, value);
-    if (answer != 0) {
-      error = "setting control '" + setting.control + "' failed with " + std::to_string(answer);
-      return false;
-    }
-    return true;
-  }
-
-  void Idle() {
-    EventRecord event{};
-    plugIn_.Call<uint32_t, int32_t, EventRecord*>(3, type_, number_, &event);
-    HostTestDriver::RunHostIdle();
-  }
-
- private:
-  const PlugInSession& plugIn_;
-  uint32_t type_ = 0;
-  int32_t number_ = 0;
-  bool created_ = false;
-  std::map<std::string, int32_t> indexes_;
-};
 
 // The audio thread's job for one block.
 struct BlockJob {
@@ -346,13 +220,13 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     return 0;
   }
   RenderOptions options;
-  options.module = defaultModule;
+  options.instance.module = defaultModule;
   std::string error;
   if (!ParseOptions(arguments, options, error)) {
     std::fprintf(stderr, "tracewell-host render: %s (try --help)\n", error.c_str());
     return 2;
   }
-  if (options.module.empty()) {
+  if (options.instance.module.empty()) {
     std::fprintf(stderr, "tracewell-host render: no module given and none built with the program\n");
     return 2;
   }
@@ -364,7 +238,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     if (!in) return Fail("cannot read " + options.automationFile);
     if (!ParseAutomation(in, automation, error)) return Fail(options.automationFile + ", " + error);
   }
-  const int32_t channels = options.mono ? 1 : 2;
+  const int32_t channels = options.instance.mono ? 1 : 2;
   AudioSignal input;
   if (options.signal.empty()) {
     if (!ReadAudioFile(options.input, input, error)) return Fail(error);
@@ -377,23 +251,11 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
   HostTestDriver::OfferVariableQuanta(options.block != kFicFixedRTASQuantum ? options.maximumQuantum : 0);
 
   PlugInSession plugIn;
-  if (!plugIn.Load(options.module, error)) return Fail(error);
-  const OSErr opened = plugIn.Open();
-  if (opened != 0) return Fail("the module's open procedure failed with " + std::to_string(opened));
-  static int hostContext;
-  plugIn.Call<HostCallbackProc>(14, HostTestDriver::HostCallback());
-  plugIn.Call<void*>(38, &hostContext);
-  plugIn.Call<int32_t>(7, input.sampleRate);
-  plugIn.Call<int32_t>(91, 3);
-
   AudioSignal output;
   output.sampleRate = input.sampleRate;
   {
-    Instance instance(plugIn);
-    if (!instance.Create(static_cast<int16_t>(channels), error)) return Fail(error);
-    for (const ControlSetting& setting : options.settings) {
-      if (!instance.Apply(setting, error)) return Fail(error);
-    }
+    HostInstance instance(plugIn);
+    if (!OpenInstance(options.instance, input.sampleRate, plugIn, instance, error)) return Fail(error);
     // Automation is checked whole before the render starts.
     for (const AutomationPoint& point : automation) {
       int32_t index = 0, value = 0;
