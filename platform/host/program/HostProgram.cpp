@@ -3,6 +3,7 @@
 #include "hostdriver/Chunks.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
+#include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderCommand.h"
 
@@ -27,6 +28,7 @@ constexpr const char* kUsage =
     "                  and its process types\n"
     "  render ...      render audio through one instance into an audio file and the scope's\n"
     "                  curves\n"
+    "  chunk ...       save an instance's state chunks to a file, load them, or compare them\n"
     "\n"
     "Each command takes --help.\n";
 
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
   }
   if (command == "info") return Info(arguments);
   if (command == "render") return RunRenderCommand(arguments, TRACEWELL_PLUGIN_MODULE);
+  if (command == "chunk") return RunChunkCommand(arguments, TRACEWELL_PLUGIN_MODULE);
   std::fprintf(stderr, "tracewell-host: unknown command '%s' (try --help)\n", command.c_str());
   return 2;
 }
