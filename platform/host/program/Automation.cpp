@@ -68,6 +68,12 @@ bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std
   return true;
 }
 
+int32_t StepControlValue(int32_t step, int32_t steps) {
+  // Step k of n sits at k / (n - 1) of the range.
+  const double position = steps > 1 ? static_cast<double>(step) / (steps - 1) : 0.0;
+  return static_cast<int32_t>(std::llround(position * 4294967295.0 - 2147483648.0));
+}
+
 bool FindControlValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
                       const std::string& wanted, int32_t& value) {
   double target = 0.0;
@@ -78,9 +84,7 @@ bool FindControlValue(const std::function<bool(int32_t value, std::string& text)
   if (!numeric) {
     if (steps < 2) return false;
     for (int32_t step = 0; step < steps; ++step) {
-      // Step k of n sits at k / (n - 1) of the range.
-      const double position = static_cast<double>(step) / (steps - 1);
-      const auto candidate = static_cast<int32_t>(std::llround(position * 4294967295.0 - 2147483648.0));
+      const int32_t candidate = StepControlValue(step, steps);
       std::string text;
       if (textOf(candidate, text) && SameIgnoringCase(Trimmed(text), trimmed)) {
         value = candidate;

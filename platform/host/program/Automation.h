@@ -32,6 +32,9 @@ bool ParseControlSetting(const std::string& text, ControlSetting& setting);
 // reason for the first bad line.
 bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std::string& error);
 
+// The control value of step `step` (0-based) of a control of `steps` steps.
+int32_t StepControlValue(int32_t step, int32_t steps);
+
 // The control value (a 32-bit host value) whose text shows `wanted`.
 // `textOf` gives a value's text (false when it has none). A number is found
 // by bisection over the whole range, taking the text's leading number as the

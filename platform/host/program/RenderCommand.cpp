@@ -4,6 +4,7 @@
 #include "PlugInDiagnostics.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Render.h"
+#include "platform/host/program/AudioBlock.h"
 #include "platform/host/program/AudioFiles.h"
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/HostInstance.h"
@@ -150,22 +151,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
   return true;
 }
 
-// The audio thread's job for one block.
-struct BlockJob {
-  HostTestDriver::RTASRenderer* renderer;
-  const float* inputs[HostTestDriver::RTASRenderer::kMaximumChannels];
-  float* outputs[HostTestDriver::RTASRenderer::kMaximumChannels];
-  int32_t inputCount;
-  int32_t outputCount;
-  int32_t length;
-  bool rendered;
-
-  static void Run(void* context) {
-    auto* job = static_cast<BlockJob*>(context);
-    job->rendered = job->renderer->Render(job->inputs, job->inputCount, job->outputs, job->outputCount, job->length);
-  }
-};
-
 struct Curve {
   std::string name;
   std::vector<float> values;
@@ -280,7 +265,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
                            std::vector<float>(static_cast<size_t>(frames), 0.0f));
 
     HostTestDriver::LockStepAudioThread audio;
-    BlockJob job{};
+    AudioBlockJob job;
     job.renderer = &renderer;
     job.inputCount = renderer.InputChannels();
     job.outputCount = renderer.OutputChannels();
@@ -320,7 +305,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
         for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = output.channels[c].data() + position;
       }
       job.length = block;
-      audio.Run(&BlockJob::Run, &job);
+      audio.Run(&AudioBlockJob::Run, &job);
       if (!job.rendered) ++failedBlocks;
       if (block > length) {
         for (int32_t c = 0; c < job.outputCount; ++c) {
