@@ -2,6 +2,10 @@
 
 #include "hostdriver/Engine.h"
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+
 const char* const kInstanceOptionsUsage =
     "  --module PATH      the plug-in module (default: the project's own)\n"
     "  --mono             a mono instance (default: stereo)\n"
@@ -50,8 +54,47 @@ bool HostInstance::Create(int16_t inputs, std::string& error) {
   return false;
 }
 
+namespace {
+
+// The instances alive, for the host's answers to their value requests.
+std::vector<const HostInstance*>& LiveInstances() {
+  static std::vector<const HostInstance*> live;
+  return live;
+}
+
+std::set<uint32_t> ListenedNames() {
+  std::set<uint32_t> names;
+  for (const auto& listener : HostTestDriver::SharedDataListeners()) names.insert(listener.name);
+  return names;
+}
+
+// A control's shared-data name is its instance's name, '|', and the control's
+// name: the host sets that control of that instance.
+void AnswerValueRequest(uint32_t nameId, int32_t value) {
+  const std::string path = HostTestDriver::SharedDataNameOf(nameId);
+  const size_t split = path.rfind('|');
+  if (split == std::string::npos) return;
+  const std::string instanceName = path.substr(0, split);
+  const std::string controlName = path.substr(split + 1);
+  for (const HostInstance* instance : LiveInstances()) {
+    if (instance->SharedDataName() != instanceName) continue;
+    const int32_t count = instance->ControlCount();
+    for (int32_t index = 1; index <= count; ++index) {
+      if (instance->ControlName(index) == controlName) {
+        instance->SetControlValue(index, value);
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 bool HostInstance::CreateOfType(uint32_t type, std::string& error) {
   Delete();
+  static const bool answering = (HostTestDriver::AnswerValueTokensWith(&AnswerValueRequest), true);
+  (void)answering;
+  const std::set<uint32_t> before = ListenedNames();
   int32_t number = 0;
   const int32_t created = plugIn_.Call<uint32_t, int32_t*>(19, type, &number);
   if (created != 0) {
@@ -63,12 +106,23 @@ bool HostInstance::CreateOfType(uint32_t type, std::string& error) {
   number_ = number;
   created_ = true;
   indexes_.clear();
+  // The instance's name is the one its new controls' names are under.
+  sharedDataName_.clear();
+  for (uint32_t name : ListenedNames()) {
+    if (before.count(name) != 0) continue;
+    const std::string path = HostTestDriver::SharedDataNameOf(name);
+    sharedDataName_ = path.substr(0, path.rfind('|'));
+    break;
+  }
+  LiveInstances().push_back(this);
   return true;
 }
 
 int32_t HostInstance::Delete() {
   if (!created_) return 0;
   created_ = false;
+  auto& live = LiveInstances();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   return plugIn_.Call<uint32_t, int32_t>(20, type_, number_);
 }
 
@@ -78,10 +132,17 @@ int32_t HostInstance::ControlCount() const {
   return count;
 }
 
+namespace {
+
+// A zero-terminated text from a buffer of the given size (cut at its end).
+std::string TerminatedText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+}  // namespace
+
 std::string HostInstance::ControlName(int32_t index) const {
-  unsigned char counted[256] = {};
-  if (CallOn<int32_t, unsigned char*>(44, index, counted) != 0) return std::string();
-  return CountedText(counted, sizeof counted);
+  char name[256] = {};
+  if (CallOn<int32_t, char*>(44, index, name) != 0) return std::string();
+  return TerminatedText(name, sizeof name);
 }
 
 int32_t HostInstance::ControlSteps(int32_t index) const {
@@ -94,6 +155,19 @@ int32_t HostInstance::ControlValue(int32_t index) const {
   int32_t value = 0;
   CallOn<int32_t, int32_t*>(45, index, &value);
   return value;
+}
+
+bool HostInstance::ShowValue(int32_t index, int32_t value, std::string& text) const {
+  char shown[256] = {};
+  if (CallOn<int32_t, int32_t, char*, int32_t>(90, index, value, shown, 255) != 0) return false;
+  text = TerminatedText(shown, sizeof shown);
+  return true;
+}
+
+std::string HostInstance::ValueText(int32_t index, int32_t value) const {
+  std::string text;
+  ShowValue(index, value, text);
+  return text;
 }
 
 int32_t HostInstance::SetControlValue(int32_t index, int32_t value) const {
@@ -127,10 +201,7 @@ bool HostInstance::ValueOf(const ControlSetting& setting, int32_t& index, int32_
     return false;
   }
   const auto textOf = [&](int32_t candidate, std::string& text) {
-    unsigned char counted[256] = {};
-    if (CallOn<int32_t, int32_t, unsigned char*, int32_t>(90, index, candidate, counted, 255) != 0) return false;
-    text = CountedText(counted, sizeof counted);
-    return true;
+    return ShowValue(index, candidate, text);
   };
   if (!FindControlValue(textOf, ControlSteps(index), setting.value, value)) {
     error = "control '" + setting.control + "' shows no value '" + setting.value + "'";

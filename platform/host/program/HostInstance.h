@@ -45,10 +45,14 @@ class HostInstance {
   HostTestDriver::InstanceAddress Address() const { return {plugIn_.RoutineLookup(), type_, number_}; }
 
   int32_t ControlCount() const;
+  // The control's name (selector 44: a zero-terminated text of up to 31
+  // characters, its variants separated by line breaks).
   std::string ControlName(int32_t index) const;
   // The control's step count (selector 42); 0 or 1 for a continuous one.
   int32_t ControlSteps(int32_t index) const;
   int32_t ControlValue(int32_t index) const;
+  // The text the control shows for a value (selector 90).
+  std::string ValueText(int32_t index, int32_t value) const;
   int32_t SetControlValue(int32_t index, int32_t value) const;
   // The instance's bypass control (selector 132), 0 when it has none.
   int32_t BypassControlIndex() const;
@@ -60,10 +64,18 @@ class HostInstance {
   bool ValueOf(const ControlSetting& setting, int32_t& index, int32_t& value, std::string& error);
   bool Apply(const ControlSetting& setting, std::string& error);
 
-  // The plug-in's idle (selector 3), then the host's.
+  // The plug-in's idle (selector 3), then the host's, which answers the value
+  // requests the instances sent since the last one: the host sets the
+  // control asked for through its routine, as automation does.
   void Idle() const;
 
+  // The shared-data name under which the instance's controls are named;
+  // empty when it registered none.
+  const std::string& SharedDataName() const { return sharedDataName_; }
+
  private:
+  bool ShowValue(int32_t index, int32_t value, std::string& text) const;
+
   template <typename... Args>
   int32_t CallOn(uint32_t selector, Args... args) const {
     return plugIn_.Call<uint32_t, int32_t, Args...>(selector, type_, number_, args...);
@@ -73,6 +85,7 @@ class HostInstance {
   uint32_t type_ = 0;
   int32_t number_ = 0;
   bool created_ = false;
+  std::string sharedDataName_;
   std::map<std::string, int32_t> indexes_;
 };
 

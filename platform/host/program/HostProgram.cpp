@@ -6,6 +6,7 @@
 #include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderCommand.h"
+#include "platform/host/program/ValidateCommand.h"
 
 #include <cctype>
 #include <cstdio>
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "  render ...      render audio through one instance into an audio file and the scope's\n"
     "                  curves\n"
     "  chunk ...       save an instance's state chunks to a file, load them, or compare them\n"
+    "  validate ...    validate the module as the strictest plug-in validators do\n"
     "\n"
     "Each command takes --help.\n";
 
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
   if (command == "info") return Info(arguments);
   if (command == "render") return RunRenderCommand(arguments, TRACEWELL_PLUGIN_MODULE);
   if (command == "chunk") return RunChunkCommand(arguments, TRACEWELL_PLUGIN_MODULE);
+  if (command == "validate") return RunValidateCommand(arguments, TRACEWELL_PLUGIN_MODULE);
   std::fprintf(stderr, "tracewell-host: unknown command '%s' (try --help)\n", command.c_str());
   return 2;
 }
