@@ -4,13 +4,14 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
 #include "platform/host/program/ChunkCommand.h"
+#include "platform/host/program/HostInstance.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderCommand.h"
 #include "platform/host/program/ValidateCommand.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  info [MODULE]   load a plug-in module (the project's own by default), open it and\n"
-    "                  print what the host sees: resources, routines, the process group\n"
-    "                  and its process types\n"
+    "                  print what the host sees: resources, routines, the process group,\n"
+    "                  its process types and the controls of an instance of each\n"
     "  render ...      render audio through one instance into an audio file and the scope's\n"
     "                  curves\n"
     "  chunk ...       save an instance's state chunks to a file, load them, or compare them\n"
@@ -55,6 +56,25 @@ void PrintResources() {
   }
 }
 
+// The controls of a new instance of the type: name variants (joined by '|'),
+// steps (-1 continuous) and the current value's text.
+void PrintControls(const PlugInSession& plugIn, uint32_t type) {
+  HostInstance instance(plugIn);
+  std::string error;
+  if (!instance.CreateOfType(type, error)) {
+    std::printf("    instance  not created (%s)\n", error.c_str());
+    return;
+  }
+  const int32_t count = instance.ControlCount();
+  std::printf("    controls  %d of instance %d\n", count, instance.Number());
+  for (int32_t index = 1; index <= count; ++index) {
+    std::string names = instance.ControlName(index);
+    std::replace(names.begin(), names.end(), '\n', '|');
+    std::printf("    control %d \"%s\", steps %d, value \"%s\"\n", index, names.c_str(), instance.ControlSteps(index),
+                instance.ValueText(index, instance.ControlValue(index)).c_str());
+  }
+}
+
 void PrintTypes(const PlugInSession& plugIn) {
   int16_t count = 0;
   const int32_t result = plugIn.Call<int16_t*>(22, &count);
@@ -73,6 +93,7 @@ void PrintTypes(const PlugInSession& plugIn) {
     std::printf("  type %d    maker %s product %s type %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
                 HostTestDriver::FourCharText(maker).c_str(), HostTestDriver::FourCharText(product).c_str(), HostTestDriver::FourCharText(type).c_str(), identified,
                 CountedText(name, sizeof name).c_str(), option, static_cast<uint16_t>(flags));
+    PrintControls(plugIn, type);
   }
 }
 
