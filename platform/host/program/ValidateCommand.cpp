@@ -76,11 +76,12 @@ struct Plan {
   double secondsPerRun;
   int roundTrips;
   int instanceOperations;
+  bool sweep;  // each type also renders blocks of every length once
 };
 
 Plan MakePlan(bool quick) {
-  if (quick) return {{22050, 48000, 192000}, 0.25, 300, 60};
-  return {{22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000}, 1.5, 3000, 400};
+  if (quick) return {{22050, 48000, 192000}, 0.25, 300, 60, false};
+  return {{22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000}, 2.0, 3000, 400, true};
 }
 
 struct TypeInfo {
@@ -221,6 +222,19 @@ int64_t FirstDifference(const float* output, const float* input, int32_t length)
   return -1;
 }
 
+// A text as chunk data, with its terminator.
+std::vector<uint8_t> Text(const std::string& text) {
+  std::vector<uint8_t> data(text.begin(), text.end());
+  data.push_back(0);
+  return data;
+}
+
+std::vector<uint8_t> Nested(size_t depth) {
+  std::string text;
+  for (size_t i = 0; i < depth; ++i) text += "<a>";
+  return Text(text);
+}
+
 std::string SampleText(float value) {
   uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
@@ -235,7 +249,9 @@ class Validation {
       : plugIn_(plugIn), random_(random), checks_(checks), plan_(plan) {}
 
   bool FindTypes(std::vector<TypeInfo>& types);
-  void RenderRun(const TypeInfo& type, int32_t rate, bool variable);
+  // A render by a variable-block host (random lengths, or with `sweep` every
+  // length from 1 to 4096 in turn) or a fixed-block one.
+  void RenderRun(const TypeInfo& type, int32_t rate, bool variable, bool sweep = false);
   void ChunkRoundTrips(const TypeInfo& type);
   void DamagedStateChunks(const TypeInfo& type);
   void InstancesInRandomOrder(const std::vector<TypeInfo>& types);
@@ -284,9 +300,10 @@ bool Validation::FindTypes(std::vector<TypeInfo>& types) {
   return !types.empty();
 }
 
-void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable) {
-  const std::string run =
-      type.Name() + " at " + std::to_string(rate) + " Hz, " + (variable ? "variable blocks" : "32-sample blocks");
+void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable, bool sweep) {
+  const std::string run = type.Name() + " at " + std::to_string(rate) + " Hz, " +
+                          (sweep ? "blocks of every length from 1 to 4096"
+                                 : variable ? "variable blocks" : "32-sample blocks");
   HostTestDriver::OfferVariableQuanta(variable ? 4096 : 0);
   plugIn_.Call<int32_t>(7, rate);
   HostInstance instance(plugIn_);
@@ -314,7 +331,8 @@ void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable) {
   for (int32_t c = 0; c < job.inputCount; ++c) job.inputs[c] = inputs[c].data();
   for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = outputs[c].data();
 
-  const int64_t frames = std::max<int64_t>(static_cast<int64_t>(plan_.secondsPerRun * rate) / 32 * 32, 4096);
+  const int64_t frames = sweep ? int64_t{4096} * 4097 / 2
+                               : std::max<int64_t>(static_cast<int64_t>(plan_.secondsPerRun * rate) / 32 * 32, 4096);
   int64_t position = 0, blocks = 0, failedBlocks = 0, allocations = 0, automated = 0, bypassSwitches = 0;
   int64_t sinceIdle = 0, differing = 0;
   int32_t shortest = std::numeric_limits<int32_t>::max(), longest = 0;
@@ -323,8 +341,9 @@ void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable) {
   bool bypassed = false;
   Input kind = Input::kSine;
   while (position < frames) {
-    const int32_t length = static_cast<int32_t>(
-        std::min<int64_t>(variable ? PickBlockLength(random_) : kFicFixedRTASQuantum, frames - position));
+    const int32_t wanted =
+        sweep ? static_cast<int32_t>(blocks % 4096) + 1 : variable ? PickBlockLength(random_) : kFicFixedRTASQuantum;
+    const int32_t length = static_cast<int32_t>(std::min<int64_t>(wanted, frames - position));
     if (random_() % 8 == 0) kind = static_cast<Input>(random_() % static_cast<unsigned>(Input::kCount));
     FillInput(kind, inputs, length, position, rate, random_);
 
@@ -523,25 +542,34 @@ void Validation::DamagedStateChunks(const TypeInfo& type) {
     std::vector<uint8_t> unterminated(text.begin(), text.end() - 1);
     std::vector<uint8_t> noise(text.size());
     for (auto& byte : noise) byte = static_cast<uint8_t>(random_());
-    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
-        {"cut in half", cut},
-        {"without its terminator", unterminated},
-        {"random bytes", noise},
-        {"one zero byte", {0}},
-        {"another root element", {'<', 'N', 'o', 't', 'A', 'P', 'r', 'e', 's', 'e', 't', '/', '>', 0}},
+    // Each damage, and whether the instance must refuse it with an error (a
+    // text without its terminator is still the whole state's text).
+    const struct {
+      const char* what;
+      std::vector<uint8_t> data;
+      bool refused;
+    } cases[] = {
+        {"cut in half", cut, true},
+        {"without its terminator", unterminated, false},
+        {"random bytes", noise, true},
+        {"one zero byte", {0}, true},
+        {"with an unclosed element", Text("<Preset version=\"3\"><inputParams count=\"7\" p0=\"1\""), true},
+        {"nested past any document", Nested(100000), true},
     };
     for (const auto& damage : cases) {
       ++damaged;
-      call = HostTestDriver::SetChunkRecord(instance.Address(), withData(damage.second));
-      if (!call.fault.empty() && problem.empty()) problem = id + " " + damage.first + ": " + call.fault;
+      const std::string what = "chunk " + id + " " + damage.what;
+      call = HostTestDriver::SetChunkRecord(instance.Address(), withData(damage.data));
+      if (!call.fault.empty() && problem.empty()) problem = what + ": " + call.fault;
+      if (damage.refused && call.answer == 0 && problem.empty()) problem = what + " was taken without an error";
       if (!SaveAll(instance, call, after)) {
-        if (problem.empty()) problem = id + " " + damage.first + ": saving afterwards: " + call.Reason();
+        if (problem.empty()) problem = what + ": saving afterwards: " + call.Reason();
         continue;
       }
-      if (after != before && problem.empty()) problem = "chunk " + id + " " + damage.first + " changed the state";
+      if (after != before && problem.empty()) problem = what + " changed the state";
     }
   }
-  checks_.Check(damaged > 0 && problem.empty(), name + ": damaged state chunks leave the state as it was",
+  checks_.Check(damaged > 0 && problem.empty(), name + ": damaged state chunks are refused and leave the state as it was",
                 problem.empty() ? std::to_string(damaged) + " damaged chunks" : problem);
 }
 
@@ -676,6 +704,7 @@ int RunValidateCommand(const std::vector<std::string>& arguments, const std::str
             validation.RenderRun(type, rate, true);
             validation.RenderRun(type, rate, false);
           }
+          if (plan.sweep) validation.RenderRun(type, 44100, true, true);
         }
         HostTestDriver::OfferVariableQuanta(0);
         plugIn.Call<int32_t>(7, 44100);
