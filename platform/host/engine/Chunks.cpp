@@ -147,6 +147,29 @@ ChunkCall GetChunkRecord(const InstanceAddress& address, uint32_t id, std::vecto
   return call;
 }
 
+ChunkCall GetAllChunkRecords(const InstanceAddress& address, std::vector<std::vector<uint8_t>>& records,
+                             std::vector<ListedChunk>* listed) {
+  records.clear();
+  std::vector<ListedChunk> chunks;
+  ChunkCall call = ListChunks(address, chunks);
+  if (!call.Succeeded()) {
+    call.fault = "listing the chunks: " + call.Reason();
+    return call;
+  }
+  for (const ListedChunk& chunk : chunks) {
+    std::vector<uint8_t> record;
+    call = GetChunkRecord(address, chunk.id, record);
+    if (!call.Succeeded()) {
+      call.fault = "getting chunk " + FourCharText(chunk.id) + ": " + call.Reason();
+      records.clear();
+      return call;
+    }
+    records.push_back(std::move(record));
+  }
+  if (listed != nullptr) *listed = std::move(chunks);
+  return call;
+}
+
 ChunkCall SetChunkRecord(const InstanceAddress& address, const std::vector<uint8_t>& record) {
   ChunkCall call;
   call.fault = RecordProblem(record);

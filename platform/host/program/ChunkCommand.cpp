@@ -34,37 +34,24 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
-// Every chunk the instance lists, as records; false with a reason.
-bool SaveChunks(const HostInstance& instance, ChunkRecords& records, std::string& error) {
+}  // namespace
+
+bool SaveInstanceState(const HostInstance& instance, const std::string& path, std::string& error) {
+  ChunkRecords records;
   std::vector<HostTestDriver::ListedChunk> listed;
-  HostTestDriver::ChunkCall call = HostTestDriver::ListChunks(instance.Address(), listed);
+  const HostTestDriver::ChunkCall call = HostTestDriver::GetAllChunkRecords(instance.Address(), records, &listed);
   if (!call.Succeeded()) {
-    error = "listing the chunks: " + call.Reason();
+    error = "saving the chunks: " + call.Reason();
     return false;
   }
-  records.clear();
-  for (const auto& chunk : listed) {
-    std::vector<uint8_t> record;
-    call = HostTestDriver::GetChunkRecord(instance.Address(), chunk.id, record);
-    if (!call.Succeeded()) {
-      error = "getting chunk " + HostTestDriver::FourCharText(chunk.id) + ": " + call.Reason();
-      return false;
-    }
-    std::printf("chunk %s \"%s\": %zu bytes\n", HostTestDriver::FourCharText(chunk.id).c_str(), chunk.name.c_str(),
-                record.size());
-    records.push_back(std::move(record));
+  for (size_t i = 0; i < records.size(); ++i) {
+    std::printf("chunk %s \"%s\": %zu bytes\n", HostTestDriver::FourCharText(listed[i].id).c_str(),
+                listed[i].name.c_str(), records[i].size());
   }
-  return true;
-}
-
-bool SaveTo(const HostInstance& instance, const std::string& path, std::string& error) {
-  ChunkRecords records;
-  if (!SaveChunks(instance, records, error) || !WriteChunkFile(path, records, error)) return false;
+  if (!WriteChunkFile(path, records, error)) return false;
   std::printf("saved %zu chunk(s) to %s\n", records.size(), path.c_str());
   return true;
 }
-
-}  // namespace
 
 int RunChunkCommand(const std::vector<std::string>& arguments, const std::string& defaultModule) {
   if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
@@ -123,7 +110,7 @@ int RunChunkCommand(const std::vector<std::string>& arguments, const std::string
     HostInstance instance(plugIn);
     if (!OpenInstance(options, 44100, plugIn, instance, error)) return Fail(error);
     if (action == "save") {
-      if (!SaveTo(instance, file, error)) return Fail(error);
+      if (!SaveInstanceState(instance, file, error)) return Fail(error);
     } else {
       // Every record must name a chunk the instance lists, before any is handed over.
       std::vector<HostTestDriver::ListedChunk> listed;
@@ -153,7 +140,7 @@ int RunChunkCommand(const std::vector<std::string>& arguments, const std::string
           if (!equal) status = 3;
         }
       }
-      if (action == "load" && !after.empty() && !SaveTo(instance, after, error)) return Fail(error);
+      if (action == "load" && !after.empty() && !SaveInstanceState(instance, after, error)) return Fail(error);
       if (action == "compare") {
         std::printf("%s\n", status == 0 ? "the instance's state equals the file's" : "the instance's state differs");
       }

@@ -6,6 +6,7 @@
 #include "hostdriver/Render.h"
 #include "platform/host/program/AudioBlock.h"
 #include "platform/host/program/AudioFiles.h"
+#include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/HostInstance.h"
 #include "platform/host/program/PlugInSession.h"
@@ -44,6 +45,8 @@ const char* const kRenderUsage =
     "                     blocks); \"max\" renders in blocks of that maximum\n"
     "  --max-quantum N    the host's maximum quantum with variable blocks (default 1024)\n"
     "  --curves FILE      where the curves go (default: OUTPUT with .curves.csv appended)\n"
+    "  --save-state FILE  after the render, saves the instance's chunks to a state file (as\n"
+    "                     tracewell-host chunk save does)\n"
     "\n"
     "Exit status: 0 rendered, 1 the module, the instance or a file failed, 2 bad usage.\n";
 
@@ -59,6 +62,7 @@ struct RenderOptions {
   bool blockIsMaximum = false;
   int32_t maximumQuantum = 1024;
   std::string curvesFile;
+  std::string stateFile;
   std::string input;
   std::string output;
 };
@@ -94,6 +98,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
       if (!value(options.signal)) return false;
     } else if (argument == "--curves") {
       if (!value(options.curvesFile)) return false;
+    } else if (argument == "--save-state") {
+      if (!value(options.stateFile)) return false;
     } else if (argument == "--seconds") {
       if (!value(text)) return false;
       if (!ParseNumber(text, number) || !(number > 0.0) || number > 86400.0) {
@@ -342,7 +348,9 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
       const int32_t copied = copy(instance.Type(), instance.Number(), &CollectCurve, &curves);
       if (copied != 0) return Fail("the module gave no curves (" + std::to_string(copied) + ")");
       if (!WriteCurves(options.curvesFile, curves, error)) return Fail(error);
+      std::printf("curves written to %s\n", options.curvesFile.c_str());
     }
+    if (!options.stateFile.empty() && !SaveInstanceState(instance, options.stateFile, error)) return Fail(error);
   }
   if (output.channels.empty()) return Fail("the instance has no output channels");
   if (!WriteAudioFile(options.output, output, error)) return Fail(error);

@@ -131,17 +131,10 @@ int32_t AutomateAll(const HostInstance& instance, const std::vector<ControlInfo>
   return first;
 }
 
-// Every chunk the instance lists, as records; false with a reason.
+// Every chunk the instance lists, as records.
 bool SaveAll(const HostInstance& instance, HostTestDriver::ChunkCall& failed, std::vector<std::vector<uint8_t>>& out) {
-  std::vector<HostTestDriver::ListedChunk> listed;
-  failed = HostTestDriver::ListChunks(instance.Address(), listed);
-  if (!failed.Succeeded()) return false;
-  out.assign(listed.size(), {});
-  for (size_t i = 0; i < listed.size(); ++i) {
-    failed = HostTestDriver::GetChunkRecord(instance.Address(), listed[i].id, out[i]);
-    if (!failed.Succeeded()) return false;
-  }
-  return true;
+  failed = HostTestDriver::GetAllChunkRecords(instance.Address(), out);
+  return failed.Succeeded();
 }
 
 // The kinds of input a block is filled with.

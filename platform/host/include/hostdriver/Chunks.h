@@ -51,6 +51,12 @@ ChunkCall ChunkSize(const InstanceAddress& address, uint32_t id, int32_t& size);
 // is a fault; `record` is then empty.
 ChunkCall GetChunkRecord(const InstanceAddress& address, uint32_t id, std::vector<uint8_t>& record);
 
+// Every chunk the instance lists, in its order, as records (and, when asked
+// for, the list itself); the first call that fails ends it, with the chunk
+// named in its fault.
+ChunkCall GetAllChunkRecords(const InstanceAddress& address, std::vector<std::vector<uint8_t>>& records,
+                             std::vector<ListedChunk>* listed = nullptr);
+
 // Hands a record over under the identifier it carries. A record shorter than
 // its header, longer than the maximum or whose size field is not its length
 // is not handed over (a fault).
