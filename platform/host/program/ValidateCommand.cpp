@@ -9,6 +9,7 @@
 #include "platform/host/program/HostInstance.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -49,6 +50,8 @@ const std::string kUsage = std::string(
 
 using Random = std::mt19937_64;
 
+constexpr double kTwoPi = 6.283185307179586;
+
 // The checks made so far; each is printed as it is made.
 class CheckList {
  public:
@@ -80,7 +83,7 @@ struct Plan {
 };
 
 Plan MakePlan(bool quick) {
-  if (quick) return {{22050, 48000, 192000}, 0.25, 300, 60, false};
+  if (quick) return {{22050, 48000, 192000}, 0.5, 500, 100, false};
   return {{22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000}, 2.0, 3000, 400, true};
 }
 
@@ -180,7 +183,7 @@ void FillInput(Input kind, std::vector<std::vector<float>>& channels, int32_t le
       switch (sample) {
         case Input::kSine:
           samples[i] = static_cast<float>(
-              0.5 * std::sin(2.0 * M_PI * (440.0 + 220.0 * static_cast<double>(c)) * static_cast<double>(position + i) /
+              0.5 * std::sin(kTwoPi * (440.0 + 220.0 * static_cast<double>(c)) * static_cast<double>(position + i) /
                              rate));
           break;
         case Input::kNoise:
