@@ -92,8 +92,11 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
     }
   }
   const bool all = !m_inputsApplied;
-  if (m_parts.inputLock != nullptr) {
-    Core::CAutoLock lock(*m_parts.inputLock);
+  // The audio thread does not wait for the input objects' lock: while another
+  // thread holds it, the objects' changes stay flagged for the next block.
+  // Only before the inputs were first applied does the block wait for them.
+  if (m_parts.inputLock != nullptr && HasInputObjects() && (all || m_parts.inputLock->TryLock())) {
+    if (all) m_parts.inputLock->Lock();
     changed = TakeInputObjects(m_parts.inputStrings, end.GetStringsValues(), end.GetChanges(DSP::kStringsGroup), all) ||
               changed;
     changed =
@@ -104,6 +107,7 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
     changed = TakeInputObjects(m_parts.inputCustomProperties, end.GetCustomPropertiesValues(),
                                end.GetChanges(DSP::kCustomPropertiesGroup), all) ||
               changed;
+    m_parts.inputLock->Unlock();
   }
   if (all) {
     FlagAll(end);
@@ -124,6 +128,12 @@ void CAudioThreadExchange::ApplyAllInputs() {
   m_inputsApplied = true;
   m_parts.filter->UpdateInputs(*set);
   m_parts.properties->Flip();
+}
+
+bool CAudioThreadExchange::HasInputObjects() const {
+  const auto has = [](const auto* inputs) { return inputs != nullptr && inputs->GetCount() > 0; };
+  return has(m_parts.inputStrings) || has(m_parts.inputCurves) || has(m_parts.inputSurfaces) ||
+         has(m_parts.inputCustomProperties);
 }
 
 bool CAudioThreadExchange::HasOutputObjects() const {

@@ -117,6 +117,7 @@ class CAudioThreadExchange {
   void SetOutputRefreshRate(double rate) { GetOutputDataSync().SetRefreshRate(rate); }
 
  private:
+  bool HasInputObjects() const;
   bool HasOutputObjects() const;
 
   CAudioThreadExchangeParts m_parts;

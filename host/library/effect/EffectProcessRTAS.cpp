@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <new>
+#include <typeinfo>
 
 #include "DAE.h"
 #include "DAERender.h"
@@ -17,6 +20,42 @@ constexpr int32_t kOutOfMemory = -9006;
 // Every output the host gave the block is left on its silent fallback.
 void FallBack(SPlugInInstanceRecord* record, const SPlugInBlockContext* context, int32_t firstOutput, int32_t outputs) {
   for (int32_t j = 0; j < outputs; ++j) record->channels[firstOutput + j] = context->fallbackBuffer;
+}
+
+// Where the real-time part of a process lies, by the process's complete type:
+// its offset from the CProcess part is the same for every object of that
+// type, so the render entry reaches it without a run-time cast through the
+// whole class graph. Entries are added when an instance publishes itself and
+// never removed; a type not listed takes the run-time cast.
+struct SRealTimeLayout {
+  std::atomic<const std::type_info*> type{nullptr};
+  std::ptrdiff_t offset = 0;
+};
+constexpr int kRealTimeLayouts = 16;
+SRealTimeLayout realTimeLayouts[kRealTimeLayouts];
+std::atomic<int> realTimeLayoutCount{0};
+
+void RememberRealTimeLayout(CEffectProcessRTAS* process) {
+  CProcess* base = process;
+  const std::type_info* type = &typeid(*base);
+  for (const SRealTimeLayout& layout : realTimeLayouts) {
+    if (layout.type.load(std::memory_order_acquire) == type) return;
+  }
+  const int slot = realTimeLayoutCount.fetch_add(1);
+  if (slot >= kRealTimeLayouts) return;
+  realTimeLayouts[slot].offset = reinterpret_cast<char*>(process) - reinterpret_cast<char*>(base);
+  realTimeLayouts[slot].type.store(type, std::memory_order_release);
+}
+
+CEffectProcessRTAS* AsRealTimeProcess(CProcess* process) {
+  if (process == nullptr) return nullptr;
+  const std::type_info* type = &typeid(*process);
+  for (const SRealTimeLayout& layout : realTimeLayouts) {
+    const std::type_info* listed = layout.type.load(std::memory_order_acquire);
+    if (listed == nullptr) break;
+    if (listed == type) return reinterpret_cast<CEffectProcessRTAS*>(reinterpret_cast<char*>(process) + layout.offset);
+  }
+  return dynamic_cast<CEffectProcessRTAS*>(process);
 }
 
 }  // namespace
@@ -76,6 +115,7 @@ int32_t CEffectProcessRTAS::CreateHostInstance(SPlugInIdentification record) {
   } catch (int32_t code) {
     return code;
   }
+  RememberRealTimeLayout(this);
   hostInstance_->Publish();
   return 0;
 }
@@ -120,7 +160,7 @@ void CEffectProcessRTAS::RenderCallback(void* renderRecord, void* renderContext)
   const int32_t inputs = std::max(published.inputCount, 0) + (published.sideChain != 0 ? 1 : 0);
   const int32_t outputs = std::max(published.outputCount, 0);
 
-  auto* process = dynamic_cast<CEffectProcessRTAS*>(published.process);
+  auto* process = AsRealTimeProcess(published.process);
   if (process == nullptr || !process->inputChannels_ || !process->outputChannels_) {
     FallBack(record, context, inputs, outputs);
     return;

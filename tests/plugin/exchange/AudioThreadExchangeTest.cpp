@@ -180,6 +180,30 @@ TEST(AudioThreadExchange, GathersOnlyChangedInputsOnceApplied) {
   EXPECT_TRUE(variations->GetEndProperties().GetChanges(DSP::kStringsGroup).GetAt(0)->IsDirty());
 }
 
+TEST(AudioThreadExchange, InputObjectsWaitForABlockWhoseLockIsFree) {
+  Instance instance(false);
+  instance.exchange->ApplyAllInputs();
+  instance.inputStrings.GetAt(0)->SetValue("second");
+
+  // Another thread holds the input lock: the block goes on without the text.
+  std::promise<void> locked, done;
+  std::thread holder([&] {
+    instance.inputLock.Lock();
+    locked.set_value();
+    done.get_future().wait();
+    instance.inputLock.Unlock();
+  });
+  locked.get_future().wait();
+  EXPECT_EQ(instance.exchange->PrepareBlockInputs(64), nullptr);
+  done.set_value();
+  holder.join();
+
+  // The change stayed flagged and comes with the next block.
+  const DSP::IConstFilterPropertiesVariations* variations = instance.exchange->PrepareBlockInputs(64);
+  ASSERT_NE(variations, nullptr);
+  EXPECT_STREQ(variations->GetEndProperties().GetStringsValues().GetValue(0)->GetValue(), "second");
+}
+
 TEST(AudioThreadExchange, WithoutOutputObjectsNothingIsPublished) {
   Instance instance(false);
   instance.filter.privateValues.SetValue(0, 42.0);

@@ -54,25 +54,34 @@ class ProductInstance : public ::testing::Test {
     group_ = dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup());
     ASSERT_NE(group_, nullptr);
     group_->SetHostCallback(HostTestDriver::HostCallback());
+    // The host sets the control a plug-in value was asked for at its idle.
+    HostTestDriver::AnswerValueTokensWith([this](uint32_t name, int32_t value) {
+      CProcess* process = type_ != nullptr ? type_->FindProcess(reference_) : nullptr;
+      if (process == nullptr) return;
+      for (int32_t index = 1; index <= process->CountControls(); ++index) {
+        if (process->GetControlNameId(index) == name) group_->SetControlValue(typeID_, reference_, index, value);
+      }
+    });
   }
   void TearDown() override {
-    if (type_ != nullptr && reference_ != 0) {
-      EXPECT_EQ(0, type_->DeleteInstance(reference_));
-    }
+    if (type_ != nullptr && reference_ != 0) Delete();
     if (group_ != nullptr) group_->SetHostCallback(nullptr);
     resources_.reset();
     HostLibraryTesting::ForgetDSPManagerInterface();
     HostTestDriver::OfferVariableQuanta(0);
     HostTestDriver::ResetObjectService();
     HostTestDriver::ResetDirectMIDI();
+    HostTestDriver::ResetSharedDataService();
     HostTestDriver::ResetEngineServices();
     ResetDSIAccessLayer();
   }
 
+  // Through the group, as the host's routine does.
   CRTASEffectProcess& Create(uint32_t typeID) {
+    typeID_ = typeID;
     type_ = &group_->FindProcessType(typeID);
     try {
-      EXPECT_EQ(0, type_->CreateInstance(&reference_));
+      EXPECT_EQ(0, group_->CreateInstance(typeID, &reference_));
     } catch (const CDAEError& error) {
       ADD_FAILURE() << "creation threw " << error.GetCode();
       throw;
@@ -80,6 +89,18 @@ class ProductInstance : public ::testing::Test {
     auto* process = dynamic_cast<CRTASEffectProcess*>(type_->FindProcess(reference_));
     if (process == nullptr) throw std::runtime_error("no instance");
     return *process;
+  }
+
+  // The host's idle: the instance's, then the host's own.
+  void Idle(CRTASEffectProcess& process) {
+    EventRecord event{};
+    process.Idle(&event);
+    HostTestDriver::RunHostIdle();
+  }
+
+  void Delete() {
+    EXPECT_EQ(0, group_->DeleteInstance(typeID_, reference_));
+    reference_ = 0;
   }
 
   std::unique_ptr<HostTestDriver::RTASRenderer> Renderer(int32_t maximum = 32) {
@@ -96,6 +117,7 @@ class ProductInstance : public ::testing::Test {
 
   std::unique_ptr<ScratchPlugInResources> resources_;
   CRTASProcessGroup* group_ = nullptr;
+  uint32_t typeID_ = 0;
   CProcessType* type_ = nullptr;
   int32_t reference_ = 0;
 };

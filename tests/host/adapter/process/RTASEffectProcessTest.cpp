@@ -44,8 +44,7 @@ TEST_F(ProductInstance, BothTypesHaveTheBypassAndOneControlPerInputParameter) {
     process.GetBypassControlIndex(&bypass);
     EXPECT_EQ(bypass, 1);
     EXPECT_EQ(process.GetMIDIOutputNode(), nullptr) << "no output parameters, no MIDI output";
-    EXPECT_EQ(0, type_->DeleteInstance(reference_));
-    reference_ = 0;
+    Delete();
   }
 }
 
@@ -95,8 +94,7 @@ TEST_F(ProductInstance, OutputsAreTheInputsAndTheScopePublishesItsCurves) {
     EXPECT_EQ(peaks[0].first, "Waveform (1)");
     EXPECT_GT(peaks[0].second, 0.1f) << "the waveform shows the signal";
     EXPECT_NE(0, TracewellCopyPublishedCurves(typeID, reference_ + 1, &CollectCurve, &peaks));
-    EXPECT_EQ(0, type_->DeleteInstance(reference_));
-    reference_ = 0;
+    Delete();
   }
 }
 
@@ -105,8 +103,7 @@ TEST_F(ProductInstance, TheBypassManagerTakesTheHostsLongestBlock) {
     HostTestDriver::OfferVariableQuanta(offered);
     CRTASEffectProcess& process = Create(kStereo);
     EXPECT_EQ(process.GetInternals().GetBypassManager().GetBlockCapacity(), offered == 0 ? 32 : offered);
-    EXPECT_EQ(0, type_->DeleteInstance(reference_));
-    reference_ = 0;
+    Delete();
   }
 }
 
@@ -157,6 +154,85 @@ TEST_F(ProductInstance, LatencyIsTheDSPObjects) {
   EXPECT_EQ(0, process.GetInstanceLong(&latency));
   EXPECT_EQ(latency, process.GetInternals().GetFilter().GetLatency());
   EXPECT_EQ(process.FindIOConfigurationIndex(), -1) << "the scope offers no alternative configurations";
+}
+
+TEST_F(ProductInstance, ControlChangesFromTheHostsMIDIReachTheirParameter) {
+  CRTASEffectProcess& process = Create(kStereo);
+  auto& delaySetting = process.GetInternals().GetMIDIController().GetInputSettingItems().GetItem(4);
+  delaySetting.SetMIDIEnabled(true);
+  delaySetting.SetNumber(7);
+  ASSERT_NE(process.GetMIDIInputNode(), nullptr);
+  std::string node;
+  for (const auto& view : HostTestDriver::DirectMIDINodes()) {
+    if (view.kind == HostTestDriver::MIDINodeKind::kBufferedInput) node = view.name;
+  }
+  ASSERT_FALSE(node.empty());
+  auto renderer = Renderer();
+  renderer->SetMIDINodeWord(CRTASEffectProcess::kMIDIInputNodeWord);
+
+  // A host that reports more events than the buffer holds, and events that
+  // claim more than three bytes: the control change is read, nothing more.
+  HostTestDriver::ForceReportedMIDIEventCount(100000);
+  SFicMIDIEvent event{};
+  event.fLength = 3000;
+  event.fData[0] = 0xB0;
+  event.fData[1] = 7;
+  event.fData[2] = 127;
+  ASSERT_TRUE(HostTestDriver::InjectMIDIEvent(node, event));
+  float out[2][32];
+  float* outs[2] = {out[0], out[1]};
+  ASSERT_TRUE(renderer->Render(nullptr, 0, outs, 2, 32));
+  HostTestDriver::ForceReportedMIDIEventCount(-1);
+
+  EXPECT_EQ(process.GetInputParams().GetAdapter(4).GetValue(), 300.0) << "Delay at the top of its range";
+  EXPECT_EQ(process.GetInternals().GetMIDIController().GetLastMessage().GetNumber(), 7);
+}
+
+TEST_F(ProductInstance, AnEditGestureOpenAtTheEndIsReleasedAtTheHost) {
+  CRTASEffectProcess& process = Create(kStereo);
+  auto& delay = process.GetInputParams().GetAdapter(4);
+  delay.Capture();
+  delay.SetValue(20.0);
+  EventRecord event{};
+  process.Idle(&event);  // the host hears of the touch at idle
+  ASSERT_EQ(process.GetTouchCount(5), 1);
+  const uint32_t nameId = process.GetControlNameId(5);
+
+  HostTestDriver::ClearDispatchedTokens();
+  Delete();
+  int releases = 0;
+  for (const SFicSDSToken& token : HostTestDriver::DispatchedTokens()) {
+    if (token.addressee == nameId && token.subType == MakeOSType('C', 'T', 'C', 'H') && token.PayloadShort(0) == 0) {
+      ++releases;
+    }
+  }
+  EXPECT_EQ(releases, 1);
+}
+
+// The largest magnitude the first curve shows.
+float WaveformPeak(uint32_t type, int32_t instance) {
+  std::vector<std::pair<std::string, float>> peaks;
+  if (TracewellCopyPublishedCurves(type, instance, &CollectCurve, &peaks) != 0 || peaks.empty()) return -1.0f;
+  return peaks[0].second;
+}
+
+TEST_F(ProductInstance, OnlyANewSampleRateStartsTheDSPObjectAfresh) {
+  CRTASEffectProcess& process = Create(kStereo);
+  auto renderer = Renderer();
+  const auto input = TestSignal(2, 32 * 2000);
+  std::vector<float> left(32), right(32);
+  float* outs[2] = {left.data(), right.data()};
+  for (size_t position = 0; position < input[0].size(); position += 32) {
+    const float* ins[2] = {input[0].data() + position, input[1].data() + position};
+    ASSERT_TRUE(renderer->Render(ins, 2, outs, 2, 32));
+  }
+  ASSERT_GT(WaveformPeak(kStereo, reference_), 0.1f);
+
+  EXPECT_EQ(0, process.SetSampleRate(process.GetSampleRate()));
+  EXPECT_GT(WaveformPeak(kStereo, reference_), 0.1f) << "the same rate keeps what the scope holds";
+  EXPECT_EQ(0, process.SetSampleRate(48000));
+  EXPECT_EQ(process.GetInternals().GetSampleRate().GetValue(), 48000.0);
+  EXPECT_EQ(WaveformPeak(kStereo, reference_), 0.0f) << "a new rate starts the capture again";
 }
 
 }  // namespace

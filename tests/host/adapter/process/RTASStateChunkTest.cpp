@@ -55,8 +55,7 @@ class StateChunk : public ProductInstance {
   }
   // The Delay control's text as the host shows it.
   std::string DelayText() {
-    EventRecord event{};
-    process_->Idle(&event);
+    Idle(*process_);
     int32_t value = 0;
     process_->GetControlHostValue(kDelayControl, &value);
     uint8_t text[64] = {};
