@@ -569,6 +569,35 @@ void Validation::DamagedStateChunks(const TypeInfo& type) {
                 problem.empty() ? std::to_string(damaged) + " damaged chunks" : problem);
 }
 
+// One 32-sample block of noise through a renderer on the audio thread: false
+// with a reason when it was not rendered, allocated or did not pass the
+// input through.
+bool RenderNoiseBlock(HostTestDriver::RTASRenderer& renderer, HostTestDriver::LockStepAudioThread& audio,
+                      Random& random, std::string& problem) {
+  std::vector<std::vector<float>> inputs(static_cast<size_t>(std::max(renderer.InputChannels(), 1)),
+                                         std::vector<float>(kFicFixedRTASQuantum));
+  std::vector<std::vector<float>> outputs(static_cast<size_t>(renderer.OutputChannels()),
+                                          std::vector<float>(kFicFixedRTASQuantum));
+  FillInput(Input::kNoise, inputs, kFicFixedRTASQuantum, 0, 44100, random);
+  AudioBlockJob job;
+  job.renderer = &renderer;
+  job.inputCount = renderer.InputChannels();
+  job.outputCount = renderer.OutputChannels();
+  job.length = kFicFixedRTASQuantum;
+  for (int32_t c = 0; c < job.inputCount; ++c) job.inputs[c] = inputs[c].data();
+  for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = outputs[c].data();
+  audio.Run(&AudioBlockJob::Run, &job);
+  if (!job.rendered) problem = "a block was left on the fallback buffer";
+  if (job.allocations != 0) problem = std::to_string(job.allocations) + " allocation(s) on the audio thread";
+  for (int32_t c = 0; c < job.outputCount && problem.empty(); ++c) {
+    const float* input = inputs[static_cast<size_t>(std::min(c, std::max(job.inputCount - 1, 0)))].data();
+    if (FirstDifference(outputs[c].data(), input, kFicFixedRTASQuantum) >= 0) {
+      problem = "output " + std::to_string(c + 1) + " is not its input";
+    }
+  }
+  return problem.empty();
+}
+
 void Validation::InstancesInRandomOrder(const std::vector<TypeInfo>& types) {
   // A witness instance whose state must stay its own while others come and go.
   HostInstance witness(plugIn_);
@@ -581,31 +610,41 @@ void Validation::InstancesInRandomOrder(const std::vector<TypeInfo>& types) {
   SaveAll(witness, call, witnessBefore);
   const int namesBefore = HostTestDriver::ReservedNameCount();
 
-  std::vector<std::unique_ptr<HostInstance>> live;
-  int created = 0, deleted = 0, failures = 0, duplicates = 0;
+  // Each live instance with its own render entry (the publication its
+  // creation made), rendered in turn with the others alive.
+  struct Live {
+    std::unique_ptr<HostInstance> instance;
+    std::unique_ptr<HostTestDriver::RTASRenderer> renderer;
+  };
+  std::vector<Live> live;
+  HostTestDriver::LockStepAudioThread audio;
+  int created = 0, deleted = 0, failures = 0, duplicates = 0, rendered = 0, renderFailures = 0;
   size_t most = 0;
-  std::string problem;
+  std::string problem, renderProblem;
   for (int operation = 0; operation < plan_.instanceOperations; ++operation) {
     const bool create = live.empty() || (live.size() < 24 && random_() % 2 == 0);
     if (create) {
       const TypeInfo& type = types[random_() % types.size()];
-      auto instance = std::make_unique<HostInstance>(plugIn_);
-      if (!instance->CreateOfType(type.type, error)) {
+      Live made{std::make_unique<HostInstance>(plugIn_), nullptr};
+      HostTestDriver::PublishedWorker worker;
+      if (!made.instance->CreateOfType(type.type, error) || !HostTestDriver::FindPublishedWorker(worker)) {
         ++failures;
-        if (problem.empty()) problem = error;
+        if (problem.empty()) problem = error.empty() ? "an instance published no render entry" : error;
         continue;
       }
+      made.renderer = std::make_unique<HostTestDriver::RTASRenderer>(worker, kFicFixedRTASQuantum);
+      const HostInstance& instance = *made.instance;
       for (const auto& other : live) {
-        if (other->Type() == instance->Type() && other->Number() == instance->Number()) ++duplicates;
+        if (other.instance->Type() == instance.Type() && other.instance->Number() == instance.Number()) ++duplicates;
       }
-      if (witness.Type() == instance->Type() && witness.Number() == instance->Number()) ++duplicates;
-      AutomateAll(*instance, ControlsOf(*instance), random_);
-      live.push_back(std::move(instance));
+      if (witness.Type() == instance.Type() && witness.Number() == instance.Number()) ++duplicates;
+      AutomateAll(instance, ControlsOf(instance), random_);
+      live.push_back(std::move(made));
       ++created;
       most = std::max(most, live.size());
     } else {
       const size_t which = random_() % live.size();
-      const int32_t answer = live[which]->Delete();
+      const int32_t answer = live[which].instance->Delete();
       if (answer != 0) {
         ++failures;
         if (problem.empty()) problem = "deleting answered " + std::to_string(answer);
@@ -613,10 +652,19 @@ void Validation::InstancesInRandomOrder(const std::vector<TypeInfo>& types) {
       live.erase(live.begin() + static_cast<std::ptrdiff_t>(which));
       ++deleted;
     }
+    // A few blocks through instances picked at random.
+    for (int block = 0; block < 3 && !live.empty(); ++block) {
+      std::string blockProblem;
+      ++rendered;
+      if (!RenderNoiseBlock(*live[random_() % live.size()].renderer, audio, random_, blockProblem)) {
+        ++renderFailures;
+        if (renderProblem.empty()) renderProblem = blockProblem;
+      }
+    }
   }
   while (!live.empty()) {
     const size_t which = random_() % live.size();
-    if (live[which]->Delete() != 0) ++failures;
+    if (live[which].instance->Delete() != 0) ++failures;
     live.erase(live.begin() + static_cast<std::ptrdiff_t>(which));
     ++deleted;
   }
@@ -625,6 +673,10 @@ void Validation::InstancesInRandomOrder(const std::vector<TypeInfo>& types) {
                     std::to_string(most) + " at once" + (problem.empty() ? "" : "; " + problem));
   checks_.Check(duplicates == 0, "live instances never share a number",
                 duplicates == 0 ? std::string() : std::to_string(duplicates) + " shared");
+  checks_.Check(renderFailures == 0, "instances alive together each pass their own input through, allocating nothing",
+                std::to_string(rendered) + " blocks" +
+                    (renderProblem.empty() ? "" : ", " + std::to_string(renderFailures) + " failed; first: " +
+                                                      renderProblem));
   SaveAll(witness, call, witnessAfter);
   checks_.Check(!witnessBefore.empty() && witnessAfter == witnessBefore,
                 "the witness instance's state stayed its own");
