@@ -97,7 +97,7 @@ class HostChunkCalls : public ::testing::Test {
   InstanceAddress address{&Routines, kType, kInstance};
 };
 
-TEST_F(HostChunkCalls, ListsTheChunksWithTheirNames) {
+TEST_F(HostChunkCalls, ListsAndSavesTheChunksInTheInstancesOrder) {
   std::vector<HostTestDriver::ListedChunk> chunks;
   ASSERT_TRUE(HostTestDriver::ListChunks(address, chunks).Succeeded());
   ASSERT_EQ(chunks.size(), 2u);
@@ -106,6 +106,13 @@ TEST_F(HostChunkCalls, ListsTheChunksWithTheirNames) {
   EXPECT_EQ(chunks[1].id, kOtherID);
   EXPECT_EQ(HostTestDriver::FourCharText(chunks[1].id), "'othr'");
   EXPECT_EQ(HostTestDriver::FourCharText(1), "0x00000001");
+
+  std::vector<std::vector<uint8_t>> records;
+  std::vector<HostTestDriver::ListedChunk> listed;
+  ASSERT_TRUE(HostTestDriver::GetAllChunkRecords(address, records, &listed).Succeeded());
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(HostTestDriver::ChunkRecordID(records[1]), kOtherID);
+  EXPECT_EQ(listed[1].name, "Other");
 }
 
 TEST_F(HostChunkCalls, GetSetAndCompareGoThroughTheRecordsBytes) {
@@ -138,6 +145,12 @@ TEST_F(HostChunkCalls, AnInstanceThatWritesOtherThanItAnnouncedIsCaught) {
   fake.sizeFieldSkew = -1;
   call = HostTestDriver::GetChunkRecord(address, kStateID, record);
   EXPECT_NE(call.fault.find("wrote a size of 65"), std::string::npos) << call.fault;
+
+  // Saving every chunk stops at the first that fails, naming it, and keeps nothing.
+  std::vector<std::vector<uint8_t>> records{{1, 2, 3}};
+  call = HostTestDriver::GetAllChunkRecords(address, records);
+  EXPECT_EQ(call.fault.rfind("getting chunk 'Stat': ", 0), 0u) << call.fault;
+  EXPECT_TRUE(records.empty());
 
   call = HostTestDriver::GetChunkRecord(address, 0x6E6F6E65, record);
   EXPECT_EQ(call.answer, -7157);
