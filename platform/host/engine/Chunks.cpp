@@ -39,8 +39,7 @@ std::string RecordProblem(const std::vector<uint8_t>& record) {
   }
   const int32_t size = SizeField(record.data());
   if (size < 0 || static_cast<size_t>(size) != record.size()) {
-    return "the record's size field says " + std::to_string(size) + " for " + std::to_string(record.size()) +
-           " bytes";
+    return "the record's size field says " + std::to_string(size) + " for " + std::to_string(record.size()) + " bytes";
   }
   return {};
 }
@@ -90,8 +89,8 @@ ChunkCall ListChunks(const InstanceAddress& address, std::vector<ListedChunk>& c
     ListedChunk chunk;
     call.answer = CallRoutine<int32_t, uint32_t*>(address, 63, index, &chunk.id);
     if (call.answer != 0) {
-      call.fault = "asking the identifier of chunk " + std::to_string(index) + " answered " +
-                   std::to_string(call.answer);
+      call.fault =
+          "asking the identifier of chunk " + std::to_string(index) + " answered " + std::to_string(call.answer);
       return call;
     }
     unsigned char name[256] = {};
@@ -133,8 +132,8 @@ ChunkCall GetChunkRecord(const InstanceAddress& address, uint32_t id, std::vecto
   if (call.answer != 0) return call;
   for (size_t at = static_cast<size_t>(size); at < block.size(); ++at) {
     if (block[at] != kGuardByte) {
-      call.fault = "chunk " + FourCharText(id) + " was written past the " + std::to_string(size) +
-                   " bytes it announced";
+      call.fault =
+          "chunk " + FourCharText(id) + " was written past the " + std::to_string(size) + " bytes it announced";
       return call;
     }
   }

@@ -200,9 +200,7 @@ bool HostInstance::ValueOf(const ControlSetting& setting, int32_t& index, int32_
     error = "the instance has no control '" + setting.control + "'";
     return false;
   }
-  const auto textOf = [&](int32_t candidate, std::string& text) {
-    return ShowValue(index, candidate, text);
-  };
+  const auto textOf = [&](int32_t candidate, std::string& text) { return ShowValue(index, candidate, text); };
   if (!FindControlValue(textOf, ControlSteps(index), setting.value, value)) {
     error = "control '" + setting.control + "' shows no value '" + setting.value + "'";
     return false;

@@ -49,8 +49,8 @@ void PrintResources() {
     HostTestDriver::ResourcesOf(path, resources);
     std::printf("resources   %s (%zu)\n", path.c_str(), resources.size());
     for (const auto& resource : resources) {
-      std::printf("            %s %d \"%s\", %zu bytes%s\n", HostTestDriver::FourCharText(resource.type).c_str(), resource.id,
-                  resource.name.c_str(), resource.data.size(),
+      std::printf("            %s %d \"%s\", %zu bytes%s\n", HostTestDriver::FourCharText(resource.type).c_str(),
+                  resource.id, resource.name.c_str(), resource.data.size(),
                   resource.conversionAnswer ? ", byte order converted" : "");
     }
   }
@@ -91,8 +91,9 @@ void PrintTypes(const PlugInSession& plugIn) {
     plugIn.Call<uint32_t, int32_t*>(25, type, &option);
     plugIn.Call<uint32_t, int16_t*>(79, type, &flags);
     std::printf("  type %d    maker %s product %s type %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
-                HostTestDriver::FourCharText(maker).c_str(), HostTestDriver::FourCharText(product).c_str(), HostTestDriver::FourCharText(type).c_str(), identified,
-                CountedText(name, sizeof name).c_str(), option, static_cast<uint16_t>(flags));
+                HostTestDriver::FourCharText(maker).c_str(), HostTestDriver::FourCharText(product).c_str(),
+                HostTestDriver::FourCharText(type).c_str(), identified, CountedText(name, sizeof name).c_str(), option,
+                static_cast<uint16_t>(flags));
     PrintControls(plugIn, type);
   }
 }

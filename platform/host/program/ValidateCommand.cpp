@@ -23,30 +23,30 @@
 namespace {
 
 const std::string kUsage = std::string(
-                               "usage: tracewell-host validate [--quick] [--seed N] [--module PATH]\n"
-                               "\n"
-                               "Validates a plug-in module the way the strictest plug-in validators do, and prints\n"
-                               "each check and a summary:\n"
-                               "  - every process type, each rendered at sample rates from 22050 to 192000 Hz by a\n"
-                               "    host of variable blocks (1 to 4096 samples, lengths changing from block to\n"
-                               "    block) and by a host of fixed 32-sample blocks, while every control is\n"
-                               "    automated at random and bypass is switched on and off;\n"
-                               "  - inputs of signals, silence, NaN, denormal and huge values: the output must be\n"
-                               "    the input, bit for bit, every block rendered, nothing lost;\n"
-                               "  - no heap allocation on the audio thread;\n"
-                               "  - chunk save and restore round trips, checked byte for byte, and damaged state\n"
-                               "    chunks that must leave the state as it was;\n"
-                               "  - instances created and deleted in random order, leaving the others alone;\n"
-                               "  - closing the module gives back every lock, shared-data name and object.\n"
-                               "\n"
-                               "options:\n"
-                               "  --quick            a representative subset (three sample rates, shorter runs,\n"
-                               "                     fewer round trips)\n"
-                               "  --seed N           the random seed (default: from the clock); printed first, so\n"
-                               "                     that a failing run can be repeated\n"
-                               "  --module PATH      the plug-in module (default: the project's own)\n"
-                               "\n"
-                               "Exit status: 0 every check passed, 1 a check failed, 2 bad usage.\n");
+    "usage: tracewell-host validate [--quick] [--seed N] [--module PATH]\n"
+    "\n"
+    "Validates a plug-in module the way the strictest plug-in validators do, and prints\n"
+    "each check and a summary:\n"
+    "  - every process type, each rendered at sample rates from 22050 to 192000 Hz by a\n"
+    "    host of variable blocks (1 to 4096 samples, lengths changing from block to\n"
+    "    block) and by a host of fixed 32-sample blocks, while every control is\n"
+    "    automated at random and bypass is switched on and off;\n"
+    "  - inputs of signals, silence, NaN, denormal and huge values: the output must be\n"
+    "    the input, bit for bit, every block rendered, nothing lost;\n"
+    "  - no heap allocation on the audio thread;\n"
+    "  - chunk save and restore round trips, checked byte for byte, and damaged state\n"
+    "    chunks that must leave the state as it was;\n"
+    "  - instances created and deleted in random order, leaving the others alone;\n"
+    "  - closing the module gives back every lock, shared-data name and object.\n"
+    "\n"
+    "options:\n"
+    "  --quick            a representative subset (three sample rates, shorter runs,\n"
+    "                     fewer round trips)\n"
+    "  --seed N           the random seed (default: from the clock); printed first, so\n"
+    "                     that a failing run can be repeated\n"
+    "  --module PATH      the plug-in module (default: the project's own)\n"
+    "\n"
+    "Exit status: 0 every check passed, 1 a check failed, 2 bad usage.\n");
 
 using Random = std::mt19937_64;
 
@@ -145,8 +145,9 @@ enum class Input { kSine, kNoise, kSilence, kNaN, kDenormal, kHuge, kMixed, kCou
 const char* const kInputNames[] = {"sine", "noise", "silence", "NaN", "denormal", "huge", "mixed"};
 
 float SpecialValue(Input kind, Random& random) {
-  static const float kHuge[] = {FLT_MAX, -FLT_MAX, 1e30f, -1e30f, std::numeric_limits<float>::infinity(),
-                                -std::numeric_limits<float>::infinity(), 3.4e38f, 1e20f};
+  static const float kHuge[] = {
+      FLT_MAX, -FLT_MAX, 1e30f, -1e30f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+      3.4e38f, 1e20f};
   std::uniform_int_distribution<int> pick(0, 7);
   switch (kind) {
     case Input::kNaN: {
@@ -182,9 +183,8 @@ void FillInput(Input kind, std::vector<std::vector<float>>& channels, int32_t le
       if (kind == Input::kMixed) sample = static_cast<Input>(random() % static_cast<unsigned>(Input::kMixed));
       switch (sample) {
         case Input::kSine:
-          samples[i] = static_cast<float>(
-              0.5 * std::sin(kTwoPi * (440.0 + 220.0 * static_cast<double>(c)) * static_cast<double>(position + i) /
-                             rate));
+          samples[i] = static_cast<float>(0.5 * std::sin(kTwoPi * (440.0 + 220.0 * static_cast<double>(c)) *
+                                                         static_cast<double>(position + i) / rate));
           break;
         case Input::kNoise:
           samples[i] = noise(random);
@@ -203,8 +203,8 @@ void FillInput(Input kind, std::vector<std::vector<float>>& channels, int32_t le
 // The block lengths a variable-block host picks: every length from 1 to
 // 4096 can come, the edges and powers of two more often.
 int32_t PickBlockLength(Random& random) {
-  static const int32_t kEdges[] = {1,   2,   3,    7,    16,   31,   32,   33,   63,   64,   65,   127, 128,
-                                   255, 256, 511,  512,  1000, 1023, 1024, 1025, 2047, 2048, 2049, 4095, 4096};
+  static const int32_t kEdges[] = {1,   2,   3,   7,   16,   31,   32,   33,   63,   64,   65,   127,  128,
+                                   255, 256, 511, 512, 1000, 1023, 1024, 1025, 2047, 2048, 2049, 4095, 4096};
   if (random() % 3 == 0) return kEdges[random() % (sizeof kEdges / sizeof kEdges[0])];
   return std::uniform_int_distribution<int32_t>(1, 4096)(random);
 }
@@ -268,7 +268,8 @@ bool Validation::FindTypes(std::vector<TypeInfo>& types) {
   }
   for (int16_t index = 1; index <= count; ++index) {
     uint32_t maker = 0, product = 0, type = 0;
-    const int32_t identified = plugIn_.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &maker, &product, &type);
+    const int32_t identified =
+        plugIn_.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &maker, &product, &type);
     HostInstance instance(plugIn_);
     std::string error;
     const bool created = identified == 0 && instance.CreateOfType(type, error);
@@ -280,10 +281,10 @@ bool Validation::FindTypes(std::vector<TypeInfo>& types) {
     }
     const bool usable = created && info.inputs >= 1 && info.outputs >= 1 &&
                         info.inputs + info.outputs <= HostTestDriver::RTASRenderer::kMaximumChannels;
-    if (checks_.Check(usable, "type " + std::to_string(index) + " creates an instance with inputs and outputs",
-                      created ? info.Name() + ", " + std::to_string(info.inputs) + " in, " +
-                                    std::to_string(info.outputs) + " out"
-                              : (identified != 0 ? "selector 6 answered " + std::to_string(identified) : error))) {
+    if (checks_.Check(
+            usable, "type " + std::to_string(index) + " creates an instance with inputs and outputs",
+            created ? info.Name() + ", " + std::to_string(info.inputs) + " in, " + std::to_string(info.outputs) + " out"
+                    : (identified != 0 ? "selector 6 answered " + std::to_string(identified) : error))) {
       types.push_back(info);
     }
     const int32_t deleted = instance.Delete();
@@ -298,8 +299,9 @@ bool Validation::FindTypes(std::vector<TypeInfo>& types) {
 
 void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable, bool sweep) {
   const std::string run = type.Name() + " at " + std::to_string(rate) + " Hz, " +
-                          (sweep ? "blocks of every length from 1 to 4096"
-                                 : variable ? "variable blocks" : "32-sample blocks");
+                          (sweep      ? "blocks of every length from 1 to 4096"
+                           : variable ? "variable blocks"
+                                      : "32-sample blocks");
   HostTestDriver::OfferVariableQuanta(variable ? 4096 : 0);
   plugIn_.Call<int32_t>(7, rate);
   HostInstance instance(plugIn_);
@@ -330,15 +332,16 @@ void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable, bo
   const int64_t frames = sweep ? int64_t{4096} * 4097 / 2
                                : std::max<int64_t>(static_cast<int64_t>(plan_.secondsPerRun * rate) / 32 * 32, 4096);
   int64_t position = 0, blocks = 0, failedBlocks = 0, allocations = 0, automated = 0, bypassSwitches = 0;
-  int64_t sinceIdle = 0, differing = 0;
+  int64_t sinceIdle = 0, differing = 0, chunkTrips = 0;
   int32_t shortest = std::numeric_limits<int32_t>::max(), longest = 0;
   int32_t badAnswer = 0;
-  std::string firstDifference, bypassProblem;
+  std::string firstDifference, bypassProblem, chunkProblem;
   bool bypassed = false;
   Input kind = Input::kSine;
   while (position < frames) {
-    const int32_t wanted =
-        sweep ? static_cast<int32_t>(blocks % 4096) + 1 : variable ? PickBlockLength(random_) : kFicFixedRTASQuantum;
+    const int32_t wanted = sweep      ? static_cast<int32_t>(blocks % 4096) + 1
+                           : variable ? PickBlockLength(random_)
+                                      : kFicFixedRTASQuantum;
     const int32_t length = static_cast<int32_t>(std::min<int64_t>(wanted, frames - position));
     if (random_() % 8 == 0) kind = static_cast<Input>(random_() % static_cast<unsigned>(Input::kCount));
     FillInput(kind, inputs, length, position, rate, random_);
@@ -365,6 +368,19 @@ void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable, bo
                         std::to_string(answer) + " and the instance reports it " + (reported ? "on" : "off");
       }
       ++bypassSwitches;
+    }
+
+    // Now and then the host saves the state while the transport runs and
+    // puts it straight back: nothing may change.
+    if (random_() % (variable ? 8 : 64) == 0) {
+      HostTestDriver::ChunkCall call;
+      std::vector<std::vector<uint8_t>> saved, again;
+      bool same = SaveAll(instance, call, saved);
+      for (const auto& record : saved)
+        same = HostTestDriver::SetChunkRecord(instance.Address(), record).Succeeded() && same;
+      same = same && SaveAll(instance, call, again) && again == saved;
+      if (!same && chunkProblem.empty()) chunkProblem = "after " + std::to_string(blocks) + " blocks: " + call.Reason();
+      ++chunkTrips;
     }
 
     job.length = length;
@@ -402,13 +418,16 @@ void Validation::RenderRun(const TypeInfo& type, int32_t rate, bool variable, bo
                     : std::to_string(failedBlocks) + " block(s) left on the fallback buffer, " +
                           std::to_string(renderer.Position()) + " of " + std::to_string(frames) + " samples");
   checks_.Check(differing == 0, run + ": output is the input, bit for bit",
-                differing == 0 ? std::string() : std::to_string(differing) + " channel block(s) differ; first: " +
-                                                     firstDifference);
+                differing == 0 ? std::string()
+                               : std::to_string(differing) + " channel block(s) differ; first: " + firstDifference);
   checks_.Check(allocations == 0, run + ": no allocation on the audio thread",
                 allocations == 0 ? std::string() : std::to_string(allocations) + " allocation(s)");
   checks_.Check(badAnswer == 0, run + ": every automated control change taken",
                 badAnswer == 0 ? std::string() : "answer " + std::to_string(badAnswer));
   if (bypass != 0) checks_.Check(bypassProblem.empty(), run + ": bypass switches as asked", bypassProblem);
+  checks_.Check(
+      chunkProblem.empty(), run + ": the state saved and restored between blocks is the same bytes",
+      chunkProblem.empty() ? std::to_string(chunkTrips) + " round trips" : "the chunks changed " + chunkProblem);
   const int32_t deleted = instance.Delete();
   checks_.Check(deleted == 0, run + ": instance deleted", "answer " + std::to_string(deleted));
 }
@@ -565,7 +584,8 @@ void Validation::DamagedStateChunks(const TypeInfo& type) {
       if (after != before && problem.empty()) problem = what + " changed the state";
     }
   }
-  checks_.Check(damaged > 0 && problem.empty(), name + ": damaged state chunks are refused and leave the state as it was",
+  checks_.Check(damaged > 0 && problem.empty(),
+                name + ": damaged state chunks are refused and leave the state as it was",
                 problem.empty() ? std::to_string(damaged) + " damaged chunks" : problem);
 }
 
@@ -673,14 +693,14 @@ void Validation::InstancesInRandomOrder(const std::vector<TypeInfo>& types) {
                     std::to_string(most) + " at once" + (problem.empty() ? "" : "; " + problem));
   checks_.Check(duplicates == 0, "live instances never share a number",
                 duplicates == 0 ? std::string() : std::to_string(duplicates) + " shared");
-  checks_.Check(renderFailures == 0, "instances alive together each pass their own input through, allocating nothing",
-                std::to_string(rendered) + " blocks" +
-                    (renderProblem.empty() ? "" : ", " + std::to_string(renderFailures) + " failed; first: " +
-                                                      renderProblem));
+  checks_.Check(
+      renderFailures == 0, "instances alive together each pass their own input through, allocating nothing",
+      std::to_string(rendered) + " blocks" +
+          (renderProblem.empty() ? "" : ", " + std::to_string(renderFailures) + " failed; first: " + renderProblem));
   SaveAll(witness, call, witnessAfter);
-  checks_.Check(!witnessBefore.empty() && witnessAfter == witnessBefore,
-                "the witness instance's state stayed its own");
-  checks_.Check(HostTestDriver::ReservedNameCount() == namesBefore, "deleted instances gave back their shared-data names",
+  checks_.Check(!witnessBefore.empty() && witnessAfter == witnessBefore, "the witness instance's state stayed its own");
+  checks_.Check(HostTestDriver::ReservedNameCount() == namesBefore,
+                "deleted instances gave back their shared-data names",
                 std::to_string(HostTestDriver::ReservedNameCount()) + " names for " + std::to_string(namesBefore));
 }
 
@@ -777,8 +797,7 @@ int RunValidateCommand(const std::vector<std::string>& arguments, const std::str
     }
   }
   plugIn.Unload();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%d checks, %d failed, in %.1f s (seed %llu)\n", checks.Count(), checks.Failed(), seconds,
               static_cast<unsigned long long>(seed));
   return checks.Failed() == 0 ? 0 : 1;

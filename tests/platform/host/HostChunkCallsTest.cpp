@@ -81,9 +81,9 @@ int32_t CompareChunk(uint32_t type, int32_t instance, SFicPlugInChunk* chunk, un
 
 int32_t Routines(uint32_t selector, PIRoutine* routine) {
   const std::map<uint32_t, PIRoutine> table{
-      {62, reinterpret_cast<PIRoutine>(&NumChunks)},  {63, reinterpret_cast<PIRoutine>(&ChunkID)},
-      {64, reinterpret_cast<PIRoutine>(&ChunkName)},  {65, reinterpret_cast<PIRoutine>(&ChunkSize)},
-      {66, reinterpret_cast<PIRoutine>(&GetChunk)},   {67, reinterpret_cast<PIRoutine>(&SetChunk)},
+      {62, reinterpret_cast<PIRoutine>(&NumChunks)},    {63, reinterpret_cast<PIRoutine>(&ChunkID)},
+      {64, reinterpret_cast<PIRoutine>(&ChunkName)},    {65, reinterpret_cast<PIRoutine>(&ChunkSize)},
+      {66, reinterpret_cast<PIRoutine>(&GetChunk)},     {67, reinterpret_cast<PIRoutine>(&SetChunk)},
       {128, reinterpret_cast<PIRoutine>(&CompareChunk)}};
   auto found = table.find(selector);
   *routine = found == table.end() ? nullptr : found->second;
