@@ -22,7 +22,7 @@ if(NOT differ EQUAL 0)
 endif()
 # The state after the automation: Delay back at 2.5 (its "p4"), mid-side on.
 file(STRINGS ${WORK}/example.twck state REGEX "inputParams")
-if(NOT state MATCHES "p1=\"1\"" OR NOT state MATCHES "p4=\"2\\.4")
+if(NOT state MATCHES "p1=\"1\"" OR NOT state MATCHES "p4=\"2\\.(5|49999)")
   message(FATAL_ERROR "the saved state does not hold the automation's last values")
 endif()
 message(STATUS "example rendered: ${output}")

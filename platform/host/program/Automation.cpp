@@ -113,7 +113,24 @@ bool FindControlValue(const std::function<bool(int32_t value, std::string& text)
       high = middle;
     }
   }
-  // The end whose reading is nearer the target.
+  // Texts are rounded: when some values show the number asked for, the middle
+  // of those is the value nearest it (the first of them may be far off).
+  const int64_t edge = rising ? high : low;
+  double edgeReading = 0.0;
+  if (textOf(static_cast<int32_t>(edge), text) && LeadingNumber(text, edgeReading) && edgeReading == target) {
+    int64_t inside = edge;
+    int64_t outside =
+        rising ? int64_t{std::numeric_limits<int32_t>::max()} + 1 : int64_t{std::numeric_limits<int32_t>::min()} - 1;
+    while (std::llabs(outside - inside) > 1) {
+      const int64_t middle = inside + (outside - inside) / 2;
+      double reading = 0.0;
+      if (!textOf(static_cast<int32_t>(middle), text) || !LeadingNumber(text, reading)) return false;
+      (reading == target ? inside : outside) = middle;
+    }
+    value = static_cast<int32_t>(edge + (inside - edge) / 2);
+    return true;
+  }
+  // Otherwise the end whose reading is nearer the target.
   double lowAt = 0.0, highAt = 0.0;
   textOf(static_cast<int32_t>(low), text);
   LeadingNumber(text, lowAt);
