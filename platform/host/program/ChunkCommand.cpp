@@ -112,7 +112,8 @@ int RunChunkCommand(const std::vector<std::string>& arguments, const std::string
     if (action == "save") {
       if (!SaveInstanceState(instance, file, error)) return Fail(error);
     } else {
-      // Every record must name a chunk the instance lists, before any is handed over.
+      // Every record must name a chunk the instance lists and be one it can
+      // compare (a record of another plug-in is refused), before any is set.
       std::vector<HostTestDriver::ListedChunk> listed;
       HostTestDriver::ChunkCall call = HostTestDriver::ListChunks(instance.Address(), listed);
       if (!call.Succeeded()) return Fail("listing the chunks: " + call.Reason());
@@ -121,13 +122,28 @@ int RunChunkCommand(const std::vector<std::string>& arguments, const std::string
         if (std::none_of(listed.begin(), listed.end(), [id](const auto& chunk) { return chunk.id == id; })) {
           return Fail(file + " holds chunk " + HostTestDriver::FourCharText(id) + ", which the instance does not list");
         }
+        bool equal = false;
+        call = HostTestDriver::CompareChunkRecord(instance.Address(), record, equal);
+        if (!call.Succeeded()) {
+          return Fail("the instance does not take chunk " + HostTestDriver::FourCharText(id) + " of " + file + ": " +
+                      call.Reason());
+        }
+      }
+      // What the instance held, put back when a record is refused half way.
+      ChunkRecords held;
+      if (action == "load") {
+        call = HostTestDriver::GetAllChunkRecords(instance.Address(), held);
+        if (!call.Succeeded()) return Fail(call.Reason());
       }
       for (const auto& record : records) {
         const std::string id = HostTestDriver::FourCharText(HostTestDriver::ChunkRecordID(record));
         bool equal = false;
         if (action == "load") {
           call = HostTestDriver::SetChunkRecord(instance.Address(), record);
-          if (!call.Succeeded()) return Fail("setting chunk " + id + ": " + call.Reason());
+          if (!call.Succeeded()) {
+            for (const auto& previous : held) HostTestDriver::SetChunkRecord(instance.Address(), previous);
+            return Fail("setting chunk " + id + ": " + call.Reason() + "; the instance's state was put back");
+          }
         }
         call = HostTestDriver::CompareChunkRecord(instance.Address(), record, equal);
         if (!call.Succeeded()) return Fail("comparing chunk " + id + ": " + call.Reason());
