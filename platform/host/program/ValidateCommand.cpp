@@ -776,7 +776,7 @@ int RunValidateCommand(const std::vector<std::string>& arguments, const std::str
         }
         HostTestDriver::OfferVariableQuanta(0);
         plugIn.Call<int32_t>(7, 44100);
-        checks.Section("state chunks");
+        checks.Section("state chunks (the instance reports each damaged chunk it refuses: those reports are expected)");
         for (const TypeInfo& type : types) {
           validation.ChunkRoundTrips(type);
           validation.DamagedStateChunks(type);
