@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tracewell developer entry point.
 #
-#   ./dev.sh run            set up, build everything, run the main program
+#   ./dev.sh run            set up, build everything, render the bundled example
+#                           through the product and save its state
 #   ./dev.sh test           set up, build everything, run every test
 #   ./dev.sh test asan      the same, with AddressSanitizer and UBSan (build-asan/)
 #   ./dev.sh test tsan      the same, with ThreadSanitizer (build-tsan/)
@@ -64,12 +65,17 @@ case "$command" in
     ;;
   run)
     build
+    # The bundled example: its signal (written by the build) rendered through
+    # the product with the committed automation, then the state saved.
     host="$build_dir/platform/host/tracewell-host"
-    if [ -x "$host" ]; then
-      exec "$host" info
-    else
-      echo "Tracewell built in $build_dir/. The host program is not part of the build yet, so there is nothing to run."
-    fi
+    out="$build_dir/examples/run"
+    mkdir -p "$out"
+    "$host" render --automate examples/automation.txt --save-state "$out/example.twck" \
+      "$build_dir/examples/example.wav" "$out/example-rendered.wav"
+    echo
+    echo "audio:  $out/example-rendered.wav"
+    echo "curves: $out/example-rendered.wav.curves.csv"
+    echo "state:  $out/example.twck (tracewell-host chunk load/compare read it)"
     ;;
   test)
     build

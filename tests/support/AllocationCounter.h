@@ -1,31 +1,5 @@
-// Counts heap allocations made on the current thread while a counter object
-// is alive. The global operator new and delete of the test executable are
-// replaced (in AllocationCounter.cpp) by versions that count when a counter
-// is active on the calling thread and otherwise behave as the standard ones.
-//
-//   CAllocationCounter counter;
-//   RunAudioLoop();
-//   EXPECT_EQ(counter.GetCount(), 0);
+// The allocation counter lives with the host stand-in, whose host program
+// counts the allocations of its audio thread with it.
 #pragma once
 
-#include <cstdint>
-
-namespace TestSupport {
-
-class CAllocationCounter {
- public:
-  CAllocationCounter();
-  ~CAllocationCounter();
-
-  CAllocationCounter(const CAllocationCounter&) = delete;
-  CAllocationCounter& operator=(const CAllocationCounter&) = delete;
-
-  // Allocations (every form of operator new) made on this thread since this
-  // counter was created.
-  std::int64_t GetCount() const;
-
- private:
-  std::int64_t m_start;
-};
-
-}  // namespace TestSupport
+#include "platform/host/allocations/AllocationCounter.h"

@@ -56,6 +56,9 @@ bool WriteAudioFile(const std::string& path, const AudioSignal& signal, std::str
     error = "cannot write " + path + ": " + sf_strerror(nullptr);
     return false;
   }
+  // No peak chunk: it carries the time of writing, and the same audio must
+  // give the same file.
+  sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   const int64_t frames = signal.Frames();
   std::vector<float> interleaved(static_cast<size_t>(frames) * static_cast<size_t>(info.channels));
   for (int64_t frame = 0; frame < frames; ++frame) {

@@ -17,7 +17,8 @@ struct AudioSignal {
 // Reads any file libsndfile knows (WAV, AIFF ...); false with a reason.
 bool ReadAudioFile(const std::string& path, AudioSignal& signal, std::string& error);
 // Writes 32-bit float samples, as WAV, or as AIFF when the name ends in ".aif"
-// or ".aiff" (any case); false with a reason.
+// or ".aiff" (any case), without a peak chunk (which would carry the time), so
+// the same audio gives the same bytes; false with a reason.
 bool WriteAudioFile(const std::string& path, const AudioSignal& signal, std::string& error);
 
 // A generated signal: "sine" (440 Hz at half scale; the second channel

@@ -24,13 +24,13 @@ bool LeadingNumber(const std::string& text, double& number) {
   return end != start && std::isfinite(number);
 }
 
+}  // namespace
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-}  // namespace
 
 bool ParseControlSetting(const std::string& text, ControlSetting& setting) {
   const size_t equals = text.rfind('=');
@@ -68,6 +68,12 @@ bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std
   return true;
 }
 
+int32_t StepControlValue(int32_t step, int32_t steps) {
+  // Step k of n sits at k / (n - 1) of the range.
+  const double position = steps > 1 ? static_cast<double>(step) / (steps - 1) : 0.0;
+  return static_cast<int32_t>(std::llround(position * 4294967295.0 - 2147483648.0));
+}
+
 bool FindControlValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
                       const std::string& wanted, int32_t& value) {
   double target = 0.0;
@@ -78,9 +84,7 @@ bool FindControlValue(const std::function<bool(int32_t value, std::string& text)
   if (!numeric) {
     if (steps < 2) return false;
     for (int32_t step = 0; step < steps; ++step) {
-      // Step k of n sits at k / (n - 1) of the range.
-      const double position = static_cast<double>(step) / (steps - 1);
-      const auto candidate = static_cast<int32_t>(std::llround(position * 4294967295.0 - 2147483648.0));
+      const int32_t candidate = StepControlValue(step, steps);
       std::string text;
       if (textOf(candidate, text) && SameIgnoringCase(Trimmed(text), trimmed)) {
         value = candidate;
@@ -109,7 +113,24 @@ bool FindControlValue(const std::function<bool(int32_t value, std::string& text)
       high = middle;
     }
   }
-  // The end whose reading is nearer the target.
+  // Texts are rounded: when some values show the number asked for, the middle
+  // of those is the value nearest it (the first of them may be far off).
+  const int64_t edge = rising ? high : low;
+  double edgeReading = 0.0;
+  if (textOf(static_cast<int32_t>(edge), text) && LeadingNumber(text, edgeReading) && edgeReading == target) {
+    int64_t inside = edge;
+    int64_t outside =
+        rising ? int64_t{std::numeric_limits<int32_t>::max()} + 1 : int64_t{std::numeric_limits<int32_t>::min()} - 1;
+    while (std::llabs(outside - inside) > 1) {
+      const int64_t middle = inside + (outside - inside) / 2;
+      double reading = 0.0;
+      if (!textOf(static_cast<int32_t>(middle), text) || !LeadingNumber(text, reading)) return false;
+      (reading == target ? inside : outside) = middle;
+    }
+    value = static_cast<int32_t>(edge + (inside - edge) / 2);
+    return true;
+  }
+  // Otherwise the end whose reading is nearer the target.
   double lowAt = 0.0, highAt = 0.0;
   textOf(static_cast<int32_t>(low), text);
   LeadingNumber(text, lowAt);

@@ -19,6 +19,9 @@ struct AutomationPoint {
   ControlSetting setting;
 };
 
+// Whether two texts are the same, ignoring the case of ASCII letters.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
+
 // "Name=Value", split at the last '='; false when either side is empty.
 bool ParseControlSetting(const std::string& text, ControlSetting& setting);
 
@@ -29,10 +32,15 @@ bool ParseControlSetting(const std::string& text, ControlSetting& setting);
 // reason for the first bad line.
 bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std::string& error);
 
+// The control value of step `step` (0-based) of a control of `steps` steps.
+int32_t StepControlValue(int32_t step, int32_t steps);
+
 // The control value (a 32-bit host value) whose text shows `wanted`.
 // `textOf` gives a value's text (false when it has none). A number is found
 // by bisection over the whole range, taking the text's leading number as the
-// control's reading (controls read monotonically); any other text is looked
+// control's reading (controls read monotonically); of the values whose text
+// shows the number, the middle one is taken (texts are rounded, so the first
+// of them may lie well off the number asked for). Any other text is looked
 // for among the values of the control's `steps` steps (2 or more), ignoring
 // case. False when nothing matches.
 bool FindControlValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,

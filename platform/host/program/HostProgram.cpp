@@ -1,13 +1,17 @@
 // tracewell-host: the host program. It loads a plug-in module as the host
 // does and reports what the host sees.
+#include "hostdriver/Chunks.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
+#include "platform/host/program/ChunkCommand.h"
+#include "platform/host/program/HostInstance.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderCommand.h"
+#include "platform/host/program/ValidateCommand.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,8 @@ constexpr const char* kUsage =
     "                  its process types and the controls of an instance of each\n"
     "  render ...      render audio through one instance into an audio file and the scope's\n"
     "                  curves\n"
+    "  chunk ...       save an instance's state chunks to a file, load them, or compare them\n"
+    "  validate ...    validate the module as the strictest plug-in validators do\n"
     "\n"
     "Each command takes --help.\n";
 
@@ -37,34 +43,14 @@ constexpr const char* kInfoUsage =
     "registers, then set-up (host callback, host context, sample rate 44100 Hz, all-value 3)\n"
     "and the process type queries. Prints the answers; exits 0 when the module opened.\n";
 
-std::string CodeText(uint32_t code) {
-  char text[16];
-  const unsigned char bytes[4] = {static_cast<unsigned char>(code >> 24), static_cast<unsigned char>(code >> 16),
-                                  static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
-  bool printable = true;
-  for (unsigned char byte : bytes) printable = printable && std::isprint(byte);
-  if (printable) {
-    std::snprintf(text, sizeof text, "'%c%c%c%c'", bytes[0], bytes[1], bytes[2], bytes[3]);
-  } else {
-    std::snprintf(text, sizeof text, "0x%08x", code);
-  }
-  return text;
-}
-
-// A counted string from a buffer of the given size, cut to what the buffer holds.
-std::string CountedText(const unsigned char* counted, size_t size) {
-  const size_t length = counted[0] < size ? counted[0] : size - 1;
-  return std::string(reinterpret_cast<const char*>(counted + 1), length);
-}
-
 void PrintResources() {
   for (const std::string& path : HostTestDriver::OpenResourceFiles()) {
     std::vector<HostTestDriver::HeldResource> resources;
     HostTestDriver::ResourcesOf(path, resources);
     std::printf("resources   %s (%zu)\n", path.c_str(), resources.size());
     for (const auto& resource : resources) {
-      std::printf("            %s %d \"%s\", %zu bytes%s\n", CodeText(resource.type).c_str(), resource.id,
-                  resource.name.c_str(), resource.data.size(),
+      std::printf("            %s %d \"%s\", %zu bytes%s\n", HostTestDriver::FourCharText(resource.type).c_str(),
+                  resource.id, resource.name.c_str(), resource.data.size(),
                   resource.conversionAnswer ? ", byte order converted" : "");
     }
   }
@@ -73,30 +59,20 @@ void PrintResources() {
 // The controls of a new instance of the type: name variants (joined by '|'),
 // steps (-1 continuous) and the current value's text.
 void PrintControls(const PlugInSession& plugIn, uint32_t type) {
-  int32_t instance = 0;
-  const int32_t created = plugIn.Call<uint32_t, int32_t*>(19, type, &instance);
-  if (created != 0) {
-    std::printf("    instance  not created (answer %d)\n", created);
+  HostInstance instance(plugIn);
+  std::string error;
+  if (!instance.CreateOfType(type, error)) {
+    std::printf("    instance  not created (%s)\n", error.c_str());
     return;
   }
-  int16_t count = 0;
-  plugIn.Call<uint32_t, int32_t, int16_t*>(40, type, instance, &count);
-  std::printf("    controls  %d of instance %d\n", count, instance);
+  const int32_t count = instance.ControlCount();
+  std::printf("    controls  %d of instance %d\n", count, instance.Number());
   for (int32_t index = 1; index <= count; ++index) {
-    // Names and value texts come as C texts.
-    char name[256] = {};
-    plugIn.Call<uint32_t, int32_t, int32_t, char*>(44, type, instance, index, name);
-    std::string names(name, strnlen(name, sizeof name));
-    for (char& c : names) c = c == '\n' ? '|' : c;
-    int32_t steps = 0, value = 0;
-    plugIn.Call<uint32_t, int32_t, int32_t, int32_t*>(42, type, instance, index, &steps);
-    plugIn.Call<uint32_t, int32_t, int32_t, int32_t*>(45, type, instance, index, &value);
-    char text[256] = {};
-    plugIn.Call<uint32_t, int32_t, int32_t, int32_t, char*, int32_t>(90, type, instance, index, value, text, 255);
-    std::printf("    control %d \"%s\", steps %d, value \"%s\"\n", index, names.c_str(), steps,
-                std::string(text, strnlen(text, sizeof text)).c_str());
+    std::string names = instance.ControlName(index);
+    std::replace(names.begin(), names.end(), '\n', '|');
+    std::printf("    control %d \"%s\", steps %d, value \"%s\"\n", index, names.c_str(), instance.ControlSteps(index),
+                instance.ValueText(index, instance.ControlValue(index)).c_str());
   }
-  plugIn.Call<uint32_t, int32_t>(20, type, instance);
 }
 
 void PrintTypes(const PlugInSession& plugIn) {
@@ -115,8 +91,9 @@ void PrintTypes(const PlugInSession& plugIn) {
     plugIn.Call<uint32_t, int32_t*>(25, type, &option);
     plugIn.Call<uint32_t, int16_t*>(79, type, &flags);
     std::printf("  type %d    maker %s product %s type %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
-                CodeText(maker).c_str(), CodeText(product).c_str(), CodeText(type).c_str(), identified,
-                CountedText(name, sizeof name).c_str(), option, static_cast<uint16_t>(flags));
+                HostTestDriver::FourCharText(maker).c_str(), HostTestDriver::FourCharText(product).c_str(),
+                HostTestDriver::FourCharText(type).c_str(), identified, CountedText(name, sizeof name).c_str(), option,
+                static_cast<uint16_t>(flags));
     PrintControls(plugIn, type);
   }
 }
@@ -159,13 +136,9 @@ int Info(const std::vector<std::string>& arguments) {
   for (uint32_t selector = 0; selector < 256; ++selector) served += plugIn.Routine(selector) != nullptr;
   std::printf("routines    %d selectors served\n", served);
 
-  static int hostContext;
-  const int32_t callbackAnswer = plugIn.Call<HostCallbackProc>(14, HostTestDriver::HostCallback());
-  const int32_t contextAnswer = plugIn.Call<void*>(38, &hostContext);
-  const int32_t rateAnswer = plugIn.Call<int32_t>(7, 44100);
-  const int32_t allValueAnswer = plugIn.Call<int32_t>(91, 3);
-  std::printf("set-up      callback %d, host context %d, sample rate 44100 Hz %d, all-value 3 %d\n", callbackAnswer,
-              contextAnswer, rateAnswer, allValueAnswer);
+  const PlugInSession::SetUpAnswers setUp = plugIn.SetUp(44100);
+  std::printf("set-up      callback %d, host context %d, sample rate 44100 Hz %d, all-value 3 %d\n", setUp.callback,
+              setUp.context, setUp.sampleRate, setUp.allValue);
 
   unsigned char groupName[32] = {};
   const int32_t nameAnswer = plugIn.Call<int32_t, unsigned char*>(12, 31, groupName);
@@ -196,6 +169,8 @@ int main(int argc, char** argv) {
   }
   if (command == "info") return Info(arguments);
   if (command == "render") return RunRenderCommand(arguments, TRACEWELL_PLUGIN_MODULE);
+  if (command == "chunk") return RunChunkCommand(arguments, TRACEWELL_PLUGIN_MODULE);
+  if (command == "validate") return RunValidateCommand(arguments, TRACEWELL_PLUGIN_MODULE);
   std::fprintf(stderr, "tracewell-host: unknown command '%s' (try --help)\n", command.c_str());
   return 2;
 }

@@ -56,3 +56,18 @@ PIRoutine PlugInSession::Routine(uint32_t selector, int32_t* answer) const {
   if (answer) *answer = result;
   return result == 0 ? routine : nullptr;
 }
+
+PlugInSession::SetUpAnswers PlugInSession::SetUp(int32_t sampleRate) const {
+  static int hostContext;
+  SetUpAnswers answers{};
+  answers.callback = Call<HostCallbackProc>(14, HostTestDriver::HostCallback());
+  answers.context = Call<void*>(38, &hostContext);
+  answers.sampleRate = Call<int32_t>(7, sampleRate);
+  answers.allValue = Call<int32_t>(91, 3);
+  return answers;
+}
+
+std::string CountedText(const unsigned char* counted, size_t size) {
+  const size_t length = counted[0] < size ? counted[0] : size - 1;
+  return std::string(reinterpret_cast<const char*>(counted + 1), length);
+}

@@ -6,6 +6,10 @@
 
 #include <string>
 
+// A counted string (a length byte, then the characters) from a buffer of the
+// given size, cut to what the buffer holds.
+std::string CountedText(const unsigned char* counted, size_t size);
+
 class PlugInSession {
  public:
   PlugInSession() = default;
@@ -23,6 +27,14 @@ class PlugInSession {
   void Unload();
 
   HMODULE Module() const { return module_; }
+  PIGetRoutineDescriptorProc RoutineLookup() const { return getRoutine_; }
+
+  // The set-up a host makes once the module is open: the host callback (14),
+  // the host context (38), the sample rate (7) and the all-value (91, 3).
+  struct SetUpAnswers {
+    int32_t callback, context, sampleRate, allValue;
+  };
+  SetUpAnswers SetUp(int32_t sampleRate) const;
   // The routine of a selector, or null with the descriptor's answer.
   PIRoutine Routine(uint32_t selector, int32_t* answer = nullptr) const;
 

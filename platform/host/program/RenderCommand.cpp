@@ -4,8 +4,11 @@
 #include "PlugInDiagnostics.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Render.h"
+#include "platform/host/program/AudioBlock.h"
 #include "platform/host/program/AudioFiles.h"
+#include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/Automation.h"
+#include "platform/host/program/HostInstance.h"
 #include "platform/host/program/PlugInSession.h"
 
 #include <algorithm>
@@ -42,15 +45,15 @@ const char* const kRenderUsage =
     "                     blocks); \"max\" renders in blocks of that maximum\n"
     "  --max-quantum N    the host's maximum quantum with variable blocks (default 1024)\n"
     "  --curves FILE      where the curves go (default: OUTPUT with .curves.csv appended)\n"
+    "  --save-state FILE  after the render, saves the instance's chunks to a state file (as\n"
+    "                     tracewell-host chunk save does)\n"
     "\n"
     "Exit status: 0 rendered, 1 the module, the instance or a file failed, 2 bad usage.\n";
 
 namespace {
 
 struct RenderOptions {
-  std::string module;
-  bool mono = false;
-  std::vector<ControlSetting> settings;
+  InstanceOptions instance;
   std::string automationFile;
   std::string signal;
   double seconds = 2.0;
@@ -59,6 +62,7 @@ struct RenderOptions {
   bool blockIsMaximum = false;
   int32_t maximumQuantum = 1024;
   std::string curvesFile;
+  std::string stateFile;
   std::string input;
   std::string output;
 };
@@ -84,24 +88,18 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
     };
     std::string text;
     double number = 0.0;
-    if (argument == "--mono") {
-      options.mono = true;
-    } else if (argument == "--module") {
-      if (!value(options.module)) return false;
-    } else if (argument == "--set") {
-      if (!value(text)) return false;
-      ControlSetting setting;
-      if (!ParseControlSetting(text, setting)) {
-        error = "--set takes NAME=VALUE, not '" + text + "'";
-        return false;
-      }
-      options.settings.push_back(setting);
+    const int taken = TakeInstanceOption(arguments, i, options.instance, error);
+    if (taken < 0) return false;
+    if (taken > 0) {
+      continue;
     } else if (argument == "--automate") {
       if (!value(options.automationFile)) return false;
     } else if (argument == "--signal") {
       if (!value(options.signal)) return false;
     } else if (argument == "--curves") {
       if (!value(options.curvesFile)) return false;
+    } else if (argument == "--save-state") {
+      if (!value(options.stateFile)) return false;
     } else if (argument == "--seconds") {
       if (!value(text)) return false;
       if (!ParseNumber(text, number) || !(number > 0.0) || number > 86400.0) {
@@ -160,138 +158,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
   return true;
 }
 
-// Control names and value texts come as C texts.
-std::string CText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// One instance in the host's hands: its type, number and controls.
-class Instance {
- public:
-  explicit Instance(const PlugInSession& plugIn) : plugIn_(plugIn) {}
-  ~Instance() {
-    if (created_) plugIn_.Call<uint32_t, int32_t>(20, type_, number_);
-  }
-
-  // Creates an instance of the first type with the given input count.
-  bool Create(int16_t inputs, std::string& error) {
-    int16_t count = 0;
-    plugIn_.Call<int16_t*>(22, &count);
-    for (int16_t index = 1; index <= count; ++index) {
-      // Selector 6 answers the maker, product and type identifiers in that order.
-      uint32_t maker = 0, product = 0, type = 0;
-      if (plugIn_.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &maker, &product, &type) != 0) continue;
-      int32_t number = 0;
-      const int32_t created = plugIn_.Call<uint32_t, int32_t*>(19, type, &number);
-      if (created != 0) {
-        error = "creating an instance of type " + std::to_string(index) + " failed with " + std::to_string(created);
-        continue;
-      }
-      int16_t typeInputs = 0;
-      plugIn_.Call<uint32_t, int32_t, int16_t*>(10, type, number, &typeInputs);
-      if (typeInputs == inputs) {
-        type_ = type;
-        number_ = number;
-        created_ = true;
-        return true;
-      }
-      plugIn_.Call<uint32_t, int32_t>(20, type, number);
-    }
-    if (error.empty()) error = "the module has no type with " + std::to_string(inputs) + " input channel(s)";
-    return false;
-  }
-
-  uint32_t Type() const { return type_; }
-  int32_t Number() const { return number_; }
-
-  // The 1-based index of the control of that name (or of the first line of
-  // its name), ignoring case; 0 when there is none.
-  int32_t ControlIndex(const std::string& name) {
-    auto known = indexes_.find(name);
-    if (known != indexes_.end()) return known->second;
-    int16_t count = 0;
-    plugIn_.Call<uint32_t, int32_t, int16_t*>(40, type_, number_, &count);
-    for (int32_t index = 1; index <= count; ++index) {
-      char controlName[256] = {};
-      if (plugIn_.Call<uint32_t, int32_t, int32_t, char*>(44, type_, number_, index, controlName) != 0) continue;
-      const std::string full = CText(controlName, sizeof controlName);
-      if (SameIgnoringCase(full, name) || SameIgnoringCase(full.substr(0, full.find('\n')), name)) {
-        indexes_[name] = index;
-        return index;
-      }
-    }
-    return 0;
-  }
-
-  // The control value for a setting; false with a reason.
-  bool ValueOf(const ControlSetting& setting, int32_t& index, int32_t& value, std::string& error) {
-    index = ControlIndex(setting.control);
-    if (index == 0) {
-      error = "the instance has no control '" + setting.control + "'";
-      return false;
-    }
-    int32_t steps = 0;
-    plugIn_.Call<uint32_t, int32_t, int32_t, int32_t*>(42, type_, number_, index, &steps);
-    const auto textOf = [&](int32_t candidate, std::string& text) {
-      char shown[256] = {};
-      if (plugIn_.Call<uint32_t, int32_t, int32_t, int32_t, char*, int32_t>(90, type_, number_, index, candidate, shown,
-                                                                            255) != 0)
-        return false;
-      text = CText(shown, sizeof shown);
-      return true;
-    };
-    if (!FindControlValue(textOf, steps, setting.value, value)) {
-      error = "control '" + setting.control + "' shows no value '" + setting.value + "'";
-      return false;
-    }
-    return true;
-  }
-
-  bool Apply(const ControlSetting& setting, std::string& error) {
-    int32_t index = 0, value = 0;
-    if (!ValueOf(setting, index, value, error)) return false;
-    const int32_t answer = plugIn_.Call<uint32_t, int32_t, int32_t, int32_t>(99, type_, number_, index, value);
-    if (answer != 0) {
-      error = "setting control '" + setting.control + "' failed with " + std::to_string(answer);
-      return false;
-    }
-    return true;
-  }
-
-  void Idle() {
-    EventRecord event{};
-    plugIn_.Call<uint32_t, int32_t, EventRecord*>(3, type_, number_, &event);
-    HostTestDriver::RunHostIdle();
-  }
-
- private:
-  const PlugInSession& plugIn_;
-  uint32_t type_ = 0;
-  int32_t number_ = 0;
-  bool created_ = false;
-  std::map<std::string, int32_t> indexes_;
-};
-
-// The audio thread's job for one block.
-struct BlockJob {
-  HostTestDriver::RTASRenderer* renderer;
-  const float* inputs[HostTestDriver::RTASRenderer::kMaximumChannels];
-  float* outputs[HostTestDriver::RTASRenderer::kMaximumChannels];
-  int32_t inputCount;
-  int32_t outputCount;
-  int32_t length;
-  bool rendered;
-
-  static void Run(void* context) {
-    auto* job = static_cast<BlockJob*>(context);
-    job->rendered = job->renderer->Render(job->inputs, job->inputCount, job->outputs, job->outputCount, job->length);
-  }
-};
-
 struct Curve {
   std::string name;
   std::vector<float> values;
@@ -346,13 +212,13 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     return 0;
   }
   RenderOptions options;
-  options.module = defaultModule;
+  options.instance.module = defaultModule;
   std::string error;
   if (!ParseOptions(arguments, options, error)) {
     std::fprintf(stderr, "tracewell-host render: %s (try --help)\n", error.c_str());
     return 2;
   }
-  if (options.module.empty()) {
+  if (options.instance.module.empty()) {
     std::fprintf(stderr, "tracewell-host render: no module given and none built with the program\n");
     return 2;
   }
@@ -364,7 +230,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     if (!in) return Fail("cannot read " + options.automationFile);
     if (!ParseAutomation(in, automation, error)) return Fail(options.automationFile + ", " + error);
   }
-  const int32_t channels = options.mono ? 1 : 2;
+  const int32_t channels = options.instance.mono ? 1 : 2;
   AudioSignal input;
   if (options.signal.empty()) {
     if (!ReadAudioFile(options.input, input, error)) return Fail(error);
@@ -377,23 +243,11 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
   HostTestDriver::OfferVariableQuanta(options.block != kFicFixedRTASQuantum ? options.maximumQuantum : 0);
 
   PlugInSession plugIn;
-  if (!plugIn.Load(options.module, error)) return Fail(error);
-  const OSErr opened = plugIn.Open();
-  if (opened != 0) return Fail("the module's open procedure failed with " + std::to_string(opened));
-  static int hostContext;
-  plugIn.Call<HostCallbackProc>(14, HostTestDriver::HostCallback());
-  plugIn.Call<void*>(38, &hostContext);
-  plugIn.Call<int32_t>(7, input.sampleRate);
-  plugIn.Call<int32_t>(91, 3);
-
   AudioSignal output;
   output.sampleRate = input.sampleRate;
   {
-    Instance instance(plugIn);
-    if (!instance.Create(static_cast<int16_t>(channels), error)) return Fail(error);
-    for (const ControlSetting& setting : options.settings) {
-      if (!instance.Apply(setting, error)) return Fail(error);
-    }
+    HostInstance instance(plugIn);
+    if (!OpenInstance(options.instance, input.sampleRate, plugIn, instance, error)) return Fail(error);
     // Automation is checked whole before the render starts.
     for (const AutomationPoint& point : automation) {
       int32_t index = 0, value = 0;
@@ -418,7 +272,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
                            std::vector<float>(static_cast<size_t>(frames), 0.0f));
 
     HostTestDriver::LockStepAudioThread audio;
-    BlockJob job{};
+    AudioBlockJob job;
     job.renderer = &renderer;
     job.inputCount = renderer.InputChannels();
     job.outputCount = renderer.OutputChannels();
@@ -458,7 +312,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
         for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = output.channels[c].data() + position;
       }
       job.length = block;
-      audio.Run(&BlockJob::Run, &job);
+      audio.Run(&AudioBlockJob::Run, &job);
       if (!job.rendered) ++failedBlocks;
       if (block > length) {
         for (int32_t c = 0; c < job.outputCount; ++c) {
@@ -494,7 +348,9 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
       const int32_t copied = copy(instance.Type(), instance.Number(), &CollectCurve, &curves);
       if (copied != 0) return Fail("the module gave no curves (" + std::to_string(copied) + ")");
       if (!WriteCurves(options.curvesFile, curves, error)) return Fail(error);
+      std::printf("curves written to %s\n", options.curvesFile.c_str());
     }
+    if (!options.stateFile.empty() && !SaveInstanceState(instance, options.stateFile, error)) return Fail(error);
   }
   if (output.channels.empty()) return Fail("the instance has no output channels");
   if (!WriteAudioFile(options.output, output, error)) return Fail(error);

@@ -74,6 +74,9 @@ TEST(RenderInputs, ANumberIsFoundOnTheControlsOwnReading) {
     std::string text;
     Milliseconds(reversed)(value, text);
     EXPECT_EQ(text, "12.5 ms");
+    // The middle of the values showing "12.5 ms", not the first of them.
+    const double position = (static_cast<double>(value) + 2147483648.0) / 4294967295.0;
+    EXPECT_NEAR(100.0 * (reversed ? 1.0 - position : position), 12.5, 1e-4);
     EXPECT_TRUE(FindControlValue(Milliseconds(reversed), 0, "100", value));
     EXPECT_FALSE(FindControlValue(Milliseconds(reversed), 0, "100.5", value));
     EXPECT_FALSE(FindControlValue(Milliseconds(reversed), 0, "-1", value));

@@ -1,4 +1,4 @@
-#include "tests/support/AllocationCounter.h"
+#include "platform/host/allocations/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>

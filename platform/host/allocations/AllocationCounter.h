@@ -1,0 +1,31 @@
+// Counts heap allocations made on the current thread while a counter object
+// is alive. The global operator new and delete of the executable that links it are
+// replaced (in AllocationCounter.cpp) by versions that count when a counter
+// is active on the calling thread and otherwise behave as the standard ones.
+//
+//   CAllocationCounter counter;
+//   RunAudioLoop();
+//   EXPECT_EQ(counter.GetCount(), 0);
+#pragma once
+
+#include <cstdint>
+
+namespace TestSupport {
+
+class CAllocationCounter {
+ public:
+  CAllocationCounter();
+  ~CAllocationCounter();
+
+  CAllocationCounter(const CAllocationCounter&) = delete;
+  CAllocationCounter& operator=(const CAllocationCounter&) = delete;
+
+  // Allocations (every form of operator new) made on this thread since this
+  // counter was created.
+  std::int64_t GetCount() const;
+
+ private:
+  std::int64_t m_start;
+};
+
+}  // namespace TestSupport

@@ -1,0 +1,78 @@
+#include "platform/host/program/ChunkFile.h"
+
+#include "HostTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::vector<uint8_t> Record(uint32_t id, const std::string& data) {
+  std::vector<uint8_t> record(56 + data.size(), 0);
+  const int32_t size = static_cast<int32_t>(record.size());
+  std::memcpy(record.data() + offsetof(SFicPlugInChunk, fSize), &size, 4);
+  std::memcpy(record.data() + offsetof(SFicPlugInChunk, fChunkID), &id, 4);
+  std::memcpy(record.data() + 56, data.data(), data.size());
+  return record;
+}
+
+TEST(ChunkFile, RecordsComeBackByteForByte) {
+  const ChunkRecords records{Record(0x656C636B, std::string("\x01\x01\x01\x01", 4)), Record(0x54736C79, "<Preset/>")};
+  const std::vector<uint8_t> bytes = EncodeChunkFile(records);
+  // Marker, version 1 and the count, big-endian; then each length.
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 12), std::string("TWCK\0\0\0\x01\0\0\0\x02", 12));
+  EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), std::string("\0\0\0\x3c", 4));
+  ChunkRecords read;
+  std::string error;
+  ASSERT_TRUE(DecodeChunkFile(bytes, read, error)) << error;
+  EXPECT_EQ(read, records);
+
+  const std::string path = ::testing::TempDir() + "chunk-file-test.twck";
+  ASSERT_TRUE(WriteChunkFile(path, records, error)) << error;
+  read.clear();
+  ASSERT_TRUE(ReadChunkFile(path, read, error)) << error;
+  EXPECT_EQ(read, records);
+  std::remove(path.c_str());
+  EXPECT_FALSE(ReadChunkFile(path, read, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(ChunkFile, DamagedFilesAreRefusedAndChangeNothing) {
+  const std::vector<uint8_t> good = EncodeChunkFile({Record(0x54736C79, "abc")});
+  const auto with = [&](size_t at, std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> damaged = good;
+    std::copy(bytes.begin(), bytes.end(), damaged.begin() + static_cast<std::ptrdiff_t>(at));
+    return damaged;
+  };
+  std::vector<uint8_t> cut(good.begin(), good.end() - 1);
+  std::vector<uint8_t> trailing = good;
+  trailing.push_back(0);
+  const std::vector<uint8_t> twice = EncodeChunkFile({Record(1, "a"), Record(1, "b")});
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {{}, "no TWCK marker"},
+      {with(0, {'T', 'W', 'R', 'S'}), "no TWCK marker"},
+      {with(4, {0, 0, 0, 2}), "version 2"},
+      {with(8, {0, 0, 1, 1}), "claims 257 records"},
+      {with(8, {0, 0, 0, 2}), "record 2 is missing"},
+      {with(12, {0, 0, 0, 55}), "outside 56"},
+      {with(12, {0x7F, 0xFF, 0xFF, 0xFF}), "outside 56"},
+      {cut, "runs past the end"},
+      {with(16, {60, 0, 0, 0}), "size field says 60 for 59"},
+      {trailing, "1 bytes follow"},
+      {twice, "repeats chunk 0x00000001"},
+  };
+  for (const auto& bad : cases) {
+    ChunkRecords records{Record(9, "kept")};
+    std::string error;
+    EXPECT_FALSE(DecodeChunkFile(bad.bytes, records, error)) << bad.reason;
+    EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
+    EXPECT_EQ(records.size(), 1u);
+  }
+}
+
+}  // namespace
