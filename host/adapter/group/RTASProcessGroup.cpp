@@ -6,6 +6,8 @@
 #include "host/adapter/group/DefaultProcessInfo.h"
 #include "host/adapter/group/EffectTypePlan.h"
 #include "host/adapter/group/PlugInNames.h"
+#include "host/adapter/process/RTASEffectProcess.h"
+#include "host/library/effect/EffectTypeRTAS.h"
 #include "host/library/entry/LibraryEntry.h"
 
 namespace PolluxExt {
@@ -30,8 +32,8 @@ void CRTASProcessGroup::ConfigureEffectType(CEffectType* type) {
 
 int32_t CRTASProcessGroup::CreateEffectTypes() {
   for (const SEffectTypePlan& plan : PlanEffectTypes(processInfo_, addMonoType_, productCode_, product_.GetKind())) {
-    std::unique_ptr<CEffectType> type(new CEffectType(static_cast<uint32_t>(plan.typeId), plan.productId,
-                                                      CEffectType::kRealTimeKind, static_cast<int32_t>(plan.category)));
+    std::unique_ptr<CEffectType> type(
+        new CEffectTypeRTAS(static_cast<uint32_t>(plan.typeId), plan.productId, static_cast<int32_t>(plan.category)));
     ConfigureEffectType(type.get());
     type->DefineStemFormats(plan.inputStemFormat, plan.outputStemFormat, 0);
     AddEffectType(type.release());
@@ -41,7 +43,8 @@ int32_t CRTASProcessGroup::CreateEffectTypes() {
 
 CProcessGroupInterface* CreateProcessGroup() {
   const Pollux::Audio::DSP::IProcessInfo& processInfo = GetDefaultProcessInfo();
-  auto* group = new CRTASProcessGroup(GetPluginProductCode(), nullptr, GetPluginProductInfo(), processInfo, 1);
+  auto* group = new CRTASProcessGroup(GetPluginProductCode(), &CRTASEffectProcess::Create, GetPluginProductInfo(),
+                                      processInfo, 1);
   group->SetAddMonoType(GetPluginGroupOption());
   return group;
 }

@@ -89,5 +89,13 @@ void CRTASParamAdapter::ServiceHost(IRTASControlHost& host) {
   while (edges > 0) toggle();
 }
 
+void CRTASParamAdapter::EndHostTouch(IRTASControlHost& host) {
+  m_pendingEdges.store(0, std::memory_order_release);
+  m_pendingValue.store(0, std::memory_order_release);
+  const int32_t index = GetControlIndex();
+  if (m_hostTouched && index >= 1) host.EndControlTouch(index);
+  m_hostTouched = false;
+}
+
 }  // namespace RTASPlugin
 }  // namespace PolluxExt

@@ -65,6 +65,9 @@ class CRTASParamAdapter
   // Hands the requests left since the last call to host (main thread only).
   // Nothing reaches the host while the control index is below 1.
   void ServiceHost(IRTASControlHost& host);
+  // Ends the host's touch when one is open, dropping what waits in the
+  // mailbox (main thread only; the instance is going away).
+  void EndHostTouch(IRTASControlHost& host);
 
   const Pollux::DataModel::Objects::IConstParamInfo& GetInfo() const override { return m_info; }
   Pollux::DataModel::Objects::IConstParamInfo& GetInfo() override { return m_info; }

@@ -45,6 +45,9 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I> {
   void ServiceHost(IRTASControlHost& host) {
     for (auto& adapter : m_adapters) adapter->ServiceHost(host);
   }
+  void EndHostTouches(IRTASControlHost& host) {
+    for (auto& adapter : m_adapters) adapter->EndHostTouch(host);
+  }
 
  private:
   CRTASParamAdapter* Find(int index) const {

@@ -22,8 +22,8 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  info [MODULE]   load a plug-in module (the project's own by default), open it and\n"
-    "                  print what the host sees: resources, routines, the process group\n"
-    "                  and its process types\n"
+    "                  print what the host sees: resources, routines, the process group,\n"
+    "                  its process types and the controls of an instance of each\n"
     "  render ...      render audio through one instance into an audio file and the scope's\n"
     "                  curves\n"
     "\n"
@@ -70,6 +70,35 @@ void PrintResources() {
   }
 }
 
+// The controls of a new instance of the type: name variants (joined by '|'),
+// steps (-1 continuous) and the current value's text.
+void PrintControls(const PlugInSession& plugIn, uint32_t type) {
+  int32_t instance = 0;
+  const int32_t created = plugIn.Call<uint32_t, int32_t*>(19, type, &instance);
+  if (created != 0) {
+    std::printf("    instance  not created (answer %d)\n", created);
+    return;
+  }
+  int16_t count = 0;
+  plugIn.Call<uint32_t, int32_t, int16_t*>(40, type, instance, &count);
+  std::printf("    controls  %d of instance %d\n", count, instance);
+  for (int32_t index = 1; index <= count; ++index) {
+    // Names and value texts come as C texts.
+    char name[256] = {};
+    plugIn.Call<uint32_t, int32_t, int32_t, char*>(44, type, instance, index, name);
+    std::string names(name, strnlen(name, sizeof name));
+    for (char& c : names) c = c == '\n' ? '|' : c;
+    int32_t steps = 0, value = 0;
+    plugIn.Call<uint32_t, int32_t, int32_t, int32_t*>(42, type, instance, index, &steps);
+    plugIn.Call<uint32_t, int32_t, int32_t, int32_t*>(45, type, instance, index, &value);
+    char text[256] = {};
+    plugIn.Call<uint32_t, int32_t, int32_t, int32_t, char*, int32_t>(90, type, instance, index, value, text, 255);
+    std::printf("    control %d \"%s\", steps %d, value \"%s\"\n", index, names.c_str(), steps,
+                std::string(text, strnlen(text, sizeof text)).c_str());
+  }
+  plugIn.Call<uint32_t, int32_t>(20, type, instance);
+}
+
 void PrintTypes(const PlugInSession& plugIn) {
   int16_t count = 0;
   const int32_t result = plugIn.Call<int16_t*>(22, &count);
@@ -88,6 +117,7 @@ void PrintTypes(const PlugInSession& plugIn) {
     std::printf("  type %d    maker %s product %s type %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
                 CodeText(maker).c_str(), CodeText(product).c_str(), CodeText(type).c_str(), identified,
                 CountedText(name, sizeof name).c_str(), option, static_cast<uint16_t>(flags));
+    PrintControls(plugIn, type);
   }
 }
 

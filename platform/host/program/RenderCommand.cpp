@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -159,10 +160,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
   return true;
 }
 
-std::string CountedText(const unsigned char* counted, size_t size) {
-  const size_t length = counted[0] < size ? counted[0] : size - 1;
-  return std::string(reinterpret_cast<const char*>(counted + 1), length);
-}
+// Control names and value texts come as C texts.
+std::string CText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -183,8 +182,9 @@ class Instance {
     int16_t count = 0;
     plugIn_.Call<int16_t*>(22, &count);
     for (int16_t index = 1; index <= count; ++index) {
-      uint32_t type = 0, first = 0, second = 0;
-      if (plugIn_.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &type, &first, &second) != 0) continue;
+      // Selector 6 answers the maker, product and type identifiers in that order.
+      uint32_t maker = 0, product = 0, type = 0;
+      if (plugIn_.Call<int32_t, uint32_t*, uint32_t*, uint32_t*>(6, index, &maker, &product, &type) != 0) continue;
       int32_t number = 0;
       const int32_t created = plugIn_.Call<uint32_t, int32_t*>(19, type, &number);
       if (created != 0) {
@@ -216,9 +216,9 @@ class Instance {
     int16_t count = 0;
     plugIn_.Call<uint32_t, int32_t, int16_t*>(40, type_, number_, &count);
     for (int32_t index = 1; index <= count; ++index) {
-      unsigned char counted[256] = {};
-      if (plugIn_.Call<uint32_t, int32_t, int32_t, unsigned char*>(44, type_, number_, index, counted) != 0) continue;
-      const std::string full = CountedText(counted, sizeof counted);
+      char controlName[256] = {};
+      if (plugIn_.Call<uint32_t, int32_t, int32_t, char*>(44, type_, number_, index, controlName) != 0) continue;
+      const std::string full = CText(controlName, sizeof controlName);
       if (SameIgnoringCase(full, name) || SameIgnoringCase(full.substr(0, full.find('\n')), name)) {
         indexes_[name] = index;
         return index;
@@ -237,11 +237,11 @@ class Instance {
     int32_t steps = 0;
     plugIn_.Call<uint32_t, int32_t, int32_t, int32_t*>(42, type_, number_, index, &steps);
     const auto textOf = [&](int32_t candidate, std::string& text) {
-      unsigned char counted[256] = {};
-      if (plugIn_.Call<uint32_t, int32_t, int32_t, int32_t, unsigned char*, int32_t>(90, type_, number_, index,
-                                                                                     candidate, counted, 255) != 0)
+      char shown[256] = {};
+      if (plugIn_.Call<uint32_t, int32_t, int32_t, int32_t, char*, int32_t>(90, type_, number_, index, candidate, shown,
+                                                                            255) != 0)
         return false;
-      text = CountedText(counted, sizeof counted);
+      text = CText(shown, sizeof shown);
       return true;
     };
     if (!FindControlValue(textOf, steps, setting.value, value)) {

@@ -1,0 +1,138 @@
+// One insert of the plug-in on a host track: the library's real-time MIDI
+// effect process around the host-independent plug-in internals. It turns
+// every plug-in parameter into a host control (bypass first, then the input
+// parameters, then the outputs as "OUT:" controls), renders the host's blocks
+// through the DSP object behind the bypass manager, passes audio through when
+// the DSP object has no outputs of its own, keeps the whole plug-in state in
+// a chunk of its own beside the library's chunks, and hands the parameter
+// adapters' requests to the host at idle.
+//
+// Threads: everything but RenderAudio and what it calls runs on the host's
+// main thread. The render allocates nothing, takes no lock but the try-lock
+// of the output publication and never waits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DAEMIDI.h"
+#include "dsp/streams/AudioStream.h"
+#include "dsp/streams/AudioStreams.h"
+#include "host/adapter/params/RTASParamsAdapter.h"
+#include "host/adapter/process/InstanceMessageLog.h"
+#include "host/library/effect/EffectProcessMIDI.h"
+#include "host/library/effect/EffectProcessRTAS.h"
+#include "host/library/midi/MIDINodes.h"
+#include "plugin/instance/AudioPluginInternals.h"
+#include "plugin/midi/MIDIEvent.h"
+
+namespace PolluxExt {
+namespace RTASPlugin {
+
+class CRTASPluginControl;
+
+class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS {
+ public:
+  static constexpr const char* kStateChunkName = "Tessaly Audio Plugin State";
+  // The state chunk's text is refused beyond this many bytes.
+  static constexpr int32_t kMaximumStateChunkSize = 64 * 1024 * 1024;
+  // A state chunk that cannot be read.
+  static constexpr int32_t kDamagedChunk = -7401;
+  static constexpr int32_t kMIDIInputNodeWord = 0x2000;
+  static constexpr int32_t kMIDIOutputCapacity = 8192;
+
+  // Builds the internals from the plug-in description (without an editor).
+  CRTASEffectProcess();
+  ~CRTASEffectProcess() override;
+
+  // The factory the product's effect types hold.
+  static CDSPProcess* Create();
+
+  // The index of the DSP object's alternative I/O configuration whose
+  // normalised channel counts are the instance's; -1 for none.
+  int FindIOConfigurationIndex();
+
+  // The render path, on the audio thread.
+  void RenderAudio(float** inputs, float** outputs, int32_t sampleCount) override;
+  void ProcessMIDIInput(int32_t sampleCount);
+  void PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount);
+  void SendOutputsToHost();
+
+  // The adapters' requests (values, touches) to the host; main thread.
+  void ServiceHost();
+
+  Pollux::Audio::Plugin::CAudioPluginInternals& GetInternals() { return internals_; }
+  CRTASParamsAdapter& GetInputParams() { return inputParams_; }
+  CConstRTASParamsAdapter& GetOutputParams() { return outputParams_; }
+  uint32_t GetStateChunkID() const { return chunkID_; }
+  const CInstanceMessageLog& GetMessageLog() const { return log_; }
+  CEffectMIDIOtherBufferedNode* GetMIDIInputNode() const { return midiInputNode_.get(); }
+  CEffectMIDIRTASBufferedOutputNode* GetMIDIOutputNode() const { return midiOutputNode_.get(); }
+
+  int32_t Initialize() override;
+  int32_t Uninitialize() override;
+  int32_t SetSampleRate(int32_t rate) override;
+  int32_t SetControlValue(int32_t index, int32_t value) override;
+  int32_t GetInstanceLong(int32_t* value) override;
+  int32_t Idle(EventRecord* event) override;
+  CPlugInView* CreateView() override;
+  void CreateControls() override;
+
+  // The plug-in state chunk; other chunks go to the library.
+  int32_t GetChunkSize(uint32_t chunkID, int32_t* size) override;
+  int32_t GetChunk(uint32_t chunkID, SFicPlugInChunk* chunk) override;
+  int32_t SetChunk(uint32_t chunkID, SFicPlugInChunk* chunk) override;
+  int32_t CompareChunk(SFicPlugInChunk* chunk, uint8_t* equal) override;
+
+ private:
+  // The adapters reach the host through the process's control operations.
+  class ControlHost : public IRTASControlHost {
+   public:
+    explicit ControlHost(CRTASEffectProcess& process) : process_(process) {}
+    void SetControlHostValue(int32_t index, int32_t value) override;
+    void SetControlValue(int32_t index, int32_t value) override;
+    void BeginControlTouch(int32_t index) override;
+    void EndControlTouch(int32_t index) override;
+
+   private:
+    CRTASEffectProcess& process_;
+  };
+
+  // The current state as "Preset" text; false when it cannot be written.
+  bool SerializeState(std::string& text) const;
+  int32_t InputParamCount() const { return inputParams_.GetCount(); }
+  int32_t OutputParamCount() const { return outputParams_.GetCount(); }
+  // Streams 0..count-1 over the first `available` channels, the rest over
+  // the one sample `missing` with stride 0.
+  static void PointStreams(Pollux::Audio::DSP::CAudioStream* streams, int32_t count, float* const* channels,
+                           int32_t available, float* missing, int32_t sampleCount);
+
+  Pollux::Audio::Plugin::CAudioPluginInternals internals_;
+  CRTASParamsAdapter inputParams_;
+  CConstRTASParamsAdapter outputParams_;
+  uint32_t chunkID_;
+  // How many stream records there are.
+  int32_t filterInputs_ = 0;
+  int32_t filterOutputs_ = 0;
+  std::unique_ptr<Pollux::Audio::DSP::CAudioStream[]> inputStreamRecords_;
+  std::unique_ptr<Pollux::Audio::DSP::CAudioStream[]> outputStreamRecords_;
+  float silentSample_ = 0.0f;
+  float discardSample_ = 0.0f;
+  std::unique_ptr<CEffectMIDIOtherBufferedNode> midiInputNode_;
+  std::unique_ptr<CEffectMIDIRTASBufferedOutputNode> midiOutputNode_;
+  bool midiNodesCreated_ = false;
+  SFicMIDIEvent midiInputBuffer_[kFicMIDIBufferEvents] = {};
+  Pollux::Audio::MIDI::CMIDIEvent midiOutputEvent_;
+  std::vector<CRTASPluginControl*> pendingControls_;
+  ControlHost controlHost_{*this};
+  CInstanceMessageLog log_;
+  // The state text produced by the last size request, which the following
+  // get writes.
+  std::string chunkText_;
+  bool chunkTextValid_ = false;
+};
+
+}  // namespace RTASPlugin
+}  // namespace PolluxExt

@@ -1,0 +1,141 @@
+// The audio thread's road through an instance: MIDI input, the DSP object
+// behind the bypass manager, the pass-through of inputs when the DSP object
+// has no outputs, and the output parameters back to the host.
+#include <algorithm>
+#include <cstring>
+
+#include "PlugInObjectService.h"
+#include "host/adapter/process/RTASEffectProcess.h"
+#include "host/adapter/render/AudioBlock.h"
+#include "plugin/midi/MIDIMapping.h"
+
+namespace PolluxExt {
+namespace RTASPlugin {
+
+namespace {
+
+using Pollux::Audio::DSP::CAudioStream;
+
+constexpr int32_t kMIDIMessageBytes = 3;
+
+// One received message of at most three bytes, without an allocation.
+class CReceivedMIDIEvent : public Pollux::Audio::MIDI::IConstMIDIEvent {
+ public:
+  explicit CReceivedMIDIEvent(const SFicMIDIEvent& event)
+      : size_(std::min(std::max(event.fLength, 0), kMIDIMessageBytes)) {
+    std::memcpy(bytes_, event.fData, static_cast<size_t>(size_));
+  }
+  const void* GetConstData() const override { return bytes_; }
+  int GetSize() const override { return size_; }
+  int32_t GetTime() const override { return 0; }
+
+ private:
+  unsigned char bytes_[kMIDIMessageBytes] = {};
+  int size_;
+};
+
+}  // namespace
+
+void CRTASEffectProcess::PointStreams(CAudioStream* streams, int32_t count, float* const* channels, int32_t available,
+                                      float* missing, int32_t sampleCount) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (i < available)
+      streams[i].SetBuffer(channels[i], sampleCount, 1, false);
+    else
+      streams[i].SetBuffer(missing, sampleCount, 0, false);
+  }
+}
+
+void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sampleCount) {
+  if (sampleCount <= 0) return;
+  ProcessMIDIInput(sampleCount);
+  Pollux::Audio::DSP::CFilterBypassManager& manager = internals_.GetBypassManager();
+  manager.SetBypass(IsBypassed());
+
+  Pollux::Audio::DSP::IFilter& filter = internals_.GetFilter();
+  const Pollux::Audio::DSP::IIOConfiguration* configuration = filter.GetCurrentIOConfiguration();
+  const int32_t fIn = configuration != nullptr ? std::min(configuration->GetInputs().GetCount(), filterInputs_) : 0;
+  const int32_t fOut = configuration != nullptr ? std::min(configuration->GetOutputs().GetCount(), filterOutputs_) : 0;
+  const int32_t pIn = std::min<int32_t>(GetInputCount(), GetTableLength());
+  const int32_t pOut = std::min<int32_t>(GetOutputCount(), GetTableLength());
+  const int32_t realInputs = std::min(pIn, fIn);
+
+  PointStreams(inputStreamRecords_.get(), fIn, inputs, realInputs, &silentSample_, sampleCount);
+  PointStreams(outputStreamRecords_.get(), fOut, outputs, std::min(pOut, fOut), &discardSample_, sampleCount);
+  const bool silent = fIn > 0 && IsSilentBlock(inputs, realInputs, sampleCount);
+  Pollux::Audio::DSP::CAudioStreams inputStreams(fIn, inputStreamRecords_.get(), false);
+  Pollux::Audio::DSP::CAudioStreams outputStreams(fOut, outputStreamRecords_.get(), false);
+
+  Pollux::Audio::DSP::CProcessBlock block;
+  block.inputs = &inputStreams;
+  block.outputs = &outputStreams;
+  block.sampleCount = sampleCount;
+  block.variations = internals_.PrepareBlockInputs(sampleCount);
+  if (silent)
+    manager.ProcessSilentInput(block);
+  else
+    manager.Process(block);
+  internals_.AdvanceOutputDataSync(sampleCount);
+  if (block.variations != nullptr) internals_.FlipBlockInputs();
+
+  if (fOut == 0) PassThroughAudio(inputs, outputs, sampleCount);
+  Pollux::Audio::DSP::IOutputDataSync& sync = internals_.GetOutputDataSync();
+  if (sync.IsReady()) {
+    sync.Reset();
+    SendOutputsToHost();
+  }
+  if (internals_.IsPublishPending()) internals_.PublishOutputs(false);
+}
+
+void CRTASEffectProcess::PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount) {
+  const int32_t pIn = std::min<int32_t>(GetInputCount(), GetTableLength());
+  const int32_t pOut = std::min<int32_t>(GetOutputCount(), GetTableLength());
+  RTASPlugin::PassThroughAudio(inputs, pIn, outputs, pOut, sampleCount);
+}
+
+void CRTASEffectProcess::ProcessMIDIInput(int32_t sampleCount) {
+  CEffectMIDIOtherBufferedNode* node = midiInputNode_.get();
+  const auto* context = static_cast<const SPlugInBlockContext*>(GetRenderContext());
+  if (node == nullptr || context == nullptr) return;
+  if (node->GetNodeWord() != context->midiNodeWord) node->SetNodeWord(context->midiNodeWord);
+  if (node->ReadBlockEvents(context->midiBlockPosition, sampleCount) != 0) return;
+
+  Pollux::Audio::Plugin::CMIDICCRecord message;
+  bool applied = false;
+  const int32_t count = std::min(node->GetEventCount(), kFicMIDIBufferEvents);
+  for (int32_t k = 0; k < count; ++k) {
+    const CReceivedMIDIEvent event(midiInputBuffer_[k]);
+    if (event.GetSize() > 0 && internals_.ApplyMIDIInput(event, message)) applied = true;
+  }
+  if (applied) internals_.GetMIDIController().GetLastMessage().Set(message, true);
+}
+
+void CRTASEffectProcess::SendOutputsToHost() {
+  Pollux::Audio::DSP::IFilter& filter = internals_.GetFilter();
+  filter.UpdateOutputs();
+  const auto& values = filter.GetOutputParamsValues();
+  const int32_t m = std::min(values.GetCount(), OutputParamCount());
+  for (int32_t i = 0; i < m; ++i) {
+    const double value = values.GetValue(i);
+    CRTASParamAdapter& adapter = outputParams_.GetAdapter(i);
+    const Pollux::Audio::Plugin::IMIDICCSetting* setting = adapter.GetMIDICCSetting();
+    if (setting != nullptr && setting->IsAutomationEnabled())
+      adapter.SetValue(value);
+    else
+      adapter.SendValueToHost(value);
+    if (midiOutputNode_ != nullptr && internals_.MakeMIDIOutputMessage(i, midiOutputEvent_)) {
+      const int size = std::min(midiOutputEvent_.GetSize(), kMIDIMessageBytes);
+      if (size > 0) {
+        SFicMIDIEvent event{};
+        event.fTime = 0;
+        event.fLength = kMIDIMessageBytes;
+        std::memcpy(event.fData, midiOutputEvent_.GetConstData(), static_cast<size_t>(size));
+        midiOutputNode_->AddEvent(event);
+      }
+    }
+  }
+  internals_.PublishOutputs(false);
+}
+
+}  // namespace RTASPlugin
+}  // namespace PolluxExt
