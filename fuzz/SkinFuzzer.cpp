@@ -26,8 +26,8 @@ namespace {
 
 const char kSeparator[] = "\n=====\n";
 // Elements templates and REPEAT may replay per input. The parser's default
-// (a million) takes seconds under the sanitizers, so inputs that explode
-// would all time out; a smaller budget stops them the same way.
+// takes seconds under the sanitizers, so inputs that explode would all time
+// out; a smaller budget stops them the same way.
 const long long kReplayBudget = 5000;
 const char* const kIncludedFiles[] = {"a.xml", "b.xml"};
 
