@@ -1,18 +1,20 @@
 // The host's state chunks on a live instance of the product, made once per
-// process as the host makes it: the library opened, the product's group
-// created by it, one stereo instance. The input's first byte picks the
-// chunk's identifier (mostly the instance's own state chunk, sometimes the
-// library's controls or MIDI chunk); the rest is the chunk's data, after a
-// header that gives the identifier and the data's size. The chunk is set and
-// compared as the host does. For the state chunk: a chunk refused leaves the
-// state as it was, a chunk equal to the state sets it unchanged, and whatever
-// state the instance holds afterwards saves into a chunk that sets without
-// error and compares equal.
+// process as the host makes it: the library opened, the product's group created
+// by it, one stereo instance. The input's first byte picks the chunk's
+// identifier (mostly the instance's own state chunk, sometimes the library's
+// controls or MIDI chunk) and, by its top bit, a maker other than the
+// product's; the rest is the chunk's data, after a header that gives the
+// identifier, the maker, the version and the data's size. The chunk is set and
+// compared as the host does: through the library's routines by selector. For
+// the state chunk: a chunk refused leaves the state as it was, a chunk equal to
+// the state sets it unchanged, and whatever state the instance holds afterwards
+// saves into a chunk that sets without error and compares equal.
 
 #include "dsp/scope/ScopePluginDescription.h"
 #include "fuzz/FuzzChecks.h"
 #include "host/adapter/group/RTASProcessGroup.h"
 #include "host/adapter/process/RTASEffectProcess.h"
+#include "host/library/dispatch/RoutineDescriptor.h"
 #include "host/library/effect/EffectProcess.h"
 #include "host/library/effect/EffectProcessMIDI.h"
 #include "host/library/entry/LibraryEntry.h"
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,8 +39,17 @@ using PolluxExt::RTASPlugin::CRTASProcessGroup;
 namespace {
 
 constexpr uint32_t kStereoType = 0;
+constexpr uint32_t kSetChunkSelector = 67;
+constexpr uint32_t kCompareChunkSelector = 128;
 
+CRTASProcessGroup* g_group = nullptr;
 CRTASEffectProcess* g_process = nullptr;
+int32_t g_instance = 0;
+// The header of the chunks the library saves: version, maker, product, type
+// and name.
+SFicPlugInChunk g_header = {};
+int32_t(WINAPI* g_setChunk)(uint32_t type, int32_t instance, uint32_t chunkID, SFicPlugInChunk* chunk) = nullptr;
+int32_t(WINAPI* g_compareChunk)(uint32_t type, int32_t instance, SFicPlugInChunk* chunk, uint8_t* equal) = nullptr;
 std::string g_scratch;
 
 void RemoveScratch() {
@@ -69,10 +81,12 @@ void ProvideResourceFile() {
 }
 
 // A chunk as the host hands it over: header and data in one block.
-std::vector<uint8_t> MakeChunk(uint32_t id, const uint8_t* data, size_t size) {
+std::vector<uint8_t> MakeChunk(uint32_t id, OSType maker, const uint8_t* data, size_t size) {
   std::vector<uint8_t> block(kPlugInChunkHeaderSize + size + 1, 0);
   SFicPlugInChunk* chunk = reinterpret_cast<SFicPlugInChunk*>(block.data());
+  std::memcpy(chunk, &g_header, kPlugInChunkHeaderSize);
   chunk->fSize = static_cast<int32_t>(kPlugInChunkHeaderSize + size);
+  chunk->fManufacturerID = maker;
   chunk->fChunkID = id;
   if (size > 0) std::copy(data, data + size, block.begin() + kPlugInChunkHeaderSize);
   return block;
@@ -85,18 +99,30 @@ SFicPlugInChunk* AsChunk(std::vector<uint8_t>& block) { return reinterpret_cast<
 std::vector<uint8_t> SaveState() {
   const uint32_t id = g_process->GetStateChunkID();
   int32_t size = 0;
-  Check(g_process->GetChunkSize(id, &size) == 0 && size > kPlugInChunkHeaderSize, "the state has a size");
+  Check(g_group->GetChunkSize(kStereoType, g_instance, id, &size) == 0 && size > kPlugInChunkHeaderSize,
+        "the state has a size");
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);
-  Check(g_process->GetChunk(id, AsChunk(block)) == 0, "the state is saved");
+  Check(g_group->GetChunk(kStereoType, g_instance, id, AsChunk(block)) == 0, "the state is saved");
   Check(AsChunk(block)->fSize == size, "the saved state has the size announced");
   AsChunk(block)->fChunkID = id;
   return block;
 }
 
+int32_t SetChunk(uint32_t id, std::vector<uint8_t>& block) {
+  return g_setChunk(kStereoType, g_instance, id, AsChunk(block));
+}
+
 bool Equal(std::vector<uint8_t>& block) {
   uint8_t equal = 7;
-  Check(g_process->CompareChunk(AsChunk(block), &equal) == 0, "a chunk compares");
+  Check(g_compareChunk(kStereoType, g_instance, AsChunk(block), &equal) == 0, "a chunk compares");
   return equal == 1;
+}
+
+template <class Routine>
+void FindRoutine(uint32_t selector, Routine& routine) {
+  PIRoutine found = nullptr;
+  Check(_PI_GetRoutineDescriptor(selector, &found) == 0 && found != nullptr, "the library serves the selector");
+  routine = reinterpret_cast<Routine>(found);
 }
 
 }  // namespace
@@ -105,14 +131,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ProvideResourceFile();
   SetProcessGroupFactory(&PolluxExt::RTASPlugin::CreateProcessGroup);
   Check(OpenPlugInLibrary() == 0, "the library opens");
-  auto* group = dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup());
-  Check(group != nullptr, "the library makes the product's group");
-  group->SetHostCallback(HostTestDriver::HostCallback());
-  CProcessType& type = group->FindProcessType(kStereoType);
-  int32_t instance = 0;
-  Check(type.CreateInstance(&instance) == 0, "an instance is created");
-  g_process = dynamic_cast<CRTASEffectProcess*>(type.FindProcess(instance));
+  g_group = dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup());
+  Check(g_group != nullptr, "the library makes the product's group");
+  g_group->SetHostCallback(HostTestDriver::HostCallback());
+  CProcessType& type = g_group->FindProcessType(kStereoType);
+  Check(type.CreateInstance(&g_instance) == 0, "an instance is created");
+  g_process = dynamic_cast<CRTASEffectProcess*>(type.FindProcess(g_instance));
   Check(g_process != nullptr, "the instance is the product's");
+  FindRoutine(kSetChunkSelector, g_setChunk);
+  FindRoutine(kCompareChunkSelector, g_compareChunk);
+  const std::vector<uint8_t> saved = SaveState();
+  std::memcpy(&g_header, saved.data(), kPlugInChunkHeaderSize);
   return 0;
 }
 
@@ -121,24 +150,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t ids[] = {g_process->GetStateChunkID(), kControlsChunkID, kMIDIConnectionChunkID};
   const uint8_t pick = data[0] % 8;
   const uint32_t id = ids[pick < 6 ? 0 : pick - 5];
-  std::vector<uint8_t> chunk = MakeChunk(id, data + 1, size - 1);
+  const bool foreign = (data[0] & 0x80) != 0;
+  std::vector<uint8_t> chunk =
+      MakeChunk(id, foreign ? MakeOSType('x', 'x', 'x', 'x') : g_header.fManufacturerID, data + 1, size - 1);
 
-  if (id != g_process->GetStateChunkID()) {
-    g_process->SetChunk(id, AsChunk(chunk));
+  if (foreign || id != g_process->GetStateChunkID()) {
+    std::vector<uint8_t> before = SaveState();
+    const int32_t result = SetChunk(id, chunk);
     uint8_t equal = 0;
-    g_process->CompareChunk(AsChunk(chunk), &equal);
+    g_compareChunk(kStereoType, g_instance, AsChunk(chunk), &equal);
+    if (foreign) Check(result != 0 && Equal(before), "a chunk of another maker is refused");
     return 0;
   }
 
   std::vector<uint8_t> before = SaveState();
   const bool equalBefore = Equal(chunk);
-  const int32_t result = g_process->SetChunk(id, AsChunk(chunk));
+  const int32_t result = SetChunk(id, chunk);
   if (result != 0) Check(Equal(before), "a refused chunk leaves the state as it was");
   Equal(chunk);
   std::vector<uint8_t> after = SaveState();
   if (equalBefore) Check(result == 0 && after == before, "a chunk equal to the state sets it unchanged");
   std::vector<uint8_t> copy = after;
-  Check(g_process->SetChunk(id, AsChunk(copy)) == 0, "a saved state sets again");
+  Check(SetChunk(id, copy) == 0, "a saved state sets again");
   Check(Equal(after), "a saved state compares equal after it is set");
   return 0;
 }
