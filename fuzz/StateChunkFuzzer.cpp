@@ -10,7 +10,6 @@
 // the state sets it unchanged, and whatever state the instance holds afterwards
 // saves into a chunk that sets without error and compares equal.
 
-#include "dsp/scope/ScopePluginDescription.h"
 #include "fuzz/FuzzChecks.h"
 #include "host/adapter/group/RTASProcessGroup.h"
 #include "host/adapter/process/RTASEffectProcess.h"
