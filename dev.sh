@@ -3,7 +3,8 @@
 #
 #   ./dev.sh run            set up, build everything, render the bundled example
 #                           through the product and save its state
-#   ./dev.sh test           set up, build everything, run every test
+#   ./dev.sh test           set up, build everything, run every test, then the
+#                           fuzz regression run (./dev.sh fuzz)
 #   ./dev.sh test asan      the same, with AddressSanitizer and UBSan (build-asan/)
 #   ./dev.sh test tsan      the same, with ThreadSanitizer (build-tsan/)
 #   ./dev.sh build [asan|tsan]   set up and build only
@@ -17,31 +18,43 @@ cd "$(dirname "$0")"
 command="${1:-}"
 variant="${2:-}"
 
+# The fuzz build (build-fuzz/, clang) with the targets named, or every target.
+fuzz_targets=()
+for dir in fuzz/corpus/*/; do fuzz_targets+=("$(basename "$dir")"); done
+
+build_fuzz() {
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTRACEWELL_FUZZ=ON >/dev/null &&
+    cmake --build build-fuzz --parallel "$(nproc 2>/dev/null || echo 2)" --target "${@/#/fuzz_}"
+}
+
+# Every fuzz target once over its seed corpus; fails when any input fails.
+fuzz_regression() {
+  build_fuzz "${fuzz_targets[@]}" || return 1
+  local target
+  for target in "${fuzz_targets[@]}"; do
+    echo "fuzz: $target over fuzz/corpus/$target"
+    "build-fuzz/fuzz/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 "$PWD/fuzz/corpus/$target" || return 1
+  done
+}
+
 if [ "$command" = fuzz ]; then
   ./setup.sh
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTRACEWELL_FUZZ=ON >/dev/null
-  jobs="$(nproc 2>/dev/null || echo 2)"
-  targets=()
-  for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
   if [ -z "$variant" ]; then
-    cmake --build build-fuzz --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
-    for target in "${targets[@]}"; do
-      echo "fuzz: $target over fuzz/corpus/$target"
-      "build-fuzz/fuzz/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=2048 "fuzz/corpus/$target"
-    done
-    exit 0
+    fuzz_regression
+    exit
   fi
   if [ ! -d "fuzz/corpus/$variant" ]; then
-    echo "usage: $0 fuzz [$(IFS='|'; echo "${targets[*]}") [SECONDS]]" >&2
+    echo "usage: $0 fuzz [$(IFS='|'; echo "${fuzz_targets[*]}") [SECONDS]]" >&2
     exit 2
   fi
-  cmake --build build-fuzz --parallel "$jobs" --target "fuzz_$variant"
+  build_fuzz "$variant"
   seconds="${3:-60}"
   mkdir -p "build-fuzz/corpus/$variant" "build-fuzz/findings/$variant"
+  # Absolute paths: a target may change the working folder while it runs.
   options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1
-           -artifact_prefix="build-fuzz/findings/$variant/")
-  if [ -f "fuzz/dict/$variant.dict" ]; then options+=(-dict="fuzz/dict/$variant.dict"); fi
-  exec "build-fuzz/fuzz/fuzz_$variant" "${options[@]}" "build-fuzz/corpus/$variant" "fuzz/corpus/$variant"
+           -artifact_prefix="$PWD/build-fuzz/findings/$variant/")
+  if [ -f "fuzz/dict/$variant.dict" ]; then options+=(-dict="$PWD/fuzz/dict/$variant.dict"); fi
+  exec "build-fuzz/fuzz/fuzz_$variant" "${options[@]}" "$PWD/build-fuzz/corpus/$variant" "$PWD/fuzz/corpus/$variant"
 fi
 
 case "$variant" in
@@ -79,10 +92,15 @@ case "$command" in
     ;;
   test)
     build
-    cd "$build_dir"
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-    exec ctest --output-on-failure --parallel "$jobs" --no-tests=error
+    status=0
+    (cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" --no-tests=error) || status=$?
+    # The plain test run also replays every fuzz target's seed corpus.
+    if [ -z "$variant" ]; then
+      fuzz_regression || status=1
+    fi
+    exit "$status"
     ;;
   *)
     echo "usage: $0 run|test|build [asan|tsan] | fuzz [TARGET [SECONDS]]" >&2

@@ -5,9 +5,14 @@
 #include "testdriver/Paths.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
+#include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Win32Paths {
 namespace {
@@ -55,6 +60,46 @@ std::string ResolveCase(const std::string& path) {
   return resolved;
 }
 
+// The folder file calls are confined to (absolute, without "." or ".."
+// components); empty: none.
+std::mutex confinementLock;
+std::string confinement;
+
+// The path made absolute against the current folder, its "." and ".."
+// components folded by their text; empty when the current folder is unknown.
+std::string AbsolutePath(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    char current[PATH_MAX];
+    if (getcwd(current, sizeof(current)) == nullptr) return std::string();
+    full = std::string(current) + "/" + full;
+  }
+  std::vector<std::string> components;
+  size_t position = 0;
+  while (position <= full.size()) {
+    size_t end = full.find('/', position);
+    if (end == std::string::npos) end = full.size();
+    const std::string component = full.substr(position, end - position);
+    if (component == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!component.empty() && component != ".") {
+      components.push_back(component);
+    }
+    position = end + 1;
+  }
+  std::string folded;
+  for (const std::string& component : components) folded += "/" + component;
+  return folded.empty() ? "/" : folded;
+}
+
+bool IsInsideConfinement(const std::string& linuxPath) {
+  std::lock_guard<std::mutex> lock(confinementLock);
+  if (confinement.empty()) return true;
+  const std::string path = AbsolutePath(linuxPath);
+  return path == confinement ||
+         (path.compare(0, confinement.size(), confinement) == 0 && path[confinement.size()] == '/');
+}
+
 }  // namespace
 
 bool ToLinux(const char* windowsPath, std::string& linuxPath, DWORD* error) {
@@ -78,6 +123,10 @@ bool ToLinux(const char* windowsPath, std::string& linuxPath, DWORD* error) {
       return false;
     }
     path.erase(0, 2);  // "Z:\x" is "/x"; "Z:x" stays relative to the current folder
+  }
+  if (!IsInsideConfinement(path)) {
+    *error = ERROR_ACCESS_DENIED;
+    return false;
   }
   linuxPath = ResolveCase(path);
   return true;
@@ -109,5 +158,16 @@ std::string ToLinuxPath(const std::string& windowsPath) {
 }
 
 std::string ToWindowsPath(const std::string& linuxPath) { return Win32Paths::ToWindows(linuxPath); }
+
+void ConfineFilesTo(const std::string& linuxFolder) {
+  std::string folder;
+  if (!linuxFolder.empty()) {
+    char* real = realpath(linuxFolder.c_str(), nullptr);
+    folder = Win32Paths::AbsolutePath(real != nullptr ? real : linuxFolder);
+    std::free(real);
+  }
+  std::lock_guard<std::mutex> lock(Win32Paths::confinementLock);
+  Win32Paths::confinement = folder == "/" ? std::string() : folder;
+}
 
 }  // namespace Win32TestDriver

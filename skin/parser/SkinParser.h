@@ -50,7 +50,9 @@ class CSkinParser : public virtual IParserElementHandler {
 
   static const int kMaxTemplateRecursion = 256;
   static const int kMaxIncludeDepth = 32;
-  static const long long kDefaultReplayBudget = 1000000;
+  // Far beyond any skin, and small enough that a hostile one is stopped
+  // within a fraction of a second.
+  static const long long kDefaultReplayBudget = 100000;
 
   // The root folder and the current file, as saved state ("rootFilePath",
   // "currentFile").

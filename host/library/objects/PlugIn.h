@@ -12,7 +12,6 @@
 
 class CPlugIn;
 class CPlugInData;
-class CPlugInType;
 class CSNPlugInControl;
 class CPlugInUserInterface;
 
@@ -169,7 +168,6 @@ class CPlugIn {
                       CPlugInPort* (CPlugIn::*create)(int32_t));
 
   SPlugInIdentification m_identification;
-  CPlugInType* m_type = nullptr;
   OneBasedPtrVector<CPlugInPort> m_inputs;
   OneBasedPtrVector<CPlugInPort> m_outputs;
   OneBasedPtrVector<CSNPlugInControl> m_controls;

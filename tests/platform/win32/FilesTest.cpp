@@ -77,6 +77,36 @@ TEST(PathMapping, FindsExistingNamesIgnoringCase) {
   EXPECT_TRUE(LinuxExists(scratch.LinuxPath() + "/Presets/New.preset"));
 }
 
+TEST(PathMapping, ConfinedFileCallsReachNothingOutsideTheFolder) {
+  ScratchFolder scratch;
+  ASSERT_EQ(mkdir((scratch.LinuxPath() + "/sub").c_str(), 0777), 0);
+  WriteFile(scratch.LinuxPath() + "/sub/in.xml", "x");
+  WriteFile(scratch.LinuxPath() + "-outside.xml", "x");  // a neighbour of the folder, sharing its name as a prefix
+  char current[4096];
+  ASSERT_NE(getcwd(current, sizeof current), nullptr);
+  ASSERT_EQ(chdir((scratch.LinuxPath() + "/sub").c_str()), 0);
+
+  Win32TestDriver::ConfineFilesTo(scratch.LinuxPath());
+  const std::string inside[] = {"in.xml", "..\\sub\\in.xml", scratch.WindowsPath() + "\\sub\\.\\in.xml", "Z:in.xml"};
+  for (const std::string& path : inside) EXPECT_EQ(_access(path.c_str(), 0), 0) << path;
+  const std::string outside[] = {
+      "..\\..\\" + scratch.LinuxPath().substr(scratch.LinuxPath().rfind('/') + 1) + "-outside.xml",
+      scratch.WindowsPath() + "-outside.xml", "\\etc\\passwd", "sub\\..\\..\\..\\..", "/"};
+  for (const std::string& path : outside) {
+    FILE* file = nullptr;
+    EXPECT_EQ(fopen_s(&file, path.c_str(), "rb"), ENOENT) << path;
+    EXPECT_EQ(_access(path.c_str(), 0), -1) << path;
+    EXPECT_FALSE(DeleteFileA(path.c_str())) << path;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << path;
+  }
+  EXPECT_TRUE(LinuxExists(scratch.LinuxPath() + "-outside.xml"));
+
+  Win32TestDriver::ConfineFilesTo("");
+  EXPECT_EQ(_access((scratch.WindowsPath() + "-outside.xml").c_str(), 0), 0);
+  ASSERT_EQ(chdir(current), 0);
+  unlink((scratch.LinuxPath() + "-outside.xml").c_str());
+}
+
 TEST(FindFiles, ListsMatchesInNtfsOrderWithAttributes) {
   ScratchFolder scratch;
   const std::string root = scratch.LinuxPath();

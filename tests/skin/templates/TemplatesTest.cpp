@@ -87,8 +87,12 @@ TEST_F(TemplatesTest, ExplodingTemplatesStopAtTheReplayBudget) {
 }
 
 TEST_F(TemplatesTest, ExplodingTemplatesStopWithTheDefaultBudget) {
+  // A skin of a few bytes must not keep the parser busy for long.
   EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='TWICE'><E/><TWICE/><TWICE/></TEMPLATE><TWICE/></SKIN>"));
-  EXPECT_EQ(1u, Errors().size());
+  EXPECT_EQ(std::vector<std::string>{"Skin parsing stopped: templates and REPEAT elements replayed more than 100000 "
+                                     "elements"},
+            Errors());
+  EXPECT_GE(100000u, trace.size() / 2);
 }
 
 TEST_F(TemplatesTest, ElementsNestedTooDeepInARecordingAreDropped) {

@@ -10,6 +10,13 @@ namespace Win32TestDriver {
 std::string ToLinuxPath(const std::string& windowsPath);
 std::string ToWindowsPath(const std::string& linuxPath);
 
+// Confines every file call of the stand-in to one folder (a Linux path): a
+// path outside it, once made absolute and its "." and ".." components folded,
+// maps nowhere (ERROR_ACCESS_DENIED, ENOENT for the C runtime). Symbolic links
+// inside the folder are not checked. An empty text lifts the confinement. For
+// fuzz targets that hand paths from their input to the product.
+void ConfineFilesTo(const std::string& linuxFolder);
+
 // A new empty folder under the temporary folder; its Linux path.
 std::string MakeScratchFolder();
 // Deletes a folder with everything in it (symbolic links are not followed).
