@@ -64,6 +64,8 @@ class CEffectProcess : public CDSPProcess, public CMeterOwner {
 
   int16_t GetInputCount() const { return inputs_; }
   int16_t GetOutputCount() const { return outputs_; }
+  // The 1-based port of the side-chain input, 0 without one.
+  int32_t GetSideChainPort() const { return sideChainPort_; }
   int32_t GetSideChainChannel() const { return sideChainConnected_ ? sideChainPort_ - 1 : -42; }
   int32_t GetSavedControlCount() const { return savedControlCount_; }
   int32_t GetKind() const { return kind_; }

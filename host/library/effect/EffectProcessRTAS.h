@@ -52,11 +52,31 @@ class CEffectProcessRTAS : public virtual CEffectProcess {
   int32_t GetInstanceShortC(int16_t* value) override;
   int32_t SetControlValue(int32_t index, int32_t value) override;
   int32_t GetKeyedText(int32_t key, uint8_t* text) override;
+  // Ports are 1-based. A port inside a stem keeps its word whatever was there
+  // before; any other port goes through the slot-table rules (-7106 outside
+  // the table, -7100/-7101 when already set, -7107 when clearing an empty one).
+  int32_t IsPortLinked(int32_t port, uint8_t* linked) override;
+  int32_t IsPortConnectable(int32_t port, uint8_t* connectable) override;
+  int32_t IsPortConnected(int32_t port, uint8_t* connected) override;
+  int32_t LinkPort(int32_t port, int32_t word) override;
+  int32_t ConnectPort(int32_t port, int32_t word) override;
+  int32_t UnlinkPort(int32_t port) override;
+  int32_t DisconnectPort(int32_t port) override;
+  // The library's one native stream format.
+  int32_t GetStreamFormat(int16_t a, int16_t b, char* format) override;
+  int32_t SetStreamFormat(int16_t a, int16_t b, char* format) override;
 
  protected:
   void SetBypassed(bool bypassed) { bypassed_.store(bypassed, std::memory_order_relaxed); }
 
  private:
+  void** InputTable() const { return reinterpret_cast<void**>(inputConnections_.get()); }
+  void** OutputTable() const { return reinterpret_cast<void**>(outputConnections_.get()); }
+  // The table length when the tables exist, else 0 (every port outside).
+  int32_t PortCount() const { return inputConnections_ ? tableLength_ : 0; }
+  // A stem port the tables hold.
+  bool IsStemPort(int32_t port) const { return port >= 1 && port <= PortCount() && IsPortInStem(port); }
+
   // Written by the host's main thread, read once per block by the audio thread.
   std::atomic<bool> bypassed_{false};
   const void* blockDescription_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/library/controls/PluginControl.h"
+#include "host/library/connections/ConnectionSlotTable.h"
 #include "host/library/objects/HostPlugInObjectService.h"
 #include "host/library/types/ProcessType.h"
 #include "host/views/PlugInView.h"
@@ -211,6 +212,71 @@ TEST_F(EffectProcessRTASTest, TheBufferLengthHoldsOnlyUntilTheTablesExist) {
   EXPECT_EQ(process.GetTableLength(), 8);
   EXPECT_EQ(process.GetInputConnection(-1), 0u);
   EXPECT_EQ(process.GetOutputConnection(8), 0u);
+}
+
+TEST_F(EffectProcessRTASTest, PortsKeepTheSlotRulesOutsideStemsAndTakeAnyWordInside) {
+  process.AddStem(new CAOSInfo(1, 3, "Stem", -1));
+  process.Initialize();
+  ASSERT_TRUE(process.IsPortInStem(3));
+  uint8_t flag = 9;
+  // Links on a plain port: one at a time, cleared once.
+  EXPECT_EQ(process.LinkPort(2, 5), 0);
+  EXPECT_EQ(process.LinkPort(2, 6), -7100);
+  EXPECT_EQ(process.GetInputConnection(1), 5u);
+  EXPECT_EQ(process.IsPortLinked(2, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(process.UnlinkPort(2), 0);
+  EXPECT_EQ(process.UnlinkPort(2), -7107);
+  // Connections on a plain port.
+  EXPECT_EQ(process.ConnectPort(1, 7), 0);
+  EXPECT_EQ(process.ConnectPort(1, 8), -7101);
+  EXPECT_EQ(process.IsPortConnectable(1, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(process.IsPortConnected(1, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(process.DisconnectPort(1), 0);
+  EXPECT_EQ(process.DisconnectPort(1), -7107);
+  // Outside the table.
+  for (int32_t port : {0, -1, CEffectProcessRTAS::kDefaultTableLength + 1}) {
+    EXPECT_EQ(process.LinkPort(port, 1), -7106) << port;
+    EXPECT_EQ(process.ConnectPort(port, 1), -7106) << port;
+    EXPECT_EQ(process.IsPortLinked(port, &flag), -7106) << port;
+    EXPECT_EQ(process.IsPortConnectable(port, &flag), 0) << port;
+    EXPECT_EQ(flag, 0) << port;
+  }
+  // A stem port takes a new word over an old one and clears without error.
+  EXPECT_EQ(process.LinkPort(3, 5), 0);
+  EXPECT_EQ(process.LinkPort(3, 6), 0);
+  EXPECT_EQ(process.GetInputConnection(2), 6u);
+  EXPECT_EQ(process.ConnectPort(3, 7), 0);
+  EXPECT_EQ(process.IsPortConnectable(3, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(process.IsPortConnected(3, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(process.UnlinkPort(3), 0);
+  EXPECT_EQ(process.UnlinkPort(3), 0);
+  EXPECT_EQ(process.DisconnectPort(3), 0);
+  EXPECT_EQ(process.IsPortConnected(3, &flag), 0);
+  EXPECT_EQ(flag, 0);
+}
+
+TEST_F(EffectProcessRTASTest, PortsBeforeTheTablesExistAreOutside) {
+  uint8_t flag = 9;
+  EXPECT_EQ(process.LinkPort(1, 5), -7106);
+  EXPECT_EQ(process.IsPortConnected(1, &flag), -7106);
+  EXPECT_EQ(process.IsPortConnectable(1, &flag), 0);
+  EXPECT_EQ(flag, 0);
+}
+
+TEST_F(EffectProcessRTASTest, TheStreamFormatIsTheLibrarysOwn) {
+  char format[16];
+  std::memset(format, 0x55, sizeof format);
+  EXPECT_EQ(process.GetStreamFormat(0, 0, format), 0);
+  EXPECT_EQ(DefaultStreamFormat::Check(format), 0);
+  EXPECT_EQ(format[0], 0x55);
+  EXPECT_EQ(process.SetStreamFormat(0, 0, format), 0);
+  format[4] = 3;
+  EXPECT_EQ(process.SetStreamFormat(0, 0, format), -7104);
 }
 
 class PlainEffect : public CEffectProcess {
