@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "dsp/filters/FilterProperties.h"
 #include "dsp/filters/ParamsValues.h"
 #include "plugin/exchange/AudioThreadExchange.h"
+#include "plugin/exchange/ParamsChangeCount.h"
 #include "plugin/instance/AudioPluginInternals.h"
 #include "tests/plugin/support/CountingCommand.h"
 #include "tests/plugin/support/InstanceFixtures.h"
@@ -92,6 +94,17 @@ struct Params : public Containers::IVector<IExchangeParam> {
   const IExchangeParam* GetAt(int i) const override { return items[i].get(); }
   IExchangeParam* GetAt(int i) override { return items[i].get(); }
   std::vector<std::unique_ptr<CMTCaptureParam>> items;
+};
+
+// Parameters that count their changes, as the host adapter's do.
+struct CountingParams : public Params, public IParamsChangeCount {
+  explicit CountingParams(int count) : Params(count) {}
+  const std::atomic<uint32_t>& GetChangeCount() const override { return changes; }
+  void Set(int index, double value) {
+    items[static_cast<size_t>(index)]->SetValue(value);
+    changes.fetch_add(1, std::memory_order_release);
+  }
+  std::atomic<uint32_t> changes{0};
 };
 
 struct PrivateParams : public Containers::IVector<CMTCaptureParam> {
@@ -178,6 +191,40 @@ TEST(AudioThreadExchange, GathersOnlyChangedInputsOnceApplied) {
   lock.Unlock();
   EXPECT_STREQ(item->GetValue(), "second");
   EXPECT_TRUE(variations->GetEndProperties().GetChanges(DSP::kStringsGroup).GetAt(0)->IsDirty());
+}
+
+TEST(AudioThreadExchange, CountingParametersAreReadWhenTheirCountMoves) {
+  Instance instance(false);
+  CountingParams counting(3);
+  instance.exchange->SetInputParams(&counting);
+  instance.exchange->ApplyAllInputs();
+  EXPECT_EQ(instance.exchange->PrepareBlockInputs(64), nullptr);
+
+  counting.items[1]->SetValue(4.0);  // not counted: not looked at
+  EXPECT_EQ(instance.exchange->PrepareBlockInputs(64), nullptr);
+  counting.Set(2, 5.0);
+  const DSP::IConstFilterPropertiesVariations* variations = instance.exchange->PrepareBlockInputs(64);
+  ASSERT_NE(variations, nullptr);
+  EXPECT_EQ(variations->GetEndProperties().GetParamsValues().GetValue(0), 4.0);
+  EXPECT_EQ(variations->GetEndProperties().GetParamsValues().GetValue(1), 5.0);
+  instance.exchange->FlipBlockInputs();
+
+  // Changes made on another thread while blocks run: the block after the
+  // last one holds the last values.
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int k = 1; k <= 2000; ++k) counting.Set(1 + k % 2, k % 10);
+    done = true;
+  });
+  while (!done) {
+    if (instance.exchange->PrepareBlockInputs(64) != nullptr) instance.exchange->FlipBlockInputs();
+  }
+  writer.join();
+  if (instance.exchange->PrepareBlockInputs(64) != nullptr) instance.exchange->FlipBlockInputs();
+  const auto& values = instance.properties.GetStartProperties().GetParamsValues();
+  EXPECT_EQ(values.GetValue(0), counting.items[1]->GetValue());
+  EXPECT_EQ(values.GetValue(1), counting.items[2]->GetValue());
+  EXPECT_EQ(values.GetValue(1), 9.0);
 }
 
 TEST(AudioThreadExchange, InputObjectsWaitForABlockWhoseLockIsFree) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,39 @@ TEST(RTASParamsAdapterTest, SetupGivesEachAdapterItsDescriptionSettingAndIndex) 
   CRecordingHost host;
   outputs.ServiceHost(host);
   EXPECT_EQ((std::vector<std::string>{"value 10 -2147483648", "value 11 0"}), host.calls);
+}
+
+// The audio thread reads the values only when the collection's count moved:
+// every way a value changes moves it, an equal value does not.
+TEST(RTASParamsAdapterTest, EveryChangeOfAValueMovesTheCollectionsCount) {
+  Pollux::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo,
+                                            Pollux::Containers::IConstVector<IConstParamInfo>>
+      descriptions;
+  descriptions.GetVector().SetSize(1, false);
+  descriptions.GetItem(0) = CParamInfo(2, 0.0, 10.0, 2.0, "Delay", "", "", nullptr, nullptr);
+  CRTASParamsAdapter params;
+  const std::atomic<uint32_t>& count = params.GetChangeCount();
+  uint32_t seen = count.load();
+  params.Setup(descriptions, nullptr, 1);
+  EXPECT_NE(seen, count.load()) << "new adapters";
+  CRTASParamAdapter& delay = params.GetAdapter(0);
+
+  struct Change {
+    const char* how;
+    std::function<void()> apply;
+    bool moves;
+  };
+  for (const Change& c :
+       std::vector<Change>{{"plug-in value", [&] { delay.SetValue(3.0); }, true},
+                           {"the same plug-in value", [&] { delay.SetValue(3.0); }, false},
+                           {"host value", [&] { delay.SetHostValue(delay.ValueToHostValue(7.0)); }, true},
+                           {"the same host value", [&] { delay.SetHostValue(delay.ValueToHostValue(7.0)); }, false},
+                           {"value sent to the host", [&] { delay.SendValueToHost(1.0); }, true},
+                           {"description", [&] { delay.SetParamInfo(descriptions.GetItem(0)); }, true}}) {
+    seen = count.load();
+    c.apply();
+    EXPECT_EQ(c.moves, seen != count.load()) << c.how;
+  }
 }
 
 }  // namespace
