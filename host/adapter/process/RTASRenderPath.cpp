@@ -77,11 +77,10 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
     manager.ProcessSilentInput(block);
   else
     manager.Process(block);
-  internals_.AdvanceOutputDataSync(sampleCount);
+  Pollux::Audio::DSP::IOutputDataSync& sync = internals_.AdvanceOutputDataSync(sampleCount);
   if (block.variations != nullptr) internals_.FlipBlockInputs();
 
-  if (fOut == 0) PassThroughAudio(inputs, outputs, sampleCount);
-  Pollux::Audio::DSP::IOutputDataSync& sync = internals_.GetOutputDataSync();
+  if (fOut == 0) RTASPlugin::PassThroughAudio(inputs, pIn, outputs, pOut, sampleCount);
   if (sync.IsReady()) {
     sync.Reset();
     SendOutputsToHost();
@@ -101,10 +100,11 @@ void CRTASEffectProcess::ProcessMIDIInput(int32_t sampleCount) {
   if (node == nullptr || context == nullptr) return;
   if (node->GetNodeWord() != context->midiNodeWord) node->SetNodeWord(context->midiNodeWord);
   if (node->ReadBlockEvents(context->midiBlockPosition, sampleCount) != 0) return;
+  const int32_t count = std::min(node->GetEventCount(), kFicMIDIBufferEvents);
+  if (count <= 0) return;
 
   Pollux::Audio::Plugin::CMIDICCRecord message;
   bool applied = false;
-  const int32_t count = std::min(node->GetEventCount(), kFicMIDIBufferEvents);
   for (int32_t k = 0; k < count; ++k) {
     const CReceivedMIDIEvent event(midiInputBuffer_[k]);
     if (event.GetSize() > 0 && internals_.ApplyMIDIInput(event, message)) applied = true;
