@@ -48,18 +48,26 @@ void CRTASEffectProcess::PointStreams(CAudioStream* streams, int32_t count, floa
   }
 }
 
+CRTASEffectProcess::SRenderLayout CRTASEffectProcess::GetRenderLayout() const {
+  const uint64_t word = renderLayout_.load(std::memory_order_acquire);
+  const auto field = [word](int shift) { return int16_t(uint16_t(word >> shift)); };
+  SRenderLayout layout;
+  layout.filterInputs = field(0);
+  layout.filterOutputs = field(16);
+  layout.inputs = field(32);
+  layout.outputs = field(48);
+  return layout;
+}
+
 void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sampleCount) {
   if (sampleCount <= 0) return;
   ProcessMIDIInput(sampleCount);
   Pollux::Audio::DSP::CFilterBypassManager& manager = internals_.GetBypassManager();
   manager.SetBypass(IsBypassed());
 
-  Pollux::Audio::DSP::IFilter& filter = internals_.GetFilter();
-  const Pollux::Audio::DSP::IIOConfiguration* configuration = filter.GetCurrentIOConfiguration();
-  const int32_t fIn = configuration != nullptr ? std::min(configuration->GetInputs().GetCount(), filterInputs_) : 0;
-  const int32_t fOut = configuration != nullptr ? std::min(configuration->GetOutputs().GetCount(), filterOutputs_) : 0;
-  const int32_t pIn = std::min<int32_t>(GetInputCount(), GetTableLength());
-  const int32_t pOut = std::min<int32_t>(GetOutputCount(), GetTableLength());
+  const SRenderLayout layout = GetRenderLayout();
+  const int32_t fIn = layout.filterInputs, fOut = layout.filterOutputs;
+  const int32_t pIn = layout.inputs, pOut = layout.outputs;
   const int32_t realInputs = std::min(pIn, fIn);
 
   PointStreams(inputStreamRecords_.get(), fIn, inputs, realInputs, &silentSample_, sampleCount);
