@@ -4,7 +4,7 @@
 
 #include "core/threads/AutoLock.h"
 #include "dsp/filters/FilterProperties.h"
-#include "plugin/exchange/ParamsChangeCount.h"
+#include "plugin/exchange/ParamsChangeFlags.h"
 
 namespace Pollux {
 namespace Audio {
@@ -90,11 +90,13 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
   DSP::CFilterProperties& end = m_parts.properties->GetEnd();
   bool changed = false;
   const Containers::IConstVector<IExchangeParam>* params = m_inputParams.load();
-  if (params != nullptr && InputParamsMayHaveChanged(params)) {
+  const uint64_t toRead = params != nullptr ? InputParamsToRead(params) : 0;
+  if (toRead != 0) {
     Containers::IValueVector<double>& values = end.GetParamsValues();
     Containers::IVector<Core::IDirty>& flags = end.GetChanges(DSP::kParamsGroup);
     const int count = std::min(values.GetCount(), params->GetCount() - 1);
     for (int i = 0; i < count; ++i) {
+      if ((toRead & IParamsChangeFlags::FlagOf(i + 1)) == 0) continue;
       const IExchangeParam* param = params->GetAt(i + 1);
       if (param == nullptr) continue;
       const double value = param->GetValue();
@@ -157,19 +159,22 @@ bool CAudioThreadExchange::AnyInputObjectChanged() const {
          AnyElementChanged(m_parts.inputSurfaces) || AnyElementChanged(m_parts.inputCustomProperties);
 }
 
-bool CAudioThreadExchange::InputParamsMayHaveChanged(const Containers::IConstVector<IExchangeParam>* params) {
-  const bool sameParams = params == m_readParams;
-  if (!sameParams) {
-    // Once per new vector, not per block.
-    const auto* counting = dynamic_cast<const IParamsChangeCount*>(params);
-    m_paramsChangeCount = counting != nullptr ? &counting->GetChangeCount() : nullptr;
+uint64_t CAudioThreadExchange::InputParamsToRead(const Containers::IConstVector<IExchangeParam>* params) {
+  constexpr uint64_t kAll = ~uint64_t(0);
+  if (params != m_readParams) {
+    // Once per new vector, not per block; its flags so far are read with all.
+    const auto* flagging = dynamic_cast<const IParamsChangeFlags*>(params);
+    m_paramsChangeFlags = flagging != nullptr ? &flagging->GetChangeFlags() : nullptr;
     m_readParams = params;
+    if (m_paramsChangeFlags != nullptr) m_paramsChangeFlags->exchange(0, std::memory_order_acq_rel);
+    return kAll;
   }
-  if (m_paramsChangeCount == nullptr) return true;
-  const uint32_t count = m_paramsChangeCount->load(std::memory_order_acquire);
-  if (sameParams && m_inputsApplied && count == m_readChangeCount) return false;
-  m_readChangeCount = count;
-  return true;
+  if (m_paramsChangeFlags == nullptr) return kAll;
+  // The common case, nothing changed, costs one load and no write.
+  uint64_t flags = 0;
+  if (m_paramsChangeFlags->load(std::memory_order_relaxed) != 0)
+    flags = m_paramsChangeFlags->exchange(0, std::memory_order_acq_rel);
+  return m_inputsApplied ? flags : kAll;
 }
 
 bool CAudioThreadExchange::HasOutputObjects() const {

@@ -81,8 +81,8 @@ class CAudioThreadExchange {
   // The host's parameters in the instance's numbering ("Bypass" first, which
   // never reaches the filter); null when none are connected.
   // May change while the audio thread runs; the vector must outlive its use.
-  // When the vector also counts its changes (IParamsChangeCount), a block
-  // reads the values only when the count moved since the last block.
+  // When the vector also flags its changes (IParamsChangeFlags), a block
+  // reads only the values flagged since the last block.
   void SetInputParams(const Containers::IConstVector<IExchangeParam>* params) { m_inputParams.store(params); }
 
   // Gathers changed inputs into the end set of the properties: the end set,
@@ -124,20 +124,19 @@ class CAudioThreadExchange {
   bool HasInputObjects() const;
   bool AnyInputObjectChanged() const;
   bool HasOutputObjects() const;
-  // Whether the values of params must be read: always unless they count
-  // their changes and the count stands where the last read left it.
-  bool InputParamsMayHaveChanged(const Containers::IConstVector<IExchangeParam>* params);
+  // Which values of params must be read, as change flags: all unless they
+  // flag their changes (then those flagged since the last read).
+  uint64_t InputParamsToRead(const Containers::IConstVector<IExchangeParam>* params);
 
   CAudioThreadExchangeParts m_parts;
   // The input elements are made with the instance and never change in number.
   bool m_hasInputObjects = false;
   std::atomic<const Containers::IConstVector<IExchangeParam>*> m_inputParams{nullptr};
   bool m_inputsApplied = false;
-  // The parameters the last block read, their change count (null when they
-  // keep none) and the count their values were read at.
+  // The parameters the last block read and their change flags (null when
+  // they keep none).
   const Containers::IConstVector<IExchangeParam>* m_readParams = nullptr;
-  const std::atomic<uint32_t>* m_paramsChangeCount = nullptr;
-  uint32_t m_readChangeCount = 0;
+  std::atomic<uint64_t>* m_paramsChangeFlags = nullptr;
 };
 
 }  // namespace Plugin

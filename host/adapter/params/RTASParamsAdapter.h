@@ -1,6 +1,6 @@
 // The adapters of one direction's parameters, in parameter order, owned by
 // the collection: the input parameters as writable capture objects, the
-// output parameters as read-only ones. The collection counts the changes of
+// output parameters as read-only ones. The collection flags the changes of
 // its adapters' values.
 #pragma once
 
@@ -11,14 +11,14 @@
 
 #include "core/containers/Vector.h"
 #include "host/adapter/params/RTASParamAdapter.h"
-#include "plugin/exchange/ParamsChangeCount.h"
+#include "plugin/exchange/ParamsChangeFlags.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
 
 template <class I>
 class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
-                           public Pollux::Audio::Plugin::IParamsChangeCount {
+                           public Pollux::Audio::Plugin::IParamsChangeFlags {
  public:
   typedef Pollux::Containers::IConstVector<Pollux::DataModel::Objects::IConstParamInfo> IDescriptions;
   typedef Pollux::Containers::IVector<Pollux::Audio::Plugin::IMIDICCSetting> ISettings;
@@ -27,7 +27,7 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
   const I* GetAt(int index) const override { return Find(index); }
   I* GetAt(int index) override { return Find(index); }
 
-  const std::atomic<uint32_t>& GetChangeCount() const override { return m_changeCount; }
+  std::atomic<uint64_t>& GetChangeFlags() const override { return m_changeFlags; }
 
   CRTASParamAdapter& GetAdapter(int index) { return *m_adapters[index]; }
   const CRTASParamAdapter& GetAdapter(int index) const { return *m_adapters[index]; }
@@ -44,10 +44,10 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
       if (const auto* info = descriptions.GetAt(i)) adapter->SetParamInfo(*info);
       if (settings != nullptr && i < settings->GetCount()) adapter->SetMIDICCSetting(settings->GetAt(i));
       adapter->SetControlIndex(firstIndex + i);
-      adapter->SetChangeCount(&m_changeCount);
+      adapter->SetChangeFlag(&m_changeFlags, FlagOf(i));
       m_adapters.push_back(std::move(adapter));
     }
-    m_changeCount.fetch_add(1, std::memory_order_release);
+    m_changeFlags.store(~uint64_t(0), std::memory_order_release);
   }
 
   // Every adapter's requests to the host, in parameter order.
@@ -64,7 +64,7 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
   }
 
   // Before the adapters, which point at it.
-  std::atomic<uint32_t> m_changeCount{0};
+  mutable std::atomic<uint64_t> m_changeFlags{0};
   std::vector<std::unique_ptr<CRTASParamAdapter>> m_adapters;
 };
 
