@@ -86,6 +86,12 @@ struct CCase {
 
 CCase CaseOf(const benchmark::State& state) { return {state.range(0) != 0, state.range(1) != 0, state.range(2) != 0}; }
 
+// The start of a block timed by hand; the other cases leave the clock alone,
+// so that reading it is in neither side's figure.
+std::chrono::steady_clock::time_point Start(const CCase& c) {
+  return c.change ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+}
+
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -125,7 +131,7 @@ void BM_RenderEntry(benchmark::State& state) {
     // The host's main thread sets the control between two blocks; with a
     // change only the block is timed (by hand, on both sides).
     if (c.change) delay.SetHostValue(delay.ValueToHostValue(10.0 + (++step & 1)));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Start(c);
     const float* left = (c.silent ? signal.silence : signal.left).data() + position;
     const float* right = (c.silent ? signal.silence : signal.right).data() + position;
     ports[0] = const_cast<float*>(left);
@@ -172,7 +178,7 @@ void BM_DSPAlone(benchmark::State& state) {
   int position = 0;
   int step = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Start(c);
     const float* left = (c.silent ? signal.silence : signal.left).data() + position;
     const float* right = (c.silent || c.mono ? signal.silence : signal.right).data() + position;
     channels[0] = const_cast<float*>(left);

@@ -12,15 +12,6 @@ void CAudioStream::Release() {
   m_owned = false;
 }
 
-void CAudioStream::SetBuffer(float* data, int size, int stride, bool owned, int offset) {
-  if (data != m_data) Release();
-  m_data = data;
-  m_size = size;
-  m_stride = stride;
-  m_owned = owned;
-  m_offset = offset;
-}
-
 }  // namespace DSP
 }  // namespace Audio
 }  // namespace Pollux

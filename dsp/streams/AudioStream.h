@@ -33,7 +33,15 @@ class CAudioStream : public IAudioStream {
 
   // Points the stream at a buffer of size floats; an owned buffer replacing
   // another owned one frees the old one. The buffer must come from new[].
-  void SetBuffer(float* data, int size, int stride, bool owned, int offset = 0);
+  // Inline: the audio thread points its streams anew every block.
+  void SetBuffer(float* data, int size, int stride, bool owned, int offset = 0) {
+    if (data != m_data && m_owned) Release();
+    m_data = data;
+    m_size = size;
+    m_stride = stride;
+    m_owned = owned;
+    m_offset = offset;
+  }
   int GetOffset() const { return m_offset; }
   int GetSize() const { return m_size; }
   bool IsOwned() const { return m_owned; }

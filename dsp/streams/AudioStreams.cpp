@@ -4,18 +4,11 @@ namespace Pollux {
 namespace Audio {
 namespace DSP {
 
-CAudioStreams::CAudioStreams(int count, CAudioStream* streams, bool owns)
-    : m_streams(streams), m_ownsStreams(owns), m_count(streams != nullptr && count > 0 ? count : 0) {}
-
 CAudioStreams::CAudioStreams(int count)
     : m_streams(count > 0 ? new CAudioStream[count] : nullptr), m_ownsStreams(true), m_count(count > 0 ? count : 0) {}
 
 CAudioStreams::CAudioStreams(float* const* channels, int count) : CAudioStreams(count) {
   for (int i = 0; i < m_count; ++i) m_streams[i].SetBuffer(channels[i], 0, 1, false);
-}
-
-CAudioStreams::~CAudioStreams() {
-  if (m_ownsStreams) delete[] m_streams;
 }
 
 void CAudioStreams::SetStreamChannels(float* const* channels, int length) {

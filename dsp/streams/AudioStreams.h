@@ -13,7 +13,9 @@ class CAudioStreams : public Containers::IVector<IAudioStream> {
  public:
   // Wraps an existing array (count becomes 0 for a null array); with owns
   // set, the array is deleted with the collection.
-  CAudioStreams(int count, CAudioStream* streams, bool owns);
+  // Inline: the audio thread wraps its records this way every block.
+  CAudioStreams(int count, CAudioStream* streams, bool owns)
+      : m_streams(streams), m_ownsStreams(owns), m_count(streams != nullptr && count > 0 ? count : 0) {}
   // count default streams, owned.
   explicit CAudioStreams(int count);
   // count streams pointing at the given channel buffers (not owned, size 0
@@ -21,7 +23,9 @@ class CAudioStreams : public Containers::IVector<IAudioStream> {
   CAudioStreams(float* const* channels, int count);
   CAudioStreams(const CAudioStreams&) = delete;
   CAudioStreams& operator=(const CAudioStreams&) = delete;
-  ~CAudioStreams() override;
+  ~CAudioStreams() override {
+    if (m_ownsStreams) delete[] m_streams;
+  }
 
   int GetCount() const override { return m_count; }
   const IAudioStream* GetAt(int index) const override { return &m_streams[index]; }

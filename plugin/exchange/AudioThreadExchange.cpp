@@ -4,6 +4,7 @@
 
 #include "core/threads/AutoLock.h"
 #include "dsp/filters/FilterProperties.h"
+#include "plugin/exchange/ParamsChangeFlags.h"
 
 namespace Pollux {
 namespace Audio {
@@ -28,6 +29,16 @@ bool TakeInputObjects(Inputs* inputs, Containers::IValueVector<Core::IRefCountIt
     changed = true;
   }
   return changed;
+}
+
+template <class Inputs>
+bool AnyElementChanged(Inputs* inputs) {
+  if (inputs == nullptr) return false;
+  const int count = inputs->GetCount();
+  for (int i = 0; i < count; ++i) {
+    if (inputs->GetElement(i).IsChanged()) return true;
+  }
+  return false;
 }
 
 template <class Outputs, class Values>
@@ -69,7 +80,8 @@ void FlagAll(DSP::CFilterProperties& set) {
 
 }  // namespace
 
-CAudioThreadExchange::CAudioThreadExchange(const CAudioThreadExchangeParts& parts) : m_parts(parts) {
+CAudioThreadExchange::CAudioThreadExchange(const CAudioThreadExchangeParts& parts)
+    : m_parts(parts), m_hasInputObjects(HasInputObjects()) {
   m_parts.properties->SizeForFilter(*m_parts.filter, 1);
   DSP::CopyFilterProperties(m_parts.properties->GetEnd(), *m_parts.filter);
 }
@@ -77,11 +89,14 @@ CAudioThreadExchange::CAudioThreadExchange(const CAudioThreadExchangeParts& part
 const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
   DSP::CFilterProperties& end = m_parts.properties->GetEnd();
   bool changed = false;
-  if (const Containers::IConstVector<IExchangeParam>* params = m_inputParams.load()) {
+  const Containers::IConstVector<IExchangeParam>* params = m_inputParams.load();
+  const uint64_t toRead = params != nullptr ? InputParamsToRead(params) : 0;
+  if (toRead != 0) {
     Containers::IValueVector<double>& values = end.GetParamsValues();
     Containers::IVector<Core::IDirty>& flags = end.GetChanges(DSP::kParamsGroup);
     const int count = std::min(values.GetCount(), params->GetCount() - 1);
     for (int i = 0; i < count; ++i) {
+      if ((toRead & IParamsChangeFlags::FlagOf(i + 1)) == 0) continue;
       const IExchangeParam* param = params->GetAt(i + 1);
       if (param == nullptr) continue;
       const double value = param->GetValue();
@@ -95,7 +110,10 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
   // The audio thread does not wait for the input objects' lock: while another
   // thread holds it, the objects' changes stay flagged for the next block.
   // Only before the inputs were first applied does the block wait for them.
-  if (m_parts.inputLock != nullptr && HasInputObjects() && (all || m_parts.inputLock->TryLock())) {
+  // Without a changed element the lock is not even tried; an element flagged
+  // after this look is taken by the next block.
+  if (m_parts.inputLock != nullptr && m_hasInputObjects &&
+      (all || (AnyInputObjectChanged() && m_parts.inputLock->TryLock()))) {
     if (all) m_parts.inputLock->Lock();
     changed = TakeInputObjects(m_parts.inputStrings, end.GetStringsValues(), end.GetChanges(DSP::kStringsGroup), all) ||
               changed;
@@ -134,6 +152,29 @@ bool CAudioThreadExchange::HasInputObjects() const {
   const auto has = [](const auto* inputs) { return inputs != nullptr && inputs->GetCount() > 0; };
   return has(m_parts.inputStrings) || has(m_parts.inputCurves) || has(m_parts.inputSurfaces) ||
          has(m_parts.inputCustomProperties);
+}
+
+bool CAudioThreadExchange::AnyInputObjectChanged() const {
+  return AnyElementChanged(m_parts.inputStrings) || AnyElementChanged(m_parts.inputCurves) ||
+         AnyElementChanged(m_parts.inputSurfaces) || AnyElementChanged(m_parts.inputCustomProperties);
+}
+
+uint64_t CAudioThreadExchange::InputParamsToRead(const Containers::IConstVector<IExchangeParam>* params) {
+  constexpr uint64_t kAll = ~uint64_t(0);
+  if (params != m_readParams) {
+    // Once per new vector, not per block; its flags so far are read with all.
+    const auto* flagging = dynamic_cast<const IParamsChangeFlags*>(params);
+    m_paramsChangeFlags = flagging != nullptr ? &flagging->GetChangeFlags() : nullptr;
+    m_readParams = params;
+    if (m_paramsChangeFlags != nullptr) m_paramsChangeFlags->exchange(0, std::memory_order_acq_rel);
+    return kAll;
+  }
+  if (m_paramsChangeFlags == nullptr) return kAll;
+  // The common case, nothing changed, costs one load and no write.
+  uint64_t flags = 0;
+  if (m_paramsChangeFlags->load(std::memory_order_relaxed) != 0)
+    flags = m_paramsChangeFlags->exchange(0, std::memory_order_acq_rel);
+  return m_inputsApplied ? flags : kAll;
 }
 
 bool CAudioThreadExchange::HasOutputObjects() const {
@@ -181,8 +222,10 @@ DSP::IOutputDataSync& CAudioThreadExchange::GetOutputDataSync() {
   return *m_parts.ownOutputSync;
 }
 
-void CAudioThreadExchange::AdvanceOutputDataSync(int sampleCount) {
-  if (m_parts.filter->GetOutputDataSync() == nullptr) m_parts.ownOutputSync->Advance(sampleCount);
+DSP::IOutputDataSync& CAudioThreadExchange::AdvanceOutputDataSync(int sampleCount) {
+  if (DSP::IOutputDataSync* filters = m_parts.filter->GetOutputDataSync()) return *filters;
+  m_parts.ownOutputSync->Advance(sampleCount);
+  return *m_parts.ownOutputSync;
 }
 
 }  // namespace Plugin

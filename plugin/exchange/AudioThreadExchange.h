@@ -81,6 +81,8 @@ class CAudioThreadExchange {
   // The host's parameters in the instance's numbering ("Bypass" first, which
   // never reaches the filter); null when none are connected.
   // May change while the audio thread runs; the vector must outlive its use.
+  // When the vector also flags its changes (IParamsChangeFlags), a block
+  // reads only the values flagged since the last block.
   void SetInputParams(const Containers::IConstVector<IExchangeParam>* params) { m_inputParams.store(params); }
 
   // Gathers changed inputs into the end set of the properties: the end set,
@@ -112,17 +114,29 @@ class CAudioThreadExchange {
   void NotifyOutputChanges();
 
   DSP::IOutputDataSync& GetOutputDataSync();
-  void AdvanceOutputDataSync(int sampleCount);
+  // Advances the exchange's own sync when the filter has none; answers the
+  // sync in use, as GetOutputDataSync does.
+  DSP::IOutputDataSync& AdvanceOutputDataSync(int sampleCount);
   // The global refresh rate changed.
   void SetOutputRefreshRate(double rate) { GetOutputDataSync().SetRefreshRate(rate); }
 
  private:
   bool HasInputObjects() const;
+  bool AnyInputObjectChanged() const;
   bool HasOutputObjects() const;
+  // Which values of params must be read, as change flags: all unless they
+  // flag their changes (then those flagged since the last read).
+  uint64_t InputParamsToRead(const Containers::IConstVector<IExchangeParam>* params);
 
   CAudioThreadExchangeParts m_parts;
+  // The input elements are made with the instance and never change in number.
+  bool m_hasInputObjects = false;
   std::atomic<const Containers::IConstVector<IExchangeParam>*> m_inputParams{nullptr};
   bool m_inputsApplied = false;
+  // The parameters the last block read and their change flags (null when
+  // they keep none).
+  const Containers::IConstVector<IExchangeParam>* m_readParams = nullptr;
+  std::atomic<uint64_t>* m_paramsChangeFlags = nullptr;
 };
 
 }  // namespace Plugin

@@ -202,7 +202,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // refresh timer runs it.
   void NotifyOutputChanges() { m_exchange->NotifyOutputChanges(); }
   DSP::IOutputDataSync& GetOutputDataSync() { return m_exchange->GetOutputDataSync(); }
-  void AdvanceOutputDataSync(int sampleCount) { m_exchange->AdvanceOutputDataSync(sampleCount); }
+  DSP::IOutputDataSync& AdvanceOutputDataSync(int sampleCount) {
+    return m_exchange->AdvanceOutputDataSync(sampleCount);
+  }
 
   // One incoming MIDI event: true when it was a control change and the host's
   // parameters are connected (record then holds it).

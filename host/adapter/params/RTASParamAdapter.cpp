@@ -9,6 +9,11 @@ namespace RTASPlugin {
 void CRTASParamAdapter::SetParamInfo(const Pollux::DataModel::Objects::IConstParamInfo& info) {
   m_info.CopyFrom(info);
   m_value.store(m_info.GetDefault(), std::memory_order_release);
+  FlagChange();
+}
+
+void CRTASParamAdapter::FlagChange() {
+  if (m_changeFlags != nullptr) m_changeFlags->fetch_or(m_changeFlag, std::memory_order_release);
 }
 
 int32_t CRTASParamAdapter::ValueToHostValue(double value) const {
@@ -24,6 +29,7 @@ bool CRTASParamAdapter::Exchange(double value) {
   do {
     if (current == value) return false;
   } while (!m_value.compare_exchange_weak(current, value, std::memory_order_acq_rel));
+  FlagChange();
   return true;
 }
 
@@ -35,6 +41,7 @@ void CRTASParamAdapter::PostValue(double value, bool recorded) {
 void CRTASParamAdapter::SetHostValue(int32_t controlValue) {
   if (ValueToHostValue(GetValue()) == controlValue) return;
   m_value.store(HostValueToValue(controlValue), std::memory_order_release);
+  FlagChange();
   m_valueChanged.Notify();
 }
 

@@ -48,6 +48,12 @@ class CRTASParamAdapter
   // Not owned; null means the parameter's whole range, linear.
   void SetMIDICCSetting(const Pollux::Audio::Plugin::IMIDICCSetting* setting) { m_ccSetting = setting; }
   const Pollux::Audio::Plugin::IMIDICCSetting* GetMIDICCSetting() const { return m_ccSetting; }
+  // flag is set in flags after every change of the value; flags is not
+  // owned and may be null.
+  void SetChangeFlag(std::atomic<uint64_t>* flags, uint64_t flag) {
+    m_changeFlags = flags;
+    m_changeFlag = flag;
+  }
   void SetControlIndex(int32_t index) { m_controlIndex.store(index, std::memory_order_release); }
   int32_t GetControlIndex() const { return m_controlIndex.load(std::memory_order_acquire); }
 
@@ -92,6 +98,7 @@ class CRTASParamAdapter
 
   // Stores value when it differs; true when it did.
   bool Exchange(double value);
+  void FlagChange();
   void PostValue(double value, bool recorded);
 
   std::atomic<int32_t> m_controlIndex{0};
@@ -102,6 +109,8 @@ class CRTASParamAdapter
   mutable Pollux::System::CMTEventProvider m_releasedEvent;
   std::atomic<bool> m_captured{false};
   std::atomic<double> m_value{0.0};
+  std::atomic<uint64_t>* m_changeFlags = nullptr;
+  uint64_t m_changeFlag = 0;
 
   // Mailbox: the latest value request, and the gesture edges (alternating,
   // so their count tells them) not yet handed to the host.

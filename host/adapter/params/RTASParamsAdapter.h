@@ -1,19 +1,24 @@
 // The adapters of one direction's parameters, in parameter order, owned by
 // the collection: the input parameters as writable capture objects, the
-// output parameters as read-only ones.
+// output parameters as read-only ones. The collection flags the changes of
+// its adapters' values.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/containers/Vector.h"
 #include "host/adapter/params/RTASParamAdapter.h"
+#include "plugin/exchange/ParamsChangeFlags.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
 
 template <class I>
-class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I> {
+class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
+                           public Pollux::Audio::Plugin::IParamsChangeFlags {
  public:
   typedef Pollux::Containers::IConstVector<Pollux::DataModel::Objects::IConstParamInfo> IDescriptions;
   typedef Pollux::Containers::IVector<Pollux::Audio::Plugin::IMIDICCSetting> ISettings;
@@ -21,6 +26,8 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I> {
   int GetCount() const override { return static_cast<int>(m_adapters.size()); }
   const I* GetAt(int index) const override { return Find(index); }
   I* GetAt(int index) override { return Find(index); }
+
+  std::atomic<uint64_t>& GetChangeFlags() const override { return m_changeFlags; }
 
   CRTASParamAdapter& GetAdapter(int index) { return *m_adapters[index]; }
   const CRTASParamAdapter& GetAdapter(int index) const { return *m_adapters[index]; }
@@ -37,8 +44,10 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I> {
       if (const auto* info = descriptions.GetAt(i)) adapter->SetParamInfo(*info);
       if (settings != nullptr && i < settings->GetCount()) adapter->SetMIDICCSetting(settings->GetAt(i));
       adapter->SetControlIndex(firstIndex + i);
+      adapter->SetChangeFlag(&m_changeFlags, FlagOf(i));
       m_adapters.push_back(std::move(adapter));
     }
+    m_changeFlags.store(~uint64_t(0), std::memory_order_release);
   }
 
   // Every adapter's requests to the host, in parameter order.
@@ -54,6 +63,8 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I> {
     return index >= 0 && index < GetCount() ? m_adapters[index].get() : nullptr;
   }
 
+  // Before the adapters, which point at it.
+  mutable std::atomic<uint64_t> m_changeFlags{0};
   std::vector<std::unique_ptr<CRTASParamAdapter>> m_adapters;
 };
 

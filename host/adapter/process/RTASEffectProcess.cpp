@@ -155,6 +155,7 @@ int32_t CRTASEffectProcess::Initialize() {
   const int32_t result = CEffectProcessRTAS::Initialize();
   if (result < 0) return result;
   internals_.SetSampleRate(GetSampleRate(), MakeSetup(true, GetMaximumRTASQuantum(), 1, FindIOConfigurationIndex()));
+  UpdateRenderLayout();
   const int32_t n = InputParamCount();
   for (size_t k = 0; k < pendingControls_.size(); ++k) {
     CRTASPluginControl* control = pendingControls_[k];
@@ -179,8 +180,24 @@ int32_t CRTASEffectProcess::SetSampleRate(int32_t rate) {
   const int32_t result = CEffectProcessRTAS::SetSampleRate(rate);
   if (GetSampleRate() != previous) {
     internals_.SetSampleRate(GetSampleRate(), MakeSetup(false, -1, 1, FindIOConfigurationIndex()));
+    UpdateRenderLayout();
   }
   return result;
+}
+
+void CRTASEffectProcess::UpdateRenderLayout() {
+  const Pollux::Audio::DSP::IIOConfiguration* configuration = internals_.GetFilter().GetCurrentIOConfiguration();
+  SRenderLayout layout;
+  if (configuration != nullptr) {
+    layout.filterInputs = static_cast<int16_t>(std::min(configuration->GetInputs().GetCount(), filterInputs_));
+    layout.filterOutputs = static_cast<int16_t>(std::min(configuration->GetOutputs().GetCount(), filterOutputs_));
+  }
+  layout.inputs = static_cast<int16_t>(std::min<int32_t>(GetInputCount(), GetTableLength()));
+  layout.outputs = static_cast<int16_t>(std::min<int32_t>(GetOutputCount(), GetTableLength()));
+  const auto field = [](int16_t count, int shift) { return uint64_t(uint16_t(count)) << shift; };
+  renderLayout_.store(field(layout.filterInputs, 0) | field(layout.filterOutputs, 16) | field(layout.inputs, 32) |
+                          field(layout.outputs, 48),
+                      std::memory_order_release);
 }
 
 int CRTASEffectProcess::FindIOConfigurationIndex() {

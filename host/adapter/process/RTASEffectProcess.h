@@ -12,6 +12,7 @@
 // of the output publication and never waits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,6 +101,20 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
     CRTASEffectProcess& process_;
   };
 
+  // A block's channel counts: the DSP object's inputs and outputs in its
+  // current I/O configuration (held to the stream records) and the host's
+  // (held to the channel tables). They change only when the DSP object is
+  // set up, so they are worked out then, on the main thread, and the audio
+  // thread reads them as one word.
+  struct SRenderLayout {
+    int16_t filterInputs = 0;
+    int16_t filterOutputs = 0;
+    int16_t inputs = 0;
+    int16_t outputs = 0;
+  };
+  void UpdateRenderLayout();
+  SRenderLayout GetRenderLayout() const;
+
   // The current state as "Preset" text; false when it cannot be written.
   bool SerializeState(std::string& text) const;
   int32_t InputParamCount() const { return inputParams_.GetCount(); }
@@ -118,6 +133,7 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   int32_t filterOutputs_ = 0;
   std::unique_ptr<Pollux::Audio::DSP::CAudioStream[]> inputStreamRecords_;
   std::unique_ptr<Pollux::Audio::DSP::CAudioStream[]> outputStreamRecords_;
+  std::atomic<uint64_t> renderLayout_{0};
   float silentSample_ = 0.0f;
   float discardSample_ = 0.0f;
   std::unique_ptr<CEffectMIDIOtherBufferedNode> midiInputNode_;

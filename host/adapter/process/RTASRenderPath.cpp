@@ -48,18 +48,26 @@ void CRTASEffectProcess::PointStreams(CAudioStream* streams, int32_t count, floa
   }
 }
 
+CRTASEffectProcess::SRenderLayout CRTASEffectProcess::GetRenderLayout() const {
+  const uint64_t word = renderLayout_.load(std::memory_order_acquire);
+  const auto field = [word](int shift) { return int16_t(uint16_t(word >> shift)); };
+  SRenderLayout layout;
+  layout.filterInputs = field(0);
+  layout.filterOutputs = field(16);
+  layout.inputs = field(32);
+  layout.outputs = field(48);
+  return layout;
+}
+
 void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sampleCount) {
   if (sampleCount <= 0) return;
   ProcessMIDIInput(sampleCount);
   Pollux::Audio::DSP::CFilterBypassManager& manager = internals_.GetBypassManager();
   manager.SetBypass(IsBypassed());
 
-  Pollux::Audio::DSP::IFilter& filter = internals_.GetFilter();
-  const Pollux::Audio::DSP::IIOConfiguration* configuration = filter.GetCurrentIOConfiguration();
-  const int32_t fIn = configuration != nullptr ? std::min(configuration->GetInputs().GetCount(), filterInputs_) : 0;
-  const int32_t fOut = configuration != nullptr ? std::min(configuration->GetOutputs().GetCount(), filterOutputs_) : 0;
-  const int32_t pIn = std::min<int32_t>(GetInputCount(), GetTableLength());
-  const int32_t pOut = std::min<int32_t>(GetOutputCount(), GetTableLength());
+  const SRenderLayout layout = GetRenderLayout();
+  const int32_t fIn = layout.filterInputs, fOut = layout.filterOutputs;
+  const int32_t pIn = layout.inputs, pOut = layout.outputs;
   const int32_t realInputs = std::min(pIn, fIn);
 
   PointStreams(inputStreamRecords_.get(), fIn, inputs, realInputs, &silentSample_, sampleCount);
@@ -77,11 +85,10 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
     manager.ProcessSilentInput(block);
   else
     manager.Process(block);
-  internals_.AdvanceOutputDataSync(sampleCount);
+  Pollux::Audio::DSP::IOutputDataSync& sync = internals_.AdvanceOutputDataSync(sampleCount);
   if (block.variations != nullptr) internals_.FlipBlockInputs();
 
-  if (fOut == 0) PassThroughAudio(inputs, outputs, sampleCount);
-  Pollux::Audio::DSP::IOutputDataSync& sync = internals_.GetOutputDataSync();
+  if (fOut == 0) RTASPlugin::PassThroughAudio(inputs, pIn, outputs, pOut, sampleCount);
   if (sync.IsReady()) {
     sync.Reset();
     SendOutputsToHost();
@@ -101,10 +108,11 @@ void CRTASEffectProcess::ProcessMIDIInput(int32_t sampleCount) {
   if (node == nullptr || context == nullptr) return;
   if (node->GetNodeWord() != context->midiNodeWord) node->SetNodeWord(context->midiNodeWord);
   if (node->ReadBlockEvents(context->midiBlockPosition, sampleCount) != 0) return;
+  const int32_t count = std::min(node->GetEventCount(), kFicMIDIBufferEvents);
+  if (count <= 0) return;
 
   Pollux::Audio::Plugin::CMIDICCRecord message;
   bool applied = false;
-  const int32_t count = std::min(node->GetEventCount(), kFicMIDIBufferEvents);
   for (int32_t k = 0; k < count; ++k) {
     const CReceivedMIDIEvent event(midiInputBuffer_[k]);
     if (event.GetSize() > 0 && internals_.ApplyMIDIInput(event, message)) applied = true;

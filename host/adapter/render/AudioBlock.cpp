@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace PolluxExt {
 namespace RTASPlugin {
 
@@ -17,7 +21,27 @@ float FloatThreshold() {
 }
 
 const float kFloatThreshold = FloatThreshold();
-constexpr int32_t kStep = 8;
+constexpr int32_t kStretch = 32;
+
+// Whether a sample of the n lies beyond the threshold (a NaN never does).
+// Every sample of the stretch is looked at, four at a time where the
+// processor compares four floats at once.
+inline bool AnyBeyond(const float* samples, int32_t n) {
+  const float threshold = kFloatThreshold;
+  int32_t k = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128 limit = _mm_set1_ps(threshold);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  __m128 beyond = _mm_setzero_ps();
+  for (; k + 4 <= n; k += 4)
+    beyond = _mm_or_ps(beyond, _mm_cmpgt_ps(_mm_and_ps(_mm_loadu_ps(samples + k), magnitude), limit));
+  if (_mm_movemask_ps(beyond) != 0) return true;
+#endif
+  for (; k < n; ++k) {
+    if (std::fabs(samples[k]) > threshold) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -25,18 +49,11 @@ bool IsSilentBlock(const float* const* channels, int32_t channelCount, int32_t n
   for (int32_t c = 0; c < channelCount; ++c) {
     const float* samples = channels[c];
     int32_t k = 0;
-    // Eight samples a step, their largest magnitude compared once; then the rest.
-    for (; k + kStep <= n; k += kStep) {
-      float largest = 0.0f;
-      for (int32_t i = 0; i < kStep; ++i) {
-        const float magnitude = std::fabs(samples[k + i]);
-        largest = magnitude > largest ? magnitude : largest;
-      }
-      if (largest > kFloatThreshold) return false;
+    // A stretch of fixed length at a time, so that a loud block is told early.
+    for (; k + kStretch <= n; k += kStretch) {
+      if (AnyBeyond(samples + k, kStretch)) return false;
     }
-    for (; k < n; ++k) {
-      if (std::fabs(samples[k]) > kFloatThreshold) return false;
-    }
+    if (AnyBeyond(samples + k, n - k)) return false;
   }
   return true;
 }

@@ -12,8 +12,8 @@ namespace RTASPlugin {
 constexpr double kSilenceThreshold = 1e-10;
 
 // True when no sample of the first `channelCount` channels (n samples each)
-// lies beyond the threshold (compared as doubles); it stops at the first
-// step of samples holding a louder one.
+// lies beyond the threshold (compared as doubles; a NaN never is); it stops
+// at the first stretch of 32 samples holding a louder one.
 bool IsSilentBlock(const float* const* channels, int32_t channelCount, int32_t n);
 
 // Output channel j < outputCount gets input j when j < inputCount, else

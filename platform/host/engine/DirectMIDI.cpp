@@ -1,5 +1,6 @@
 // The engine's direct MIDI clients and their nodes.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -48,6 +49,11 @@ struct MIDIState {
   std::map<const SFicDirectMIDIInterface*, std::unique_ptr<Client>> clients;
   uint64_t registrations = 0;
   int32_t forcedCount = -1;
+  // Whether a block read may have anything to do: an event queued for a
+  // buffered node, an input entry whose count is not 0, or a forced count.
+  // Raised under the mutex; a read that finds it down answers at once,
+  // without the mutex, and a read that finds it up sets it anew.
+  std::atomic<bool> readWork{false};
 };
 
 MIDIState& State() {
@@ -170,13 +176,32 @@ void Deliver(Node& node, SFicMIDIBuffer& entry) {
   entry.fCount = State().forcedCount >= 0 ? State().forcedCount : count;
 }
 
+// Whether some client's read has anything to do; under the mutex.
+bool AnyReadWork() {
+  if (State().forcedCount >= 0) return true;
+  for (const auto& entry : State().clients) {
+    const Client& c = *entry.second;
+    for (const SFicMIDIBuffer& input : c.inputs) {
+      if (input.fCount != 0) return true;
+    }
+    for (const Node& node : c.buffered) {
+      if (!node.pending.empty()) return true;
+    }
+    if (!c.allBuffered.pending.empty()) return true;
+  }
+  return false;
+}
+
 int16_t ReadBlockEvents(SFicDirectMIDIInterface* midi, int32_t, int32_t sampleCount) {
+  // The audio thread's common case, nothing to read anywhere, takes no lock.
+  if (sampleCount >= 0 && !State().readWork.load(std::memory_order_acquire)) return 0;
   return OnClient(midi, [&](Client& c) -> int16_t {
     if (sampleCount < 0) return kParameterError;
     for (int32_t slot = 0; slot < kFicMIDISlots; ++slot) {
       if (c.buffered[slot].exists) Deliver(c.buffered[slot], c.inputs[slot + 1]);
     }
     if (c.allBuffered.exists) Deliver(c.allBuffered, c.inputs[kFicMIDIAllChannelEntry]);
+    State().readWork.store(AnyReadWork(), std::memory_order_release);
     return 0;
   });
 }
@@ -359,6 +384,7 @@ bool InjectMIDIEvent(const std::string& nodeName, const SFicMIDIEvent& event) {
         if (buffered.exists && buffered.name == nodeName) {
           if (!buffered.enabled) return false;
           buffered.pending.push_back(event);
+          State().readWork.store(true, std::memory_order_release);
           return true;
         }
         Node& direct = c->direct[slot];
@@ -396,6 +422,7 @@ std::vector<SFicMIDIEvent> TakeMIDIOutput(const std::string& nodeName) {
 void ForceReportedMIDIEventCount(int32_t count) {
   std::lock_guard<std::recursive_mutex> lock(State().mutex);
   State().forcedCount = count;
+  State().readWork.store(true, std::memory_order_release);
 }
 
 void ResetDirectMIDI() {

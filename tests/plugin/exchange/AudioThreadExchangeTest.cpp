@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "dsp/filters/FilterProperties.h"
 #include "dsp/filters/ParamsValues.h"
 #include "plugin/exchange/AudioThreadExchange.h"
+#include "plugin/exchange/ParamsChangeFlags.h"
 #include "plugin/instance/AudioPluginInternals.h"
 #include "tests/plugin/support/CountingCommand.h"
 #include "tests/plugin/support/InstanceFixtures.h"
@@ -36,10 +38,11 @@ using Infos = CoreUtilities::TDynamicCollection<C, I, Containers::IConstVector<I
 // a private output whose values the test sets before SyncOutputs.
 class ExchangeFilter : public DSP::CBaseCoreDSPFilter {
  public:
-  explicit ExchangeFilter(bool outputs) {
+  explicit ExchangeFilter(bool outputs, int moreParams = 0) {
     Infos<CParamInfo, IConstParamInfo> params;
     params.Add(CParamInfo(2, 0, 10, 1.0, "A", nullptr, nullptr, nullptr, nullptr));
     params.Add(CParamInfo(2, 0, 10, 2.0, "B", nullptr, nullptr, nullptr, nullptr));
+    for (int i = 0; i < moreParams; ++i) params.Add(CParamInfo(2, 0, 10, 0.0, "P", nullptr, nullptr, nullptr, nullptr));
     AddInputParamsInfo(params);
     Infos<CStringInfo, IConstStringInfo> strings;
     strings.Add(CStringInfo("Label", nullptr, "first"));
@@ -92,6 +95,17 @@ struct Params : public Containers::IVector<IExchangeParam> {
   const IExchangeParam* GetAt(int i) const override { return items[i].get(); }
   IExchangeParam* GetAt(int i) override { return items[i].get(); }
   std::vector<std::unique_ptr<CMTCaptureParam>> items;
+};
+
+// Parameters that flag their changes, as the host adapter's do.
+struct FlaggingParams : public Params, public IParamsChangeFlags {
+  explicit FlaggingParams(int count) : Params(count) {}
+  std::atomic<uint64_t>& GetChangeFlags() const override { return flags; }
+  void Set(int index, double value) {
+    items[static_cast<size_t>(index)]->SetValue(value);
+    flags.fetch_or(FlagOf(index), std::memory_order_release);
+  }
+  mutable std::atomic<uint64_t> flags{0};
 };
 
 struct PrivateParams : public Containers::IVector<CMTCaptureParam> {
@@ -178,6 +192,63 @@ TEST(AudioThreadExchange, GathersOnlyChangedInputsOnceApplied) {
   lock.Unlock();
   EXPECT_STREQ(item->GetValue(), "second");
   EXPECT_TRUE(variations->GetEndProperties().GetChanges(DSP::kStringsGroup).GetAt(0)->IsDirty());
+}
+
+TEST(AudioThreadExchange, FlaggingParametersAreReadOnlyWhenFlagged) {
+  Instance instance(false);
+  FlaggingParams flagging(3);
+  instance.exchange->SetInputParams(&flagging);
+  instance.exchange->ApplyAllInputs();
+  EXPECT_EQ(instance.exchange->PrepareBlockInputs(64), nullptr);
+
+  flagging.items[1]->SetValue(4.0);  // not flagged: not looked at
+  EXPECT_EQ(instance.exchange->PrepareBlockInputs(64), nullptr);
+  flagging.Set(2, 5.0);
+  const DSP::IConstFilterPropertiesVariations* variations = instance.exchange->PrepareBlockInputs(64);
+  ASSERT_NE(variations, nullptr);
+  EXPECT_EQ(variations->GetEndProperties().GetParamsValues().GetValue(0), 0.0);
+  EXPECT_EQ(variations->GetEndProperties().GetParamsValues().GetValue(1), 5.0);
+  instance.exchange->FlipBlockInputs();
+  flagging.Set(1, 4.0);  // now flagged, though the value was stored before
+  variations = instance.exchange->PrepareBlockInputs(64);
+  ASSERT_NE(variations, nullptr);
+  EXPECT_EQ(variations->GetEndProperties().GetParamsValues().GetValue(0), 4.0);
+  instance.exchange->FlipBlockInputs();
+
+  // Changes made on another thread while blocks run: the block after the
+  // last one holds the last values.
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int k = 1; k <= 2000; ++k) flagging.Set(1 + k % 2, k % 10);
+    done = true;
+  });
+  while (!done) {
+    if (instance.exchange->PrepareBlockInputs(64) != nullptr) instance.exchange->FlipBlockInputs();
+  }
+  writer.join();
+  if (instance.exchange->PrepareBlockInputs(64) != nullptr) instance.exchange->FlipBlockInputs();
+  const auto& values = instance.properties.GetStartProperties().GetParamsValues();
+  EXPECT_EQ(values.GetValue(0), flagging.items[1]->GetValue());
+  EXPECT_EQ(values.GetValue(1), flagging.items[2]->GetValue());
+  EXPECT_EQ(values.GetValue(1), 9.0);
+}
+
+// Past 63 parameters one flag stands for all the rest.
+TEST(AudioThreadExchange, TheLastFlagCoversEveryParameterFromItOn) {
+  ExchangeFilter filter(false, 70);
+  DSP::CFilterPropertiesVariations properties;
+  CAudioThreadExchangeParts parts;
+  parts.filter = &filter;
+  parts.properties = &properties;
+  CAudioThreadExchange exchange(parts);
+  FlaggingParams flagging(73);  // "Bypass", A, B and the 70
+  exchange.SetInputParams(&flagging);
+  exchange.ApplyAllInputs();
+  EXPECT_EQ(exchange.PrepareBlockInputs(32), nullptr);
+  flagging.Set(70, 7.0);
+  const DSP::IConstFilterPropertiesVariations* variations = exchange.PrepareBlockInputs(32);
+  ASSERT_NE(variations, nullptr);
+  EXPECT_EQ(variations->GetEndProperties().GetParamsValues().GetValue(69), 7.0);
 }
 
 TEST(AudioThreadExchange, InputObjectsWaitForABlockWhoseLockIsFree) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,38 @@ TEST(RTASParamsAdapterTest, SetupGivesEachAdapterItsDescriptionSettingAndIndex) 
   CRecordingHost host;
   outputs.ServiceHost(host);
   EXPECT_EQ((std::vector<std::string>{"value 10 -2147483648", "value 11 0"}), host.calls);
+}
+
+// The audio thread reads only the values the collection flagged: every way a
+// value changes flags its parameter, an equal value does not.
+TEST(RTASParamsAdapterTest, EveryChangeOfAValueFlagsItsParameter) {
+  Pollux::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo,
+                                            Pollux::Containers::IConstVector<IConstParamInfo>>
+      descriptions;
+  descriptions.GetVector().SetSize(2, false);
+  descriptions.GetItem(0) = CParamInfo(3, 0.0, 1.0, 0.0, "Bypass", "", "", nullptr, nullptr);
+  descriptions.GetItem(1) = CParamInfo(2, 0.0, 10.0, 2.0, "Delay", "", "", nullptr, nullptr);
+  CRTASParamsAdapter params;
+  std::atomic<uint64_t>& flags = params.GetChangeFlags();
+  params.Setup(descriptions, nullptr, 1);
+  EXPECT_EQ(~uint64_t(0), flags.exchange(0)) << "new adapters: every value is new";
+  CRTASParamAdapter& delay = params.GetAdapter(1);
+
+  struct Change {
+    const char* how;
+    std::function<void()> apply;
+    bool flags;
+  };
+  for (const Change& c :
+       std::vector<Change>{{"plug-in value", [&] { delay.SetValue(3.0); }, true},
+                           {"the same plug-in value", [&] { delay.SetValue(3.0); }, false},
+                           {"host value", [&] { delay.SetHostValue(delay.ValueToHostValue(7.0)); }, true},
+                           {"the same host value", [&] { delay.SetHostValue(delay.ValueToHostValue(7.0)); }, false},
+                           {"value sent to the host", [&] { delay.SendValueToHost(1.0); }, true},
+                           {"description", [&] { delay.SetParamInfo(descriptions.GetItem(1)); }, true}}) {
+    c.apply();
+    EXPECT_EQ(c.flags ? uint64_t(2) : uint64_t(0), flags.exchange(0)) << c.how;
+  }
 }
 
 }  // namespace

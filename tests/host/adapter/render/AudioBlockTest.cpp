@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -14,19 +16,30 @@ TEST(AudioBlock, SilenceEndsJustAboveTheThreshold) {
     float sample;
     int32_t at;
     bool silent;
+    int32_t length;
   };
-  for (const Case& c : std::vector<Case>{{0.0f, 0, true},
-                                         {0.99e-10f, 5, true},  // 1e-10f itself lies just above 1e-10
-                                         {-0.99e-10f, 31, true},
-                                         {1.1e-10f, 6, false},
-                                         {-1.1e-10f, 30, false},  // in the last, shorter step
-                                         {0.5f, 0, false}}) {
-    std::vector<float> left(31, 0.0f), right(31, 0.0f);
-    right[static_cast<size_t>(c.at < 31 ? c.at : 30)] = c.sample;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  for (const Case& c : std::vector<Case>{{0.0f, 0, true, 31},
+                                         {0.99e-10f, 5, true, 31},  // 1e-10f itself lies just above 1e-10
+                                         {-0.99e-10f, 31, true, 31},
+                                         {1.1e-10f, 6, false, 31},
+                                         {-1.1e-10f, 30, false, 31},  // in the last, shorter step
+                                         {0.5f, 0, false, 31},
+                                         {nan, 3, true, 31},  // never beyond the threshold
+                                         {-infinity, 9, false, 31},
+                                         // Longer blocks: past the first stretches, and in the tail.
+                                         {1.1e-10f, 70, false, 100},
+                                         {-0.5f, 99, false, 100},
+                                         {0.99e-10f, 99, true, 100},
+                                         {0.25f, 4095, false, 4096}}) {
+    const size_t length = static_cast<size_t>(c.length);
+    std::vector<float> left(length, 0.0f), right(length, 0.0f);
+    right[std::min(static_cast<size_t>(c.at), length - 1)] = c.sample;
     const float* channels[] = {left.data(), right.data()};
-    EXPECT_EQ(IsSilentBlock(channels, 2, 31), c.silent) << c.sample << " at " << c.at;
+    EXPECT_EQ(IsSilentBlock(channels, 2, c.length), c.silent) << c.sample << " at " << c.at << " of " << c.length;
     // Only the channels named are looked at.
-    EXPECT_TRUE(IsSilentBlock(channels, 1, 31));
+    EXPECT_TRUE(IsSilentBlock(channels, 1, c.length));
   }
 }
 
@@ -43,6 +56,23 @@ TEST(AudioBlock, PassThroughCopiesInputsAndSilencesTheRest) {
   float* same[] = {in0.data()};
   PassThroughAudio(inputs, 1, same, 1, 3);
   EXPECT_EQ(in0, (std::vector<float>{1, 2, 3}));
+}
+
+TEST(AudioBlock, PassThroughCopiesWholeBlocksAndOverlappingBuffers) {
+  std::vector<float> in(37), out(37, 9.0f);
+  for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<float>(k + 1);
+  const float* inputs[] = {in.data()};
+  float* outputs[] = {out.data()};
+  PassThroughAudio(inputs, 1, outputs, 1, 37);
+  EXPECT_EQ(out, in);
+
+  // Output starting two samples into the input: as if copied whole first.
+  std::vector<float> shared(in);
+  shared.resize(39);
+  const float* from[] = {shared.data()};
+  float* to[] = {shared.data() + 2};
+  PassThroughAudio(from, 1, to, 1, 37);
+  EXPECT_EQ(std::vector<float>(shared.begin() + 2, shared.end()), in);
 }
 
 }  // namespace

@@ -131,6 +131,32 @@ TEST_F(MIDINodesTest, BlockReadsFillTheBufferWithInjectedEvents) {
   input.Detach();
 }
 
+// Reads with nothing queued anywhere take the host's quick way; what comes
+// after them still arrives, and a forced count, once lifted, is cleared.
+TEST_F(MIDINodesTest, EventsQueuedAfterQuietReadsArriveAtTheNextRead) {
+  ASSERT_EQ(0, Register());
+  CEffectMIDIOtherBufferedNode input(&client, 0, 0, "Scope", buffer.data());
+  ASSERT_EQ(0, input.Connect(0xFFFF, true));
+  for (int block = 0; block < 3; ++block) {
+    EXPECT_EQ(0, input.ReadBlockEvents(0, 32));
+    EXPECT_EQ(0, input.GetEventCount());
+  }
+  ASSERT_TRUE(HostTestDriver::InjectMIDIEvent("Scope 1", Controller(7, 90)));
+  EXPECT_EQ(0, input.ReadBlockEvents(0, 32));
+  ASSERT_EQ(1, input.GetEventCount());
+  EXPECT_EQ(90, buffer[0].fData[2]);
+  EXPECT_EQ(0, input.ReadBlockEvents(0, 32));
+  EXPECT_EQ(0, input.GetEventCount());
+
+  HostTestDriver::ForceReportedMIDIEventCount(3);
+  EXPECT_EQ(0, input.ReadBlockEvents(0, 32));
+  EXPECT_EQ(3, input.GetEventCount());
+  HostTestDriver::ForceReportedMIDIEventCount(-1);
+  EXPECT_EQ(0, input.ReadBlockEvents(0, 32));
+  EXPECT_EQ(0, input.GetEventCount());
+  input.Detach();
+}
+
 TEST_F(MIDINodesTest, DirectNodesReceiveEventsThroughTheirDeliveryFunction) {
   static std::vector<std::pair<int32_t, int32_t>> received;  // (kind, context)
   received.clear();
