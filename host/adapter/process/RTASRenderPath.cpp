@@ -38,16 +38,6 @@ class CReceivedMIDIEvent : public Pollux::Audio::MIDI::IConstMIDIEvent {
 
 }  // namespace
 
-void CRTASEffectProcess::PointStreams(CAudioStream* streams, int32_t count, float* const* channels, int32_t available,
-                                      float* missing, int32_t sampleCount) {
-  for (int32_t i = 0; i < count; ++i) {
-    if (i < available)
-      streams[i].SetBuffer(channels[i], sampleCount, 1, false);
-    else
-      streams[i].SetBuffer(missing, sampleCount, 0, false);
-  }
-}
-
 CRTASEffectProcess::SRenderLayout CRTASEffectProcess::GetRenderLayout() const {
   const uint64_t word = renderLayout_.load(std::memory_order_acquire);
   const auto field = [word](int shift) { return int16_t(uint16_t(word >> shift)); };

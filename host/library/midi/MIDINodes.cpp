@@ -112,26 +112,6 @@ int16_t CEffectMIDINode::Connect(uint32_t mask, bool enabled) {
   return 0;
 }
 
-int16_t CEffectMIDINode::ReadBlockEvents(int32_t blockPosition, int32_t sampleCount) {
-  if (!client_->IsRegistered()) return kRefused;
-  Functions().ReadBlockEvents(client_->midi, blockPosition, sampleCount);
-  return 0;
-}
-
-const SFicMIDIBuffer* CEffectMIDINode::InputEntry() const {
-  if (!client_->IsRegistered() || client_->midi->fInputBuffers == nullptr) return nullptr;
-  if (kind_ == 1) return &client_->midi->fInputBuffers[kFicMIDIAllChannelEntry];
-  if (slot_ < 0 || slot_ >= kFicMIDISlots) return nullptr;
-  return &client_->midi->fInputBuffers[slot_ + 1];
-}
-
-int32_t CEffectMIDINode::GetEventCount() const {
-  const SFicMIDIBuffer* entry = InputEntry();
-  if (entry == nullptr || entry->fCount < 0) return 0;
-  // The host's count, never more than the buffer holds.
-  return entry->fCount < kFicMIDIBufferEvents ? entry->fCount : kFicMIDIBufferEvents;
-}
-
 SFicMIDIEvent* CEffectMIDINode::GetEventBuffer() const {
   const SFicMIDIBuffer* entry = InputEntry();
   return entry != nullptr ? entry->fEvents : nullptr;

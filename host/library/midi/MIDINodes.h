@@ -88,18 +88,32 @@ class CEffectMIDINode : public CEffectMIDIAbstractNode {
 
   // Attaches, creates the host node and, for kind 0, names and enables it.
   int16_t Connect(uint32_t mask, bool enabled);
-  // Host operation 8; -9145 when the client is not registered.
-  int16_t ReadBlockEvents(int32_t blockPosition, int32_t sampleCount);
+  // Host operation 8; -9145 when the client is not registered. Inline, like
+  // the count: the audio thread reads every block.
+  int16_t ReadBlockEvents(int32_t blockPosition, int32_t sampleCount) {
+    if (!client_->IsRegistered()) return MIDINodeError::kRefused;
+    Functions().ReadBlockEvents(client_->midi, blockPosition, sampleCount);
+    return 0;
+  }
   // The count (at most the buffer's records) and array of the node's input
   // buffer entry; 0 when unregistered.
-  int32_t GetEventCount() const;
+  int32_t GetEventCount() const {
+    const SFicMIDIBuffer* entry = InputEntry();
+    if (entry == nullptr || entry->fCount < 0) return 0;
+    return entry->fCount < kFicMIDIBufferEvents ? entry->fCount : kFicMIDIBufferEvents;
+  }
   SFicMIDIEvent* GetEventBuffer() const;
   int32_t GetKind() const { return kind_; }
   uint8_t IsEnabled() const { return enabled_; }
 
  protected:
   ~CEffectMIDINode() = default;
-  const SFicMIDIBuffer* InputEntry() const;
+  const SFicMIDIBuffer* InputEntry() const {
+    if (!client_->IsRegistered() || client_->midi->fInputBuffers == nullptr) return nullptr;
+    if (kind_ == 1) return &client_->midi->fInputBuffers[kFicMIDIAllChannelEntry];
+    if (slot_ < 0 || slot_ >= kFicMIDISlots) return nullptr;
+    return &client_->midi->fInputBuffers[slot_ + 1];
+  }
 
   uint8_t enabled_ = 1;
   int32_t kind_;

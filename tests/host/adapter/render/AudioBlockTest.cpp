@@ -43,6 +43,24 @@ TEST(AudioBlock, SilenceEndsJustAboveTheThreshold) {
   }
 }
 
+TEST(AudioBlock, NaNNeverHidesALouderSample) {
+  // Wherever the NaN lies against the louder sample, in the same group of four
+  // or not, before or after it, the block is loud.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const int32_t length : {8, 32, 37}) {
+    for (int32_t nanAt = 0; nanAt < length; nanAt += 3) {
+      for (int32_t loudAt = 0; loudAt < length; loudAt += 5) {
+        if (nanAt == loudAt) continue;
+        std::vector<float> samples(static_cast<size_t>(length), 0.0f);
+        samples[static_cast<size_t>(nanAt)] = nan;
+        samples[static_cast<size_t>(loudAt)] = -1.1e-10f;
+        const float* channels[] = {samples.data()};
+        EXPECT_FALSE(IsSilentBlock(channels, 1, length)) << "NaN at " << nanAt << ", loud at " << loudAt;
+      }
+    }
+  }
+}
+
 TEST(AudioBlock, PassThroughCopiesInputsAndSilencesTheRest) {
   std::vector<float> in0 = {1, 2, 3}, in1 = {4, 5, 6}, out0(3, 9), out1(3, 9), out2(3, 9);
   const float* inputs[] = {in0.data(), in1.data()};
@@ -66,13 +84,20 @@ TEST(AudioBlock, PassThroughCopiesWholeBlocksAndOverlappingBuffers) {
   PassThroughAudio(inputs, 1, outputs, 1, 37);
   EXPECT_EQ(out, in);
 
-  // Output starting two samples into the input: as if copied whole first.
-  std::vector<float> shared(in);
-  shared.resize(39);
-  const float* from[] = {shared.data()};
-  float* to[] = {shared.data() + 2};
-  PassThroughAudio(from, 1, to, 1, 37);
-  EXPECT_EQ(std::vector<float>(shared.begin() + 2, shared.end()), in);
+  // Output starting a few samples into the input or before it, on a block of
+  // one stretch and on a longer one: as if copied whole first.
+  for (const int32_t n : {32, 37}) {
+    for (const int shift : {2, -3, 31, -31}) {
+      const std::vector<float> source(in.begin(), in.begin() + n);
+      std::vector<float> shared(static_cast<size_t>(n + 80), 0.0f);
+      float* base = shared.data() + 40;
+      std::copy(source.begin(), source.end(), base);
+      const float* from[] = {base};
+      float* to[] = {base + shift};
+      PassThroughAudio(from, 1, to, 1, n);
+      EXPECT_EQ(std::vector<float>(base + shift, base + shift + n), source) << n << " shifted " << shift;
+    }
+  }
 }
 
 }  // namespace
