@@ -22,6 +22,7 @@
 #include "dsp/filters/FilterBypassManager.h"
 #include "dsp/filters/FilterProperties.h"
 #include "dsp/filters/FilterPropertiesVariations.h"
+#include "bench/support/ProductDSP.h"
 #include "dsp/scope/ScopePluginDescription.h"
 #include "dsp/streams/AudioStreams.h"
 #include "dsp/streams/EmptyStreams.h"
@@ -152,16 +153,9 @@ void BM_RenderEntry(benchmark::State& state) {
 // instance gives it.
 void BM_DSPAlone(benchmark::State& state) {
   const CCase c = CaseOf(state);
-  std::unique_ptr<IFilter> dsp(CreatePluginDSP());
-  CFilterSetup setup;
-  setup.maxBlockSize = kBlock;
-  setup.mode = 1;
-  dsp->Initialize(kRate, setup);
-  IOutputDataSync* sync = dsp->GetOutputDataSync();
-  sync->SetRefreshRate(GetPluginDefaultRefreshRate());
-  CFilterBypassManager bypass;
-  bypass.Initialize(dsp.get(), kRate, kBlock);
-  bypass.SetFadeTime(10.0);
+  Bench::CProductDSP product(kRate, kBlock);
+  IFilter* dsp = product.dsp.get();
+  CFilterBypassManager& bypass = product.bypass;
   CFilterPropertiesVariations variations;
   variations.SizeForFilter(*dsp, 8);
 
@@ -196,11 +190,7 @@ void BM_DSPAlone(benchmark::State& state) {
     else
       bypass.Process(block);
     if (c.change) variations.Flip();
-    if (sync->IsReady()) {
-      sync->Reset();
-      dsp->UpdateOutputs();
-      dsp->SyncOutputs();
-    }
+    product.PublishWhenDue();
     if (c.change) state.SetIterationTime(Seconds(start));
     position += kBlock;
     if (position + kBlock > kSignalLength) position = 0;

@@ -20,6 +20,7 @@
 #include "dsp/streams/EmptyStreams.h"
 #include "dsp/filters/FilterBypassManager.h"
 #include "dsp/filters/FilterProperties.h"
+#include "bench/support/ProductDSP.h"
 #include "dsp/scope/ScopePluginDescription.h"
 
 namespace {
@@ -58,16 +59,9 @@ void BM_Engine(benchmark::State& state) {
   const int block = int(state.range(0));
   const bool midSide = state.range(1) != 0;
 
-  std::unique_ptr<IFilter> dsp(CreatePluginDSP());
-  CFilterSetup setup;
-  setup.maxBlockSize = block;
-  setup.mode = 1;
-  dsp->Initialize(kRate, setup);
-  IOutputDataSync* sync = dsp->GetOutputDataSync();
-  sync->SetRefreshRate(GetPluginDefaultRefreshRate());
-  CFilterBypassManager bypass;
-  bypass.Initialize(dsp.get(), kRate, block);
-  bypass.SetFadeTime(10.0);
+  Bench::CProductDSP product(kRate, block);
+  IFilter* dsp = product.dsp.get();
+  CFilterBypassManager& bypass = product.bypass;
 
   CFilterProperties values;
   CopyFilterProperties(values, *dsp);
@@ -89,11 +83,7 @@ void BM_Engine(benchmark::State& state) {
     channels[1] = const_cast<float*>(signal.right.data()) + position;
     inputs.SetStreamChannels(channels, block);
     bypass.Process(processBlock);
-    if (sync->IsReady()) {
-      sync->Reset();
-      dsp->UpdateOutputs();
-      dsp->SyncOutputs();
-    }
+    product.PublishWhenDue();
     position += block;
     if (position + block > kSignalLength) position = 0;
   }
