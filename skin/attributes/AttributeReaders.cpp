@@ -9,6 +9,10 @@
 namespace Pollux {
 namespace AppEngine {
 
+std::string PrefixedAttributeName(const char* prefix, const char* name) {
+  return std::string(prefix != nullptr ? prefix : "") + name;
+}
+
 bool AttributeEquals(const IConstNamedAttributes& source, const char* name, const char* text) {
   const char* value = source.GetAttribute(name);
   if (value == nullptr) return false;

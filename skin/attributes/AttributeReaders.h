@@ -4,6 +4,8 @@
 // followed by other text ("12px" reads as 12).
 #pragma once
 
+#include <string>
+
 #include "core/objects/NamedAttributes.h"
 #include "graphics/color/RGBColor.h"
 
@@ -12,6 +14,9 @@ namespace AppEngine {
 
 using Containers::IConstNamedAttributes;
 
+// An attribute's name behind an optional prefix (null for none), as elements
+// that read one setting under several prefixes name it.
+std::string PrefixedAttributeName(const char* prefix, const char* name);
 // True when the attribute exists and equals text byte for byte.
 bool AttributeEquals(const IConstNamedAttributes& source, const char* name, const char* text);
 double GetDoubleAttribute(const IConstNamedAttributes& source, const char* name, double defaultValue);

@@ -17,10 +17,6 @@ namespace {
 namespace W = ModelWords;
 using DataModel::Objects::CParamInfo;
 
-std::string Prefixed(const char* prefix, const char* name) {
-  return std::string(prefix != nullptr ? prefix : "") + name;
-}
-
 // The companion's id (the element's id, '.', the setting's name) and its
 // exposure mask; false when there is no id or nothing refers to it.
 bool FindCompanion(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const std::string& name,
@@ -54,7 +50,7 @@ bool AddLabelledCompanion(CSkinModelFactory& factory, const IConstNamedAttribute
 
 bool ReadReverseAttribute(CSkinModelFactory& factory, DataModel::IReverse& object,
                           const IConstNamedAttributes& attributes, const char* prefix) {
-  const std::string name = Prefixed(prefix, W::kReverse);
+  const std::string name = PrefixedAttributeName(prefix, W::kReverse);
   object.SetReversed(AttributeEquals(attributes, name.c_str(), W::kTrue));
   return AddLabelledCompanion(factory, attributes, name, "normal;reverse", object, &DataModel::IReverse::IsReversed,
                               &DataModel::IReverse::SetReversed, &object.GetReversedChangedEvent());
@@ -62,7 +58,7 @@ bool ReadReverseAttribute(CSkinModelFactory& factory, DataModel::IReverse& objec
 
 bool ReadEnabledAttribute(CSkinModelFactory& factory, Core::IEnable& object, const IConstNamedAttributes& attributes,
                           const char* prefix) {
-  const std::string name = Prefixed(prefix, W::kEnabled);
+  const std::string name = PrefixedAttributeName(prefix, W::kEnabled);
   object.SetEnabled(!AttributeEquals(attributes, name.c_str(), W::kFalse));
   return AddLabelledCompanion(factory, attributes, name, "disabled;enabled", object, &Core::IEnable::IsEnabled,
                               &Core::IEnable::SetEnabled, &object.GetEnabledChangedEvent());

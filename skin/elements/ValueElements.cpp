@@ -34,10 +34,6 @@ namespace {
 namespace W = ModelWords;
 using DataModel::Objects::CParamInfo;
 
-std::string Prefixed(const char* prefix, const char* name) {
-  return std::string(prefix != nullptr ? prefix : "") + name;
-}
-
 bool HasId(const IConstNamedAttributes& attributes) {
   const char* id = attributes.GetAttribute(W::kId);
   return id != nullptr && id[0] != '\0';
@@ -133,8 +129,8 @@ int CSkinModelFactory::ParseValueCurve(const IConstNamedAttributes& attributes, 
 
 bool CSkinModelFactory::ReadObjectInfoNameAndComment(DataModel::IObjectInfo& info,
                                                      const IConstNamedAttributes& attributes, const char* prefix) {
-  info.SetName(attributes.GetAttribute(Prefixed(prefix, W::kName).c_str()));
-  info.SetDescription(attributes.GetAttribute(Prefixed(prefix, W::kComment).c_str()));
+  info.SetName(attributes.GetAttribute(PrefixedAttributeName(prefix, W::kName).c_str()));
+  info.SetDescription(attributes.GetAttribute(PrefixedAttributeName(prefix, W::kComment).c_str()));
   return true;
 }
 
@@ -160,22 +156,22 @@ bool CSkinModelFactory::ReadValueFormatAttributes(DataModel::Objects::CParamValu
 
 bool CSkinModelFactory::ReadParamInfoAttributes(CParamInfo& info, const IConstNamedAttributes& attributes,
                                                 const char* prefix) {
-  const std::string typeName = Prefixed(prefix, W::kType);
+  const std::string typeName = PrefixedAttributeName(prefix, W::kType);
   const int type = ParseParamType(attributes, typeName.c_str());
   info.SetType(type);
   if (type == 0 || type == 3) {
     info.SetMin(0);
     info.SetMax(1);
   }
-  const std::string maxName = Prefixed(prefix, W::kMax);
+  const std::string maxName = PrefixedAttributeName(prefix, W::kMax);
   const bool hasMax = attributes.GetAttribute(maxName.c_str()) != nullptr;
   info.SetMax(GetDoubleAttribute(attributes, maxName.c_str(), info.GetMax()));
-  info.SetMin(GetDoubleAttribute(attributes, Prefixed(prefix, W::kMin).c_str(), info.GetMin()));
-  info.SetDefault(GetDoubleAttribute(attributes, Prefixed(prefix, W::kDefault).c_str(), info.GetDefault()));
-  info.SetUnit(attributes.GetAttribute(Prefixed(prefix, W::kUnit).c_str()));
+  info.SetMin(GetDoubleAttribute(attributes, PrefixedAttributeName(prefix, W::kMin).c_str(), info.GetMin()));
+  info.SetDefault(GetDoubleAttribute(attributes, PrefixedAttributeName(prefix, W::kDefault).c_str(), info.GetDefault()));
+  info.SetUnit(attributes.GetAttribute(PrefixedAttributeName(prefix, W::kUnit).c_str()));
   bool result = ReadObjectInfoNameAndComment(info, attributes, prefix);
 
-  const std::string enumName = Prefixed(prefix, W::kEnumValues);
+  const std::string enumName = PrefixedAttributeName(prefix, W::kEnumValues);
   const char* labels = attributes.GetAttribute(enumName.c_str());
   if (AttributeEquals(attributes, typeName.c_str(), W::kEnumeration) && labels != nullptr) {
     const int separators = Core::CCharString(labels).CountOccurrences(";");
@@ -188,7 +184,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(CParamInfo& info, const IConstNa
     labelString->SetValue(labels);
     labelString->GetStringInfo().SetName("Enum Values");
     const char* id = attributes.GetAttribute(W::kId);
-    const std::string labelId = std::string(id != nullptr ? id : "") + Prefixed(prefix, ".") + W::kEnumValues;
+    const std::string labelId = std::string(id != nullptr ? id : "") + PrefixedAttributeName(prefix, ".") + W::kEnumValues;
     result =
         m_model->AddString(labelId.c_str(), labelString, kExposeObject | kExposeInfo | kExposeDefault, 1) && result;
   } else {
