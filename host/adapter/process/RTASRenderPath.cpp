@@ -78,7 +78,7 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
   Pollux::Audio::DSP::IOutputDataSync& sync = internals_.AdvanceOutputDataSync(sampleCount);
   if (block.variations != nullptr) internals_.FlipBlockInputs();
 
-  if (fOut == 0) RTASPlugin::PassThroughAudio(inputs, pIn, outputs, pOut, sampleCount);
+  if (fOut == 0) PassThroughAudio(inputs, outputs, sampleCount);
   if (sync.IsReady()) {
     sync.Reset();
     SendOutputsToHost();
@@ -87,9 +87,8 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
 }
 
 void CRTASEffectProcess::PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount) {
-  const int32_t pIn = std::min<int32_t>(GetInputCount(), GetTableLength());
-  const int32_t pOut = std::min<int32_t>(GetOutputCount(), GetTableLength());
-  RTASPlugin::PassThroughAudio(inputs, pIn, outputs, pOut, sampleCount);
+  const SRenderLayout layout = GetRenderLayout();
+  RTASPlugin::PassThroughAudio(inputs, layout.inputs, outputs, layout.outputs, sampleCount);
 }
 
 void CRTASEffectProcess::ProcessMIDIInput(int32_t sampleCount) {
