@@ -163,12 +163,15 @@ inline void SwapPoints(double* a, int i, int j) {
 }
 
 // Bit reversal of np >= 32 points through the table: with p the table level
-// the size calls for (the level BuildBitReversalTable reaches for nw = np/2)
-// and the point index split into a high and a low field of p bits around a
-// middle field of 3 or 4 bits, the reversed index swaps and reverses the
-// outer fields, whose reversals the table holds (rev[t] = 2^(p+3) times the
-// reversal of t), and reverses the middle one.
+// the size calls for (the level BuildBitReversalTable reaches for nw = np/2),
+// a point index is a high and a low field of p bits around a middle field of
+// 3 or 4 bits. Reversing it swaps the outer fields and reverses all three;
+// the table gives the reversed low field in the place of the high one
+// (rev[t] = 2^(p+3) times the p-bit reversal of t, in doubles). The points
+// (rev b, r, a) and (rev a, rev r, b) trade places: for a > b all of them,
+// for a = b those whose middle field is not its own reversal, once.
 void BitReverse(int np, double* a, const int* ip) {
+  static const int kReversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   int m = 2, p = 1;
   for (int l = np / 2; l > 32; l /= 4) {
     m *= 2;
@@ -178,30 +181,23 @@ void BitReverse(int np, double* a, const int* ip) {
   while ((1 << bits) < np) ++bits;
   const int midBits = bits - 2 * p;
   const int midCount = 1 << midBits;
+  const int midShift = 4 - midBits;
   const int* rev = ip + m;
+  const int highShift = midBits - 2;
+  const int midStep = p + 1;
 
-  // Offsets in doubles of the middle field and of its reversal.
-  int midFrom[16];
-  int midTo[16];
-  for (int r = 0; r < midCount; ++r) {
-    int reversed = 0;
-    for (int b = 0; b < midBits; ++b) reversed |= ((r >> b) & 1) << (midBits - 1 - b);
-    midFrom[r] = r << (p + 1);
-    midTo[r] = reversed << (p + 1);
-  }
-
-  const int highShift = bits - p + 1;
   for (int low = 0; low < m; ++low) {
-    const int fromLow = 2 * low;
-    const int toHigh = rev[low] << (midBits - 2);
-    for (int high = 0; high < m; ++high) {
-      const int from = fromLow + (high << highShift);
-      const int to = toHigh + (rev[high] >> (p + 2));
-      for (int r = 0; r < midCount; ++r) {
-        const int i = from + midFrom[r];
-        const int j = to + midTo[r];
-        if (i < j) SwapPoints(a, i, j);
-      }
+    const int lowHigh = rev[low] << highShift;
+    for (int other = 0; other < low; ++other) {
+      const int i0 = (rev[other] << highShift) + 2 * low;
+      const int j0 = lowHigh + 2 * other;
+      for (int r = 0; r < midCount; ++r)
+        SwapPoints(a, i0 + (r << midStep), j0 + ((kReversed[r] >> midShift) << midStep));
+    }
+    const int d0 = lowHigh + 2 * low;
+    for (int r = 0; r < midCount; ++r) {
+      const int reversed = kReversed[r] >> midShift;
+      if (r < reversed) SwapPoints(a, d0 + (r << midStep), d0 + (reversed << midStep));
     }
   }
 }

@@ -24,6 +24,7 @@
 #include <cassert>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -143,6 +144,46 @@ class TFFTAnalyzer {
         CompleteFrame(frame.data);
       }
       frame.position = p;
+    }
+  }
+
+  // PushSample for count samples read at the stride (0 repeats one sample),
+  // with the same result; the samples up to the next completed frame go into
+  // each frame in one run.
+  void PushSamples(const TSample* x, std::ptrdiff_t stride, int count) {
+    if (count <= 0) return;
+    m_samplesSinceUpdate += count;
+    const int n = m_fftSize;
+    const int frames = m_frames.size;
+    const TCompute* window = m_window.data;
+    for (int done = 0; done < count;) {
+      int run = count - done;
+      for (int w = 0; w < frames; ++w) run = std::min(run, n - m_frames.data[w].position);
+      const TSample* from = x + done * stride;
+      for (int w = 0; w < frames; ++w) {
+        CFFTLocalData& frame = m_frames.data[w];
+        const int p = frame.position;
+        const int skip = p < 0 ? std::min(-p, run) : 0;
+        const int stored = run - skip;
+        if (stored > 0) {
+          TCompute* to = frame.data + (p + skip);
+          const TCompute* weights = window + (p + skip);
+          const TSample* source = from + skip * stride;
+          if (stride == 1) {
+            for (int j = 0; j < stored; ++j) to[j] = TCompute(source[j]) * weights[j];
+          } else {
+            for (int j = 0; j < stored; ++j) to[j] = TCompute(source[j * stride]) * weights[j];
+          }
+        }
+        frame.position = p + run;
+      }
+      for (int w = 0; w < frames; ++w) {
+        CFFTLocalData& frame = m_frames.data[w];
+        if (frame.position != n) continue;
+        frame.position = 0;
+        CompleteFrame(frame.data);
+      }
+      done += run;
     }
   }
 

@@ -207,9 +207,7 @@ void CSpectrumAnalyzer::OnProcess(const Containers::IConstVector<IAudioStream>& 
     const IAudioStream* input = inputs.GetAt(channel);
     const float* samples = input != nullptr ? input->GetData() : nullptr;
     if (samples == nullptr) continue;
-    const long stride = input->GetStride();
-    CAnalyzer& analyzer = m_analyzers[std::size_t(channel)];
-    for (int i = 0; i < sampleCount; ++i) analyzer.PushSample(samples[i * stride]);
+    m_analyzers[std::size_t(channel)].PushSamples(samples, input->GetStride(), sampleCount);
   }
   if (variations != nullptr) UpdateInputs(variations->GetEndProperties());
 }

@@ -76,6 +76,24 @@ TEST(FFTAnalyzer, FramesStartOneHopApartAndCompleteEveryHop) {
   }
 }
 
+// Blocks give what the same samples give one at a time, also when several
+// frames complete within one block and when the samples are strided.
+TEST(FFTAnalyzer, BlocksMatchSampleBySamplePushing) {
+  for (int block : {1, 7, 256, 1000, 5000}) {
+    SCOPED_TRACE(block);
+    CConfigured single(1024, 6, 0.0, 3000.0), blocks(1024, 6, 0.0, 3000.0);
+    std::vector<float> samples(2 * 6000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(std::sin(0.013 * i * i / 200.0));
+    for (int i = 0; i < 6000; ++i) single.analyzer.PushSample(samples[std::size_t(2 * i)]);
+    for (int first = 0; first < 6000; first += block)
+      blocks.analyzer.PushSamples(samples.data() + 2 * first, 2, std::min(block, 6000 - first));
+    EXPECT_EQ(blocks.analyzer.GetSamplesSinceUpdate(), single.analyzer.GetSamplesSinceUpdate());
+    for (int w = 0; w < 6; ++w) EXPECT_EQ(blocks.analyzer.GetFrame(w).position, single.analyzer.GetFrame(w).position);
+    for (int k = 0; k < single.analyzer.GetSpectrum().size; ++k)
+      ASSERT_EQ(blocks.Power(k), single.Power(k)) << "bin " << k;
+  }
+}
+
 TEST(FFTAnalyzer, BinsReachTheHighestFrequencyAtWholeBinSteps) {
   CConfigured s(2048, 1);
   const CTable& table = s.analyzer.instantTable.GetTable();
