@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
@@ -41,31 +42,32 @@ struct CPackage {
   std::vector<double> a;
 };
 
-void BM_RealDFT(benchmark::State& state) {
-  const int n = int(state.range(0));
-  CPackage package(n);
-  std::vector<double> data(package.a.size());
+// Times transform (on n doubles) once per iteration, each time on a fresh
+// copy of the input.
+template <class Transform>
+void TimeOnCopies(benchmark::State& state, const std::vector<double>& input, Transform transform) {
+  std::vector<double> data(input.size());
   for (auto _ : state) {
-    std::memcpy(data.data(), package.a.data(), sizeof(double) * data.size());
-    RealDFT(n, 1, data.data(), package.ip.data(), package.w.data());
-    RealDFT(n, -1, data.data(), package.ip.data(), package.w.data());
+    std::memcpy(data.data(), input.data(), sizeof(double) * data.size());
+    transform(data.data());
     benchmark::DoNotOptimize(data.data());
   }
   Bench::SetItemsPerIteration(state, 1);
 }
 
+void BM_RealDFT(benchmark::State& state) {
+  const int n = int(state.range(0));
+  CPackage package(n);
+  TimeOnCopies(state, package.a, [&](double* a) {
+    RealDFT(n, 1, a, package.ip.data(), package.w.data());
+    RealDFT(n, -1, a, package.ip.data(), package.w.data());
+  });
+}
+
 void BM_ComplexDFT(benchmark::State& state) {
   const int n = int(state.range(0));
   CPackage package(n);
-  ComplexDFT(n, 1, package.a.data(), package.ip.data(), package.w.data());
-  package.a = Input(n);
-  std::vector<double> data(package.a.size());
-  for (auto _ : state) {
-    std::memcpy(data.data(), package.a.data(), sizeof(double) * data.size());
-    ComplexDFT(n, 1, data.data(), package.ip.data(), package.w.data());
-    benchmark::DoNotOptimize(data.data());
-  }
-  Bench::SetItemsPerIteration(state, 1);
+  TimeOnCopies(state, package.a, [&](double* a) { ComplexDFT(n, 1, a, package.ip.data(), package.w.data()); });
 }
 
 // The floor: the radix-2 transform of n/2 complex points, as in textbooks.
@@ -155,30 +157,16 @@ class CRadix2 {
 };
 
 void BM_RealFloor(benchmark::State& state) {
-  const int n = int(state.range(0));
-  const CRadix2 radix2(n);
-  const std::vector<double> input = Input(n);
-  std::vector<double> data(input.size());
-  for (auto _ : state) {
-    std::memcpy(data.data(), input.data(), sizeof(double) * data.size());
-    radix2.RealForward(data.data());
-    radix2.RealInverse(data.data());
-    benchmark::DoNotOptimize(data.data());
-  }
-  Bench::SetItemsPerIteration(state, 1);
+  const CRadix2 radix2(int(state.range(0)));
+  TimeOnCopies(state, Input(int(state.range(0))), [&](double* a) {
+    radix2.RealForward(a);
+    radix2.RealInverse(a);
+  });
 }
 
 void BM_ComplexFloor(benchmark::State& state) {
-  const int n = int(state.range(0));
-  const CRadix2 radix2(n);
-  const std::vector<double> input = Input(n);
-  std::vector<double> data(input.size());
-  for (auto _ : state) {
-    std::memcpy(data.data(), input.data(), sizeof(double) * data.size());
-    radix2.Complex(data.data(), 1);
-    benchmark::DoNotOptimize(data.data());
-  }
-  Bench::SetItemsPerIteration(state, 1);
+  const CRadix2 radix2(int(state.range(0)));
+  TimeOnCopies(state, Input(int(state.range(0))), [&](double* a) { radix2.Complex(a, 1); });
 }
 
 void BM_RealFFTW(benchmark::State& state) {
@@ -203,19 +191,24 @@ void BM_RealFFTW(benchmark::State& state) {
   Bench::SetItemsPerIteration(state, 1);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) { b->RangeMultiplier(2)->Range(32, 65536)->ArgName("n"); }
-
-BENCHMARK(BM_RealDFT)->Apply(Sizes);
-BENCHMARK(BM_RealFloor)->Apply(Sizes);
-BENCHMARK(BM_RealFFTW)->Apply(Sizes);
-BENCHMARK(BM_ComplexDFT)->Apply(Sizes);
-BENCHMARK(BM_ComplexFloor)->Apply(Sizes);
+// Each size on every side, one after the other, so that a change in the
+// machine's load between sizes weighs on all sides alike.
+void RegisterSizes() {
+  typedef void (*CFunction)(benchmark::State&);
+  const std::pair<const char*, CFunction> sides[] = {
+      {"BM_RealDFT", BM_RealDFT},       {"BM_RealFloor", BM_RealFloor},         {"BM_RealFFTW", BM_RealFFTW},
+      {"BM_ComplexDFT", BM_ComplexDFT}, {"BM_ComplexFloor", BM_ComplexFloor},
+  };
+  for (int n = 32; n <= 65536; n *= 2)
+    for (const auto& side : sides) benchmark::RegisterBenchmark(side.first, side.second)->Arg(n)->ArgName("n");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterSizes();
   Bench::CRatioReporter reporter(
       {{"BM_RealDFT", "BM_RealFloor"}, {"BM_RealDFT", "BM_RealFFTW"}, {"BM_ComplexDFT", "BM_ComplexFloor"}},
       "transform");

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
@@ -179,18 +180,24 @@ void BM_Floor(benchmark::State& state) {
   Report(state);
 }
 
-void Cases(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{7, 10}, {100, 200}, {44100, 96000}})->ArgNames({"precision", "speed", "rate"});
+// Each case on both sides, one after the other, so that a change in the
+// machine's load between cases weighs on both alike.
+void RegisterCases() {
+  for (int precision : {7, 10})
+    for (int speed : {100, 200})
+      for (int rate : {44100, 96000})
+        for (auto side : {std::make_pair("BM_Analyzer", &BM_Analyzer), std::make_pair("BM_Floor", &BM_Floor)})
+          benchmark::RegisterBenchmark(side.first, side.second)
+              ->Args({precision, speed, rate})
+              ->ArgNames({"precision", "speed", "rate"});
 }
-
-BENCHMARK(BM_Analyzer)->Apply(Cases);
-BENCHMARK(BM_Floor)->Apply(Cases);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterCases();
   Bench::CRatioReporter reporter({{"BM_Analyzer", "BM_Floor"}}, "stereo sample");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

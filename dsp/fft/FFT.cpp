@@ -15,23 +15,25 @@ namespace {
 
 [[maybe_unused]] bool IsTransformSize(int n) { return n >= 2 && (n & (n - 1)) == 0; }
 
-// The cosine transforms of size n on tables already built: type III for
-// isgn >= 0, type II otherwise. Both go through the real DFT of size n
-// around a rotation of the pairs (a[j], a[n-j]) by the angle pi j/(2n)
-// (c[kk] = cos(pi j/(2n))/2 with kk = j nc/n), in their own order: type II
-// folds the samples into the pairs of an inverse real DFT, runs it and
-// rotates; type III rotates, runs the forward real DFT and unfolds.
-void CosineCore(int n, int isgn, double* a, const int* ip, const double* w) {
+// The cosine (S = 1) and sine (S = -1) transforms of size n on tables
+// already built: type III for isgn >= 0, type II otherwise. Both go through
+// the real DFT of size n around a rotation of the pairs (a[j], a[n-j]) by
+// the angle pi j/(2n) (c[kk] = cos(pi j/(2n))/2 with kk = j nc/n), in their
+// own order: type II folds the samples into the pairs of an inverse real DFT,
+// runs it and rotates; type III rotates, runs the forward real DFT and
+// unfolds. The sine transforms differ from the cosine ones only in signs.
+template <int S>
+void CosineOrSineCore(int n, int isgn, double* a, const int* ip, const double* w) {
   const int nc = ip[1];
   const double* c = w + ip[0];
   if (isgn < 0) {
     const double last = a[n - 1];
     for (int j = n - 2; j >= 2; j -= 2) {
-      a[j + 1] = a[j] - a[j - 1];
-      a[j] += a[j - 1];
+      a[j + 1] = S * a[j] - a[j - 1];
+      a[j] += S * a[j - 1];
     }
-    a[1] = a[0] - last;
-    a[0] += last;
+    a[1] = a[0] - S * last;
+    a[0] += S * last;
     RealBackwardPairs(n, a, ip, w, nc, c);
   }
 
@@ -41,8 +43,8 @@ void CosineCore(int n, int isgn, double* a, const int* ip, const double* w) {
     kk += step;
     const int k = n - j;
     const double wr = c[kk] - c[nc - kk], wi = c[kk] + c[nc - kk];
-    const double x = wr * a[j] + wi * a[k];
-    a[k] = wi * a[j] - wr * a[k];
+    const double x = S * wr * a[j] + wi * a[k];
+    a[k] = wi * a[j] - S * wr * a[k];
     a[j] = x;
   }
   a[n / 2] *= c[0];
@@ -52,51 +54,16 @@ void CosineCore(int n, int isgn, double* a, const int* ip, const double* w) {
     const double x0 = a[0], x1 = a[1];
     a[0] = x0 + x1;
     for (int j = 2; j < n; j += 2) {
-      a[j - 1] = a[j] - a[j + 1];
-      a[j] += a[j + 1];
+      a[j - 1] = S * a[j] - a[j + 1];
+      a[j] += S * a[j + 1];
     }
-    a[n - 1] = x0 - x1;
+    a[n - 1] = S * (x0 - x1);
   }
 }
 
-// The sine transforms, as the cosine ones with the sine fold and rotation.
-void SineCore(int n, int isgn, double* a, const int* ip, const double* w) {
-  const int nc = ip[1];
-  const double* c = w + ip[0];
-  if (isgn < 0) {
-    const double last = a[n - 1];
-    for (int j = n - 2; j >= 2; j -= 2) {
-      a[j + 1] = -a[j] - a[j - 1];
-      a[j] -= a[j - 1];
-    }
-    a[1] = a[0] + last;
-    a[0] -= last;
-    RealBackwardPairs(n, a, ip, w, nc, c);
-  }
+void CosineCore(int n, int isgn, double* a, const int* ip, const double* w) { CosineOrSineCore<1>(n, isgn, a, ip, w); }
 
-  const int step = nc / n;
-  int kk = 0;
-  for (int j = 1; j < n / 2; ++j) {
-    kk += step;
-    const int k = n - j;
-    const double wr = c[kk] - c[nc - kk], wi = c[kk] + c[nc - kk];
-    const double x = wi * a[k] - wr * a[j];
-    a[k] = wi * a[j] + wr * a[k];
-    a[j] = x;
-  }
-  a[n / 2] *= c[0];
-
-  if (isgn >= 0) {
-    RealForwardPairs(n, a, ip, w, nc, c);
-    const double x0 = a[0], x1 = a[1];
-    a[0] = x0 + x1;
-    for (int j = 2; j < n; j += 2) {
-      a[j - 1] = -a[j] - a[j + 1];
-      a[j] -= a[j + 1];
-    }
-    a[n - 1] = x1 - x0;
-  }
-}
+void SineCore(int n, int isgn, double* a, const int* ip, const double* w) { CosineOrSineCore<-1>(n, isgn, a, ip, w); }
 
 // Type I cosine transform of p[0 .. m] with m + 1 values of scratch at q
 // reaching from q[0] to q[m/2] (and more below for the smaller sizes): the
