@@ -17,6 +17,8 @@ packages=(
   libpng-dev zlib1g-dev libglu1-mesa-dev
   # platform layer dependencies
   libfreetype-dev fonts-dejavu-core libpixman-1-dev libosmesa6-dev libsndfile1-dev
+  # for benchmarks only: the reference FFT the FFT benchmark compares with
+  libfftw3-dev
 )
 
 missing=()

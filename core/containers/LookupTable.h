@@ -106,9 +106,16 @@ class TLookupTable : public virtual Containers::ICount {
   }
 
   // Copies the count, every entry (guards included), the range and the scale.
-  void Assign(const TLookupTable& other) {
+  // Without allowShrink the storage is kept when the other table is smaller:
+  // the copy then allocates only when it needs more room than it has.
+  void Assign(const TLookupTable& other, bool allowShrink = true) {
+    if (allowShrink) {
+      m_entries = other.m_entries;
+    } else {
+      m_entries.SetSize(other.m_entries.size, false);
+      TMemoryCopier<T>::Copy(m_entries.data, other.m_entries.data, other.m_entries.size);
+    }
     m_count = other.m_count;
-    m_entries = other.m_entries;
     m_values = m_entries.data;
     m_min = other.m_min;
     m_max = other.m_max;
@@ -119,14 +126,28 @@ class TLookupTable : public virtual Containers::ICount {
 
   // Resizes to count samples keeping the existing entries; new entries are 0.
   // Nothing is resampled. A negative count counts as 0.
-  void SetCount(int count) override {
+  void SetCount(int count) override { Resize(count, true); }
+
+  // SetCount that, without allowShrink, keeps the storage when the table
+  // shrinks, so that growing back to an earlier size does not allocate.
+  void Resize(int count, bool allowShrink) {
     if (count < 0) count = 0;
     const int oldSize = m_entries.size;
     m_count = count;
-    m_entries.SetSize(count + kGuards, true);
+    m_entries.SetSize(count + kGuards, allowShrink);
     m_values = m_entries.data;
     for (int i = oldSize; i < m_entries.size; ++i) m_values[i] = T(0);
     UpdateScale();
+  }
+
+  // Makes room for count samples without changing the table, so that a later
+  // Resize or Assign up to that count allocates nothing.
+  void Reserve(int count) {
+    if (count + kGuards <= m_entries.capacity) return;
+    const int size = m_entries.size;
+    m_entries.SetSize(count + kGuards, false);
+    m_entries.SetSize(size, false);
+    m_values = m_entries.data;
   }
 
   T GetMin() const { return m_min; }

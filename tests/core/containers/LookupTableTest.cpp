@@ -101,6 +101,34 @@ TYPED_TEST(LookupTableCommon, CopiesAreIndependent) {
   EXPECT_EQ(copy.GetScale(), assigned.GetScale());
 }
 
+// Without shrinking, a table keeps its storage when it gets fewer samples,
+// so that coming back to a size it had allocates nothing; Reserve makes the
+// room beforehand and changes nothing else.
+TEST(LookupTable, KeepsItsStorageWhenNotAllowedToShrink) {
+  DoubleSpline table = Make<DoubleSpline>({1, 2, 3, 4, 5, 6, 7, 8}, 0, 7);
+  const double* storage = table.GetEntries();
+  table.Resize(3, false);
+  EXPECT_EQ(table.GetEntries(), storage);
+  EXPECT_EQ(3, table.GetCount());
+  EXPECT_DOUBLE_EQ(2.0 / 7.0, table.GetScale());
+  table.Resize(8, false);
+  EXPECT_EQ(table.GetEntries(), storage);
+
+  const DoubleSpline small = Make<DoubleSpline>({9, 10}, 0, 1);
+  table.Assign(small, false);
+  EXPECT_EQ(table.GetEntries(), storage);
+  EXPECT_EQ(Entries(small), Entries(table));
+  EXPECT_EQ(1, table.GetMax());
+
+  DoubleSpline reserved = Make<DoubleSpline>({4, 5}, 0, 1);
+  reserved.Reserve(100);
+  const double* room = reserved.GetEntries();
+  EXPECT_EQ((std::vector<double>{4, 4, 5, 5, 5}), Entries(reserved));
+  reserved.Assign(Make<DoubleSpline>(std::vector<double>(100, 1.0), 0, 1), false);
+  EXPECT_EQ(reserved.GetEntries(), room);
+  EXPECT_EQ(100, reserved.GetCount());
+}
+
 TEST(LookupTable, NearestRoundsToTheNearestSample) {
   FloatNearest table = Make<FloatNearest>({10, 11, 12, 13, 14}, -1, 1);
   EXPECT_EQ(2, table.GetScale());
