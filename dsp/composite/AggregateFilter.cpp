@@ -36,7 +36,8 @@ template <class V>
 void ShareItems(int group, const Containers::IConstValueVector<V>& own, CFilterProperties& target,
                 Containers::IValueVector<V>& targetValues, bool flagged) {
   const int count = own.GetCount();
-  target.SetCount(group, count);
+  if (target.GetCount(group) != count) target.SetCount(group, count);
+  if (count == 0) return;
   Containers::IVector<Core::IDirty>& flags = target.GetChanges(group);
   for (int k = 0; k < count; ++k) {
     targetValues.SetValue(k, own.GetValue(k));
@@ -177,6 +178,44 @@ void Gather(const CMembers& members, const Entries& entries, Values& values, IFi
   }
 }
 
+typedef CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> CFlags;
+CFlags* const kNoFlags = nullptr;
+
+// Room for one more entry's value.
+void Grow(CDynamicParamsValues& values, int count) { values.SetCount(count); }
+void Grow(Containers::ValueVector<const char*>& values, int count) {
+  values.SetCount(count);
+  values.SetValue(count - 1, nullptr);
+}
+template <class T>
+void Grow(Containers::TPointersValueVector<const T>& values, int count) {
+  values.SetPointerCount(count);
+}
+
+// Exposes output index of the last member's list of a kind (see MapEach),
+// its value read at once; with takeDirty, a set flag of the member moves to
+// the new entry.
+template <class V, class I, class C, class Entries, class Values>
+void MapOutput(const CMembers& members, Entries& entries, TOwnedDescriptions<C, I>& own, Values& values,
+               CFlags* flags, bool takeDirty, const TOutputKind<V, I>& kind, int index, const I* description) {
+  IFilter* filter = members.empty() ? nullptr : members.back()->GetFilter();
+  if (filter == nullptr ||
+      !AddOutputEntry(entries, own, (filter->*kind.info)(), int(members.size()) - 1, index, description))
+    return;
+  const int entry = entries.info.GetCount() - 1;
+  Grow(values, entry + 1);
+  if (flags != nullptr) flags->SetCount(entry + 1);
+  Gather(members, entries, values, takeDirty ? flags : nullptr, kind, entry, true);
+}
+
+// MapEach over the last member's list of a kind, when it has a filter.
+template <class C, class I, class Map>
+void MapAllOf(const CMembers& members, const Containers::IConstVector<I>& (IFilter::*list)() const,
+              const char* prefix, const char* suffix, Map map) {
+  const IFilter* filter = members.empty() ? nullptr : members.back()->GetFilter();
+  if (filter != nullptr) MapEach<C>((filter->*list)(), prefix, suffix, map);
+}
+
 }  // namespace
 
 // Members.
@@ -245,7 +284,7 @@ void CAggregateFilter::CFilterItem::BuildProperties(const IConstFilterProperties
     m_bypassManager->SetBypass(values.GetValue(m_bypassParamIndex) < 0.5);
 
   const int count = int(m_mappers.size());
-  target.SetCount(kParamsGroup, count);
+  if (target.GetCount(kParamsGroup) != count) target.SetCount(kParamsGroup, count);
   Containers::IValueVector<double>& targetValues = target.GetParamsValues();
   Containers::IVector<Core::IDirty>& targetChanges = target.GetChanges(kParamsGroup);
   for (int j = 0; j < count; ++j) {
@@ -280,7 +319,7 @@ void CAggregateFilter::CFilterItem::BuildVariations(const IConstFilterProperties
   CFilterPropertiesVariations::CChangeList& list = target.GetChangeList(kParamsGroup);
   const int vectors = changes.GetCount();
   const int count = int(m_mappers.size());
-  list.GetVector().SetSize(vectors, false);
+  if (list.GetCount() != vectors) list.GetVector().SetSize(vectors, false);
   int kept = 0;
   for (int v = 0; v < vectors; ++v) {
     CDynamicParamsValues& ramp = list.GetItem(v);
@@ -297,9 +336,11 @@ void CAggregateFilter::CFilterItem::BuildVariations(const IConstFilterProperties
     if (moving) kept = v + 1;
   }
   // Trailing vectors that move nothing are dropped.
-  list.GetVector().SetSize(kept, false);
-  for (int group = kStringsGroup; group < kFilterPropertiesGroupCount; ++group)
-    target.GetChangeList(group).GetVector().SetSize(0, false);
+  if (kept != vectors) list.GetVector().SetSize(kept, false);
+  for (int group = kStringsGroup; group < kFilterPropertiesGroupCount; ++group) {
+    CFilterPropertiesVariations::CChangeList& other = target.GetChangeList(group);
+    if (other.GetCount() != 0) other.GetVector().SetSize(0, false);
+  }
 }
 
 void CAggregateFilter::CFilterItem::Process(const CProcessBlock& block) {
@@ -466,124 +507,71 @@ void CAggregateFilter::MapInputParam(int index, const IConstParamInfo* descripti
 }
 
 void CAggregateFilter::MapAllInputParams(const char* prefix, const char* suffix) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr) return;
-  MapEach<CParamInfo>(item->GetFilter()->GetInputParamsInfo(), prefix, suffix,
-                      [this](int k, const IConstParamInfo* description) { MapInputParam(k, description); });
+  MapAllOf<CParamInfo>(m_members, &IFilter::GetInputParamsInfo, prefix, suffix,
+                       [this](int k, const IConstParamInfo* description) { MapInputParam(k, description); });
 }
 
 void CAggregateFilter::MapOutputParam(int index, const IConstParamInfo* description) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr || !AddOutputEntry(m_outputParams, m_ownParams, item->GetFilter()->GetOutputParamsInfo(),
-                                         GetMemberCount() - 1, index, description))
-    return;
-  const int entry = m_outputParams.info.GetCount() - 1;
-  m_outputParamsValues.SetCount(entry + 1);
-  Gather(m_members, m_outputParams, m_outputParamsValues, nullptr, kOutputParams, entry, true);
+  MapOutput(m_members, m_outputParams, m_ownParams, m_outputParamsValues, kNoFlags, false, kOutputParams, index,
+            description);
 }
 
 void CAggregateFilter::MapAllOutputParams(const char* prefix, const char* suffix) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr) return;
-  MapEach<CParamInfo>(item->GetFilter()->GetOutputParamsInfo(), prefix, suffix,
-                      [this](int k, const IConstParamInfo* description) { MapOutputParam(k, description); });
+  MapAllOf<CParamInfo>(m_members, kOutputParams.info, prefix, suffix,
+                       [this](int k, const IConstParamInfo* description) { MapOutputParam(k, description); });
 }
 
 void CAggregateFilter::MapPrivateOutputParam(int index, const IConstParamInfo* description) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr ||
-      !AddOutputEntry(m_privateOutputParams, m_ownParams, item->GetFilter()->GetPrivateOutputParamsInfo(),
-                      GetMemberCount() - 1, index, description))
-    return;
-  const int entry = m_privateOutputParams.info.GetCount() - 1;
-  m_privateOutputParamsValues.SetCount(entry + 1);
-  Gather(m_members, m_privateOutputParams, m_privateOutputParamsValues, nullptr, kPrivateOutputParams, entry, true);
+  MapOutput(m_members, m_privateOutputParams, m_ownParams, m_privateOutputParamsValues, kNoFlags, false,
+            kPrivateOutputParams, index, description);
 }
 
 void CAggregateFilter::MapAllPrivateOutputParams(const char* prefix, const char* suffix) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr) return;
-  MapEach<CParamInfo>(item->GetFilter()->GetPrivateOutputParamsInfo(), prefix, suffix,
-                      [this](int k, const IConstParamInfo* description) { MapPrivateOutputParam(k, description); });
+  MapAllOf<CParamInfo>(m_members, kPrivateOutputParams.info, prefix, suffix,
+                       [this](int k, const IConstParamInfo* description) { MapPrivateOutputParam(k, description); });
 }
 
 void CAggregateFilter::MapOutputString(int index, const IConstStringInfo* description) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr || !AddOutputEntry(m_outputStrings, m_ownStrings, item->GetFilter()->GetOutputStringsInfo(),
-                                         GetMemberCount() - 1, index, description))
-    return;
-  const int entry = m_outputStrings.info.GetCount() - 1;
-  m_outputStringsValues.SetCount(entry + 1);
-  m_outputStringsValues.SetValue(entry, nullptr);
-  m_outputStringsDirty.SetCount(entry + 1);
-  Gather(m_members, m_outputStrings, m_outputStringsValues, nullptr, kOutputStrings, entry, true);
+  MapOutput(m_members, m_outputStrings, m_ownStrings, m_outputStringsValues, &m_outputStringsDirty, false,
+            kOutputStrings, index, description);
 }
 
 void CAggregateFilter::MapAllOutputStrings(const char* prefix, const char* suffix) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr) return;
-  MapEach<DataModel::Objects::CStringInfo>(
-      item->GetFilter()->GetOutputStringsInfo(), prefix, suffix,
+  MapAllOf<DataModel::Objects::CStringInfo>(
+      m_members, kOutputStrings.info, prefix, suffix,
       [this](int k, const IConstStringInfo* description) { MapOutputString(k, description); });
 }
 
 void CAggregateFilter::MapOutputCurve(int index, const IConstCurveInfo* description) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr || !AddOutputEntry(m_outputCurves, m_ownCurves, item->GetFilter()->GetOutputCurvesInfo(),
-                                         GetMemberCount() - 1, index, description))
-    return;
-  const int entry = m_outputCurves.info.GetCount() - 1;
-  m_outputCurvesValues.SetPointerCount(entry + 1);
-  m_outputCurvesDirty.SetCount(entry + 1);
-  Gather(m_members, m_outputCurves, m_outputCurvesValues, &m_outputCurvesDirty, kOutputCurves, entry, true);
+  MapOutput(m_members, m_outputCurves, m_ownCurves, m_outputCurvesValues, &m_outputCurvesDirty, true, kOutputCurves,
+            index, description);
 }
 
 void CAggregateFilter::MapAllOutputCurves(const char* prefix, const char* suffix) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr) return;
-  MapEach<DataModel::Objects::CCurveInfo>(
-      item->GetFilter()->GetOutputCurvesInfo(), prefix, suffix,
+  MapAllOf<DataModel::Objects::CCurveInfo>(
+      m_members, kOutputCurves.info, prefix, suffix,
       [this](int k, const IConstCurveInfo* description) { MapOutputCurve(k, description); });
 }
 
 void CAggregateFilter::MapOutputSurface(int index, const IConstSurfaceInfo* description) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr ||
-      !AddOutputEntry(m_outputSurfaces, m_ownSurfaces, item->GetFilter()->GetOutputSurfacesInfo(),
-                      GetMemberCount() - 1, index, description))
-    return;
-  const int entry = m_outputSurfaces.info.GetCount() - 1;
-  m_outputSurfacesValues.SetPointerCount(entry + 1);
-  m_outputSurfacesDirty.SetCount(entry + 1);
-  Gather(m_members, m_outputSurfaces, m_outputSurfacesValues, &m_outputSurfacesDirty, kOutputSurfaces, entry, true);
+  MapOutput(m_members, m_outputSurfaces, m_ownSurfaces, m_outputSurfacesValues, &m_outputSurfacesDirty, true,
+            kOutputSurfaces, index, description);
 }
 
 void CAggregateFilter::MapAllOutputSurfaces(const char* prefix, const char* suffix) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr) return;
-  MapEach<DataModel::Objects::CSurfaceInfo>(
-      item->GetFilter()->GetOutputSurfacesInfo(), prefix, suffix,
+  MapAllOf<DataModel::Objects::CSurfaceInfo>(
+      m_members, kOutputSurfaces.info, prefix, suffix,
       [this](int k, const IConstSurfaceInfo* description) { MapOutputSurface(k, description); });
 }
 
 void CAggregateFilter::MapOutputCustomProperty(int index, const IConstCustomPropertyInfo* description) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr || !AddOutputEntry(m_outputCustomProperties, m_ownCustomProperties,
-                                         item->GetFilter()->GetOutputCustomPropertiesInfo(), GetMemberCount() - 1,
-                                         index, description))
-    return;
-  const int entry = m_outputCustomProperties.info.GetCount() - 1;
-  m_outputCustomPropertiesValues.SetPointerCount(entry + 1);
-  m_outputCustomPropertiesDirty.SetCount(entry + 1);
-  Gather(m_members, m_outputCustomProperties, m_outputCustomPropertiesValues, &m_outputCustomPropertiesDirty,
-         kOutputCustomProperties, entry, true);
+  MapOutput(m_members, m_outputCustomProperties, m_ownCustomProperties, m_outputCustomPropertiesValues,
+            &m_outputCustomPropertiesDirty, true, kOutputCustomProperties, index, description);
 }
 
 void CAggregateFilter::MapAllOutputCustomProperties(const char* prefix, const char* suffix) {
-  CFilterItem* item = LastMemberWithFilter();
-  if (item == nullptr) return;
-  MapEach<DataModel::Objects::CCustomPropertyInfo>(
-      item->GetFilter()->GetOutputCustomPropertiesInfo(), prefix, suffix,
+  MapAllOf<DataModel::Objects::CCustomPropertyInfo>(
+      m_members, kOutputCustomProperties.info, prefix, suffix,
       [this](int k, const IConstCustomPropertyInfo* description) { MapOutputCustomProperty(k, description); });
 }
 

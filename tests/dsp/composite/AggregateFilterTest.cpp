@@ -18,9 +18,10 @@ using namespace Pollux::Audio::DSP;
 using Pollux::DataModel::Objects::CCurveInfo;
 using Pollux::DataModel::Objects::CParamInfo;
 using Pollux::DataModel::Objects::IConstParamInfo;
-using TestSupport::CChannelBuffers;
 using TestSupport::CMemberFilter;
-using TestSupport::MakeBlock;
+using TestSupport::InitializeFilter;
+using TestSupport::RunConstantBlock;
+using TestSupport::UpdateInputsWithDefaults;
 
 namespace {
 
@@ -36,27 +37,6 @@ std::string ValueText(const IConstParamInfo& info, double value) {
   std::string result = text != nullptr ? text : "";
   delete[] text;
   return result;
-}
-
-void Initialize(IFilter& filter, int maxBlock = 64) {
-  CFilterSetup setup;
-  setup.maxBlockSize = maxBlock;
-  filter.Initialize(44100.0, setup);
-}
-
-// The aggregate's input values at their defaults, no flag set.
-void UpdateWithDefaults(IFilter& filter) {
-  CFilterProperties values;
-  CopyFilterProperties(values, filter);
-  values.ClearChanges();
-  filter.UpdateInputs(values);
-}
-
-// One block of a constant mono input; channel 0 of the outputs.
-float RunOnce(IFilter& filter, float input) {
-  CChannelBuffers in(1, 8, input), out(1, 8, -7.0f);
-  filter.Process(MakeBlock(&in.Streams(), &out.Streams(), 8));
-  return out.At(0, 7);
 }
 
 }  // namespace
@@ -85,9 +65,9 @@ TEST(AggregateFilter, AMemberAddedAloneExposesNothingAndRunsWithItsDefaultsOrCon
     chain.SetParamValue(2, 9.0);   // beyond the member's two parameters
     chain.SetParamValue(-1, 9.0);
     EXPECT_EQ(chain.GetInputParamsInfo().GetCount(), 0);
-    Initialize(chain);
-    UpdateWithDefaults(chain);
-    EXPECT_FLOAT_EQ(RunOnce(chain, 2.0f), c.expected) << c.setConstant;
+    InitializeFilter(chain);
+    UpdateInputsWithDefaults(chain, false);
+    EXPECT_FLOAT_EQ(RunConstantBlock(chain, 2.0f), c.expected) << c.setConstant;
   }
 }
 
@@ -226,9 +206,9 @@ TEST(AggregateFilter, MembersBeyondTheReservedRoomLeaveEveryEntryValid) {
   EXPECT_EQ(Names(chain.GetInputParamsInfo())[0], "Gain");
   EXPECT_EQ(Names(chain.GetInputParamsInfo())[9], "D Gain");
   EXPECT_EQ(&chain.GetOutputCurvesValues().GetValue(0), firstCurve);
-  Initialize(chain);
-  UpdateWithDefaults(chain);
-  EXPECT_FLOAT_EQ(RunOnce(chain, 1.0f), 1.0f);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, false);
+  EXPECT_FLOAT_EQ(RunConstantBlock(chain, 1.0f), 1.0f);
 }
 
 TEST(AggregateFilter, AClonesListsReferToItsOwnMembersAndOutliveTheSource) {
@@ -243,7 +223,7 @@ TEST(AggregateFilter, AClonesListsReferToItsOwnMembersAndOutliveTheSource) {
   source->AddFilter(new CMemberFilter(1, 1), true);
   source->MapInputParam(0, &renamed);
   source->SetBypassParam(2);
-  Initialize(*source);
+  InitializeFilter(*source);
 
   std::unique_ptr<IFilter> clone(source->Clone());
   const IFilter::IParamsInfo& inputs = clone->GetInputParamsInfo();
@@ -265,7 +245,7 @@ TEST(AggregateFilter, AClonesListsReferToItsOwnMembersAndOutliveTheSource) {
   values.Set(0, 2.0);
   values.Set(2, 1.0);
   values.Set(3, 2.0);
-  EXPECT_FLOAT_EQ(RunOnce(*clone, 1.0f), 4.0f);
+  EXPECT_FLOAT_EQ(RunConstantBlock(*clone, 1.0f), 4.0f);
   values.Set(2, 0.0);
-  EXPECT_FLOAT_EQ(RunOnce(*clone, 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(RunConstantBlock(*clone, 1.0f), 1.0f);
 }

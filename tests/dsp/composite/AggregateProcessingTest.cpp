@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 #include "dsp/composite/FilterChain.h"
-#include "dsp/streams/EmptyStreams.h"
 #include "tests/dsp/support/MemberFilter.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 #include "tests/support/AllocationCounter.h"
@@ -19,31 +17,10 @@ using TestSupport::CBlockVariations;
 using TestSupport::CChannelBuffers;
 using TestSupport::CInputValues;
 using TestSupport::CMemberFilter;
+using TestSupport::InitializeFilter;
 using TestSupport::MakeBlock;
-
-namespace {
-
-void Initialize(IFilter& filter, int maxBlock = 64) {
-  CFilterSetup setup;
-  setup.maxBlockSize = maxBlock;
-  filter.Initialize(44100.0, setup);
-}
-
-// The aggregate's input values at their defaults, flagged or not.
-void UpdateWithDefaults(IFilter& filter, bool flagged) {
-  CFilterProperties values;
-  CopyFilterProperties(values, filter);
-  if (!flagged) values.ClearChanges();
-  filter.UpdateInputs(values);
-}
-
-float RunOnce(IFilter& filter, float input, const IConstFilterPropertiesVariations* variations = nullptr) {
-  CChannelBuffers in(1, 8, input), out(1, 8, -7.0f);
-  filter.Process(MakeBlock(&in.Streams(), &out.Streams(), 8, variations));
-  return out.At(0, 7);
-}
-
-}  // namespace
+using TestSupport::RunConstantBlock;
+using TestSupport::UpdateInputsWithDefaults;
 
 TEST(AggregateFilterProcessing, ASwitchBelowHalfBypassesItsMember) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -56,17 +33,17 @@ TEST(AggregateFilterProcessing, ASwitchBelowHalfBypassesItsMember) {
       CFilterChain chain(1);
       chain.AddFilter(new CMemberFilter(1, 1, 2.0), true);
       chain.AddBypassParam("On", true);
-      Initialize(chain);
-      UpdateWithDefaults(chain, true);
+      InitializeFilter(chain);
+      UpdateInputsWithDefaults(chain, true);
       float output;
       if (throughBlock) {
         // A block's end value switches the member within that block.
         CBlockVariations variations(chain);
         variations.Change(0, c.value);
-        output = RunOnce(chain, 1.5f, &variations.Prepare(8));
+        output = RunConstantBlock(chain, 1.5f, &variations.Prepare(8));
       } else {
         CInputValues(chain).Set(0, c.value);
-        output = RunOnce(chain, 1.5f);
+        output = RunConstantBlock(chain, 1.5f);
       }
       EXPECT_FLOAT_EQ(output, c.bypassed ? 1.5f : 3.0f) << c.value << (throughBlock ? " in a block" : "");
     }
@@ -81,17 +58,17 @@ TEST(AggregateFilterProcessing, MembersSharingASwitchAreBypassedTogether) {
   chain.SetBypassParam(shared);
   chain.AddFilter(new CMemberFilter(1, 1, 5.0), true);
   chain.AddBypassParam("Own", true);
-  Initialize(chain);
-  UpdateWithDefaults(chain, true);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, true);
   CInputValues values(chain);
 
-  EXPECT_FLOAT_EQ(RunOnce(chain, 1.0f), 30.0f);
+  EXPECT_FLOAT_EQ(RunConstantBlock(chain, 1.0f), 30.0f);
   values.Set(shared, 0.0);
-  EXPECT_FLOAT_EQ(RunOnce(chain, 1.0f), 5.0f);
+  EXPECT_FLOAT_EQ(RunConstantBlock(chain, 1.0f), 5.0f);
   values.Set(1, 0.0);
-  EXPECT_FLOAT_EQ(RunOnce(chain, 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(RunConstantBlock(chain, 1.0f), 1.0f);
   values.Set(shared, 1.0);
-  EXPECT_FLOAT_EQ(RunOnce(chain, 1.0f), 6.0f);
+  EXPECT_FLOAT_EQ(RunConstantBlock(chain, 1.0f), 6.0f);
 }
 
 TEST(AggregateFilterProcessing, ANewMemberGetsEveryValueFlaggedOnceThenOnlyChangedExposedOnes) {
@@ -99,7 +76,7 @@ TEST(AggregateFilterProcessing, ANewMemberGetsEveryValueFlaggedOnceThenOnlyChang
   CFilterChain chain(1);
   chain.AddFilter(member, true);
   chain.MapInputParam(0);  // "Gain"; "Offset" stays constant
-  Initialize(chain);
+  InitializeFilter(chain);
   const int before = member->updateCount;
 
   const struct {
@@ -109,7 +86,7 @@ TEST(AggregateFilterProcessing, ANewMemberGetsEveryValueFlaggedOnceThenOnlyChang
     int flaggedItems;
   } steps[] = {{false, true, true, 2}, {false, false, false, 0}, {true, true, false, 0}};
   for (int s = 0; s < 3; ++s) {
-    UpdateWithDefaults(chain, steps[s].sourceFlagged);
+    UpdateInputsWithDefaults(chain, steps[s].sourceFlagged);
     EXPECT_EQ(member->updateCount, before + s + 1);
     EXPECT_EQ(member->updateParamCount, 2);
     EXPECT_EQ(member->updateFlags[0], steps[s].gainFlag) << s;
@@ -126,8 +103,8 @@ TEST(AggregateFilterProcessing, AParameterReachesOnlyTheMemberItWasMappedFrom) {
   chain.MapAllInputParams("A ");
   chain.AddFilter(b, true);
   chain.MapInputParam(1);
-  Initialize(chain);
-  UpdateWithDefaults(chain, false);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, false);
   CInputValues(chain).Set(0, 3.0);
 
   EXPECT_EQ(a->updateValues[0], 3.0);
@@ -135,7 +112,7 @@ TEST(AggregateFilterProcessing, AParameterReachesOnlyTheMemberItWasMappedFrom) {
   EXPECT_EQ(b->updateValues[0], 0.5);
   EXPECT_FALSE(b->updateFlags[0]);
   EXPECT_FALSE(b->updateFlags[1]);
-  EXPECT_FLOAT_EQ(RunOnce(chain, 1.0f), 1.5f);
+  EXPECT_FLOAT_EQ(RunConstantBlock(chain, 1.0f), 1.5f);
 }
 
 TEST(AggregateFilterProcessing, ChangeVectorsAreMappedAndTrailingQuietOnesDropped) {
@@ -150,7 +127,7 @@ TEST(AggregateFilterProcessing, ChangeVectorsAreMappedAndTrailingQuietOnesDroppe
     chain.MapInputParam(0);  // aggregate 0: the first member's gain
     chain.AddFilter(member, true);
     chain.MapInputParam(1);  // aggregate 1: this member's offset
-    Initialize(chain);
+    InitializeFilter(chain);
 
     CFilterPropertiesVariations variations;
     variations.SizeForFilter(chain, 3);
@@ -161,7 +138,7 @@ TEST(AggregateFilterProcessing, ChangeVectorsAreMappedAndTrailingQuietOnesDroppe
       list.GetItem(v).SetValue(0, 0.5);  // the other member's parameter moves in every vector
       list.GetItem(v).SetValue(1, c.steps[v]);
     }
-    RunOnce(chain, 1.0f, &variations);
+    RunConstantBlock(chain, 1.0f, &variations);
 
     ASSERT_EQ(member->lastChangeVectors, c.expected) << c.steps[0] << " " << c.steps[1] << " " << c.steps[2];
     for (int v = 0; v < c.expected; ++v) {
@@ -230,8 +207,8 @@ TEST(AggregateFilterProcessing, TheAudioPathAllocatesNothingOnceInitialized) {
   chain.AddFilter(analyser, true);
   chain.MapInputParam(0);
   chain.MapAllOutputCurves("C ");
-  Initialize(chain, n);
-  UpdateWithDefaults(chain, true);
+  InitializeFilter(chain, n);
+  UpdateInputsWithDefaults(chain, true);
 
   CChannelBuffers in(2, n, 0.5f), silent(2, n, 0.0f), out(2, n, 0.0f);
   CBlockVariations variations(chain);

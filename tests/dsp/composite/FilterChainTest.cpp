@@ -13,21 +13,11 @@ using namespace Pollux::Audio::DSP;
 using TestSupport::CChannelBuffers;
 using TestSupport::CInputValues;
 using TestSupport::CMemberFilter;
+using TestSupport::InitializeFilter;
 using TestSupport::MakeBlock;
+using TestSupport::UpdateInputsWithDefaults;
 
 namespace {
-
-void Initialize(IFilter& filter, int maxBlock = 64) {
-  CFilterSetup setup;
-  setup.maxBlockSize = maxBlock;
-  filter.Initialize(44100.0, setup);
-}
-
-void UpdateWithDefaults(IFilter& filter) {
-  CFilterProperties values;
-  CopyFilterProperties(values, filter);
-  filter.UpdateInputs(values);
-}
 
 CMemberFilter* Member(int inputs, int outputs, double gain = 1.0) { return new CMemberFilter(inputs, outputs, gain); }
 
@@ -60,8 +50,8 @@ TEST(FilterChain, AnAnalyserBeforeTheProcessorSeesTheHostInput) {
   CFilterChain chain(2);
   chain.AddFilter(analyser, true);
   chain.AddFilter(processor, true);
-  Initialize(chain);
-  UpdateWithDefaults(chain);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, true);
 
   CChannelBuffers in(2, 16, 0.25f), out(2, 16, 9.0f);
   in.At(1, 0) = 0.5f;
@@ -82,8 +72,8 @@ TEST(FilterChain, LaterMembersWorkOnTheOutputsInPlace) {
   chain.AddFilter(analyser, true);
   chain.AddFilter(last, true);
   chain.SetParamValue(1, 0.5);  // "Offset"
-  Initialize(chain);
-  UpdateWithDefaults(chain);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, true);
 
   CChannelBuffers in(2, 16, 0.25f), out(2, 16, 9.0f);
   chain.Process(MakeBlock(&in.Streams(), &out.Streams(), 16));
@@ -97,8 +87,8 @@ TEST(FilterChain, ANarrowFirstProducerLeavesTheInputOnTheOtherChannels) {
   CFilterChain chain(2);
   chain.AddFilter(Member(2, 1, 3.0), true);
   chain.AddFilter(Member(2, 2), true);  // passes both channels on unchanged
-  Initialize(chain);
-  UpdateWithDefaults(chain);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, true);
 
   CChannelBuffers in(2, 16, 0.5f), out(2, 16, 9.0f);
   in.Fill(0.25f);
@@ -117,8 +107,8 @@ TEST(FilterChain, OnSilenceASoundingMemberFeedsTheLaterOnesAsAudio) {
   chain.AddFilter(ringing, true);
   chain.SetParamValue(1, 0.25);  // sounds on silence while its tail lasts
   chain.AddFilter(second, true);
-  Initialize(chain);
-  UpdateWithDefaults(chain);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, true);
 
   CChannelBuffers silent(2, 16, 0.0f), out(2, 16, 9.0f);
   const int processed = second->processCount;
@@ -142,8 +132,8 @@ TEST(FilterChain, ANarrowProducerSoundingOnSilenceLeavesSilenceOnTheOtherChannel
   chain.AddFilter(ringing, true);
   chain.SetParamValue(1, 0.25);
   chain.AddFilter(Member(2, 2), true);
-  Initialize(chain);
-  UpdateWithDefaults(chain);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, true);
 
   // Left in the output buffers from an earlier block, never to be heard.
   CChannelBuffers silent(2, 16, 0.0f), out(2, 16, 9.0f);
@@ -154,7 +144,7 @@ TEST(FilterChain, ANarrowProducerSoundingOnSilenceLeavesSilenceOnTheOtherChannel
 
 TEST(FilterChain, WithoutMembersNothingHappens) {
   CFilterChain chain(0);
-  Initialize(chain);
+  InitializeFilter(chain);
   CChannelBuffers in(1, 8, 0.5f), out(1, 8, 9.0f);
   chain.Process(MakeBlock(&in.Streams(), &out.Streams(), 8));
   EXPECT_FALSE(chain.ProcessSilentInput(MakeBlock(&in.Streams(), &out.Streams(), 8)));
@@ -171,8 +161,8 @@ TEST(FilterChain, ABypassedMemberInPlaceDelaysTheSignalItWasGiven) {
   chain.AddFilter(delayed, true);
   const int onOff = chain.AddBypassParam("On", true);
   chain.SetBypassFadeTime(0.01);  // shorter than the latency: fades over 4 samples
-  Initialize(chain);
-  UpdateWithDefaults(chain);
+  InitializeFilter(chain);
+  UpdateInputsWithDefaults(chain, true);
   CInputValues(chain).Set(onOff, 0.0);
 
   CChannelBuffers in(1, 16, 0.0f), out(1, 16, 0.0f);
@@ -186,10 +176,10 @@ TEST(FilterChain, AClonedChainRunsOnItsOwn) {
   CFilterChain chain(1);
   chain.AddFilter(Member(1, 1, 2.0), true);
   chain.MapInputParam(0);
-  Initialize(chain);
+  InitializeFilter(chain);
   std::unique_ptr<IFilter> clone(chain.Clone());
   ASSERT_NE(dynamic_cast<CFilterChain*>(clone.get()), nullptr);
-  Initialize(*clone);
+  InitializeFilter(*clone);
 
   CInputValues(chain).Set(0, 4.0);
   CChannelBuffers in(1, 8, 0.5f), out(1, 8, 0.0f), cloneOut(1, 8, 0.0f);
