@@ -226,6 +226,7 @@ CAggregateFilter::CFilterItem::CFilterItem(const CFilterItem& other)
     : m_bypassParamIndex(other.m_bypassParamIndex),
       m_mappers(other.m_mappers),
       m_properties(other.m_properties),
+      m_hasItems(other.m_hasItems),
       m_forceChanges(other.m_forceChanges) {
   m_filter.Set(other.m_filter.Get() != nullptr ? other.m_filter->Clone() : nullptr, true);
   if (other.m_bypassManager != nullptr) {
@@ -241,6 +242,7 @@ CAggregateFilter::CFilterItem& CAggregateFilter::CFilterItem::operator=(const CF
   m_bypassManager = std::move(copy.m_bypassManager);
   m_mappers.swap(copy.m_mappers);
   m_properties = copy.m_properties;
+  m_hasItems = copy.m_hasItems;
   m_filter = std::move(copy.m_filter);
   m_forceChanges = copy.m_forceChanges;
   return *this;
@@ -272,6 +274,10 @@ void CAggregateFilter::CFilterItem::SetFilter(IFilter* filter, bool owned) {
   } else {
     for (int group = 0; group < kFilterPropertiesGroupCount; ++group) m_properties.SetCount(group, 0);
   }
+  m_hasItems = false;
+  for (int group = kStringsGroup; group < kFilterPropertiesGroupCount; ++group) {
+    if (m_properties.GetCount(group) > 0) m_hasItems = true;
+  }
 }
 
 void CAggregateFilter::CFilterItem::BuildProperties(const IConstFilterProperties& source, CFilterProperties& target) {
@@ -302,11 +308,18 @@ void CAggregateFilter::CFilterItem::BuildProperties(const IConstFilterProperties
     }
   }
 
-  ShareItems(kStringsGroup, m_properties.GetStringsValues(), target, target.GetStringsValues(), m_forceChanges);
-  ShareItems(kCurvesGroup, m_properties.GetCurvesValues(), target, target.GetCurvesValues(), m_forceChanges);
-  ShareItems(kSurfacesGroup, m_properties.GetSurfacesValues(), target, target.GetSurfacesValues(), m_forceChanges);
-  ShareItems(kCustomPropertiesGroup, m_properties.GetCustomPropertiesValues(), target,
-             target.GetCustomPropertiesValues(), m_forceChanges);
+  if (m_hasItems) {
+    ShareItems(kStringsGroup, m_properties.GetStringsValues(), target, target.GetStringsValues(), m_forceChanges);
+    ShareItems(kCurvesGroup, m_properties.GetCurvesValues(), target, target.GetCurvesValues(), m_forceChanges);
+    ShareItems(kSurfacesGroup, m_properties.GetSurfacesValues(), target, target.GetSurfacesValues(), m_forceChanges);
+    ShareItems(kCustomPropertiesGroup, m_properties.GetCustomPropertiesValues(), target,
+               target.GetCustomPropertiesValues(), m_forceChanges);
+  } else {
+    // Only what another member left there goes.
+    for (int group = kStringsGroup; group < kFilterPropertiesGroupCount; ++group) {
+      if (target.GetCount(group) != 0) target.SetCount(group, 0);
+    }
+  }
   m_forceChanges = false;
 }
 

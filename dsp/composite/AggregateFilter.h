@@ -103,6 +103,8 @@ class CAggregateFilter : public virtual IFilter {
     std::unique_ptr<CFilterBypassManager> m_bypassManager;
     std::vector<CFilterParamMapper> m_mappers;
     CFilterProperties m_properties;
+    // Whether the member has strings, curves, surfaces or custom properties.
+    bool m_hasItems = false;
     Core::TOwnership<IFilter> m_filter;
     bool m_forceChanges = true;
   };

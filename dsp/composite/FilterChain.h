@@ -22,7 +22,7 @@ namespace DSP {
 class CFilterChain : public CAggregateFilter {
  public:
   // Room for memberCapacity members (see CAggregateFilter).
-  explicit CFilterChain(int memberCapacity);
+  explicit CFilterChain(int memberCapacity = 4);
   // The members cloned with everything else (CAggregateFilter).
   CFilterChain(const CFilterChain& other);
   ~CFilterChain() override;
