@@ -9,17 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "dsp/streams/AudioStreams.h"
 #include "dsp/streams/EmptyStreams.h"
 #include "dsp/filters/FilterBypassManager.h"
 #include "dsp/filters/FilterProperties.h"
+#include "bench/support/FloorRatioReporter.h"
+#include "bench/support/StereoSignal.h"
 #include "bench/support/ProductDSP.h"
 #include "dsp/scope/ScopePluginDescription.h"
 
@@ -27,33 +25,8 @@ namespace {
 
 using namespace Pollux::Audio::DSP;
 
-const double kRate = 44100.0;
-const int kSignalLength = 44100;
-
-// One second of a stereo test signal: two sines that cross zero often.
-struct CSignal {
-  CSignal() : left(kSignalLength), right(kSignalLength) {
-    for (int t = 0; t < kSignalLength; ++t) {
-      left[std::size_t(t)] = float(0.8 * std::sin(2.0 * M_PI * 220.0 * t / kRate));
-      right[std::size_t(t)] = float(0.5 * std::sin(2.0 * M_PI * 331.0 * t / kRate + 1.0));
-    }
-  }
-  std::vector<float> left;
-  std::vector<float> right;
-};
-
-const CSignal& Signal() {
-  static const CSignal s_signal;
-  return s_signal;
-}
-
-void ReportPerFrame(benchmark::State& state, int block) {
-  state.SetItemsProcessed(int64_t(state.iterations()) * block);
-  // Seconds per frame (shown with its SI prefix, "n" for nanoseconds).
-  state.counters["time/frame"] =
-      benchmark::Counter(double(state.iterations()) * block, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["block"] = block;
-}
+using Bench::kSignalLength;
+const double kRate = Bench::kSignalRate;
 
 void BM_Engine(benchmark::State& state) {
   const int block = int(state.range(0));
@@ -68,7 +41,7 @@ void BM_Engine(benchmark::State& state) {
   values.GetParamsValues().SetValue(0, midSide ? 1.0 : 0.0);  // "Stereo Mode"
   dsp->UpdateInputs(values);
 
-  const CSignal& signal = Signal();
+  const Bench::CStereoSignal& signal = Bench::StereoSignal();
   float* channels[2] = {nullptr, nullptr};
   CAudioStreams inputs(channels, 2);
   CEmptyStreams outputs(0, 0);
@@ -88,7 +61,7 @@ void BM_Engine(benchmark::State& state) {
     if (position + block > kSignalLength) position = 0;
   }
   benchmark::DoNotOptimize(dsp->GetOutputCurvesValues().GetValue(0).Evaluate(0.0));
-  ReportPerFrame(state, block);
+  Bench::ReportPerFrame(state, block);
 }
 
 // The per-sample work alone, for one channel: a power-of-two delay ring, a
@@ -130,7 +103,7 @@ struct CFloorChannel {
 
 void BM_Floor(benchmark::State& state) {
   const int block = int(state.range(0));
-  const CSignal& signal = Signal();
+  const Bench::CStereoSignal& signal = Bench::StereoSignal();
   CFloorChannel left, right;
   int position = 0;
   for (auto _ : state) {
@@ -141,65 +114,16 @@ void BM_Floor(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(left.bins.data());
   benchmark::DoNotOptimize(right.bins.data());
-  ReportPerFrame(state, block);
+  Bench::ReportPerFrame(state, block);
 }
 
 BENCHMARK(BM_Engine)->ArgsProduct({{32, 64, 512}, {0, 1}})->ArgNames({"block", "midside"});
 BENCHMARK(BM_Floor)->Arg(32)->Arg(64)->Arg(512)->ArgName("block");
 
-// The console output, then the engine's cost per frame as a ratio to the
-// floor's at the same block size. With repetitions each side counts with its
-// fastest run: on a machine shared with other work that is the run least
-// disturbed by it.
-class CRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const auto block = run.counters.find("block");
-      if (block == run.counters.end() || block->second.value <= 0) continue;
-      const double perFrame = run.real_accumulated_time * 1e9 / (double(run.iterations) * block->second.value);
-      const std::string name = run.run_name.str();
-      if (name.rfind("BM_Floor", 0) == 0) {
-        Keep(m_floor, int(block->second.value), perFrame);
-      } else {
-        if (m_engine.find(name) == m_engine.end()) m_order.push_back({name, int(block->second.value)});
-        Keep(m_engine, name, perFrame);
-      }
-    }
-  }
-
-  void Finalize() override {
-    benchmark::ConsoleReporter::Finalize();
-    std::printf("\n%-36s %12s %12s %8s\n", "engine (real time, fastest run)", "ns/frame", "floor", "ratio");
-    for (const auto& e : m_order) {
-      const auto floor = m_floor.find(e.second);
-      if (floor == m_floor.end()) continue;
-      const double perFrame = m_engine[e.first];
-      std::printf("%-36s %12.2f %12.2f %8.2f\n", e.first.c_str(), perFrame, floor->second, perFrame / floor->second);
-    }
-  }
-
- private:
-  template <class Key>
-  static void Keep(std::map<Key, double>& fastest, const Key& key, double perFrame) {
-    const auto found = fastest.find(key);
-    if (found == fastest.end() || perFrame < found->second) fastest[key] = perFrame;
-  }
-
-  std::vector<std::pair<std::string, int>> m_order;
-  std::map<std::string, double> m_engine;
-  std::map<int, double> m_floor;
-};
-
 }  // namespace
 
+// The console output, then the engine's cost per frame as a ratio to the
+// floor's at the same block size.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  CRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return Bench::RunWithFloorRatios(argc, argv, "BM_Floor", "engine (real time, fastest run)");
 }

@@ -64,6 +64,8 @@ class ValueVector : public virtual IValueVector<V> {
 
   // Resizes, keeping the first values; new plain values are unset.
   virtual void SetCount(int count) { m_values.SetSize(count, true); }
+  // The same, keeping the storage when the count falls unless allowShrink.
+  void Resize(int count, bool allowShrink) { m_values.SetSize(count, allowShrink); }
   int GetCount() const override { return m_values.size; }
   V GetValue(int index) const override { return TValueStorage<V, Storage>::Get(m_values.data[index]); }
   void SetValue(int index, V value) override { TValueStorage<V, Storage>::Set(m_values.data[index], value); }

@@ -11,9 +11,9 @@ namespace {
 template <class X>
 void SetItemCount(CFilterProperties::TItemValues<X>& values, int count) {
   // Dropped slots give their items back now rather than keeping them alive
-  // in the storage beyond the count.
+  // in the storage beyond the count; the storage itself stays.
   for (int i = count; i < values.GetCount(); ++i) values.SetValue(i, nullptr);
-  values.SetCount(count);
+  values.Resize(count, false);
 }
 
 void SetFlagCount(CFilterProperties::CFlags& flags, int count) {

@@ -107,10 +107,10 @@ class CFilterProperties : public virtual IFilterProperties {
   Containers::IVector<Core::IDirty>& GetChanges(int group) override;
 
   int GetCount(int group) const;
-  // Resizes a group's values and flags to count. Parameter values and flags
-  // keep their storage when they shrink, so a set sized once resizes later
-  // without allocating; item slots may give theirs back. Dropped slots
-  // release their items; flags that appear start clear.
+  // Resizes a group's values and flags to count. Values and flags keep their
+  // storage when they shrink, so a set sized once resizes later without
+  // allocating. Dropped slots release their items; flags that appear start
+  // clear.
   void SetCount(int group, int count);
 
   // Takes the source's counts, parameter values, items (shared, by

@@ -38,6 +38,16 @@ const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariations
   return m_changes[group];
 }
 
+CFilterPropertiesVariations::CChangeList& CFilterPropertiesVariations::GetChangeList(int group) {
+  // Emptied on every request, so nothing written to it stays.
+  static CChangeList s_none;
+  if (group < 0 || group >= kFilterPropertiesGroupCount) {
+    s_none.GetVector().SetSize(0, false);
+    return s_none;
+  }
+  return m_changes[group];
+}
+
 void CFilterPropertiesVariations::SizeForFilter(const IFilter& filter, int changeCount) {
   DSP::SizeForFilter(m_first, filter);
   DSP::SizeForFilter(m_second, filter);

@@ -44,6 +44,9 @@ class CFilterPropertiesVariations : public virtual IConstFilterPropertiesVariati
   const IConstFilterProperties& GetStartProperties() const override { return *m_start; }
   const IConstFilterProperties& GetEndProperties() const override { return *m_end; }
   const IChangeList& GetChanges(int group) const override;
+  // A group's change list, for an owner that writes the changes itself; an
+  // empty list for a number outside 0 to 4.
+  CChangeList& GetChangeList(int group);
 
   // The sets in their current roles, for the owner to write.
   CFilterProperties& GetStart() { return *m_start; }

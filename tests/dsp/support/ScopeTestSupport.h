@@ -54,6 +54,31 @@ inline Pollux::Audio::DSP::CProcessBlock MakeBlock(
   return block;
 }
 
+// Initialize with a largest block at 44100 Hz.
+inline void InitializeFilter(Pollux::Audio::DSP::IFilter& filter, int maxBlock = 64) {
+  Pollux::Audio::DSP::CFilterSetup setup;
+  setup.maxBlockSize = maxBlock;
+  filter.Initialize(44100.0, setup);
+}
+
+// Hands the filter all its input values at their defaults, every flag set
+// or none.
+inline void UpdateInputsWithDefaults(Pollux::Audio::DSP::IFilter& filter, bool flagged) {
+  Pollux::Audio::DSP::CFilterProperties values;
+  Pollux::Audio::DSP::CopyFilterProperties(values, filter);
+  if (!flagged) values.ClearChanges();
+  filter.UpdateInputs(values);
+}
+
+// One block of 8 samples of a constant on one channel; the last sample of
+// output channel 0.
+inline float RunConstantBlock(Pollux::Audio::DSP::IFilter& filter, float input,
+                              const Pollux::Audio::DSP::IConstFilterPropertiesVariations* variations = nullptr) {
+  CChannelBuffers in(1, 8, input), out(1, 8, -7.0f);
+  filter.Process(MakeBlock(&in.Streams(), &out.Streams(), 8, variations));
+  return out.At(0, 7);
+}
+
 // The input values of a filter, starting at its defaults; Set changes one
 // parameter and hands the whole set (only that flag set) to the filter.
 class CInputValues {
