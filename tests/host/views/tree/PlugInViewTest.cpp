@@ -1,11 +1,11 @@
-#include "host/views/PlugInView.h"
+#include "host/views/tree/PlugInView.h"
 
 #include "DigiExtDrawing.h"
 #include "host/library/errors/DAEError.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Extension.h"
 #include "tests/host/library/support/TestGroups.h"
-#include "tests/host/views/TestViews.h"
+#include "tests/host/views/support/TestViews.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

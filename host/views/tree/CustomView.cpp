@@ -1,7 +1,7 @@
-#include "host/views/CustomView.h"
+#include "host/views/tree/CustomView.h"
 
 #include "host/library/resources/PlugInResourceFile.h"
-#include "host/views/HostCall.h"
+#include "host/views/tree/HostCall.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // a view description.
 #pragma once
 
-#include "host/views/PlugInView.h"
+#include "host/views/tree/PlugInView.h"
 
 class CViewDescriptionParser;
 

@@ -2,8 +2,8 @@
 // "name: what".
 #pragma once
 
-#include "host/views/CustomView.h"
-#include "host/views/PlugInView.h"
+#include "host/views/tree/CustomView.h"
+#include "host/views/tree/PlugInView.h"
 
 #include <algorithm>
 #include <functional>
