@@ -53,19 +53,6 @@ class CustomView : public ::testing::Test {
   int openCalls_ = 0;
 };
 
-// A parent that reports a highlight with the given colour code.
-class HighlightingView : public CPlugInView {
- public:
-  bool IsHighlighted() override { return highlighted; }
-  void GetHighlightInfo(int16_t* colour, int16_t* code, char* name) override {
-    *colour = colourCode;
-    *code = 0;
-    name[0] = '\0';
-  }
-  bool highlighted = true;
-  int16_t colourCode = 0;
-};
-
 // The plate's drawing calls: colours, fills, pen moves and lines.
 std::vector<std::string> PlateCalls() {
   std::vector<std::string> calls;

@@ -17,8 +17,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr OSType Code(const char (&text)[5]) { return MakeOSType(text[0], text[1], text[2], text[3]); }
-
 class ViewTree : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,15 +49,6 @@ class ViewTree : public ::testing::Test {
   GrafPtr port_ = nullptr;
   std::unique_ptr<TestView> root_;
 };
-
-int32_t Thrown(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const CDAEError& error) {
-    return error.GetCode();
-  }
-  return 0;
-}
 
 }  // namespace
 
