@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -32,6 +33,17 @@ class EditableText : public CStaticTextView {
  public:
   bool WantsFocus() override { return true; }
 };
+
+// An enabled editable text with the text in (10, 10, 50, 110) of the root.
+EditableText* AddEditableText(CCustomView& root, const std::string& text) {
+  root.SetSize(R(0, 0, 100, 200));
+  auto* view = new EditableText;
+  view->SetSize(R(10, 10, 50, 110));
+  view->SetEnabled(true);
+  root.AddSubView(view, false);
+  view->SetText(Counted(text).data());
+  return view;
+}
 
 std::string Characters(char c, size_t n) { return std::string(n, c); }
 
@@ -155,14 +167,9 @@ TEST_F(StaticTexts, TheForegroundFollowsTheHighlightAndThePlateColourSet) {
 
 TEST_F(StaticTexts, ATextThatTakesTheFocusEditsInPlaceAndKeepsWhatWasTyped) {
   CCustomView root;
-  root.SetSize(R(0, 0, 100, 200));
-  auto* text = new EditableText;
-  text->SetSize(R(10, 10, 50, 110));
-  text->SetEnabled(true);
+  EditableText* text = AddEditableText(root, "Hello");
   auto* inner = new TestView(log_, "inner", R(20, 20, 30, 30), false);
   text->AddSubView(inner, false);
-  root.AddSubView(text, false);
-  text->SetText(Counted("Hello").data());
   root.Open();
   root.SetPort(port_);
   root.Activate();
@@ -228,12 +235,7 @@ TEST_F(StaticTexts, ATextThatTakesTheFocusEditsInPlaceAndKeepsWhatWasTyped) {
 
 TEST_F(StaticTexts, AnEditEndsWithoutItsTextWhenTheViewLosesItsPortAndAnEmptyClipboardPastesNothing) {
   CCustomView root;
-  root.SetSize(R(0, 0, 100, 200));
-  auto* text = new EditableText;
-  text->SetSize(R(10, 10, 50, 110));
-  text->SetEnabled(true);
-  root.AddSubView(text, false);
-  text->SetText(Counted("Keep").data());
+  EditableText* text = AddEditableText(root, "Keep");
   root.SetPort(port_);
   root.Activate();
   EventRecord click = MouseEvent(30, 20);
