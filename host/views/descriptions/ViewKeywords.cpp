@@ -33,18 +33,21 @@ static_assert(sizeof kConstants / sizeof kConstants[0] == kDescribedASCII + 1, "
 // The functions, numbered from 0 in this order.
 const char* const kFunctions[] = {"getList", "getString", "shortVersion", "longVersion"};
 
+std::map<std::string, ViewKeyword> BuiltInKeywords() {
+  std::map<std::string, ViewKeyword> table;
+  for (const ViewClassEntry& entry : kViewClasses)
+    table[entry.name] = {kDescriptionViewClass, reinterpret_cast<intptr_t>(entry.factory)};
+  int32_t number = 0;
+  for (const char* name : kConstants) table[name] = {kDescriptionConstant, number++};
+  number = 0;
+  for (const char* name : kFunctions) table[name] = {kDescriptionFunction, number++};
+  return table;
+}
+
+// Destroyed when the library unloads; nothing looks a keyword up then.
 std::map<std::string, ViewKeyword>& Keywords() {
-  static std::map<std::string, ViewKeyword>* keywords = [] {
-    auto* table = new std::map<std::string, ViewKeyword>;
-    for (const ViewClassEntry& entry : kViewClasses)
-      (*table)[entry.name] = {kDescriptionViewClass, reinterpret_cast<intptr_t>(entry.factory)};
-    int32_t number = 0;
-    for (const char* name : kConstants) (*table)[name] = {kDescriptionConstant, number++};
-    number = 0;
-    for (const char* name : kFunctions) (*table)[name] = {kDescriptionFunction, number++};
-    return table;
-  }();
-  return *keywords;
+  static std::map<std::string, ViewKeyword> keywords = BuiltInKeywords();
+  return keywords;
 }
 
 // Filled while the library loads.
