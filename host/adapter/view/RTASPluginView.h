@@ -2,7 +2,7 @@
 // the plug-in's editor covers. It draws nothing of its own.
 #pragma once
 
-#include "host/views/CustomView.h"
+#include "host/views/tree/CustomView.h"
 
 namespace Pollux {
 namespace Audio {

@@ -7,8 +7,8 @@
 #include "host/library/group/ProcessGroupInterface.h"
 #include "host/library/types/ProcessType.h"
 #include "host/library/utilities/CountedString.h"
-#include "host/views/ControlView.h"
-#include "host/views/DialogView.h"
+#include "host/views/controls/ControlView.h"
+#include "host/views/tree/DialogView.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -14,6 +15,7 @@ struct Block {
   char* data = nullptr;  // first, so that the handle is its address
   int32_t size = 0;
   int locks = 0;
+  std::string label;  // what the block was made from, for the drawing record
 };
 
 struct BlockState {
@@ -76,6 +78,17 @@ void FreeBlock(Handle handle) {
     std::free(block->data);
     delete block;
   }
+}
+
+void LabelBlock(Handle handle, const std::string& label) {
+  std::lock_guard<std::mutex> lock(Blocks().mutex);
+  if (Block* block = BlockOf(handle)) block->label = label;
+}
+
+std::string BlockLabel(Handle handle) {
+  std::lock_guard<std::mutex> lock(Blocks().mutex);
+  const Block* block = BlockOf(handle);
+  return block ? block->label : std::string();
 }
 
 void PrepareRequestBlock(Handle handle) {

@@ -2,6 +2,7 @@
 // of the host extension. Nothing is rasterised: each port keeps the state the
 // plug-in sets, and every drawing call is written to a record for tests.
 #include "platform/host/extension/DrawingExtension.h"
+#include "platform/host/extension/DrawingState.h"
 #include "platform/host/extension/Extension.h"
 
 #include "hostdriver/Drawing.h"
@@ -15,45 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr Rect kWideOpen = {-32767, -32767, 32767, 32767};
-
-bool IsEmpty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
-
-struct PortState {
-  int number = 0;
-  Point origin{0, 0};
-  Point screen{0, 0};
-  std::vector<Rect> clip{kWideOpen};
-  RGBColor fore{0, 0, 0};
-  RGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
-  int16_t penMode = 8;
-  int16_t textMode = 1;
-  Point pen{0, 0};
-  std::string backPattern = "plain";
-  char window = 0;  // its address stands for the port's window
-};
-
-struct RegionState {
-  std::vector<Rect> rects;
-};
-
-struct PixPatState {
-  std::string source;
-};
-
-struct DrawingState {
-  std::mutex mutex;
-  std::vector<std::unique_ptr<PortState>> ports;
-  PortState* current = nullptr;
-  std::set<RegionState*> regions;
-  std::set<PixPatState*> pixPats;
-  std::vector<std::string> calls;
-  std::deque<Point> mousePath;
-  Point lastMouse{0, 0};
-  bool failRegions = false;
-};
+namespace HostDrawing {
 
 DrawingState& State() {
   static DrawingState* state = new DrawingState;
@@ -66,14 +29,16 @@ PortState* PortOf(GrafPtr port) {
   return nullptr;
 }
 
-RegionState* RegionOf(RgnHandle region) {
-  auto* state = reinterpret_cast<RegionState*>(region);
-  return State().regions.count(state) ? state : nullptr;
+PortState* PortOfWindow(WindowRef window) {
+  for (auto& each : State().ports)
+    if (reinterpret_cast<WindowRef>(&each->window) == window) return each.get();
+  return nullptr;
 }
 
-PixPatState* PixPatOf(PixPatHandle pattern) {
-  auto* state = reinterpret_cast<PixPatState*>(pattern);
-  return State().pixPats.count(state) ? state : nullptr;
+Point ToLocal(Point global, const PortState* port) {
+  if (!port) return global;
+  return {static_cast<int16_t>(global.v - port->screen.v + port->origin.v),
+          static_cast<int16_t>(global.h - port->screen.h + port->origin.h)};
 }
 
 std::string Text(const Rect& r) {
@@ -97,6 +62,40 @@ std::string Text(const std::vector<Rect>& rects) {
 }
 
 void Record(const std::string& call) { State().calls.push_back(call); }
+
+}  // namespace HostDrawing
+
+namespace {
+
+using namespace HostDrawing;
+
+RegionState* RegionOf(RgnHandle region) {
+  auto* state = reinterpret_cast<RegionState*>(region);
+  return State().regions.count(state) ? state : nullptr;
+}
+
+PixPatState* PixPatOf(PixPatHandle pattern) {
+  auto* state = reinterpret_cast<PixPatState*>(pattern);
+  return State().pixPats.count(state) ? state : nullptr;
+}
+
+// The classic colour constants: black 33, white 30, red 205, green 341, blue
+// 409, cyan 273, magenta 137, yellow 69. Any other value changes nothing.
+bool ClassicColor(int32_t constant, RGBColor& colour) {
+  struct Entry {
+    int32_t constant;
+    RGBColor colour;
+  };
+  static const Entry kColors[] = {
+      {33, {0, 0, 0}},       {30, {0xFFFF, 0xFFFF, 0xFFFF}}, {205, {0xFFFF, 0, 0}},      {341, {0, 0xFFFF, 0}},
+      {409, {0, 0, 0xFFFF}}, {273, {0, 0xFFFF, 0xFFFF}},     {137, {0xFFFF, 0, 0xFFFF}}, {69, {0xFFFF, 0xFFFF, 0}}};
+  for (const Entry& entry : kColors)
+    if (entry.constant == constant) {
+      colour = entry.colour;
+      return true;
+    }
+  return false;
+}
 
 // The parts of a that b does not cover: at most four bands.
 void Subtract(const Rect& a, const Rect& b, std::vector<Rect>& out) {
@@ -150,17 +149,13 @@ WindowRef GetWindowFromPort(GrafPtr port) {
 
 void InvalWindowRect(WindowRef window, const Rect* rect) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  for (auto& each : State().ports)
-    if (reinterpret_cast<WindowRef>(&each->window) == window && rect)
-      Record("invalidate " + std::to_string(each->number) + " " + Text(*rect));
+  if (const PortState* port = PortOfWindow(window))
+    if (rect) Record("invalidate " + std::to_string(port->number) + " " + Text(*rect));
 }
 
 void GlobalToLocal(Point* point) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  const PortState* port = State().current;
-  if (!point || !port) return;
-  point->h = static_cast<int16_t>(point->h - port->screen.h + port->origin.h);
-  point->v = static_cast<int16_t>(point->v - port->screen.v + port->origin.v);
+  if (point) *point = ToLocal(*point, State().current);
 }
 
 void LocalToGlobal(Point* point) {
@@ -283,6 +278,16 @@ void GetBackColor(RGBColor* colour) {
   if (colour && State().current) *colour = State().current->back;
 }
 
+void ForeColor(int32_t constant) {
+  RGBColor colour;
+  if (ClassicColor(constant, colour)) RGBForeColor(&colour);
+}
+
+void BackColor(int32_t constant) {
+  RGBColor colour;
+  if (ClassicColor(constant, colour)) RGBBackColor(&colour);
+}
+
 void PenMode(int16_t mode) {
   std::lock_guard<std::mutex> lock(State().mutex);
   if (!State().current) return;
@@ -403,12 +408,7 @@ void GetMouse(Point* point) {
     State().lastMouse = State().mousePath.front();
     State().mousePath.pop_front();
   }
-  Point local = State().lastMouse;
-  if (const PortState* port = State().current) {
-    local.h = static_cast<int16_t>(local.h - port->screen.h + port->origin.h);
-    local.v = static_cast<int16_t>(local.v - port->screen.v + port->origin.v);
-  }
-  *point = local;
+  *point = ToLocal(State().lastMouse, State().current);
 }
 
 uint8_t StillDown() {
@@ -516,6 +516,9 @@ void ResetDrawing() {
     state.lastMouse = {0, 0};
     state.failRegions = false;
   }
+  ResetControls();
+  ResetTextEdits();
+  ClearScrap();
 }
 
 }  // namespace HostTestDriver

@@ -53,4 +53,55 @@ void SetPortBackPixPat(GrafPtr port, PixPatHandle pattern);
 void GetMouse(Point* point);
 uint8_t StillDown();
 
+// What the library's leaf views use (TextDrawing.cpp, Drawing.cpp for the
+// colour constants, Controls.cpp, TextEdit.cpp, Pictures.cpp, Scrap.cpp,
+// ResourceFiles.cpp for the string lists and the resource error).
+void TextFont(int16_t font);
+void TextSize(int16_t size);
+void TextFace(int16_t style);
+int16_t GetPortTextFont(GrafPtr port);
+int16_t GetPortTextFace(GrafPtr port);
+int16_t GetPortTextSize(GrafPtr port);
+int16_t GetPortTextMode(GrafPtr port);
+void GetFontInfo(FontInfo* info);
+int16_t TextWidth(const void* text, int16_t first, int16_t count);
+void DrawText(const void* text, int16_t first, int16_t count);
+void TETextBox(const void* text, int32_t length, const Rect* box, int16_t justification);
+
+void ForeColor(int32_t colour);
+void BackColor(int32_t colour);
+
+ControlHandle NewControl(WindowRef window, const Rect* bounds, const unsigned char* title, uint8_t visible,
+                         int16_t value, int16_t minimum, int16_t maximum, int16_t kind, intptr_t reference);
+ControlHandle GetNewControl(int16_t resourceId, WindowRef window);
+void ShowControl(ControlHandle control);
+void Draw1Control(ControlHandle control);
+void DisposeControl(ControlHandle control);
+int16_t TrackControl(ControlHandle control, Point start, void* action);
+void MoveControl(ControlHandle control, int16_t h, int16_t v);
+Rect* GetControlBounds(ControlHandle control, Rect* bounds);
+
+TEHandle TENew(const Rect* destination, const Rect* view);
+void TEDispose(TEHandle record);
+void TEActivate(TEHandle record);
+void TEDeactivate(TEHandle record);
+void TEClick(Point point, uint8_t extend, TEHandle record);
+void TEIdle(TEHandle record);
+void TEKey(int16_t key, TEHandle record);
+void TESetSelect(int32_t start, int32_t end, TEHandle record);
+void TESetText(const void* text, int32_t length, TEHandle record);
+void TEUpdate(const Rect* rect, TEHandle record);
+Handle TEGetText(TEHandle record);
+void TESetAlignment(int16_t justification, TEHandle record);
+
+void PlotIcon(const Rect* rect, Handle icon);
+void DrawPicture(Handle picture, const Rect* rect);
+int16_t ResError();
+
+int32_t GetCurrentScrap(ScrapRef* scrap);
+int32_t GetScrapFlavorSize(ScrapRef scrap, OSType kind, int32_t* size);
+int32_t GetScrapFlavorData(ScrapRef scrap, OSType kind, int32_t* size, void* data);
+
+void GetIndString(unsigned char* text, int16_t listId, int16_t index);
+
 }  // namespace HostExtension

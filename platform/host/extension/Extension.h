@@ -4,6 +4,7 @@
 
 #include "DigiExt.h"
 
+#include <string>
 #include <vector>
 
 namespace HostExtension {
@@ -41,6 +42,12 @@ void DisposePointer(void* pointer);
 // The data of a resource of the current resource file, copied; false when
 // that file has none of the kind and number (or no file is current).
 bool FindCurrentResource(OSType kind, int16_t id, std::vector<uint8_t>& data);
+
+// What a block was made from ("PICT 128" for a resource's block, kept when the
+// resource is detached), so that drawing calls can record what they draw;
+// empty for a plain block or a handle that is not a live block.
+void LabelBlock(Handle handle, const std::string& label);
+std::string BlockLabel(Handle handle);
 
 // A pointer the host hands to the plug-in, which gives it back through
 // DisposePointer; zero-filled, null when the size is negative.

@@ -4,6 +4,7 @@
 // times; it closes when the path's open and every reference open are closed.
 // One file is current; resource reads search it and hand out blocks (the
 // graphics stand-in's pixel patterns read it too).
+#include "platform/host/extension/DrawingExtension.h"
 #include "platform/host/extension/Extension.h"
 
 #include "hostdriver/Extension.h"
@@ -38,6 +39,7 @@ struct ResourceFileState {
   std::mutex mutex;
   std::map<std::string, OpenFile> open;
   OSErr openResult = 0;
+  OSErr lookupResult = 0;  // of the last lookup by number, name or position
   int16_t nextReference = 1;
   int16_t current = 0;
   int opens = 0;                                    // every open that read a file or counted one more use of it
@@ -153,7 +155,17 @@ Handle HandleOf(OpenFile& file, size_t index) {
   Handle handle = HostExtension::NewBlock(static_cast<int32_t>(data.size()));
   if (handle == nullptr) return nullptr;
   if (!data.empty()) std::memcpy(*handle, data.data(), data.size());
+  const OSType type = file.resources[index].type;
+  const char kind[4] = {static_cast<char>(type >> 24), static_cast<char>(type >> 16), static_cast<char>(type >> 8),
+                        static_cast<char>(type)};
+  HostExtension::LabelBlock(handle, std::string(kind, 4) + " " + std::to_string(file.resources[index].id));
   Files().handles[handle] = {file.reference, index};
+  return handle;
+}
+
+// Called with the lock held: a lookup's answer, which clears the lookup error.
+Handle Found(Handle handle) {
+  if (handle) Files().lookupResult = 0;
   return handle;
 }
 
@@ -212,10 +224,11 @@ void CloseResourceFileByReference(int16_t reference) {
 
 Handle GetResource(OSType kind, int16_t id) {
   std::lock_guard<std::mutex> lock(Files().mutex);
+  Files().lookupResult = kResourceNotFound;
   OpenFile* file = CurrentFile();
   if (file == nullptr) return nullptr;
   for (size_t i = 0; i < file->resources.size(); ++i) {
-    if (file->resources[i].type == kind && file->resources[i].id == id) return HandleOf(*file, i);
+    if (file->resources[i].type == kind && file->resources[i].id == id) return Found(HandleOf(*file, i));
   }
   return nullptr;
 }
@@ -239,22 +252,25 @@ Handle GetNamedResource(OSType kind, const unsigned char* name) {
   if (name == nullptr) return nullptr;
   const std::string wanted = CountedText(name);
   std::lock_guard<std::mutex> lock(Files().mutex);
+  Files().lookupResult = kResourceNotFound;
   OpenFile* file = CurrentFile();
   if (file == nullptr) return nullptr;
   for (size_t i = 0; i < file->resources.size(); ++i) {
     const auto& resource = file->resources[i];
-    if (resource.type == kind && strcasecmp(resource.name.c_str(), wanted.c_str()) == 0) return HandleOf(*file, i);
+    if (resource.type == kind && strcasecmp(resource.name.c_str(), wanted.c_str()) == 0)
+      return Found(HandleOf(*file, i));
   }
   return nullptr;
 }
 
 Handle GetIndexedResource(OSType kind, int16_t position) {
   std::lock_guard<std::mutex> lock(Files().mutex);
+  Files().lookupResult = kResourceNotFound;
   OpenFile* file = CurrentFile();
   if (file == nullptr || position < 1) return nullptr;
   int16_t seen = 0;
   for (size_t i = 0; i < file->resources.size(); ++i) {
-    if (file->resources[i].type == kind && ++seen == position) return HandleOf(*file, i);
+    if (file->resources[i].type == kind && ++seen == position) return Found(HandleOf(*file, i));
   }
   return nullptr;
 }
@@ -284,6 +300,11 @@ void GetResourceInfo(Handle resource, int16_t* id, OSType* kind, unsigned char* 
       std::memcpy(name + 1, held.name.data(), length);
     }
   }
+}
+
+int16_t ResError() {
+  std::lock_guard<std::mutex> lock(Files().mutex);
+  return Files().lookupResult;
 }
 
 void ReleaseResource(Handle resource) {
@@ -353,6 +374,7 @@ int LiveResourceHandleCount() {
 void ResetResourceFiles() {
   std::lock_guard<std::mutex> lock(Files().mutex);
   Files().openResult = 0;
+  Files().lookupResult = 0;
 }
 
 void ResetExtension() {

@@ -15,6 +15,11 @@ struct OpaquePixPat;
 typedef OpaquePixPat* PixPatHandle;
 struct OpaqueWindow;
 typedef OpaqueWindow* WindowRef;
+// A host control, the host's clipboard (its scrap): opaque to the plug-in.
+struct OpaqueControl;
+typedef OpaqueControl* ControlHandle;
+struct OpaqueScrap;
+typedef OpaqueScrap* ScrapRef;
 
 #pragma pack(push, 2)
 // Three unsigned 16-bit channels, 0 to 65535.
@@ -29,7 +34,35 @@ static_assert(sizeof(RGBColor) == 6, "RGBColor is three 16-bit channels");
 struct Pattern {
   uint8_t bits[8];
 };
+
+// The metrics of the current port's font, in pixels.
+struct FontInfo {
+  int16_t ascent;
+  int16_t descent;
+  int16_t widMax;  // the widest character
+  int16_t leading;
+};
+static_assert(sizeof(FontInfo) == 8, "FontInfo is four 16-bit values");
 #pragma pack(pop)
+
+// A text-edit record: an editable text in a rectangle of a port. The host
+// makes and disposes of it; the plug-in reads its fields by name.
+struct TERecord {
+  Rect destRect;  // where the text is laid out
+  Rect viewRect;  // what of it is shown
+  int16_t selStart;
+  int16_t selEnd;
+  int16_t just;      // -2 flush left, -1 flush right, 0 default, 1 centred
+  int16_t teLength;  // the text's length in characters
+  uint8_t active;
+  Handle hText;  // the text, teLength characters (a block of the host's)
+};
+typedef TERecord* TEHandle;
+
+// Status answers of the clipboard operations.
+constexpr int32_t kScrapNoTypeError = -102;
+// The answer of the resource error operation after a lookup found nothing.
+constexpr int16_t kResourceNotFound = -192;
 
 namespace DigiExt {
 
@@ -85,5 +118,83 @@ DIGIEXT_OPERATION(SetPortBackPixPat, 7034, void, (GrafPtr port, PixPatHandle pat
 // The mouse: its position in the current port, and whether the button is held.
 DIGIEXT_OPERATION(GetMouse, 309, void, (Point * point))
 DIGIEXT_OPERATION(StillDown, 497, uint8_t, ())
+
+// --- What the library's leaf views use: text, colour constants, host
+// controls, text-edit records, icons and pictures, the clipboard and string
+// lists.
+
+// The current port's text: font number, size in points, style (bit 0 bold),
+// read back from a port with the mode; the font's metrics, the width of a run
+// of characters, drawing a run at the pen (which moves past it), and a text
+// wrapped in a box with a justification.
+DIGIEXT_OPERATION(TextFont, 518, void, (int16_t font))
+DIGIEXT_OPERATION(TextSize, 520, void, (int16_t size))
+DIGIEXT_OPERATION(TextFace, 755, void, (int16_t style))
+DIGIEXT_OPERATION(GetPortTextFont, 7008, int16_t, (GrafPtr port))
+DIGIEXT_OPERATION(GetPortTextFace, 7009, int16_t, (GrafPtr port))
+DIGIEXT_OPERATION(GetPortTextSize, 7011, int16_t, (GrafPtr port))
+DIGIEXT_OPERATION(GetPortTextMode, 7022, int16_t, (GrafPtr port))
+DIGIEXT_OPERATION(GetFontInfo, 542, void, (FontInfo * info))
+DIGIEXT_OPERATION(TextWidth, 756, int16_t, (const void* text, int16_t first, int16_t count))
+DIGIEXT_OPERATION(DrawText, 6733, void, (const void* text, int16_t first, int16_t count))
+DIGIEXT_OPERATION(TETextBox, 802, void, (const void* text, int32_t length, const Rect* box, int16_t justification))
+
+// The foreground and background of the current port from a classic colour
+// constant (33 black, 30 white).
+DIGIEXT_OPERATION(ForeColor, 643, void, (int32_t colour))
+DIGIEXT_OPERATION(BackColor, 621, void, (int32_t colour))
+
+// Host controls in a window: made from their settings (the title a counted
+// string, the kind 0 push button, 1 check box, 2 radio button; the reference
+// is the plug-in's) or from a control resource ('CNTL') of the current
+// resource file; shown, drawn, disposed of; a click tracked from its start
+// point, answering the part under the mouse when the button went up (0:
+// none); moved to a top-left corner; their bounds.
+DIGIEXT_OPERATION(NewControl, 380, ControlHandle,
+                  (WindowRef window, const Rect* bounds, const unsigned char* title, uint8_t visible, int16_t value,
+                   int16_t minimum, int16_t maximum, int16_t kind, intptr_t reference))
+DIGIEXT_OPERATION(GetNewControl, 1047, ControlHandle, (int16_t resourceId, WindowRef window))
+DIGIEXT_OPERATION(ShowControl, 489, void, (ControlHandle control))
+DIGIEXT_OPERATION(Draw1Control, 630, void, (ControlHandle control))
+DIGIEXT_OPERATION(DisposeControl, 628, void, (ControlHandle control))
+DIGIEXT_OPERATION(TrackControl, 523, int16_t, (ControlHandle control, Point start, void* action))
+DIGIEXT_OPERATION(MoveControl, 375, void, (ControlHandle control, int16_t h, int16_t v))
+DIGIEXT_OPERATION(GetControlBounds, 7058, Rect*, (ControlHandle control, Rect* bounds))
+
+// Text-edit records: made for a destination and a view rectangle, disposed
+// of, activated and deactivated; a click at a point (extending the selection
+// or not), the caret's blink, a typed key (replacing the selection; 8 deletes
+// backwards), the selection, the text, a redraw in a rectangle, the text's
+// handle and the justification.
+DIGIEXT_OPERATION(TENew, 748, TEHandle, (const Rect* destination, const Rect* view))
+DIGIEXT_OPERATION(TEDispose, 746, void, (TEHandle record))
+DIGIEXT_OPERATION(TEActivate, 509, void, (TEHandle record))
+DIGIEXT_OPERATION(TEDeactivate, 513, void, (TEHandle record))
+DIGIEXT_OPERATION(TEClick, 512, void, (Point point, uint8_t extend, TEHandle record))
+DIGIEXT_OPERATION(TEIdle, 514, void, (TEHandle record))
+DIGIEXT_OPERATION(TEKey, 516, void, (int16_t key, TEHandle record))
+DIGIEXT_OPERATION(TESetSelect, 750, void, (int32_t start, int32_t end, TEHandle record))
+DIGIEXT_OPERATION(TESetText, 751, void, (const void* text, int32_t length, TEHandle record))
+DIGIEXT_OPERATION(TEUpdate, 754, void, (const Rect* rect, TEHandle record))
+DIGIEXT_OPERATION(TEGetText, 897, Handle, (TEHandle record))
+DIGIEXT_OPERATION(TESetAlignment, 899, void, (int16_t justification, TEHandle record))
+
+// An icon ('ICON' data) plotted in a rectangle; a picture ('PICT' data) drawn
+// in a rectangle; the error of the last resource lookup (0, or
+// kResourceNotFound when it found nothing).
+DIGIEXT_OPERATION(PlotIcon, 707, void, (const Rect* rect, Handle icon))
+DIGIEXT_OPERATION(DrawPicture, 259, void, (Handle picture, const Rect* rect))
+DIGIEXT_OPERATION(ResError, 719, int16_t, ())
+
+// The clipboard: the current scrap, the size of its data of a kind ('TEXT'),
+// and that data (at most *size bytes; *size becomes the count copied). A kind
+// the scrap lacks answers kScrapNoTypeError.
+DIGIEXT_OPERATION(GetCurrentScrap, 7211, int32_t, (ScrapRef * scrap))
+DIGIEXT_OPERATION(GetScrapFlavorSize, 7213, int32_t, (ScrapRef scrap, OSType kind, int32_t* size))
+DIGIEXT_OPERATION(GetScrapFlavorData, 7214, int32_t, (ScrapRef scrap, OSType kind, int32_t* size, void* data))
+
+// The index-th string (from 1) of a string list ('STR#') of the current
+// resource file, as a counted string (256 bytes); empty when there is none.
+DIGIEXT_OPERATION(GetIndString, 302, void, (unsigned char* text, int16_t listId, int16_t index))
 
 }  // namespace DigiExt

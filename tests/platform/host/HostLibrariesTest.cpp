@@ -3,8 +3,7 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
 #include "platform/host/extension/Extension.h"
-#include "platform/host/resources/ResourceContainer.h"
-#include "testdriver/Paths.h"
+#include "tests/platform/host/support/ScratchResourceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,35 +23,6 @@ class HostLibraries : public ::testing::Test {
     HostTestDriver::ClearReceivedRequests();
   }
 };
-
-// A resource file in the temporary folder, removed afterwards; its Windows path.
-class ScratchResourceFile {
- public:
-  explicit ScratchResourceFile(const std::vector<uint8_t>& bytes, const std::string& suffix = "") {
-    std::string pattern = "/tmp/tracewell-resources-XXXXXX" + suffix;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int file = mkstemps(name.data(), static_cast<int>(suffix.size()));
-    EXPECT_GE(file, 0);
-    EXPECT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(file);
-    linuxPath_ = name.data();
-    windowsPath_ = Win32TestDriver::ToWindowsPath(linuxPath_);
-  }
-  ~ScratchResourceFile() { unlink(linuxPath_.c_str()); }
-  const char* Path() const { return windowsPath_.c_str(); }
-
- private:
-  std::string linuxPath_;
-  std::string windowsPath_;
-};
-
-std::vector<uint8_t> Container(const std::vector<HostResources::Resource>& resources) {
-  std::vector<uint8_t> file;
-  std::string error;
-  EXPECT_TRUE(HostResources::WriteContainer(resources, file, error)) << error;
-  return file;
-}
 
 struct Conversion {
   int16_t reference;
@@ -197,16 +167,6 @@ TEST_F(HostLibraries, OpeningAResourceFileConvertsEachResourceOnce) {
   EXPECT_EQ(DigiExt::CloseResourceFile()(file.Path()), 0);
   EXPECT_NE(DigiExt::CloseResourceFile()(file.Path()), 0);
   EXPECT_FALSE(HostTestDriver::ResourcesOf(file.Path(), held));
-}
-
-// The file specification of a file whose resource file is the one given.
-HostFileSpec SpecFor(const char* resourcePath) {
-  std::string path = resourcePath;
-  path.resize(path.size() - 4);  // without ".rsr"
-  HostFileSpec spec{};
-  spec.name[0] = static_cast<unsigned char>(path.size());
-  std::memcpy(spec.name + 1, path.data(), path.size());
-  return spec;
 }
 
 TEST_F(HostLibraries, ResourceFilesByReferenceServeTheCurrentFilesResources) {

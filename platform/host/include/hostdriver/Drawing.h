@@ -44,8 +44,56 @@ void FailRegionCreation(bool fail);
 // (in global coordinates); each read takes the next point.
 void SetMousePath(const std::vector<Point>& globalPoints);
 
-// Forgets ports, patterns, regions, the record and the mouse. Resource files,
-// which pixel patterns are read from, are driven through hostdriver/Extension.h.
+// --- The library's leaf views: host controls, text-edit records and the
+// clipboard. Their calls are recorded too: "text font 3", "text size 9",
+// "text face 1", "text 'abc' at 4,13" (the run and the pen point),
+// "text box 'abc' 3,3,17,97 just 1", "control 1 new 'OK' 10,20,30,80 kind 0",
+// "control 1 show", "control 1 draw", "control 1 move 5,5",
+// "control 1 track 25,15 part 10", "control 1 dispose", "te 1 new 13,1,49,97",
+// "te 1 text 'abc'", "te 1 select 0,3", "te 1 key 'x'" (or "te 1 key 8"),
+// "te 1 click 20,5 extend 0", "te 1 update 13,1,49,97", "te 1 align 1",
+// "te 1 activate", "te 1 deactivate", "te 1 idle", "te 1 dispose",
+// "icon ICON 128 0,0,32,32", "picture PICT 128 0,0,40,40" (what the handle was
+// read from, "block" for a plain block).
+
+// A live host control: its number in the record, its window's port number,
+// and its state.
+struct HostControl {
+  int number = 0;
+  int port = 0;
+  Rect bounds{0, 0, 0, 0};
+  std::string title;
+  bool visible = false;
+  int16_t value = 0;
+  int16_t minimum = 0;
+  int16_t maximum = 0;
+  int16_t kind = 0;
+  intptr_t reference = 0;
+  int draws = 0;  // draw calls (showing is not counted)
+};
+std::vector<HostControl> LiveControls();
+
+// A live text-edit record.
+struct TextEditState {
+  int number;
+  std::string text;
+  int16_t selStart;
+  int16_t selEnd;
+  int16_t justification;
+  bool active;
+  Rect destination;
+};
+std::vector<TextEditState> LiveTextEdits();
+
+// The clipboard's text ('TEXT'); false when it holds none.
+void SetScrapText(const std::string& text);
+void ClearScrap();
+bool ScrapText(std::string& text);
+
+// Forgets ports, patterns, regions, the record, the mouse, controls,
+// text-edit records and the clipboard. Resource files, which pixel patterns,
+// control resources, icons, pictures and string lists are read from, are
+// driven through hostdriver/Extension.h.
 void ResetDrawing();
 
 }  // namespace HostTestDriver

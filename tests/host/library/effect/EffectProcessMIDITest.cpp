@@ -9,7 +9,7 @@
 #include "host/library/effect/EffectGroup.h"
 #include "host/library/effect/EffectType.h"
 #include "host/tdm/DSIAccess.h"
-#include "host/views/PlugInView.h"
+#include "host/views/tree/PlugInView.h"
 #include "hostdriver/Cards.h"
 #include "hostdriver/DSPManager.h"
 #include "hostdriver/Engine.h"

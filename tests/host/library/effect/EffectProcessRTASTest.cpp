@@ -12,7 +12,7 @@
 #include "host/library/connections/ConnectionSlotTable.h"
 #include "host/library/objects/HostPlugInObjectService.h"
 #include "host/library/types/ProcessType.h"
-#include "host/views/PlugInView.h"
+#include "host/views/tree/PlugInView.h"
 #include "hostdriver/DSPManager.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/PlugInObjects.h"

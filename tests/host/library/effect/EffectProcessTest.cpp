@@ -9,7 +9,7 @@
 #include "core/system/MessageLog.h"
 #include "host/library/controls/ControlValueMapping.h"
 #include "host/library/controls/PluginControl.h"
-#include "host/views/PlugInView.h"
+#include "host/views/tree/PlugInView.h"
 
 namespace {
 

@@ -4,9 +4,11 @@
 // a view description.
 #pragma once
 
-#include "host/views/PlugInView.h"
+#include "host/library/utilities/CountedString.h"
+#include "host/views/descriptions/ViewDescriptionNode.h"
+#include "host/views/tree/PlugInView.h"
 
-class CViewDescriptionParser;
+class ViewDescriptionParser;
 
 class CCustomView : public CPlugInView {
  public:
@@ -25,7 +27,11 @@ class CCustomView : public CPlugInView {
   CCustomView();
   ~CCustomView() override;
 
-  virtual void ReadDescription(CViewDescriptionParser& parser);
+  // Reads this class's settings list of a view description: the view's id,
+  // "plate" or "inversePlate", and the plate's colour set. Each class with
+  // settings calls its base first, then reads its own list (-7400 for a
+  // wrong element, -7053 for a missing one).
+  virtual void ReadDescription(ViewDescriptionParser& parser);
   virtual void SetPlate(bool on, int16_t colorSet, int16_t decoration);
   virtual int16_t GetPlateColorIndex();
   virtual void DrawPlate(const Rect* rect);
@@ -40,10 +46,24 @@ class CCustomView : public CPlugInView {
   // A sunken plate: light and dark edges trade places.
   void SetInversePlate(bool inverse) { inverse_ = inverse; }
   bool HasPlate() const { return plate_; }
+  bool HasInversePlate() const { return inverse_; }
+  int16_t GetPlateColorSet() const { return plateColorSet_; }
   bool HoldsPatternShare() const { return holdsPatternShare_; }
+
+  // The view a dialog item's text describes (null when the text is no
+  // description, which *isDescription tells; it is also false when the
+  // described class could not read its settings). A null item is -7053.
+  static CCustomView* CreateFromDescription(const DialogItemRecord* item, bool* isDescription);
+  // The keyword table of view descriptions (ViewKeywords.h).
+  static void RegisterViewClass(ConstStringPtr name, ViewFactory factory);
+  static void RegisterKeyword(ConstStringPtr name, int16_t kind, intptr_t value);
+  static bool LookupKeyword(ConstStringPtr name, ViewDescriptionNode* node);
 
   // Colour `index` of a colour set; an index outside the sets reads the grey set.
   static RGBColor GetPlateColor(int16_t colorSet, int index);
+  // The colour set a highlight colour code from 0 to 3 paints with (red,
+  // azure, green, yellow); -1 for any other code.
+  static int16_t GetHighlightColorSet(int16_t colourCode);
   static PixPatHandle GetSharedPattern(int16_t id);
   static int GetPatternShareCount();
   static bool AreShadesComputed();

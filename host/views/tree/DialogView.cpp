@@ -1,8 +1,8 @@
-#include "host/views/DialogView.h"
+#include "host/views/tree/DialogView.h"
 
 #include "host/library/errors/DAEError.h"
 #include "host/library/resources/PlugInResourceFile.h"
-#include "host/views/HostCall.h"
+#include "host/views/tree/HostCall.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "host/views/ControlView.h"
+#include "host/views/controls/ControlView.h"
 
 #include "host/library/process/Process.h"
 

@@ -4,7 +4,7 @@
 // are made by the item-list view.
 #pragma once
 
-#include "host/views/CustomView.h"
+#include "host/views/tree/CustomView.h"
 
 #include <cstdint>
 

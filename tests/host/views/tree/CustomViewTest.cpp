@@ -1,11 +1,11 @@
-#include "host/views/CustomView.h"
+#include "host/views/tree/CustomView.h"
 
 #include "DigiExtDrawing.h"
 #include "host/library/errors/DAEError.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Extension.h"
 #include "tests/host/library/support/PlugInResources.h"
-#include "tests/host/views/TestViews.h"
+#include "tests/host/views/support/TestViews.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,19 +51,6 @@ class CustomView : public ::testing::Test {
   std::unique_ptr<ScratchPlugInResources> resources_;
   int libraryOpens_ = 0;
   int openCalls_ = 0;
-};
-
-// A parent that reports a highlight with the given colour code.
-class HighlightingView : public CPlugInView {
- public:
-  bool IsHighlighted() override { return highlighted; }
-  void GetHighlightInfo(int16_t* colour, int16_t* code, char* name) override {
-    *colour = colourCode;
-    *code = 0;
-    name[0] = '\0';
-  }
-  bool highlighted = true;
-  int16_t colourCode = 0;
 };
 
 // The plate's drawing calls: colours, fills, pen moves and lines.

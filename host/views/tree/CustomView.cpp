@@ -1,7 +1,9 @@
-#include "host/views/CustomView.h"
+#include "host/views/tree/CustomView.h"
 
+#include "host/library/errors/DAEError.h"
 #include "host/library/resources/PlugInResourceFile.h"
-#include "host/views/HostCall.h"
+#include "host/views/descriptions/ViewDescriptionParser.h"
+#include "host/views/tree/HostCall.h"
 
 #include <algorithm>
 
@@ -100,9 +102,22 @@ void CCustomView::TakePatternShare() {
   }
 }
 
-void CCustomView::ReadDescription(CViewDescriptionParser&) {
-  // The view's own settings list is read by the description reader; what every
-  // described view needs here is its share of the patterns.
+void CCustomView::ReadDescription(ViewDescriptionParser& parser) {
+  parser.BeginList();
+  SetId(parser.NextFourCharCode());
+  while (!parser.AtListEnd()) {
+    const ViewDescriptionNode& element = parser.NextElement();
+    if (element.kind == kDescriptionConstant && element.Integer() == kDescribedPlate) {
+      plate_ = true;
+    } else if (element.kind == kDescriptionConstant && element.Integer() == kDescribedInversePlate) {
+      plate_ = true;
+      inverse_ = true;
+    } else if (element.kind == kDescriptionInteger) {
+      plateColorSet_ = static_cast<int16_t>(element.Integer());
+    } else {
+      throw CDAEError(DAEErrorCode::kCheckFailed);
+    }
+  }
   TakePatternShare();
 }
 
@@ -119,9 +134,14 @@ int16_t CCustomView::GetPlateColorIndex() {
     int16_t colour = -1, code = 0;
     char name[256] = "";
     GetHighlightInfo(&colour, &code, name);
-    if (colour >= 0 && colour <= 3) return kHighlightColorSets[colour];
+    const int16_t set = GetHighlightColorSet(colour);
+    if (set >= 0) return set;
   }
   return plateColorSet_;
+}
+
+int16_t CCustomView::GetHighlightColorSet(int16_t colourCode) {
+  return colourCode >= 0 && colourCode <= 3 ? kHighlightColorSets[colourCode] : -1;
 }
 
 RGBColor CCustomView::GetPlateColor(int16_t colorSet, int index) {

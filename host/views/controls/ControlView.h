@@ -3,7 +3,7 @@
 // control view takes its value from a control of a process while bound to it.
 #pragma once
 
-#include "host/views/CustomView.h"
+#include "host/views/tree/CustomView.h"
 
 #include <cstdint>
 

@@ -2,8 +2,9 @@
 // "name: what".
 #pragma once
 
-#include "host/views/CustomView.h"
-#include "host/views/PlugInView.h"
+#include "host/library/errors/DAEError.h"
+#include "host/views/tree/CustomView.h"
+#include "host/views/tree/PlugInView.h"
 
 #include <algorithm>
 #include <functional>
@@ -94,6 +95,19 @@ int LoggingView<Base>::live = 0;
 using TestView = LoggingView<CPlugInView>;
 using TestCustomView = LoggingView<CCustomView>;
 
+// A parent that reports a highlight with the given colour code.
+class HighlightingView : public CPlugInView {
+ public:
+  bool IsHighlighted() override { return highlighted; }
+  void GetHighlightInfo(int16_t* colour, int16_t* code, char* name) override {
+    *colour = colourCode;
+    *code = 0;
+    name[0] = '\0';
+  }
+  bool highlighted = true;
+  int16_t colourCode = 0;
+};
+
 inline EventRecord KeyEvent(char key, bool shift = false) {
   EventRecord event{};
   event.what = 3;
@@ -110,3 +124,15 @@ inline EventRecord MouseEvent(int h, int v) {
 }
 
 inline Point At(int h, int v) { return {static_cast<int16_t>(v), static_cast<int16_t>(h)}; }
+
+constexpr OSType Code(const char (&text)[5]) { return MakeOSType(text[0], text[1], text[2], text[3]); }
+
+// The library error code the action threw; 0 when it threw none.
+inline int32_t Thrown(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const CDAEError& error) {
+    return error.GetCode();
+  }
+  return 0;
+}

@@ -1,11 +1,11 @@
-#include "host/views/PlugInView.h"
+#include "host/views/tree/PlugInView.h"
 
 #include "DigiExtDrawing.h"
 #include "host/library/errors/DAEError.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Extension.h"
 #include "tests/host/library/support/TestGroups.h"
-#include "tests/host/views/TestViews.h"
+#include "tests/host/views/support/TestViews.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,8 +16,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-constexpr OSType Code(const char (&text)[5]) { return MakeOSType(text[0], text[1], text[2], text[3]); }
 
 class ViewTree : public ::testing::Test {
  protected:
@@ -51,15 +49,6 @@ class ViewTree : public ::testing::Test {
   GrafPtr port_ = nullptr;
   std::unique_ptr<TestView> root_;
 };
-
-int32_t Thrown(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const CDAEError& error) {
-    return error.GetCode();
-  }
-  return 0;
-}
 
 }  // namespace
 

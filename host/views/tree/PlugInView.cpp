@@ -1,9 +1,9 @@
-#include "host/views/PlugInView.h"
+#include "host/views/tree/PlugInView.h"
 
 #include "host/library/entry/LibraryEntry.h"
 #include "host/library/errors/DAEError.h"
 #include "host/library/group/ProcessGroupInterface.h"
-#include "host/views/HostCall.h"
+#include "host/views/tree/HostCall.h"
 
 namespace {
 
