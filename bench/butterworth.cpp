@@ -29,6 +29,7 @@
 #include "dsp/algorithms/ButterworthCrossover.h"
 #include "dsp/algorithms/Denormals.h"
 #include "dsp/algorithms/FiltersCascade.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -263,27 +264,10 @@ BENCHMARK(BM_Split)->DenseRange(kSteady, kFlush)->ArgName("input");
 BENCHMARK(BM_SplitFloor)->DenseRange(kSteady, kFlush)->ArgName("input");
 
 // The console output, then per case the filter's cost per sample against
-// its floor's, and each input's against the steady signal's. With
-// repetitions each side counts with its fastest run: on a machine shared
-// with other work that is the run least disturbed by it.
-class CRatioReporter : public benchmark::ConsoleReporter {
+// its floor's, and each input's against the steady signal's (each side its
+// fastest run).
+class CRatioReporter : public Bench::CRatioReporterBase {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const auto counter = [&](const char* name) {
-        const auto found = run.counters.find(name);
-        return found == run.counters.end() ? -1 : int(found->second.value);
-      };
-      if (counter("samples") <= 0) continue;
-      const Key key(counter("split"), counter("order"), counter("input"), counter("floor"));
-      const double perSample = run.real_accumulated_time * 1e9 / (double(run.iterations) * counter("samples"));
-      const auto found = m_fastest.find(key);
-      if (found == m_fastest.end() || perSample < found->second) m_fastest[key] = perSample;
-    }
-  }
-
   void Finalize() override {
     benchmark::ConsoleReporter::Finalize();
     static const char* const kInputs[] = {"steady", "tail", "flush block"};
@@ -307,6 +291,17 @@ class CRatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
+ protected:
+  void Take(const Run& run, double nanoseconds) override {
+    const auto counter = [&](const char* name) {
+      const auto found = run.counters.find(name);
+      return found == run.counters.end() ? -1 : int(found->second.value);
+    };
+    if (counter("samples") <= 0) return;
+    const Key key(counter("split"), counter("order"), counter("input"), counter("floor"));
+    KeepFastest(m_fastest, key, nanoseconds / counter("samples"));
+  }
+
  private:
   typedef std::tuple<int, int, int, int> Key;  // split, order, input, floor
   std::map<Key, double> m_fastest;
@@ -314,11 +309,4 @@ class CRatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  CRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return Bench::RunWithReporter<CRatioReporter>(argc, argv); }

@@ -22,6 +22,7 @@
 #include "dsp/filters/FilterProperties.h"
 #include "bench/support/ProductDSP.h"
 #include "dsp/scope/ScopePluginDescription.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -148,28 +149,9 @@ BENCHMARK(BM_Engine)->ArgsProduct({{32, 64, 512}, {0, 1}})->ArgNames({"block", "
 BENCHMARK(BM_Floor)->Arg(32)->Arg(64)->Arg(512)->ArgName("block");
 
 // The console output, then the engine's cost per frame as a ratio to the
-// floor's at the same block size. With repetitions each side counts with its
-// fastest run: on a machine shared with other work that is the run least
-// disturbed by it.
-class CRatioReporter : public benchmark::ConsoleReporter {
+// floor's at the same block size (each side its fastest run).
+class CRatioReporter : public Bench::CRatioReporterBase {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const auto block = run.counters.find("block");
-      if (block == run.counters.end() || block->second.value <= 0) continue;
-      const double perFrame = run.real_accumulated_time * 1e9 / (double(run.iterations) * block->second.value);
-      const std::string name = run.run_name.str();
-      if (name.rfind("BM_Floor", 0) == 0) {
-        Keep(m_floor, int(block->second.value), perFrame);
-      } else {
-        if (m_engine.find(name) == m_engine.end()) m_order.push_back({name, int(block->second.value)});
-        Keep(m_engine, name, perFrame);
-      }
-    }
-  }
-
   void Finalize() override {
     benchmark::ConsoleReporter::Finalize();
     std::printf("\n%-36s %12s %12s %8s\n", "engine (real time, fastest run)", "ns/frame", "floor", "ratio");
@@ -181,13 +163,21 @@ class CRatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
-  template <class Key>
-  static void Keep(std::map<Key, double>& fastest, const Key& key, double perFrame) {
-    const auto found = fastest.find(key);
-    if (found == fastest.end() || perFrame < found->second) fastest[key] = perFrame;
+ protected:
+  void Take(const Run& run, double nanoseconds) override {
+    const auto block = run.counters.find("block");
+    if (block == run.counters.end() || block->second.value <= 0) return;
+    const double perFrame = nanoseconds / block->second.value;
+    const std::string name = run.run_name.str();
+    if (name.rfind("BM_Floor", 0) == 0) {
+      KeepFastest(m_floor, int(block->second.value), perFrame);
+    } else {
+      if (m_engine.find(name) == m_engine.end()) m_order.push_back({name, int(block->second.value)});
+      KeepFastest(m_engine, name, perFrame);
+    }
   }
 
+ private:
   std::vector<std::pair<std::string, int>> m_order;
   std::map<std::string, double> m_engine;
   std::map<int, double> m_floor;
@@ -195,11 +185,4 @@ class CRatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  CRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return Bench::RunWithReporter<CRatioReporter>(argc, argv); }
