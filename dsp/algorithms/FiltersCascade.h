@@ -29,25 +29,28 @@ namespace DSP {
 namespace Algorithm {
 
 // One second-order section: its five coefficients and, per channel, the
-// delay state x[n-1], x[n-2], y[n-1], y[n-2].
+// delay state x[n-1], x[n-2], y[n-1], y[n-2]. Channel 0, the one processed,
+// is held in the stage itself; further channels in an array beside it.
 class CSecondOrderStage {
  public:
-  explicit CSecondOrderStage(int channels = 1)
-      : m_state(4 * std::size_t(channels > 1 ? channels : 1), 0.0), m_channels(channels > 1 ? channels : 1) {}
+  explicit CSecondOrderStage(int channels = 1) : m_more(4 * std::size_t(channels > 1 ? channels - 1 : 0), 0.0) {}
 
-  int GetChannels() const { return m_channels; }
-  double GetX1(int channel = 0) const { return m_state[4 * std::size_t(channel)]; }
-  double GetX2(int channel = 0) const { return m_state[4 * std::size_t(channel) + 1]; }
-  double GetY1(int channel = 0) const { return m_state[4 * std::size_t(channel) + 2]; }
-  double GetY2(int channel = 0) const { return m_state[4 * std::size_t(channel) + 3]; }
-  void ClearState() { std::fill(m_state.begin(), m_state.end(), 0.0); }
+  int GetChannels() const { return 1 + int(m_more.size() / 4); }
+  double GetX1(int channel = 0) const { return State(channel)[0]; }
+  double GetX2(int channel = 0) const { return State(channel)[1]; }
+  double GetY1(int channel = 0) const { return State(channel)[2]; }
+  double GetY2(int channel = 0) const { return State(channel)[3]; }
+  void ClearState() {
+    m_state[0] = m_state[1] = m_state[2] = m_state[3] = 0.0;
+    std::fill(m_more.begin(), m_more.end(), 0.0);
+  }
   void CopyCoefficients(const CSecondOrderStage& source) {
     c0 = source.c0, c1 = source.c1, c2 = source.c2, c3 = source.c3, c4 = source.c4;
   }
 
   // One sample through channel 0.
   double Process(double v) {
-    double* s = m_state.data();
+    double* s = m_state;
     const double y = FlushTiny(c3 * s[2] + c1 * s[0] + c4 * s[3] + c2 * s[1] + c0 * v);
     s[1] = s[0];
     s[0] = v;
@@ -60,8 +63,10 @@ class CSecondOrderStage {
   double c3 = 0.0, c4 = 0.0;            // feedback of y[n-1], y[n-2], added
 
  private:
-  std::vector<double> m_state;  // per channel: x1, x2, y1, y2
-  int m_channels;
+  const double* State(int channel) const { return channel == 0 ? m_state : &m_more[4 * std::size_t(channel - 1)]; }
+
+  double m_state[4] = {0.0, 0.0, 0.0, 0.0};  // channel 0: x1, x2, y1, y2
+  std::vector<double> m_more;                // the same for channels 1 ...
 };
 
 // The first-order section: y[n] = c0 x[n] + c1 x[n-1] + c2 y[n-1], with one
