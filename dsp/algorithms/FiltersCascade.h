@@ -103,7 +103,7 @@ class TFiltersCascade {
     m_stages.assign(std::size_t(order / 2), CSecondOrderStage(channels));
     m_activeStages = order / 2;
     // Order 0 gives an infinite step, which no design reads with no stage.
-    m_poleAngleStep = M_PI / double(order);
+    m_poleAngleStep = kPi / double(order);
   }
   TFiltersCascade(const TFiltersCascade&) = default;
   TFiltersCascade(TFiltersCascade&&) = default;
@@ -129,7 +129,7 @@ class TFiltersCascade {
   // order, with only the capacity's stages.
   void SetOrder(int order) {
     if (order < 0) order = 0;
-    const double step = M_PI / double(order);
+    const double step = kPi / double(order);
     const bool grew = m_poleAngleStep > step;
     m_poleAngleStep = step;
     const int n = std::min(GetStageCapacity(), order / 2);
@@ -177,6 +177,8 @@ class TFiltersCascade {
   const CFirstOrderStage& GetFirstOrderStage() const { return m_firstOrderStage; }
 
  private:
+  static constexpr double kPi = 3.141592653589793;
+
   bool m_odd;
   int m_activeStages;
   std::vector<CSecondOrderStage> m_stages;  // the capacity
