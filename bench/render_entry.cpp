@@ -34,6 +34,7 @@
 #include "hostdriver/Extension.h"
 #include "hostdriver/Render.h"
 #include "testdriver/Paths.h"
+#include "bench/support/RatioReporterBase.h"
 
 namespace {
 
@@ -211,23 +212,8 @@ BENCHMARK(BM_DSPAlone)->Apply(ChangeCases);
 
 // The console output, then per case the render entry's time per block as a
 // ratio to the DSP object's alone (each side its fastest repetition).
-class CRatioReporter : public benchmark::ConsoleReporter {
+class CRatioReporter : public Bench::CRatioReporterBase {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    benchmark::ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const double perBlock = run.real_accumulated_time * 1e9 / double(run.iterations);
-      std::string name = run.run_name.str();
-      const size_t slash = name.find('/');
-      const std::string kind = name.substr(0, slash), args = slash == std::string::npos ? "" : name.substr(slash);
-      auto& fastest = kind == "BM_RenderEntry" ? m_entry : m_alone;
-      if (m_entry.find(args) == m_entry.end() && m_alone.find(args) == m_alone.end()) m_order.push_back(args);
-      const auto found = fastest.find(args);
-      if (found == fastest.end() || perBlock < found->second) fastest[args] = perBlock;
-    }
-  }
-
   void Finalize() override {
     benchmark::ConsoleReporter::Finalize();
     std::printf("\n%-32s %14s %14s %8s\n", "case (32-sample block)", "entry ns", "DSP alone ns", "ratio");
@@ -238,6 +224,15 @@ class CRatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
+ protected:
+  void Take(const Run& run, double perBlock) override {
+    std::string name = run.run_name.str();
+    const size_t slash = name.find('/');
+    const std::string kind = name.substr(0, slash), args = slash == std::string::npos ? "" : name.substr(slash);
+    if (m_entry.find(args) == m_entry.end() && m_alone.find(args) == m_alone.end()) m_order.push_back(args);
+    KeepFastest(kind == "BM_RenderEntry" ? m_entry : m_alone, args, perBlock);
+  }
+
  private:
   std::map<std::string, double> m_entry, m_alone;
   std::vector<std::string> m_order;
@@ -245,10 +240,4 @@ class CRatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  CRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return Bench::RunWithReporter<CRatioReporter>(argc, argv); }

@@ -1,9 +1,9 @@
 // The XML data object and the typed objects read from it. The input is a
 // document; it is loaded in each of the three layouts, and every child of the
-// root (up to a few) is read as a function, a two-variable function, a
-// constant, a memory data object and plain values. An object that reads is
-// saved into a new document, which must load and read back into an object
-// that evaluates the same.
+// root (up to a few) is read as a function (those of the math and the DSP
+// algorithm libraries), a two-variable function, a constant, a memory data
+// object and plain values. An object that reads is saved into a new document,
+// which must load and read back into an object that evaluates the same.
 
 #include "core/serialization/MemDataObject.h"
 #include "core/serialization/TypeSerializer.h"

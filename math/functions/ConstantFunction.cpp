@@ -25,6 +25,16 @@ bool CConstantFunction::DeSerialize(Serialization::IReadDataStream& stream) {
   return ReadConstantValue(stream, m_value);
 }
 
+IFunction& GetUnitFunction() {
+  static CConstantFunction unit(1.0);
+  return unit;
+}
+
+IFunction& GetZeroFunction() {
+  static CConstantFunction zero(0.0);
+  return zero;
+}
+
 bool CConstantBinaryFunction::Serialize(Serialization::IWriteDataStream& stream) const {
   return WriteConstantValue(stream, m_value);
 }

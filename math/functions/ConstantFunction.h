@@ -37,6 +37,12 @@ class CConstantFunction : public virtual IFunction {
   double m_value;
 };
 
+// Shared curves of the values 1.0 and 0.0, for slots that borrow a unit or a
+// zero curve. Built on first use (thread-safe) and destroyed at exit; callers
+// never destroy or change them.
+IFunction& GetUnitFunction();
+IFunction& GetZeroFunction();
+
 // A surface that returns one stored value for every (x, y); the same form.
 class CConstantBinaryFunction : public virtual IBinaryFunction {
  public:

@@ -28,6 +28,20 @@ TEST(ConstantFunction, EvaluatesToItsValueEverywhere) {
   EXPECT_EQ(3, other.GetValue());
 }
 
+TEST(ConstantFunction, SharedUnitAndZeroCurvesAreOneInstanceEach) {
+  IFunction& unit = GetUnitFunction();
+  IFunction& zero = GetZeroFunction();
+  EXPECT_EQ(&unit, &GetUnitFunction());
+  EXPECT_EQ(&zero, &GetZeroFunction());
+  EXPECT_NE(&unit, &zero);
+  for (double x : {0.0, -1e300, kInf, kNaN}) {
+    EXPECT_EQ(1.0, unit.Evaluate(x));
+    EXPECT_EQ(0.0, zero.Evaluate(x));
+  }
+  std::unique_ptr<IFunction> copy(unit.Clone());
+  EXPECT_EQ(1.0, copy->Evaluate(5));
+}
+
 TEST(ConstantFunction, FactoryMakesZeroConstantsForTheirOwnInterfaceOnly) {
   std::unique_ptr<IFunction> curve(
       static_cast<IFunction*>(CreateObject(CConstantFunction::ClassId(), IFunction::InterfaceId())));
