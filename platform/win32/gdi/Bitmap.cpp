@@ -82,7 +82,8 @@ Bitmap::Bitmap(int width, int height, Format format, PixelMemory memory, size_t 
     m_indexed->color = FALSE;
     for (size_t i = 0; i < m_format.colors.size(); ++i) {
       const RGBQUAD& entry = m_format.colors[i];
-      m_indexed->rgba[i] = 0xFF000000u | (uint32_t{entry.rgbRed} << 16) | (uint32_t{entry.rgbGreen} << 8) | entry.rgbBlue;
+      m_indexed->rgba[i] =
+          0xFF000000u | (uint32_t{entry.rgbRed} << 16) | (uint32_t{entry.rgbGreen} << 8) | entry.rgbBlue;
     }
     pixman_image_set_indexed(m_image, m_indexed.get());
   }

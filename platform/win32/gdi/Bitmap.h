@@ -49,9 +49,7 @@ class Bitmap : public GdiObject {
   uint8_t* Memory() const { return m_memory.get(); }
   size_t RowBytes() const { return m_rowBytes; }
   // Row y, counted from the top of the picture.
-  uint8_t* Row(int y) const {
-    return m_memory.get() + (m_format.bottomUp ? m_height - 1 - y : y) * m_rowBytes;
-  }
+  uint8_t* Row(int y) const { return m_memory.get() + (m_format.bottomUp ? m_height - 1 - y : y) * m_rowBytes; }
   // Bytes from one row to the one below it in the picture.
   ptrdiff_t Stride() const {
     return m_format.bottomUp ? -static_cast<ptrdiff_t>(m_rowBytes) : static_cast<ptrdiff_t>(m_rowBytes);

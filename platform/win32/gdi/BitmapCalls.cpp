@@ -11,8 +11,7 @@ HBITMAP AddBitmap(std::shared_ptr<Bitmap> bitmap) {
 
 }  // namespace
 
-HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section,
-                                DWORD offset) {
+HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section, DWORD offset) {
   (void)offset;
   if (bits) *bits = nullptr;
   if (dc && !LookupDC(dc)) return nullptr;

@@ -23,16 +23,14 @@ int WINAPI IntersectClipRect(HDC handle, int left, int top, int right, int botto
   if (!dc) return ERROR;
   // A rectangle given right to left or bottom to top covers nothing.
   const POINT origin = dc->state.origin;
-  Region32 box(Clamp32(int64_t{left} + origin.x), Clamp32(int64_t{top} + origin.y),
-               Clamp32(int64_t{right} + origin.x), Clamp32(int64_t{bottom} + origin.y));
+  Region32 box(Clamp32(int64_t{left} + origin.x), Clamp32(int64_t{top} + origin.y), Clamp32(int64_t{right} + origin.x),
+               Clamp32(int64_t{bottom} + origin.y));
   if (dc->state.hasClip) box.Intersect(dc->state.clip);
   SetApplicationClip(*dc, &box);
   return DrawableType(*dc);
 }
 
-int WINAPI SelectClipRgn(HDC handle, HRGN regionHandle) {
-  return ExtSelectClipRgn(handle, regionHandle, RGN_COPY);
-}
+int WINAPI SelectClipRgn(HDC handle, HRGN regionHandle) { return ExtSelectClipRgn(handle, regionHandle, RGN_COPY); }
 
 int WINAPI ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode) {
   std::shared_ptr<DeviceContext> dc = LookupDC(handle);

@@ -112,9 +112,9 @@ std::shared_ptr<GdiObject> DeviceContext::SelectLocked(const std::shared_ptr<Gdi
 void DeviceContext::RestoreLocked(DcState saved) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     std::shared_ptr<GdiObject> wanted = saved.selected[slot];
-    const bool usable = wanted && IsAliveLocked(*wanted) &&
-                        (wanted == state.selected[slot] || slot != kBitmapSlot || wanted->selections == 0 ||
-                         wanted->stock);
+    const bool usable =
+        wanted && IsAliveLocked(*wanted) &&
+        (wanted == state.selected[slot] || slot != kBitmapSlot || wanted->selections == 0 || wanted->stock);
     ChangeSelectionLocked(slot, usable ? wanted : DefaultFor(slot));
     saved.selected[slot] = state.selected[slot];
   }
@@ -144,6 +144,27 @@ void DestroyDC(const std::shared_ptr<DeviceContext>& dc) {
 }
 
 int32_t ClampedSum(int64_t a, int64_t b) { return Clamp32(a + b); }
+
+// Stores one value of a DC's state and answers the one it replaces; answers
+// failure for a bad handle or a value the call does not take.
+template <class T>
+T ExchangeState(HDC handle, T DcState::*field, T value, T failure, bool valid) {
+  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
+  if (!dc) return failure;
+  if (!valid) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return failure;
+  }
+  const T previous = dc->state.*field;
+  dc->state.*field = value;
+  return previous;
+}
+
+template <class T>
+T ReadState(HDC handle, T DcState::*field, T failure) {
+  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
+  return dc ? dc->state.*field : failure;
+}
 
 }  // namespace
 
@@ -254,57 +275,24 @@ BOOL WINAPI GetViewportOrgEx(HDC handle, LPPOINT origin) {
   return TRUE;
 }
 
-COLORREF WINAPI SetTextColor(HDC handle, COLORREF color) {
-  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  if (!dc) return CLR_INVALID;
-  const COLORREF previous = dc->state.textColor;
-  dc->state.textColor = color;
-  return previous;
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF color) {
+  return ExchangeState(dc, &DcState::textColor, color, CLR_INVALID, true);
 }
 
-COLORREF WINAPI GetTextColor(HDC handle) {
-  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  return dc ? dc->state.textColor : CLR_INVALID;
+COLORREF WINAPI GetTextColor(HDC dc) { return ReadState(dc, &DcState::textColor, CLR_INVALID); }
+
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color) {
+  return ExchangeState(dc, &DcState::backgroundColor, color, CLR_INVALID, true);
 }
 
-COLORREF WINAPI SetBkColor(HDC handle, COLORREF color) {
-  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  if (!dc) return CLR_INVALID;
-  const COLORREF previous = dc->state.backgroundColor;
-  dc->state.backgroundColor = color;
-  return previous;
+COLORREF WINAPI GetBkColor(HDC dc) { return ReadState(dc, &DcState::backgroundColor, CLR_INVALID); }
+
+int WINAPI SetBkMode(HDC dc, int mode) {
+  return ExchangeState(dc, &DcState::backgroundMode, mode, 0, mode == TRANSPARENT || mode == OPAQUE);
 }
 
-COLORREF WINAPI GetBkColor(HDC handle) {
-  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  return dc ? dc->state.backgroundColor : CLR_INVALID;
-}
+int WINAPI GetBkMode(HDC dc) { return ReadState(dc, &DcState::backgroundMode, 0); }
 
-int WINAPI SetBkMode(HDC handle, int mode) {
-  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  if (!dc) return 0;
-  if (mode != TRANSPARENT && mode != OPAQUE) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  const int previous = dc->state.backgroundMode;
-  dc->state.backgroundMode = mode;
-  return previous;
-}
-
-int WINAPI GetBkMode(HDC handle) {
-  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  return dc ? dc->state.backgroundMode : 0;
-}
-
-int WINAPI SetStretchBltMode(HDC handle, int mode) {
-  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  if (!dc) return 0;
-  if (mode < BLACKONWHITE || mode > HALFTONE) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  const int previous = dc->state.stretchMode;
-  dc->state.stretchMode = mode;
-  return previous;
+int WINAPI SetStretchBltMode(HDC dc, int mode) {
+  return ExchangeState(dc, &DcState::stretchMode, mode, 0, mode >= BLACKONWHITE && mode <= HALFTONE);
 }

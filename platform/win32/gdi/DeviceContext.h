@@ -40,7 +40,7 @@ struct DcState {
   COLORREF backgroundColor = RGB(255, 255, 255);
   int backgroundMode = OPAQUE;
   int stretchMode = BLACKONWHITE;
-  POINT position{0, 0};  // the current position, logical
+  POINT position{0, 0};         // the current position, logical
   int64_t patternPosition = 0;  // where a styled pen's pattern goes on; restarts at MoveToEx
 };
 
@@ -85,8 +85,8 @@ class DeviceContext : public GdiObject {
 
   DcState state;
   std::vector<DcState> savedStates;  // SaveDC level n is savedStates[n - 1]
-  HWND window = nullptr;  // the window of a DC from GetDC
-  bool fromGetDC = false;  // given back with ReleaseDC
+  HWND window = nullptr;             // the window of a DC from GetDC
+  bool fromGetDC = false;            // given back with ReleaseDC
 
  private:
   explicit DeviceContext(DWORD type) : GdiObject(type) {}

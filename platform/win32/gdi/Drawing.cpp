@@ -123,7 +123,8 @@ BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom) {
     if (brush.Paints()) FillLogical(*dc, left, top, int64_t{right} - 1, int64_t{bottom} - 1, brush.Color());
     return TRUE;
   }
-  if (brush.Paints()) FillLogical(*dc, int64_t{left} + 1, int64_t{top} + 1, int64_t{right} - 1, int64_t{bottom} - 1, brush.Color());
+  if (brush.Paints())
+    FillLogical(*dc, int64_t{left} + 1, int64_t{top} + 1, int64_t{right} - 1, int64_t{bottom} - 1, brush.Color());
   // The outline runs clockwise round the pixels left..right - 1,
   // top..bottom - 1 from the top left corner.
   int64_t patternPosition = 0;

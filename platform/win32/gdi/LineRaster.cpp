@@ -108,7 +108,9 @@ void RasterizeLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeE
   for (int64_t i = first; i < end; ++i) {
     // Nearest pixel to i * minor / major, ties away from the start.
     const int64_t across =
-        major == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(2) * i * minor + major) / (2 * static_cast<__int128>(major)));
+        major == 0
+            ? 0
+            : static_cast<int64_t>((static_cast<__int128>(2) * i * minor + major) / (2 * static_cast<__int128>(major)));
     const int64_t a = majorStart + majorStep * i, b = minorStart + minorStep * across;
     const int64_t x = alongX ? a : b, y = alongX ? b : a;
     if (x < limits.x1 || x >= limits.x2 || y < limits.y1 || y >= limits.y2) continue;

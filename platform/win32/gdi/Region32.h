@@ -60,9 +60,7 @@ class Region32 {
     const pixman_box32_t& e = m_region.extents;
     return RECT{e.x1, e.y1, e.x2, e.y2};
   }
-  const pixman_box32_t* Rectangles(int& count) const {
-    return pixman_region32_rectangles(&m_region, &count);
-  }
+  const pixman_box32_t* Rectangles(int& count) const { return pixman_region32_rectangles(&m_region, &count); }
 
   void Intersect(const Region32& other) { pixman_region32_intersect(&m_region, &m_region, &other.m_region); }
   // Moves the region; what would leave the 32-bit range is cut off.

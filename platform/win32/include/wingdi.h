@@ -171,8 +171,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
 
 // Bitmaps.
-HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section,
-                                DWORD offset);
+HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section, DWORD offset);
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 
 // Pixels, lines and shapes, in logical coordinates.

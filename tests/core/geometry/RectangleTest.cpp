@@ -78,15 +78,15 @@ TEST(Rectangle, SubtractRemovesOnlyAWholeBand) {
   };
   const C2DRectangle a(0, 0, 10, 10);
   const Case cases[] = {
-      {{-5, -5, 20, 8}, {0, 3, 10, 7}},   // the top band
-      {{0, 6, 10, 10}, {0, 0, 10, 6}},    // the bottom band
-      {{-1, -1, 4, 12}, {3, 0, 7, 10}},   // the left band
-      {{7, 0, 3, 10}, {0, 0, 7, 10}},     // the right band
-      {{2, 2, 3, 3}, {0, 0, 10, 10}},     // in the middle
-      {{0, 3, 10, 4}, {0, 0, 10, 10}},    // across the middle
-      {{-2, -2, 5, 5}, {0, 0, 10, 10}},   // a corner
-      {{0, -20, 10, 5}, {0, 0, 10, 10}},  // spans it but lies above
-      {{-1, -1, 12, 12}, {0, 11, 10, 0}}, // all of it
+      {{-5, -5, 20, 8}, {0, 3, 10, 7}},    // the top band
+      {{0, 6, 10, 10}, {0, 0, 10, 6}},     // the bottom band
+      {{-1, -1, 4, 12}, {3, 0, 7, 10}},    // the left band
+      {{7, 0, 3, 10}, {0, 0, 7, 10}},      // the right band
+      {{2, 2, 3, 3}, {0, 0, 10, 10}},      // in the middle
+      {{0, 3, 10, 4}, {0, 0, 10, 10}},     // across the middle
+      {{-2, -2, 5, 5}, {0, 0, 10, 10}},    // a corner
+      {{0, -20, 10, 5}, {0, 0, 10, 10}},   // spans it but lies above
+      {{-1, -1, 12, 12}, {0, 11, 10, 0}},  // all of it
   };
   for (const Case& c : cases) {
     C2DRectangle r = a;

@@ -93,13 +93,11 @@ TEST(Bitmaps, PixelsReadBackInEveryDepth) {
     COLORREF read;
   };
   const Case cases[] = {
-      {32, {}, RGB(1, 2, 3), RGB(1, 2, 3)},
-      {24, {}, RGB(250, 128, 7), RGB(250, 128, 7)},
+      {32, {}, RGB(1, 2, 3), RGB(1, 2, 3)},          {24, {}, RGB(250, 128, 7), RGB(250, 128, 7)},
       {16, {}, RGB(255, 130, 15), RGB(248, 128, 8)},  // 5 bits each, shifted back by 3
-      {8, grey, RGB(9, 9, 9), RGB(9, 9, 9)},           // the exact table entry
-      {8, grey, RGB(10, 12, 14), RGB(12, 12, 12)},     // else the nearest
-      {4, sixteen, RGB(0, 0, 34), RGB(0, 0, 34)},
-      {1, mono, RGB(200, 200, 200), RGB(255, 255, 255)},
+      {8, grey, RGB(9, 9, 9), RGB(9, 9, 9)},          // the exact table entry
+      {8, grey, RGB(10, 12, 14), RGB(12, 12, 12)},    // else the nearest
+      {4, sixteen, RGB(0, 0, 34), RGB(0, 0, 34)},    {1, mono, RGB(200, 200, 200), RGB(255, 255, 255)},
       {1, mono, RGB(20, 20, 90), RGB(0, 0, 0)},
   };
   for (const Case& c : cases) {

@@ -68,10 +68,8 @@ TEST(Drawing, SlopedLinesStepAlongTheirLongerAxisInEitherDirection) {
   };
   const Case cases[] = {
       {{0, 0}, {4, 2}, {"0,0", "1,1", "2,1", "3,2"}},  // the tie at x = 1 steps away from the start
-      {{4, 2}, {0, 0}, {"1,0", "2,1", "3,1", "4,2"}},
-      {{1, 0}, {2, 4}, {"1,0", "1,1", "2,2", "2,3"}},
-      {{5, 5}, {2, 2}, {"3,3", "4,4", "5,5"}},
-      {{2, 2}, {2, 2}, {}},
+      {{4, 2}, {0, 0}, {"1,0", "2,1", "3,1", "4,2"}}, {{1, 0}, {2, 4}, {"1,0", "1,1", "2,2", "2,3"}},
+      {{5, 5}, {2, 2}, {"3,3", "4,4", "5,5"}},        {{2, 2}, {2, 2}, {}},
   };
   for (const Case& c : cases) {
     Canvas canvas(8, 8);
@@ -213,8 +211,9 @@ TEST(Drawing, OtherDepthsTakeFillsAndLinesInTheirOwnFormat) {
     EXPECT_EQ(GetPixel(canvas.dc, 1, 1), c.read) << c.bits;
     EXPECT_EQ(GetPixel(canvas.dc, 2, 2), c.read) << c.bits;
     EXPECT_EQ(GetPixel(canvas.dc, 3, 2), RGB(0, 0, 0)) << c.bits;
-    EXPECT_EQ(GetPixel(canvas.dc, 4, 3), c.bits == 8 ? RGB(255, 255, 255) : c.bits == 16 ? RGB(248, 248, 248)
-                                                                                         : RGB(250, 250, 250))
+    EXPECT_EQ(GetPixel(canvas.dc, 4, 3), c.bits == 8    ? RGB(255, 255, 255)
+                                         : c.bits == 16 ? RGB(248, 248, 248)
+                                                        : RGB(250, 250, 250))
         << c.bits;
     DeleteObject(brush);
   }

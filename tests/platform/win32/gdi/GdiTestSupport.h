@@ -15,7 +15,9 @@ namespace GdiTest {
 
 inline HBITMAP MakeDib(int width, int height, int bits, void** memory = nullptr,
                        const std::vector<RGBQUAD>& colors = {}) {
-  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * (colors.empty() ? 1 : colors.size()));
+  // Room for the whole colour table that biClrUsed 0 announces.
+  const size_t entries = !colors.empty() ? colors.size() : bits <= 8 ? size_t{1} << bits : 1;
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * entries);
   auto* header = reinterpret_cast<BITMAPINFO*>(info.data());
   header->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   header->bmiHeader.biWidth = width;
@@ -35,8 +37,7 @@ inline HBITMAP MakeDib(int width, int height, int bits, void** memory = nullptr,
 // at the end.
 class Canvas {
  public:
-  Canvas(int width, int height, int bits = 32, const std::vector<RGBQUAD>& colors = {})
-      : width(width), height(height) {
+  Canvas(int width, int height, int bits = 32, const std::vector<RGBQUAD>& colors = {}) : width(width), height(height) {
     dc = CreateCompatibleDC(nullptr);
     bitmap = MakeDib(width, height, bits, &memory, colors);
     previous = SelectObject(dc, bitmap);

@@ -82,8 +82,8 @@ TEST(Regions, BoxesOffsetsAndTheRegionDataOfDisjointRectangles) {
 
   // Moving past the end of the coordinate range cuts the region there.
   EXPECT_EQ(OffsetRgn(region, INT32_MAX - 3, 0), SIMPLEREGION);
-  EXPECT_EQ(Rectangles(region), std::vector<std::string>({std::to_string(INT32_MAX - 2) + ",18," +
-                                                          std::to_string(INT32_MAX) + ",23"}));
+  EXPECT_EQ(Rectangles(region),
+            std::vector<std::string>({std::to_string(INT32_MAX - 2) + ",18," + std::to_string(INT32_MAX) + ",23"}));
 
   // An empty region has an all-zero box.
   HRGN empty = CreateRectRgn(4, 4, 4, 9);
