@@ -59,9 +59,6 @@ class C2DRectangle {
     }
   }
 
-  int64_t Right() const { return int64_t{x} + width; }
-  int64_t Bottom() const { return int64_t{y} + height; }
-
   // True when the point is one of the rectangle's pixels.
   static bool Contains(const C2DPoint& point, const C2DRectangle& r) {
     return point.x >= r.x && point.x < r.Right() && point.y >= r.y && point.y < r.Bottom();
@@ -104,6 +101,10 @@ class C2DRectangle {
   int height;
 
  private:
+  // The first column and row past the rectangle, in 64 bits.
+  int64_t Right() const { return int64_t{x} + width; }
+  int64_t Bottom() const { return int64_t{y} + height; }
+
   // One axis of Subtract: [start, start + length) minus [cutStart, cutEnd).
   static void CutBand(int& start, int& length, int cutStart, int64_t cutEnd) {
     const int64_t end = int64_t{start} + length;
