@@ -55,7 +55,9 @@ function(tracewell_library name)
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${ARG_INCLUDES})
   foreach(dep IN LISTS ARG_DEPS)
     get_target_property(dep_type ${dep} TYPE)
-    if(ARG_SOURCES AND dep_type STREQUAL "STATIC_LIBRARY")
+    # A header-only library passes its static dependencies on whole as well,
+    # so that every path to one of them links it the same way.
+    if(dep_type STREQUAL "STATIC_LIBRARY")
       target_link_libraries(${name} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
     else()
       target_link_libraries(${name} ${scope} ${dep})

@@ -1,5 +1,5 @@
-// Integer pixel geometry: positions, offsets and sizes. Plain copyable
-// values; x grows to the right, y downward.
+// Pixel geometry: positions, offsets and sizes. Plain copyable values; x grows
+// to the right, y downward.
 #pragma once
 
 namespace Pollux {
@@ -22,6 +22,17 @@ class C2DPoint {
 
   int x;
   int y;
+};
+
+// A sub-pixel position, for anti-aliased drawing.
+class C2DFloatPoint {
+ public:
+  C2DFloatPoint(float x = 0.0f, float y = 0.0f) : x(x), y(y) {}
+
+  bool operator==(const C2DFloatPoint& other) const { return x == other.x && y == other.y; }
+
+  float x;
+  float y;
 };
 
 class C2DVector {

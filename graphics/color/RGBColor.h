@@ -18,5 +18,8 @@ struct CRGBColor {
   bool operator!=(const CRGBColor& other) const { return !(*this == other); }
 };
 
+// Colour arguments are three bytes, red first.
+static_assert(sizeof(CRGBColor) == 3, "CRGBColor is three bytes: red, green, blue");
+
 }  // namespace Graphics
 }  // namespace Pollux

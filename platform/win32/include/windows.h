@@ -3,6 +3,7 @@
 
 #include <windef.h>
 #include <winbase.h>
+#include <wingdi.h>
 #include <winuser.h>
 #include <libloaderapi.h>
 #include <winver.h>

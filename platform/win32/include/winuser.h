@@ -155,6 +155,15 @@ VOID WINAPI PostQuitMessage(int exitCode);
 // unknown button set, no scripted answer).
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
+// Device contexts of windows, and rectangle fills (GDI, platform/README.md).
+// GetDC(NULL) gives a new DC on the screen (32 bits per pixel, 1920 x 1080,
+// nothing drawn there is shown); ReleaseDC gives it back.
+HDC WINAPI GetDC(HWND window);
+int WINAPI ReleaseDC(HWND window, HDC dc);
+// Fills left to right - 1 and top to bottom - 1 (logical coordinates) with
+// the brush; a rectangle with right <= left or bottom <= top fills nothing.
+int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
 // Window timers.
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id);

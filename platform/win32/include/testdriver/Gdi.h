@@ -1,0 +1,43 @@
+// Test driver for GDI: live object counts, pixels read back, PNG snapshots.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Win32TestDriver {
+
+enum class GdiObjectKind { DeviceContext, Bitmap, Pen, Brush, Region };
+
+// Objects of that kind alive now (created and not yet deleted or released);
+// stock objects are not counted. A drawing pass that leaks nothing leaves
+// every count where it was.
+int CountGdiObjects(GdiObjectKind kind);
+// All kinds together.
+int CountGdiObjects();
+
+// A bitmap's pixels, top row first, each as 0xAARRGGBB: 32-bit DIB sections
+// as stored (premultiplied, alpha as drawn), every other bitmap's colours
+// with alpha 0xFF.
+struct BitmapPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// False for a handle that is not a bitmap.
+bool ReadBitmapPixels(HBITMAP bitmap, BitmapPixels& pixels);
+// Writes the bitmap as an 8-bit RGBA PNG at a Linux path: 32-bit DIB
+// sections un-premultiplied (a pixel of alpha 0 keeps its colour bytes),
+// other bitmaps opaque.
+bool WriteBitmapPng(HBITMAP bitmap, const std::string& path);
+// Reads any PNG into the form ReadBitmapPixels gives (colours premultiplied
+// by alpha, alpha 0 keeping its colour bytes), so that a snapshot compares
+// with the bitmap it was made from.
+bool ReadPngPixels(const std::string& path, BitmapPixels& pixels);
+
+}  // namespace Win32TestDriver

@@ -1,0 +1,197 @@
+// GDI: device contexts, bitmaps, pens, brushes, regions and clipping.
+//
+// Everything is drawn into memory. Memory DCs draw into the bitmap selected
+// in them, the screen's DC into a 1920 x 1080 bitmap of 32 bits per pixel
+// that nothing shows. Every GDI object lives in one handle table whose
+// handles are never reused (platform/README.md, "GDI").
+#pragma once
+
+#include <windef.h>
+
+typedef DWORD COLORREF;
+typedef DWORD* LPCOLORREF;
+
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) (LOBYTE(rgb))
+#define GetGValue(rgb) (LOBYTE(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) (LOBYTE((rgb) >> 16))
+
+#define CLR_INVALID 0xFFFFFFFF
+#define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
+
+// Object types (GetCurrentObject).
+#define OBJ_PEN 1
+#define OBJ_BRUSH 2
+#define OBJ_DC 3
+#define OBJ_FONT 6
+#define OBJ_BITMAP 7
+#define OBJ_REGION 8
+#define OBJ_MEMDC 10
+
+// Stock objects (GetStockObject).
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+
+// Pen styles.
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_STYLE_MASK 0x0000000F
+
+// Brush styles.
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+
+// Background modes.
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// Stretching modes.
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+
+// Region combinations and region types.
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define RDH_RECTANGLES 1
+
+// Bitmaps.
+#define BI_RGB 0L
+#define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
+
+typedef struct tagBITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;  // bytes from one row to the next
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;  // the pixels of a DIB section; null for other bitmaps
+} BITMAP, *PBITMAP, *LPBITMAP;
+
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // positive: rows stored bottom-up; negative: top-down
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+} BITMAPINFOHEADER, *PBITMAPINFOHEADER, *LPBITMAPINFOHEADER;
+
+typedef struct tagBITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+} BITMAPINFO, *PBITMAPINFO, *LPBITMAPINFO;
+
+typedef struct tagLOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;  // x is the width
+  COLORREF lopnColor;
+} LOGPEN, *PLOGPEN, *LPLOGPEN;
+
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+} LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
+
+typedef struct _RGNDATAHEADER {
+  DWORD dwSize;  // of this header
+  DWORD iType;   // RDH_RECTANGLES
+  DWORD nCount;  // rectangles
+  DWORD nRgnSize;
+  RECT rcBound;
+} RGNDATAHEADER, *PRGNDATAHEADER;
+
+typedef struct _RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];  // nCount RECTs, in bands from top to bottom, left to right in a band
+} RGNDATA, *PRGNDATA, *LPRGNDATA;
+
+// Device contexts. A new memory DC holds the black pen, the white brush and
+// a 1 x 1 monochrome bitmap; none of these is ever deleted.
+HDC WINAPI CreateCompatibleDC(HDC dc);
+BOOL WINAPI DeleteDC(HDC dc);
+int WINAPI SaveDC(HDC dc);
+BOOL WINAPI RestoreDC(HDC dc, int savedLevel);
+BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL WINAPI OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
+BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT origin);
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
+COLORREF WINAPI GetTextColor(HDC dc);
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
+COLORREF WINAPI GetBkColor(HDC dc);
+int WINAPI SetBkMode(HDC dc, int mode);
+int WINAPI GetBkMode(HDC dc);
+int WINAPI SetStretchBltMode(HDC dc, int mode);
+
+// Objects.
+HGDIOBJ WINAPI GetStockObject(int index);
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
+int WINAPI GetObjectA(HANDLE object, int size, LPVOID buffer);
+HPEN WINAPI CreatePen(int style, int width, COLORREF color);
+HPEN WINAPI CreatePenIndirect(const LOGPEN* pen);
+HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
+
+// Bitmaps.
+HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section, DWORD offset);
+HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
+
+// Pixels, lines and shapes, in logical coordinates.
+COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
+COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL WINAPI LineTo(HDC dc, int x, int y);
+BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+
+// Regions.
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
+int WINAPI CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
+int WINAPI OffsetRgn(HRGN region, int dx, int dy);
+int WINAPI GetRgnBox(HRGN region, LPRECT box);
+DWORD WINAPI GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
+
+// Clipping. The application's clip region is kept in device coordinates.
+int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int WINAPI SelectClipRgn(HDC dc, HRGN region);
+int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
+int WINAPI GetClipRgn(HDC dc, HRGN region);
+int WINAPI GetClipBox(HDC dc, LPRECT box);
