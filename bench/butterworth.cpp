@@ -15,21 +15,18 @@
 //   2 flush   the one block of that decay in which the last stage empties
 //             (the 384 samples before and 128 after), again and again.
 // All report the time per sample ("time/sample"); at the end a table gives
-// the filter's nanoseconds per sample (real time, fastest run), the floor's,
-// their ratio, and the tail's and the flush block's against the steady
-// signal.
+// the filter's nanoseconds per sample (fastest run), the floor's and their
+// ratios; the tail's and the flush block's rows read against the steady
+// signal's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include "dsp/algorithms/ButterworthCrossover.h"
 #include "dsp/algorithms/Denormals.h"
 #include "dsp/algorithms/FiltersCascade.h"
-#include "bench/support/RatioReporterBase.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -111,7 +108,7 @@ void Report(benchmark::State& state, int length, int order, EInput input, bool f
   state.SetItemsProcessed(int64_t(state.iterations()) * length);
   state.counters["time/sample"] = benchmark::Counter(double(state.iterations()) * length,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["samples"] = length;
+  Bench::SetItemsPerIteration(state, length);
   state.counters["order"] = order;
   state.counters["input"] = input;
   state.counters["floor"] = floor;
@@ -172,8 +169,8 @@ void BM_Process(benchmark::State& state) {
 }
 
 template <int N>
-void BM_ProcessFloor(benchmark::State& state) {
-  auto c = MakeCase(EInput(state.range(0)), DesignedLowPass(2 * N), ProcessStep);
+void ProcessFloor(benchmark::State& state) {
+  auto c = MakeCase(EInput(state.range(1)), DesignedLowPass(2 * N), ProcessStep);
   const int n = c.Length();
   const TFloorStages<N> start(c.start);
   TFloorStages<N> floor = start;
@@ -195,6 +192,17 @@ void BM_ProcessFloor(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   Report(state, n, 2 * N, c.input, true, false);
+}
+
+// The floor of the order in the first argument, with N = order / 2 stages
+// fixed at compile time.
+void BM_ProcessFloor(benchmark::State& state) {
+  switch (state.range(0)) {
+    case 2: return ProcessFloor<1>(state);
+    case 8: return ProcessFloor<4>(state);
+    case 16: return ProcessFloor<8>(state);
+  }
+  state.SkipWithError("no floor for this order");
 }
 
 void BM_Split(benchmark::State& state) {
@@ -257,56 +265,15 @@ void BM_SplitFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Process)->ArgsProduct({{2, 8, 16}, {kSteady, kTail, kFlush}})->ArgNames({"order", "input"});
-BENCHMARK_TEMPLATE(BM_ProcessFloor, 1)->DenseRange(kSteady, kFlush)->ArgName("input");
-BENCHMARK_TEMPLATE(BM_ProcessFloor, 4)->DenseRange(kSteady, kFlush)->ArgName("input");
-BENCHMARK_TEMPLATE(BM_ProcessFloor, 8)->DenseRange(kSteady, kFlush)->ArgName("input");
+BENCHMARK(BM_ProcessFloor)->ArgsProduct({{2, 8, 16}, {kSteady, kTail, kFlush}})->ArgNames({"order", "input"});
 BENCHMARK(BM_Split)->DenseRange(kSteady, kFlush)->ArgName("input");
 BENCHMARK(BM_SplitFloor)->DenseRange(kSteady, kFlush)->ArgName("input");
 
-// The console output, then per case the filter's cost per sample against
-// its floor's, and each input's against the steady signal's (each side its
-// fastest run).
-class CRatioReporter : public Bench::CRatioReporterBase {
- public:
-  void Finalize() override {
-    benchmark::ConsoleReporter::Finalize();
-    static const char* const kInputs[] = {"steady", "tail", "flush block"};
-    std::printf("\n%-30s %10s %10s %7s %10s\n", "ns/sample (real, fastest run)", "filter", "floor", "ratio",
-                "vs steady");
-    for (const auto& entry : m_fastest) {
-      int split, order, input, floor;
-      std::tie(split, order, input, floor) = entry.first;
-      if (floor) continue;
-      char name[64];
-      std::snprintf(name, sizeof name, "%s order %d %s", split ? "Split" : "Process", order, kInputs[input]);
-      std::printf("%-30s %10.2f", name, entry.second);
-      const auto floorRun = m_fastest.find(Key(split, order, input, 1));
-      if (floorRun != m_fastest.end())
-        std::printf(" %10.2f %7.2f", floorRun->second, entry.second / floorRun->second);
-      else
-        std::printf(" %10s %7s", "-", "-");
-      const auto steady = m_fastest.find(Key(split, order, kSteady, 0));
-      if (input != kSteady && steady != m_fastest.end()) std::printf(" %10.2f", entry.second / steady->second);
-      std::printf("\n");
-    }
-  }
-
- protected:
-  void Take(const Run& run, double nanoseconds) override {
-    const auto counter = [&](const char* name) {
-      const auto found = run.counters.find(name);
-      return found == run.counters.end() ? -1 : int(found->second.value);
-    };
-    if (counter("samples") <= 0) return;
-    const Key key(counter("split"), counter("order"), counter("input"), counter("floor"));
-    KeepFastest(m_fastest, key, nanoseconds / counter("samples"));
-  }
-
- private:
-  typedef std::tuple<int, int, int, int> Key;  // split, order, input, floor
-  std::map<Key, double> m_fastest;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) { return Bench::RunWithReporter<CRatioReporter>(argc, argv); }
+// The console output, then per case the filter's cost per sample against its
+// floor's; the tail's and the flush block's rows read against the steady
+// signal's.
+int main(int argc, char** argv) {
+  return Bench::RunWithRatios(argc, argv, {{"BM_Process", "BM_ProcessFloor"}, {"BM_Split", "BM_SplitFloor"}}, "sample");
+}

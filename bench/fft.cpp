@@ -206,14 +206,10 @@ void RegisterSizes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterSizes();
-  Bench::CRatioReporter reporter(
-      {{"BM_RealDFT", "BM_RealFloor"}, {"BM_RealDFT", "BM_RealFFTW"}, {"BM_ComplexDFT", "BM_ComplexFloor"}},
+  const int result = Bench::RunWithRatios(
+      argc, argv, {{"BM_RealDFT", "BM_RealFloor"}, {"BM_RealDFT", "BM_RealFFTW"}, {"BM_ComplexDFT", "BM_ComplexFloor"}},
       "transform");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
   fftwf_cleanup();
-  return 0;
+  return result;
 }

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "bench/support/FloorRatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "bench/support/StereoSignal.h"
 #include "core/containers/DynamicCollection.h"
 #include "dsp/composite/FilterChain.h"
@@ -205,6 +205,4 @@ BENCHMARK(BM_Floor)->Arg(32)->Arg(64)->Arg(512)->ArgName("block");
 
 // The console output, then the chain's cost per frame as a ratio to the
 // floor's at the same block size.
-int main(int argc, char** argv) {
-  return Bench::RunWithFloorRatios(argc, argv, "BM_Floor", "chain (real time, fastest run)");
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv, {{"BM_Chain", "BM_Floor"}}, "frame"); }

@@ -13,8 +13,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "dsp/filters/FilterProperties.h"
 #include "dsp/filters/FilterPropertiesVariations.h"
 #include "bench/support/ProductDSP.h"
+#include "bench/support/RatioReporter.h"
 #include "dsp/scope/ScopePluginDescription.h"
 #include "dsp/streams/AudioStreams.h"
 #include "dsp/streams/EmptyStreams.h"
@@ -34,7 +33,6 @@
 #include "hostdriver/Extension.h"
 #include "hostdriver/Render.h"
 #include "testdriver/Paths.h"
-#include "bench/support/RatioReporterBase.h"
 
 namespace {
 
@@ -210,34 +208,10 @@ BENCHMARK(BM_DSPAlone)->Apply(Cases);
 BENCHMARK(BM_RenderEntry)->Apply(ChangeCases);
 BENCHMARK(BM_DSPAlone)->Apply(ChangeCases);
 
-// The console output, then per case the render entry's time per block as a
-// ratio to the DSP object's alone (each side its fastest repetition).
-class CRatioReporter : public Bench::CRatioReporterBase {
- public:
-  void Finalize() override {
-    benchmark::ConsoleReporter::Finalize();
-    std::printf("\n%-32s %14s %14s %8s\n", "case (32-sample block)", "entry ns", "DSP alone ns", "ratio");
-    for (const std::string& args : m_order) {
-      if (m_entry.count(args) == 0 || m_alone.count(args) == 0) continue;
-      std::printf("%-32s %14.1f %14.1f %8.2f\n", args.c_str(), m_entry[args], m_alone[args],
-                  m_entry[args] / m_alone[args]);
-    }
-  }
-
- protected:
-  void Take(const Run& run, double perBlock) override {
-    std::string name = run.run_name.str();
-    const size_t slash = name.find('/');
-    const std::string kind = name.substr(0, slash), args = slash == std::string::npos ? "" : name.substr(slash);
-    if (m_entry.find(args) == m_entry.end() && m_alone.find(args) == m_alone.end()) m_order.push_back(args);
-    KeepFastest(kind == "BM_RenderEntry" ? m_entry : m_alone, args, perBlock);
-  }
-
- private:
-  std::map<std::string, double> m_entry, m_alone;
-  std::vector<std::string> m_order;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) { return Bench::RunWithReporter<CRatioReporter>(argc, argv); }
+// The console output, then per case the render entry's time per block as a
+// ratio to the DSP object's alone.
+int main(int argc, char** argv) {
+  return Bench::RunWithRatios(argc, argv, {{"BM_RenderEntry", "BM_DSPAlone"}}, "block");
+}

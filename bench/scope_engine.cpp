@@ -16,7 +16,7 @@
 #include "dsp/streams/EmptyStreams.h"
 #include "dsp/filters/FilterBypassManager.h"
 #include "dsp/filters/FilterProperties.h"
-#include "bench/support/FloorRatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "bench/support/StereoSignal.h"
 #include "bench/support/ProductDSP.h"
 #include "dsp/scope/ScopePluginDescription.h"
@@ -125,5 +125,5 @@ BENCHMARK(BM_Floor)->Arg(32)->Arg(64)->Arg(512)->ArgName("block");
 // The console output, then the engine's cost per frame as a ratio to the
 // floor's at the same block size.
 int main(int argc, char** argv) {
-  return Bench::RunWithFloorRatios(argc, argv, "BM_Floor", "engine (real time, fastest run)");
+  return Bench::RunWithRatios(argc, argv, {{"BM_Engine", "BM_Floor"}}, "frame", "block");
 }

@@ -195,11 +195,6 @@ void RegisterCases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterCases();
-  Bench::CRatioReporter reporter({{"BM_Analyzer", "BM_Floor"}}, "stereo sample");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return Bench::RunWithRatios(argc, argv, {{"BM_Analyzer", "BM_Floor"}}, "stereo sample");
 }
