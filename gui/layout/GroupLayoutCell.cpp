@@ -1,0 +1,253 @@
+#include "gui/layout/GroupLayoutCell.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Pollux {
+namespace Layout {
+
+namespace {
+
+typedef std::int64_t Wide;
+
+}  // namespace
+
+CGroupLayoutCell::CGroupLayoutCell(int baseWidth, int baseHeight, int hMargin, int vMargin, int spacing, int layoutType)
+    : CGroupLayoutCell(Core::C2DSize(baseWidth, baseHeight), hMargin, vMargin, spacing, layoutType) {}
+
+CGroupLayoutCell::CGroupLayoutCell(const Core::C2DSize& baseSize, int hMargin, int vMargin, int spacing, int layoutType)
+    : CBaseGroupLayoutCell(hMargin, vMargin), m_cursor(m_children.end()), m_spacing(spacing), m_layoutType(layoutType) {
+  m_baseSize = baseSize;
+}
+
+CGroupLayoutCell::~CGroupLayoutCell() {
+  for (CLayoutChildRecord& record : m_children) Release(record, true);
+  m_children.clear();
+}
+
+void CGroupLayoutCell::SetSpacing(int spacing) { SetAndRelayout(m_spacing, spacing); }
+
+void CGroupLayoutCell::SetLayoutType(int layoutType) { SetAndRelayout(m_layoutType, layoutType); }
+
+ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* child, const CLayoutOptions& options, bool owned) {
+  if (!PrepareToAdopt(child)) return nullptr;
+  Children::iterator record = m_children.emplace(m_cursor, child, options, owned);
+  Adopt(*record);
+  m_cursor = std::next(record);
+  UpdateLayout();
+  return &record->options;
+}
+
+void CGroupLayoutCell::RemoveCell(ILayoutCell* child, bool destroy) {
+  Children::iterator record = m_children.begin();
+  while (record != m_children.end() && (child == nullptr || record->cell != child)) ++record;
+  m_cursor = m_children.end();
+  if (record == m_children.end()) return;
+  Release(*record, destroy);
+  m_children.erase(record);
+  UpdateLayout();
+}
+
+void CGroupLayoutCell::ClearCells() {
+  // Each child is detached before its subtree is emptied, so the emptying
+  // does not climb back into this group half way through.
+  for (CLayoutChildRecord& record : m_children) {
+    ILayoutCell* cell = record.cell;
+    if (cell == nullptr) continue;
+    Release(record, false);
+    cell->ClearCells();
+    if (record.owned) {
+      record.cell = nullptr;
+      delete cell;
+    }
+  }
+  m_children.clear();
+  m_cursor = m_children.end();
+  UpdateLayout();
+}
+
+void CGroupLayoutCell::MoveToNextCell(ILayoutCell* child) {
+  if (child == GetCurrentCell()) return;
+  if (child == nullptr) {
+    m_cursor = m_children.begin();
+    return;
+  }
+  Children::iterator record = m_children.begin();
+  while (record != m_children.end() && record->cell != child) ++record;
+  m_cursor = record == m_children.end() ? record : std::next(record);
+}
+
+ILayoutCell* CGroupLayoutCell::GetCurrentCell() const {
+  if (m_cursor == m_children.begin()) return nullptr;
+  return std::prev(Children::const_iterator(m_cursor))->cell;
+}
+
+void CGroupLayoutCell::EnableAutoLayout(bool enable) {
+  for (CLayoutChildRecord& record : m_children) {
+    if (record.cell != nullptr) record.cell->EnableAutoLayout(enable);
+  }
+  CLayoutCell::EnableAutoLayout(enable);
+}
+
+bool CGroupLayoutCell::EnableNotifications(bool enable) {
+  for (CLayoutChildRecord& record : m_children) {
+    if (record.cell != nullptr) record.cell->EnableNotifications(enable);
+  }
+  return CLayoutCell::EnableNotifications(enable);
+}
+
+void CGroupLayoutCell::ComputeContentSize(bool computeChildren) {
+  const Wide hMargin = m_hMargin;
+  const Wide vMargin = m_vMargin;
+  Wide width = hMargin;
+  Wide height = vMargin;
+  if (m_layoutType == kHorizontal || m_layoutType == kVertical) {
+    const bool horizontal = m_layoutType == kHorizontal;
+    // Along the flow: the running sum; across it: the largest child with its margins.
+    Wide flow = horizontal ? width : height;
+    Wide cross = 0;
+    int count = 0;
+    for (const CLayoutChildRecord& record : m_children) {
+      if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
+      ++count;
+      const Core::C2DSize size = GetChildSize(record, computeChildren);
+      const CLayoutOptions& options = record.options;
+      const Wide along = horizontal ? size.width : size.height;
+      const Wide across = horizontal ? size.height : size.width;
+      const bool alongSet = horizontal ? options.IsHPositionSet() : options.IsVPositionSet();
+      const bool acrossSet = horizontal ? options.IsVPositionSet() : options.IsHPositionSet();
+      const Wide alongPosition = horizontal ? options.GetHPosition() : options.GetVPosition();
+      const Wide acrossPosition = horizontal ? options.GetVPosition() : options.GetHPosition();
+      const Wide acrossMargin = horizontal ? vMargin : hMargin;
+      flow = (alongSet ? alongPosition : flow) + along + m_spacing;
+      cross = std::max(cross, acrossSet ? acrossPosition + across + acrossMargin : across + 2 * acrossMargin);
+    }
+    if (count > 0) flow -= m_spacing;
+    flow += horizontal ? hMargin : vMargin;
+    width = horizontal ? flow : cross;
+    height = horizontal ? cross : flow;
+  } else if (m_layoutType == kStack) {
+    width = 0;
+    height = 0;
+    for (const CLayoutChildRecord& record : m_children) {
+      if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
+      const Core::C2DSize size = GetChildSize(record, computeChildren);
+      const CLayoutOptions& options = record.options;
+      width = std::max(width, options.IsHPositionSet() ? Wide(options.GetHPosition()) + size.width + hMargin
+                                                       : size.width + 2 * hMargin);
+      height = std::max(height, options.IsVPositionSet() ? Wide(options.GetVPosition()) + size.height + vMargin
+                                                         : size.height + 2 * vMargin);
+    }
+  }
+  m_contentSize = Core::C2DSize(SaturateToInt(width), SaturateToInt(height));
+}
+
+void CGroupLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent) {
+  const Core::C2DPoint origin = BeginPlace(pos, positionInParent);
+  const Core::C2DVector toContent = ToContentBox(origin);
+
+  for (CLayoutChildRecord& record : m_children) {
+    if (record.cell != nullptr) record.resumeNotifications = record.cell->EnableNotifications(false);
+  }
+
+  // Relative sizes, from the group's own size less its margins.
+  const Core::C2DSize inner = GetSize();
+  const Wide innerWidth = Wide(inner.width) - 2 * Wide(m_hMargin);
+  const Wide innerHeight = Wide(inner.height) - 2 * Wide(m_vMargin);
+  float flexSum = 0.0f;
+  bool changed = false;
+  for (CLayoutChildRecord& record : m_children) {
+    if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
+    const CLayoutOptions& options = record.options;
+    flexSum += EffectiveFlex(options.GetFlex());
+    if (!options.HasRelativeWidth() && !options.HasRelativeHeight()) continue;
+    Core::C2DSize size = record.cell->GetSize();
+    if (options.HasRelativeWidth()) size.width = ScaleToInt(innerWidth, options.GetRelativeWidth());
+    if (options.HasRelativeHeight()) size.height = ScaleToInt(innerHeight, options.GetRelativeHeight());
+    changed = ResizeChild(*record.cell, size) || changed;
+  }
+  if (changed) ComputeContentSize(false);
+
+  // Flex: the free space along the flow, shared by weight.
+  const bool horizontal = m_layoutType == kHorizontal;
+  if ((horizontal || m_layoutType == kVertical) && flexSum != 0.0f) {
+    const Wide free = horizontal ? Wide(inner.width) - m_contentSize.width : Wide(inner.height) - m_contentSize.height;
+    if (free != 0) {
+      const float per = static_cast<float>(free) / flexSum;
+      float error = 0.0f;
+      changed = false;
+      for (CLayoutChildRecord& record : m_children) {
+        if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
+        const float flex = EffectiveFlex(record.options.GetFlex());
+        if (flex == 0.0f) continue;
+        const float x = flex * per + error;
+        const int share = RoundToNearest(x);
+        error = x - static_cast<float>(share);
+        Core::C2DSize size = record.cell->GetSize();
+        if (horizontal) {
+          size.width = SaturateToInt(Wide(size.width) + share);
+        } else {
+          size.height = SaturateToInt(Wide(size.height) + share);
+        }
+        changed = ResizeChild(*record.cell, size) || changed;
+      }
+      if (changed) ComputeContentSize(false);
+    }
+  }
+
+  if (m_layoutType == kHorizontal || m_layoutType == kVertical) {
+    PlaceFlow(origin, toContent, horizontal);
+  } else if (m_layoutType == kStack) {
+    PlaceStack(origin, toContent);
+  }
+
+  for (CLayoutChildRecord& record : m_children) {
+    if (record.cell != nullptr && record.resumeNotifications) record.cell->EnableNotifications(true);
+  }
+}
+
+void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal) {
+  const Core::C2DSize inner = GetSize();
+  Wide startX, startY;
+  GetBlockStart(origin, startX, startY);
+  Wide cursor = horizontal ? startX : startY;
+  for (CLayoutChildRecord& record : m_children) {
+    ILayoutCell* cell = record.cell;
+    if (SetAsideIfHidden(cell)) continue;
+    const Core::C2DSize size = cell->GetSize();
+    const CLayoutOptions& options = record.options;
+    Wide x, y;
+    if (horizontal) {
+      x = options.IsHPositionSet() ? Wide(origin.x) + options.GetHPosition() : cursor;
+      y = options.IsVPositionSet() ? Wide(origin.y) + options.GetVPosition()
+                                   : AlignInSpan(options.GetVAlign(), origin.y, inner.height, size.height, m_vMargin);
+      cursor = x + size.width + m_spacing;
+    } else {
+      y = options.IsVPositionSet() ? Wide(origin.y) + options.GetVPosition() : cursor;
+      x = options.IsHPositionSet() ? Wide(origin.x) + options.GetHPosition()
+                                   : AlignInSpan(options.GetHAlign(), origin.x, inner.width, size.width, m_hMargin);
+      cursor = y + size.height + m_spacing;
+    }
+    cell->Place(SaturatedPoint(x, y), SaturatedPoint(x + toContent.dx, y + toContent.dy));
+  }
+}
+
+void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent) {
+  const Core::C2DSize inner = GetSize();
+  for (CLayoutChildRecord& record : m_children) {
+    ILayoutCell* cell = record.cell;
+    if (cell == nullptr) continue;
+    const Core::C2DSize size = cell->GetSize();
+    const CLayoutOptions& options = record.options;
+    const Wide x = options.IsHPositionSet()
+                       ? Wide(origin.x) + options.GetHPosition()
+                       : AlignInSpan(options.GetHAlign(), origin.x, inner.width, size.width, m_hMargin);
+    const Wide y = options.IsVPositionSet()
+                       ? Wide(origin.y) + options.GetVPosition()
+                       : AlignInSpan(options.GetVAlign(), origin.y, inner.height, size.height, m_vMargin);
+    cell->Place(SaturatedPoint(x, y), SaturatedPoint(x + toContent.dx, y + toContent.dy));
+  }
+}
+
+}  // namespace Layout
+}  // namespace Pollux
