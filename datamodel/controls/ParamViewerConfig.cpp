@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 
 #include "datamodel/params/ParamValueCurve.h"
 #include "math/functions/FunctionsLibrary.h"
@@ -25,10 +26,12 @@ int SaturatedTrunc(double x) {
   return static_cast<int>(x);
 }
 
+}  // namespace
+
 // p on the nearest of count positions spread over 0..1 (halves go up, toward
 // zero below 0); one position is 0. NaN and infinite positions stay as they
 // are, and a step number beyond the int range saturates.
-double SnapToPositions(double p, int count) {
+double CParamViewerConfig::SnapToPositions(double p, int count) {
   if (!std::isfinite(p)) return p;
   if (count <= 1) return 0.0;
   const double steps = count - 1;
@@ -41,12 +44,9 @@ double SnapToPositions(double p, int count) {
   return q / steps;
 }
 
-}  // namespace
-
 CParamViewerConfig::CParamViewerConfig(const Objects::IConstParamInfo& info)
     : m_refreshCommand(this, &CParamViewerConfig::Refresh) {
-  Objects::GetParamValueCurveFunctions(Objects::kParamValueCurveLinear, m_positionToNormalized,
-                                       m_normalizedToPosition);
+  m_positionToNormalized = m_normalizedToPosition = Identity();
   Connect(info);
 }
 
@@ -65,6 +65,8 @@ void CParamViewerConfig::Refresh() {
   const int natural = GetNaturalPositionsCount();
   ApplyPositionsCount(current == -1 || (natural != -1 && current > natural) ? natural : current);
 
+  m_type = m_info->GetType();
+  UpdateNormalization();
   m_minimum = m_info->GetMin();
   m_maximum = m_info->GetMax();
   m_inverseRange = m_maximum == m_minimum ? 0.0 : 1.0 / (m_maximum - m_minimum);
@@ -138,6 +140,8 @@ void CParamViewerConfig::SetResponseCurveFunctions(const Math::IFunction* positi
                                                    const Math::IFunction* normalizedToPosition) {
   m_positionToNormalized = positionToNormalized != nullptr ? positionToNormalized : Identity();
   m_normalizedToPosition = normalizedToPosition != nullptr ? normalizedToPosition : Identity();
+  m_positionToNormalizedIsIdentity = m_positionToNormalized == Identity();
+  m_normalizedToPositionIsIdentity = m_normalizedToPosition == Identity();
   NotifyChanged();
 }
 
@@ -151,13 +155,53 @@ void CParamViewerConfig::SetResponseCurve(int code) {
 void CParamViewerConfig::SetLogScale(bool logScale) {
   if (logScale == m_logScale) return;
   m_logScale = logScale;
+  UpdateNormalization();
   NotifyChanged();
 }
 
 void CParamViewerConfig::SetUseParameterCurve(bool use) {
   if (use == m_useParameterCurve) return;
   m_useParameterCurve = use;
+  UpdateNormalization();
   NotifyChanged();
+}
+
+// The log scale takes precedence over the parameter's own mapper. A plain
+// linear mapper is called directly for as long as the description keeps it;
+// a description that replaces its mapper notifies its changed event, which
+// runs this again.
+void CParamViewerConfig::UpdateNormalization() {
+  m_linearMapper = nullptr;
+  if (m_logScale) {
+    m_normalization = kNormalizeByLogScale;
+  } else if (!m_useParameterCurve) {
+    m_normalization = kNormalizeByRange;
+  } else {
+    const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
+    if (mapper != nullptr && typeid(*mapper) == typeid(Objects::CLinearPositionMapper)) {
+      m_linearMapper = static_cast<const Objects::CLinearPositionMapper*>(mapper);
+      m_normalization = kNormalizeByLinearMapper;
+    } else {
+      m_normalization = kNormalizeByMapper;
+    }
+  }
+}
+
+// The log scale, or the mapper through its interface.
+double CParamViewerConfig::NormalizeValueOtherwise(double value) const {
+  if (m_normalization == kNormalizeByLogScale) {
+    return m_minimum == 0.0 ? 0.0 : std::log(value / m_minimum) * m_inverseLogRatio;
+  }
+  const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
+  return mapper != nullptr ? mapper->ValueToPosition(value) : (value - m_minimum) * m_inverseRange;
+}
+
+double CParamViewerConfig::DenormalizeValueOtherwise(double normalized) const {
+  if (m_normalization == kNormalizeByLogScale) {
+    return m_minimum == 0.0 ? 0.0 : std::pow(m_ratio, normalized) * m_minimum;
+  }
+  const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
+  return mapper != nullptr ? mapper->PositionToValue(normalized) : m_minimum + (m_maximum - m_minimum) * normalized;
 }
 
 void CParamViewerConfig::SetZoom(double zoom) {
@@ -219,48 +263,6 @@ double CParamViewerConfig::GetRangeStartPosition(bool clamp) const {
 
 double CParamViewerConfig::GetRangeEndPosition(bool clamp) const {
   return ValueToPosition(m_reverse ? m_info->GetMin() : m_info->GetMax(), clamp);
-}
-
-double CParamViewerConfig::NormalizeValue(double value) const {
-  if (m_logScale) return m_minimum == 0.0 ? 0.0 : std::log(value / m_minimum) * m_inverseLogRatio;
-  if (m_useParameterCurve) {
-    const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
-    if (mapper != nullptr) return mapper->ValueToPosition(value);
-  }
-  return (value - m_minimum) * m_inverseRange;
-}
-
-double CParamViewerConfig::DenormalizeValue(double normalized) const {
-  if (m_logScale) return m_minimum == 0.0 ? 0.0 : std::pow(m_ratio, normalized) * m_minimum;
-  if (m_useParameterCurve) {
-    const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
-    if (mapper != nullptr) return mapper->PositionToValue(normalized);
-  }
-  return m_minimum + (m_maximum - m_minimum) * normalized;
-}
-
-double CParamViewerConfig::ValueToPosition(double value, bool clamp) const {
-  double p = m_normalizedToPosition->Evaluate(NormalizeValue(value));
-  if (m_reverse) p = 1.0 - p;
-  if (m_positionsCount != -1) p = SnapToPositions(p, m_effectivePositionsCount);
-  p = m_zoom * p - m_zoomShift;
-  if (clamp) {
-    p = p < 1.0 ? p : 1.0;  // a NaN becomes 1
-    p = p > 0.0 ? p : 0.0;
-  }
-  return p;
-}
-
-double CParamViewerConfig::PositionToValue(double position) const {
-  double u = (position + m_zoomShift) * m_inverseZoom;
-  if (m_effectivePositionsCount >= 1) u = SnapToPositions(u, m_effectivePositionsCount);
-  if (m_reverse) u = 1.0 - u;
-  const double value = DenormalizeValue(m_positionToNormalized->Evaluate(u));
-  const int type = m_info->GetType();
-  if (type == Objects::kParamTypeReal) return value;
-  // Booleans go to the nearer end (the midpoint to the minimum), integers to
-  // the nearest whole number.
-  return Objects::ConstrainValueForType(value, m_info->GetMin(), m_info->GetMax(), type);
 }
 
 }  // namespace Controls

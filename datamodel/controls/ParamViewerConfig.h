@@ -27,10 +27,13 @@
 // The description and the response-curve functions are not owned and must
 // outlive the mapping; a range or type change of the description refreshes it.
 
+#include <cmath>
+
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
 #include "datamodel/links/Reverse.h"
 #include "dsp/descriptions/ParamInfo.h"
+#include "dsp/valuetext/LinearPositionMapper.h"
 #include "math/functions/FunctionInterfaces.h"
 
 namespace Pollux {
@@ -147,8 +150,17 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   Core::IEventProvider& GetConnectedEvent() const override { return m_connected; }
 
  private:
+  // How values become 0..1: the range, the description's mapper (called
+  // directly while it is the plain linear mapper seen at refresh), the log
+  // scale.
+  enum ENormalization { kNormalizeByRange, kNormalizeByLinearMapper, kNormalizeByMapper, kNormalizeByLogScale };
+
+  void UpdateNormalization();
   double NormalizeValue(double value) const;
   double DenormalizeValue(double normalized) const;
+  double NormalizeValueOtherwise(double value) const;
+  double DenormalizeValueOtherwise(double normalized) const;
+  static double SnapToPositions(double position, int count);
   void UpdateEffectivePositionsCount();
   void NotifyChanged() { m_changed.Notify(); }
 
@@ -174,6 +186,16 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   // Follows the count and the zoom settings, so that the conversions never
   // work it out again.
   int m_effectivePositionsCount = -1;
+  // The description's type, taken at refresh.
+  int m_type = Objects::kParamTypeReal;
+  // Follows the log scale, the use of the parameter curve and, at refresh,
+  // the description's mapper.
+  ENormalization m_normalization = kNormalizeByRange;
+  // The description's mapper at refresh when it is a plain linear one.
+  const Objects::CLinearPositionMapper* m_linearMapper = nullptr;
+  // Whether each response function is the identity, which is then skipped.
+  bool m_positionToNormalizedIsIdentity = true;
+  bool m_normalizedToPositionIsIdentity = true;
   mutable Core::CEventProvider m_reverseChanged;
   mutable Core::CEventProvider m_zoomChanged;
   mutable Core::CEventProvider m_offsetChanged;
@@ -181,6 +203,61 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   mutable Core::CEventProvider m_connected;
   Core::TCommand<CParamViewerConfig> m_refreshCommand;
 };
+
+// The conversions are inline: the displays run them per pixel and per cell.
+
+inline double CParamViewerConfig::NormalizeValue(double value) const {
+  switch (m_normalization) {
+    case kNormalizeByLinearMapper:
+      if (m_info->GetPositionMapper() == m_linearMapper) {
+        return m_linearMapper->Objects::CLinearPositionMapper::ValueToPosition(value);
+      }
+      return NormalizeValueOtherwise(value);
+    case kNormalizeByRange:
+      return (value - m_minimum) * m_inverseRange;
+    default:
+      return NormalizeValueOtherwise(value);
+  }
+}
+
+inline double CParamViewerConfig::DenormalizeValue(double normalized) const {
+  switch (m_normalization) {
+    case kNormalizeByLinearMapper:
+      if (m_info->GetPositionMapper() == m_linearMapper) {
+        return m_linearMapper->Objects::CLinearPositionMapper::PositionToValue(normalized);
+      }
+      return DenormalizeValueOtherwise(normalized);
+    case kNormalizeByRange:
+      return m_minimum + (m_maximum - m_minimum) * normalized;
+    default:
+      return DenormalizeValueOtherwise(normalized);
+  }
+}
+
+inline double CParamViewerConfig::ValueToPosition(double value, bool clamp) const {
+  double p = NormalizeValue(value);
+  if (!m_normalizedToPositionIsIdentity) p = m_normalizedToPosition->Evaluate(p);
+  if (m_reverse) p = 1.0 - p;
+  if (m_positionsCount != -1) p = SnapToPositions(p, m_effectivePositionsCount);
+  p = m_zoom * p - m_zoomShift;
+  if (clamp) {
+    p = p < 1.0 ? p : 1.0;  // a NaN becomes 1
+    p = p > 0.0 ? p : 0.0;
+  }
+  return p;
+}
+
+inline double CParamViewerConfig::PositionToValue(double position) const {
+  double u = (position + m_zoomShift) * m_inverseZoom;
+  if (m_effectivePositionsCount >= 1) u = SnapToPositions(u, m_effectivePositionsCount);
+  if (m_reverse) u = 1.0 - u;
+  if (!m_positionToNormalizedIsIdentity) u = m_positionToNormalized->Evaluate(u);
+  const double value = DenormalizeValue(u);
+  if (m_type == Objects::kParamTypeReal) return value;
+  // Booleans go to the nearer end (the midpoint to the minimum), integers to
+  // the nearest whole number.
+  return Objects::ConstrainValueForType(value, m_info->GetMin(), m_info->GetMax(), m_type);
+}
 
 }  // namespace Controls
 }  // namespace DataModel

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datamodel/params/ParamValueCurve.h"
+#include "dsp/valuetext/LinearPositionMapper.h"
 #include "dsp/valuetext/LogPositionMapper.h"
 #include "math/functions/FunctionsLibrary.h"
 #include "tests/datamodel/support/ViewerFakes.h"
@@ -196,6 +197,41 @@ TEST(DisplayMapping, TheParameterCurveGivesWayToTheLogScaleAndCanBeTurnedOff) {
   mapping.SetLogScale(false);
   mapping.ValueToPosition(100, false);
   EXPECT_EQ(counting.calls, 1);
+}
+
+// Reads a mapping's position of a value whenever a description changes.
+class CPositionProbe : public Core::ICommand {
+ public:
+  CPositionProbe(const CParamViewerConfig*& mapping, double value) : m_mapping(mapping), m_value(value) {}
+  void Execute() override { position = m_mapping->ValueToPosition(m_value, false); }
+  double position = 0.0;
+
+ private:
+  const CParamViewerConfig*& m_mapping;
+  double m_value;
+};
+
+TEST(DisplayMapping, UsesTheMapperTheDescriptionHoldsAtEveryCall) {
+  CParamInfo info = MakeInfo(2, 0, 10);
+  info.SetPositionMapper(new DataModel::Objects::CLinearPositionMapper(2, 0, 100), true);
+  const CParamViewerConfig* current = nullptr;
+  CPositionProbe probe(current, 500);
+  info.GetChangedEventProvider().AppendListener(probe);  // runs before the mapping's refresh
+  CParamViewerConfig mapping(info);
+  current = &mapping;
+  EXPECT_EQ(mapping.ValueToPosition(50, false), 0.5);  // the mapper's own range
+  EXPECT_EQ(mapping.PositionToValue(0.25), 25);
+
+  info.SetPositionMapper(new DataModel::Objects::CLinearPositionMapper(2, 0, 1000), true);
+  EXPECT_EQ(probe.position, 0.5);  // the new mapper, also before the refresh
+  EXPECT_EQ(mapping.ValueToPosition(500, false), 0.5);
+
+  Testing::CCountingPositionMapper counting(0, 10);
+  info.SetPositionMapper(&counting, false);
+  EXPECT_EQ(probe.position, 50);
+  EXPECT_EQ(mapping.PositionToValue(0.25), 2.5);
+  EXPECT_EQ(counting.calls, 2);
+  info.GetChangedEventProvider().RemoveListener(probe);
 }
 
 TEST(DisplayMapping, AnEmptyRangeNormalizesEveryValueToZero) {
