@@ -274,6 +274,7 @@ const PositionsZoomCase kPositionsZoom[] = {
     {11, false, 2, 5, -1, 11, 10 / 5.0 + 1},
     {-1, true, 1, 4, -1, -1, -1.0},
     {1, true, 1, 1e300, -1, 1, 1.0},
+    {11, true, 2, 1e300, -1, INT_MAX, std::ldexp(1.0, 996) * 10 / 1e300 + 1},  // 2^996 <= 1e300 < 2^997
     {1000000, true, 1, 1e12, -1, INT_MAX, (1e12 * 999999) / 1e12 + 1},
 };
 
