@@ -167,11 +167,10 @@ void CParamViewerConfig::SetUseParameterCurve(bool use) {
 }
 
 // The log scale takes precedence over the parameter's own mapper. A plain
-// linear mapper is called directly for as long as the description keeps it;
-// a description that replaces its mapper notifies its changed event, which
-// runs this again.
+// linear mapper is copied, so that the conversions call it directly; a
+// description notifies its changed event after any change, its mapper
+// included, which runs this again.
 void CParamViewerConfig::UpdateNormalization() {
-  m_linearMapper = nullptr;
   if (m_logScale) {
     m_normalization = kNormalizeByLogScale;
   } else if (!m_useParameterCurve) {
@@ -179,7 +178,7 @@ void CParamViewerConfig::UpdateNormalization() {
   } else {
     const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
     if (mapper != nullptr && typeid(*mapper) == typeid(Objects::CLinearPositionMapper)) {
-      m_linearMapper = static_cast<const Objects::CLinearPositionMapper*>(mapper);
+      m_linearMapper = *static_cast<const Objects::CLinearPositionMapper*>(mapper);
       m_normalization = kNormalizeByLinearMapper;
     } else {
       m_normalization = kNormalizeByMapper;

@@ -150,9 +150,8 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   Core::IEventProvider& GetConnectedEvent() const override { return m_connected; }
 
  private:
-  // How values become 0..1: the range, the description's mapper (called
-  // directly while it is the plain linear mapper seen at refresh), the log
-  // scale.
+  // How values become 0..1: the range, the description's mapper (a copy of
+  // it, called directly, when it is a plain linear one), the log scale.
   enum ENormalization { kNormalizeByRange, kNormalizeByLinearMapper, kNormalizeByMapper, kNormalizeByLogScale };
 
   void UpdateNormalization();
@@ -191,8 +190,9 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   // Follows the log scale, the use of the parameter curve and, at refresh,
   // the description's mapper.
   ENormalization m_normalization = kNormalizeByRange;
-  // The description's mapper at refresh when it is a plain linear one.
-  const Objects::CLinearPositionMapper* m_linearMapper = nullptr;
+  // A copy of the description's mapper, taken at refresh, when that is a
+  // plain linear one.
+  Objects::CLinearPositionMapper m_linearMapper{Objects::kParamTypeReal, 0.0, 0.0};
   // Whether each response function is the identity, which is then skipped.
   bool m_positionToNormalizedIsIdentity = true;
   bool m_normalizedToPositionIsIdentity = true;
@@ -209,10 +209,7 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
 inline double CParamViewerConfig::NormalizeValue(double value) const {
   switch (m_normalization) {
     case kNormalizeByLinearMapper:
-      if (m_info->GetPositionMapper() == m_linearMapper) {
-        return m_linearMapper->Objects::CLinearPositionMapper::ValueToPosition(value);
-      }
-      return NormalizeValueOtherwise(value);
+      return m_linearMapper.Objects::CLinearPositionMapper::ValueToPosition(value);
     case kNormalizeByRange:
       return (value - m_minimum) * m_inverseRange;
     default:
@@ -223,10 +220,7 @@ inline double CParamViewerConfig::NormalizeValue(double value) const {
 inline double CParamViewerConfig::DenormalizeValue(double normalized) const {
   switch (m_normalization) {
     case kNormalizeByLinearMapper:
-      if (m_info->GetPositionMapper() == m_linearMapper) {
-        return m_linearMapper->Objects::CLinearPositionMapper::PositionToValue(normalized);
-      }
-      return DenormalizeValueOtherwise(normalized);
+      return m_linearMapper.Objects::CLinearPositionMapper::PositionToValue(normalized);
     case kNormalizeByRange:
       return m_minimum + (m_maximum - m_minimum) * normalized;
     default:

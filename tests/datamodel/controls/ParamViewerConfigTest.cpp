@@ -211,7 +211,7 @@ class CPositionProbe : public Core::ICommand {
   double m_value;
 };
 
-TEST(DisplayMapping, UsesTheMapperTheDescriptionHoldsAtEveryCall) {
+TEST(DisplayMapping, UsesTheDescriptionsMapperAsOfTheLastRefresh) {
   CParamInfo info = MakeInfo(2, 0, 10);
   info.SetPositionMapper(new DataModel::Objects::CLinearPositionMapper(2, 0, 100), true);
   const CParamViewerConfig* current = nullptr;
@@ -222,14 +222,17 @@ TEST(DisplayMapping, UsesTheMapperTheDescriptionHoldsAtEveryCall) {
   EXPECT_EQ(mapping.ValueToPosition(50, false), 0.5);  // the mapper's own range
   EXPECT_EQ(mapping.PositionToValue(0.25), 25);
 
+  // Replacing the mapper deletes the old one: a conversion run before the
+  // mapping's refresh still works from what the last refresh took, never
+  // from the deleted mapper.
   info.SetPositionMapper(new DataModel::Objects::CLinearPositionMapper(2, 0, 1000), true);
-  EXPECT_EQ(probe.position, 0.5);  // the new mapper, also before the refresh
+  EXPECT_EQ(probe.position, 5);
   EXPECT_EQ(mapping.ValueToPosition(500, false), 0.5);
 
   Testing::CCountingPositionMapper counting(0, 10);
   info.SetPositionMapper(&counting, false);
-  EXPECT_EQ(probe.position, 50);
   EXPECT_EQ(mapping.PositionToValue(0.25), 2.5);
+  EXPECT_EQ(mapping.ValueToPosition(5, false), 0.5);
   EXPECT_EQ(counting.calls, 2);
   info.GetChangedEventProvider().RemoveListener(probe);
 }
