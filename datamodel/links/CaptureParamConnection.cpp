@@ -97,7 +97,7 @@ void CCaptureParamConnection::SetNormalized(bool normalized) {
   if (m_enabled) OnFirstValueChanged();
 }
 
-void CCaptureParamConnection::SetReversed(bool reversed) {
+void CCaptureParamConnection::SetReverse(bool reversed) {
   if (reversed == m_reversed) return;
   m_reversed = reversed;
   if (m_enabled) OnFirstValueChanged();

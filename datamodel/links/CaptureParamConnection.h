@@ -57,9 +57,9 @@ class CCaptureParamConnection : public virtual Core::IEnable,
   void SetResponseCurve(int code);
   void SetNormalized(bool normalized);
   bool IsNormalized() const { return m_normalized; }
-  void SetReversed(bool reversed) override;
-  bool IsReversed() const override { return m_reversed; }
-  Core::IEventProvider& GetReversedChangedEvent() const override { return m_reversedChanged; }
+  void SetReverse(bool reversed) override;
+  bool IsReverse() const override { return m_reversed; }
+  Core::IEventProvider& GetReverseChangedEvent() const override { return m_reversedChanged; }
   void SetDiffMode(bool diff) override;
   bool IsDiffMode() const override { return m_diffMode; }
   void SetConstraint(bool constraint) { m_constraint = constraint; }

@@ -84,7 +84,7 @@ void CCaptureParamLink::SetDiffMode(bool diff) {
   if (!diff) UpdateUnlessOnModify();
 }
 
-void CCaptureParamLink::SetReversed(bool reversed) {
+void CCaptureParamLink::SetReverse(bool reversed) {
   if (reversed == m_reversed) return;
   m_reversed = reversed;
   UpdateUnlessOnModify();

@@ -58,9 +58,9 @@ class CCaptureParamLink : public TCaptureObjectLink<IConstCaptureParam, ICapture
   void SetDiffMode(bool diff) override;
   bool IsDiffMode() const override { return m_diffMode; }
 
-  void SetReversed(bool reversed) override;
-  bool IsReversed() const override { return m_reversed; }
-  Core::IEventProvider& GetReversedChangedEvent() const override { return m_reversedChanged; }
+  void SetReverse(bool reversed) override;
+  bool IsReverse() const override { return m_reversed; }
+  Core::IEventProvider& GetReverseChangedEvent() const override { return m_reversedChanged; }
 
  protected:
   void Update() override;

@@ -37,7 +37,7 @@ void CMultipleCaptureParamLink::SetNormalized(bool normalized) {
   UpdateAfterSetting();
 }
 
-void CMultipleCaptureParamLink::SetReversed(bool reversed) {
+void CMultipleCaptureParamLink::SetReverse(bool reversed) {
   if (reversed == m_reversed) return;
   m_reversed = reversed;
   UpdateAfterSetting();

@@ -46,9 +46,9 @@ class CMultipleCaptureParamLink : public TMultipleCaptureObjectLink<IConstCaptur
   void SetNormalized(bool normalized);
   bool IsNormalized() const { return m_normalized; }
 
-  void SetReversed(bool reversed) override;
-  bool IsReversed() const override { return m_reversed; }
-  Core::IEventProvider& GetReversedChangedEvent() const override { return m_reversedChanged; }
+  void SetReverse(bool reversed) override;
+  bool IsReverse() const override { return m_reversed; }
+  Core::IEventProvider& GetReverseChangedEvent() const override { return m_reversedChanged; }
 
   // Store only.
   void SetTriggerMin(double value) { m_triggerMin = value; }

@@ -8,10 +8,10 @@ namespace DataModel {
 // An object whose direction can be reversed.
 class IReverse {
  public:
-  virtual void SetReversed(bool reversed) = 0;
-  virtual bool IsReversed() const = 0;
+  virtual void SetReverse(bool reversed) = 0;
+  virtual bool IsReverse() const = 0;
   // Notified when the state changes.
-  virtual Core::IEventProvider& GetReversedChangedEvent() const = 0;
+  virtual Core::IEventProvider& GetReverseChangedEvent() const = 0;
   virtual ~IReverse() = default;
 };
 

@@ -24,14 +24,6 @@ void CLinearPositionMapper::SetMax(double max) {
   UpdateInverse();
 }
 
-double CLinearPositionMapper::ValueToPosition(double value) const {
-  return (ConstrainValueForType(value, m_min, m_max, m_type) - m_min) * m_inverse;
-}
-
-double CLinearPositionMapper::PositionToValue(double position) const {
-  return ConstrainValueForType(m_min + (m_max - m_min) * position, m_min, m_max, m_type);
-}
-
 IParamPositionMapper* CLinearPositionMapper::Clone() const { return new CLinearPositionMapper(*this); }
 
 }  // namespace Objects

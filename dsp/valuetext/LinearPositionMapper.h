@@ -8,13 +8,18 @@ namespace Objects {
 
 // Maps [min, max] linearly onto [0, 1] after constraining the value to its
 // type. Nothing is clamped: values outside the range give positions outside
-// [0, 1] and the other way round.
+// [0, 1] and the other way round. The conversions are inline, so that a
+// caller that knows it holds this very class can call them directly.
 class CLinearPositionMapper : public IParamPositionMapper {
  public:
   CLinearPositionMapper(int type, double min, double max);
 
-  double ValueToPosition(double value) const override;
-  double PositionToValue(double position) const override;
+  double ValueToPosition(double value) const override {
+    return (ConstrainValueForType(value, m_min, m_max, m_type) - m_min) * m_inverse;
+  }
+  double PositionToValue(double position) const override {
+    return ConstrainValueForType(m_min + (m_max - m_min) * position, m_min, m_max, m_type);
+  }
   IParamPositionMapper* Clone() const override;
 
   void SetType(int type) { m_type = type; }

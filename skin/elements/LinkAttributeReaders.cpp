@@ -51,9 +51,9 @@ bool AddLabelledCompanion(CSkinModelFactory& factory, const IConstNamedAttribute
 bool ReadReverseAttribute(CSkinModelFactory& factory, DataModel::IReverse& object,
                           const IConstNamedAttributes& attributes, const char* prefix) {
   const std::string name = PrefixedAttributeName(prefix, W::kReverse);
-  object.SetReversed(AttributeEquals(attributes, name.c_str(), W::kTrue));
-  return AddLabelledCompanion(factory, attributes, name, "normal;reverse", object, &DataModel::IReverse::IsReversed,
-                              &DataModel::IReverse::SetReversed, &object.GetReversedChangedEvent());
+  object.SetReverse(AttributeEquals(attributes, name.c_str(), W::kTrue));
+  return AddLabelledCompanion(factory, attributes, name, "normal;reverse", object, &DataModel::IReverse::IsReverse,
+                              &DataModel::IReverse::SetReverse, &object.GetReverseChangedEvent());
 }
 
 bool ReadEnabledAttribute(CSkinModelFactory& factory, Core::IEnable& object, const IConstNamedAttributes& attributes,

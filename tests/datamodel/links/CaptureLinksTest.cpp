@@ -39,7 +39,7 @@ TEST_P(ParamLinkMapping, WritesTheMappedSourceValueWhenEnabled) {
   auto target = MakeParam(c.targetMin, c.targetMax, c.targetMin);
   CCaptureParamLink link(source.get(), target.get());
   link.SetNormalized(c.normalized);
-  link.SetReversed(c.reversed);
+  link.SetReverse(c.reversed);
   link.SetResponseCurve(c.curve);
   link.SetEnabled(true);
   EXPECT_NEAR(target->GetValue(), c.expected, 1e-12) << c.label;
@@ -87,7 +87,7 @@ TEST(ParamLink, TriggerOnModifyWritesOnlyOnSourceChanges) {
   link.SetTarget(target.get());
   link.SetEnabled(true);
   link.SetResponseCurve(kParamValueCurveSquare);
-  link.SetReversed(true);
+  link.SetReverse(true);
   EXPECT_EQ(target->GetValue(), 0.1);
   source->SetValue(0.5);
   EXPECT_DOUBLE_EQ(target->GetValue(), 0.75);  // reversed square: tmin + tmax - 0.25
@@ -105,9 +105,9 @@ TEST(ParamLink, DiffModeMovesTheTargetByTheMappedDifference) {
   EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
   link.Pause(true);
   source->SetValue(0.9);
-  link.SetReversed(true);  // a new setting while paused moves nothing either
+  link.SetReverse(true);  // a new setting while paused moves nothing either
   EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
-  link.SetReversed(false);
+  link.SetReverse(false);
   link.Pause(false);  // nor does resuming
   EXPECT_NEAR(target->GetValue(), 0.6, 1e-12);
   source->SetValue(0.8);
@@ -204,10 +204,10 @@ TEST(ParamLink, ResumingUpdatesWithoutAnnouncingAnEnabledChange) {
 TEST(ParamLink, ReversedChangeIsAnnounced) {
   CCaptureParamLink link;
   CEventLog log;
-  CLogListener reversed(log, link.GetReversedChangedEvent(), "reversed");
-  link.SetReversed(true);
-  link.SetReversed(true);
-  link.SetReversed(false);
+  CLogListener reversed(log, link.GetReverseChangedEvent(), "reversed");
+  link.SetReverse(true);
+  link.SetReverse(true);
+  link.SetReverse(false);
   EXPECT_EQ(log.Count("reversed"), 2);
 }
 

@@ -54,7 +54,7 @@ TEST(ParamConnection, SecondToFirstAppliesTheInverseMapping) {
     CCaptureParamConnection connection(a.get(), b.get());
     connection.SetResponseCurve(kParamValueCurveSquare);
     connection.SetNormalized(c.normalized);
-    connection.SetReversed(c.reversed);
+    connection.SetReverse(c.reversed);
     connection.SetConstraint(true);
     connection.SetEnabled(true);
     a->SetValue(0.5);

@@ -83,7 +83,7 @@ TEST(MultipleParamLink, NormalizedMeanSpreadsOverEachTargetsRange) {
   link.SetEnabled(true);
   EXPECT_DOUBLE_EQ(t1->GetValue(), 75);  // mean of 0.5 and 1
   EXPECT_DOUBLE_EQ(t2->GetValue(), 17.5);
-  link.SetReversed(true);
+  link.SetReverse(true);
   EXPECT_DOUBLE_EQ(t1->GetValue(), 25);
 }
 
