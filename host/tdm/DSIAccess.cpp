@@ -224,7 +224,7 @@ int16_t GetDSPDriverType(DSIDSPRecord* dsp, int32_t* type) {
 int16_t GetDSPInfoRecord(DSIDSPRecord* dsp, uint8_t info[80]) {
   if (g_accessorMode) return CallBound<DSIDSPInfoProc>("_DsiGetDSPInfoRecord@8", dsp, info);
   if (dsp == nullptr || info == nullptr) return kUnbound;
-  std::memcpy(info, dsp->info, sizeof dsp->info);
+  std::memcpy(info, &dsp->info, sizeof dsp->info);
   return 0;
 }
 

@@ -11,7 +11,7 @@
 #include "host/library/dspprocess/DSPProcessGroup.h"
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/tdm/DSIAccess.h"
-#include "host/tdm/DSP.h"
+#include "host/tdm/ProcessDSP.h"
 
 namespace {
 
@@ -51,6 +51,11 @@ class LoadedType : public CDSPProcessType {
   }
 };
 
+class CodelessDSP : public CProcessDSP {
+ public:
+  void LoadShell(HMODULE, int32_t) override {}
+};
+
 class TestDSPGroup : public CDSPProcessGroup {
  public:
   int32_t CreateProcessTypes() override {
@@ -72,6 +77,8 @@ class TestDSPGroup : public CDSPProcessGroup {
     return 0;
   }
   int32_t WillDeleteProcessDSP(CProcessDSP*) override { return willDeleteAnswer; }
+  // These tests give the module no DSP code: the objects load none.
+  CProcessDSP* NewProcessDSP(int16_t, int16_t, DSIDSPRecord*) override { return new CodelessDSP; }
 
   intptr_t offeredValue = 0;
   int32_t willDeleteAnswer = 0;
@@ -85,7 +92,11 @@ class TestDSPGroup : public CDSPProcessGroup {
   }
 };
 
-DSIDSPRecord* Record(intptr_t n) { return reinterpret_cast<DSIDSPRecord*>(n); }
+// DSP records of no card: a DSP object attached to one has no host port.
+DSIDSPRecord* Record(size_t n) {
+  static DSIDSPRecord records[2] = {};
+  return &records[n];
+}
 
 class DSPProcessGroupTest : public ::testing::Test {
  protected:
@@ -159,15 +170,15 @@ TEST_F(DSPProcessGroupTest, UsePercentSumsTheLoadsOnOneDSPUpToAHundred) {
       LoadedProcess* process = group->Create();
       process->load = load;
       dsps.emplace_back(new CProcessDSP);
-      dsps.back()->Attach(Record(7));
+      dsps.back()->Attach(Record(0));
       process->Connect(dsps.back().get());
     }
     LoadedProcess* elsewhere = group->Create();
     CProcessDSP other;
-    other.Attach(Record(8));
+    other.Attach(Record(1));
     elsewhere->Connect(&other);
-    EXPECT_EQ(group->GetDSPProperty(Record(7), 4, 0), c.percent);
-    EXPECT_EQ(group->GetDSPProperty(Record(7), 2, 0), -1);
+    EXPECT_EQ(group->GetDSPProperty(Record(0), 4, 0), c.percent);
+    EXPECT_EQ(group->GetDSPProperty(Record(0), 2, 0), -1);
     for (CProcess* process : std::vector<CProcess*>(group->FindProcessType(kType).Processes().begin(),
                                                     group->FindProcessType(kType).Processes().end())) {
       dynamic_cast<CDSPProcess*>(process)->Disconnect();
@@ -177,7 +188,9 @@ TEST_F(DSPProcessGroupTest, UsePercentSumsTheLoadsOnOneDSPUpToAHundred) {
 }
 
 TEST_F(DSPProcessGroupTest, DSPObjectsNoOneUsesGoWithTheLastInstance) {
+  DSICardRecord card{nullptr, 18, nullptr, 0};
   DSIDSPRecord record{};
+  record.card = &card;
   CProcessDSP* dsp = GetNewCProcessDSP(&record);
   dsp->Attach(&record);
   group->GetProcessDSPList()->Add(dsp);
