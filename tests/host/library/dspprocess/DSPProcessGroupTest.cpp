@@ -36,6 +36,13 @@ class LoadedProcess : public CDSPProcess {
 class LoadedType : public CDSPProcessType {
  public:
   LoadedType() : CDSPProcessType(nullptr) {}
+  int32_t GetDSPShareMode() override { return shareMode; }
+  int32_t QueryTypeProperty(int32_t which, int32_t* value) override {
+    *value = which == 35 ? maskProperty : 0;
+    return 0;
+  }
+  int32_t shareMode = 0;
+  int32_t maskProperty = 0;
   int32_t GetTypeID(uint32_t* id) override {
     *id = kType;
     return 0;
@@ -54,6 +61,11 @@ class LoadedType : public CDSPProcessType {
 class CodelessDSP : public CProcessDSP {
  public:
   void LoadShell(HMODULE, int32_t) override {}
+  int32_t Message7Address(int16_t mask) override {
+    addressMask = mask;
+    return CProcessDSP::Message7Address(mask);
+  }
+  int16_t addressMask = 0;
 };
 
 class TestDSPGroup : public CDSPProcessGroup {
@@ -334,6 +346,68 @@ TEST_F(DSPAllocationTest, ADSPOfACardIsAttachedAnnouncedSharedAndGivenBack) {
   const auto release = LastBlockOf<HostRequestWithContext>(HostRequest::kContextPair);
   EXPECT_EQ(release.a, reinterpret_cast<intptr_t>(record));
   EXPECT_EQ(release.b, 99);
+}
+
+TEST_F(DSPAllocationTest, ASharingTypeGivesTheNewDSPTheHostsMasksAndTakesThemBack) {
+  struct Case {
+    const char* what;
+    int32_t shareMode;
+    int32_t maskProperty;
+    std::vector<int32_t> sharedMasks;
+    std::vector<int32_t> mask;
+    int16_t first, second, addressMask;
+    std::vector<int16_t> requests;
+  };
+  const Case cases[] = {
+      {"the host's masks", 2, 1, {0x1234, 0x0F0F}, {0x00FF}, 0x1234, 0x0F0F, 0x00FF,
+       {HostRequest::kValuesAndPointer, HostRequest::kThreeValues}},
+      {"mode 2 and property 1 as preset", 2, 1, {}, {}, -1024, -1024, -1024,  // 0xFC00
+       {HostRequest::kValuesAndPointer, HostRequest::kThreeValues}},
+      {"another mode as preset", 1, 0, {}, {}, -1, -1, 0, {HostRequest::kValuesAndPointer}},  // 0xFFFF
+      {"no masks", 0, 0, {}, {}, -1, -1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DSIDSPRecord* record = OfferOneCard();
+    group->offeredValue = 77;
+    HostTestDriver::SetHostObjectValue(record, 99);
+    HostTestDriver::SetDSPMaskAnswers(c.sharedMasks, c.mask);
+    auto& type = dynamic_cast<LoadedType&>(Type());
+    type.shareMode = c.shareMode;
+    type.maskProperty = c.maskProperty;
+    HostTestDriver::ClearReceivedRequests();
+    CDSP* dsp = nullptr;
+    ASSERT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), 0);
+    std::vector<int16_t> requests = RequestCodes();
+    requests.erase(requests.begin(), requests.begin() + 2);  // the value query and the shell
+    EXPECT_EQ(requests, c.requests);
+    auto* processDSP = dynamic_cast<CProcessDSP*>(dsp);
+    int16_t first = 0, second = 0;
+    processDSP->GetMessage8Values(&first, &second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+    EXPECT_EQ(dynamic_cast<CodelessDSP*>(dsp)->addressMask, c.addressMask);
+    if (c.shareMode != 0) {
+      const auto masks = LastBlockOf<HostRequestWithPointer>(HostRequest::kValuesAndPointer);
+      EXPECT_EQ(masks.a, reinterpret_cast<intptr_t>(record));
+      EXPECT_EQ(masks.b, 99);
+      EXPECT_EQ(masks.c, c.shareMode);
+    }
+
+    // Giving the DSP back undoes each request with the whole record.
+    HostTestDriver::ClearReceivedRequests();
+    EXPECT_EQ(Type().ReleaseProcessDSP(dsp), 0);
+    std::vector<int16_t> undo;
+    if (c.shareMode != 0) undo.push_back(HostRequest::kTwoValues14);
+    if (c.maskProperty != 0) undo.push_back(HostRequest::kTwoValues);
+    undo.push_back(HostRequest::kContextPair);
+    EXPECT_EQ(RequestCodes(), undo);
+    if (c.shareMode != 0) {
+      EXPECT_EQ(LastBlockOf<HostRequestFourValues>(HostRequest::kTwoValues14).values[0],
+                reinterpret_cast<intptr_t>(record));
+    }
+  }
+  HostTestDriver::SetDSPMaskAnswers({}, {});
 }
 
 TEST_F(DSPAllocationTest, AFailedAllocationGivesTheDSPBackUnderTheHostsValue) {

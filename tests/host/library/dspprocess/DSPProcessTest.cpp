@@ -5,6 +5,7 @@
 #include "hostdriver/Engine.h"
 #include "host/library/dsp/DSPManagerAccess.h"
 #include "host/library/dspprocess/DSPProcess.h"
+#include "host/library/entry/LibraryEntry.h"
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/tdm/ProcessDSP.h"
 #include "tests/host/library/support/TestGroups.h"
@@ -221,6 +222,19 @@ TEST_F(DSPProcessTest, InstancesTakeTheLowestFreeNumberAndGoToTheDSPManager) {
   for (const auto& call : HostTestDriver::DSPManagerCalls()) calls.push_back(call.call);
   EXPECT_EQ(calls, (std::vector<std::string>{"add", "place", "add", "place", "unplace", "remove", "add", "place"}));
   EXPECT_EQ(HostTestDriver::DSPManagerCalls().back().object, static_cast<IUnknown*>(static_cast<IProcess2*>(again)));
+}
+
+TEST_F(DSPProcessTest, TheAlternateOpenLeavesTheDSPManagerOut) {
+  HostLibraryTesting::SetAlternateOpenMode(true);
+  HostTestDriver::RefuseDSPManagerInterface(true);  // it would answer -7080
+  HostLibraryTesting::ForgetDSPManagerInterface();
+  TestDSPProcess* process = Create();
+  HostLibraryTesting::SetAlternateOpenMode(false);
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(process->GetInstanceIndex(), 1);
+  EXPECT_TRUE(HostTestDriver::DSPManagerCalls().empty());
+  HostTestDriver::RefuseDSPManagerInterface(false);
+  HostLibraryTesting::ForgetDSPManagerInterface();
 }
 
 TEST_F(DSPProcessTest, AFailedCreationLeavesNoProcess) {
