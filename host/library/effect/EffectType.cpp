@@ -188,7 +188,7 @@ SPlugInIdentification CEffectType::MakeCreationRecord(int32_t reference) const {
   record.words[1] = static_cast<int32_t>(family);
   record.words[2] = static_cast<int32_t>(GetTypeIdentifierCode());
   record.words[3] = static_cast<int32_t>(GetHostContext() & 0xFFFFFFFFu);
-  record.words[4] = reference;
+  record.link = reference;
   return record;
 }
 
