@@ -6,3 +6,4 @@
 #include <winuser.h>
 #include <libloaderapi.h>
 #include <winver.h>
+#include <stringapiset.h>
