@@ -39,18 +39,6 @@ constexpr int32_t kDSIDSPFlag3 = 7;
 
 std::atomic<bool> g_penResources{false};
 
-template <typename Proc>
-Proc BoundFunction(const char* name) {
-  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetBoundDSIFunction(name)));
-}
-
-// Calls the bound host-port function of that name; -1 when it is not bound.
-template <typename Proc, typename... Arguments>
-int16_t CallHostPort(const char* name, Arguments... arguments) {
-  Proc proc = BoundFunction<Proc>(name);
-  return proc != nullptr ? proc(arguments...) : -1;
-}
-
 int32_t SignExtend24(int32_t word) {
   const int32_t low = word & 0xFFFFFF;
   return low > 0x7FFFFF ? low - 0x1000000 : low;
@@ -211,7 +199,8 @@ void CDSP::SetHostPort(uintptr_t* table) {
 
 int16_t CDSP::HostCommand(int32_t vector) {
   if (m_record == nullptr) return 0;
-  if (m_accessor) return CallHostPort<DSIHostCommandProc>("_DsiDoHostCommand@12", m_record, DSIVector(vector), kWordTimeout);
+  if (m_accessor)
+    return CallBoundDSIFunction<DSIHostCommandProc>("_DsiDoHostCommand@12", m_record, DSIVector(vector), kWordTimeout);
   SyncHostPort();
   WaitForPort(kCommandVector, kCommandPending, false);
   SyncHostPort();
@@ -225,13 +214,13 @@ int16_t CDSP::HostCommandWhenEmpty(int32_t vector) {
   if (m_record == nullptr) return 0;
   if (m_accessor) {
     const int32_t dsiVector = DSIVector(vector);
-    if (auto onEmpty = BoundFunction<DSIHostCommandProc>("_DsiDoHostCommandOnEmptyHostPort@12")) {
+    if (auto onEmpty = GetBoundDSIFunctionAs<DSIHostCommandProc>("_DsiDoHostCommandOnEmptyHostPort@12")) {
       return onEmpty(m_record, dsiVector, kWordTimeout);
     }
-    const int16_t ready = CallHostPort<DSIWaitHostBitProc>("_DsiWaitHostBit@16", m_record, kDSITransmitterReady, 1,
-                                                           kWordTimeout);
+    const int16_t ready =
+        CallBoundDSIFunction<DSIWaitHostBitProc>("_DsiWaitHostBit@16", m_record, kDSITransmitterReady, 1, kWordTimeout);
     if (ready != 0) return ready;
-    return CallHostPort<DSIHostCommandProc>("_DsiDoHostCommand@12", m_record, dsiVector, kWordTimeout);
+    return CallBoundDSIFunction<DSIHostCommandProc>("_DsiDoHostCommand@12", m_record, dsiVector, kWordTimeout);
   }
   SyncHostPort();
   WaitForPort(kStatus, kTransmitterReady, true);
@@ -242,7 +231,7 @@ int32_t CDSP::ReadWord() {
   if (m_record == nullptr) return -1;
   if (m_accessor) {
     int32_t word = 0;
-    const int16_t result = CallHostPort<DSIGetWordProc>("_DsiGetLo24ofS32@12", m_record, &word, kWordTimeout);
+    const int16_t result = CallBoundDSIFunction<DSIGetWordProc>("_DsiGetLo24ofS32@12", m_record, &word, kWordTimeout);
     return result == 0 ? word : -1;
   }
   if (Block() == nullptr) return -1;
@@ -258,7 +247,7 @@ int32_t CDSP::ReadWord() {
 
 int16_t CDSP::WriteWord(int32_t word) {
   if (m_record == nullptr) return 0;
-  if (m_accessor) return CallHostPort<DSISendWordProc>("_DsiSendLo24of32@12", m_record, word, kWordTimeout);
+  if (m_accessor) return CallBoundDSIFunction<DSISendWordProc>("_DsiSendLo24of32@12", m_record, word, kWordTimeout);
   SyncHostPort();
   WaitForPort(kStatus, kTransmitEmpty, true);
   WritePort(kDataHigh, static_cast<UCHAR>(word >> 16));
@@ -273,7 +262,7 @@ int16_t CDSP::WriteWord(int32_t word) {
 int16_t CDSP::WriteWords(const int32_t* words, int32_t count) {
   if (m_record == nullptr || words == nullptr) return 0;
   if (m_accessor) {
-    return CallHostPort<DSISendWordsProc>("_DsiSendLo24of32Check@16", m_record, words, count, kBlockTimeout);
+    return CallBoundDSIFunction<DSISendWordsProc>("_DsiSendLo24of32Check@16", m_record, words, count, kBlockTimeout);
   }
   for (int32_t i = 0; i < count; ++i) CDSP::WriteWord(words[i]);
   return 0;
@@ -282,7 +271,7 @@ int16_t CDSP::WriteWords(const int32_t* words, int32_t count) {
 int16_t CDSP::ReadWords(int32_t* words, int32_t count) {
   if (m_record == nullptr || words == nullptr) return 0;
   if (m_accessor) {
-    return CallHostPort<DSIGetWordsProc>("_DsiGetLo24ofS32Check@16", m_record, words, count, kBlockTimeout);
+    return CallBoundDSIFunction<DSIGetWordsProc>("_DsiGetLo24ofS32Check@16", m_record, words, count, kBlockTimeout);
   }
   for (int32_t i = 0; i < count; ++i) words[i] = CDSP::ReadWord();
   return 0;
@@ -290,13 +279,13 @@ int16_t CDSP::ReadWords(int32_t* words, int32_t count) {
 
 int16_t CDSP::DSIWordExchange(int32_t vector, bool dataFirst, int32_t readCount, int32_t* readBuffer,
                               int32_t writeCount, const int32_t* words) {
-  if (auto dataList = BoundFunction<DSIHostCommandWithDataProc>("_DsiDoHostCommandWithDataList@28")) {
+  if (auto dataList = GetBoundDSIFunctionAs<DSIHostCommandWithDataProc>("_DsiDoHostCommandWithDataList@28")) {
     return dataList(m_record, DSIVector(vector), dataFirst ? 1 : 0, readCount, readBuffer, writeCount, words);
   }
   const auto writeAll = [&]() -> int16_t {
     for (int32_t i = 0; i < writeCount; ++i) {
       const int16_t result =
-          CallHostPort<DSISendWordProc>("_DsiSendLo24of32@12", m_record, words[i], kWordTimeout);
+          CallBoundDSIFunction<DSISendWordProc>("_DsiSendLo24of32@12", m_record, words[i], kWordTimeout);
       if (result != 0) return result;
     }
     return 0;
@@ -310,7 +299,7 @@ int16_t CDSP::DSIWordExchange(int32_t vector, bool dataFirst, int32_t readCount,
   }
   for (int32_t i = 0; i < readCount; ++i) {
     int32_t word = 0;
-    const int16_t result = CallHostPort<DSIGetWordProc>("_DsiGetLo24ofS32@12", m_record, &word, kWordTimeout);
+    const int16_t result = CallBoundDSIFunction<DSIGetWordProc>("_DsiGetLo24ofS32@12", m_record, &word, kWordTimeout);
     if (result != 0) return result;
     if (readBuffer != nullptr) readBuffer[i] = word;
   }
@@ -359,17 +348,14 @@ int32_t CDSP::GetCardType() {
 // ---- Host flags and register bits ------------------------------------------
 
 bool CDSP::GetPortBit(uintptr_t offset, int32_t bit, int32_t dsiBit) {
-  if (m_accessor) {
-    int32_t value = 0;
-    return CallHostPort<DSIGetHostBitProc>("_DsiGetHostBit@12", m_record, dsiBit, &value) == 0 && value != 0;
-  }
+  if (m_accessor) return GetDSIHostBit(m_record, dsiBit);
   if (bit < 0 || bit > 7) return false;
   return (ReadPort(offset) & (1u << bit)) != 0;
 }
 
 void CDSP::SetPortBit(uintptr_t offset, int32_t bit, int32_t dsiBit, bool value) {
   if (m_accessor) {
-    CallHostPort<DSISetHostBitProc>("_DsiSetHostBit@12", m_record, dsiBit, value ? 1 : 0);
+    SetDSIHostBit(m_record, dsiBit, value);
     return;
   }
   if (bit < 0 || bit > 7) return;

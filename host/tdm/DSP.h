@@ -53,13 +53,13 @@ class CDSP {
   // words into readBuffer; the first failure is answered.
   virtual int16_t HostCommandWithWords(int32_t vector, int32_t readCount, int32_t* readBuffer,
                                        std::initializer_list<int32_t> words);
-  virtual int16_t HostCommandWithWordArray(int32_t vector, int32_t readCount, int32_t* readBuffer,
-                                           int32_t writeCount, const int32_t* words);
+  virtual int16_t HostCommandWithWordArray(int32_t vector, int32_t readCount, int32_t* readBuffer, int32_t writeCount,
+                                           const int32_t* words);
   // The same with the words written before the host command.
   virtual int16_t WordsThenHostCommand(int32_t vector, int32_t readCount, int32_t* readBuffer,
                                        std::initializer_list<int32_t> words);
-  virtual int16_t WordArrayThenHostCommand(int32_t vector, int32_t readCount, int32_t* readBuffer,
-                                           int32_t writeCount, const int32_t* words);
+  virtual int16_t WordArrayThenHostCommand(int32_t vector, int32_t readCount, int32_t* readBuffer, int32_t writeCount,
+                                           const int32_t* words);
   // One word, sign-extended from its 24 bits.
   virtual int32_t ReadWord();
   virtual int16_t WriteWord(int32_t word);
@@ -140,8 +140,8 @@ class CDSP {
   void KeepHostPort(uintptr_t* table) { m_hostPort = m_accessor ? nullptr : table; }
   int32_t GetHostCommandBase() const { return m_hostCommandBase; }
   // The accessor-mode word exchange.
-  int16_t DSIWordExchange(int32_t vector, bool dataFirst, int32_t readCount, int32_t* readBuffer,
-                          int32_t writeCount, const int32_t* words);
+  int16_t DSIWordExchange(int32_t vector, bool dataFirst, int32_t readCount, int32_t* readBuffer, int32_t writeCount,
+                          const int32_t* words);
 
  private:
   volatile UCHAR* Block() const;
@@ -150,8 +150,8 @@ class CDSP {
   // Polls the register until the bits of the mask are all set (or clear);
   // after 1,000,001 polls it goes on regardless.
   void WaitForPort(uintptr_t offset, UCHAR mask, bool set);
-  int16_t DirectWordExchange(int32_t vector, bool dataFirst, int32_t readCount, int32_t* readBuffer,
-                             int32_t writeCount, const int32_t* words);
+  int16_t DirectWordExchange(int32_t vector, bool dataFirst, int32_t readCount, int32_t* readBuffer, int32_t writeCount,
+                             const int32_t* words);
   bool GetPortBit(uintptr_t offset, int32_t bit, int32_t dsiBit);
   void SetPortBit(uintptr_t offset, int32_t bit, int32_t dsiBit, bool value);
   template <typename Operation>

@@ -26,21 +26,6 @@ struct FlagBit {
 };
 constexpr FlagBit kFlagBits[] = {{8, 4}, {16, 5}, {32, 6}};
 
-template <typename Proc>
-Proc BoundFunction(const char* name) {
-  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetBoundDSIFunction(name)));
-}
-
-bool DSIHostBit(DSIDSPRecord* dsp, int32_t bit) {
-  auto get = BoundFunction<DSIGetHostBitProc>("_DsiGetHostBit@12");
-  int32_t value = 0;
-  return get != nullptr && get(dsp, bit, &value) == 0 && value != 0;
-}
-
-void SetDSIHostBit(DSIDSPRecord* dsp, int32_t bit, int32_t value) {
-  if (auto set = BoundFunction<DSISetHostBitProc>("_DsiSetHostBit@12")) set(dsp, bit, value);
-}
-
 }  // namespace
 
 COnyxChipDSP::COnyxChipDSP() { SetMessageConstants(0x8001C0, 63, 63); }
@@ -125,7 +110,7 @@ int32_t COnyxChipDSP::WaitStatus(uint32_t mask) {
       default:
         return -1;
     }
-    auto wait = BoundFunction<DSIWaitHostBitProc>("_DsiWaitHostBit@16");
+    auto wait = GetBoundDSIFunctionAs<DSIWaitHostBitProc>("_DsiWaitHostBit@16");
     return wait != nullptr ? wait(GetDSPRecord(), bit, 1, kWaitTimeout) : -1;
   }
   if (GetDSPRecord() == nullptr || RegisterAddress(kStatus) == nullptr) return kNoHostPort;
@@ -188,7 +173,7 @@ int16_t COnyxChipDSP::ReadWords(int32_t* words, int32_t count) {
 
 bool COnyxChipDSP::TryWriteWord(int32_t word) {
   if (IsAccessorMode()) {
-    auto send = BoundFunction<DSISendWordProc>("_DsiSendLo24of32@12");
+    auto send = GetBoundDSIFunctionAs<DSISendWordProc>("_DsiSendLo24of32@12");
     return send != nullptr && send(GetDSPRecord(), word, 0) == 0;
   }
   if (GetDSPRecord() == nullptr || (ReadRegister(kStatus) & kTransmitRequest) == 0) return false;
@@ -199,7 +184,7 @@ bool COnyxChipDSP::TryWriteWord(int32_t word) {
 int32_t COnyxChipDSP::TryReadWord(bool* ok) {
   if (ok != nullptr) *ok = false;
   if (IsAccessorMode()) {
-    auto get = BoundFunction<DSIGetWordProc>("_DsiGetLo24ofS32@12");
+    auto get = GetBoundDSIFunctionAs<DSIGetWordProc>("_DsiGetLo24ofS32@12");
     int32_t word = 0;
     const bool read = get != nullptr && get(GetDSPRecord(), &word, 0) == 0;
     if (ok != nullptr) *ok = read;
@@ -212,12 +197,12 @@ int32_t COnyxChipDSP::TryReadWord(bool* ok) {
 }
 
 bool COnyxChipDSP::CanWriteWord() {
-  if (IsAccessorMode()) return DSIHostBit(GetDSPRecord(), 1);
+  if (IsAccessorMode()) return GetDSIHostBit(GetDSPRecord(), 1);
   return (ReadRegister(kStatus) & kTransmitRequest) != 0;
 }
 
 bool COnyxChipDSP::CanReadWord() {
-  if (IsAccessorMode()) return DSIHostBit(GetDSPRecord(), 0);
+  if (IsAccessorMode()) return GetDSIHostBit(GetDSPRecord(), 0);
   return (ReadRegister(kStatus) & kReceiveRequest) != 0;
 }
 
@@ -247,7 +232,7 @@ bool COnyxChipDSP::TestHostFlags(uint32_t mask) {
   uint32_t flags = 0;
   if (IsAccessorMode()) {
     for (const FlagBit& flag : kFlagBits) {
-      if ((mask & flag.mask) && DSIHostBit(GetDSPRecord(), flag.bit)) flags |= flag.mask;
+      if ((mask & flag.mask) && GetDSIHostBit(GetDSPRecord(), flag.bit)) flags |= flag.mask;
     }
   } else {
     flags = ReadRegister(kControl);
@@ -256,7 +241,7 @@ bool COnyxChipDSP::TestHostFlags(uint32_t mask) {
 }
 
 bool COnyxChipDSP::GetDSPFlag(int32_t flag) {
-  if (IsAccessorMode()) return DSIHostBit(GetDSPRecord(), flag + 4);
+  if (IsAccessorMode()) return GetDSIHostBit(GetDSPRecord(), flag + 4);
   return (ReadRegister(kStatus) & (1u << flag)) != 0;
 }
 

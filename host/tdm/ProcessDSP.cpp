@@ -202,8 +202,7 @@ int32_t CProcessDSP::SetStateData(Handle stateBlock, int32_t stateCount, Handle 
 
 int32_t CProcessDSP::Message11(int32_t a, int32_t b, int32_t c) {
   if (Message12() == -1) return kNoMessage12;
-  return Exchange(0, nullptr,
-                  {11, -1, -1, c, b, static_cast<int32_t>(static_cast<uint32_t>(a) >> 24), a & 0xFFFFFF});
+  return Exchange(0, nullptr, {11, -1, -1, c, b, static_cast<int32_t>(static_cast<uint32_t>(a) >> 24), a & 0xFFFFFF});
 }
 
 int32_t CProcessDSP::Message13(int32_t a, int32_t b) {
@@ -255,32 +254,15 @@ int32_t CProcessDSP::TryReadWord(bool* ok) {
 
 // ---- The DSP321 chip class -------------------------------------------------
 
-namespace {
-
-bool DSIHostBit(DSIDSPRecord* dsp, int32_t bit) {
-  auto get = reinterpret_cast<DSIGetHostBitProc>(
-      reinterpret_cast<void (*)()>(GetBoundDSIFunction("_DsiGetHostBit@12")));
-  int32_t value = 0;
-  return get != nullptr && get(dsp, bit, &value) == 0 && value != 0;
-}
-
-void SetDSIHostBit(DSIDSPRecord* dsp, int32_t bit, int32_t value) {
-  auto set = reinterpret_cast<DSISetHostBitProc>(
-      reinterpret_cast<void (*)()>(GetBoundDSIFunction("_DsiSetHostBit@12")));
-  if (set != nullptr) set(dsp, bit, value);
-}
-
-}  // namespace
-
 C321ChipDSP::C321ChipDSP() {
   SetHostCommandBase(58);
   SetMessageConstants(0x801800, 511, 510);
 }
 
-bool C321ChipDSP::GetHostFlag1() { return DSIHostBit(GetDSPRecord(), 5); }
-bool C321ChipDSP::GetDSPFlag3() { return DSIHostBit(GetDSPRecord(), 7); }
-void C321ChipDSP::SetHostFlag1() { SetDSIHostBit(GetDSPRecord(), 5, 1); }
-void C321ChipDSP::ClearHostFlag1() { SetDSIHostBit(GetDSPRecord(), 5, 0); }
+bool C321ChipDSP::GetHostFlag1() { return GetDSIHostBit(GetDSPRecord(), 5); }
+bool C321ChipDSP::GetDSPFlag3() { return GetDSIHostBit(GetDSPRecord(), 7); }
+void C321ChipDSP::SetHostFlag1() { SetDSIHostBit(GetDSPRecord(), 5, true); }
+void C321ChipDSP::ClearHostFlag1() { SetDSIHostBit(GetDSPRecord(), 5, false); }
 
 // ---- The class for a DSP ---------------------------------------------------
 

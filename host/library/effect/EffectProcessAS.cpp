@@ -69,16 +69,8 @@ int32_t CEffectProcessAS::GetInstanceShortC(int16_t* value) {
   return 0;
 }
 
-int32_t CEffectProcessAS::GetStreamFormat(int16_t, int16_t, char* format) {
-  if (format == nullptr) return DAEErrorCode::kNullPointer;
-  DefaultStreamFormat::Write(format);
-  return 0;
-}
-
-int32_t CEffectProcessAS::SetStreamFormat(int16_t, int16_t, char* format) {
-  if (format == nullptr) return DAEErrorCode::kNullPointer;
-  return DefaultStreamFormat::Check(format);
-}
+int32_t CEffectProcessAS::GetStreamFormat(int16_t, int16_t, char* format) { return DefaultStreamFormat::Get(format); }
+int32_t CEffectProcessAS::SetStreamFormat(int16_t, int16_t, char* format) { return DefaultStreamFormat::Set(format); }
 
 int32_t CEffectProcessAS::NotifyInstanceB() {
   int16_t outputs = 0;

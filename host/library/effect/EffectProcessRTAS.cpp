@@ -204,13 +204,5 @@ int32_t CEffectProcessRTAS::ConnectPort(int32_t port, int32_t word) { return Por
 int32_t CEffectProcessRTAS::UnlinkPort(int32_t port) { return Ports().UnlinkPort(port); }
 int32_t CEffectProcessRTAS::DisconnectPort(int32_t port) { return Ports().DisconnectPort(port); }
 
-int32_t CEffectProcessRTAS::GetStreamFormat(int16_t, int16_t, char* format) {
-  if (format == nullptr) return DAEErrorCode::kNullPointer;
-  DefaultStreamFormat::Write(format);
-  return 0;
-}
-
-int32_t CEffectProcessRTAS::SetStreamFormat(int16_t, int16_t, char* format) {
-  if (format == nullptr) return DAEErrorCode::kNullPointer;
-  return DefaultStreamFormat::Check(format);
-}
+int32_t CEffectProcessRTAS::GetStreamFormat(int16_t, int16_t, char* format) { return DefaultStreamFormat::Get(format); }
+int32_t CEffectProcessRTAS::SetStreamFormat(int16_t, int16_t, char* format) { return DefaultStreamFormat::Set(format); }

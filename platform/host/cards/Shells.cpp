@@ -46,10 +46,10 @@ int16_t ResetDSP(DSIDSPRecord* dsp) {
   return result;
 }
 
-#define SHELL_OPERATION(name, parameters, ...)        \
-  int16_t name parameters {                           \
+#define SHELL_OPERATION(name, parameters, ...)          \
+  int16_t name parameters {                             \
     std::lock_guard<std::mutex> lock(GetState().mutex); \
-    return Call(#name, dsp, {__VA_ARGS__});           \
+    return Call(#name, dsp, {__VA_ARGS__});             \
   }
 
 SHELL_OPERATION(SGetXWord, (DSIDSPRecord * dsp, int32_t address, int32_t* word), address, Address(word))

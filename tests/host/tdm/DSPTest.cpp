@@ -68,8 +68,8 @@ TEST_F(DSPHostPort, DirectModeWritesTheRegistersOfTheClassicLayout) {
   HostTestDriver::QueueDSPReplyWords(dsp, {0x800000, 0x7FFFFF});
   EXPECT_EQ(object.ReadWord(), -8388608);
   EXPECT_EQ(object.ReadWord(), 0x7FFFFF);
-  EXPECT_EQ(PortCalls(dsp), (std::vector<std::string>{"command 151", "data byte 23 18", "data byte 27 52",
-                                                      "data byte 31 86"}));
+  EXPECT_EQ(PortCalls(dsp),
+            (std::vector<std::string>{"command 151", "data byte 23 18", "data byte 27 52", "data byte 31 86"}));
 
   // Host flags in the interrupt-control register; bits past its 8 are not there.
   object.SetHostFlag1();
@@ -117,11 +117,11 @@ TEST_F(DSPHostPort, AccessorModeGoesThroughTheInterfacesHostPortFunctions) {
   const int32_t block[] = {1, 2};
   object.WriteWords(block, 2);
   object.Detach();
-  EXPECT_EQ(PortCalls(dsp), (std::vector<std::string>{"_DsiDoHostCommand@12 23 1000000000",
-                                                      "_DsiDoHostCommandOnEmptyHostPort@12 23 1000000000",
-                                                      "_DsiDoHostCommandWithDataList@28 23 0 1 2 7 8",
-                                                      "_DsiSendLo24of32Check@16 1 2 2 2000000000",
-                                                      "_DsiSetHostBit@12 10 0"}));
+  EXPECT_EQ(PortCalls(dsp),
+            (std::vector<std::string>{"_DsiDoHostCommand@12 23 1000000000",
+                                      "_DsiDoHostCommandOnEmptyHostPort@12 23 1000000000",
+                                      "_DsiDoHostCommandWithDataList@28 23 0 1 2 7 8",
+                                      "_DsiSendLo24of32Check@16 1 2 2 2000000000", "_DsiSetHostBit@12 10 0"}));
 }
 
 TEST_F(DSPHostPort, WithoutTheDataListTheWordsGoOneByOneAndTheFirstFailureIsAnswered) {
@@ -196,9 +196,8 @@ TEST_F(DSPShell, TheLibrarysShellFollowsTheStandardOneWithTheObjectAsClientValue
   // Any other shell: reset, the standard shell, then the library's.
   object.LoadShell(code.Handle(), 3);
   EXPECT_EQ(ShellCalls(),
-            (std::vector<std::string>{loadOwn, "ResetDSP", "DsiLoadShell " + Address(HostTestDriver::StandardShell()) +
-                                                               " 0",
-                                      loadOwn}));
+            (std::vector<std::string>{loadOwn, "ResetDSP",
+                                      "DsiLoadShell " + Address(HostTestDriver::StandardShell()) + " 0", loadOwn}));
 
   // Detaching puts the standard shell back and frees the DSP.
   object.Detach();
@@ -296,8 +295,8 @@ TEST_F(DSPShell, TheClientValueLeadsToTheObjectAndIsClearedWithIt) {
     WriteWordForDSP(dsp, 0x10203);
     HostTestDriver::QueueDSPReplyWords(dsp, {9});
     EXPECT_EQ(ReadWordForDSP(dsp), 9);
-    EXPECT_EQ(PortCalls(dsp), (std::vector<std::string>{"command 151", "data byte 23 1", "data byte 27 2",
-                                                        "data byte 31 3"}));
+    EXPECT_EQ(PortCalls(dsp),
+              (std::vector<std::string>{"command 151", "data byte 23 1", "data byte 27 2", "data byte 31 3"}));
   }
   EXPECT_EQ(dsp->clientValue, 0);  // the object went: DSI no longer reaches it
   {

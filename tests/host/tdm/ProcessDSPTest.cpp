@@ -86,9 +86,8 @@ TEST_F(ProcessDSPTest, MessagesCarryTheClassesAddressOffsetAndDefaults) {
   chip->Message1Default(1, 2, 3);
   chip->Message2Default(1, 2, 3);
   chip->Message6(4, 5, true);
-  EXPECT_EQ(Messages(dsps[1]), (std::vector<Words>{{1, 1, 2, 3, 0x801800 + 511},
-                                                   {2, 1, 2, 3, 0x801800 + 510},
-                                                   {6, 4, 5, 0xFFFFFF}}));
+  EXPECT_EQ(Messages(dsps[1]),
+            (std::vector<Words>{{1, 1, 2, 3, 0x801800 + 511}, {2, 1, 2, 3, 0x801800 + 510}, {6, 4, 5, 0xFFFFFF}}));
   EXPECT_EQ(HostTestDriver::HostPortCalls(dsps[1])[0].arguments[0], 13 + 58);
 }
 
@@ -190,11 +189,10 @@ TEST_F(ProcessDSPTest, StateDataNeedsBlocksThatHoldTheirWords) {
   }
 
   EXPECT_EQ(object->SetStateData(state, 2, extra, 3, 7, 5, 3, 1, 2), 0);
-  EXPECT_EQ(PortCalls(dsp), (std::vector<std::string>{"_DsiDoHostCommandWithDataList@28 71 0 0 6 9 1 2 3 2 5",
-                                                      "_DsiSendLo24of32Check@16 10 11 2 2000000000",
-                                                      "_DsiSendLo24of32@12 3 1000000000",
-                                                      "_DsiSendLo24of32@12 7 1000000000",
-                                                      "_DsiSendLo24of32Check@16 20 21 22 3 2000000000"}));
+  EXPECT_EQ(PortCalls(dsp), (std::vector<std::string>{
+                                "_DsiDoHostCommandWithDataList@28 71 0 0 6 9 1 2 3 2 5",
+                                "_DsiSendLo24of32Check@16 10 11 2 2000000000", "_DsiSendLo24of32@12 3 1000000000",
+                                "_DsiSendLo24of32@12 7 1000000000", "_DsiSendLo24of32Check@16 20 21 22 3 2000000000"}));
   EXPECT_FALSE(object->IsBusy());
   for (Handle block : {state, extra, small}) DigiExt::FreeBlock()(block);
 }
@@ -259,7 +257,7 @@ TEST_F(ProcessDSPTest, InAccessorModeFlagsAreTheInterfacesHostBits) {
   EXPECT_EQ(onyx.WaitStatus(4), kDSITimedOut);  // no word waits
   EXPECT_EQ(onyx.WaitStatus(3), -1);
   EXPECT_EQ(PortCalls(dsps[1]), (std::vector<std::string>{"_DsiSetHostBit@12 4 1", "_DsiSetHostBit@12 5 1",
-                                                           "_DsiWaitHostBit@16 0 1 1000000000"}));
+                                                          "_DsiWaitHostBit@16 0 1 1000000000"}));
 }
 
 }  // namespace

@@ -27,11 +27,10 @@ TEST(TextConversion, UTF8AndUTF16EachWay) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToWide(c.utf8), c.utf16) << c.utf8;
-    const int size = WideCharToMultiByte(CP_UTF8, 0, c.utf16.data(), static_cast<int>(c.utf16.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, c.utf16.data(), static_cast<int>(c.utf16.size()), nullptr, 0, nullptr, nullptr);
     std::string back(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, c.utf16.data(), static_cast<int>(c.utf16.size()), &back[0], size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, c.utf16.data(), static_cast<int>(c.utf16.size()), &back[0], size, nullptr, nullptr);
     EXPECT_EQ(back, c.utf8);
   }
   // -1 takes the terminator along.
@@ -40,7 +39,9 @@ TEST(TextConversion, UTF8AndUTF16EachWay) {
 
 TEST(TextConversion, IllFormedInputIsReplacedOrRefused) {
   // A lone continuation byte, an overlong form, an encoded surrogate, a cut sequence.
-  EXPECT_EQ(ToWide("a\x80" "b"), u"a\uFFFDb");
+  EXPECT_EQ(ToWide("a\x80"
+                   "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");
   EXPECT_EQ(ToWide("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
   EXPECT_EQ(ToWide("\xE2\x82"), u"\uFFFD");
@@ -51,7 +52,9 @@ TEST(TextConversion, IllFormedInputIsReplacedOrRefused) {
   const char16_t lone[] = {u'a', 0xD800, u'b'};
   char out[8] = {};
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 3, out, sizeof out, nullptr, nullptr), 5);
-  EXPECT_EQ(std::string(out, 5), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(std::string(out, 5),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, lone, 3, out, sizeof out, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
 }

@@ -11,7 +11,7 @@ namespace HostTestDriver {
 struct OfferedCard {
   int32_t type;
   int dspCount;
-  uint32_t coreType;      // given to each of its DSPs
+  uint32_t coreType;     // given to each of its DSPs
   bool busSync = false;  // the card has a bus-sync register
 };
 

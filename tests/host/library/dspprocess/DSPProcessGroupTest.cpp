@@ -358,12 +358,11 @@ TEST_F(DSPAllocationTest, ASharingTypeGivesTheNewDSPTheHostsMasksAndTakesThemBac
     int16_t first, second, addressMask;
     std::vector<int16_t> requests;
   };
+  const int16_t kMasks = HostRequest::kValuesAndPointer, kMask = HostRequest::kThreeValues;
   const Case cases[] = {
-      {"the host's masks", 2, 1, {0x1234, 0x0F0F}, {0x00FF}, 0x1234, 0x0F0F, 0x00FF,
-       {HostRequest::kValuesAndPointer, HostRequest::kThreeValues}},
-      {"mode 2 and property 1 as preset", 2, 1, {}, {}, -1024, -1024, -1024,  // 0xFC00
-       {HostRequest::kValuesAndPointer, HostRequest::kThreeValues}},
-      {"another mode as preset", 1, 0, {}, {}, -1, -1, 0, {HostRequest::kValuesAndPointer}},  // 0xFFFF
+      {"the host's masks", 2, 1, {0x1234, 0x0F0F}, {0x00FF}, 0x1234, 0x0F0F, 0x00FF, {kMasks, kMask}},
+      {"mode 2 and property 1 as preset", 2, 1, {}, {}, -1024, -1024, -1024, {kMasks, kMask}},  // 0xFC00
+      {"another mode as preset", 1, 0, {}, {}, -1, -1, 0, {kMasks}},                            // 0xFFFF
       {"no masks", 0, 0, {}, {}, -1, -1, 0, {}},
   };
   for (const Case& c : cases) {

@@ -173,7 +173,7 @@ TEST_F(EffectProcessASTest, AnAudioSuiteInstanceIsRenderedThroughItsAdaptor) {
     records[0].timing[1] = 4;
     EXPECT_EQ(process->NotifyInstanceB(), 0);  // the first input's timing to every output
     EXPECT_EQ(records[4].timing[1], 4);
-    process->answer = -1;                                          // a failed block
+    process->answer = -1;  // a failed block
     EXPECT_FALSE(renderer.Render(ins, 3, outs, 2, 32));
     EXPECT_EQ(renderer.Record().channels[3], renderer.Context().fallbackBuffer);
     EXPECT_EQ(renderer.Record().channels[4], renderer.Context().fallbackBuffer);

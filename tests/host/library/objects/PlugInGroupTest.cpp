@@ -107,8 +107,8 @@ TEST_F(PlugInGroups, AnUnknownIdentificationFindsTheDefaultObjects) {
 TEST_F(PlugInGroups, TypesAreSelectedByKindWithoutEmptyingTheSelection) {
   CPlugInGroup group(42);
   TestType a(&group, 1), b(&group, 2, 4), c(&group, 3);
-  for (CPlugInType* type : {static_cast<CPlugInType*>(&a), static_cast<CPlugInType*>(&b),
-                            static_cast<CPlugInType*>(&c)}) {
+  for (CPlugInType* type :
+       {static_cast<CPlugInType*>(&a), static_cast<CPlugInType*>(&b), static_cast<CPlugInType*>(&c)}) {
     group.AddType(type);
   }
   EXPECT_EQ(group.SelectTypesOfKind(3), 0);
