@@ -262,18 +262,20 @@ TEST_F(DSPShell, HostRoutinesReachTheObjectOfTheClientValue) {
   EXPECT_EQ(readX(dsp, 0x40, &word), 0);  // no client value: what reading it answered
   EXPECT_TRUE(HostTestDriver::DSIShellCalls().empty());
 
-  CDSP object;
-  object.Attach(dsp);
-  dsp->clientValue = reinterpret_cast<intptr_t>(&object);
-  HostTestDriver::SetDSIFunctionAnswer("SGetXWord", 0x1234);
-  EXPECT_EQ(readX(dsp, 0x40, &word), 0x1234);
-  EXPECT_EQ(initShell(dsp), 0);
-  EXPECT_EQ(ShellCalls(), (std::vector<std::string>{"SGetXWord 64 " + Address(&word), "SInitShell"}));
+  {
+    CDSP object;
+    object.Attach(dsp);
+    dsp->clientValue = reinterpret_cast<intptr_t>(&object);
+    HostTestDriver::SetDSIFunctionAnswer("SGetXWord", 0x1234);
+    EXPECT_EQ(readX(dsp, 0x40, &word), 0x1234);
+    EXPECT_EQ(initShell(dsp), 0);
+    EXPECT_EQ(ShellCalls(), (std::vector<std::string>{"SGetXWord 64 " + Address(&word), "SInitShell"}));
 
-  ThrowingDSP throwing;
-  dsp->clientValue = reinterpret_cast<intptr_t>(&throwing);
-  EXPECT_EQ(codeInfo(dsp, 1, &word), -1);
-  dsp->clientValue = 0;
+    ThrowingDSP throwing;
+    dsp->clientValue = reinterpret_cast<intptr_t>(&throwing);
+    EXPECT_EQ(codeInfo(dsp, 1, &word), -1);
+    dsp->clientValue = 0;
+  }
 
   // In accessor mode without the client-value function: its -1.
   Reset();
