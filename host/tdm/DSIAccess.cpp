@@ -62,16 +62,9 @@ bool g_accessorMode = false;
 HMODULE g_library = nullptr;
 FARPROC g_bound[kBoundCount] = {};
 
-template <typename Proc>
-Proc Bound(const char* name) {
-  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetBoundDSIFunction(name)));
-}
-
-// Calls the bound function of that name, or answers -1 when it is not bound.
 template <typename Proc, typename... Arguments>
 int16_t CallBound(const char* name, Arguments... arguments) {
-  Proc proc = Bound<Proc>(name);
-  return proc != nullptr ? proc(arguments...) : kUnbound;
+  return CallBoundDSIFunction<Proc>(name, arguments...);
 }
 
 bool IsTDM2CardType(int32_t type) { return type == 25 || type == 26 || type == 28 || type == 30 || type == 31; }
@@ -224,7 +217,7 @@ int16_t GetDSPDriverType(DSIDSPRecord* dsp, int32_t* type) {
 int16_t GetDSPInfoRecord(DSIDSPRecord* dsp, uint8_t info[80]) {
   if (g_accessorMode) return CallBound<DSIDSPInfoProc>("_DsiGetDSPInfoRecord@8", dsp, info);
   if (dsp == nullptr || info == nullptr) return kUnbound;
-  std::memcpy(info, dsp->info, sizeof dsp->info);
+  std::memcpy(info, &dsp->info, sizeof dsp->info);
   return 0;
 }
 
@@ -346,3 +339,12 @@ bool IsCardType22Present() { return IsCardPresent(22); }
 bool IsCardType15Present() { return IsCardPresent(15); }
 bool IsCardType28Present() { return IsCardPresent(28); }
 bool IsCardType31Present() { return IsCardPresent(31); }
+
+bool GetDSIHostBit(DSIDSPRecord* dsp, int32_t bit) {
+  int32_t value = 0;
+  return CallBound<DSIGetHostBitProc>("_DsiGetHostBit@12", dsp, bit, &value) == 0 && value != 0;
+}
+
+void SetDSIHostBit(DSIDSPRecord* dsp, int32_t bit, bool value) {
+  CallBound<DSISetHostBitProc>("_DsiSetHostBit@12", dsp, bit, value ? 1 : 0);
+}

@@ -24,6 +24,21 @@ void ResetDSIAccessLayer();
 
 // The bound functions, by the name they were bound from; null when unbound.
 FARPROC GetBoundDSIFunction(const char* name);
+template <typename Proc>
+Proc GetBoundDSIFunctionAs(const char* name) {
+  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetBoundDSIFunction(name)));
+}
+// Calls the bound function of that name; -1 when it is not bound.
+template <typename Proc, typename... Arguments>
+int16_t CallBoundDSIFunction(const char* name, Arguments... arguments) {
+  Proc proc = GetBoundDSIFunctionAs<Proc>(name);
+  return proc != nullptr ? proc(arguments...) : -1;
+}
+
+// A DSP's host-port bit through the interface, in either mode: false when it
+// cannot be read.
+bool GetDSIHostBit(DSIDSPRecord* dsp, int32_t bit);
+void SetDSIHostBit(DSIDSPRecord* dsp, int32_t bit, bool value);
 
 // Record accessors: 0, or the bound function's answer (-1 when unbound).
 int16_t GetNextDSP(DSIDSPRecord* dsp, DSIDSPRecord** next);

@@ -8,6 +8,7 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -20,16 +21,18 @@ constexpr int32_t kClientMessage = 1002;
 
 }  // namespace
 
+void ShowDebuggerMessage(const char* text) {
+  unsigned char counted[256];
+  const size_t length = std::min<size_t>(std::strlen(text), 255);
+  counted[0] = static_cast<unsigned char>(length);
+  std::memcpy(counted + 1, text, length);
+  if (DigiExt::DebuggerMessageProc show = DigiExt::DebuggerMessage()) show(counted);
+}
+
 bool IsValidHandle(Handle handle) {
   const bool valid = handle != nullptr && (reinterpret_cast<uintptr_t>(handle) & 1) == 0 && *handle != nullptr &&
                      (reinterpret_cast<uintptr_t>(*handle) & 1) == 0;
-  if (!valid) {
-    static const char kMessage[] = ";printf \"IsValidHandle bad handle:%d\" rd0";
-    unsigned char counted[sizeof kMessage];
-    counted[0] = static_cast<unsigned char>(sizeof kMessage - 1);
-    std::memcpy(counted + 1, kMessage, sizeof kMessage - 1);
-    if (DigiExt::DebuggerMessageProc show = DigiExt::DebuggerMessage()) show(counted);
-  }
+  if (!valid) ShowDebuggerMessage(";printf \"IsValidHandle bad handle:%d\" rd0");
   return valid;
 }
 

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+// Shows the text (at most 255 characters) in the host's debugger.
+void ShowDebuggerMessage(const char* text);
+
 // True for a non-null even handle whose master pointer is non-null and even;
 // otherwise shows a message in the host's debugger and answers false.
 bool IsValidHandle(Handle handle);

@@ -59,7 +59,7 @@ bool CountStemChannels(CProcessType* type, CProcess* process, int32_t& channels)
 }
 
 // One block: connections get the host's buffers, then the process runs it;
-// a pass that cannot run leaves every output on the fallback buffer.
+// a pass that cannot run or fails leaves every output on the fallback buffer.
 void Render(void* instanceRecord, void* hostContext, bool alternate) {
   auto* record = static_cast<SPlugInInstanceRecord*>(instanceRecord);
   auto* context = static_cast<SPlugInBlockContext*>(hostContext);
@@ -95,10 +95,12 @@ void Render(void* instanceRecord, void* hostContext, bool alternate) {
     }
   }
   if (ok && (!alternate || (v.outputCount > 0 && v.outputs[0] != nullptr))) {
+    // The process's block answers through the out value: it failed when
+    // either that or the call is not 0.
     int32_t value = 0;
     const int32_t result = v.process->GetInstanceValueF(&value);
     v.process->SetMetersUpdated(1);
-    if (result == 0) return;
+    if (result == 0 && value == 0) return;
   } else if (ok && alternate) {
     return;  // nothing to run without a first output
   }

@@ -83,4 +83,12 @@ int32_t Check(const char* format) {
   return same && rate != 0.0f ? 0 : DAEErrorCode::kStreamFormatRefused;
 }
 
+int32_t Get(char* format) {
+  if (format == nullptr) return DAEErrorCode::kNullPointer;
+  Write(format);
+  return 0;
+}
+
+int32_t Set(const char* format) { return format != nullptr ? Check(format) : DAEErrorCode::kNullPointer; }
+
 }  // namespace DefaultStreamFormat

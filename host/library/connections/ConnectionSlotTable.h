@@ -36,4 +36,8 @@ namespace DefaultStreamFormat {
 void Write(char* format);
 // 0 when the three values match and the rate is not 0; else -7104.
 int32_t Check(const char* format);
+// An effect process's answers to the host: the format written (Write), or
+// one the host gives checked (Check); -7053 for no record.
+int32_t Get(char* format);
+int32_t Set(const char* format);
 }  // namespace DefaultStreamFormat

@@ -6,7 +6,7 @@
 #include "DAEConnections.h"
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/library/group/ProcessGroupInterface.h"
-#include "host/tdm/DSP.h"
+#include "host/tdm/ProcessDSP.h"
 
 namespace {
 

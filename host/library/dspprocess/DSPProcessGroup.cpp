@@ -7,7 +7,7 @@
 #include "host/library/errors/DAEError.h"
 #include "host/library/resources/PlugInResourceFile.h"
 #include "host/tdm/DSIAccess.h"
-#include "host/tdm/DSP.h"
+#include "host/tdm/ProcessDSP.h"
 
 #include <algorithm>
 #include <cstring>
@@ -198,11 +198,9 @@ int32_t CDSPProcessGroup::ReleaseManagedDSP(void* dsp) {
 int16_t CDSPProcessGroup::GetDSPCyclesPerSample(DSIDSPRecord* record) {
   const int32_t rate = GetSampleRate();
   if (rate == 0) return 0;
-  uint8_t info[80] = {};
-  GetDSPInfoRecord(record, info);
-  int32_t cycles;
-  std::memcpy(&cycles, info + 68, sizeof cycles);
-  return static_cast<int16_t>(cycles / 2 / rate);
+  DSIDSPInfoRecord info{};
+  GetDSPInfoRecord(record, reinterpret_cast<uint8_t*>(&info));
+  return static_cast<int16_t>(info.cycles / 2 / rate);
 }
 
 void CDSPProcessGroup::SumDSPUse(int16_t* first, int16_t* second, DSIDSPRecord* record) {

@@ -4,10 +4,11 @@
 #include "host/library/dsp/DSPManagerAccess.h"
 #include "host/library/dspprocess/DSPProcess.h"
 #include "host/library/dspprocess/DSPProcessGroup.h"
+#include "host/library/entry/LibraryEntry.h"
 #include "host/library/errors/DAEError.h"
 #include "host/library/group/ProcessGroupInterface.h"
 #include "host/tdm/DSIAccess.h"
-#include "host/tdm/DSP.h"
+#include "host/tdm/ProcessDSP.h"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ int32_t CDSPProcessType::CreateInstance(int32_t* instance) {
   if (const int32_t result = CProcessType::CreateInstance(&reference)) return result;
   if (instance != nullptr) *instance = reference;
   auto* process = dynamic_cast<CDSPProcess*>(FindProcess(reference));
-  if (process == nullptr) return 0;
+  if (process == nullptr || IsAlternateOpenMode()) return 0;
   // Takes the half-made instance away again.
   const auto undo = [&](int32_t result) {
     process->ResetInstance();
@@ -250,6 +251,7 @@ void CDSPProcessType::AllocateProcessDSP(DSIDSPRecord** record, CProcessDSP** ds
     const intptr_t userValue = QueryHostObjectValue(given);
     group->CreateProcessDSP(given, &made, reinterpret_cast<intptr_t>(given), userValue);
     ThrowDAEErrorIfError(static_cast<int16_t>(CheckNewProcessDSP(given, made)));
+    GiveHostMasks(given, userValue, made);
   } catch (...) {
     if (m_contexts != nullptr) m_contexts->Remove(given);
     if (made != nullptr) {
@@ -273,27 +275,43 @@ void CDSPProcessType::AllocateProcessDSP(DSIDSPRecord** record, CProcessDSP** ds
 }
 
 int32_t CDSPProcessType::FreeDSPResources(DSIDSPRecord* record, intptr_t hostValue, DSIDSPRecord*) {
-  constexpr int32_t kDSPMaskProperty = 35;
   CProcessGroupInterface* group = GetGroup();
   if (group == nullptr) return DAEErrorCode::kNoProcessGroup;
   const auto recordWord = reinterpret_cast<intptr_t>(record);
-  // The share and mask requests carry 32-bit words; they are made only by
-  // types that share DSPs or ask for masks, and none does yet.
   if (GetDSPShareMode() != 0) {
-    if (const int32_t result = group->RequestHostD(static_cast<int32_t>(recordWord), static_cast<int32_t>(hostValue))) {
-      return result;
-    }
+    if (const int32_t result = group->RequestHostD(recordWord, hostValue)) return result;
   }
-  int32_t property = 0;
-  if (QueryTypeProperty(kDSPMaskProperty, &property) == 0 && property != 0) {
-    if (const int32_t result = group->RequestHostF(static_cast<int32_t>(recordWord), static_cast<int32_t>(hostValue))) {
-      return result;
-    }
+  if (QueryMaskProperty() != 0) {
+    if (const int32_t result = group->RequestHostF(recordWord, hostValue)) return result;
   }
   const int32_t result = group->RequestHostB(recordWord, hostValue);
   if (record != nullptr) SetDSPClientValue(record, 0);
   if (m_contexts != nullptr) m_contexts->Remove(record);
   return result;
+}
+
+int32_t CDSPProcessType::QueryMaskProperty() {
+  constexpr int32_t kDSPMaskProperty = 35;
+  int32_t property = 0;
+  return QueryTypeProperty(kDSPMaskProperty, &property) == 0 ? property : 0;
+}
+
+void CDSPProcessType::GiveHostMasks(DSIDSPRecord* record, intptr_t hostValue, CProcessDSP* dsp) {
+  CProcessGroupInterface* group = GetGroup();
+  if (group == nullptr || dsp == nullptr) return;
+  const auto recordWord = reinterpret_cast<intptr_t>(record);
+  if (const int32_t mode = GetDSPShareMode()) {
+    const int32_t initial = mode == 2 ? 0xFC00 : 0xFFFF;
+    int32_t masks[2] = {initial, initial};
+    ThrowDAEErrorIfError(static_cast<int16_t>(group->RequestHostC(recordWord, hostValue, mode, masks)));
+    dsp->Message8(static_cast<int16_t>(masks[0]), static_cast<int16_t>(masks[1]));
+  }
+  if (const int32_t property = QueryMaskProperty()) {
+    int32_t mask = property == 1 ? 0xFC00 : 0;
+    ThrowDAEErrorIfError(
+        static_cast<int16_t>(group->RequestHostE(recordWord, hostValue, reinterpret_cast<intptr_t>(&mask))));
+    dsp->Message7Address(static_cast<int16_t>(mask));
+  }
 }
 
 void CDSPProcessType::GetDSPUse(int16_t* first, int16_t* second, DSIDSPRecord*) {

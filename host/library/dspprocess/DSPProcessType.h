@@ -57,7 +57,7 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
   int32_t GetTypeID(uint32_t* typeID) override;
   // The base creation, then the DSP manager's add and place: -7080 without a
   // manager; a failed add or place takes the process away again and answers
-  // the failure.
+  // the failure. In the library's alternate-open mode the manager is left out.
   int32_t CreateInstance(int32_t* instance) override;
   // Makes the process (NewProcess; -7053 for none) with the lowest free
   // instance number and sets it up; a failure resets and deletes it and is
@@ -103,6 +103,12 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
   // Card count, DSP count and two options the host is asked for: 1, 1, 0, 0.
   virtual void GetDSPRequirements(int16_t* first, int16_t* second, int16_t* third, int16_t* fourth);
   virtual int32_t CheckNewProcessDSP(DSIDSPRecord* /*record*/, CProcessDSP* /*dsp*/) { return 0; }
+  // The masks the host gives a new DSP object: with a share mode, the two
+  // shared masks (request 12, preset to 0xFC00 in mode 2, else 0xFFFF) go to
+  // its Message8; with property 35, one mask (request 19, preset to 0xFC00
+  // for property value 1, else 0) to its Message7Address. A refused request
+  // is thrown.
+  virtual void GiveHostMasks(DSIDSPRecord* record, intptr_t hostValue, CProcessDSP* dsp);
 
   // The DSP's use by this type: 0 and 0 here; and the use a new process
   // would add: 0 and 0.
@@ -132,6 +138,8 @@ class CDSPProcessType : public CProcessType, public IProcessType2, public DOA::C
 
  private:
   int32_t ReleaseUnusedProcessDSP(CDSP* dsp);
+  // The type's property 35 (0 when it does not answer).
+  int32_t QueryMaskProperty();
 
   OneBasedPtrVector<CProcessDSP>* m_processDSPs = nullptr;
   OneBasedPtrVector<void>* m_sharedDSPs = nullptr;

@@ -13,6 +13,7 @@
 #include "DigiExt.h"
 #include "PlugInObjectService.h"
 #include "host/library/connections/ConnectionSlotTable.h"
+#include "host/library/effect/EffectPortTables.h"
 #include "host/library/errors/DAEError.h"
 
 namespace {
@@ -186,74 +187,22 @@ void CEffectProcessRTAS::RenderCallback(void* renderRecord, void* renderContext)
   }
 }
 
-int32_t CEffectProcessRTAS::IsPortLinked(int32_t port, uint8_t* linked) {
-  if (linked == nullptr) return DAEErrorCode::kNullPointer;
-  if (IsStemPort(port)) {
-    *linked = inputConnections_[port - 1] != 0 ? 1 : 0;
-    return 0;
-  }
-  return ConnectionSlotTable::IsUsed(InputTable(), PortCount(), port, linked);
+CEffectPortTables CEffectProcessRTAS::Ports() {
+  return CEffectPortTables(*this, reinterpret_cast<void**>(inputConnections_.get()),
+                           reinterpret_cast<void**>(outputConnections_.get()), PortCount());
 }
 
+int32_t CEffectProcessRTAS::IsPortLinked(int32_t port, uint8_t* linked) { return Ports().IsPortLinked(port, linked); }
 int32_t CEffectProcessRTAS::IsPortConnectable(int32_t port, uint8_t* connectable) {
-  if (connectable == nullptr) return DAEErrorCode::kNullPointer;
-  if (IsStemPort(port)) {
-    *connectable = 1;
-    return 0;
-  }
-  return ConnectionSlotTable::IsFree(OutputTable(), PortCount(), port, connectable);
+  return Ports().IsPortConnectable(port, connectable);
 }
-
 int32_t CEffectProcessRTAS::IsPortConnected(int32_t port, uint8_t* connected) {
-  if (connected == nullptr) return DAEErrorCode::kNullPointer;
-  if (IsStemPort(port)) {
-    *connected = outputConnections_[port - 1] != 0 ? 1 : 0;
-    return 0;
-  }
-  return ConnectionSlotTable::IsUsed(OutputTable(), PortCount(), port, connected);
+  return Ports().IsPortConnected(port, connected);
 }
+int32_t CEffectProcessRTAS::LinkPort(int32_t port, int32_t word) { return Ports().LinkPort(port, Word(word)); }
+int32_t CEffectProcessRTAS::ConnectPort(int32_t port, int32_t word) { return Ports().ConnectPort(port, Word(word)); }
+int32_t CEffectProcessRTAS::UnlinkPort(int32_t port) { return Ports().UnlinkPort(port); }
+int32_t CEffectProcessRTAS::DisconnectPort(int32_t port) { return Ports().DisconnectPort(port); }
 
-int32_t CEffectProcessRTAS::LinkPort(int32_t port, int32_t word) {
-  if (port != 0 && port == GetSideChainPort()) OnSideChainConnected();
-  if (IsStemPort(port)) {
-    InputTable()[port - 1] = Word(word);
-    return 0;
-  }
-  return ConnectionSlotTable::SetLink(InputTable(), PortCount(), port, Word(word));
-}
-
-int32_t CEffectProcessRTAS::ConnectPort(int32_t port, int32_t word) {
-  if (IsStemPort(port)) {
-    OutputTable()[port - 1] = Word(word);
-    return 0;
-  }
-  return ConnectionSlotTable::SetConnection(OutputTable(), PortCount(), port, Word(word));
-}
-
-int32_t CEffectProcessRTAS::UnlinkPort(int32_t port) {
-  if (port != 0 && port == GetSideChainPort()) OnSideChainDisconnected();
-  if (IsStemPort(port)) {
-    InputTable()[port - 1] = nullptr;
-    return 0;
-  }
-  return ConnectionSlotTable::Clear(InputTable(), PortCount(), port);
-}
-
-int32_t CEffectProcessRTAS::DisconnectPort(int32_t port) {
-  if (IsStemPort(port)) {
-    OutputTable()[port - 1] = nullptr;
-    return 0;
-  }
-  return ConnectionSlotTable::Clear(OutputTable(), PortCount(), port);
-}
-
-int32_t CEffectProcessRTAS::GetStreamFormat(int16_t, int16_t, char* format) {
-  if (format == nullptr) return DAEErrorCode::kNullPointer;
-  DefaultStreamFormat::Write(format);
-  return 0;
-}
-
-int32_t CEffectProcessRTAS::SetStreamFormat(int16_t, int16_t, char* format) {
-  if (format == nullptr) return DAEErrorCode::kNullPointer;
-  return DefaultStreamFormat::Check(format);
-}
+int32_t CEffectProcessRTAS::GetStreamFormat(int16_t, int16_t, char* format) { return DefaultStreamFormat::Get(format); }
+int32_t CEffectProcessRTAS::SetStreamFormat(int16_t, int16_t, char* format) { return DefaultStreamFormat::Set(format); }

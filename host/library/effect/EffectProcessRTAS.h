@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host/library/adaptor/AdaptorPlugIn.h"
+#include "host/library/effect/EffectPortTables.h"
 #include "host/library/effect/EffectProcess.h"
 
 class CEffectProcessRTAS : public virtual CEffectProcess {
@@ -70,12 +71,9 @@ class CEffectProcessRTAS : public virtual CEffectProcess {
   void SetBypassed(bool bypassed) { bypassed_.store(bypassed, std::memory_order_relaxed); }
 
  private:
-  void** InputTable() const { return reinterpret_cast<void**>(inputConnections_.get()); }
-  void** OutputTable() const { return reinterpret_cast<void**>(outputConnections_.get()); }
   // The table length when the tables exist, else 0 (every port outside).
   int32_t PortCount() const { return inputConnections_ ? tableLength_ : 0; }
-  // A stem port the tables hold.
-  bool IsStemPort(int32_t port) const { return port >= 1 && port <= PortCount() && IsPortInStem(port); }
+  CEffectPortTables Ports();
 
   // Written by the host's main thread, read once per block by the audio thread.
   std::atomic<bool> bypassed_{false};

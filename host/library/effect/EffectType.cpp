@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "host/library/effect/EffectProcess.h"
+#include "host/library/effect/EffectProcessAS.h"
+#include "host/library/effect/EffectProcessRTAS.h"
 #include "host/library/errors/DAEError.h"
 #include "host/library/group/ProcessGroupInterface.h"
 #include "host/library/utilities/CountedString.h"
@@ -176,4 +178,37 @@ int32_t CEffectType::GetTypeIDText(uint8_t* text) {
   if (text == nullptr) return DAEErrorCode::kNullPointer;
   SetCountedString(text, typeIDText_.c_str());
   return 0;
+}
+
+SPlugInIdentification CEffectType::MakeCreationRecord(int32_t reference) const {
+  uint32_t product = 0, family = 0;
+  GetProductAndFamily(&product, &family);
+  SPlugInIdentification record{};
+  record.words[0] = static_cast<int32_t>(product);
+  record.words[1] = static_cast<int32_t>(family);
+  record.words[2] = static_cast<int32_t>(GetTypeIdentifierCode());
+  record.words[3] = static_cast<int32_t>(GetHostContext() & 0xFFFFFFFFu);
+  record.link = reference;
+  return record;
+}
+
+int32_t CEffectType::CreateInstanceWithHostSide(int32_t* instance) {
+  int32_t reference = 0;
+  if (const int32_t result = CDSPProcessType::CreateInstance(&reference)) {
+    if (instance != nullptr) *instance = 0;
+    return result;
+  }
+  if (instance != nullptr) *instance = reference;
+  CProcess* process = FindProcess(reference);
+  int32_t result = kNoHostSideProcess;
+  if (auto* audioSuite = dynamic_cast<CEffectProcessAS*>(process)) {
+    result = audioSuite->CreateAdaptor(MakeCreationRecord(reference));
+  } else if (auto* realTime = dynamic_cast<CEffectProcessRTAS*>(process)) {
+    result = realTime->CreateHostInstance(MakeCreationRecord(reference));
+  }
+  if (result != 0) {
+    CDSPProcessType::DeleteInstance(reference);
+    if (instance != nullptr) *instance = 0;
+  }
+  return result;
 }

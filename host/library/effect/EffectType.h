@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/library/dspprocess/DSPProcessType.h"
+#include "host/library/objects/PlugIn.h"
 
 class CEffectType : public CDSPProcessType {
  public:
@@ -15,6 +16,8 @@ class CEffectType : public CDSPProcessType {
 
   static constexpr int32_t kRealTimeKind = 3;
   static constexpr int32_t kAudioSuiteKind = 1;
+  // A new process of neither the real-time nor the AudioSuite kind.
+  static constexpr int32_t kNoHostSideProcess = -77;
 
   // Answers property 7 from the start.
   CEffectType(uint32_t typeID, uint32_t productID, int32_t kind, int32_t category);
@@ -63,6 +66,18 @@ class CEffectType : public CDSPProcessType {
   int32_t QueryTypeProperty(int32_t which, int32_t* value) override;
   int32_t GetTypeIDText(uint8_t* text) override;
   CDSPProcess* NewProcess() override { return factory_ != nullptr ? factory_() : nullptr; }
+
+  // The record the host-side object of an instance identifies itself with:
+  // product, family and type identifier, the host context's low word and
+  // the instance's reference.
+  SPlugInIdentification MakeCreationRecord(int32_t reference) const;
+
+ protected:
+  // The type's creation, then the new process's host-side object: the
+  // adaptor of an AudioSuite process, the host instance of a real-time one
+  // (-77 for a process of another kind). An instance whose host-side object
+  // cannot be made is taken back whole and the reason answered.
+  int32_t CreateInstanceWithHostSide(int32_t* instance);
 
  private:
   std::set<int32_t> selectors_{7};

@@ -158,3 +158,8 @@ const HostFileSpec& GetLibraryFileSpec() {
 }
 
 bool IsNoUserInterfaceMode() { return noUserInterface[0] || noUserInterface[1]; }
+bool IsAlternateOpenMode() { return noUserInterface[0]; }
+
+namespace HostLibraryTesting {
+void SetAlternateOpenMode(bool set) { noUserInterface[0] = set; }
+}  // namespace HostLibraryTesting

@@ -43,8 +43,16 @@ bool MakeLibraryFileSpec(HostFileSpec& spec);
 // and turns it into a counted string in place.
 void CopyPathAsCountedString(const char* path, char (&countedPath)[256]);
 
-// Views are always allowed in this library.
+// Views are always allowed in this library: neither of the two modes that
+// forbid them is ever set. The first, the alternate open, also keeps new
+// instances away from the host's DSP manager.
 bool IsNoUserInterfaceMode();
+bool IsAlternateOpenMode();
+
+namespace HostLibraryTesting {
+// Sets the alternate-open mode, which nothing in the library sets.
+void SetAlternateOpenMode(bool set);
+}  // namespace HostLibraryTesting
 
 // Stands where a platform with per-library resource files would make the
 // library's resource file current; here it only keeps two values.

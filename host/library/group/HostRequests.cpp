@@ -55,19 +55,19 @@ int32_t CProcessGroupInterface::RequestHostB(intptr_t a, intptr_t b) {
   return SendRequest(HostRequest::kContextPair, HostRequestWithContext{a, b, GetHostContext()}, false);
 }
 
-int32_t CProcessGroupInterface::RequestHostC(int32_t a, int32_t b, int32_t c, void* pointer) {
+int32_t CProcessGroupInterface::RequestHostC(intptr_t a, intptr_t b, int32_t c, void* pointer) {
   return SendRequest(HostRequest::kValuesAndPointer, HostRequestWithPointer{a, b, c, pointer}, false);
 }
 
-int32_t CProcessGroupInterface::RequestHostD(int32_t a, int32_t b) {
+int32_t CProcessGroupInterface::RequestHostD(intptr_t a, intptr_t b) {
   return SendRequest(HostRequest::kTwoValues14, HostRequestFourValues{{a, b, 0, 0}}, false);
 }
 
-int32_t CProcessGroupInterface::RequestHostE(int32_t a, int32_t b, int32_t c) {
+int32_t CProcessGroupInterface::RequestHostE(intptr_t a, intptr_t b, intptr_t c) {
   return CallHostWithThreeValues(a, b, c);
 }
 
-int32_t CProcessGroupInterface::RequestHostF(int32_t a, int32_t b) { return CallHostWithTwoValues(a, b); }
+int32_t CProcessGroupInterface::RequestHostF(intptr_t a, intptr_t b) { return CallHostWithTwoValues(a, b); }
 
 int32_t CProcessGroupInterface::RequestHostG(intptr_t value, void* pointer) {
   return CallHostWithValueAndPointer(value, pointer);
@@ -77,11 +77,11 @@ int32_t CallHostWithThreeValuesShort(intptr_t a, intptr_t b, intptr_t c) {
   return SendRequest(HostRequest::kThreeValuesShort, HostRequestThreeValues{{a, b, c}}, false);
 }
 
-int32_t CallHostWithThreeValues(int32_t a, int32_t b, int32_t c) {
+int32_t CallHostWithThreeValues(intptr_t a, intptr_t b, intptr_t c) {
   return SendRequest(HostRequest::kThreeValues, HostRequestFourValues{{a, b, c, 0}}, false);
 }
 
-int32_t CallHostWithTwoValues(int32_t a, int32_t b) {
+int32_t CallHostWithTwoValues(intptr_t a, intptr_t b) {
   return SendRequest(HostRequest::kTwoValues, HostRequestFourValues{{a, b, 0, 0}}, false);
 }
 

@@ -67,10 +67,12 @@ class CProcessGroupInterface {
                                         int32_t which);
   virtual int32_t RequestHostA(intptr_t* first, intptr_t* second, int32_t c, int32_t d, int32_t e, int32_t f);
   virtual int32_t RequestHostB(intptr_t a, intptr_t b);
-  virtual int32_t RequestHostC(int32_t a, int32_t b, int32_t c, void* pointer);
-  virtual int32_t RequestHostD(int32_t a, int32_t b);
-  virtual int32_t RequestHostE(int32_t a, int32_t b, int32_t c);
-  virtual int32_t RequestHostF(int32_t a, int32_t b);
+  // The words that carry a DSP's record, a host value or an address are
+  // pointer-sized.
+  virtual int32_t RequestHostC(intptr_t a, intptr_t b, int32_t c, void* pointer);
+  virtual int32_t RequestHostD(intptr_t a, intptr_t b);
+  virtual int32_t RequestHostE(intptr_t a, intptr_t b, intptr_t c);
+  virtual int32_t RequestHostF(intptr_t a, intptr_t b);
   virtual int32_t GetNumControls(uint32_t type, int32_t instance, int16_t* count);
   virtual int32_t GetBypassControlIndex(uint32_t type, int32_t instance, int32_t* index);
   virtual int32_t IsControlAutomatable(uint32_t type, int32_t instance, int32_t index, int16_t* automatable);
@@ -217,8 +219,8 @@ int32_t CallGroupDSPProperty(void* object, int16_t kind, intptr_t value);
 
 // Plug-in-to-host requests that no group operation carries.
 int32_t CallHostWithThreeValuesShort(intptr_t a, intptr_t b, intptr_t c);
-int32_t CallHostWithThreeValues(int32_t a, int32_t b, int32_t c);
-int32_t CallHostWithTwoValues(int32_t a, int32_t b);
+int32_t CallHostWithThreeValues(intptr_t a, intptr_t b, intptr_t c);
+int32_t CallHostWithTwoValues(intptr_t a, intptr_t b);
 int32_t CallHostWithValueAndPointer(intptr_t value, void* pointer);
 // The host's value for one of its objects (request 15); a refused request is
 // thrown as a library error with the host's code.

@@ -5,6 +5,10 @@
 #include "host/library/errors/DAEError.h"
 #include "host/library/objects/HostPlugInObjectService.h"
 #include "host/library/objects/PlugInData.h"
+#include "host/library/objects/PlugInNames.h"
+#include "host/library/objects/PlugInType.h"
+#include "host/library/objects/PlugInUserInterface.h"
+#include "host/library/objects/SNPlugInControl.h"
 
 namespace {
 
@@ -16,6 +20,12 @@ int32_t PortNumber(const OneBasedPtrVector<CPlugInPort>& ports, int32_t number) 
 }
 
 }  // namespace
+
+int32_t CPlugInPort::Reserved01(int32_t* first, int32_t* second) {
+  if (first != nullptr) *first = 0;
+  if (second != nullptr) *second = 0;
+  return kNotProvided;
+}
 
 void CPlugInPort::Publish() {
   CPlugInObjectMessage message;
@@ -74,9 +84,16 @@ CPlugIn::CPlugIn(const SPlugInIdentification& identification) : m_identification
   RegisterHostPlugInObject(this, kPlugInObjectPlugIn);
 }
 
+CPlugIn::CPlugIn(CPlugInType* type, CPlugIn* first) : m_identification{}, m_type(type) {
+  if (type != nullptr) type->GetSpec(&m_identification);
+  m_identification.link = reinterpret_cast<intptr_t>(first != nullptr ? first : this);
+  RegisterHostPlugInObject(this, kPlugInObjectPlugIn);
+}
+
 CPlugIn::~CPlugIn() {
   UnregisterHostPlugInObject(this);
   for (CPlugInWorker* worker : m_workers) worker->m_owner = nullptr;
+  for (CSNPlugInControl* control : m_controls) control->ForgetPlugIn();
   for (auto* ports : {&m_inputs, &m_outputs}) {
     while (ports->Size() > 0) {
       CPlugInPort* port = ports->ElementAt(ports->Size() - 1);
@@ -85,9 +102,14 @@ CPlugIn::~CPlugIn() {
       delete port;
     }
   }
-  // The user interface is the plug-in's; its class arrives with the group
-  // and type objects, and nothing makes one yet.
+  delete m_userInterface;
   m_userInterface = nullptr;
+}
+
+void CPlugIn::SetUserInterface(CPlugInUserInterface* userInterface) {
+  if (userInterface == m_userInterface) return;
+  delete m_userInterface;
+  m_userInterface = userInterface;
 }
 
 void CPlugIn::GetSpec(SPlugInIdentification* identification) const {
@@ -156,6 +178,7 @@ void CPlugIn::Publish() {
   CPlugInObjectMessage message;
   message.AppendNumber(1);
   for (int32_t word : m_identification.words) message.AppendNumber(word);
+  message.AppendNumber(m_identification.link);
   message.AppendList(m_inputs).AppendList(m_outputs).AppendList(m_workers);
   message.Publish(this);
 
@@ -180,9 +203,41 @@ int32_t CPlugIn::GetHostValue(int32_t* value) {
   return DAEErrorCode::kNoGroupForDSPRequest;
 }
 
-CPlugInPort* CPlugIn::GetDefaultPort() { throw kNoDefaultObject; }
-CSNPlugInControl* CPlugIn::GetDefaultControl() { throw kNoDefaultObject; }
-CPlugInUserInterface* CPlugIn::GetDefaultUserInterface() { throw kNoDefaultObject; }
+CPlugInPort* CPlugIn::GetDefaultPort() {
+  if (m_type == nullptr) throw kNoDefaultObject;
+  return m_type->GetDefaultPort();
+}
+
+CSNPlugInControl* CPlugIn::GetDefaultControl() {
+  if (m_type == nullptr) throw kNoDefaultObject;
+  return m_type->GetDefaultControl();
+}
+
+CPlugInUserInterface* CPlugIn::GetDefaultUserInterface() {
+  if (m_type == nullptr) throw kNoDefaultObject;
+  return m_type->GetDefaultUserInterface();
+}
+
+namespace {
+
+int32_t EmptyText(CPlugInNameText* text) {
+  if (text != nullptr) text->Clear();
+  return 0;
+}
+
+int32_t WriteZero(int32_t* value) {
+  if (value != nullptr) *value = 0;
+  return 0;
+}
+
+}  // namespace
+
+int32_t CPlugIn::Reserved03(int32_t, CPlugInNameText* text) { return EmptyText(text); }
+int32_t CPlugIn::Reserved04(int32_t, int32_t* value) { return WriteZero(value); }
+int32_t CPlugIn::Reserved25(int32_t, CPlugInNameText* text) { return EmptyText(text); }
+int32_t CPlugIn::Reserved33(int32_t, CPlugInNameText* text) { return EmptyText(text); }
+int32_t CPlugIn::Reserved40(int32_t, int32_t, int32_t* value) { return WriteZero(value); }
+int32_t CPlugIn::Reserved41(int32_t, int32_t, int32_t* value) { return WriteZero(value); }
 
 CPlugInPort* CPlugIn::CreateInput(int32_t number) { return new (std::nothrow) CPlugInInput(this, number); }
 CPlugInPort* CPlugIn::CreateOutput(int32_t number) { return new (std::nothrow) CPlugInOutput(this, number); }

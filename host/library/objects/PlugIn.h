@@ -12,13 +12,18 @@
 
 class CPlugIn;
 class CPlugInData;
+class CPlugInNameText;
+class CPlugInType;
 class CSNPlugInControl;
 class CPlugInUserInterface;
 
 // The five words that name a plug-in: a first word, two four-character
-// codes, a group-level identifier and a link word.
+// codes and a group-level identifier, then the link word, which for a
+// plug-in built from a type is the first plug-in of its chain (an address,
+// so it is pointer-sized).
 struct SPlugInIdentification {
-  int32_t words[5];
+  int32_t words[4];
+  intptr_t link;
 };
 
 // The function the host calls for each block: its instance record and its
@@ -41,8 +46,23 @@ class CPlugInPort {
     m_connection = 0;
     return 0;
   }
+  // Operations the object model reserves, with their fixed answers: the
+  // first writes 0 into each output given.
+  virtual int32_t Reserved01(int32_t* first, int32_t* second);
+  virtual int32_t Reserved02() { return 0; }
+  virtual int32_t Reserved03(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved04(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved05(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved06(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved07(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved08(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved09(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved10() { return 0; }
+  virtual void Reserved11() {}
   // 1, the owning plug-in, the port number.
   virtual void Publish();
+
+  static constexpr int32_t kNotProvided = -9007;
 
   CPlugIn* GetPlugIn() const { return m_plugIn; }
   int32_t GetNumber() const { return m_number; }
@@ -106,12 +126,18 @@ class CPlugInWorker {
 
 class CPlugIn {
  public:
+  static constexpr int32_t kNotProvided = -9007;
+  static constexpr int32_t kNoChunk = -7157;
+
   // From a host record, as it stands; no type.
   explicit CPlugIn(const SPlugInIdentification& identification);
+  // From its type's identification, linked to the first plug-in of its chain
+  // (itself when none is given).
+  explicit CPlugIn(CPlugInType* type, CPlugIn* first = nullptr);
   CPlugIn(const CPlugIn&) = delete;
   CPlugIn& operator=(const CPlugIn&) = delete;
-  // Ports still on the plug-in's lists go with it; workers still on its list
-  // are left without an owner.
+  // Ports still on the plug-in's lists go with it, and its user interface;
+  // workers and controls still on its lists are left without an owner.
   virtual ~CPlugIn();
 
   virtual void GetSpec(SPlugInIdentification* identification) const;
@@ -130,18 +156,65 @@ class CPlugIn {
   virtual CSNPlugInControl* GetControl(int32_t number);
   virtual CPlugInUserInterface* GetUserInterface();
 
+  // Operations the object model reserves, with their fixed answers; the
+  // texts given are emptied and the outputs given get 0.
+  virtual int32_t Reserved01() { return 0; }
+  virtual int32_t Reserved02(int32_t) { return 0; }
+  virtual int32_t Reserved03(int32_t, CPlugInNameText* text);
+  virtual int32_t Reserved04(int32_t, int32_t* value);
+  virtual int32_t Reserved05(int32_t) { return 0; }
+  virtual int32_t Reserved06(int32_t, int32_t) { return 0; }
+  virtual bool Reserved07() { return false; }
+  virtual void Reserved08() {}
+  virtual void Reserved09(int32_t, int32_t, int32_t) {}
+  virtual void Reserved10(int32_t) {}
+  virtual void Reserved11(int32_t, int32_t, int32_t) {}
+  virtual void Reserved12() {}
+  virtual void Reserved13(int32_t, int32_t) {}
+  virtual int32_t Reserved14() { return 0; }
+  virtual int32_t Reserved15(int32_t, int32_t) { return kNotProvided; }
+  virtual bool Reserved16(int32_t) { return false; }
+  virtual int32_t Reserved17(int32_t, int32_t) { return kNotProvided; }
+  virtual bool Reserved18(int32_t) { return false; }
+  virtual int32_t Reserved19() { return kNotProvided; }
+  virtual int32_t Reserved20(int32_t, int32_t) { return kNotProvided; }
+  virtual int32_t Reserved21(int32_t, int32_t second) { return second; }
+  virtual int32_t Reserved22(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved23(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved24(int32_t) { return kNotProvided; }
+  virtual int32_t Reserved25(int32_t, CPlugInNameText* text);
+  virtual int32_t Reserved26() { return 0; }
+  virtual int32_t Reserved27() { return 0; }
+  virtual int32_t Reserved28() { return 0; }
+  virtual int32_t Reserved29() { return 0; }
+  virtual void Reserved30() {}
+  virtual int32_t Reserved31() { return 0; }
+  virtual uint32_t Reserved32(int32_t) { return 0x20202020; }  // '    '
+  virtual int32_t Reserved33(int32_t, CPlugInNameText* text);
+  virtual int32_t Reserved34(int32_t) { return 0; }
+  virtual int32_t Reserved35(int32_t, int32_t) { return kNoChunk; }
+  virtual int32_t Reserved36(int32_t, int32_t) { return kNoChunk; }
+  virtual bool Reserved37(int32_t) { return false; }
+
   // The group's notifications: 0.
   virtual int32_t HandleGroupNotificationA(int32_t) { return 0; }
   virtual int32_t HandleGroupNotificationB(int32_t) { return 0; }
   virtual int32_t HandleGroupNotificationC(int32_t) { return 0; }
   virtual int32_t HandleGroupNotificationD(int32_t, int32_t) { return 0; }
+  virtual int32_t Reserved38(int32_t) { return 0; }
   virtual int32_t HandleGroupNotificationE(uint8_t) { return 0; }
+  virtual int32_t Reserved39(int32_t) { return 0; }
 
   // Begin; every input, output, worker and worker's data block; the plug-in's
   // own description; end.
   virtual void Publish();
   // The update frame around a publication: 2 to begin, 3 to end.
   virtual void PublishUpdateFrame(bool begin);
+
+  // Write 0 and answer 0.
+  virtual int32_t Reserved40(int32_t, int32_t, int32_t* value);
+  virtual int32_t Reserved41(int32_t, int32_t, int32_t* value);
+  virtual int32_t Reserved42(int32_t) { return 0; }
 
   // Clears the five identification words (words 8 to 12) of a host instance
   // record.
@@ -159,15 +232,22 @@ class CPlugIn {
   virtual bool CanChangeNumOutputs() const { return false; }
   virtual CPlugInPort* CreateOutput(int32_t number);
 
+  CPlugInType* GetType() const { return m_type; }
   OneBasedPtrVector<CPlugInPort>& GetInputs() { return m_inputs; }
   OneBasedPtrVector<CPlugInPort>& GetOutputs() { return m_outputs; }
+  OneBasedPtrVector<CSNPlugInControl>& GetControls() { return m_controls; }
   OneBasedPtrVector<CPlugInWorker>& GetWorkers() { return m_workers; }
+
+ protected:
+  // The plug-in owns its user interface from then on (a previous one goes).
+  void SetUserInterface(CPlugInUserInterface* userInterface);
 
  private:
   int32_t SetNumPorts(OneBasedPtrVector<CPlugInPort>& ports, int32_t count, bool canChange, int32_t fixedError,
                       CPlugInPort* (CPlugIn::*create)(int32_t));
 
   SPlugInIdentification m_identification;
+  CPlugInType* m_type = nullptr;
   OneBasedPtrVector<CPlugInPort> m_inputs;
   OneBasedPtrVector<CPlugInPort> m_outputs;
   OneBasedPtrVector<CSNPlugInControl> m_controls;

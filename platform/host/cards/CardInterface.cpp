@@ -3,6 +3,7 @@
 #include "DSI.h"
 #include "hostdriver/Cards.h"
 #include "platform/host/LibraryName.h"
+#include "platform/host/cards/CardState.h"
 
 #include <atomic>
 #include <cstring>
@@ -12,27 +13,12 @@
 
 namespace {
 
-struct CardState {
-  std::mutex mutex;
-  std::deque<DSICardRecord> cards;
-  std::deque<DSIDSPRecord> dsps;
-  std::deque<DSIClientRecord> clients;
-  std::vector<int16_t> clientAnswers;
-  std::set<DSIShellRecord*> shells;
-  std::vector<HostTestDriver::SentMessage> sent;
-  std::vector<std::string> printed;
-  int16_t initResult = 0;
-};
-
-CardState& State() {
-  static CardState* state = new CardState;
-  return *state;
-}
+using HostCards::GetState;
 
 std::atomic<int> g_boundCalls{0};
 
 int16_t Count() {
-  ++g_boundCalls;
+  HostCards::CountBoundCall();
   return 0;
 }
 
@@ -121,7 +107,7 @@ int16_t GetDSPShell(DSIDSPRecord* dsp, DSIShellRecord** shell) {
 }
 int16_t GetDSPInfoRecord(DSIDSPRecord* dsp, uint8_t* info) {
   if (!dsp || !info) return kParameterError;
-  std::memcpy(info, dsp->info, sizeof dsp->info);
+  std::memcpy(info, &dsp->info, sizeof dsp->info);
   return Count();
 }
 int16_t GetDSPCoreType(DSIDSPRecord* dsp, uint32_t* bits) {
@@ -167,29 +153,16 @@ int16_t IsCardTDM2(DSICardRecord* card, uint8_t* flag) {
   *flag = card->type == 25 || card->type == 26 || card->type == 28 || card->type == 30 || card->type == 31;
   return Count();
 }
-// No DSP answers a host command: there is no card to run it.
-constexpr int16_t kNoDSP = -1;
-int16_t HostCommand(DSIDSPRecord*, int32_t, int32_t) { return kNoDSP; }
-int16_t HostCommandWithData(DSIDSPRecord*, int32_t, uint8_t, int32_t, int32_t*, int32_t, const int32_t*) {
-  return kNoDSP;
-}
-int16_t WaitHostBit(DSIDSPRecord*, int32_t, int32_t, int32_t) { return kNoDSP; }
-int16_t SendWord(DSIDSPRecord*, int32_t, int32_t) { return kNoDSP; }
-int16_t GetWord(DSIDSPRecord*, int32_t*, int32_t) { return kNoDSP; }
-int16_t SendWords(DSIDSPRecord*, const int32_t*, int32_t, int32_t) { return kNoDSP; }
-int16_t GetWords(DSIDSPRecord*, int32_t*, int32_t, int32_t) { return kNoDSP; }
-int16_t SetHostBit(DSIDSPRecord*, int32_t, int32_t) { return kNoDSP; }
-int16_t GetHostBit(DSIDSPRecord*, int32_t, int32_t*) { return kNoDSP; }
 int16_t CreateShell(DSIShellRecord** shell) {
   if (!shell) return kParameterError;
   *shell = new DSIShellRecord{};
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().shells.insert(*shell);
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().shells.insert(*shell);
   return Count();
 }
 int16_t DestroyShell(DSIShellRecord* shell) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  if (State().shells.erase(shell) == 0) return kParameterError;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  if (GetState().shells.erase(shell) == 0) return kParameterError;
   delete shell;
   return Count();
 }
@@ -272,16 +245,16 @@ __attribute__((visibility("hidden"))) Win32NamedExport TracewellDSINameTable[] =
     {"_DsiGetFirstDSPOnCard@8", Export(&GetFirstDSPOnCard)},
     {"_DsiGetNumDSPsOnCard@8", Export(&GetNumDSPsOnCard)},
     {"_DsiIsCardTDM2@8", Export(&IsCardTDM2)},
-    {"_DsiDoHostCommand@12", Export(&HostCommand)},
-    {"_DsiDoHostCommandOnEmptyHostPort@12", Export(&HostCommand)},
-    {"_DsiDoHostCommandWithDataList@28", Export(&HostCommandWithData)},
-    {"_DsiWaitHostBit@16", Export(&WaitHostBit)},
-    {"_DsiSendLo24of32@12", Export(&SendWord)},
-    {"_DsiGetLo24ofS32@12", Export(&GetWord)},
-    {"_DsiSendLo24of32Check@16", Export(&SendWords)},
-    {"_DsiGetLo24ofS32Check@16", Export(&GetWords)},
-    {"_DsiSetHostBit@12", Export(&SetHostBit)},
-    {"_DsiGetHostBit@12", Export(&GetHostBit)},
+    {"_DsiDoHostCommand@12", Export(&HostCards::DoHostCommand)},
+    {"_DsiDoHostCommandOnEmptyHostPort@12", Export(&HostCards::DoHostCommandOnEmptyHostPort)},
+    {"_DsiDoHostCommandWithDataList@28", Export(&HostCards::DoHostCommandWithDataList)},
+    {"_DsiWaitHostBit@16", Export(&HostCards::WaitHostBit)},
+    {"_DsiSendLo24of32@12", Export(&HostCards::SendLo24of32)},
+    {"_DsiGetLo24ofS32@12", Export(&HostCards::GetLo24ofS32)},
+    {"_DsiSendLo24of32Check@16", Export(&HostCards::SendLo24of32Check)},
+    {"_DsiGetLo24ofS32Check@16", Export(&HostCards::GetLo24ofS32Check)},
+    {"_DsiSetHostBit@12", Export(&HostCards::SetHostBit)},
+    {"_DsiGetHostBit@12", Export(&HostCards::GetHostBit)},
     {"_DsiCreateShell@4", Export(&CreateShell)},
     {"_DsiDestroyShell@4", Export(&DestroyShell)},
     {"_DsiGetShellClient@8", Export(&GetShellClient)},
@@ -314,58 +287,77 @@ struct NameAtLoad {
 }  // namespace
 
 extern "C" int16_t InitSADriver() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().initResult;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().initResult;
 }
 
 extern "C" DSICardRecord* GetCardList() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().cards.empty() ? nullptr : &State().cards.front();
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().cards.empty() ? nullptr : &GetState().cards.front();
 }
 
 extern "C" DSIDSPRecord* GetDSPList() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().dsps.empty() ? nullptr : &State().dsps.front();
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().dsps.empty() ? nullptr : &GetState().dsps.front();
 }
 
 extern "C" DSIClientRecord* GetClientList() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().clients.empty() ? nullptr : &State().clients.front();
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().clients.empty() ? nullptr : &GetState().clients.front();
 }
 
-extern "C" DSIShellRecord* GetShellList() { return nullptr; }
+extern "C" DSIShellRecord* GetShellList() { return HostTestDriver::StandardShell(); }
 
 extern "C" int16_t DsiSendMsg(DSIMessage* message) {
   if (message == nullptr) return kParameterError;
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().sent.push_back({message->client, message->what, message->size, message->argument});
-  for (size_t i = 0; i < State().clients.size(); ++i) {
-    if (&State().clients[i] == message->client) return State().clientAnswers[i];
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().sent.push_back({message->client, message->what, message->size, message->argument});
+  for (size_t i = 0; i < GetState().clients.size(); ++i) {
+    if (&GetState().clients[i] == message->client) return GetState().clientAnswers[i];
   }
   return kParameterError;
 }
 
 extern "C" void DsiPrintf(const char* text) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().printed.push_back(text != nullptr ? text : "");
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().printed.push_back(text != nullptr ? text : "");
 }
+
+namespace HostCards {
+
+State& GetState() {
+  static State* state = new State;  // outlives every plug-in's static destructors
+  return *state;
+}
+
+void CountBoundCall() { ++g_boundCalls; }
+
+}  // namespace HostCards
 
 namespace HostTestDriver {
 
 void OfferCards(const std::vector<OfferedCard>& offered) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().cards.clear();
-  State().dsps.clear();
+  HostCards::State& state = GetState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  HostCards::ForgetHostPorts();
+  state.cards.clear();
+  state.busSyncs.clear();
+  state.dsps.clear();
   for (const OfferedCard& card : offered) {
-    State().cards.push_back(DSICardRecord{nullptr, card.type, nullptr, 0});
-    DSICardRecord& record = State().cards.back();
+    state.cards.push_back(DSICardRecord{nullptr, card.type, nullptr, 0});
+    DSICardRecord& record = state.cards.back();
+    if (card.busSync) {
+      state.busSyncs.emplace_back();
+      record.busSyncAddress = reinterpret_cast<uintptr_t>(&state.busSyncs.back().word);
+    }
     for (int i = 0; i < card.dspCount; ++i) {
-      State().dsps.push_back(DSIDSPRecord{nullptr, nullptr, 0, &record, i, nullptr, {}, card.coreType});
-      if (i == 0) record.firstDSP = &State().dsps.back();
+      state.dsps.push_back(DSIDSPRecord{nullptr, nullptr, 0, &record, i, nullptr, {}, card.coreType});
+      HostCards::MakeRegisters(state.dsps.back());
+      if (i == 0) record.firstDSP = &state.dsps.back();
     }
   }
-  for (size_t i = 0; i + 1 < State().cards.size(); ++i) State().cards[i].next = &State().cards[i + 1];
-  for (size_t i = 0; i + 1 < State().dsps.size(); ++i) State().dsps[i].next = &State().dsps[i + 1];
+  for (size_t i = 0; i + 1 < state.cards.size(); ++i) state.cards[i].next = &state.cards[i + 1];
+  for (size_t i = 0; i + 1 < state.dsps.size(); ++i) state.dsps[i].next = &state.dsps[i + 1];
 }
 
 void WithholdDSIName(const std::string& name) {
@@ -383,25 +375,25 @@ void RestoreDSINames() {
 }
 
 void SetInitSADriverResult(int16_t result) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().initResult = result;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().initResult = result;
 }
 
 void AddDSIClient(uint32_t kind, intptr_t messagePort, int16_t answer) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().clients.push_back(DSIClientRecord{nullptr, kind, messagePort});
-  State().clientAnswers.push_back(answer);
-  for (size_t i = 0; i + 1 < State().clients.size(); ++i) State().clients[i].next = &State().clients[i + 1];
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().clients.push_back(DSIClientRecord{nullptr, kind, messagePort});
+  GetState().clientAnswers.push_back(answer);
+  for (size_t i = 0; i + 1 < GetState().clients.size(); ++i) GetState().clients[i].next = &GetState().clients[i + 1];
 }
 
 std::vector<SentMessage> SentDSIMessages() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().sent;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().sent;
 }
 
 std::vector<std::string> DSIPrintedTexts() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().printed;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().printed;
 }
 
 int DSIBoundCallCount() { return g_boundCalls; }
@@ -409,12 +401,16 @@ int DSIBoundCallCount() { return g_boundCalls; }
 void ResetCards() {
   OfferCards({});
   RestoreDSINames();
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().initResult = 0;
-  State().clients.clear();
-  State().clientAnswers.clear();
-  State().sent.clear();
-  State().printed.clear();
+  HostCards::ResetShells();
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().initResult = 0;
+  GetState().clients.clear();
+  GetState().clientAnswers.clear();
+  GetState().sent.clear();
+  GetState().printed.clear();
+  GetState().answers.clear();
+  GetState().shellCalls.clear();
+  GetState().codeName.clear();
   g_boundCalls = 0;
 }
 

@@ -21,6 +21,9 @@ struct EngineState {
   std::map<HMODULE, HostTestDriver::OpenAndCloseProcs> registrations;
   std::vector<HostTestDriver::ReceivedRequest> requests;
   std::map<const void*, intptr_t> objectValues;
+  // The masks written back for requests 12 and 19 (none: the words stay).
+  std::vector<int32_t> sharedDSPMasks;
+  std::vector<int32_t> dspMask;
   OSErr callbackResult = 0;
   int gestaltCalls = 0;
 };
@@ -55,6 +58,27 @@ OSErr AnswerObjectValue(const std::vector<uint8_t>& block) {
   return 0;
 }
 
+// Requests 12 and 19: the masks set for them go into the words the block
+// addresses.
+template <typename Record>
+void WriteMasks(const std::vector<uint8_t>& block, const std::vector<int32_t>& masks, void* Record::*pointer) {
+  Record request{};
+  if (masks.empty() || block.size() != sizeof request) return;
+  std::memcpy(&request, block.data(), sizeof request);
+  if (request.*pointer != nullptr) std::memcpy(request.*pointer, masks.data(), masks.size() * sizeof(int32_t));
+}
+
+void AnswerMaskRequest(int16_t request, const std::vector<uint8_t>& block) {
+  if (request == HostRequest::kValuesAndPointer) {
+    WriteMasks(block, State().sharedDSPMasks, &HostRequestWithPointer::pointer);
+  } else if (request == HostRequest::kThreeValues && block.size() == sizeof(HostRequestFourValues) &&
+             !State().dspMask.empty()) {
+    HostRequestFourValues values{};
+    std::memcpy(&values, block.data(), sizeof values);
+    if (values.values[2] != 0) std::memcpy(reinterpret_cast<void*>(values.values[2]), State().dspMask.data(), 4);
+  }
+}
+
 OSErr ReceiveRequest(int16_t request, void* component, Handle block) {
   if (request == kHostPlugInObjectServiceRequest) return HostEngine::AnswerObjectServiceRequest(block);
   HostTestDriver::ReceivedRequest received{request, component == nullptr, {}};
@@ -65,6 +89,7 @@ OSErr ReceiveRequest(int16_t request, void* component, Handle block) {
   std::lock_guard<std::mutex> lock(State().mutex);
   const OSErr result =
       request == HostRequest::kValueAndPointer ? AnswerObjectValue(received.block) : State().callbackResult;
+  if (result == 0) AnswerMaskRequest(request, received.block);
   State().requests.push_back(std::move(received));
   return result;
 }
@@ -152,6 +177,14 @@ void SetHostObjectValue(const void* object, intptr_t value) {
 void ForgetHostObjectValues() {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().objectValues.clear();
+}
+
+void SetDSPMaskAnswers(const std::vector<int32_t>& sharedMasks, const std::vector<int32_t>& mask) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().sharedDSPMasks = sharedMasks;
+  State().sharedDSPMasks.resize(sharedMasks.empty() ? 0 : 2);
+  State().dspMask = mask;
+  State().dspMask.resize(mask.empty() ? 0 : 1);
 }
 
 std::vector<ReceivedRequest> ReceivedRequests() {

@@ -2,6 +2,7 @@
 #include "platform/host/extension/Extension.h"
 
 #include "hostdriver/Extension.h"
+#include "testdriver/Clock.h"
 
 #include <atomic>
 #include <cstring>
@@ -13,6 +14,8 @@ namespace {
 std::atomic<int> eventWaits{0};
 // One bit per key code, as the keyboard map holds them.
 std::atomic<unsigned char> keys[16];
+// How far each read of the time counter moves a virtual clock on (0: not).
+std::atomic<uint32_t> advanceOnTimeCounterRead{0};
 std::mutex g_messagesMutex;
 std::vector<std::string>& Messages() {
   static auto* messages = new std::vector<std::string>;
@@ -63,7 +66,10 @@ void ResetEvents() {
   }
   eventWaits = 0;
   for (auto& byte : keys) byte = 0;
+  advanceOnTimeCounterRead = 0;
 }
+
+void AdvanceClockOnEachTimeCounterRead(uint32_t milliseconds) { advanceOnTimeCounterRead = milliseconds; }
 
 }  // namespace HostTestDriver
 
@@ -76,6 +82,8 @@ uint32_t TickCount() { return static_cast<uint32_t>(GetTickCount64() * 60 / 1000
 // so that a wait on it ends even while a virtual clock stands still.
 void ReadTimeCounter(HostWideCounter* counter) {
   static std::atomic<uint64_t> last{0};
+  const uint32_t step = advanceOnTimeCounterRead;
+  if (step != 0 && Win32TestDriver::IsVirtualClock()) Win32TestDriver::AdvanceVirtualClock(step);
   uint64_t now = GetTickCount64() * 1000;
   uint64_t previous = last.load();
   uint64_t next;

@@ -7,10 +7,29 @@
 
 #include "HostTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct DSICardRecord;
 struct DSIShellRecord;
+
+// The DSP's information record (ours, 80 bytes): the addresses of its
+// host-port registers, pointer-sized (a card of the classic layout maps its
+// byte-register block at the first; a card of the chip layout maps its
+// control, status, command, transmit and receive registers at the five),
+// three addresses the library keeps, and the DSP's cycles per second as a
+// signed 32-bit word at offset 68.
+struct DSIDSPInfoRecord {
+  uintptr_t hostPortRegisters[5];
+  uintptr_t infoAddress1;
+  uintptr_t infoAddress2;
+  uintptr_t infoAddress3;
+  int32_t reserved;
+  int32_t cycles;
+  uint8_t rest[8];
+};
+static_assert(sizeof(DSIDSPInfoRecord) == 80, "the information record is 80 bytes");
+static_assert(offsetof(DSIDSPInfoRecord, cycles) == 68, "the cycles word lies at offset 68");
 
 struct DSIDSPRecord {
   DSIDSPRecord* next;  // null ends the DSP list
@@ -19,7 +38,7 @@ struct DSIDSPRecord {
   DSICardRecord* card;
   int32_t index;  // of the DSP on its card
   DSIShellRecord* shell;
-  uint8_t info[80];
+  DSIDSPInfoRecord info;
   uint32_t coreType;  // 0x200: the DSP321 core
 };
 
@@ -66,7 +85,51 @@ DSIClientRecord* GetClientList();
 DSIShellRecord* GetShellList();
 int16_t DsiSendMsg(DSIMessage* message);
 void DsiPrintf(const char* text);
+
+// Shells: loading one onto a DSP (with the value DSI hands the shell's host
+// routines), and resetting a DSP, which leaves it without a shell.
+int16_t DsiLoadShell(DSIDSPRecord* dsp, DSIShellRecord* shell, void* client);
+int16_t ResetDSP(DSIDSPRecord* dsp);
+// The shell's operations on a DSP. Words of the DSP's X, Y and P memories are
+// read into the second argument; a memory's bits are changed by an address,
+// a mask and a value.
+int16_t SGetXWord(DSIDSPRecord* dsp, int32_t address, int32_t* word);
+int16_t SGetYWord(DSIDSPRecord* dsp, int32_t address, int32_t* word);
+int16_t SGetPWord(DSIDSPRecord* dsp, int32_t address, int32_t* word);
+int16_t SChangeXBits(DSIDSPRecord* dsp, int32_t address, int32_t mask, int32_t value);
+int16_t SChangeYBits(DSIDSPRecord* dsp, int32_t address, int32_t mask, int32_t value);
+int16_t SChangePBits(DSIDSPRecord* dsp, int32_t address, int32_t mask, int32_t value);
+int16_t SExecute(DSIDSPRecord* dsp, int16_t address);
+int16_t SSetLeftRightBit(DSIDSPRecord* dsp, int32_t value);
+int16_t SGetControlLatch(DSIDSPRecord* dsp, int32_t value);
+int16_t SSetControlLatch(DSIDSPRecord* dsp, int32_t value);
+int16_t SInitShell(DSIDSPRecord* dsp);
+int16_t SStartShell(DSIDSPRecord* dsp);
+int16_t SPauseShell(DSIDSPRecord* dsp);
+int16_t SResumeShell(DSIDSPRecord* dsp);
+int16_t SSetInputDelay(DSIDSPRecord* dsp, int32_t delay);
+int16_t SSetOutputDelay(DSIDSPRecord* dsp, int32_t delay);
+int16_t SUpdateDSPPeripheral(DSIDSPRecord* dsp);
+// Selector 1 asks for the name of the DSP code as a counted string.
+int16_t SGetDSPCodeInfo(DSIDSPRecord* dsp, int16_t selector, void* info);
 }
+
+// What the host-port functions answer when the DSP does not answer in time.
+constexpr int16_t kDSITimedOut = -2;
+
+// The shell's host code handler: DSI asks it for the routine of a selector
+// (null: none) and calls the routine with the DSP first. The routines' forms
+// by selector: 256-258 read a memory word, 259-261 change a memory's bits,
+// 262 executes at an address, 263-265 and 270-271 take one value, 266-269 and
+// 272 none, 273 reads the DSP code's information.
+typedef void (*DSIHostRoutine)();
+typedef DSIHostRoutine (*DSIHostCodeHandler)(int32_t selector);
+typedef int16_t (*DSIReadWordRoutine)(DSIDSPRecord* dsp, int32_t address, int32_t* word);
+typedef int16_t (*DSIChangeBitsRoutine)(DSIDSPRecord* dsp, int32_t address, int32_t mask, int32_t value);
+typedef int16_t (*DSIExecuteRoutine)(DSIDSPRecord* dsp, int16_t address);
+typedef int16_t (*DSIValueRoutine)(DSIDSPRecord* dsp, int32_t value);
+typedef int16_t (*DSIPlainRoutine)(DSIDSPRecord* dsp);
+typedef int16_t (*DSICodeInfoRoutine)(DSIDSPRecord* dsp, int16_t selector, void* info);
 
 // Bound by name: every one answers a 16-bit result, 0 for success.
 typedef int16_t (*DSIDSPFlagProc)(DSIDSPRecord* dsp, uint8_t* flag);

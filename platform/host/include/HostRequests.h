@@ -10,12 +10,12 @@ namespace HostRequest {
 enum : int16_t {
   kAnswer = 10,            // HostRequestWithAnswer, without the four short values
   kContextPair = 11,       // HostRequestWithContext
-  kValuesAndPointer = 12,  // HostRequestWithPointer
+  kValuesAndPointer = 12,  // HostRequestWithPointer: a DSP's two masks
   kThreeValuesShort = 13,  // HostRequestThreeValues
   kTwoValues14 = 14,       // HostRequestFourValues: a, b, 0, 0
   kValueAndPointer = 15,   // HostRequestValueAndPointer: the host's value for an object
   kAnswerExtended = 17,    // HostRequestWithAnswer with the four short values
-  kThreeValues = 19,       // HostRequestFourValues: a, b, c, 0
+  kThreeValues = 19,       // HostRequestFourValues: a, b, c, 0 (a DSP's mask)
   kTwoValues = 20,         // HostRequestFourValues: a, b, 0, 0
 };
 
@@ -34,9 +34,13 @@ struct HostRequestWithContext {
   uintptr_t hostContext;
 };
 
+// Request 12 asks for the two masks of a DSP shared between processes: a is
+// the DSP's record, b the host's value for it, c the type's share mode, and
+// the pointer addresses two 32-bit masks, preset by the plug-in, that the
+// host overwrites.
 struct HostRequestWithPointer {
-  int32_t a;
-  int32_t b;
+  intptr_t a;
+  intptr_t b;
   int32_t c;
   void* pointer;
 };
@@ -48,10 +52,13 @@ struct HostRequestThreeValues {
 };
 static_assert(sizeof(HostRequestThreeValues) == 3 * sizeof(void*), "three pointer-sized words");
 
+// Requests 14, 19 and 20. Their words carry a DSP's record, the host's value
+// for it and (request 19) the address of a 32-bit mask, preset by the
+// plug-in, that the host overwrites: each word is pointer-sized.
 struct HostRequestFourValues {
-  int32_t values[4];
+  intptr_t values[4];
 };
-static_assert(sizeof(HostRequestFourValues) == 16, "four words");
+static_assert(sizeof(HostRequestFourValues) == 4 * sizeof(void*), "four pointer-sized words");
 
 // Asks for the host's value of one of its objects (a DSP's record): the
 // object's reference and the address of the word the host answers in, both

@@ -7,3 +7,4 @@
 #include <winuser.h>
 #include <libloaderapi.h>
 #include <winver.h>
+#include <stringapiset.h>

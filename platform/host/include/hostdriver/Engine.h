@@ -68,6 +68,10 @@ HostCallbackProc HostCallback();
 void SetHostCallbackResult(OSErr result);
 void SetHostObjectValue(const void* object, intptr_t value);
 void ForgetHostObjectValues();
+// The masks the host gives a DSP: request 12 writes the two shared masks into
+// the words its block addresses, request 19 the one mask; empty lists (the
+// default) leave the words as the plug-in preset them.
+void SetDSPMaskAnswers(const std::vector<int32_t>& sharedMasks, const std::vector<int32_t>& mask);
 
 struct ReceivedRequest {
   int16_t code;

@@ -51,6 +51,11 @@ int PreparedRequestBlockCount();
 // How many times the plug-in let the host run (the event wait).
 int EventWaitCount();
 
+// While the virtual clock runs, each read of the host's time counter
+// (ordinal 6526) first moves it on by this much (0, the default: not at all),
+// so that a wait measured in host ticks ends.
+void AdvanceClockOnEachTimeCounterRead(uint32_t milliseconds);
+
 // The messages shown in the host's debugger, as texts.
 std::vector<std::string> DebuggerMessages();
 
@@ -62,9 +67,9 @@ void SetKeyDown(int keyCode, bool down);
 int LivePointerCount();
 int DisposedPointerCount();
 
-// Back to the defaults above (keys up, scratch area zeroed, counts 0); open
-// resource files stay open, redirections stay and handed-out pointers stay
-// valid.
+// Back to the defaults above (keys up, scratch area zeroed, counts 0, the time
+// counter moving no clock on); open resource files stay open, redirections
+// stay and handed-out pointers stay valid.
 void ResetExtension();
 
 }  // namespace HostTestDriver

@@ -19,7 +19,7 @@ namespace {
 
 const int32_t kTess = static_cast<int32_t>(MakeOSType('T', 'e', 's', 's'));
 const int32_t kTrc2 = static_cast<int32_t>(MakeOSType('T', 'r', 'c', '2'));
-const SPlugInIdentification kSpec{{1, kTess, kTrc2, 2, 0}};
+const SPlugInIdentification kSpec{{1, kTess, kTrc2, 2}, 0};
 
 // A type whose name and properties the test sets.
 class PropertyType : public CProcessType {

@@ -11,7 +11,7 @@
 #include "host/library/dspprocess/DSPProcessGroup.h"
 #include "host/library/dspprocess/DSPProcessType.h"
 #include "host/tdm/DSIAccess.h"
-#include "host/tdm/DSP.h"
+#include "host/tdm/ProcessDSP.h"
 
 namespace {
 
@@ -36,6 +36,13 @@ class LoadedProcess : public CDSPProcess {
 class LoadedType : public CDSPProcessType {
  public:
   LoadedType() : CDSPProcessType(nullptr) {}
+  int32_t GetDSPShareMode() override { return shareMode; }
+  int32_t QueryTypeProperty(int32_t which, int32_t* value) override {
+    *value = which == 35 ? maskProperty : 0;
+    return 0;
+  }
+  int32_t shareMode = 0;
+  int32_t maskProperty = 0;
   int32_t GetTypeID(uint32_t* id) override {
     *id = kType;
     return 0;
@@ -49,6 +56,16 @@ class LoadedType : public CDSPProcessType {
     *count = 1;
     return 0;
   }
+};
+
+class CodelessDSP : public CProcessDSP {
+ public:
+  void LoadShell(HMODULE, int32_t) override {}
+  int32_t Message7Address(int16_t mask) override {
+    addressMask = mask;
+    return CProcessDSP::Message7Address(mask);
+  }
+  int16_t addressMask = 0;
 };
 
 class TestDSPGroup : public CDSPProcessGroup {
@@ -72,6 +89,8 @@ class TestDSPGroup : public CDSPProcessGroup {
     return 0;
   }
   int32_t WillDeleteProcessDSP(CProcessDSP*) override { return willDeleteAnswer; }
+  // These tests give the module no DSP code: the objects load none.
+  CProcessDSP* NewProcessDSP(int16_t, int16_t, DSIDSPRecord*) override { return new CodelessDSP; }
 
   intptr_t offeredValue = 0;
   int32_t willDeleteAnswer = 0;
@@ -85,7 +104,11 @@ class TestDSPGroup : public CDSPProcessGroup {
   }
 };
 
-DSIDSPRecord* Record(intptr_t n) { return reinterpret_cast<DSIDSPRecord*>(n); }
+// DSP records of no card: a DSP object attached to one has no host port.
+DSIDSPRecord* Record(size_t n) {
+  static DSIDSPRecord records[2] = {};
+  return &records[n];
+}
 
 class DSPProcessGroupTest : public ::testing::Test {
  protected:
@@ -159,15 +182,15 @@ TEST_F(DSPProcessGroupTest, UsePercentSumsTheLoadsOnOneDSPUpToAHundred) {
       LoadedProcess* process = group->Create();
       process->load = load;
       dsps.emplace_back(new CProcessDSP);
-      dsps.back()->Attach(Record(7));
+      dsps.back()->Attach(Record(0));
       process->Connect(dsps.back().get());
     }
     LoadedProcess* elsewhere = group->Create();
     CProcessDSP other;
-    other.Attach(Record(8));
+    other.Attach(Record(1));
     elsewhere->Connect(&other);
-    EXPECT_EQ(group->GetDSPProperty(Record(7), 4, 0), c.percent);
-    EXPECT_EQ(group->GetDSPProperty(Record(7), 2, 0), -1);
+    EXPECT_EQ(group->GetDSPProperty(Record(0), 4, 0), c.percent);
+    EXPECT_EQ(group->GetDSPProperty(Record(0), 2, 0), -1);
     for (CProcess* process : std::vector<CProcess*>(group->FindProcessType(kType).Processes().begin(),
                                                     group->FindProcessType(kType).Processes().end())) {
       dynamic_cast<CDSPProcess*>(process)->Disconnect();
@@ -177,7 +200,9 @@ TEST_F(DSPProcessGroupTest, UsePercentSumsTheLoadsOnOneDSPUpToAHundred) {
 }
 
 TEST_F(DSPProcessGroupTest, DSPObjectsNoOneUsesGoWithTheLastInstance) {
+  DSICardRecord card{nullptr, 18, nullptr, 0};
   DSIDSPRecord record{};
+  record.card = &card;
   CProcessDSP* dsp = GetNewCProcessDSP(&record);
   dsp->Attach(&record);
   group->GetProcessDSPList()->Add(dsp);
@@ -321,6 +346,67 @@ TEST_F(DSPAllocationTest, ADSPOfACardIsAttachedAnnouncedSharedAndGivenBack) {
   const auto release = LastBlockOf<HostRequestWithContext>(HostRequest::kContextPair);
   EXPECT_EQ(release.a, reinterpret_cast<intptr_t>(record));
   EXPECT_EQ(release.b, 99);
+}
+
+TEST_F(DSPAllocationTest, ASharingTypeGivesTheNewDSPTheHostsMasksAndTakesThemBack) {
+  struct Case {
+    const char* what;
+    int32_t shareMode;
+    int32_t maskProperty;
+    std::vector<int32_t> sharedMasks;
+    std::vector<int32_t> mask;
+    int16_t first, second, addressMask;
+    std::vector<int16_t> requests;
+  };
+  const int16_t kMasks = HostRequest::kValuesAndPointer, kMask = HostRequest::kThreeValues;
+  const Case cases[] = {
+      {"the host's masks", 2, 1, {0x1234, 0x0F0F}, {0x00FF}, 0x1234, 0x0F0F, 0x00FF, {kMasks, kMask}},
+      {"mode 2 and property 1 as preset", 2, 1, {}, {}, -1024, -1024, -1024, {kMasks, kMask}},  // 0xFC00
+      {"another mode as preset", 1, 0, {}, {}, -1, -1, 0, {kMasks}},                            // 0xFFFF
+      {"no masks", 0, 0, {}, {}, -1, -1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DSIDSPRecord* record = OfferOneCard();
+    group->offeredValue = 77;
+    HostTestDriver::SetHostObjectValue(record, 99);
+    HostTestDriver::SetDSPMaskAnswers(c.sharedMasks, c.mask);
+    auto& type = dynamic_cast<LoadedType&>(Type());
+    type.shareMode = c.shareMode;
+    type.maskProperty = c.maskProperty;
+    HostTestDriver::ClearReceivedRequests();
+    CDSP* dsp = nullptr;
+    ASSERT_EQ(static_cast<IProcessType*>(&Type())->AcquireProcessDSP(&dsp, 0), 0);
+    std::vector<int16_t> requests = RequestCodes();
+    requests.erase(requests.begin(), requests.begin() + 2);  // the value query and the shell
+    EXPECT_EQ(requests, c.requests);
+    auto* processDSP = dynamic_cast<CProcessDSP*>(dsp);
+    int16_t first = 0, second = 0;
+    processDSP->GetMessage8Values(&first, &second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+    EXPECT_EQ(dynamic_cast<CodelessDSP*>(dsp)->addressMask, c.addressMask);
+    if (c.shareMode != 0) {
+      const auto masks = LastBlockOf<HostRequestWithPointer>(HostRequest::kValuesAndPointer);
+      EXPECT_EQ(masks.a, reinterpret_cast<intptr_t>(record));
+      EXPECT_EQ(masks.b, 99);
+      EXPECT_EQ(masks.c, c.shareMode);
+    }
+
+    // Giving the DSP back undoes each request with the whole record.
+    HostTestDriver::ClearReceivedRequests();
+    EXPECT_EQ(Type().ReleaseProcessDSP(dsp), 0);
+    std::vector<int16_t> undo;
+    if (c.shareMode != 0) undo.push_back(HostRequest::kTwoValues14);
+    if (c.maskProperty != 0) undo.push_back(HostRequest::kTwoValues);
+    undo.push_back(HostRequest::kContextPair);
+    EXPECT_EQ(RequestCodes(), undo);
+    if (c.shareMode != 0) {
+      EXPECT_EQ(LastBlockOf<HostRequestFourValues>(HostRequest::kTwoValues14).values[0],
+                reinterpret_cast<intptr_t>(record));
+    }
+  }
+  HostTestDriver::SetDSPMaskAnswers({}, {});
 }
 
 TEST_F(DSPAllocationTest, AFailedAllocationGivesTheDSPBackUnderTheHostsValue) {

@@ -5,8 +5,9 @@
 #include "hostdriver/Engine.h"
 #include "host/library/dsp/DSPManagerAccess.h"
 #include "host/library/dspprocess/DSPProcess.h"
+#include "host/library/entry/LibraryEntry.h"
 #include "host/library/dspprocess/DSPProcessType.h"
-#include "host/tdm/DSP.h"
+#include "host/tdm/ProcessDSP.h"
 #include "tests/host/library/support/TestGroups.h"
 
 #include <functional>
@@ -94,7 +95,7 @@ class RecordingDSP : public CProcessDSP {
     log.push_back("2d " + Words({type, dsp, channel}));
     return 0;
   }
-  int32_t InitShell() override {
+  int16_t InitShell() override {
     log.push_back("init shell");
     return 0;
   }
@@ -111,7 +112,11 @@ class RecordingDSP : public CProcessDSP {
 // Not an identifier the process answers.
 constexpr IID IID_IProcess2Wrong = {0x297F5762, 0x2366, 0x11D2, {0x81, 0x7A, 0x00, 0x60, 0x08, 0x9A, 0x89, 0x16}};
 
-DSIDSPRecord* Record(intptr_t n) { return reinterpret_cast<DSIDSPRecord*>(n); }
+// DSP records of no card: a DSP object attached to one has no host port.
+DSIDSPRecord* Record(size_t n) {
+  static DSIDSPRecord records[3] = {};
+  return &records[n];
+}
 
 class DSPProcessTest : public ::testing::Test {
  protected:
@@ -219,6 +224,19 @@ TEST_F(DSPProcessTest, InstancesTakeTheLowestFreeNumberAndGoToTheDSPManager) {
   EXPECT_EQ(HostTestDriver::DSPManagerCalls().back().object, static_cast<IUnknown*>(static_cast<IProcess2*>(again)));
 }
 
+TEST_F(DSPProcessTest, TheAlternateOpenLeavesTheDSPManagerOut) {
+  HostLibraryTesting::SetAlternateOpenMode(true);
+  HostTestDriver::RefuseDSPManagerInterface(true);  // it would answer -7080
+  HostLibraryTesting::ForgetDSPManagerInterface();
+  TestDSPProcess* process = Create();
+  HostLibraryTesting::SetAlternateOpenMode(false);
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(process->GetInstanceIndex(), 1);
+  EXPECT_TRUE(HostTestDriver::DSPManagerCalls().empty());
+  HostTestDriver::RefuseDSPManagerInterface(false);
+  HostLibraryTesting::ForgetDSPManagerInterface();
+}
+
 TEST_F(DSPProcessTest, AFailedCreationLeavesNoProcess) {
   struct Case {
     const char* what;
@@ -261,7 +279,7 @@ TEST_F(DSPProcessTest, ConnectingPutsListenersThenTalkersBackInsideOneBracket) {
   group.sideChain = 3;
   TestDSPProcess* process = Create();
   RecordingDSP dsp;
-  dsp.Attach(Record(0x40));
+  dsp.Attach(Record(0));
   dsp.SetUserValue(9);
   EXPECT_EQ(process->Connect(&dsp), 0);
   EXPECT_EQ(ConnectionCalls(), (std::vector<std::string>{"prepare 1", "reactivate listener 1", "reactivate listener 2",
@@ -270,7 +288,7 @@ TEST_F(DSPProcessTest, ConnectingPutsListenersThenTalkersBackInsideOneBracket) {
   EXPECT_EQ(process->IsConnected(), 1);
   EXPECT_EQ(dsp.GetUseCount(), 1);
   EXPECT_EQ(process->GetDSPPartner(), 9);
-  EXPECT_EQ(process->GetDSPRecord(), Record(0x40));
+  EXPECT_EQ(process->GetDSPRecord(), Record(0));
 
   HostTestDriver::ResetConnections();
   EXPECT_EQ(process->Disconnect(), 0);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const SPlugInIdentification kRecord{{1, 0x54657373, 0x54726332, 2, 0}};
+const SPlugInIdentification kRecord{{1, 0x54657373, 0x54726332, 2}, 0};
 
 // A type answering the quanta property as told.
 class QuantaType : public CProcessType {
@@ -310,7 +310,7 @@ TEST_F(EffectTypeRTASTest, ANewInstanceIsPublishedWithItsRenderEntry) {
   SPlugInIdentification spec{};
   created->GetHostInstance()->GetSpec(&spec);
   EXPECT_EQ(static_cast<uint32_t>(spec.words[2]), MakeOSType('T', 'w', 'S', 't'));
-  EXPECT_EQ(spec.words[4], instance);
+  EXPECT_EQ(spec.link, instance);
   HostTestDriver::PublishedWorker worker;
   ASSERT_TRUE(HostTestDriver::FindPublishedWorker(worker));
   EXPECT_EQ(worker.entry, &CEffectProcessRTAS::RenderCallback);

@@ -11,6 +11,7 @@
 
 #include "host/library/dsp/DSPCodeResources.h"
 #include "host/library/module/LibraryVersion.h"
+#include "host/library/module/WideText.h"
 #include "testdriver/Paths.h"
 
 namespace {
@@ -120,6 +121,17 @@ TEST(LibraryVersionText, FollowsTheVersionTextOfTheLibrarysFile) {
   FormatLibraryVersion(text);
   EXPECT_STREQ(text, "65535.65535.65535.65535");
   std::remove(versionFile.c_str());
+}
+
+TEST(WideText, UTF8RoundTripsThroughTheWideCharacters) {
+  const char* text = "Tessaly \xE2\x80\x93 Tracewell \xF0\x9F\x8E\xB5";
+  const std::basic_string<WCHAR> wide = UTF8ToWide(text);
+  EXPECT_EQ(wide.size(), 22u);  // the en dash one unit, the note two
+  EXPECT_EQ(wide[8], u'\u2013');
+  EXPECT_EQ(WideToUTF8(wide.c_str()), text);
+  EXPECT_EQ(UTF8ToWide("a\x80"), u"a\uFFFD");
+  EXPECT_TRUE(UTF8ToWide(nullptr).empty());
+  EXPECT_TRUE(WideToUTF8(nullptr).empty());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 const int32_t kTess = static_cast<int32_t>(MakeOSType('T', 'e', 's', 's'));
 const int32_t kTrc2 = static_cast<int32_t>(MakeOSType('T', 'r', 'c', '2'));
-const SPlugInIdentification kSpec{{7, kTess, kTrc2, 9, 0}};
+const SPlugInIdentification kSpec{{7, kTess, kTrc2, 9}, 0};
 
 // A plug-in whose port counts may change.
 struct GrowingPlugIn : CPlugIn {

@@ -1,0 +1,156 @@
+// UTF-8 to UTF-16 and back, as MultiByteToWideChar and WideCharToMultiByte
+// do for code page 65001: an ill-formed sequence becomes U+FFFD (its longest
+// well-formed start taken as one), or fails with the error flag.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The next code point of UTF-8 text at position i (moved past it); false
+// for an ill-formed sequence, which is then skipped as one.
+bool DecodeUTF8(const unsigned char* text, size_t length, size_t& i, char32_t& point) {
+  const unsigned char lead = text[i++];
+  if (lead < 0x80) {
+    point = lead;
+    return true;
+  }
+  int more = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the first continuation byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+    point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    point = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    point = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return false;
+  }
+  for (int k = 0; k < more; ++k) {
+    if (i >= length) return false;
+    const unsigned char next = text[i];
+    if (next < (k == 0 ? low : 0x80) || next > (k == 0 ? high : 0xBF)) return false;
+    point = (point << 6) | (next & 0x3F);
+    ++i;
+  }
+  return true;
+}
+
+void AppendUTF16(std::u16string& out, char32_t point) {
+  if (point < 0x10000) {
+    out.push_back(static_cast<char16_t>(point));
+  } else {
+    point -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (point >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (point & 0x3FF)));
+  }
+}
+
+void AppendUTF8(std::string& out, char32_t point) {
+  if (point < 0x80) {
+    out.push_back(static_cast<char>(point));
+  } else if (point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  } else if (point < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (point >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (point >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((point >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  }
+}
+
+// Copies the converted units into the destination, or answers the count
+// needed when its count is 0.
+template <typename Unit>
+int Deliver(const std::basic_string<Unit>& converted, Unit* destination, int destinationCount) {
+  const int needed = static_cast<int>(converted.size());
+  if (destinationCount == 0) return needed;
+  if (destinationCount < needed) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  converted.copy(destination, converted.size());
+  return needed;
+}
+
+template <typename Unit>
+size_t LengthOf(const Unit* text, int count) {
+  if (count >= 0) return static_cast<size_t>(count);
+  size_t length = 0;
+  while (text[length] != 0) ++length;
+  return length + 1;  // with the terminator
+}
+
+}  // namespace
+
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte, int multiByteCount, LPWSTR wide,
+                               int wideCount) {
+  if (codePage != CP_UTF8 || multiByte == nullptr || multiByteCount == 0 || multiByteCount < -1 || wideCount < 0 ||
+      (wideCount > 0 && wide == nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if ((flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  const auto* text = reinterpret_cast<const unsigned char*>(multiByte);
+  const size_t length = LengthOf(multiByte, multiByteCount);
+  std::u16string converted;
+  for (size_t i = 0; i < length;) {
+    char32_t point = 0;
+    if (!DecodeUTF8(text, length, i, point)) {
+      if (flags & MB_ERR_INVALID_CHARS) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+      }
+      point = kReplacement;
+    }
+    AppendUTF16(converted, point);
+  }
+  return Deliver(converted, wide, wideCount);
+}
+
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int wideCount, LPSTR multiByte,
+                               int multiByteCount, LPCCH defaultChar, LPBOOL usedDefaultChar) {
+  // UTF-8 has no default character.
+  if (codePage != CP_UTF8 || wide == nullptr || wideCount == 0 || wideCount < -1 || multiByteCount < 0 ||
+      (multiByteCount > 0 && multiByte == nullptr) || defaultChar != nullptr || usedDefaultChar != nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if ((flags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  const size_t length = LengthOf(wide, wideCount);
+  std::string converted;
+  for (size_t i = 0; i < length; ++i) {
+    char32_t point = wide[i];
+    if (point >= 0xD800 && point <= 0xDBFF && i + 1 < length && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+      point = 0x10000 + ((point - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    } else if (point >= 0xD800 && point <= 0xDFFF) {
+      if (flags & WC_ERR_INVALID_CHARS) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+      }
+      point = kReplacement;  // a surrogate without its pair
+    }
+    AppendUTF8(converted, point);
+  }
+  return Deliver(converted, multiByte, multiByteCount);
+}
