@@ -55,20 +55,24 @@ class TPeakEnvelopeFollower {
     attackCoefficient = Coefficient(attackSamples);
   }
 
-  // One value per channel, frame[0 ... channels - 1].
+  // One value per channel, frame[0 ... channels - 1]. A rising magnitude
+  // restarts the hold and moves the level at the attack rate; otherwise the
+  // level stays while the hold lasts, then moves at the release rate. (The
+  // three outcomes are computed and one is chosen, which spares the
+  // unpredictable branch of a signal that rises and falls.)
   void Process(const T* frame) {
+    T* levels = envelopes.GetData();
+    int* counters = holdCounters.GetData();
     for (int i = 0; i < channels; ++i) {
       const T a = std::fabs(frame[i]);
-      T level = envelopes[i];
-      if (a > level) {
-        holdCounters[i] = 0;
-        level = (level - a) * attackCoefficient + a;
-      } else if (holdCounters[i] < holdSamples) {
-        ++holdCounters[i];
-      } else {
-        level = (level - a) * releaseCoefficient + a;
-      }
-      envelopes[i] = FlushDenormal(level);
+      const T level = levels[i];
+      const int counter = counters[i];
+      const T risen = (level - a) * attackCoefficient + a;
+      const T released = (level - a) * releaseCoefficient + a;
+      const bool rising = a > level;
+      const bool holding = counter < holdSamples;
+      counters[i] = rising ? 0 : holding ? counter + 1 : counter;
+      levels[i] = FlushDenormal(rising ? risen : holding ? level : released);
     }
   }
 

@@ -84,23 +84,10 @@ class TFrameProcessor {
       m_outputOffset[std::size_t(j)] = 0;
     }
 
-    float* frame = m_frame.data();
-    for (int i = 0; i < sampleCount; ++i) {
-      for (int j = 0; j < m_inputs; ++j) {
-        const float* base = m_inputBase[std::size_t(j)];
-        frame[j] = base != nullptr ? base[m_inputOffset[std::size_t(j)]] : 0.0f;
-        m_inputOffset[std::size_t(j)] += m_inputStride[std::size_t(j)];
-      }
-      owner.ProcessFrame(frame);
-      for (int j = 0; j < m_outputs; ++j) {
-        float* base = m_outputBase[std::size_t(j)];
-        if (base != nullptr) base[m_outputOffset[std::size_t(j)]] = frame[j];
-        m_outputOffset[std::size_t(j)] += m_outputStride[std::size_t(j)];
-      }
-      if (orders > 0) {
-        owner.StepRamps(orders);
-        if ((i & m_updateMask) == 0) owner.UpdateNormalizedGain();
-      }
+    if (m_inputs == 2 && m_outputs == 2) {
+      ProcessFrames<2, 2>(owner, sampleCount, orders);
+    } else {
+      ProcessFrames(owner, sampleCount, orders);
     }
 
     if (variations != nullptr) owner.UpdateInputs(variations->GetEndProperties());
@@ -115,6 +102,60 @@ class TFrameProcessor {
     int shift = 0;
     while ((1 << shift) - 1 < mask) ++shift;
     return shift;
+  }
+
+  // Any counts: the frame and the stream positions in the member arrays.
+  void ProcessFrames(Owner& owner, int sampleCount, int orders) {
+    float* frame = m_frame.data();
+    for (int i = 0; i < sampleCount; ++i) {
+      for (int j = 0; j < m_inputs; ++j) {
+        const float* base = m_inputBase[std::size_t(j)];
+        frame[j] = base != nullptr ? base[m_inputOffset[std::size_t(j)]] : 0.0f;
+        m_inputOffset[std::size_t(j)] += m_inputStride[std::size_t(j)];
+      }
+      owner.ProcessFrame(frame);
+      for (int j = 0; j < m_outputs; ++j) {
+        float* base = m_outputBase[std::size_t(j)];
+        if (base != nullptr) base[m_outputOffset[std::size_t(j)]] = frame[j];
+        m_outputOffset[std::size_t(j)] += m_outputStride[std::size_t(j)];
+      }
+      StepRamps(owner, i, orders);
+    }
+  }
+
+  // Stereo, known when compiling: the frame and the positions stay
+  // in registers. A stream without data reads as zeros and takes no writes.
+  template <int kInputs, int kOutputs>
+  void ProcessFrames(Owner& owner, int sampleCount, int orders) {
+    static const float s_zero = 0.0f;
+    float sink = 0.0f;
+    const float* in[kInputs];
+    int inStride[kInputs];
+    float* out[kOutputs];
+    int outStride[kOutputs];
+    for (int j = 0; j < kInputs; ++j) {
+      const float* base = m_inputBase[std::size_t(j)];
+      in[j] = base != nullptr ? base : &s_zero;
+      inStride[j] = base != nullptr ? m_inputStride[std::size_t(j)] : 0;
+    }
+    for (int j = 0; j < kOutputs; ++j) {
+      float* base = m_outputBase[std::size_t(j)];
+      out[j] = base != nullptr ? base : &sink;
+      outStride[j] = base != nullptr ? m_outputStride[std::size_t(j)] : 0;
+    }
+    float frame[kInputs > kOutputs ? kInputs : kOutputs];
+    for (int i = 0; i < sampleCount; ++i) {
+      for (int j = 0; j < kInputs; ++j) frame[j] = in[j][std::ptrdiff_t(i) * inStride[j]];
+      owner.ProcessFrame(frame);
+      for (int j = 0; j < kOutputs; ++j) out[j][std::ptrdiff_t(i) * outStride[j]] = frame[j];
+      StepRamps(owner, i, orders);
+    }
+  }
+
+  void StepRamps(Owner& owner, int i, int orders) {
+    if (orders == 0) return;
+    owner.StepRamps(orders);
+    if ((i & m_updateMask) == 0) owner.UpdateNormalizedGain();
   }
 
   int m_inputs;

@@ -247,6 +247,11 @@ class TMultibandFromFilterBase : public virtual IFilter {
   CDynamicAudioStreams m_bandOutput;
   CFilterPropertiesAdapter m_bandProperties;
   CFilterPropertiesVariationsAdapter m_bandVariations;
+  // Positions of the sum, one entry per output channel.
+  std::vector<float*> m_sumData;
+  std::vector<int> m_sumStrides;
+  std::vector<const float*> m_sumBands;
+  std::vector<Algorithm::TButterworthFilter<float>*> m_sumAllPasses;
 
   double m_angularFactor = 0.0;
   double m_sampleRate = 0.0;
@@ -378,6 +383,10 @@ void TMultibandFromFilterBase<BandFilter>::PrepareBands() {
   m_remaining.SetCount(m_inputs);
   m_bandInput.SetCount(m_inputs);
   m_bandOutput.SetCount(m_outputs);
+  m_sumData.assign(std::size_t(m_outputs), nullptr);
+  m_sumStrides.assign(std::size_t(m_outputs), 0);
+  m_sumBands.assign(std::size_t(m_outputs), nullptr);
+  m_sumAllPasses.assign(std::size_t(m_outputs), nullptr);
   for (std::vector<double>& orders : m_omega) orders.assign(std::size_t(m_bandCount), 0.0);
   const int maxSlope = m_setup.maxSlope > 1 ? m_setup.maxSlope : 1;
   for (std::unique_ptr<CBank>& bank : m_banks) bank.reset(new CBank(maxSlope, m_bandCount));
@@ -623,20 +632,26 @@ template <class BandFilter>
 void TMultibandFromFilterBase<BandFilter>::SplitBand(int crossover, int sampleCount,
                                                      const IConstFilterPropertiesVariations* variations) {
   const int order = LoadRamp(crossover, variations);
-  const int channels = int(m_banks.size());
-  if (order < 2) {
-    for (int c = 0; c < channels; ++c) {
-      CSection& section = m_banks[std::size_t(c)]->GetSection(crossover);
-      float* remaining = m_remaining.GetItem(c).GetData();
-      float* low = m_bandInput.GetItem(c).GetData();
-      for (int i = 0; i < sampleCount; ++i) {
-        const Algorithm::TCrossoverBands<float> bands = section.Split(remaining[i]);
-        low[i] = bands.low;
-        remaining[i] = bands.high;
-      }
+  if (m_banks.size() == 2) {
+    // Stereo: the two channels' recursions interleaved, sample by sample.
+    CSection& left = m_banks[0]->GetSection(crossover);
+    CSection& right = m_banks[1]->GetSection(crossover);
+    float* remaining[2] = {m_remaining.GetItem(0).GetData(), m_remaining.GetItem(1).GetData()};
+    float* low[2] = {m_bandInput.GetItem(0).GetData(), m_bandInput.GetItem(1).GetData()};
+    for (int i = 0; i < sampleCount; ++i) {
+      const Algorithm::TCrossoverBands<float> l = left.Split(remaining[0][i]);
+      const Algorithm::TCrossoverBands<float> r = right.Split(remaining[1][i]);
+      low[0][i] = l.low;
+      remaining[0][i] = l.high;
+      low[1][i] = r.low;
+      remaining[1][i] = r.high;
+      if (order < 2) continue;
+      StepRamp(crossover, order);
+      if ((i & 1) != 0) DesignSection(crossover);
     }
     return;
   }
+  const int channels = int(m_banks.size());
   for (int i = 0; i < sampleCount; ++i) {
     for (int c = 0; c < channels; ++c) {
       float& remaining = m_remaining.GetItem(c).GetData()[i];
@@ -644,6 +659,7 @@ void TMultibandFromFilterBase<BandFilter>::SplitBand(int crossover, int sampleCo
       m_bandInput.GetItem(c).GetData()[i] = bands.low;
       remaining = bands.high;
     }
+    if (order < 2) continue;
     StepRamp(crossover, order);
     if ((i & 1) != 0) DesignSection(crossover);
   }
@@ -656,27 +672,30 @@ void TMultibandFromFilterBase<BandFilter>::SumBand(int band, Containers::IVector
   const int crossover = band - 1;
   const int order = LoadRamp(crossover, variations);
   const int channels = m_outputs;
-  auto sumChannel = [&](int c, int first, int last) {
-    const float* in = m_bandOutput.GetItem(c).GetData();
+  // Per channel: the band, the sum so far (the output), and the all-pass
+  // the sum goes through (none past the active ones).
+  float** sums = m_sumData.data();
+  int* strides = m_sumStrides.data();
+  const float** bands = m_sumBands.data();
+  Algorithm::TButterworthFilter<float>** allPasses = m_sumAllPasses.data();
+  int count = 0;
+  for (int c = 0; c < channels; ++c) {
     IAudioStream& stream = *outputs.GetAt(c);
-    float* out = stream.GetData();
-    if (out == nullptr) return;
-    const int stride = stream.GetStride();
+    if (stream.GetData() == nullptr) continue;
+    sums[count] = stream.GetData();
+    strides[count] = stream.GetStride();
+    bands[count] = m_bandOutput.GetItem(c).GetData();
     CBank* bank = c < int(m_banks.size()) ? m_banks[std::size_t(c)].get() : nullptr;
-    if (bank != nullptr && crossover < bank->GetActiveAllPasses()) {
-      Algorithm::TButterworthFilter<float>& allPass = bank->GetAllPass(crossover);
-      for (int i = first; i < last; ++i)
-        out[i * stride] = Algorithm::FlushDenormal(in[i] + allPass.Process(out[i * stride]));
-    } else {
-      for (int i = first; i < last; ++i) out[i * stride] = Algorithm::FlushDenormal(in[i] + out[i * stride]);
-    }
-  };
-  if (order < 2) {
-    for (int c = 0; c < channels; ++c) sumChannel(c, 0, sampleCount);
-    return;
+    allPasses[count] = bank != nullptr && crossover < bank->GetActiveAllPasses() ? &bank->GetAllPass(crossover) : nullptr;
+    ++count;
   }
   for (int i = 0; i < sampleCount; ++i) {
-    for (int c = 0; c < channels; ++c) sumChannel(c, i, i + 1);
+    for (int c = 0; c < count; ++c) {
+      float& sum = sums[c][std::ptrdiff_t(i) * strides[c]];
+      const float through = allPasses[c] != nullptr ? allPasses[c]->Process(sum) : sum;
+      sum = Algorithm::FlushDenormal(bands[c][i] + through);
+    }
+    if (order < 2) continue;
     StepRamp(crossover, order);
     if ((i & 1) != 0 && crossover > 0 && !m_banks.empty()) DesignAllPass(crossover);
   }

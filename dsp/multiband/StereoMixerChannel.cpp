@@ -180,24 +180,6 @@ void CStereoMixerChannel::UpdateNormalizedGain() {
   m_normalizedGain = float(panFactor * spreadFactor * current.gain);
 }
 
-void CStereoMixerChannel::ProcessFrame(float* frame) {
-  const double s = m_ramp[0].spread;
-  const double p = m_ramp[0].pan;
-  const double g = m_normalizedGain;
-  const double left = frame[0];
-  const double right = frame[1];
-  const float left1 = float(left - s * right);
-  const float right1 = float(right - s * left);
-  frame[0] = float((1.0 - p) * g * left1);
-  frame[1] = float((1.0 + p) * g * right1);
-
-  m_peakFollower.Process(frame);
-  for (int i = 0; i < 2; ++i) {
-    if (m_peakFollower.envelopes[i] > m_peakFollower.maxima[i]) m_peakFollower.maxima[i] = m_peakFollower.envelopes[i];
-  }
-  m_holdFollower.Process(m_peakFollower.envelopes.GetData());
-}
-
 void CStereoMixerChannel::StepRamps(int orders) {
   for (int k = orders - 1; k >= 0; --k) {
     m_ramp[k].gain *= m_ramp[k + 1].gain;

@@ -83,7 +83,24 @@ class CStereoMixerChannel : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
   // values.
   void ReadParams(const Pollux::Containers::IConstValueVector<double>& values, int k);
   void UpdateNormalizedGain();
-  void ProcessFrame(float* frame);
+  // Inline: it runs once per frame.
+  void ProcessFrame(float* frame) {
+    const double s = m_ramp[0].spread;
+    const double p = m_ramp[0].pan;
+    const double g = m_normalizedGain;
+    const double left = frame[0];
+    const double right = frame[1];
+    const float left1 = float(left - s * right);
+    const float right1 = float(right - s * left);
+    frame[0] = float((1.0 - p) * g * left1);
+    frame[1] = float((1.0 + p) * g * right1);
+
+    m_peakFollower.Process(frame);
+    float* levels = m_peakFollower.envelopes.GetData();
+    float* maxima = m_peakFollower.maxima.GetData();
+    for (int i = 0; i < 2; ++i) maxima[i] = levels[i] > maxima[i] ? levels[i] : maxima[i];
+    m_holdFollower.Process(levels);
+  }
   void StepRamps(int orders);
 
   const CRampEntry& GetRamp(int k) const { return m_ramp[k]; }
