@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
-#include "bench/support/StereoSignal.h"
+#include "bench/support/StereoBlocks.h"
 #include "dsp/filters/FilterPropertiesVariations.h"
 #include "dsp/multiband/StereoMixerMultiband.h"
 #include "dsp/streams/AudioStreams.h"
@@ -45,31 +45,6 @@ class CMultiband : public TMultibandFromFilterBase<CStereoMixerChannel> {
   }
 };
 
-// Input and output channels, the input moving through the signal.
-struct CBuffers {
-  explicit CBuffers(int block) : left(std::size_t(block)), right(std::size_t(block)), inputs(in, 2), outputs(out, 2) {
-    out[0] = left.data();
-    out[1] = right.data();
-    outputs.SetStreamChannels(out, block);
-  }
-  void Advance(int block) {
-    const Bench::CStereoSignal& signal = Bench::StereoSignal();
-    in[0] = const_cast<float*>(signal.left.data()) + position;
-    in[1] = const_cast<float*>(signal.right.data()) + position;
-    inputs.SetStreamChannels(in, block);
-    position += block;
-    if (position + block > Bench::kSignalLength) position = 0;
-  }
-
-  std::vector<float> left;
-  std::vector<float> right;
-  float* in[2] = {nullptr, nullptr};
-  float* out[2] = {nullptr, nullptr};
-  CAudioStreams inputs;
-  CAudioStreams outputs;
-  int position = 0;
-};
-
 // The multiband, initialised with its defaults and all seven bands on.
 void Prepare(CMultiband& multiband, CFilterPropertiesVariations& variations, int block) {
   CFilterSetup setup;
@@ -90,11 +65,7 @@ void Run(benchmark::State& state, bool ramps) {
   CMultiband multiband;
   CFilterPropertiesVariations variations;
   Prepare(multiband, variations, block);
-  CBuffers buffers(block);
-  CProcessBlock processBlock;
-  processBlock.inputs = &buffers.inputs;
-  processBlock.outputs = &buffers.outputs;
-  processBlock.sampleCount = block;
+  Bench::CStereoBlocks buffers(block);
 
   int count = 0;
   for (auto _ : state) {
@@ -107,9 +78,8 @@ void Run(benchmark::State& state, bool ramps) {
         variations.GetEnd().GetChanges(kParamsGroup).GetAt(FreqIndex(k))->SetDirty();
       }
       variations.PrepareRamps(block);
-      processBlock.variations = &variations;
     }
-    multiband.Process(processBlock);
+    multiband.Process(buffers.Block(block, ramps ? &variations : nullptr));
     if (ramps) variations.Flip();
     ++count;
   }
@@ -139,7 +109,7 @@ void BM_Floor(benchmark::State& state) {
       }
     }
   }
-  CBuffers buffers(block);
+  Bench::CStereoBlocks buffers(block);
   for (auto _ : state) {
     buffers.Advance(block);
     for (int i = 0; i < block; ++i) {

@@ -126,8 +126,8 @@ class TMultibandFromFilterBase : public virtual IFilter {
 
   const IProcessInfo* GetProcessInfo() const override { return m_bands[0].GetProcessInfo(); }
   const IIOConfiguration* GetCurrentIOConfiguration() const override { return m_bands[0].GetCurrentIOConfiguration(); }
-  int GetTailLength() const override;
-  int GetLatency() const override;
+  int GetTailLength() const override { return LargestOverBands(&IFilter::GetTailLength); }
+  int GetLatency() const override { return LargestOverBands(&IFilter::GetLatency); }
 
   // With fewer streams than the configuration asks for, the output streams
   // that are there are cleared (and the block's end values applied).
@@ -268,6 +268,8 @@ class TMultibandFromFilterBase : public virtual IFilter {
   // An angular frequency held to crossover k's bounds.
   double BoundOmega(int crossover, double omega) const;
   double ParamDefault(int index) const;
+  // The largest answer of the band filters (0 for none).
+  int LargestOverBands(int (IFilter::*get)() const) const;
   // Loads crossover k's frequency and ramp from the variations: the ramp
   // order (0 without variations).
   int LoadRamp(int crossover, const IConstFilterPropertiesVariations* variations);
@@ -845,23 +847,13 @@ void TMultibandFromFilterBase<BandFilter>::Reset() {
 }
 
 template <class BandFilter>
-int TMultibandFromFilterBase<BandFilter>::GetTailLength() const {
-  int longest = 0;
+int TMultibandFromFilterBase<BandFilter>::LargestOverBands(int (IFilter::*get)() const) const {
+  int largest = 0;
   for (const BandFilter& band : m_bands) {
-    const int tail = band.GetTailLength();
-    if (tail > longest) longest = tail;
+    const int value = (band.*get)();
+    if (value > largest) largest = value;
   }
-  return longest;
-}
-
-template <class BandFilter>
-int TMultibandFromFilterBase<BandFilter>::GetLatency() const {
-  int longest = 0;
-  for (const BandFilter& band : m_bands) {
-    const int latency = band.GetLatency();
-    if (latency > longest) longest = latency;
-  }
-  return longest;
+  return largest;
 }
 
 template <class BandFilter>
