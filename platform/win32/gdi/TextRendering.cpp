@@ -25,7 +25,6 @@ class CoverageMask {
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   uint8_t* Row(int y) { return reinterpret_cast<uint8_t*>(m_words.data()) + size_t(y) * m_stride; }
-  uint8_t At(int x, int y) const { return reinterpret_cast<const uint8_t*>(m_words.data())[size_t(y) * m_stride + x]; }
   pixman_image_t* Image() {
     if (!m_image) m_image = pixman_image_create_bits(PIXMAN_a8, m_width, m_height, m_words.data(), m_stride);
     return m_image;
@@ -99,9 +98,11 @@ void Compose(Bitmap& surface, const Region32& area, COLORREF color, CoverageMask
   if (bits <= 8) {
     const uint32_t value = surface.Encode(color);
     for (int i = 0; i < count; ++i) {
-      for (int py = boxes[i].y1; py < boxes[i].y2; ++py)
+      for (int py = boxes[i].y1; py < boxes[i].y2; ++py) {
+        const uint8_t* coverage = mask.Row(py - y) - x;
         for (int px = boxes[i].x1; px < boxes[i].x2; ++px)
-          if (mask.At(px - x, py - y) >= 128) surface.Write(px, py, value);
+          if (coverage[px] >= 128) surface.Write(px, py, value);
+      }
     }
     return;
   }
@@ -109,11 +110,18 @@ void Compose(Bitmap& surface, const Region32& area, COLORREF color, CoverageMask
   // alpha bytes are set afterwards: 0 where the mask touched, as they were
   // elsewhere.
   std::vector<uint8_t> alpha;
-  const auto alphaByte = [&](int px, int py) -> uint8_t& { return surface.Row(py)[size_t(px) * 4 + 3]; };
   if (bits == 32) {
-    for (int i = 0; i < count; ++i)
-      for (int py = boxes[i].y1; py < boxes[i].y2; ++py)
-        for (int px = boxes[i].x1; px < boxes[i].x2; ++px) alpha.push_back(alphaByte(px, py));
+    size_t pixels = 0;
+    for (int i = 0; i < count; ++i) pixels += size_t(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
+    alpha.resize(pixels);
+    uint8_t* saved = alpha.data();
+    for (int i = 0; i < count; ++i) {
+      const int x1 = boxes[i].x1, x2 = boxes[i].x2;
+      for (int py = boxes[i].y1; py < boxes[i].y2; ++py) {
+        const uint8_t* row = surface.Row(py) + 3;
+        for (int px = x1; px < x2; ++px) *saved++ = row[size_t(px) * 4];
+      }
+    }
   }
   const pixman_format_code_t format = bits == 32 ? PIXMAN_x8r8g8b8 : pixman_image_get_format(surface.Image());
   pixman_image_t* view = pixman_image_create_bits(format, surface.Width(), surface.Height(),
@@ -131,11 +139,15 @@ void Compose(Bitmap& surface, const Region32& area, COLORREF color, CoverageMask
   if (solid) pixman_image_unref(solid);
   if (view) pixman_image_unref(view);
   if (bits == 32) {
-    size_t next = 0;
-    for (int i = 0; i < count; ++i)
-      for (int py = boxes[i].y1; py < boxes[i].y2; ++py)
-        for (int px = boxes[i].x1; px < boxes[i].x2; ++px, ++next)
-          alphaByte(px, py) = mask.At(px - x, py - y) ? 0 : alpha[next];
+    const uint8_t* saved = alpha.data();
+    for (int i = 0; i < count; ++i) {
+      const int x1 = boxes[i].x1, x2 = boxes[i].x2;
+      for (int py = boxes[i].y1; py < boxes[i].y2; ++py) {
+        uint8_t* row = surface.Row(py) + 3;
+        const uint8_t* coverage = mask.Row(py - y) - x;
+        for (int px = x1; px < x2; ++px, ++saved) row[size_t(px) * 4] = coverage[px] ? 0 : *saved;
+      }
+    }
   }
 }
 
