@@ -36,7 +36,8 @@ class CoverageMask {
     y0 = std::max<int64_t>(y0, 0);
     x1 = std::min<int64_t>(x1, m_width);
     y1 = std::min<int64_t>(y1, m_height);
-    for (int64_t y = y0; y < y1; ++y) std::fill(Row(int(y)) + x0, Row(int(y)) + std::max(x0, x1), uint8_t{255});
+    if (x0 >= x1) return;
+    for (int64_t y = y0; y < y1; ++y) std::fill(Row(int(y)) + x0, Row(int(y)) + x1, uint8_t{255});
   }
 
  private:
@@ -71,8 +72,8 @@ void PaintRun(CoverageMask& mask, int64_t originX, int64_t originY, const TextFo
     const int64_t r0 = std::max<int64_t>(0, -gy), r1 = std::min<int64_t>(glyph.rows, mask.Height() - gy);
     for (int64_t r = r0; r < r1; ++r) {
       const uint8_t* in = glyph.coverage.data() + size_t(r) * glyph.width;
-      uint8_t* out = mask.Row(int(gy + r)) + gx;
-      for (int64_t c = c0; c < c1; ++c) out[c] = static_cast<uint8_t>(std::min(255, out[c] + in[c]));
+      uint8_t* out = mask.Row(int(gy + r));
+      for (int64_t c = c0; c < c1; ++c) out[gx + c] = static_cast<uint8_t>(std::min(255, out[gx + c] + in[c]));
     }
   }
   const auto line = [&](int64_t from, int64_t to, int top, int thickness) {
