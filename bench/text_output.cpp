@@ -90,34 +90,31 @@ Pollux::Graphics::CFontDescription LabelFont() {
   return description;
 }
 
-void BM_TextOut(benchmark::State& state) {
+// Draws every label per iteration: draw(dc, label, its position). Each label
+// selects its font first, as a drawing surface does.
+template <class Draw>
+void DrawLabels(benchmark::State& state, Draw draw) {
   Target target;
   Pollux::Graphics::CSharedFont font(Pollux::Graphics::GetFontManager(), LabelFont());
   const std::vector<std::string>& labels = Labels();
   for (auto _ : state) {
     for (int i = 0; i < kLabels; ++i) {
-      // Each label selects its font, as a drawing surface does.
       SelectObject(target.dc, font.GetHandle());
-      const POINT at = LabelPosition(i);
-      TextOutA(target.dc, at.x, at.y, labels[i].data(), 20);
+      draw(target.dc, labels[i], LabelPosition(i));
     }
   }
   Bench::SetItemsPerIteration(state, kLabels);
 }
 
+void BM_TextOut(benchmark::State& state) {
+  DrawLabels(state, [](HDC dc, const std::string& label, POINT at) { TextOutA(dc, at.x, at.y, label.data(), 20); });
+}
+
 void BM_DrawText(benchmark::State& state) {
-  Target target;
-  Pollux::Graphics::CSharedFont font(Pollux::Graphics::GetFontManager(), LabelFont());
-  const std::vector<std::string>& labels = Labels();
-  for (auto _ : state) {
-    for (int i = 0; i < kLabels; ++i) {
-      SelectObject(target.dc, font.GetHandle());
-      const POINT at = LabelPosition(i);
-      RECT rect{at.x, at.y, at.x + kWidth / kColumns, at.y + kRowHeight};
-      DrawTextA(target.dc, labels[i].data(), 20, &rect, DT_SINGLELINE | DT_VCENTER);
-    }
-  }
-  Bench::SetItemsPerIteration(state, kLabels);
+  DrawLabels(state, [](HDC dc, const std::string& label, POINT at) {
+    RECT rect{at.x, at.y, at.x + kWidth / kColumns, at.y + kRowHeight};
+    DrawTextA(dc, label.data(), 20, &rect, DT_SINGLELINE | DT_VCENTER);
+  });
 }
 
 void BM_FreeTypeFloor(benchmark::State& state) {

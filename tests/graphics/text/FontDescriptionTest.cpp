@@ -1,6 +1,7 @@
 #include "graphics/text/FontDescription.h"
 
 #include "core/events/CallCommand.h"
+#include "tests/graphics/text/support/FontTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 using Pollux::Graphics::CFontDescription;
 using Pollux::Graphics::CFontDescriptionEqual;
 using Pollux::Graphics::CFontDescriptionHash;
+using FontTest::Described;
 
 namespace {
 
@@ -29,13 +31,6 @@ class ChangeCounter {
   CFontDescription& m_description;
   Pollux::Core::TCallCommand<std::function<void()>> m_command;
 };
-
-CFontDescription Described(const char* face, int height) {
-  CFontDescription description;
-  description.SetFaceName(face);
-  description.SetHeight(height);
-  return description;
-}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "graphics/text/Font.h"
 
-#include "testdriver/Gdi.h"
+#include "tests/graphics/text/support/FontTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,10 @@ using Pollux::Graphics::CFontDescription;
 using Pollux::Graphics::CreateNativeFont;
 using Pollux::Graphics::IFont;
 using Pollux::Graphics::ReadNativeFont;
-using Win32TestDriver::CountGdiObjects;
-using Win32TestDriver::GdiObjectKind;
+using FontTest::LiveFonts;
+using FontTest::Read;
 
 namespace {
-
-int LiveFonts() { return CountGdiObjects(GdiObjectKind::Font); }
-
-LOGFONTA Read(HFONT font) {
-  LOGFONTA logFont;
-  std::memset(&logFont, 0, sizeof logFont);
-  EXPECT_EQ(GetObjectA(font, sizeof logFont, &logFont), 60);
-  return logFont;
-}
 
 // The native font of a description, as GDI keeps it.
 LOGFONTA NativeOf(const CFontDescription& description) {

@@ -1,7 +1,7 @@
 #include "graphics/text/DefaultFont.h"
 #include "graphics/text/SharedFont.h"
 
-#include "testdriver/Gdi.h"
+#include "tests/graphics/text/support/FontTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,9 @@ using Pollux::Graphics::CFontDescription;
 using Pollux::Graphics::CFontManager;
 using Pollux::Graphics::CSharedFont;
 using Pollux::Graphics::IFont;
-using Win32TestDriver::CountGdiObjects;
-using Win32TestDriver::GdiObjectKind;
-
-namespace {
-
-int LiveFonts() { return CountGdiObjects(GdiObjectKind::Font); }
-
-bool IsFont(HFONT font) { return GetObjectA(font, 0, nullptr) == 60; }
-
-CFontDescription Described(const char* face, int height) {
-  CFontDescription description;
-  description.SetFaceName(face);
-  description.SetHeight(height);
-  return description;
-}
-
-}  // namespace
+using FontTest::Described;
+using FontTest::IsFont;
+using FontTest::LiveFonts;
 
 TEST(SharedFont, EqualDescriptionsShareOneNativeFontUntilTheLastGoes) {
   CFontManager cache;
