@@ -92,7 +92,9 @@ TEST(DrawText, AmpersandUnderlinesTheNextCharacterUnlessNoPrefix) {
     bool acrossF = true;
     for (int x = 0; x < prefixed.width; ++x) {
       const bool differs = prefixed.Pixel32(x, y) != plain.Pixel32(x, y);
-      if (differs) EXPECT_TRUE(x >= 4 && x < 4 + f) << x << "," << y;
+      if (differs) {
+        EXPECT_TRUE(x >= 4 && x < 4 + f) << x << "," << y;
+      }
       if (x >= 4 && x < 4 + f) acrossF = acrossF && differs && prefixed.Pixel32(x, y) == 0x00FFFFFFu;
     }
     underlined = underlined || acrossF;

@@ -72,7 +72,9 @@ TEST(TextOut, LeavesAlphaZeroOnTouchedPixelsAndKeepsTheRest) {
   EXPECT_TRUE(values.count(0x00FFFFFFu));
   EXPECT_GT(values.size(), 5u);
   for (uint32_t value : values) {
-    if (value != kOpaqueBlue) EXPECT_EQ(value >> 24, 0u) << std::hex << value;
+    if (value != kOpaqueBlue) {
+      EXPECT_EQ(value >> 24, 0u) << std::hex << value;
+    }
   }
   // Quality 0 and ClearType draw grey levels too.
   EXPECT_GT(DrawnValues(DEFAULT_QUALITY).size(), 5u);
