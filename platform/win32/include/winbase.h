@@ -45,6 +45,12 @@ ULONGLONG GetTickCount64();
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 
+// ---- Arithmetic -----------------------------------------------------------
+
+// a * b / c in 64 bits, rounded to the nearest integer (halves away from
+// zero); -1 when c is 0 or the result leaves 32 bits.
+int MulDiv(int a, int b, int c);
+
 // ---- Critical sections ----------------------------------------------------
 
 // Re-entrant: the owner may enter again and leaves as often as it entered.

@@ -7,6 +7,7 @@
 
 #include <libloaderapi.h>
 #include <windef.h>
+#include <wingdi.h>
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
@@ -163,6 +164,50 @@ int WINAPI ReleaseDC(HWND window, HDC dc);
 // Fills left to right - 1 and top to bottom - 1 (logical coordinates) with
 // the brush; a rectangle with right <= left or bottom <= top fills nothing.
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// Formatted text (GDI, platform/README.md): lines break at "\n" and "\r\n"
+// unless DT_SINGLELINE; DT_WORDBREAK breaks at spaces, a word wider than the
+// rectangle staying whole on its own line; '&' underlines the next character
+// and "&&" shows one '&' unless DT_NOPREFIX; vertical alignment acts on
+// single-line text only; output is clipped to the rectangle. DT_CALCRECT
+// draws nothing and sets right to the widest line and bottom to the text's
+// height. Answers the text's height (with DT_VCENTER or DT_BOTTOM: from the
+// rectangle's top to the text's bottom).
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+
+// System metrics for text: the non-client metrics with their fonts (the
+// message font is "Segoe UI" at -12 px) and the dialog base units (8, 16).
+#define SPI_GETNONCLIENTMETRICS 0x0029
+typedef struct tagNONCLIENTMETRICSA {
+  UINT cbSize;  // 340
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONTA lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONTA lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONTA lfMenuFont;
+  LOGFONTA lfStatusFont;
+  LOGFONTA lfMessageFont;
+} NONCLIENTMETRICSA, *PNONCLIENTMETRICSA, *LPNONCLIENTMETRICSA;
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT parameter, PVOID data, UINT update);
+LONG WINAPI GetDialogBaseUnits(void);
 
 // Window timers.
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
