@@ -28,10 +28,11 @@ CScrollControlView::Geometry CScrollControlView::Measure() {
 }
 
 void CScrollControlView::SetScrollTarget(CItemListView* target, int16_t axis) {
-  if (target_ != nullptr && target_ != target) target_->ForgetScrollControl(this);
+  if (target_ != nullptr) target_->ForgetScrollControl(this);
   target_ = target;
   axis_ = axis;
   if (target_ == nullptr) return;
+  target_->SetScrollControl(axis, this);
   const Geometry geometry = Measure();
   if (geometry.Fits()) {
     pageCount_ = 1;

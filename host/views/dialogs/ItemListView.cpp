@@ -69,7 +69,7 @@ class AppliedBackPattern {
 
 CItemListView::~CItemListView() {
   for (CScrollControlView* control : {horizontalScroll_, verticalScroll_})
-    if (control != nullptr && control->GetScrollTarget() == this) control->SetScrollTarget(nullptr, control->GetAxis());
+    if (control != nullptr) control->SetScrollTarget(nullptr, control->GetAxis());
 }
 
 void CItemListView::OpenTree() {
@@ -203,25 +203,27 @@ CPlugInView* CItemListView::CreatePictureItemView(const DialogItemRecord& item) 
 }
 
 void CItemListView::Attach() {
-  BindScrollControl(horizontalScroll_, horizontalScrollId_, CScrollControlView::kHorizontal);
-  BindScrollControl(verticalScroll_, verticalScrollId_, CScrollControlView::kVertical);
+  BindScrollControl(horizontalScrollId_, CScrollControlView::kHorizontal);
+  BindScrollControl(verticalScrollId_, CScrollControlView::kVertical);
   CCustomView::Attach();
 }
 
-void CItemListView::BindScrollControl(CScrollControlView*& control, OSType id, int16_t axis) {
-  auto* found = dynamic_cast<CScrollControlView*>(FindViewUpwards(parent_, id));
-  if (found == nullptr) return;
-  control = found;
-  found->SetScrollTarget(this, axis);
+void CItemListView::BindScrollControl(OSType id, int16_t axis) {
+  if (auto* found = dynamic_cast<CScrollControlView*>(FindViewUpwards(parent_, id))) found->SetScrollTarget(this, axis);
 }
 
 void CItemListView::Detach() {
-  for (CScrollControlView** control : {&horizontalScroll_, &verticalScroll_}) {
-    CScrollControlView* bound = *control;
-    *control = nullptr;
-    if (bound != nullptr && bound->GetScrollTarget() == this) bound->SetScrollTarget(nullptr, bound->GetAxis());
-  }
+  for (CScrollControlView* control : {horizontalScroll_, verticalScroll_})
+    if (control != nullptr) control->SetScrollTarget(nullptr, control->GetAxis());
+  horizontalScroll_ = verticalScroll_ = nullptr;
   CCustomView::Detach();
+}
+
+void CItemListView::SetScrollControl(int16_t axis, CScrollControlView* control) {
+  CScrollControlView*& slot = axis == CScrollControlView::kVertical ? verticalScroll_ : horizontalScroll_;
+  if (slot != nullptr && slot != control && slot->GetScrollTarget() == this)
+    slot->SetScrollTarget(nullptr, axis);  // leaves the slot through ForgetScrollControl
+  slot = control;
 }
 
 void CItemListView::ForgetScrollControl(CScrollControlView* control) {

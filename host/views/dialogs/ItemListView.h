@@ -56,8 +56,11 @@ class CItemListView : public CCustomView {
   void SetItemListId(int16_t id) { itemListId_ = id; }
   int16_t GetItemListId() const { return itemListId_; }
   OSType GetScrollControlId(int16_t axis) const;
+  // The scroll controls bound to this list: each keeps itself here as it
+  // binds (releasing one bound before on that axis) and leaves as it unbinds
+  // or goes away; the list releases them when it goes.
   CScrollControlView* GetScrollControl(int16_t axis) const;
-  // Called by a scroll control that goes away while bound to this list.
+  void SetScrollControl(int16_t axis, CScrollControlView* control);
   void ForgetScrollControl(CScrollControlView* control);
 
   // FindView(id) in the start view, then in each of its parents up to the
@@ -75,7 +78,7 @@ class CItemListView : public CCustomView {
 
  private:
   CPlugInView* CreateItemView(const DialogItemRecord& item);
-  void BindScrollControl(CScrollControlView*& control, OSType id, int16_t axis);
+  void BindScrollControl(OSType id, int16_t axis);
 
   int16_t itemListId_ = -1;
   OSType horizontalScrollId_ = kNoId;
