@@ -125,6 +125,14 @@ void CControlEditor::BindControl(CControlView* view) {
   control_ = view;
 }
 
+bool CControlEditor::ReadTrackedPointer(Point* pointer, bool noTracking) {
+  HostCall(DigiExt::GetMouse, pointer);
+  if (!noTracking || !HostCall(DigiExt::PtInRect, *pointer, &frame_)) return true;
+  Rect visible;
+  GetVisibleRect(&visible);
+  return HostCall(DigiExt::PtInRect, *pointer, &visible) != 0;
+}
+
 CControlView* CControlEditor::FindOrCreateControlView(CPlugInView* view, OSType id) {
   if (MeansNoControl(id) || view == nullptr) return nullptr;
   CPlugInView* topmost = view;

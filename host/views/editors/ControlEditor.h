@@ -79,6 +79,12 @@ class CControlEditor : public CCustomView {
   // when the topmost view has no sub-view, none is made.
   static CControlView* FindOrCreateControlView(CPlugInView* view, OSType id);
 
+ protected:
+  // Reads the pointer for an editor's tracking loop; false when the loop is
+  // to stop: for a click that is not tracked (noTracking), at a pointer
+  // inside the frame but outside the editor's visible part.
+  bool ReadTrackedPointer(Point* pointer, bool noTracking);
+
  private:
   OSType controlId_ = kNoId;
   CControlView* control_ = nullptr;

@@ -16,8 +16,6 @@ constexpr double kSweep = 0.8;
 constexpr int16_t kFaceInset = 4;
 constexpr int16_t kNeedleInset = 8;
 
-bool Inside(Point point, const Rect& rect) { return HostCall(DigiExt::PtInRect, point, &rect) != 0; }
-
 bool Same(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
 Rect Inset(const Rect& rect, int16_t by) {
@@ -194,12 +192,7 @@ void CDialControlEditor::TrackMouse(EventRecord* event, bool noTracking) {
   SetHilite(true);
   while (HostCall(DigiExt::StillDown)) {
     Point pointer{0, 0};
-    HostCall(DigiExt::GetMouse, &pointer);
-    if (noTracking && Inside(pointer, frame_)) {
-      Rect visible;
-      GetVisibleRect(&visible);
-      if (!Inside(pointer, visible)) break;
-    }
+    if (!ReadTrackedPointer(&pointer, noTracking)) break;
     if (CControlView* control = GetControlView()) control->Idle(nullptr);
     if (HostCall(DigiExt::EqualPoints, pointer, last)) continue;
     const int32_t value = ComputeValueFromPoint(pointer, lastValue);

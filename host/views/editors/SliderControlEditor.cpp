@@ -173,12 +173,7 @@ void CSliderControlEditor::TrackMouse(EventRecord* event, bool noTracking) {
   if (knob_ != nullptr) knob_->SetHilite(true);
   while (HostCall(DigiExt::StillDown)) {
     Point pointer{0, 0};
-    HostCall(DigiExt::GetMouse, &pointer);
-    if (noTracking && Inside(pointer, frame_)) {
-      Rect visible;
-      GetVisibleRect(&visible);
-      if (!Inside(pointer, visible)) break;
-    }
+    if (!ReadTrackedPointer(&pointer, noTracking)) break;
     int32_t delta = vertical ? start.v - pointer.v : pointer.h - start.h;  // up or right is more
     if (reversed_) delta = -delta;
     const int32_t value = IntToControlValue(startPosition + delta, 0, travel);

@@ -1,5 +1,6 @@
 #include "host/views/editors/ControlEditor.h"
 
+#include "host/library/module/LibraryVersion.h"
 #include "host/views/controls/ControlView.h"
 #include "host/views/editors/SliderControlEditor.h"
 #include "tests/host/views/support/TestEditors.h"
@@ -215,4 +216,17 @@ TEST_F(ControlEditors, TheDescriptionNamesTheControlByItsCodeAlone) {
     EXPECT_EQ(Describe(text, &described), nullptr) << text;
     EXPECT_FALSE(described) << text;
   }
+}
+
+TEST_F(ControlEditors, TheLibrarysFactoriesMakeDefaultViews) {
+  std::unique_ptr<CControlView> control(CreateControlView());
+  std::unique_ptr<CControlEditor> editor(CreateControlEditor());
+  std::unique_ptr<CSliderControlEditor> slider(CreateSliderControlEditor());
+  EXPECT_EQ(typeid(*control), typeid(CControlView));
+  EXPECT_EQ(typeid(*editor), typeid(CControlEditor));
+  EXPECT_EQ(typeid(*slider), typeid(CSliderControlEditor));
+  EXPECT_EQ(control->GetValue(), INT32_MIN);
+  EXPECT_EQ(control->GetNumSteps(), 1);
+  EXPECT_EQ(editor->GetControlId(), Code("NONE"));
+  EXPECT_FALSE(slider->IsReversed());
 }

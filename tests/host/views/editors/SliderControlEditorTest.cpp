@@ -122,6 +122,21 @@ TEST_F(Sliders, DraggingTheKnobMovesTheValueWithThePointer) {
   EXPECT_EQ(slider->GetValue(), 0);
 }
 
+TEST_F(Sliders, AClickThatIsNotTrackedStopsWhereTheSliderIsHidden) {
+  CPlugInView parent;
+  parent.SetSize(R(0, 0, 20, 60));  // shows the slider's (10, 10, 20, 60) only
+  auto* slider = new CSliderControlEditor;
+  slider->SetSize(kHorizontal);
+  slider->SetEnabled(true);
+  parent.AddSubView(slider, false);
+  slider->Open();
+  EventRecord click = MouseEvent(55, 15);
+  click.message = CPlugInView::kSyntheticClickMarker;
+  HostTestDriver::SetMousePath({At(58, 15), At(65, 25), At(90, 15)});
+  slider->Click(&click);
+  EXPECT_EQ(slider->GetValue(), IntToControlValue(46, 0, 85));  // the first move only
+}
+
 TEST_F(Sliders, ANewValueOfTheControlMovesTheKnob) {
   auto slider = Slider(kHorizontal);
   CControlView control;
