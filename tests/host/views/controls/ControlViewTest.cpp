@@ -144,6 +144,11 @@ TEST_F(ControlValueViews, ADescriptionGivesNameStepsInitialValueAndAnOptionalDef
   ASSERT_NE(marked, nullptr);
   EXPECT_EQ(static_cast<CControlView*>(marked.get())->GetValue(), 41);
 
+  CControlView reader;
+  EXPECT_EQ(DescriptionError(reader, "!ProcessControl(('pc01')(\"Mix\" 2 0 0 9))"), DAEErrorCode::kCheckFailed);
+  EXPECT_EQ(DescriptionError(reader, "!ProcessControl(('pc01')(\"Mix\" 2))"), DAEErrorCode::kNullPointer);
+  EXPECT_EQ(DescriptionError(reader, "!ProcessControl(('pc01'))"), DAEErrorCode::kNullPointer);
+
   // A fifth element, an element of the wrong kind, a missing one: no view.
   for (std::string settings : {"(\"Mix\" 2 0 0 9)", "(\"Mix\" 2 \"0\")", "(\"Mix\" 2)", "(3 2 0)"}) {
     bool described = true;

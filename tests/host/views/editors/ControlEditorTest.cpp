@@ -207,6 +207,12 @@ TEST_F(ControlEditors, TheDescriptionNamesTheControlByItsCodeAlone) {
   EXPECT_EQ(static_cast<CControlEditor*>(slider.get())->GetControlId(), Code("ctl1"));
   EXPECT_EQ(slider->GetId(), Code("sl01"));
 
+  CControlEditor reader;
+  EXPECT_EQ(DescriptionError(reader, "!Slider(('sl01')(5))"), DAEErrorCode::kCheckFailed);
+  EXPECT_EQ(DescriptionError(reader, "!Slider(('sl01')('ctl1' 'ctl2'))"), DAEErrorCode::kCheckFailed);
+  EXPECT_EQ(DescriptionError(reader, "!Slider(('sl01')())"), DAEErrorCode::kNullPointer);
+  EXPECT_EQ(DescriptionError(reader, "!Slider(('sl01'))"), DAEErrorCode::kNullPointer);
+
   // A number for the code, a second code, no code, no list: the reader deletes
   // the half-made view (the fixture checks every pattern share came back).
   for (const std::string& text :
