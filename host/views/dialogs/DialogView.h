@@ -1,20 +1,20 @@
-// The library's default process view: sized from a dialog template resource
-// ('DLOG') of the plug-in's resource file, painted with its own background
-// pattern. The template names the item list the view is built from; the items
-// are made by the item-list view.
+// The library's default process view: an item-list view sized from a dialog
+// template resource ('DLOG') of the plug-in's resource file, which also names
+// its item list, and painted with its own background pattern.
 #pragma once
 
-#include "host/views/tree/CustomView.h"
+#include "host/views/dialogs/ItemListView.h"
 
 #include <cstdint>
 
-class CDialogView : public CCustomView {
+class CDialogView : public CItemListView {
  public:
   CDialogView() = default;
   ~CDialogView() override;
 
   // Reads the template: frame (0, 0, height, width), disabled so that clicks
-  // reach the items, the item list id. A missing template is CDAEError -7053.
+  // reach the items, the item list id; then the items are built. A missing
+  // template is CDAEError -7053, one too short for its fields -7400.
   void OpenTree() override;
   // With a port, loads the background pattern once.
   void SetPort(GrafPtr port) override;
@@ -26,10 +26,7 @@ class CDialogView : public CCustomView {
   virtual int16_t GetBackPatternId() { return backPatternId_; }
   virtual void SetBackPatternId(int16_t id) { backPatternId_ = id; }
 
-  int16_t GetItemListId() const { return itemListId_; }
-
  private:
-  int16_t itemListId_ = -1;
   int16_t dialogId_ = 1;
   int16_t backPatternId_ = 1000;
   PixPatHandle backPattern_ = nullptr;

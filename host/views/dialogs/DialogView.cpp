@@ -1,4 +1,4 @@
-#include "host/views/tree/DialogView.h"
+#include "host/views/dialogs/DialogView.h"
 
 #include "host/library/errors/DAEError.h"
 #include "host/library/resources/PlugInResourceFile.h"
@@ -43,10 +43,10 @@ void CDialogView::OpenTree() {
   SetSize(
       Rect{0, 0, static_cast<int16_t>(bounds.bottom - bounds.top), static_cast<int16_t>(bounds.right - bounds.left)});
   SetEnabled(false);
-  itemListId_ = ReadShort(bytes + kItemListIdOffset);
+  SetItemListId(ReadShort(bytes + kItemListIdOffset));
   HostCall(DigiExt::UnlockBlock, resource);
   HostCall(DigiExt::FreeBlock, resource);
-  CCustomView::OpenTree();
+  CItemListView::OpenTree();
 }
 
 void CDialogView::SetPort(GrafPtr port) {
@@ -60,5 +60,5 @@ void CDialogView::SetPort(GrafPtr port) {
     }
     HostCall(DigiExt::SetPort, previous);
   }
-  CCustomView::SetPort(port);
+  CItemListView::SetPort(port);
 }
