@@ -1,6 +1,6 @@
 // Windows: creation with its messages, destruction of whole trees, window data.
-#include "UserState.h"
-#include "WindowClassLookup.h"
+#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/WindowClassLookup.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "UserState.h"
+#include "platform/win32/user/UserState.h"
 
 #include "testdriver/Clock.h"
 

@@ -1,7 +1,7 @@
 // Window timers: due times on the stand-in's clock; WM_TIMER is made when the
 // owning thread reads its queue and a timer is due (one per timer, however
 // many periods were missed).
-#include "UserState.h"
+#include "platform/win32/user/UserState.h"
 
 #include "testdriver/Clock.h"
 

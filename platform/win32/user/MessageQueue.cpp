@@ -3,7 +3,7 @@
 // A thread's queue yields, in this order: messages sent from other threads
 // (run inside the reading call, never returned), posted messages in FIFO
 // order, WM_QUIT once the posted messages are gone, then due window timers.
-#include "UserState.h"
+#include "platform/win32/user/UserState.h"
 
 #include "testdriver/Clock.h"
 
