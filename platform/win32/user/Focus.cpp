@@ -61,26 +61,21 @@ bool DisabledOnTheWayUpLocked(Window* window) {
   return false;
 }
 
+// Whether the calling thread's focus, or the capture, is window or lies below it.
+bool HeldInside(HWND window, bool focus) {
+  UserLock lock(User().mutex);
+  const HWND held = focus ? CurrentQueueLocked().focus : User().capture;
+  return held && IsSelfOrDescendantLocked(window, held);
+}
+
 }  // namespace
 
 void RemoveFocusFrom(HWND window) {
-  bool inside = false;
-  {
-    UserLock lock(User().mutex);
-    const HWND focus = CurrentQueueLocked().focus;
-    inside = focus && IsSelfOrDescendantLocked(window, focus);
-  }
-  if (inside) MoveFocus(nullptr);
+  if (HeldInside(window, true)) MoveFocus(nullptr);
 }
 
 void RemoveCaptureFrom(HWND window) {
-  bool inside = false;
-  {
-    UserLock lock(User().mutex);
-    const HWND capture = User().capture;
-    inside = capture && IsSelfOrDescendantLocked(window, capture);
-  }
-  if (inside) MoveCapture(nullptr);
+  if (HeldInside(window, false)) MoveCapture(nullptr);
 }
 
 void PassActivationOn(HWND window) {
@@ -181,11 +176,8 @@ BOOL WINAPI SetForegroundWindow(HWND window) {
   bool activate = false;
   {
     UserLock lock(User().mutex);
-    Window* found = FindWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    Window* found = FindWindowOrFailLocked(window);
+    if (!found) return FALSE;
     User().foreground = window;
     activate = found->queue->threadId == GetCurrentThreadId();
   }
@@ -195,11 +187,8 @@ BOOL WINAPI SetForegroundWindow(HWND window) {
 
 HWND WINAPI GetLastActivePopup(HWND window) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
   Window* popup = FindWindowLocked(found->lastActivePopup);
   if (!popup || popup->destroying) return window;
   // Only a window that window still owns, directly or through its owners.

@@ -91,11 +91,8 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   if (!window) {
     queue = &CurrentQueueLocked();
   } else {
-    Window* found = FindWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    Window* found = FindWindowOrFailLocked(window);
+    if (!found) return FALSE;
     queue = found->queue;
   }
   queue->posted.push_back(MSG{window, message, wParam, lParam, MessageTime(), POINT{0, 0}});
@@ -105,11 +102,8 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return 0;
   if (found->queue->threadId == GetCurrentThreadId()) {
     lock.unlock();
     return CallProcedure(window, message, wParam, lParam);

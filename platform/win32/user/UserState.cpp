@@ -70,12 +70,15 @@ Window* FindWindowLocked(HWND window) {
   return found == user.windows.end() ? nullptr : found->second.get();
 }
 
-Window* FindOwnWindowLocked(HWND window) {
+Window* FindWindowOrFailLocked(HWND window) {
   Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  if (!found) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return found;
+}
+
+Window* FindOwnWindowLocked(HWND window) {
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
   if (found->queue->threadId != GetCurrentThreadId()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
@@ -146,15 +149,10 @@ LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 
-}  // namespace Win32StandIn
-
-namespace Win32StandIn {
-
 bool RunOnOwningThread(HWND window, const std::function<LRESULT()>& call, LRESULT* result, bool wait) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
+  Window* found = FindWindowOrFailLocked(window);
   if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     *result = 0;
     return true;
   }

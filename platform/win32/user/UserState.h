@@ -105,6 +105,8 @@ UserState& User();
 
 // The functions below expect the state's mutex to be held (lock).
 Window* FindWindowLocked(HWND window);
+// The same, setting ERROR_INVALID_WINDOW_HANDLE when there is no such window.
+Window* FindWindowOrFailLocked(HWND window);
 // The window, when it exists and belongs to the calling thread; otherwise
 // null, with ERROR_INVALID_WINDOW_HANDLE or ERROR_ACCESS_DENIED set.
 Window* FindOwnWindowLocked(HWND window);

@@ -18,11 +18,8 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   bool activate = false;
   {
     UserLock lock(User().mutex);
-    Window* found = FindWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    Window* found = FindWindowOrFailLocked(window);
+    if (!found) return FALSE;
     wasVisible = (found->style & WS_VISIBLE) != 0;
     if (command == SW_HIDE) {
       found->style &= ~static_cast<DWORD>(WS_VISIBLE);
@@ -57,11 +54,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
   }
   {
     UserLock lock(User().mutex);
-    Window* found = FindWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    Window* found = FindWindowOrFailLocked(window);
+    if (!found) return FALSE;
     const bool wasDisabled = (found->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
     if (enable) {
@@ -81,10 +75,7 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
 
 BOOL WINAPI IsWindowEnabled(HWND window) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
   return (found->style & WS_DISABLED) ? FALSE : TRUE;
 }

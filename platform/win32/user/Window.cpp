@@ -253,11 +253,8 @@ BOOL WINAPI IsWindow(HWND window) {
 
 HWND WINAPI GetParent(HWND window) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
   if (found->style & WS_CHILD) return found->parent;
   // A pop-up window answers its owner; other top-level windows have no parent.
   return (found->style & WS_POPUP) ? found->owner : nullptr;
@@ -265,11 +262,8 @@ HWND WINAPI GetParent(HWND window) {
 
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return 0;
   if (processId) *processId = 1;
   return found->queue->threadId;
 }

@@ -22,6 +22,20 @@ std::vector<std::pair<std::string, HANDLE>>::iterator FindProperty(Window& windo
                       [&key](const std::pair<std::string, HANDLE>& p) { return strcasecmp(p.first.c_str(), key.c_str()) == 0; });
 }
 
+// The value of a property (null when there is none), taken off the window
+// when remove is set.
+HANDLE ReadProperty(HWND window, LPCSTR name, bool remove) {
+  if (!name) return nullptr;
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
+  auto existing = FindProperty(*found, PropertyKey(name));
+  if (existing == found->properties.end()) return nullptr;
+  HANDLE data = existing->second;
+  if (remove) found->properties.erase(existing);
+  return data;
+}
+
 }  // namespace
 }  // namespace Win32StandIn
 
@@ -29,11 +43,8 @@ using namespace Win32StandIn;
 
 LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return 0;
   switch (index) {
     case GWLP_USERDATA:
       return found->userData;
@@ -51,11 +62,8 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return 0;
   LONG_PTR previous = 0;
   switch (index) {
     case GWLP_USERDATA:
@@ -96,11 +104,8 @@ BOOL WINAPI SetPropA(HWND window, LPCSTR name, HANDLE data) {
     return FALSE;
   }
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
   const std::string key = PropertyKey(name);
   auto existing = FindProperty(*found, key);
   if (existing != found->properties.end()) {
@@ -111,40 +116,14 @@ BOOL WINAPI SetPropA(HWND window, LPCSTR name, HANDLE data) {
   return TRUE;
 }
 
-HANDLE WINAPI GetPropA(HWND window, LPCSTR name) {
-  if (!name) return nullptr;
-  UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  auto existing = FindProperty(*found, PropertyKey(name));
-  return existing != found->properties.end() ? existing->second : nullptr;
-}
+HANDLE WINAPI GetPropA(HWND window, LPCSTR name) { return ReadProperty(window, name, false); }
 
-HANDLE WINAPI RemovePropA(HWND window, LPCSTR name) {
-  if (!name) return nullptr;
-  UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  auto existing = FindProperty(*found, PropertyKey(name));
-  if (existing == found->properties.end()) return nullptr;
-  HANDLE data = existing->second;
-  found->properties.erase(existing);
-  return data;
-}
+HANDLE WINAPI RemovePropA(HWND window, LPCSTR name) { return ReadProperty(window, name, true); }
 
 BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
   if (!(found->exStyle & WS_EX_LAYERED) || (flags & ~static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -158,11 +137,8 @@ BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DW
 
 BOOL WINAPI GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
   if (!(found->exStyle & WS_EX_LAYERED) || !found->layered) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

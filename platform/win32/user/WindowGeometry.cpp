@@ -11,26 +11,29 @@ namespace {
 constexpr UINT kOfferedPositionFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
                                        SWP_NOCOPYBITS | SWP_NOOWNERZORDER | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
 
-Window* FindOrFail(HWND window) {
-  Window* found = FindWindowLocked(window);
-  if (!found) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return found;
+// Runs read on the window under the lock; FALSE for a null output or a
+// window that does not exist.
+template <class Read>
+BOOL ReadWindow(HWND window, const void* output, Read read) {
+  if (!output) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
+  read(*found);
+  return TRUE;
 }
 
 // Moves a point by the client origin of window on the screen (sign +1) or
 // back (sign -1).
 BOOL ConvertPoint(HWND window, LPPOINT point, int sign) {
-  if (!point) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  UserLock lock(User().mutex);
-  Window* found = FindOrFail(window);
-  if (!found) return FALSE;
-  const POINT origin = ClientOriginOnScreenLocked(*found);
-  point->x = ClampToLong(int64_t{point->x} + sign * int64_t{origin.x});
-  point->y = ClampToLong(int64_t{point->y} + sign * int64_t{origin.y});
-  return TRUE;
+  return ReadWindow(window, point, [point, sign](const Window& found) {
+    const POINT origin = ClientOriginOnScreenLocked(found);
+    point->x = ClampToLong(int64_t{point->x} + sign * int64_t{origin.x});
+    point->y = ClampToLong(int64_t{point->y} + sign * int64_t{origin.y});
+  });
 }
 
 }  // namespace
@@ -39,32 +42,20 @@ BOOL ConvertPoint(HWND window, LPPOINT point, int sign) {
 using namespace Win32StandIn;
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
-  if (!rect) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  UserLock lock(User().mutex);
-  Window* found = FindOrFail(window);
-  if (!found) return FALSE;
-  const POINT origin = WindowOriginOnScreenLocked(*found);
-  rect->left = origin.x;
-  rect->top = origin.y;
-  rect->right = ClampToLong(int64_t{origin.x} + found->rect.right - found->rect.left);
-  rect->bottom = ClampToLong(int64_t{origin.y} + found->rect.bottom - found->rect.top);
-  return TRUE;
+  return ReadWindow(window, rect, [rect](const Window& found) {
+    const POINT origin = WindowOriginOnScreenLocked(found);
+    rect->left = origin.x;
+    rect->top = origin.y;
+    rect->right = ClampToLong(int64_t{origin.x} + found.rect.right - found.rect.left);
+    rect->bottom = ClampToLong(int64_t{origin.y} + found.rect.bottom - found.rect.top);
+  });
 }
 
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
-  if (!rect) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  UserLock lock(User().mutex);
-  Window* found = FindOrFail(window);
-  if (!found) return FALSE;
-  const RECT client = ClientAreaLocked(*found);
-  *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
-  return TRUE;
+  return ReadWindow(window, rect, [rect](const Window& found) {
+    const RECT client = ClientAreaLocked(found);
+    *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
+  });
 }
 
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) { return ConvertPoint(window, point, 1); }
@@ -131,7 +122,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
   RECT client{};
   {
     UserLock lock(User().mutex);
-    Window* found = FindOrFail(window);
+    Window* found = FindWindowOrFailLocked(window);
     if (!found) return FALSE;
     if (!(flags & SWP_NOZORDER) && !RestackLocked(*found, after)) return FALSE;
     const RECT clientBefore = ClientAreaLocked(*found);

@@ -31,11 +31,8 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerP
 
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
   auto& timers = found->queue->timers;
   auto existing = std::find_if(timers.begin(), timers.end(),
                                [&](const WindowTimer& t) { return t.window == window && t.id == id; });

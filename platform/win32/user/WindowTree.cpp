@@ -95,11 +95,8 @@ using namespace Win32StandIn;
 
 HWND WINAPI GetWindow(HWND window, UINT command) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
   if (command == GW_CHILD) return found->children.empty() ? nullptr : found->children.front();
   if (command == GW_OWNER) return found->owner;
   const std::vector<HWND>& list = SiblingsLocked(*found);
