@@ -1,7 +1,7 @@
 // Window timers: due times on the stand-in's clock; WM_TIMER is made when the
 // owning thread reads its queue and a timer is due (one per timer, however
 // many periods were missed).
-#include "UserState.h"
+#include "platform/win32/user/UserState.h"
 
 #include "testdriver/Clock.h"
 
@@ -31,11 +31,8 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerP
 
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
   auto& timers = found->queue->timers;
   auto existing = std::find_if(timers.begin(), timers.end(),
                                [&](const WindowTimer& t) { return t.window == window && t.id == id; });

@@ -1,6 +1,6 @@
 // Window classes: registered per (name, instance); names compare without case.
-#include "UserState.h"
-#include "WindowClassLookup.h"
+#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/WindowClassLookup.h"
 
 #include <strings.h>
 

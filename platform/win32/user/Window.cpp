@@ -1,6 +1,7 @@
-// Windows: creation with its messages, destruction of whole trees, window data.
-#include "UserState.h"
-#include "WindowClassLookup.h"
+// Windows: creation with its messages, destruction of whole trees.
+#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/WindowClassLookup.h"
+#include "platform/win32/user/WindowFrame.h"
 
 #include <algorithm>
 
@@ -69,14 +70,19 @@ void RemoveWindow(HWND window) {
   UserLock lock(user.mutex);
   Window* found = FindWindowLocked(window);
   if (!found) return;
-  if (Window* parent = FindWindowLocked(found->parent)) {
-    auto& siblings = parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
-  }
+  UnlinkLocked(*found);
+  OrphanChildrenLocked(*found);
   for (auto& entry : user.windows) {
     if (entry.second->owner == window) entry.second->owner = nullptr;
   }
-  PurgeWindowLocked(*found->queue, window);
+  // A window procedure may have handed focus or activation to a window on its
+  // way out; they go with it, without messages.
+  MessageQueue& queue = *found->queue;
+  if (queue.focus == window) queue.focus = nullptr;
+  if (queue.active == window) queue.active = nullptr;
+  if (user.capture == window) user.capture = nullptr;
+  if (user.foreground == window) user.foreground = nullptr;
+  PurgeWindowLocked(queue, window);
   --found->windowClass->windows;
   user.windows.erase(reinterpret_cast<uintptr_t>(window));
 }
@@ -95,6 +101,26 @@ void SendNcDestroy(const DestroyNode& node) {
   RemoveWindow(node.window);
 }
 
+// CW_USEDEFAULT: a top-level window takes the default place (x decides for
+// both coordinates, as on Windows) and the default outer size (the width
+// decides for both); a child takes 0.
+void ResolveDefaults(bool child, int& x, int& y, int& width, int& height) {
+  if (x == CW_USEDEFAULT) {
+    x = child ? 0 : kDefaultX;
+    y = child ? 0 : kDefaultY;
+  } else if (y == CW_USEDEFAULT) {
+    y = child ? 0 : kDefaultY;
+  }
+  if (width == CW_USEDEFAULT) {
+    width = child ? 0 : kDefaultWidth;
+    height = child ? 0 : kDefaultHeight;
+  } else if (height == CW_USEDEFAULT) {
+    height = child ? 0 : kDefaultHeight;
+  }
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+}
+
 }  // namespace
 }  // namespace Win32StandIn
 
@@ -104,6 +130,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   UserState& user = User();
   HWND handle = nullptr;
+  const bool child = (style & WS_CHILD) != 0;
+  ResolveDefaults(child, x, y, width, height);
   {
     UserLock lock(user.mutex);
     WindowClass* windowClass = FindClassLocked(className, instance, false);
@@ -118,7 +146,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
       }
-    } else if (style & WS_CHILD) {
+    } else if (child) {
       SetLastError(ERROR_TLW_WITH_WSCHILD);
       return nullptr;
     }
@@ -127,20 +155,26 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->handle = handle;
     window->windowClass = windowClass;
     window->procedure = windowClass->data.lpfnWndProc;
-    window->style = style;
+    // Shown only once created, as on Windows.
+    window->style = style & ~static_cast<DWORD>(WS_VISIBLE);
     window->exStyle = exStyle;
     window->instance = instance;
     window->menu = menu;
-    window->rect = RECT{x, y, x + width, y + height};
+    window->rect = RECT{x, y, ClampToLong(int64_t{x} + width), ClampToLong(int64_t{y} + height)};
+    window->text = windowName ? windowName : "";
     window->queue = &CurrentQueueLocked();
-    if (style & WS_CHILD) {
-      window->parent = parent;
+    Window& created = *window;
+    user.windows.emplace(reinterpret_cast<uintptr_t>(handle), std::move(window));
+    if (child) {
+      // A new child goes to the bottom, so that siblings list in creation order.
+      created.parent = parent;
       parentWindow->children.push_back(handle);
     } else {
-      window->owner = parent;
+      // An owner is always a top-level window.
+      created.owner = parent ? RootLocked(parentWindow)->handle : nullptr;
+      InsertAtTopLocked(created);
     }
     ++windowClass->windows;
-    user.windows.emplace(reinterpret_cast<uintptr_t>(handle), std::move(window));
   }
 
   CREATESTRUCTA create{};
@@ -172,9 +206,18 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     DestroyWindow(handle);
     return nullptr;
   }
-  if (!IsWindow(handle)) return nullptr;
-  CallProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-  CallProcedure(handle, WM_MOVE, 0, MAKELPARAM(x, y));
+  RECT client{};
+  POINT origin{};
+  {
+    UserLock lock(user.mutex);
+    Window* window = FindWindowLocked(handle);
+    if (!window) return nullptr;
+    client = ClientAreaLocked(*window);
+    origin = ClientOriginInParentLocked(*window);
+  }
+  CallProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  CallProcedure(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  if ((style & WS_VISIBLE) && IsWindow(handle)) ShowWindow(handle, SW_SHOW);
   return IsWindow(handle) ? handle : nullptr;
 }
 
@@ -192,6 +235,10 @@ BOOL WINAPI DestroyWindow(HWND window) {
       if (entry.second->owner == window) owned.push_back(entry.second->handle);
     }
   }
+  // The tree gives up the focus, the capture and the activation first.
+  RemoveFocusFrom(window);
+  RemoveCaptureFrom(window);
+  PassActivationOn(window);
   // Owned windows go first, each as a whole.
   for (HWND each : owned) DestroyOnOwningThread(each);
   const DestroyNode tree = SendDestroy(window);
@@ -206,11 +253,8 @@ BOOL WINAPI IsWindow(HWND window) {
 
 HWND WINAPI GetParent(HWND window) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
   if (found->style & WS_CHILD) return found->parent;
   // A pop-up window answers its owner; other top-level windows have no parent.
   return (found->style & WS_POPUP) ? found->owner : nullptr;
@@ -218,82 +262,8 @@ HWND WINAPI GetParent(HWND window) {
 
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return 0;
   if (processId) *processId = 1;
   return found->queue->threadId;
-}
-
-LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index) {
-  UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  switch (index) {
-    case GWLP_USERDATA:
-      return found->userData;
-    case GWLP_WNDPROC:
-      return reinterpret_cast<LONG_PTR>(found->procedure);
-    case GWL_STYLE:
-      return static_cast<LONG_PTR>(static_cast<LONG>(found->style));
-    case GWL_EXSTYLE:
-      return static_cast<LONG_PTR>(static_cast<LONG>(found->exStyle));
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-  }
-}
-
-LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
-  UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  LONG_PTR previous = 0;
-  switch (index) {
-    case GWLP_USERDATA:
-      previous = found->userData;
-      found->userData = value;
-      break;
-    case GWLP_WNDPROC:
-      if (!value) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-      }
-      previous = reinterpret_cast<LONG_PTR>(found->procedure);
-      found->procedure = reinterpret_cast<WNDPROC>(value);
-      break;
-    case GWL_STYLE:
-      previous = static_cast<LONG>(found->style);
-      found->style = static_cast<DWORD>(value);
-      break;
-    case GWL_EXSTYLE:
-      previous = static_cast<LONG>(found->exStyle);
-      found->exStyle = static_cast<DWORD>(value);
-      break;
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-  }
-  return previous;
-}
-
-LRESULT WINAPI DefWindowProcA(HWND, UINT message, WPARAM, LPARAM) {
-  switch (message) {
-    case WM_NCCREATE:
-      return TRUE;
-    default:
-      return 0;
-  }
-}
-
-LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return procedure ? procedure(window, message, wParam, lParam) : 0;
 }

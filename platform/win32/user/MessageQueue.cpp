@@ -3,7 +3,7 @@
 // A thread's queue yields, in this order: messages sent from other threads
 // (run inside the reading call, never returned), posted messages in FIFO
 // order, WM_QUIT once the posted messages are gone, then due window timers.
-#include "UserState.h"
+#include "platform/win32/user/UserState.h"
 
 #include "testdriver/Clock.h"
 
@@ -91,11 +91,8 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   if (!window) {
     queue = &CurrentQueueLocked();
   } else {
-    Window* found = FindWindowLocked(window);
-    if (!found) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    Window* found = FindWindowOrFailLocked(window);
+    if (!found) return FALSE;
     queue = found->queue;
   }
   queue->posted.push_back(MSG{window, message, wParam, lParam, MessageTime(), POINT{0, 0}});
@@ -105,11 +102,8 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return 0;
   if (found->queue->threadId == GetCurrentThreadId()) {
     lock.unlock();
     return CallProcedure(window, message, wParam, lParam);

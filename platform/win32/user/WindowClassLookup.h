@@ -1,7 +1,7 @@
 // Finding a registered window class by name or atom.
 #pragma once
 
-#include "UserState.h"
+#include "platform/win32/user/UserState.h"
 
 namespace Win32StandIn {
 

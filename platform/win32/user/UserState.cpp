@@ -1,4 +1,4 @@
-#include "UserState.h"
+#include "platform/win32/user/UserState.h"
 
 #include "testdriver/Clock.h"
 
@@ -19,13 +19,10 @@ void RetireQueue(MessageQueue& queue) {
   }
   for (HWND handle : gone) {
     Window* window = FindWindowLocked(handle);
-    if (Window* parent = FindWindowLocked(window->parent)) {
-      auto& siblings = parent->children;
-      siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
-    }
-    for (HWND child : window->children) {
-      if (Window* orphan = FindWindowLocked(child)) orphan->parent = nullptr;
-    }
+    UnlinkLocked(*window);
+    OrphanChildrenLocked(*window);
+    if (user.capture == handle) user.capture = nullptr;
+    if (user.foreground == handle) user.foreground = nullptr;
     --window->windowClass->windows;
     user.windows.erase(reinterpret_cast<uintptr_t>(handle));
   }
@@ -36,7 +33,7 @@ void RetireQueue(MessageQueue& queue) {
   for (auto& sent : queue.sent) {
     sent->result = 0;
     sent->done = true;
-    sent->sender->wake.notify_all();
+    if (sent->sender) sent->sender->wake.notify_all();
   }
   queue.sent.clear();
   user.queues.erase(queue.threadId);
@@ -73,12 +70,15 @@ Window* FindWindowLocked(HWND window) {
   return found == user.windows.end() ? nullptr : found->second.get();
 }
 
-Window* FindOwnWindowLocked(HWND window) {
+Window* FindWindowOrFailLocked(HWND window) {
   Window* found = FindWindowLocked(window);
-  if (!found) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  if (!found) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return found;
+}
+
+Window* FindOwnWindowLocked(HWND window) {
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
   if (found->queue->threadId != GetCurrentThreadId()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
@@ -104,7 +104,7 @@ bool ServeOneSentLocked(UserLock& lock, MessageQueue& queue) {
   lock.lock();
   sent->result = result;
   sent->done = true;
-  sent->sender->wake.notify_all();
+  if (sent->sender) sent->sender->wake.notify_all();
   return true;
 }
 
@@ -119,6 +119,13 @@ LRESULT SendToQueueLocked(UserLock& lock, MessageQueue& target, std::function<LR
     if (!ServeOneSentLocked(lock, self)) self.wake.wait(lock);
   }
   return sent->result;
+}
+
+void HandToQueueLocked(MessageQueue& target, std::function<LRESULT()> call) {
+  auto sent = std::make_shared<SentMessage>();
+  sent->call = std::move(call);
+  target.sent.push_back(sent);
+  target.wake.notify_all();
 }
 
 void PurgeWindowLocked(MessageQueue& queue, HWND window) {
@@ -140,6 +147,23 @@ LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     procedure = found->procedure;
   }
   return procedure ? procedure(window, message, wParam, lParam) : 0;
+}
+
+bool RunOnOwningThread(HWND window, const std::function<LRESULT()>& call, LRESULT* result, bool wait) {
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) {
+    *result = 0;
+    return true;
+  }
+  if (found->queue->threadId == GetCurrentThreadId()) return false;
+  if (wait) {
+    *result = SendToQueueLocked(lock, *found->queue, call);
+  } else {
+    HandToQueueLocked(*found->queue, call);
+    *result = TRUE;
+  }
+  return true;
 }
 
 }  // namespace Win32StandIn
