@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dsp/valuetext/LogPositionMapper.h"
+#include "tests/dsp/support/MultibandWorkout.h"
 #include "tests/dsp/support/ParamText.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 #include "tests/support/AllocationCounter.h"
@@ -30,7 +31,6 @@ const double kRate = 44100.0;
 enum { kBypass = 0, kMute = 1, kSolo = 2 };
 int Switch(int band, int which) { return band * 9 + 1 + which; }
 int BandParam(int band, int param) { return band * 9 + 4 + param; }
-int Freq(int crossover) { return crossover * 9 + 8; }
 
 double dB(double x) { return 20.0 * std::log10(x); }
 
@@ -329,60 +329,21 @@ TEST(StereoMBMixer, ACloneHasTheSameDescriptionAndStateOfItsOwn) {
 // and silent stretches, updating and syncing the outputs every 1,024
 // samples, allocates nothing.
 TEST(StereoMBMixer, ProcessingAllocatesNothingAfterTheFirstSync) {
-  const int block = 64;
-  CFixture f(block);
-  CBlockVariations variations(f.mixer);
-  variations.SetStart(0, 7.0);
-  CFilterProperties values;
-  CopyFilterProperties(values, f.mixer);
-  values.GetParamsValues().SetValue(0, 7.0);
-  auto change = [&](int index, double value) {
-    values.ClearChanges();
-    values.GetParamsValues().SetValue(index, value);
-    values.GetChanges(kParamsGroup).GetAt(index)->SetDirty();
-    f.mixer.UpdateInputs(values);
-    variations.SetStart(index, value);
+  CStereoMBMixer mixer;
+  TestSupport::InitializeFilter(mixer, TestSupport::CMultibandWorkout::kBlock);
+  TestSupport::CMultibandWorkout workout(mixer);
+  workout.extraChanges = [&workout](int n) {
+    const bool first = n % 800 < 400;
+    if (n % 400 == 90) workout.Change(CStereoMBMixer::kAnalysisParam, first ? 0.0 : 1.0);
+    if (n % 400 == 110) workout.Change(CStereoMBMixer::kSpreadParam, first ? -50.0 : 0.0);
   };
-  CChannelBuffers in(2, block), out(2, block);
-  for (int i = 0; i < block; ++i) in.At(0, i) = float(std::sin(0.05 * i)), in.At(1, i) = float(std::cos(0.3 * i));
-  CEmptyStreams silence(2, block);
-  f.mixer.Process(MakeBlock(&in.Streams(), &out.Streams(), block));
-  f.mixer.UpdateOutputs();
-  f.mixer.SyncOutputs();
-
+  double gain = 0.0;
+  workout.extraRamps = [&gain](CBlockVariations& variations) {
+    gain = gain > 6.0 ? -6.0 : gain + 1.0;
+    variations.Change(BandParam(3, CStereoMixerChannel::kGainParam), gain);
+    variations.Change(CStereoMBMixer::kGainParam, -gain);
+  };
   TestSupport::CAllocationCounter counter;
-  double freq = 400.0, gain = 0.0;
-  for (int n = 0; n < 10000; ++n) {
-    switch (n % 400) {
-      case 10: change(0, 3.0); break;
-      case 20: change(0, 7.0); break;
-      case 30: change(Switch(2, kMute), 1.0); break;
-      case 40: change(Switch(4, kSolo), 1.0); break;
-      case 50: change(Switch(2, kMute), 0.0); break;
-      case 60: change(Switch(4, kSolo), 0.0); break;
-      case 70: change(Switch(5, kBypass), double(n % 800 == 70)); break;
-      case 80: change(CStereoMBMixer::kAnalysisParam, double(n % 800 != 80)); break;
-      case 90: change(CStereoMBMixer::kSpreadParam, n % 800 == 90 ? -50.0 : 0.0); break;
-      default: break;
-    }
-    if (n % 400 >= 200 && n % 400 < 300) {
-      f.mixer.ProcessSilentInput(MakeBlock(&silence, &out.Streams(), block));
-    } else if (n % 7 == 0) {
-      freq = freq > 1000.0 ? 300.0 : freq * 1.1;
-      gain = gain > 6.0 ? -6.0 : gain + 1.0;
-      variations.Change(Freq(1), freq);
-      variations.Change(BandParam(3, CStereoMixerChannel::kGainParam), gain);
-      variations.Change(CStereoMBMixer::kGainParam, -gain);
-      f.mixer.Process(MakeBlock(&in.Streams(), &out.Streams(), block, &variations.Prepare(block)));
-      variations.Flip();
-    } else {
-      f.mixer.Process(MakeBlock(&in.Streams(), &out.Streams(), block));
-    }
-    if (n % (1024 / block) == 0) {
-      f.mixer.UpdateOutputs();
-      f.mixer.SyncOutputs();
-    }
-  }
-  f.mixer.Reset();
+  workout.Run(10000);
   EXPECT_EQ(counter.GetCount(), 0);
 }
