@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp/multiband/StereoMixerMultiband.h"
+#include "dsp/multiband/StereoMBMixer.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 
 using namespace Pollux::Audio::DSP;
@@ -22,17 +22,7 @@ typedef TMBMixerCore<CStereoMixerChannel> CCore;
 
 // The mixer's setup: per band the channel's gain curve, totals of its left
 // and right gains; 20 ... 22000 Hz, 16 slopes, default 4, 7 bands.
-CMultibandCoreSetup MixerSetup() {
-  CMultibandCoreSetup setup;
-  setup.perBandCurves = {0};
-  setup.globalCurves = {1, 2};
-  setup.multiband.minFrequency = 20.0;
-  setup.multiband.maxFrequency = 22000.0;
-  setup.multiband.maxSlope = 16;
-  setup.multiband.defaultSlope = 4;
-  setup.multiband.bandCount = 7;
-  return setup;
-}
+CMultibandCoreSetup MixerSetup() { return PluginsFilters::CStereoMBMixer::CoreSetup(); }
 
 // Value positions with the channel's four parameters.
 enum { kBypass = 0, kMute = 1, kSolo = 2 };
@@ -51,14 +41,7 @@ struct CFixture {
   // Syncs; the positions flagged, flags cleared.
   std::set<int> Sync() {
     core.SyncOutputs();
-    std::set<int> flagged;
-    auto& flags = core.GetOutputCurvesDirty();
-    for (int i = 0; i < flags.GetCount(); ++i) {
-      if (!flags.GetAt(i)->IsDirty()) continue;
-      flagged.insert(i);
-      flags.GetAt(i)->ClearDirty();
-    }
-    return flagged;
+    return TestSupport::TakeDirtyCurves(core);
   }
 
   CCore core;
@@ -177,7 +160,9 @@ TEST(MBMixerCore, SilencedAndInactiveBandsReadTheFloorUntilTheNextChange) {
   f.values.Set(Switch(3, kSolo), 1.0);
   f.Sync();
   for (int band = 0; band < 7; ++band) {
-    if (band != 3) EXPECT_EQ(f.Curve(2 + band, 2800.0), -200.0) << band;
+    if (band != 3) {
+      EXPECT_EQ(f.Curve(2 + band, 2800.0), -200.0) << band;
+    }
   }
   EXPECT_EQ(f.Curve(5, 2800.0), soloed);
   EXPECT_EQ(f.Curve(0, 2800.0), soloed);

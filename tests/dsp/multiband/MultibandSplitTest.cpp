@@ -57,22 +57,15 @@ double dB(double x) { return 20.0 * std::log10(x); }
 
 // A 7-band multiband at 44.1 kHz with its defaults, its input values and
 // blocks of a stereo tone (the right channel a quarter period later).
-struct CFixture {
-  explicit CFixture(int blockSize = 512) : multiband(MixerSetup()), values(multiband), block(blockSize) {
+struct CFixture : TestSupport::CStereoTone {
+  explicit CFixture(int blockSize = 512) : CStereoTone(blockSize), multiband(MixerSetup()), values(multiband) {
     TestSupport::InitializeFilter(multiband, blockSize);
     values.Set(0, 7.0);
   }
 
   // One block of the tone; the left output is appended to record when given.
   CChannelBuffers& Tone(double hz, double amplitude, std::vector<float>* record = nullptr) {
-    in = std::make_unique<CChannelBuffers>(2, block);
-    out = std::make_unique<CChannelBuffers>(2, block, -3.0f);
-    for (int i = 0; i < block; ++i, ++t) {
-      const double phase = 2.0 * M_PI * hz * double(t) / kRate;
-      in->At(0, i) = float(amplitude * std::sin(phase));
-      in->At(1, i) = float(amplitude * std::cos(phase));
-    }
-    multiband.Process(MakeBlock(&in->Streams(), &out->Streams(), block));
+    Run(multiband, hz, amplitude);
     if (record != nullptr) record->insert(record->end(), out->Channel(0).begin(), out->Channel(0).end());
     return *out;
   }
@@ -87,9 +80,6 @@ struct CFixture {
 
   CTestMultiband multiband;
   CInputValues values;
-  int block;
-  std::unique_ptr<CChannelBuffers> in, out;
-  long t = 0;
 };
 
 double Rms(const std::vector<float>& samples) {

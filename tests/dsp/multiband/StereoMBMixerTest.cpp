@@ -25,8 +25,6 @@ using TestSupport::ParamText;
 
 namespace {
 
-const double kRate = 44100.0;
-
 // Value positions of the core's rows.
 enum { kBypass = 0, kMute = 1, kSolo = 2 };
 int Switch(int band, int which) { return band * 9 + 1 + which; }
@@ -42,24 +40,14 @@ double Rms(const std::vector<float>& samples) {
 
 // A mixer at 44.1 kHz with all seven bands on, its input values, and blocks
 // of a stereo tone (the right channel a quarter period later).
-struct CFixture {
-  explicit CFixture(int blockSize = 512) : values(mixer), block(blockSize) {
+struct CFixture : TestSupport::CStereoTone {
+  explicit CFixture(int blockSize = 512) : CStereoTone(blockSize), values(mixer) {
     TestSupport::InitializeFilter(mixer, blockSize);
     values.Set(0, 7.0);
   }
 
-  // One block of the tone; its input and output.
-  CChannelBuffers& Tone(double hz, double amplitude) {
-    in = std::make_unique<CChannelBuffers>(2, block);
-    out = std::make_unique<CChannelBuffers>(2, block, -3.0f);
-    for (int i = 0; i < block; ++i, ++t) {
-      const double phase = 2.0 * M_PI * hz * double(t) / kRate;
-      in->At(0, i) = float(amplitude * std::sin(phase));
-      in->At(1, i) = float(amplitude * std::cos(phase));
-    }
-    mixer.Process(MakeBlock(&in->Streams(), &out->Streams(), block));
-    return *out;
-  }
+  // One block of the tone; its output (the input in `in`).
+  CChannelBuffers& Tone(double hz, double amplitude) { return Run(mixer, hz, amplitude); }
   double Curve(int position, double hz) const {
     return mixer.GetOutputCurvesValues().GetValue(position).Evaluate(hz);
   }
@@ -68,21 +56,11 @@ struct CFixture {
   std::set<int> Sync() {
     mixer.UpdateOutputs();
     mixer.SyncOutputs();
-    std::set<int> flagged;
-    auto& flags = mixer.GetOutputCurvesDirty();
-    for (int i = 0; i < flags.GetCount(); ++i) {
-      if (!flags.GetAt(i)->IsDirty()) continue;
-      flagged.insert(i);
-      flags.GetAt(i)->ClearDirty();
-    }
-    return flagged;
+    return TestSupport::TakeDirtyCurves(mixer);
   }
 
   CStereoMBMixer mixer;
   CInputValues values;
-  int block;
-  std::unique_ptr<CChannelBuffers> in, out;
-  long t = 0;
 };
 
 }  // namespace
