@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "core/serialization/DataStream.h"
+#include "core/system/CompilerHints.h"
 #include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
 #include "skin/attributes/VariableSubstitution.h"
@@ -62,6 +63,19 @@ Core::CCharString Concat(const char* a, const char* b, const char* c = nullptr) 
   text.Append(b, false);
   text.Append(c, false);
   return text;
+}
+
+// Messages of the element dispatch, built out of line (see DispatchStart).
+POLLUX_NOINLINE void LogJoined(Core::IMessageLog* log, int type, const char* a, const char* b,
+                               const char* c = nullptr) {
+  log->AddMessage(type, Concat(a, b, c).GetCString(), 0);
+}
+
+POLLUX_NOINLINE void LogNestingTooDeep(Core::IMessageLog* log, const char* name, int limit) {
+  Core::CCharString message;
+  message.Format("%s: templates and REPEAT bodies replayed inside one another are nested more than %d deep.", name,
+                 limit);
+  log->AddMessage(Core::IMessageLog::kError, message.GetCString(), 0);
 }
 
 }  // namespace
@@ -369,6 +383,16 @@ bool CSkinParser::ConsumeReplayBudget() {
   return false;
 }
 
+bool CSkinParser::CanNestReplay(const char* name) {
+  if (m_replayNesting < kMaxReplayNesting) return true;
+  LogNestingTooDeep(m_log, name, kMaxReplayNesting);
+  return false;
+}
+
+// The dispatch below recurses once for each replay nested in another:
+// everything a frame does not need while the replay runs (messages, copies of
+// names) is done in functions of its own, so that each frame stays small.
+
 bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& attributes) {
   if (name == nullptr) return false;
   bool result = true;
@@ -376,16 +400,7 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
     m_repeatTemplates.RecordStartElement(name, attributes);
     result = !m_repeatTemplates.IsDropping();
   } else if (m_defineMode) {
-    ++m_depth;
-    if (m_startHandlers.Find(name) != nullptr) {
-      Log(Core::IMessageLog::kError,
-          Concat(name, ": you cannot redefine reserved elements. Please choose another name for your definition")
-              .GetCString());
-      result = false;
-    } else {
-      SubstituteAttributeVariables(m_variables, attributes, '$');
-      m_defines.Define(name, attributes);
-    }
+    result = DispatchDefinition(name, attributes);
   } else if (m_templateMode) {
     m_templates.RecordStartElement(name, attributes);
     result = !m_templates.IsDropping();
@@ -399,25 +414,37 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
   return result;
 }
 
-bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes) {
-  if (m_rootElementName.GetLength() > 0) {
-    if (!m_rootElementSeen) {
-      m_rootElementSeen = true;
-      if (!m_rootElementName.EqualsText(name)) {
-        Log(Core::IMessageLog::kError,
-            Concat("Invalid file: root element must be '", m_rootElementName.GetCString(), "'").GetCString());
-        return false;
-      }
-    } else if (m_rootElementName.EqualsText(name)) {
-      Log(Core::IMessageLog::kError,
-          Concat("Invalid file: '", m_rootElementName.GetCString(), "' is reserved for root element").GetCString());
-      return false;
-    }
+POLLUX_NOINLINE bool CSkinParser::DispatchDefinition(const char* name, Containers::INamedAttributes& attributes) {
+  ++m_depth;
+  if (m_startHandlers.Find(name) != nullptr) {
+    LogJoined(m_log, Core::IMessageLog::kError, name,
+              ": you cannot redefine reserved elements. Please choose another name for your definition");
+    return false;
   }
+  SubstituteAttributeVariables(m_variables, attributes, '$');
+  m_defines.Define(name, attributes);
+  return true;
+}
+
+POLLUX_NOINLINE bool CSkinParser::AcceptRootElement(const char* name) {
+  if (!m_rootElementSeen) {
+    m_rootElementSeen = true;
+    if (m_rootElementName.EqualsText(name)) return true;
+    LogJoined(m_log, Core::IMessageLog::kError, "Invalid file: root element must be '", m_rootElementName.GetCString(),
+              "'");
+    return false;
+  }
+  if (!m_rootElementName.EqualsText(name)) return true;
+  LogJoined(m_log, Core::IMessageLog::kError, "Invalid file: '", m_rootElementName.GetCString(),
+            "' is reserved for root element");
+  return false;
+}
+
+bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes) {
+  if (m_rootElementName.GetLength() > 0 && !AcceptRootElement(name)) return false;
 
   if (const char* baseType = m_defines.Apply(name, attributes)) {
-    const Core::CCharString base(baseType);  // the definition may change during the dispatch
-    DispatchStart(base.GetCString(), attributes);
+    DispatchDefinedStart(baseType, attributes);
     return true;
   }
 
@@ -426,21 +453,7 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   // An element named after a template is replaced by the template's body;
   // its end resumes a replay that stopped at the content marker.
   if (CTemplateRootNode* found = m_templates.GetTemplates().Find(name)) {
-    if (found->GetInstantiationCount() >= kMaxTemplateRecursion || m_replayNesting >= kMaxTemplateRecursion) {
-      Log(Core::IMessageLog::kWarning,
-          Concat("Recursion detected: '", name, " has been recursively instantiated more than 256 times.")
-              .GetCString());
-      m_templateInstances.emplace_back(nullptr);
-      return false;
-    }
-    ++m_depth;
-    ++m_replayNesting;
-    IParsedTemplateInstance* instance = found->Instantiate(attributes, *this);
-    --m_replayNesting;
-    --m_depth;
-    RemoveExpiredLocalVariables();
-    m_templateInstances.emplace_back(instance);
-    return true;
+    return InstantiateTemplate(*found, name, attributes);
   }
 
   if (m_contentRecorder) {
@@ -450,8 +463,39 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   }
 
   ++m_depth;
-  if (std::unique_ptr<StartCommand>* handler = m_startHandlers.Find(name)) return (*handler)->Execute(attributes);
-  Log(Core::IMessageLog::kInfo, Concat("Skipping '", name, "': unknown tag").GetCString());
+  if (StartCommand* handler = FindStartHandler(name)) return handler->Execute(attributes);
+  LogJoined(m_log, Core::IMessageLog::kInfo, "Skipping '", name, "': unknown tag");
+  return true;
+}
+
+POLLUX_NOINLINE CSkinParser::StartCommand* CSkinParser::FindStartHandler(const char* name) {
+  std::unique_ptr<StartCommand>* handler = m_startHandlers.Find(name);
+  return handler != nullptr ? handler->get() : nullptr;
+}
+
+POLLUX_NOINLINE void CSkinParser::DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes) {
+  const Core::CCharString base(baseType);  // the definition may change during the dispatch
+  DispatchStart(base.GetCString(), attributes);
+}
+
+bool CSkinParser::InstantiateTemplate(CTemplateRootNode& found, const char* name,
+                                      Containers::INamedAttributes& attributes) {
+  if (found.GetInstantiationCount() >= kMaxTemplateRecursion) {
+    LogJoined(m_log, Core::IMessageLog::kWarning, "Recursion detected: '", name,
+              " has been recursively instantiated more than 256 times.");
+    PushTemplateInstance(nullptr);
+    return false;
+  }
+  if (!CanNestReplay(name)) {
+    PushTemplateInstance(nullptr);
+    return false;
+  }
+  ++m_depth;
+  ++m_replayNesting;
+  PushTemplateInstance(found.Instantiate(attributes, *this));
+  --m_replayNesting;
+  --m_depth;
+  RemoveExpiredLocalVariables();
   return true;
 }
 
@@ -466,34 +510,52 @@ bool CSkinParser::DispatchEnd(const char* name) {
              (std::strcmp(name, "TEMPLATE") != 0 || m_templates.GetNestedCount() > 0)) {
     m_templates.RecordEndElement(name);
   } else if (!m_defineMode && !m_undefineMode && (baseType = m_defines.GetBaseType(name)) != nullptr) {
-    const Core::CCharString base(baseType);
-    DispatchEnd(base.GetCString());
+    DispatchDefinedEnd(baseType);
   } else if (m_templates.GetTemplates().Find(name) != nullptr) {
-    if (!m_templateInstances.empty()) {
-      std::unique_ptr<IParsedTemplateInstance> instance(std::move(m_templateInstances.back()));
-      m_templateInstances.pop_back();
-      if (instance) {
-        if (m_replayNesting >= kMaxTemplateRecursion) {
-          Log(Core::IMessageLog::kWarning,
-              Concat("Recursion detected: '", name, " has been recursively instantiated more than 256 times.")
-                  .GetCString());
-          result = false;
-        } else {
-          ++m_replayNesting;
-          instance->Resume();
-          --m_replayNesting;
-        }
-      }
-    }
+    result = ResumeTemplateInstance(name);
   } else if (m_contentRecorder && m_recorderNesting > 0) {
     --m_recorderNesting;
     m_contentRecorder->RecordEndElement(name);
   } else {
-    if (std::unique_ptr<EndCommand>* handler = m_endHandlers.Find(name)) result = (*handler)->Execute();
+    if (EndCommand* handler = FindEndHandler(name)) result = handler->Execute();
     --m_depth;
     RemoveExpiredLocalVariables();
   }
   m_success = m_success && result;
+  return result;
+}
+
+POLLUX_NOINLINE CSkinParser::EndCommand* CSkinParser::FindEndHandler(const char* name) {
+  std::unique_ptr<EndCommand>* handler = m_endHandlers.Find(name);
+  return handler != nullptr ? handler->get() : nullptr;
+}
+
+POLLUX_NOINLINE void CSkinParser::DispatchDefinedEnd(const char* baseType) {
+  const Core::CCharString base(baseType);
+  DispatchEnd(base.GetCString());
+}
+
+POLLUX_NOINLINE void CSkinParser::PushTemplateInstance(IParsedTemplateInstance* instance) {
+  m_templateInstances.emplace_back(instance);
+}
+
+POLLUX_NOINLINE IParsedTemplateInstance* CSkinParser::PopTemplateInstance() {
+  if (m_templateInstances.empty()) return nullptr;
+  IParsedTemplateInstance* const instance = m_templateInstances.back().release();
+  m_templateInstances.pop_back();
+  return instance;
+}
+
+bool CSkinParser::ResumeTemplateInstance(const char* name) {
+  IParsedTemplateInstance* const instance = PopTemplateInstance();
+  if (instance == nullptr) return true;
+  bool result = CanNestReplay(name);
+  if (result) {
+    ++m_replayNesting;
+    instance->Resume();
+    --m_replayNesting;
+  }
+  delete instance;
   return result;
 }
 

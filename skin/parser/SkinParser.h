@@ -11,7 +11,8 @@
 // platform's file calls and handed to Xerces as memory, external DTDs and
 // entities are never loaded, entity expansion is bounded, includes may not
 // cycle and nest at most kMaxIncludeDepth deep, and one parse run replays at
-// most the replay budget of template and REPEAT elements.
+// most the replay budget of template and REPEAT elements, nested at most
+// kMaxReplayNesting deep.
 //
 // A parser is used by one thread at a time; separate parsers may run on
 // separate threads at once.
@@ -48,7 +49,13 @@ class CSkinParser : public virtual IParserElementHandler {
   using StartCommand = Core::TIArgReturnCommand<bool, const IConstNamedAttributes&>;
   using EndCommand = Core::TIReturnCommand<bool>;
 
+  // Instantiations of one template in progress inside one another.
   static const int kMaxTemplateRecursion = 256;
+  // Replays in progress inside one another, of any template, their resumes
+  // and REPEAT iterations together: each costs a few frames of stack, and a
+  // parse may run on a thread with a 1 MiB stack. Above twice the per-template
+  // limit, so that a cycle of two templates ends by that limit.
+  static const int kMaxReplayNesting = 512;
   static const int kMaxIncludeDepth = 32;
   // Far beyond any skin, and small enough that a hostile one is stopped
   // within a fraction of a second.
@@ -172,12 +179,29 @@ class CSkinParser : public virtual IParserElementHandler {
   bool ParseBuffer(const char* bytes, size_t size, const char* identifier);
   void OnReaderStartElement(const char* name, Containers::INamedAttributes& attributes);
   void OnReaderProblem(int type, const char* format, int line, const char* message);
+  // Element dispatch. A replay recurses through DispatchStart, DispatchNormalStart,
+  // InstantiateTemplate, DispatchEnd and ResumeTemplateInstance; the rest is
+  // kept out of their frames.
   bool DispatchStart(const char* name, Containers::INamedAttributes& attributes);
   bool DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes);
+  bool DispatchDefinition(const char* name, Containers::INamedAttributes& attributes);
+  bool AcceptRootElement(const char* name);
+  void DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes);
+  bool InstantiateTemplate(CTemplateRootNode& found, const char* name, Containers::INamedAttributes& attributes);
+  StartCommand* FindStartHandler(const char* name);
   bool DispatchEnd(const char* name);
+  EndCommand* FindEndHandler(const char* name);
+  void DispatchDefinedEnd(const char* baseType);
+  bool ResumeTemplateInstance(const char* name);
+  void PushTemplateInstance(IParsedTemplateInstance* instance);
+  // The top of the template instance stack, removed; null when empty.
+  IParsedTemplateInstance* PopTemplateInstance();
   // Counts one replayed element or REPEAT iteration against the budget;
   // false once the run has been stopped.
   bool ConsumeReplayBudget();
+  // False, with the error logged against name, when one more replay would
+  // nest deeper than kMaxReplayNesting.
+  bool CanNestReplay(const char* name);
   void Log(int type, const char* text) { m_log->AddMessage(type, text, 0); }
 
   // Preprocessor handlers.
@@ -194,6 +218,9 @@ class CSkinParser : public virtual IParserElementHandler {
   bool OnLocalVariable(const IConstNamedAttributes& attributes);
   bool OnRepeatStart(const IConstNamedAttributes& attributes);
   bool OnRepeatEnd();
+  class CRepeatReplay;
+  // Ends the REPEAT recording: its replay, or null without a body.
+  CRepeatReplay* TakeRepeat();
   bool OnScript(const IConstNamedAttributes& attributes);
   void RemoveExpiredLocalVariables();
   void ResetRepeatState();
@@ -231,7 +258,7 @@ class CSkinParser : public virtual IParserElementHandler {
   std::vector<std::unique_ptr<IParsedTemplateInstance>> m_templateInstances;  // entries may be null
   std::vector<LocalVariable> m_localVariables;
   int m_depth = 0;
-  int m_replayNesting = 0;  // template replays and resumes in progress, nested
+  int m_replayNesting = 0;  // instantiations, resumes and REPEAT iterations in progress, nested
   IScriptEngine* m_scriptEngine = nullptr;
   CPublicState m_publicState;
   bool m_inRun = false;
