@@ -346,6 +346,9 @@ void CAudioPluginInternalsBase::OnOutputRefreshRateChanged() {
   const double rate = m_staticSettings.GetDefaultSettings().GetOutputRefreshRate();
   m_ownOutputSync.SetRefreshRate(rate);
   if (DSP::IOutputDataSync* sync = m_filter->GetOutputDataSync()) sync->SetRefreshRate(rate);
+  // A provider may keep a second registration of the same command beside the
+  // first, and removing it later would then leave one behind.
+  m_refreshTimer->RemoveTimer(&m_refreshCommand, false);
   StartRefreshTimer();
 }
 

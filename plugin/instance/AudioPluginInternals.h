@@ -225,7 +225,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void OnDefaultInputCCSettingsChanged();
   void OnDefaultOutputCCSettingsChanged();
   void OnOutputRefreshRateChanged();
-  // (Re)registers the refresh timer at the global output refresh rate.
+  // Registers the refresh timer at the global output refresh rate.
   void StartRefreshTimer();
 
   DSP::IFilter* m_filter;
