@@ -10,7 +10,7 @@
 #include "core/serialization/MemDataObject.h"
 #include "core/system/FileSystem.h"
 #include "core/system/MemMessageLog.h"
-#include "skin/loading/PluginModelLoading.h"
+#include "plugin/binding/PluginModelLoading.h"
 #include "skin/loading/SkinModelFileLoading.h"
 
 namespace Pollux {

@@ -1,9 +1,9 @@
-#include "skin/loading/PluginModelLoading.h"
+#include "plugin/binding/PluginModelLoading.h"
 
 #include "core/system/MemMessageLog.h"
-#include "skin/binding/PluginModelBinding.h"
+#include "plugin/binding/PluginModelBinding.h"
 #include "skin/factory/SkinModelFactory.h"
-#include "skin/loading/PluginConstants.h"
+#include "plugin/binding/PluginConstants.h"
 #include "skin/mirroring/SkinModelMirroring.h"
 #include "skin/parser/SkinParser.h"
 

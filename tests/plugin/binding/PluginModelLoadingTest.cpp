@@ -1,4 +1,4 @@
-#include "skin/loading/PluginModelLoading.h"
+#include "plugin/binding/PluginModelLoading.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "datamodel/capture/CaptureParam.h"
 #include "dsp/descriptions/ProcessInfo.h"
 #include "dsp/descriptions/ProductInfo.h"
-#include "skin/loading/PluginConstants.h"
+#include "plugin/binding/PluginConstants.h"
 #include "skin/model/ObjectLookup.h"
 #include "testdriver/Paths.h"
-#include "tests/skin/support/PluginConnectionsFakes.h"
+#include "tests/plugin/support/PluginConnectionsFakes.h"
 #include "tests/support/ManualTimerProvider.h"
 
 using namespace Pollux;
