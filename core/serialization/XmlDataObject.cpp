@@ -33,6 +33,36 @@ void NormalizeLineEnds(std::string& text) {
   text.swap(normalized);
 }
 
+bool IsUtf8(const char* text) { return text == nullptr || CoreUtilities::IsWellFormedUtf8(text, std::strlen(text)); }
+
+// The parser turns a character reference into UTF-8 whatever its number, so
+// a reference to a surrogate or to a number past U+10FFFF decodes into bytes
+// that are not UTF-8 from a text that is. Every decoded text is checked too.
+bool DecodesToUtf8(const TiXmlDocument& document) {
+  const TiXmlNode* node = document.FirstChild();
+  while (node != nullptr) {
+    if (!IsUtf8(node->Value())) return false;
+    if (const TiXmlElement* element = node->ToElement()) {
+      for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr;
+           attribute = attribute->Next()) {
+        if (!IsUtf8(attribute->Name()) || !IsUtf8(attribute->Value())) return false;
+      }
+    } else if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
+      if (!IsUtf8(declaration->Version()) || !IsUtf8(declaration->Encoding()) || !IsUtf8(declaration->Standalone())) {
+        return false;
+      }
+    }
+    // The next node in document order.
+    if (const TiXmlNode* child = node->FirstChild()) {
+      node = child;
+      continue;
+    }
+    while (node != nullptr && node != &document && node->NextSibling() == nullptr) node = node->Parent();
+    node = node != nullptr && node != &document ? node->NextSibling() : nullptr;
+  }
+  return true;
+}
+
 }  // namespace
 
 CXmlDataObject::CXmlDataObject(const char* rootName, int layout) : CXmlBaseDataObject(nullptr, layout) {
@@ -55,13 +85,20 @@ bool CXmlDataObject::Parse(std::string text) {
   if (!CoreUtilities::IsWellFormedUtf8(text.data(), text.size())) return false;
   if (XmlNestsDeeperThan(text, kMaxNestingDepth)) return false;
   TiXmlDocument& document = GetDocument();
-  document.Parse(text.c_str());
-  if (document.Error()) {
+  // UTF-8 whether or not the text declares it: without the declaration the
+  // parser would cut a character reference down to its lowest byte.
+  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (document.Error() || !DecodesToUtf8(document)) {
     ResetDocument();
     return false;
   }
   SetElement(document.RootElement());
   return GetElement() != nullptr;
+}
+
+const char* CXmlDataObject::GetRootName() const {
+  const TiXmlElement* root = GetElement();
+  return root != nullptr ? root->Value() : nullptr;
 }
 
 bool CXmlDataObject::LoadText(const char* text) { return Parse(text != nullptr ? std::string(text) : std::string()); }

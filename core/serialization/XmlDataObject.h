@@ -19,12 +19,16 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
 
   // Replace the document by the parsed text and work on its first element,
   // whatever its name. CR LF and lone CR line ends read as LF. False when
-  // the text is not well-formed UTF-8, does not parse, nests deeper than a
-  // document of this system can, or holds no element; the object then works
-  // on no element.
+  // the text is not well-formed UTF-8, does not parse, decodes into text
+  // that is not (a character reference to a surrogate or past U+10FFFF),
+  // nests deeper than a document of this system can, or holds no element;
+  // the object then works on no element.
   bool LoadText(const char* text);
   bool LoadBuffer(const void* bytes, int size);
   bool LoadFile(const char* path);
+
+  // The name of the element worked on; null when there is none.
+  const char* GetRootName() const;
 
   // The whole document in compact form (no line breaks), as a new[] text
   // the caller frees with delete[].

@@ -487,6 +487,31 @@ TEST(XmlDataObject, TextThatIsNotUtf8IsRefused) {
   }
 }
 
+// A character reference decodes into UTF-8 whatever its number: one to a
+// surrogate or past U+10FFFF gave text no write would take back, so that
+// the document could never be saved again.
+TEST(XmlDataObject, ReferencesThatDecodeToNoCharacterAreRefused) {
+  const std::string refused[] = {
+      "<Preset progName=\"&#xD800;\"/>", "<Preset progName=\"&#xDFFF;\"/>",     "<Preset progName=\"&#x110000;\"/>",
+      "<Preset>&#55296;</Preset>",       "<Preset><a>x&#x110000;</a></Preset>",
+  };
+  for (const std::string& text : refused) {
+    CXmlDataObject document("Preset", 0);
+    EXPECT_FALSE(document.LoadText(text.c_str())) << text;
+    EXPECT_EQ(nullptr, document.GetElement());
+  }
+  CXmlDataObject document("Other", 0);
+  ASSERT_TRUE(document.LoadText("<Preset progName=\"&#xD7FF;&#x10FFFF;&#xE9;\"/>"));
+  EXPECT_STREQ("Preset", document.GetRootName());
+  char* name = nullptr;
+  ASSERT_TRUE(document.ReadString("progName", name));
+  EXPECT_STREQ("\xED\x9F\xBF\xF4\x8F\xBF\xBF\xC3\xA9", name);
+  delete[] name;
+  char* saved = nullptr;
+  EXPECT_TRUE(document.SaveText(saved));
+  delete[] saved;
+}
+
 // A lead byte before an end tag once hid that end tag from the nesting
 // count while the parser swallowed it, and so nested without limit.
 TEST(XmlDataObject, LeadBytesDoNotHideNesting) {

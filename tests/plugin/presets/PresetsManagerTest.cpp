@@ -249,6 +249,9 @@ TEST_F(PresetsManager, SavesAndLoadsPresetFiles) {
 
   WriteFile(user + "/Broken.preset", "<Preset gain=\"0.7\"><");
   EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Broken.preset").c_str()));
+  // A name that decodes to no character could never be saved again.
+  WriteFile(user + "/Surrogate.preset", "<Preset progName=\"&#xD800;\" gain=\"0.7\"/>");
+  EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Surrogate.preset").c_str()));
   EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Missing.preset").c_str()));
   EXPECT_EQ(instance.gain, 0.25);
 
