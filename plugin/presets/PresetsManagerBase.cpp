@@ -9,6 +9,7 @@
 #include "core/threads/AutoLock.h"
 #include "plugin/presets/AudioPluginLegacyPresets.h"
 #include "plugin/presets/DirectoryWalker.h"
+#include "plugin/state/PluginStateText.h"
 
 namespace Pollux {
 namespace Audio {
@@ -196,7 +197,7 @@ bool CPresetsManagerBase::SavePreset(const char* path) {
 bool CPresetsManagerBase::LoadPreset(const char* path) {
   if (path == nullptr) return false;
   Serialization::CXmlDataObject document("Preset", 0);
-  if (!document.LoadFile(path)) return false;
+  if (!document.LoadFile(path) || !IsStateDocument(document)) return false;
   return DeSerializeState(document);
 }
 

@@ -249,6 +249,9 @@ TEST_F(PresetsManager, SavesAndLoadsPresetFiles) {
 
   WriteFile(user + "/Broken.preset", "<Preset gain=\"0.7\"><");
   EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Broken.preset").c_str()));
+  // Another document is no preset: it would set every value to its default.
+  WriteFile(user + "/Page.preset", "<html gain=\"0.7\"><body/></html>");
+  EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Page.preset").c_str()));
   // A name that decodes to no character could never be saved again.
   WriteFile(user + "/Surrogate.preset", "<Preset progName=\"&#xD800;\" gain=\"0.7\"/>");
   EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Surrogate.preset").c_str()));

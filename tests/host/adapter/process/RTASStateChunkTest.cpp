@@ -165,6 +165,8 @@ TEST_F(StateChunk, AChunkThatCannotBeReadChangesNothing) {
       {"cut", good.substr(0, good.size() / 2), 0},
       {"no data", "", -1},
       {"beyond any state", good, CRTASEffectProcess::kMaximumStateChunkSize},
+      // A document of another root would be read as an empty state.
+      {"not a state document", "<?xml version=\"1.0\" encoding=\"utf-8\" ?><html><body/></html>", 0},
       // A reference to no character could never be saved again.
       {"a surrogate", WithText(good, "progName=\"", "progName=\"&#xD800;"), 0},
       {"past U+10FFFF", WithText(good, "progName=\"", "progName=\"&#x110000;"), 0},
