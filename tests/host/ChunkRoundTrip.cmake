@@ -37,4 +37,14 @@ run(1 load ${WORK}/damaged.twck)
 if(NOT output MATCHES "state file version")
   message(FATAL_ERROR "the damaged file was not refused clearly: ${output}")
 endif()
+# A save that cannot be written whole (here under a file-size limit) says why
+# and keeps the file that was there.
+file(WRITE ${WORK}/kept.twck "the previous state")
+execute_process(COMMAND sh -c "ulimit -f 0 && exec \"$0\" chunk save \"$1\"" ${HOST} ${WORK}/kept.twck
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(READ ${WORK}/kept.twck kept)
+file(GLOB left ${WORK}/.kept.twck*)
+if(NOT result EQUAL 1 OR NOT output MATCHES "file too large" OR NOT kept STREQUAL "the previous state" OR left)
+  message(FATAL_ERROR "a save under a file-size limit answered ${result} and left '${kept}' (${left}): ${output}")
+endif()
 message(STATUS "chunk save, load and compare agree")

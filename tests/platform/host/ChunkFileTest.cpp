@@ -4,8 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +83,66 @@ TEST(ChunkFile, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
     EXPECT_EQ(records.size(), 1u);
   }
+}
+
+// The files in a folder.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* listing = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+    }
+    closedir(listing);
+  }
+  return names;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ChunkFile, AFailedWriteKeepsThePreviousFile) {
+  const std::string folder = ::testing::TempDir() + "chunk-file-limit-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string path = folder + "/state.twck";
+  std::ofstream(path) << "the previous state";
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const ChunkRecords records{Record(0x54736C79, std::string(4096, 'x'))};
+
+  // Under a file-size limit (the program ignores the signal the limit raises,
+  // as here, and sees the write fail).
+  void (*const previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  rlimit lowered = limit;
+  lowered.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  std::string error;
+  const bool written = WriteChunkFile(path, records, error);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find("file too large"), std::string::npos) << error;
+  EXPECT_EQ(FileText(path), "the previous state");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"state.twck"}) << "no temporary is left";
+
+  // A write that succeeds replaces the file whole and keeps its permissions.
+  ASSERT_TRUE(WriteChunkFile(path, records, error)) << error;
+  ChunkRecords read;
+  ASSERT_TRUE(ReadChunkFile(path, read, error)) << error;
+  EXPECT_EQ(read, records);
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"state.twck"});
+
+  // Into a folder that does not exist: said so.
+  EXPECT_FALSE(WriteChunkFile(folder + "/missing/state.twck", records, error));
+  EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+  std::remove(path.c_str());
+  rmdir(folder.c_str());
 }
 
 }  // namespace
