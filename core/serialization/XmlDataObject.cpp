@@ -1,6 +1,7 @@
 #include "core/serialization/XmlDataObject.h"
 
 #include "core/serialization/XmlNestingScan.h"
+#include "core/system/FileSystem.h"
 #include "core/text/Utf8Text.h"
 
 #include <wincrt.h>
@@ -8,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -109,15 +111,13 @@ bool CXmlDataObject::LoadBuffer(const void* bytes, int size) {
 }
 
 bool CXmlDataObject::LoadFile(const char* path) {
-  FILE* file = nullptr;
-  if (path == nullptr || fopen_s(&file, path, "rb") != 0 || file == nullptr) return Parse(std::string());
+  // A regular file only: a pipe or a device could keep the reader waiting or
+  // reading for ever.
   std::string text;
-  char block[16384];
-  size_t count;
-  while ((count = std::fread(block, 1, sizeof(block), file)) > 0) text.append(block, count);
-  const bool readFailed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (readFailed) return Parse(std::string());
+  if (path == nullptr ||
+      CoreUtilities::ReadRegularFile(path, SIZE_MAX, text) != CoreUtilities::EReadFileResult::kRead) {
+    return Parse(std::string());
+  }
   return Parse(text);
 }
 

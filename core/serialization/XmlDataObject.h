@@ -25,6 +25,8 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
   // the object then works on no element.
   bool LoadText(const char* text);
   bool LoadBuffer(const void* bytes, int size);
+  // A regular file only (not a pipe or a device); anything else loads as an
+  // empty text.
   bool LoadFile(const char* path);
 
   // The name of the element worked on; null when there is none.

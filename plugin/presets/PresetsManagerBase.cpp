@@ -49,11 +49,14 @@ void Scan(const char* path, CPresetFolder& node, CPresetFiles& files, IPresetOwn
     const DWORD attributes = walker.GetAttributes();
     if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) continue;
     if (!HasPresetExtension(name)) continue;
+    // A pipe or a device under a preset's name would keep its reader waiting.
+    const Core::CCharString file = Join(path, name);
+    if (!CoreUtilities::IsRegularFile(file.GetCString())) continue;
     const int position = files.GetCount();
     files.SetCount(position + 1);
     CXMLPresetFile& preset = files.GetItem(position);
     preset.SetOwner(owner);
-    preset.Set(base + position, Join(path, name).GetCString());
+    preset.Set(base + position, file.GetCString());
     node.AddItem(position);
   }
 }

@@ -155,10 +155,8 @@ TEST(FindFiles, MarksSymbolicLinksAsReparsePoints) {
     DWORD attributes;
   };
   const Case cases[] = {
-      {"Sub", FILE_ATTRIBUTE_DIRECTORY},
-      {"Loop", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
-      {"alias.txt", FILE_ATTRIBUTE_REPARSE_POINT},
-      {"dangling", FILE_ATTRIBUTE_REPARSE_POINT},
+      {"Sub", FILE_ATTRIBUTE_DIRECTORY},           {"Loop", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+      {"alias.txt", FILE_ATTRIBUTE_REPARSE_POINT}, {"dangling", FILE_ATTRIBUTE_REPARSE_POINT},
       {"file.txt", FILE_ATTRIBUTE_NORMAL},
   };
   for (const Case& c : cases) {
@@ -227,6 +225,12 @@ TEST(CRuntime, OpensStatsAndTestsFilesByWindowsPath) {
   EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFDIR);
   EXPECT_EQ(_stat((scratch.WindowsPath() + "\\missing").c_str(), &status), -1);
   EXPECT_EQ(errno, ENOENT);
+  // Neither a pipe nor a device is a regular file.
+  ASSERT_EQ(mkfifo(ToLinuxPath(scratch.WindowsPath() + "\\pipe").c_str(), 0600), 0);
+  ASSERT_EQ(_stat((scratch.WindowsPath() + "\\pipe").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFIFO);
+  ASSERT_EQ(_stat("Z:\\dev\\zero", &status), 0);
+  EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFCHR);
 
   EXPECT_EQ(_access(file.c_str(), 0), 0);
   EXPECT_EQ(_access(file.c_str(), 6), 0);
