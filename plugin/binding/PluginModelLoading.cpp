@@ -1,6 +1,7 @@
 #include "plugin/binding/PluginModelLoading.h"
 
 #include "core/system/MemMessageLog.h"
+#include "core/system/Paths.h"
 #include "plugin/binding/PluginModelBinding.h"
 #include "skin/factory/SkinModelFactory.h"
 #include "plugin/binding/PluginConstants.h"
@@ -11,6 +12,21 @@ namespace Pollux {
 namespace Audio {
 namespace Plugin {
 
+std::vector<std::string> GetPluginIncludeFolders(const IAudioPluginDataPath* paths) {
+  std::vector<std::string> folders;
+  if (paths == nullptr) return folders;
+  const char* model = paths->GetModelPath();
+  if (model != nullptr && *model != '\0') {
+    Core::CCharString factory;
+    factory.Attach(CoreUtilities::GetPathFolder(Core::CCharString(model)));
+    CoreUtilities::RemoveLastPathComponent(factory);
+    folders.push_back(factory.GetCString());
+  }
+  const char* user = paths->GetUserDataPath();
+  if (user != nullptr && *user != '\0') folders.push_back(user);
+  return folders;
+}
+
 bool LoadPluginSkinModel(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
                          Core::IMessageLog* log, Core::ICommand* changeListener,
                          Core::ICommand* nonTriggerChangeListener, AppEngine::ISkinModel* sharedModel) {
@@ -20,6 +36,7 @@ bool LoadPluginSkinModel(const char* path, AppEngine::ISkinModel& model, const I
   if (log == nullptr) log = &privateLog;
 
   AppEngine::CSkinParser parser(log);
+  parser.ConfineIncludesTo(GetPluginIncludeFolders(connections.GetDataPaths()));
   AppEngine::CSkinModelFactory factory(log, &parser, &model, nullptr, nullptr);
   DefinePluginConstants(connections, factory.GetConstants());
   if (!factory.PreParseFile(path)) return false;

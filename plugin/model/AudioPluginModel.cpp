@@ -147,7 +147,8 @@ void CAudioPluginModel::LoadSharedModel() {
       entry->count = 1;
       CoreUtilities::CMemMessageLog log;
       entry->model->SetMessageLog(&log);
-      AppEngine::LoadSkinModelFile(m_sharedModelPath.GetCString(), *entry->model, log);
+      const std::vector<std::string> folders = GetPluginIncludeFolders(m_connections.GetDataPaths());
+      AppEngine::LoadSkinModelFile(m_sharedModelPath.GetCString(), *entry->model, log, &folders);
       loop.GetTimerSerializer().ResetCounters();
       if (log.CountMessages(0) > 0) {
         --entry->count;

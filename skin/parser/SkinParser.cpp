@@ -33,22 +33,12 @@ namespace Pollux {
 namespace AppEngine {
 
 namespace XC = XERCES_CPP_NAMESPACE;
+using CoreUtilities::EReadFileResult;
 
 namespace {
 
 // Entity references one document may expand; far beyond any skin.
 const XMLSize_t kEntityExpansionLimit = 10000;
-
-bool ReadFileBytes(const char* path, std::vector<char>& bytes) {
-  FILE* file = nullptr;
-  if (fopen_s(&file, path, "rb") != 0 || file == nullptr) return false;
-  char block[65536];
-  size_t count;
-  while ((count = std::fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + count);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
 
 std::string FoldedPath(const Core::CCharString& path) {
   std::string folded(path.GetCString());
@@ -193,6 +183,19 @@ void CSkinParser::RemoveEndElementHandler(const char* name) {
   if (name != nullptr) m_endHandlers.Erase(name);
 }
 
+void CSkinParser::ConfineIncludesTo(const std::vector<std::string>& folders) {
+  m_includesConfined = true;
+  m_includeFolders.clear();
+  for (const std::string& folder : folders) {
+    if (!folder.empty()) m_includeFolders.emplace_back(folder.c_str());
+  }
+}
+
+void CSkinParser::ClearIncludeConfinement() {
+  m_includesConfined = false;
+  m_includeFolders.clear();
+}
+
 void CSkinParser::SetVariable(const char* name, const char* text) {
   if (name == nullptr || *name == '\0') return;
   m_variables.SetAttribute(name, text);
@@ -284,14 +287,20 @@ bool CSkinParser::ParseOneFile(const char* path) {
   CoreUtilities::NormalizePath(m_currentFile);
   const std::string key = FoldedPath(m_currentFile);
   bool result = false;
-  std::vector<char> bytes;
+  std::string bytes;
+  CoreUtilities::EReadFileResult read = CoreUtilities::EReadFileResult::kFailed;
   if (!FileExists(path)) {
     Log(Core::IMessageLog::kError, Concat(path, ": file does not exist").GetCString());
   } else if (std::find(m_openFiles.begin(), m_openFiles.end(), key) != m_openFiles.end()) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, the file is already being read").GetCString());
   } else if (static_cast<int>(m_openFiles.size()) >= kMaxIncludeDepth) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, includes are nested too deeply").GetCString());
-  } else if (!ReadFileBytes(path, bytes)) {
+  } else if ((read = CoreUtilities::ReadRegularFile(path, kMaxFileSize, bytes)) == EReadFileResult::kNotRegular) {
+    // A pipe or a device could keep the reader waiting or reading for ever.
+    Log(Core::IMessageLog::kError, Concat(path, ": not a regular file").GetCString());
+  } else if (read == EReadFileResult::kTooLarge) {
+    Log(Core::IMessageLog::kError, Concat(path, ": file larger than 16 MiB").GetCString());
+  } else if (read != EReadFileResult::kRead) {
     Log(Core::IMessageLog::kError, Concat(path, ": file cannot be read").GetCString());
   } else {
     m_openFiles.push_back(key);

@@ -8,11 +8,12 @@
 // failed and the reader reported no error.
 //
 // The reader never reaches outside the skin: files are read through the
-// platform's file calls and handed to Xerces as memory, external DTDs and
-// entities are never loaded, entity expansion is bounded, includes may not
-// cycle and nest at most kMaxIncludeDepth deep, and one parse run replays at
-// most the replay budget of template and REPEAT elements, nested at most
-// kMaxReplayNesting deep.
+// platform's file calls (regular files of at most kMaxFileSize only) and
+// handed to Xerces as memory, external DTDs and entities are never loaded,
+// entity expansion is bounded, includes may be confined to given folders,
+// may not cycle and nest at most kMaxIncludeDepth deep, and one parse run
+// replays at most the replay budget of template and REPEAT elements, nested
+// at most kMaxReplayNesting deep.
 //
 // A parser is used by one thread at a time; separate parsers may run on
 // separate threads at once.
@@ -57,6 +58,8 @@ class CSkinParser : public virtual IParserElementHandler {
   // limit, so that a cycle of two templates ends by that limit.
   static const int kMaxReplayNesting = 512;
   static const int kMaxIncludeDepth = 32;
+  // The largest skin file read.
+  static const size_t kMaxFileSize = 16u * 1024u * 1024u;
   // Far beyond any skin, and small enough that a hostile one is stopped
   // within a fraction of a second.
   static const long long kDefaultReplayBudget = 100000;
@@ -97,6 +100,13 @@ class CSkinParser : public virtual IParserElementHandler {
   bool AddEndElementMethod(const char* name, T* object, bool (U::*member)()) {
     return AddEndElementHandler(name, new Core::TReturnCommand<T, bool>(object, member));
   }
+
+  // Confines INCLUDE and INCLUDE_ONCE to files below the folders given (once
+  // "." and ".." are resolved; empty texts name no folder): any other include
+  // is refused with an error, every include when no folder is given. Until
+  // then, and after ClearIncludeConfinement, includes may name any file.
+  void ConfineIncludesTo(const std::vector<std::string>& folders);
+  void ClearIncludeConfinement();
 
   // The element every parsed file must have as its root; empty: no check.
   void SetRootElementName(const char* name) { m_rootElementName = name; }
@@ -206,6 +216,8 @@ class CSkinParser : public virtual IParserElementHandler {
 
   // Preprocessor handlers.
   void RegisterPreprocessorHandlers();
+  // False, with the refusal logged, for an include outside the include folders.
+  bool IsIncludeAllowed(const char* path);
   bool OnInclude(const IConstNamedAttributes& attributes);
   bool OnIncludeOnce(const IConstNamedAttributes& attributes);
   bool OnDefineStart(const IConstNamedAttributes& attributes);
@@ -254,6 +266,8 @@ class CSkinParser : public virtual IParserElementHandler {
   Core::CCharString m_currentFile;
   Core::CCharString m_rootFolder;
   std::set<Core::CCharString> m_includedOnce;
+  bool m_includesConfined = false;
+  std::vector<Core::CCharString> m_includeFolders;
   std::vector<std::string> m_openFiles;  // files being read, outermost first, folded to lower case
   std::vector<std::unique_ptr<IParsedTemplateInstance>> m_templateInstances;  // entries may be null
   std::vector<LocalVariable> m_localVariables;

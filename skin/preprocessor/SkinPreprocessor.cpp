@@ -71,15 +71,28 @@ void CSkinParser::RegisterPreprocessorHandlers() {
   AddStartElementMethod("SCRIPT", this, &CSkinParser::OnScript);
 }
 
+bool CSkinParser::IsIncludeAllowed(const char* path) {
+  if (!m_includesConfined) return true;
+  for (const Core::CCharString& folder : m_includeFolders) {
+    if (CoreUtilities::IsPathInsideFolder(path, folder.GetCString())) return true;
+  }
+  Core::CCharString message(path);
+  message.Append(": include refused, the file lies outside the folders skins may include from", false);
+  Log(Core::IMessageLog::kError, message.GetCString());
+  return false;
+}
+
 bool CSkinParser::OnInclude(const IConstNamedAttributes& attributes) {
   Core::CCharString path;
   path.Attach(GetPathAttribute(attributes, "file", m_rootFolder.GetCString()));
+  if (!IsIncludeAllowed(path.GetCString())) return false;
   return ParseOneFile(path.GetCString());
 }
 
 bool CSkinParser::OnIncludeOnce(const IConstNamedAttributes& attributes) {
   Core::CCharString path;
   path.Attach(GetPathAttribute(attributes, "file", m_rootFolder.GetCString()));
+  if (!IsIncludeAllowed(path.GetCString())) return false;
   if (!m_includedOnce.insert(path).second) return true;
   return ParseOneFile(path.GetCString());
 }
