@@ -217,7 +217,8 @@ bool CSkinParser::FileExists(const char* path) {
 
 bool CSkinParser::BeginRun() {
   m_inRun = true;
-  const bool ready = InitializeXercesPlatform();
+  m_platform.reset(new CXercesPlatformHold);
+  const bool ready = m_platform->IsStarted();
   if (!ready) Log(Core::IMessageLog::kError, "Unknown internal error");
   m_repeatTemplates.ClearTemplates();
   ResetRepeatState();
@@ -255,6 +256,7 @@ void CSkinParser::EndRun() {
   m_replayed = 0;
   m_stopped = false;
   m_inRun = false;
+  m_platform.reset();
 }
 
 bool CSkinParser::ParseFile(const char* path) {

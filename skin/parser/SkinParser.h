@@ -35,6 +35,7 @@
 #include "skin/preprocessor/ScriptEngine.h"
 #include "skin/templates/ParsedTemplate.h"
 #include "skin/templates/TemplateParser.h"
+#include "skin/parser/XercesSupport.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -276,6 +277,7 @@ class CSkinParser : public virtual IParserElementHandler {
   IScriptEngine* m_scriptEngine = nullptr;
   CPublicState m_publicState;
   bool m_inRun = false;
+  std::unique_ptr<CXercesPlatformHold> m_platform;  // during a parse run
   long long m_replayBudget = kDefaultReplayBudget;
   long long m_replayed = 0;
   bool m_stopped = false;

@@ -9,6 +9,7 @@
 #include "dsp/descriptions/ProcessInfo.h"
 #include "host/library/effect/EffectGroup.h"
 #include "host/library/effect/EffectType.h"
+#include "skin/parser/XercesSupport.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -36,6 +37,9 @@ class CRTASProcessGroup : public CEffectGroupMIDI {
   Pollux::Audio::DSP::CFilterProductInfo product_;
   Pollux::Audio::DSP::CProcessInfo processInfo_;
   bool addMonoType_ = false;
+  // The skin parser's XML platform, up from the module's first open to its
+  // last close: the instances' model files are parsed in between.
+  Pollux::AppEngine::CXercesPlatformHold xmlPlatform_;
 };
 
 // The group NewPlugIn makes: the product's description, its DSP object's

@@ -12,6 +12,7 @@
 #include "hostdriver/Cards.h"
 #include "hostdriver/DSPManager.h"
 #include "hostdriver/Engine.h"
+#include "skin/parser/XercesSupport.h"
 
 namespace {
 
@@ -64,6 +65,18 @@ TEST_F(RTASProcessGroupTest, NewPlugInMakesTheProductsGroup) {
   ASSERT_EQ(0, NewPlugIn());
   EXPECT_NE(nullptr, dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup()));
   DestroyProcessGroup();
+}
+
+// The skin parser's XML platform is up from the module's first open to its
+// last close, and no longer: each load of the module once left its memory.
+TEST_F(RTASProcessGroupTest, TheGroupKeepsTheXMLPlatformUpForItsLifetime) {
+  const int before = Pollux::AppEngine::GetXercesPlatformUsers();
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ASSERT_EQ(0, NewPlugIn());
+    EXPECT_EQ(before + 1, Pollux::AppEngine::GetXercesPlatformUsers());
+    DestroyProcessGroup();
+    EXPECT_EQ(before, Pollux::AppEngine::GetXercesPlatformUsers());
+  }
 }
 
 }  // namespace
