@@ -94,9 +94,36 @@ TEST(RenderInputs, AWordIsLookedForAmongTheSteps) {
   ASSERT_TRUE(FindControlValue(words, 3, "Auto", value));
   EXPECT_NEAR(value, 0, 1);  // the middle of the host range
   EXPECT_FALSE(FindControlValue(words, 3, "Maybe", value));
-  EXPECT_FALSE(FindControlValue(words, 1, "On", value));
   // A control whose texts are not numbers takes no number.
   EXPECT_FALSE(FindControlValue(words, 3, "3", value));
+}
+
+TEST(RenderInputs, AWordIsFoundWhereverAControlWithoutStepsShowsIt) {
+  // As "Trigger Direction" shows its two words over the lower and upper half
+  // of its range, without steps.
+  const auto direction = [](int32_t value, std::string& text) {
+    text = value < 0 ? "Up" : "Down";
+    return true;
+  };
+  for (int32_t steps : {-1, 0, 1}) {
+    int32_t value = 0;
+    ASSERT_TRUE(FindControlValue(direction, steps, "down", value)) << steps;
+    EXPECT_EQ(value, INT32_MAX) << "the end of the range its run reaches";
+    ASSERT_TRUE(FindControlValue(direction, steps, "Up", value));
+    EXPECT_EQ(value, INT32_MIN);
+    EXPECT_FALSE(FindControlValue(direction, steps, "Sideways", value));
+    EXPECT_FALSE(FindControlValue(direction, steps, "1", value)) << "a number is taken as a number";
+  }
+  // A word shown over a narrow stretch only, and at the range's ends.
+  const auto narrow = [](int32_t value, std::string& text) {
+    text = value > 1000000 && value < 3000000 ? "Peak" : (value == INT32_MAX ? "Max" : "Flat");
+    return true;
+  };
+  int32_t value = 0;
+  ASSERT_TRUE(FindControlValue(narrow, -1, "peak", value));
+  EXPECT_NEAR(value, 2000000, 1) << "the middle of the values showing it";
+  ASSERT_TRUE(FindControlValue(narrow, -1, "Max", value));
+  EXPECT_EQ(value, INT32_MAX);
 }
 
 class AudioFiles : public ::testing::Test {
