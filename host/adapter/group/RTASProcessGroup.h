@@ -27,6 +27,10 @@ class CRTASProcessGroup : public CEffectGroupMIDI {
   void SetAddMonoType(bool add) { addMonoType_ = add; }
 
   int32_t CreateEffectTypes() override;
+  // A rate the scope cannot take (not above 0, or above its maximum) is
+  // refused with -7400 and the rate stays as it was: the instances would
+  // otherwise go on at the old rate while the host believes the new one.
+  int32_t SetSampleRate(int32_t rate) override;
   // What every type shares: names, default card value, property selectors and
   // the process factory; nothing for null.
   void ConfigureEffectType(CEffectType* type);
