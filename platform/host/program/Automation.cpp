@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -51,10 +52,16 @@ bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std
     AutomationPoint point;
     char* end = nullptr;
     const std::string position = text.substr(0, firstSpace);
+    errno = 0;
     const long long sample = std::strtoll(position.c_str(), &end, 10);
     if (firstSpace == std::string::npos || lastSpace == firstSpace || *end != '\0' || position.empty() || sample < 0) {
       error =
           "line " + std::to_string(number) + ": expected \"sample control value\" with a sample position of 0 or more";
+      return false;
+    }
+    // A position past the largest one strtoll reads would be taken as that one.
+    if (errno == ERANGE) {
+      error = "line " + std::to_string(number) + ": the sample position " + position + " is out of range";
       return false;
     }
     point.sample = sample;
@@ -66,6 +73,11 @@ bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std
                    [](const AutomationPoint& a, const AutomationPoint& b) { return a.sample < b.sample; });
   points = std::move(read);
   return true;
+}
+
+size_t CountPointsPastTheEnd(const std::vector<AutomationPoint>& points, int64_t frames) {
+  return static_cast<size_t>(std::count_if(points.begin(), points.end(),
+                                           [frames](const AutomationPoint& point) { return point.sample >= frames; }));
 }
 
 int32_t StepControlValue(int32_t step, int32_t steps) {

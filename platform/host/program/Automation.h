@@ -25,12 +25,16 @@ bool SameIgnoringCase(const std::string& a, const std::string& b);
 // "Name=Value", split at the last '='; false when either side is empty.
 bool ParseControlSetting(const std::string& text, ControlSetting& setting);
 
-// One point per line: the sample position (0 or more), the control's name
-// (it may hold spaces) and the value (no spaces). Blank lines and lines
+// One point per line: the sample position (0 to 2^63 - 1), the control's
+// name (it may hold spaces) and the value (no spaces). Blank lines and lines
 // starting with '#' are skipped. The points come back ordered by position,
 // points of one position in file order. False with the line's number and a
 // reason for the first bad line.
 bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std::string& error);
+
+// How many points lie at or past the end of audio of that many frames: a
+// render never reaches them.
+size_t CountPointsPastTheEnd(const std::vector<AutomationPoint>& points, int64_t frames);
 
 // The control value of step `step` (0-based) of a control of `steps` steps.
 int32_t StepControlValue(int32_t step, int32_t steps);

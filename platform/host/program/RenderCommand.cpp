@@ -204,6 +204,16 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
+// Once for all the automation points the render never reaches.
+void WarnAboutPointsPastTheEnd(const std::vector<AutomationPoint>& automation, int64_t frames) {
+  const size_t past = CountPointsPastTheEnd(automation, frames);
+  if (past == 0) return;
+  std::fprintf(stderr,
+               "tracewell-host render: warning: %zu automation point(s) lie at or past the end of the input "
+               "(%lld samples) and are not applied\n",
+               past, static_cast<long long>(frames));
+}
+
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& arguments, const std::string& defaultModule) {
@@ -237,6 +247,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
   } else {
     MakeTestSignal(options.signal, options.rate, channels, static_cast<int64_t>(options.seconds * options.rate), input);
   }
+  WarnAboutPointsPastTheEnd(automation, input.Frames());
 
   // The host offers variable blocks only when asked for them, before the
   // instance exists (it asks at creation).

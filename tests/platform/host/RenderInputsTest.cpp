@@ -43,8 +43,19 @@ TEST(RenderInputs, AutomationLinesComeBackOrderedByPosition) {
   }
 }
 
+TEST(RenderInputs, PointsAtOrPastTheEndAreCounted) {
+  std::istringstream in("0 Delay 1\n99 Delay 2\n100 Delay 3\n9223372036854775807 Delay 4\n");
+  std::vector<AutomationPoint> points;
+  std::string error;
+  ASSERT_TRUE(ParseAutomation(in, points, error)) << error;
+  EXPECT_EQ(points.back().sample, INT64_MAX);
+  EXPECT_EQ(CountPointsPastTheEnd(points, 100), 2u);
+  EXPECT_EQ(CountPointsPastTheEnd(points, 0), 4u);
+}
+
 TEST(RenderInputs, ABadAutomationLineIsNamedAndNothingIsTaken) {
-  for (const char* bad : {"Delay 3", "12 Delay", "-1 Delay 3", "1x Delay 3", "12"}) {
+  for (const char* bad : {"Delay 3", "12 Delay", "-1 Delay 3", "1x Delay 3", "12", "9223372036854775808 Delay 3",
+                          "99999999999999999999999 Delay 3"}) {
     std::istringstream in(std::string("0 Delay 1\n") + bad + "\n");
     std::vector<AutomationPoint> points(1);
     std::string error;
