@@ -101,3 +101,19 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   }
   return true;
 }
+
+bool CheckOutputCanBeCreated(const std::string& path, std::string& error) {
+  struct stat status;
+  const bool exists = stat(path.c_str(), &status) == 0;
+  int failure = 0;
+  if (exists && S_ISDIR(status.st_mode)) {
+    failure = EISDIR;
+  } else if (exists && access(path.c_str(), W_OK) != 0) {
+    failure = errno;
+  } else if (access(FolderOf(path).c_str(), W_OK | X_OK) != 0) {
+    failure = errno;
+  }
+  if (failure == 0) return true;
+  error = "cannot write " + path + ": " + WriteFailureReason(failure);
+  return false;
+}

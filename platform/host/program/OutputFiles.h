@@ -14,3 +14,9 @@ std::string WriteFailureReason(int error);
 // fails the new file is removed, a file already at path is left as it was,
 // and error says why. A file at path keeps its permissions.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+// Whether a file can be written at path: not a folder, its folder there and
+// open to a new file, and a file already there open to writing. False with
+// a reason. Checked before a command does its work, so that its work is not
+// lost to an output that cannot be written.
+bool CheckOutputCanBeCreated(const std::string& path, std::string& error);

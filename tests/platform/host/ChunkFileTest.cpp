@@ -1,4 +1,5 @@
 #include "platform/host/program/ChunkFile.h"
+#include "platform/host/program/OutputFiles.h"
 
 #include "HostTypes.h"
 
@@ -142,6 +143,34 @@ TEST(ChunkFile, AFailedWriteKeepsThePreviousFile) {
   EXPECT_FALSE(WriteChunkFile(folder + "/missing/state.twck", records, error));
   EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
   std::remove(path.c_str());
+  rmdir(folder.c_str());
+}
+
+TEST(OutputFiles, OutputsAreCheckedBeforeAnythingIsWritten) {
+  const std::string folder = ::testing::TempDir() + "output-check-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string locked = folder + "/locked.wav";
+  std::ofstream(locked) << "kept";
+  ASSERT_EQ(chmod(locked.c_str(), 0400), 0);
+  std::string error;
+  EXPECT_TRUE(CheckOutputCanBeCreated(folder + "/new.wav", error)) << error;
+  const struct {
+    std::string path;
+    const char* reason;
+  } refused[] = {
+      {folder, "a folder is in the way"},
+      {folder + "/missing/out.wav", "no such folder"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(CheckOutputCanBeCreated(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  // A file that cannot be written (root writes anything).
+  if (geteuid() != 0) {
+    EXPECT_FALSE(CheckOutputCanBeCreated(locked, error));
+  }
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"locked.wav"}) << "a check writes nothing";
+  std::remove(locked.c_str());
   rmdir(folder.c_str());
 }
 

@@ -137,6 +137,16 @@ TEST(RenderInputs, AWordIsFoundWhereverAControlWithoutStepsShowsIt) {
   EXPECT_EQ(value, INT32_MAX);
 }
 
+TEST(RenderInputs, ChannelsPastTheInstancesAreNamed) {
+  EXPECT_EQ(DescribeDroppedChannels(4, 2),
+            "the input has 4 channels and the instance takes 2: channels 3 to 4 are not rendered");
+  EXPECT_EQ(DescribeDroppedChannels(2, 1),
+            "the input has 2 channels and the instance takes 1: channel 2 is not rendered");
+  for (const auto& kept : {std::make_pair<size_t, int32_t>(2, 2), {1, 2}, {1, 1}, {1, 0}}) {
+    EXPECT_EQ(DescribeDroppedChannels(kept.first, kept.second), "") << kept.first << " into " << kept.second;
+  }
+}
+
 class AudioFiles : public ::testing::Test {
  protected:
   std::string Scratch(const std::string& name) {
