@@ -4,11 +4,13 @@
 #include "core/system/FileSystem.h"
 #include "core/text/Utf8Text.h"
 
+#include <io.h>
 #include <wincrt.h>
 #include <windows.h>
 
 #include <tinyxml.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -133,11 +135,22 @@ bool CXmlDataObject::SaveText(char*& text) const {
 
 bool CXmlDataObject::SaveFile(const char* path) const {
   if (path == nullptr || *path == 0 || GetElement() == nullptr) return false;
-  const std::string temporary = std::string(path) + ".tmp";
+  // A new file of a name no one else uses, created exclusively: a file or
+  // link planted beside the target is never written through.
+  static std::atomic<unsigned> counter{0};
+  std::string temporary;
   FILE* file = nullptr;
-  if (fopen_s(&file, temporary.c_str(), "w") != 0 || file == nullptr) return false;
+  for (int attempt = 0; attempt < kMaxTemporaryAttempts && file == nullptr; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof(suffix), ".%lx-%x.tmp", static_cast<unsigned long>(GetTickCount()), counter++);
+    temporary = std::string(path) + suffix;
+    if (fopen_s(&file, temporary.c_str(), "wx") != 0) file = nullptr;
+  }
+  if (file == nullptr) return false;
   bool written = GetDocument().SaveFile(file);
   written = std::fflush(file) == 0 && written;
+  // On the disk before it replaces the previous file.
+  written = written && _commit(_fileno(file)) == 0;
   written = std::fclose(file) == 0 && written;
   if (written && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) return true;
   DeleteFileA(temporary.c_str());

@@ -37,11 +37,15 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
   bool SaveText(char*& text) const;
 
   // Writes the document, one node per line with four spaces of indentation
-  // per level. The file is written beside the target and then moved over
-  // it, so a save that fails leaves the previous file as it was. A document
-  // without an element (after a failed load) is not saved.
+  // per level. The file is written beside the target under a name of its
+  // own, created exclusively (never through a file or link already there),
+  // written through to the disk and then moved over the target, so a save
+  // that fails leaves the previous file as it was. A document without an
+  // element (after a failed load) is not saved.
   bool SaveFile(const char* path) const;
 
+  // How many names SaveFile tries for its new file when others are taken.
+  static const int kMaxTemporaryAttempts = 64;
   // The deepest element nesting a loaded document may have.
   static const int kMaxNestingDepth = 256;
 

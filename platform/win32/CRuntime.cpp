@@ -69,6 +69,16 @@ int _stat(const char* path, struct _stat* buffer) {
   return 0;
 }
 
+int _fileno(FILE* stream) {
+  if (stream == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  return fileno(stream);
+}
+
+int _commit(int descriptor) { return fsync(descriptor); }
+
 int _access(const char* path, int mode) {
   std::string linuxPath;
   if (!MapPath(path, linuxPath)) return -1;

@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using Pollux::Serialization::CMemDataObject;
@@ -26,6 +30,19 @@ using Pollux::Serialization::IWriteDataStream;
 using Win32TestDriver::ScratchFolder;
 
 namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* listing = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+    }
+    closedir(listing);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // The item kinds of a stream, one field each, with a nested object.
 struct Child : ISerialize, IDeSerialize {
@@ -141,8 +158,8 @@ TEST(XmlDataObject, SavesAFileOneNodePerLineOverThePreviousOne) {
             std::string(kDeclaration) + "\n" +
                 "<Preset name=\"Scope\" gain=\"0.5\" count=\"3\" enabled=\"1\" blob=\"AQID\">\n" +
                 "    <child x=\"0.25\" />\n" + "</Preset>\n");
-  struct stat status;
-  EXPECT_NE(stat((file + ".tmp").c_str(), &status), 0) << "nothing is left beside the file";
+  EXPECT_EQ(FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"state.preset"})
+      << "nothing is left beside the file";
 
   CXmlDataObject loaded("Other", 0);
   ASSERT_TRUE(loaded.LoadFile((scratch.WindowsPath() + "\\STATE.preset").c_str()));
@@ -157,13 +174,23 @@ TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
   const std::string file = scratch.LinuxPath() + "/global.pref";
   const std::string path = scratch.WindowsPath() + "\\global.pref";
   WriteFile(file, "settings");
-
-  // The file cannot be written beside the target: a folder is in the way.
-  ASSERT_EQ(mkdir((file + ".tmp").c_str(), 0700), 0);
   CXmlDataObject document("GlobalSettings", 0);
-  EXPECT_FALSE(document.SaveFile(path.c_str()));
+  Record().Serialize(document);
+
+  // The write fails half way (under a file-size limit, whose signal is
+  // ignored here as a host program would).
+  void (*const previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  rlimit lowered = limit;
+  lowered.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  const bool saved = document.SaveFile(path.c_str());
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile(file), "settings");
-  ASSERT_EQ(rmdir((file + ".tmp").c_str()), 0);
+  EXPECT_EQ(FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"global.pref"}) << "no new file is left";
 
   // A document whose load failed has nothing to save.
   EXPECT_FALSE(document.LoadText("<GlobalSettings"));
@@ -172,6 +199,20 @@ TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
 
   EXPECT_FALSE(document.SaveFile((scratch.WindowsPath() + "\\missing\\global.pref").c_str()));
   EXPECT_FALSE(document.LoadFile((scratch.WindowsPath() + "\\missing.pref").c_str()));
+}
+
+// Links planted beside the target, where a save once wrote its new file, are
+// never written through.
+TEST(XmlDataObject, ASaveNeverWritesThroughALinkBesideTheTarget) {
+  ScratchFolder scratch;
+  const std::string victim = scratch.LinuxPath() + "/victim.txt";
+  WriteFile(victim, "untouched");
+  ASSERT_EQ(symlink(victim.c_str(), (scratch.LinuxPath() + "/global.pref.tmp").c_str()), 0);
+  CXmlDataObject document("GlobalSettings", 0);
+  Record().Serialize(document);
+  ASSERT_TRUE(document.SaveFile((scratch.WindowsPath() + "\\global.pref").c_str()));
+  EXPECT_EQ(ReadFile(victim), "untouched");
+  EXPECT_NE(ReadFile(scratch.LinuxPath() + "/global.pref").find("<GlobalSettings"), std::string::npos);
 }
 
 TEST(XmlDataObject, EveryItemKindSurvivesATextRoundTripInEveryLayout) {

@@ -214,6 +214,18 @@ TEST(CRuntime, OpensStatsAndTestsFilesByWindowsPath) {
   EXPECT_EQ(stream, nullptr);
   EXPECT_EQ(fopen_s(nullptr, file.c_str(), "rb"), EINVAL);
 
+  // 'x' creates exclusively: never over a file, nor through a link.
+  EXPECT_EQ(fopen_s(&stream, file.c_str(), "wx"), EEXIST);
+  ASSERT_EQ(symlink(ToLinuxPath(file).c_str(), ToLinuxPath(scratch.WindowsPath() + "\\link.txt").c_str()), 0);
+  EXPECT_EQ(fopen_s(&stream, (scratch.WindowsPath() + "\\link.txt").c_str(), "wx"), EEXIST);
+  ASSERT_EQ(fopen_s(&stream, (scratch.WindowsPath() + "\\new.txt").c_str(), "wx"), 0);
+  fputs("new", stream);
+  EXPECT_EQ(fflush(stream), 0);
+  EXPECT_EQ(_commit(_fileno(stream)), 0);
+  fclose(stream);
+  EXPECT_EQ(_fileno(nullptr), -1);
+  EXPECT_EQ(_commit(-1), -1);
+
   struct _stat status;
   ASSERT_EQ(_stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFREG);
