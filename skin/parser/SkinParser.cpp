@@ -90,6 +90,7 @@ class CSkinParser::CReaderEvents : public XC::DefaultHandler {
 
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override {
     if (m_parser->m_stopped) return;
+    --m_parser->m_readerDepth;
     Core::CCharString name;
     TranscodeFromXML(qname, name);
     m_parser->DispatchEnd(name.GetCString());
@@ -228,6 +229,7 @@ bool CSkinParser::BeginRun() {
   m_defineMode = m_undefineMode = m_templateMode = false;
   m_depth = 0;
   m_replayNesting = 0;
+  m_readerDepth = 0;
   m_replayed = 0;
   m_stopped = false;
   m_success = true;
@@ -252,6 +254,7 @@ void CSkinParser::EndRun() {
   m_rootFolder.Clear(true);
   m_depth = 0;
   m_replayNesting = 0;
+  m_readerDepth = 0;
   m_currentReader = nullptr;
   m_replayed = 0;
   m_stopped = false;
@@ -353,6 +356,17 @@ bool CSkinParser::ParseBuffer(const char* bytes, size_t size, const char* identi
 
 void CSkinParser::OnReaderStartElement(const char* name, Containers::INamedAttributes& attributes) {
   if (m_stopped) return;
+  // The reader's own work per element grows with the nesting: a document
+  // nested without bound would keep it busy for minutes.
+  if (++m_readerDepth > kMaxElementDepth) {
+    m_stopped = true;
+    m_success = false;
+    Core::CCharString message;
+    message.Format("line %d: elements nested more than %d deep; the skin is not read further", GetCurrentLine(),
+                   kMaxElementDepth);
+    Log(Core::IMessageLog::kError, message.GetCString());
+    return;
+  }
   m_currentElementName = name;
   DispatchStart(name, attributes);
 }

@@ -10,8 +10,9 @@
 // The reader never reaches outside the skin: files are read through the
 // platform's file calls (regular files of at most kMaxFileSize only) and
 // handed to Xerces as memory, external DTDs and entities are never loaded,
-// entity expansion is bounded, includes may be confined to given folders,
-// may not cycle and nest at most kMaxIncludeDepth deep, and one parse run
+// entity expansion is bounded, elements nest at most kMaxElementDepth deep,
+// includes may be confined to given folders, may not cycle and nest at most
+// kMaxIncludeDepth deep, and one parse run
 // replays at most the replay budget of template and REPEAT elements, nested
 // at most kMaxReplayNesting deep.
 //
@@ -59,6 +60,9 @@ class CSkinParser : public virtual IParserElementHandler {
   // limit, so that a cycle of two templates ends by that limit.
   static const int kMaxReplayNesting = 512;
   static const int kMaxIncludeDepth = 32;
+  // Elements the readers deliver nested in one another, included files'
+  // elements inside the including one: deeper nesting stops the run.
+  static const int kMaxElementDepth = 256;
   // The largest skin file read.
   static const size_t kMaxFileSize = 16u * 1024u * 1024u;
   // Far beyond any skin, and small enough that a hostile one is stopped
@@ -273,6 +277,7 @@ class CSkinParser : public virtual IParserElementHandler {
   std::vector<std::unique_ptr<IParsedTemplateInstance>> m_templateInstances;  // entries may be null
   std::vector<LocalVariable> m_localVariables;
   int m_depth = 0;
+  int m_readerDepth = 0;    // elements open in the readers, across includes
   int m_replayNesting = 0;  // instantiations, resumes and REPEAT iterations in progress, nested
   IScriptEngine* m_scriptEngine = nullptr;
   CPublicState m_publicState;

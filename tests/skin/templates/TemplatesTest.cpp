@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/skin/support/SkinParserHarness.h"
@@ -161,18 +162,54 @@ TEST_F(TemplatesTest, ExplodingTemplatesStopWithTheDefaultBudget) {
 }
 
 TEST_F(TemplatesTest, ElementsNestedTooDeepInARecordingAreDropped) {
-  std::string nested;
-  for (int i = 0; i < 600; ++i) nested += "<N>";
-  for (int i = 0; i < 600; ++i) nested += "</N>";
-  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><A/>" + nested + "<B/></TEMPLATE><T/><C/></SKIN>"));
-  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
+  // The reader nests at most 256 deep, but a content recording takes the
+  // output of the templates expanded inside it, whose bodies nest further.
+  std::string deep, deepEnd;
+  for (int i = 0; i < 250; ++i) {
+    deep += "<N>";
+    deepEnd += "</N>";
+  }
+  HandleStart("REC", [this](const Pollux::Containers::IConstNamedAttributes&) {
+    parser.StartRecordingContent(7);
+    return true;
+  });
+  int recorded = 0;
+  HandleEnd("REC", [this, &recorded]() {
+    std::unique_ptr<Pollux::AppEngine::IParsedTemplate> content(parser.StopRecordingContent(recorded));
+    return content != nullptr;
+  });
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T1'>" + deep + "<T2/>" + deepEnd + "</TEMPLATE><TEMPLATE id='T2'>" + deep +
+                     deepEnd + "</TEMPLATE><REC><M><M><M><M><M><M><M><M><M><M><M><M><M><M><M><T1/>" +
+                     "</M></M></M></M></M></M></M></M></M></M></M></M></M></M></M></REC><C/></SKIN>"));
+  EXPECT_EQ(7, recorded);
+  EXPECT_EQ("<REC> </REC> <C> </C>", Trace());
   EXPECT_EQ(std::vector<std::string>{"N: elements nested this deep in a TEMPLATE or REPEAT are ignored"}, Errors());
+}
 
-  trace.clear();
-  log.Clear();
-  EXPECT_FALSE(Parse("<SKIN><REPEAT count='1'><A/>" + nested + "<B/></REPEAT><C/></SKIN>"));
-  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
-  EXPECT_EQ(1u, Errors().size());
+TEST_F(TemplatesTest, ReaderNestingPastTheLimitStopsTheParse) {
+  const auto nested = [](const char* name, int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += std::string("<") + name + ">";
+      close += std::string("</") + name + ">";
+    }
+    return open + close;
+  };
+  // The root and 255 levels below it are read.
+  EXPECT_TRUE(Parse("<SKIN>" + nested("A", 255) + "</SKIN>"));
+  EXPECT_EQ(255u, trace.size() / 2);
+  EXPECT_TRUE(Errors().empty());
+  // Deeper (here in a REPEAT body, or far deeper) is refused, and nothing
+  // after it is read.
+  for (const std::string& skin : {"<SKIN><REPEAT count='1'>" + nested("A", 600) + "</REPEAT><C/></SKIN>",
+                                  "<SKIN>" + nested("A", 100000) + "<C/></SKIN>"}) {
+    trace.clear();
+    log.Clear();
+    EXPECT_FALSE(Parse(skin));
+    EXPECT_EQ(std::string::npos, Trace().find("<C>"));
+    EXPECT_EQ(std::vector<std::string>{"line 1: elements nested more than 256 deep; the skin is not read further"},
+              Errors());
+  }
 }
 
 TEST(TemplateParser, WithoutLogRefusalsAreSilentSuccesses) {
