@@ -200,7 +200,10 @@ bool CPresetsManagerBase::SavePreset(const char* path) {
 bool CPresetsManagerBase::LoadPreset(const char* path) {
   if (path == nullptr) return false;
   Serialization::CXmlDataObject document("Preset", 0);
-  if (!document.LoadFile(path) || !IsStateDocument(document)) return false;
+  if (!document.LoadFile(path) || !IsStateDocument(document)) {
+    if (CoreUtilities::IsRegularFile(path)) ReportUnreadablePreset(path);
+    return false;
+  }
   return DeSerializeState(document);
 }
 
