@@ -2,20 +2,18 @@
 #include "core/serialization/XmlDataObject.h"
 
 #include "testdriver/Paths.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
-#include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,19 +28,6 @@ using Pollux::Serialization::IWriteDataStream;
 using Win32TestDriver::ScratchFolder;
 
 namespace {
-
-// The names in a folder, sorted.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* listing = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(listing)) {
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
-    }
-    closedir(listing);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The item kinds of a stream, one field each, with a nested object.
 struct Child : ISerialize, IDeSerialize {
@@ -158,7 +143,7 @@ TEST(XmlDataObject, SavesAFileOneNodePerLineOverThePreviousOne) {
             std::string(kDeclaration) + "\n" +
                 "<Preset name=\"Scope\" gain=\"0.5\" count=\"3\" enabled=\"1\" blob=\"AQID\">\n" +
                 "    <child x=\"0.25\" />\n" + "</Preset>\n");
-  EXPECT_EQ(FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"state.preset"})
+  EXPECT_EQ(Tests::FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"state.preset"})
       << "nothing is left beside the file";
 
   CXmlDataObject loaded("Other", 0);
@@ -177,20 +162,17 @@ TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
   CXmlDataObject document("GlobalSettings", 0);
   Record().Serialize(document);
 
-  // The write fails half way (under a file-size limit, whose signal is
-  // ignored here as a host program would).
-  void (*const previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-  rlimit lowered = limit;
-  lowered.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
-  const bool saved = document.SaveFile(path.c_str());
-  setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, previousHandler);
+  // The write fails half way (under a file-size limit).
+  bool saved = true;
+  {
+    Tests::ScopedFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.IsSet());
+    saved = document.SaveFile(path.c_str());
+  }
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile(file), "settings");
-  EXPECT_EQ(FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"global.pref"}) << "no new file is left";
+  EXPECT_EQ(Tests::FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"global.pref"})
+      << "no new file is left";
 
   // A document whose load failed has nothing to save.
   EXPECT_FALSE(document.LoadText("<GlobalSettings"));

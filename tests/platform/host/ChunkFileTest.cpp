@@ -1,16 +1,15 @@
 #include "platform/host/program/ChunkFile.h"
 #include "platform/host/program/OutputFiles.h"
+#include "testdriver/Paths.h"
+#include "tests/support/ScratchFiles.h"
 
 #include "HostTypes.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -86,48 +85,32 @@ TEST(ChunkFile, DamagedFilesAreRefusedAndChangeNothing) {
   }
 }
 
-// The files in a folder.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* listing = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(listing)) {
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
-    }
-    closedir(listing);
-  }
-  return names;
-}
-
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(ChunkFile, AFailedWriteKeepsThePreviousFile) {
-  const std::string folder = ::testing::TempDir() + "chunk-file-limit-" + std::to_string(getpid());
-  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string folder = scratch.LinuxPath();
   const std::string path = folder + "/state.twck";
   std::ofstream(path) << "the previous state";
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   const ChunkRecords records{Record(0x54736C79, std::string(4096, 'x'))};
 
-  // Under a file-size limit (the program ignores the signal the limit raises,
-  // as here, and sees the write fail).
-  void (*const previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-  rlimit lowered = limit;
-  lowered.rlim_cur = 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  // Under a file-size limit.
   std::string error;
-  const bool written = WriteChunkFile(path, records, error);
-  setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, previousHandler);
+  bool written = true;
+  {
+    Tests::ScopedFileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.IsSet());
+    written = WriteChunkFile(path, records, error);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_NE(error.find("file too large"), std::string::npos) << error;
   EXPECT_EQ(FileText(path), "the previous state");
-  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"state.twck"}) << "no temporary is left";
+  EXPECT_EQ(Tests::FolderEntries(folder), std::vector<std::string>{"state.twck"}) << "no temporary is left";
 
   // A write that succeeds replaces the file whole and keeps its permissions.
   ASSERT_TRUE(WriteChunkFile(path, records, error)) << error;
@@ -137,18 +120,16 @@ TEST(ChunkFile, AFailedWriteKeepsThePreviousFile) {
   struct stat status;
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
-  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"state.twck"});
+  EXPECT_EQ(Tests::FolderEntries(folder), std::vector<std::string>{"state.twck"});
 
   // Into a folder that does not exist: said so.
   EXPECT_FALSE(WriteChunkFile(folder + "/missing/state.twck", records, error));
   EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
-  std::remove(path.c_str());
-  rmdir(folder.c_str());
 }
 
 TEST(OutputFiles, OutputsAreCheckedBeforeAnythingIsWritten) {
-  const std::string folder = ::testing::TempDir() + "output-check-" + std::to_string(getpid());
-  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string folder = scratch.LinuxPath();
   const std::string locked = folder + "/locked.wav";
   std::ofstream(locked) << "kept";
   ASSERT_EQ(chmod(locked.c_str(), 0400), 0);
@@ -169,9 +150,7 @@ TEST(OutputFiles, OutputsAreCheckedBeforeAnythingIsWritten) {
   if (geteuid() != 0) {
     EXPECT_FALSE(CheckOutputCanBeCreated(locked, error));
   }
-  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"locked.wav"}) << "a check writes nothing";
-  std::remove(locked.c_str());
-  rmdir(folder.c_str());
+  EXPECT_EQ(Tests::FolderEntries(folder), std::vector<std::string>{"locked.wav"}) << "a check writes nothing";
 }
 
 }  // namespace
