@@ -1,10 +1,12 @@
-#include "skin/loading/PluginModelLoading.h"
+#include "plugin/binding/PluginModelLoading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/objects/NamedAttributes.h"
 #include "core/system/DataFolders.h"
@@ -12,10 +14,11 @@
 #include "datamodel/capture/CaptureParam.h"
 #include "dsp/descriptions/ProcessInfo.h"
 #include "dsp/descriptions/ProductInfo.h"
-#include "skin/loading/PluginConstants.h"
+#include "plugin/binding/PluginConstants.h"
+#include "plugin/settings/AudioPluginFilePaths.h"
 #include "skin/model/ObjectLookup.h"
 #include "testdriver/Paths.h"
-#include "tests/skin/support/PluginConnectionsFakes.h"
+#include "tests/plugin/support/PluginConnectionsFakes.h"
 #include "tests/support/ManualTimerProvider.h"
 
 using namespace Pollux;
@@ -151,6 +154,43 @@ TEST_F(PluginModelLoadingTest, TheSharedModelsReferencedObjectsAreReachableById)
   EXPECT_EQ(GetObjectAs<ICaptureParam>(model.GetObjects(), "shared.level", false), &level);
   EXPECT_FALSE(Has("shared.other"));
   model.Clear();
+}
+
+// Data paths with a factory model file and a user data folder.
+class CDataPaths : public CAudioPluginFilePathsBase {
+ public:
+  CDataPaths(const std::string& modelFile, const std::string& userFolder) {
+    m_modelFile = modelFile.c_str();
+    m_userDataFolder = userFolder.c_str();
+  }
+};
+
+TEST_F(PluginModelLoadingTest, TheModelFileIncludesOnlyFromThePluginsDataFolders) {
+  for (const char* folder : {"/data", "/data/Model", "/user"}) mkdir((scratch.LinuxPath() + folder).c_str(), 0755);
+  std::ofstream(scratch.LinuxPath() + "/data/common.model") << "<PART><PARAM id='common'/></PART>";
+  std::ofstream(scratch.LinuxPath() + "/user/mine.model") << "<PART><PARAM id='mine'/></PART>";
+  std::ofstream(scratch.LinuxPath() + "/outside.model") << "<PART><PARAM id='outside'/></PART>";
+  const std::string model = scratch.WindowsPath() + "\\data\\Model\\model.model";
+  std::ofstream(scratch.LinuxPath() + "/data/Model/model.model")
+      << "<MODEL><INCLUDE file='../common.model'/><INCLUDE file='../../user/mine.model'/></MODEL>";
+  CDataPaths paths(model, scratch.WindowsPath() + "\\user");
+  EXPECT_EQ(GetPluginIncludeFolders(&paths),
+            (std::vector<std::string>{scratch.WindowsPath() + "\\data\\", scratch.WindowsPath() + "\\user"}));
+  EXPECT_TRUE(GetPluginIncludeFolders(nullptr).empty());
+  connections.table.SetDataPaths(&paths);
+  ASSERT_TRUE(LoadPluginSkinModel(model.c_str(), this->model, connections.table, &log, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(Has("common"));
+  EXPECT_TRUE(Has("mine"));
+
+  std::ofstream(scratch.LinuxPath() + "/data/Model/model.model")
+      << "<MODEL><INCLUDE file='../../outside.model'/></MODEL>";
+  CSkinModel other{&timers, nullptr, &log};
+  EXPECT_FALSE(LoadPluginSkinModel(model.c_str(), other, connections.table, &log, nullptr, nullptr, nullptr));
+  EXPECT_EQ(other.GetObjects().GetObject("outside"), nullptr);
+  ASSERT_EQ(log.CountMessages(0), 1);
+  EXPECT_NE(std::string(log.GetEntries().back().text.GetCString()).find("outside.model: include refused"),
+            std::string::npos);
+  connections.table.SetDataPaths(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "skin/loading/PluginConstants.h"
+#include "plugin/binding/PluginConstants.h"
 
 #include <memory>
 

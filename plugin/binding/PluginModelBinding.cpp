@@ -1,4 +1,4 @@
-#include "skin/binding/PluginModelBinding.h"
+#include "plugin/binding/PluginModelBinding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "datamodel/proxies/CaptureParamTimerProxy.h"
 #include "datamodel/wrappers/CaptureValueWrapper.h"
 #include "dsp/valuetext/EnumToText.h"
-#include "skin/binding/MIDICCMessageTimerProxy.h"
+#include "plugin/binding/MIDICCMessageTimerProxy.h"
 
 namespace Pollux {
 namespace Audio {

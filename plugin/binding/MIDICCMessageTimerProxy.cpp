@@ -1,4 +1,4 @@
-#include "skin/binding/MIDICCMessageTimerProxy.h"
+#include "plugin/binding/MIDICCMessageTimerProxy.h"
 
 namespace Pollux {
 namespace Audio {

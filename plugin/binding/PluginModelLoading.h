@@ -3,6 +3,9 @@
 // Turning the plug-in's model file into a skin model bound to the running
 // plug-in.
 
+#include <string>
+#include <vector>
+
 #include "core/events/Command.h"
 #include "core/system/MessageLog.h"
 #include "plugin/connections/PluginGUIConnections.h"
@@ -21,7 +24,13 @@ namespace Plugin {
 // document's own objects and links everything. Every message goes to log
 // (null: none is kept). True when both passes succeeded; a failed pre-parse
 // binds and builds nothing. Runs on model's thread; sharedModel must live
-// on the same thread and outlive model's use of its objects.
+// on the same thread and outlive model's use of its objects. The file may
+// include only from the plug-in's include folders (GetPluginIncludeFolders).
+// The folders a plug-in's model files may include from: the factory data
+// folder (the one that holds the model file's folder) and the user data
+// folder, those the paths know.
+std::vector<std::string> GetPluginIncludeFolders(const IAudioPluginDataPath* paths);
+
 bool LoadPluginSkinModel(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
                          Core::IMessageLog* log, Core::ICommand* changeListener,
                          Core::ICommand* nonTriggerChangeListener, AppEngine::ISkinModel* sharedModel);

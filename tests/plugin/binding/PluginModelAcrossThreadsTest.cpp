@@ -22,13 +22,13 @@
 #include "datamodel/factories/MTCaptureObjectFactory.h"
 #include "math/functions/ConstantFunction.h"
 #include "plugin/params/MTCaptureParam.h"
-#include "skin/loading/PluginModelLoading.h"
+#include "plugin/binding/PluginModelLoading.h"
 #include "skin/mirroring/SkinModelMirroring.h"
 #include "skin/model/ObjectLookup.h"
 #include "testdriver/Clock.h"
 #include "testdriver/Kernel.h"
 #include "testdriver/Paths.h"
-#include "tests/skin/support/PluginConnectionsFakes.h"
+#include "tests/plugin/support/PluginConnectionsFakes.h"
 
 using namespace Pollux;
 using namespace Pollux::AppEngine;

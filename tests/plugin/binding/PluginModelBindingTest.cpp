@@ -1,4 +1,4 @@
-#include "skin/binding/PluginModelBinding.h"
+#include "plugin/binding/PluginModelBinding.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "datamodel/factories/MTCaptureObjectFactory.h"
 #include "dsp/scope/ScopePluginDescription.h"
 #include "plugin/midi/MIDICCSetting.h"
-#include "skin/binding/MIDICCMessageTimerProxy.h"
+#include "plugin/binding/MIDICCMessageTimerProxy.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 #include "tests/skin/support/ModelFactoryHarness.h"
-#include "tests/skin/support/PluginConnectionsFakes.h"
+#include "tests/plugin/support/PluginConnectionsFakes.h"
 
 using namespace Pollux;
 using namespace Pollux::AppEngine;
