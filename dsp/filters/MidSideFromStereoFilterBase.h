@@ -352,9 +352,17 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       const float plus = 1.0f + m;
       const float minus = 1.0f - m;
       int i = 0;
+      // Groups where each channel is a run of samples or one repeated sample
+      // (a missing channel's stride of 0).
       if (leftStride == 1 && rightStride == 1) {
         for (; i + kEncodeGroup <= length; i += kEncodeGroup)
-          EncodeGroup(left + i, right + i, first + i, second + i, plus, minus);
+          EncodeGroup<1, 1>(left + i, right + i, first + i, second + i, plus, minus);
+      } else if (leftStride == 1 && rightStride == 0) {
+        for (; i + kEncodeGroup <= length; i += kEncodeGroup)
+          EncodeGroup<1, 0>(left + i, right, first + i, second + i, plus, minus);
+      } else if (leftStride == 0 && rightStride == 1) {
+        for (; i + kEncodeGroup <= length; i += kEncodeGroup)
+          EncodeGroup<0, 1>(left, right + i, first + i, second + i, plus, minus);
       }
       for (; i < length; ++i) {
         const float l = left[i * leftStride];
@@ -377,11 +385,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // Encodes a fixed number of adjacent samples at a time, so that the
   // compiler can encode them side by side.
   static constexpr int kEncodeGroup = 8;
+  template <int LeftStride, int RightStride>
   static void EncodeGroup(const float* left, const float* right, float* __restrict first, float* __restrict second,
                           float plus, float minus) {
     for (int i = 0; i < kEncodeGroup; ++i) {
-      const float l = left[i];
-      const float r = right[i];
+      const float l = left[i * LeftStride];
+      const float r = right[i * RightStride];
       first[i] = (plus * r + minus * l) * 0.5f;
       second[i] = (minus * r - plus * l) * 0.5f;
     }

@@ -57,6 +57,7 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
 
   // The render path, on the audio thread.
   void RenderAudio(float** inputs, float** outputs, int32_t sampleCount) override;
+  // The block's MIDI input: the host's read and the control changes it brings.
   void ProcessMIDIInput(int32_t sampleCount);
   void PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount);
   void SendOutputsToHost();
@@ -115,6 +116,9 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   void UpdateRenderLayout();
   SRenderLayout GetRenderLayout() const;
 
+  // The host's read of the block's events and what they bring; kept out of
+  // ProcessMIDIInput, which most blocks leave early.
+  void ReadMIDIInput(CEffectMIDIOtherBufferedNode& node, int32_t blockPosition, int32_t sampleCount);
   // The current state as "Preset" text; false when it cannot be written.
   bool SerializeState(std::string& text) const;
   int32_t InputParamCount() const { return inputParams_.GetCount(); }
