@@ -1,5 +1,6 @@
 #include "math/functions/FunctionProgram.h"
 
+#include <cmath>
 #include <typeinfo>
 
 #include "math/functions/FunctionsCombination.h"
@@ -172,7 +173,7 @@ int CFunctionProgram::CompileMember(const IFunction* member, int argument) {
   CStep step;
   step.a = short(argument);
   if (double (*plain)(double) = UnaryLibraryFunction(*member)) {
-    step.operation = kPlain;
+    step.operation = plain == &FL::Abs ? kAbs : plain == &FL::Negate ? kNegate : kPlain;
     step.with.plain = plain;
     return Add(step);
   }
@@ -195,7 +196,8 @@ double CFunctionProgram::Run(double x) const {
   for (const CConstantRead& read : m_constants) values[read.target] = read.constant->GetValue();
   // Each step jumps straight to the next step's work (in the order of
   // EOperation), so that every kind of step has its own dispatch.
-  static const void* const kWork[] = {&&plain,           &&call,
+  static const void* const kWork[] = {&&plain,           &&absolute,
+                                      &&negate,          &&call,
                                       &&evaluate,        &&sum,
                                       &&difference,      &&product,
                                       &&division,        &&combinePlain,
@@ -212,6 +214,12 @@ double CFunctionProgram::Run(double x) const {
   goto* kWork[step->operation];
 plain:
   values[step->target] = step->with.plain(values[step->a]);
+  POLLUX_NEXT_STEP();
+absolute:
+  values[step->target] = std::fabs(values[step->a]);
+  POLLUX_NEXT_STEP();
+negate:
+  values[step->target] = -values[step->a];
   POLLUX_NEXT_STEP();
 call:
   values[step->target] = step->with.call(step->object, values[step->a]);

@@ -57,6 +57,8 @@ class CFunctionProgram {
   // Each step writes value `target`.
   enum EOperation {
     kPlain,    // a library function at value a
+    kAbs,      // the library's Abs and Negate at value a, worked out in place
+    kNegate,
     kCall,     // a member called directly at value a
     kVirtual,  // a member evaluated at value a
     kSum,      // values a and b combined
