@@ -58,6 +58,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // the defaults when the set-up asks for them; the encoded buffer sized.
   void Initialize(double sampleRate, const CFilterSetup& setup) override {
     m_inner.Initialize(sampleRate, setup);
+    CountInnerChannels();
     if (setup.applyDefaults) {
       CFilterProperties defaults;
       CopyFilterProperties(defaults, *this);
@@ -98,8 +99,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // filter's default configuration needs (two at least for a side that the
   // inner filter has).
   void Process(const CProcessBlock& block) override {
-    const int innerInputs = InnerChannels(true);
-    const int innerOutputs = InnerChannels(false);
+    const int innerInputs = m_innerInputs;
+    const int innerOutputs = m_innerOutputs;
     if (!HasChannels(block.inputs, innerInputs) || !HasChannels(block.outputs, innerOutputs)) return;
     if (m_capacity <= 0) return;
 
@@ -140,7 +141,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // The inner filter's silent path (nothing to encode), then its outputs
   // decoded in place. False when the block carries too few output streams.
   bool ProcessSilentInput(const CProcessBlock& block) override {
-    const int innerOutputs = InnerChannels(false);
+    const int innerOutputs = m_innerOutputs;
     if (!HasChannels(block.outputs, innerOutputs)) return false;
     int order = 0;
     if (block.variations != nullptr) order = StartRamp(*block.variations);
@@ -206,6 +207,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     m_encoded.SetCount(2);
     m_outputPart.SetCapacity(2);
     SizeEncoded(kDefaultBlockCapacity);
+    CountInnerChannels();
   }
   // The inner filter copied, everything else rebuilt as in the constructor.
   TMidSideFromStereoFilterBase(const TMidSideFromStereoFilterBase& other)
@@ -221,6 +223,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     m_encoded.SetCount(2);
     m_outputPart.SetCapacity(2);
     SizeEncoded(other.m_capacity);
+    CountInnerChannels();
   }
   TMidSideFromStereoFilterBase& operator=(const TMidSideFromStereoFilterBase&) = delete;
 
@@ -278,6 +281,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     const IIOConfiguration* configuration = m_inner.GetProcessInfo();
     if (configuration == nullptr) return 0;
     return inputs ? configuration->GetInputs().GetCount() : configuration->GetOutputs().GetCount();
+  }
+  // The inner filter's default channel counts, looked up when it is made or
+  // set up rather than for every block.
+  void CountInnerChannels() {
+    m_innerInputs = InnerChannels(true);
+    m_innerOutputs = InnerChannels(false);
   }
 
   static bool HasChannels(const Containers::IConstVector<IAudioStream>* streams, int needed) {
@@ -427,6 +436,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   CEncoded m_encoded;
   CAudioStreamsSlice m_outputPart;
   int m_capacity = 0;
+  int m_innerInputs = 0;
+  int m_innerOutputs = 0;
   bool m_ownParamsLast;
 };
 
