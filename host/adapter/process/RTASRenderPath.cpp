@@ -99,15 +99,6 @@ void CRTASEffectProcess::PassThroughAudio(float** inputs, float** outputs, int32
   RTASPlugin::PassThroughAudio(inputs, layout.inputs, outputs, layout.outputs, sampleCount);
 }
 
-void CRTASEffectProcess::ProcessMIDIInput(int32_t sampleCount) {
-  CEffectMIDIOtherBufferedNode* node = midiInputNode_.get();
-  const auto* context = static_cast<const SPlugInBlockContext*>(GetRenderContext());
-  if (node == nullptr || context == nullptr) return;
-  if (node->GetNodeWord() != context->midiNodeWord) node->SetNodeWord(context->midiNodeWord);
-  // The host has said that the read would bring nothing.
-  if (context->midiNothingQueued == 0) ReadMIDIInput(*node, context->midiBlockPosition, sampleCount);
-}
-
 void CRTASEffectProcess::ReadMIDIInput(CEffectMIDIOtherBufferedNode& node, int32_t blockPosition,
                                        int32_t sampleCount) {
   if (node.ReadBlockEvents(blockPosition, sampleCount) != 0) return;
