@@ -72,7 +72,7 @@ class CFunctionProgram {
     kDifferenceConstant,
     kProductConstant,
     kDivisionConstant,
-    kReturn,  // the last step: the result is value `target`
+    kReturn,  // the last step: the result is value a
     kOperationCount
   };
   // What a step calls or reads, as its operation says.
@@ -87,6 +87,9 @@ class CFunctionProgram {
   };
   struct CStep {
     EOperation operation = kCall;
+    // Where Run goes for the step: the operation's entry for operands taken
+    // from memory or from the step before (set when the program is finished).
+    short work = 0;
     short target = 0;
     short a = 0;
     short b = 0;
