@@ -301,10 +301,13 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (capacity < 0) capacity = 0;
     for (int c = 0; c < 2; ++c) m_encoded.GetItem(c).SetLength(capacity, true);
     m_capacity = capacity;
+    m_encodedLength = capacity;
   }
-  // Within the capacity: never reallocates.
+  // Within the capacity: never reallocates. Blocks of one length leave it.
   void SetEncodedLength(int length) {
+    if (length == m_encodedLength) return;
     for (int c = 0; c < 2; ++c) m_encoded.GetItem(c).SetLength(length, false);
+    m_encodedLength = length;
   }
 
   // Points the inner variations at the block's and sets the coefficient
@@ -436,6 +439,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   CEncoded m_encoded;
   CAudioStreamsSlice m_outputPart;
   int m_capacity = 0;
+  int m_encodedLength = 0;
   int m_innerInputs = 0;
   int m_innerOutputs = 0;
   bool m_ownParamsLast;
