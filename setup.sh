@@ -16,7 +16,7 @@ packages=(
   libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3 default-jre-headless
   libpng-dev zlib1g-dev libglu1-mesa-dev
   # platform layer dependencies
-  libfreetype-dev fonts-dejavu-core libpixman-1-dev libosmesa6-dev libsndfile1-dev
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpixman-1-dev libosmesa6-dev libsndfile1-dev
   # for benchmarks only: the reference FFT the FFT benchmark compares with
   libfftw3-dev
 )

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
-#include "bench/support/StereoSignal.h"
+#include "bench/support/StereoBlocks.h"
 #include "core/containers/DynamicCollection.h"
 #include "dsp/composite/FilterChain.h"
 #include "dsp/descriptions/ProcessInfo.h"
@@ -27,7 +27,6 @@ using Pollux::Containers::IConstValueVector;
 using Pollux::Containers::IConstVector;
 using Pollux::Containers::IVector;
 
-using Bench::kSignalLength;
 const double kRate = Bench::kSignalRate;
 
 // A stereo one-pole low-pass, y += a * (x - y) per sample in double, whose
@@ -108,40 +107,6 @@ void Change(CFilterPropertiesVariations& variations, int index, double value) {
 // The coefficient of the block after block number count: a slow triangle.
 double Coefficient(int count, int member) { return 0.05 + 0.001 * ((count + 37 * member) % 100); }
 
-// Input and output channels, the input moving through the signal.
-struct CBuffers {
-  explicit CBuffers(int block)
-      : left(std::size_t(block)), right(std::size_t(block)), inputs(in, 2), outputs(out, 2) {
-    out[0] = left.data();
-    out[1] = right.data();
-    outputs.SetStreamChannels(out, block);
-  }
-  void Advance(int block) {
-    const Bench::CStereoSignal& signal = Bench::StereoSignal();
-    in[0] = const_cast<float*>(signal.left.data()) + position;
-    in[1] = const_cast<float*>(signal.right.data()) + position;
-    inputs.SetStreamChannels(in, block);
-    position += block;
-    if (position + block > kSignalLength) position = 0;
-  }
-  CProcessBlock Block(int block, const IConstFilterPropertiesVariations* variations) {
-    CProcessBlock result;
-    result.inputs = &inputs;
-    result.outputs = &outputs;
-    result.sampleCount = block;
-    result.variations = variations;
-    return result;
-  }
-
-  std::vector<float> left;
-  std::vector<float> right;
-  float* in[2] = {nullptr, nullptr};
-  float* out[2] = {nullptr, nullptr};
-  CAudioStreams inputs;
-  CAudioStreams outputs;
-  int position = 0;
-};
-
 void BM_Chain(benchmark::State& state) {
   const int block = int(state.range(0));
   COnePole first, second;
@@ -153,7 +118,7 @@ void BM_Chain(benchmark::State& state) {
   Initialize(chain, block);
   CFilterPropertiesVariations variations;
   PrepareHostVariations(variations, chain);
-  CBuffers buffers(block);
+  Bench::CStereoBlocks buffers(block);
 
   int count = 0;
   for (auto _ : state) {
@@ -177,7 +142,7 @@ void BM_Floor(benchmark::State& state) {
   CFilterPropertiesVariations firstVariations, secondVariations;
   PrepareHostVariations(firstVariations, first);
   PrepareHostVariations(secondVariations, second);
-  CBuffers buffers(block);
+  Bench::CStereoBlocks buffers(block);
 
   int count = 0;
   for (auto _ : state) {

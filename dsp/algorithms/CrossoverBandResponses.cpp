@@ -15,10 +15,13 @@ void Renew(Core::TNCDynamicVector<T>& vector, int count) {
   vector.AttachBuffer(count > 0 ? new T[count] : nullptr, count, count);
 }
 
+// One or two slots; an empty first slot makes the operation 0. Never fewer
+// than one slot, so that rewiring keeps the slot storage and allocates
+// nothing.
 template <class Operation>
 void Wire(Operation& operation, Math::IFunction* first, Math::IFunction* second) {
-  operation.SetCount(second != nullptr ? 2 : first != nullptr ? 1 : 0);
-  if (first != nullptr) operation.SetFunction(0, first);
+  operation.SetCount(second != nullptr ? 2 : 1);
+  operation.SetFunction(0, first);
   if (second != nullptr) operation.SetFunction(1, second);
 }
 
@@ -26,7 +29,8 @@ void Wire(Operation& operation, Math::IFunction* first, Math::IFunction* second)
 void CopyLowPass(const TButterworthFilter<float>& lowPass, double sampleRate, CFilterCascadeGainResponse& response) {
   response.SetUseOddStage(lowPass.IsOdd());
   CFilterCascadeGainResponse::CBiquads& biquads = response.GetBiquads();
-  biquads.SetSize(lowPass.GetActiveStages(), true);
+  // Storage kept when the order falls, so that a later rise allocates nothing.
+  biquads.SetSize(lowPass.GetActiveStages(), false);
   const CFirstOrderStage& odd = lowPass.GetFirstOrderStage();
   response.GetOddFilter().SetCoefficients(odd.c0, odd.c1, odd.c2);
   if (sampleRate != 0.0) response.GetOddFilter().SetInvSampleRate(1.0 / sampleRate);
@@ -40,7 +44,7 @@ void CopyLowPass(const TButterworthFilter<float>& lowPass, double sampleRate, CF
 // A response that is 0 everywhere: the first-order section alone, zeroed.
 void Silence(double sampleRate, CFilterCascadeGainResponse& response) {
   response.SetUseOddStage(true);
-  response.GetBiquads().SetSize(0, true);
+  response.GetBiquads().SetSize(0, false);
   response.GetOddFilter().SetCoefficients(0.0, 0.0, 0.0);
   if (sampleRate != 0.0) response.GetOddFilter().SetInvSampleRate(1.0 / sampleRate);
 }

@@ -14,7 +14,9 @@
 // moved. The vectors are sized at the first Build for the bank's section
 // capacity, and only again (with fresh curves) for a bank of another
 // capacity; every Build rewires every slot, so each curve stays at its
-// address and always follows the latest Build.
+// address and always follows the latest Build. Storage only grows: once a
+// Build has seen every section at the bank's highest order, later Builds
+// allocate nothing.
 #pragma once
 
 #include "core/containers/DynamicVector.h"

@@ -25,6 +25,11 @@ void ClearStreams(Containers::IVector<IAudioStream>& streams);
 // True when no sample's magnitude exceeds the threshold.
 bool IsStreamSilent(const IAudioStream& stream, float threshold);
 bool AreStreamsSilent(const Containers::IConstVector<IAudioStream>& streams, float threshold);
+// True when every sample of every stream has a magnitude of at most the
+// threshold: AreStreamsSilent under the name the algorithm library uses.
+inline bool StreamsBelowThreshold(const Containers::IConstVector<IAudioStream>& streams, float threshold) {
+  return AreStreamsSilent(streams, threshold);
+}
 void MixStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,
                 int n);
 void CopyStreams(const Containers::IConstVector<IAudioStream>& source, Containers::IVector<IAudioStream>& destination,

@@ -169,13 +169,13 @@ CProcessDSP* ProcessDSPOf(CDSP* dsp) { return dynamic_cast<CProcessDSP*>(dsp); }
 
 }  // namespace
 
-int32_t CDSPProcess::LinkPort(int32_t channel, int32_t value) {
+int32_t CDSPProcess::LinkPort(int32_t channel, intptr_t value) {
   if (CProcessDSP* dsp = ProcessDSPOf(m_dsp))
     dsp->Message1(GetTypeIndex(), m_dspIndex, static_cast<int16_t>(channel), static_cast<int16_t>(value));
   return 0;
 }
 
-int32_t CDSPProcess::ConnectPort(int32_t channel, int32_t value) {
+int32_t CDSPProcess::ConnectPort(int32_t channel, intptr_t value) {
   if (CProcessDSP* dsp = ProcessDSPOf(m_dsp))
     dsp->Message2(GetTypeIndex(), m_dspIndex, static_cast<int16_t>(channel), static_cast<int16_t>(value));
   return 0;

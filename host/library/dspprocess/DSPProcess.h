@@ -43,8 +43,8 @@ class CDSPProcess : public virtual CProcess, public DOA::CUnknown, public IProce
   // uses it), then the base's.
   int32_t Uninitialize() override;
   // Messages to the connected DSP object; nothing without one.
-  int32_t LinkPort(int32_t channel, int32_t value) override;
-  int32_t ConnectPort(int32_t channel, int32_t value) override;
+  int32_t LinkPort(int32_t channel, intptr_t value) override;
+  int32_t ConnectPort(int32_t channel, intptr_t value) override;
   int32_t UnlinkPort(int32_t channel) override;
   int32_t DisconnectPort(int32_t channel) override;
 

@@ -35,21 +35,28 @@ int32_t CEffectPortTables::IsPortConnected(int32_t port, uint8_t* connected) con
   return ConnectionSlotTable::IsUsed(m_outputs, m_count, port, connected);
 }
 
-int32_t CEffectPortTables::LinkPort(int32_t port, void* word) {
+namespace {
+
+// A port's word as the tables hold it.
+void* Word(intptr_t word) { return reinterpret_cast<void*>(word); }
+
+}  // namespace
+
+int32_t CEffectPortTables::LinkPort(int32_t port, intptr_t word) {
   if (port != 0 && port == m_process.GetSideChainPort()) m_process.OnSideChainConnected();
   if (IsStemPort(port)) {
-    m_inputs[port - 1] = word;
+    m_inputs[port - 1] = Word(word);
     return 0;
   }
-  return ConnectionSlotTable::SetLink(m_inputs, m_count, port, word);
+  return ConnectionSlotTable::SetLink(m_inputs, m_count, port, Word(word));
 }
 
-int32_t CEffectPortTables::ConnectPort(int32_t port, void* word) {
+int32_t CEffectPortTables::ConnectPort(int32_t port, intptr_t word) {
   if (IsStemPort(port)) {
-    m_outputs[port - 1] = word;
+    m_outputs[port - 1] = Word(word);
     return 0;
   }
-  return ConnectionSlotTable::SetConnection(m_outputs, m_count, port, word);
+  return ConnectionSlotTable::SetConnection(m_outputs, m_count, port, Word(word));
 }
 
 int32_t CEffectPortTables::UnlinkPort(int32_t port) {

@@ -19,8 +19,10 @@ class CEffectPortTables {
   int32_t IsPortLinked(int32_t port, uint8_t* linked) const;
   int32_t IsPortConnectable(int32_t port, uint8_t* connectable) const;
   int32_t IsPortConnected(int32_t port, uint8_t* connected) const;
-  int32_t LinkPort(int32_t port, void* word);
-  int32_t ConnectPort(int32_t port, void* word);
+  // The host's word goes into the table as it came (for an offline process,
+  // the address of the host's connection record).
+  int32_t LinkPort(int32_t port, intptr_t word);
+  int32_t ConnectPort(int32_t port, intptr_t word);
   int32_t UnlinkPort(int32_t port);
   int32_t DisconnectPort(int32_t port);
 

@@ -7,13 +7,6 @@
 #include "host/library/connections/ConnectionSlotTable.h"
 #include "host/library/errors/DAEError.h"
 
-namespace {
-
-// A port's word as the tables hold it.
-void* Word(int32_t word) { return reinterpret_cast<void*>(static_cast<intptr_t>(word)); }
-
-}  // namespace
-
 CEffectProcessAS::CEffectProcessAS() = default;
 
 CEffectProcessAS::~CEffectProcessAS() = default;
@@ -59,8 +52,8 @@ int32_t CEffectProcessAS::IsPortConnectable(int32_t port, uint8_t* connectable) 
 int32_t CEffectProcessAS::IsPortConnected(int32_t port, uint8_t* connected) {
   return Ports().IsPortConnected(port, connected);
 }
-int32_t CEffectProcessAS::LinkPort(int32_t port, int32_t word) { return Ports().LinkPort(port, Word(word)); }
-int32_t CEffectProcessAS::ConnectPort(int32_t port, int32_t word) { return Ports().ConnectPort(port, Word(word)); }
+int32_t CEffectProcessAS::LinkPort(int32_t port, intptr_t word) { return Ports().LinkPort(port, word); }
+int32_t CEffectProcessAS::ConnectPort(int32_t port, intptr_t word) { return Ports().ConnectPort(port, word); }
 int32_t CEffectProcessAS::UnlinkPort(int32_t port) { return Ports().UnlinkPort(port); }
 int32_t CEffectProcessAS::DisconnectPort(int32_t port) { return Ports().DisconnectPort(port); }
 

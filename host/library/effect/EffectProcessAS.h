@@ -46,8 +46,8 @@ class CEffectProcessAS : public virtual CEffectProcess {
   int32_t IsPortLinked(int32_t port, uint8_t* linked) override;
   int32_t IsPortConnectable(int32_t port, uint8_t* connectable) override;
   int32_t IsPortConnected(int32_t port, uint8_t* connected) override;
-  int32_t LinkPort(int32_t port, int32_t word) override;
-  int32_t ConnectPort(int32_t port, int32_t word) override;
+  int32_t LinkPort(int32_t port, intptr_t word) override;
+  int32_t ConnectPort(int32_t port, intptr_t word) override;
   int32_t UnlinkPort(int32_t port) override;
   int32_t DisconnectPort(int32_t port) override;
   int32_t GetInstanceShortC(int16_t* value) override;

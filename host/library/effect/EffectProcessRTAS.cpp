@@ -20,9 +20,6 @@ namespace {
 
 constexpr int32_t kOutOfMemory = -9006;
 
-// A port's word as the tables hold it.
-void* Word(int32_t word) { return reinterpret_cast<void*>(static_cast<intptr_t>(word)); }
-
 // Every output the host gave the block is left on its silent fallback.
 void FallBack(SPlugInInstanceRecord* record, const SPlugInBlockContext* context, int32_t firstOutput, int32_t outputs) {
   for (int32_t j = 0; j < outputs; ++j) record->channels[firstOutput + j] = context->fallbackBuffer;
@@ -202,8 +199,8 @@ int32_t CEffectProcessRTAS::IsPortConnectable(int32_t port, uint8_t* connectable
 int32_t CEffectProcessRTAS::IsPortConnected(int32_t port, uint8_t* connected) {
   return Ports().IsPortConnected(port, connected);
 }
-int32_t CEffectProcessRTAS::LinkPort(int32_t port, int32_t word) { return Ports().LinkPort(port, Word(word)); }
-int32_t CEffectProcessRTAS::ConnectPort(int32_t port, int32_t word) { return Ports().ConnectPort(port, Word(word)); }
+int32_t CEffectProcessRTAS::LinkPort(int32_t port, intptr_t word) { return Ports().LinkPort(port, word); }
+int32_t CEffectProcessRTAS::ConnectPort(int32_t port, intptr_t word) { return Ports().ConnectPort(port, word); }
 int32_t CEffectProcessRTAS::UnlinkPort(int32_t port) { return Ports().UnlinkPort(port); }
 int32_t CEffectProcessRTAS::DisconnectPort(int32_t port) { return Ports().DisconnectPort(port); }
 

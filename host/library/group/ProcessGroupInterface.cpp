@@ -159,8 +159,8 @@ int32_t CProcessGroupInterface::ResetInstance(uint32_t, int32_t) { return 0; }
 int32_t CProcessGroupInterface::ReservedOperationC() { return 0; }
 int32_t CProcessGroupInterface::SetInstanceShortA(uint32_t, int32_t, int16_t) { return 0; }
 int32_t CProcessGroupInterface::SetInstanceShortB(uint32_t, int32_t, int16_t) { return 0; }
-int32_t CProcessGroupInterface::LinkPort(uint32_t, int32_t, int32_t, int32_t) { return 0; }
-int32_t CProcessGroupInterface::ConnectPort(uint32_t, int32_t, int32_t, int32_t) { return 0; }
+int32_t CProcessGroupInterface::LinkPort(uint32_t, int32_t, int32_t, intptr_t) { return 0; }
+int32_t CProcessGroupInterface::ConnectPort(uint32_t, int32_t, int32_t, intptr_t) { return 0; }
 int32_t CProcessGroupInterface::UnlinkPort(uint32_t, int32_t, int32_t) { return 0; }
 int32_t CProcessGroupInterface::DisconnectPort(uint32_t, int32_t, int32_t) { return 0; }
 int32_t CProcessGroupInterface::ReservedSpecifierOperation(uint32_t, int32_t) { return 0; }

@@ -54,8 +54,10 @@ class CProcessGroupInterface {
   virtual int32_t IsPortLinked(uint32_t type, int32_t instance, int32_t port, uint8_t* linked);
   virtual int32_t IsPortConnectable(uint32_t type, int32_t instance, int32_t port, uint8_t* connectable);
   virtual int32_t IsPortConnected(uint32_t type, int32_t instance, int32_t port, uint8_t* connected);
-  virtual int32_t LinkPort(uint32_t type, int32_t instance, int32_t port, int32_t target);
-  virtual int32_t ConnectPort(uint32_t type, int32_t instance, int32_t port, int32_t target);
+  // The link and connection words may carry the address of a host record, so
+  // they are pointer-sized.
+  virtual int32_t LinkPort(uint32_t type, int32_t instance, int32_t port, intptr_t target);
+  virtual int32_t ConnectPort(uint32_t type, int32_t instance, int32_t port, intptr_t target);
   virtual int32_t UnlinkPort(uint32_t type, int32_t instance, int32_t port);
   virtual int32_t DisconnectPort(uint32_t type, int32_t instance, int32_t port);
   virtual int32_t ReservedSpecifierOperation(uint32_t type, int32_t instance);

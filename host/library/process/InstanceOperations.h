@@ -28,8 +28,8 @@
   X(int32_t, IsPortLinked, (, int32_t port, uint8_t* linked), (, port, linked)) \
   X(int32_t, IsPortConnectable, (, int32_t port, uint8_t* connectable), (, port, connectable)) \
   X(int32_t, IsPortConnected, (, int32_t port, uint8_t* connected), (, port, connected)) \
-  X(int32_t, LinkPort, (, int32_t port, int32_t target), (, port, target)) \
-  X(int32_t, ConnectPort, (, int32_t port, int32_t target), (, port, target)) \
+  X(int32_t, LinkPort, (, int32_t port, intptr_t target), (, port, target)) \
+  X(int32_t, ConnectPort, (, int32_t port, intptr_t target), (, port, target)) \
   X(int32_t, UnlinkPort, (, int32_t port), (, port)) \
   X(int32_t, DisconnectPort, (, int32_t port), (, port)) \
   X(int32_t, GetNumControls, (, int16_t* count), (, count)) \

@@ -8,7 +8,7 @@
 #include "host/library/types/ProcessType.h"
 #include "host/library/utilities/CountedString.h"
 #include "host/views/controls/ControlView.h"
-#include "host/views/tree/DialogView.h"
+#include "host/views/dialogs/DialogView.h"
 
 #include <algorithm>
 #include <climits>
@@ -601,8 +601,8 @@ int32_t CProcess::IsPortConnected(int32_t port, uint8_t* connected) {
   if (connected != nullptr) *connected = 0;
   return 0;
 }
-int32_t CProcess::LinkPort(int32_t port, int32_t target) { return 0; }
-int32_t CProcess::ConnectPort(int32_t port, int32_t target) { return 0; }
+int32_t CProcess::LinkPort(int32_t port, intptr_t target) { return 0; }
+int32_t CProcess::ConnectPort(int32_t port, intptr_t target) { return 0; }
 int32_t CProcess::UnlinkPort(int32_t port) { return 0; }
 int32_t CProcess::DisconnectPort(int32_t port) { return 0; }
 int32_t CProcess::SetControlAutomationRamp(int32_t index, SFicAutoTimeRampData* ramp) { return 0; }

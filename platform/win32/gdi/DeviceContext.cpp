@@ -27,6 +27,8 @@ int SlotOf(DWORD type) {
       return kPenSlot;
     case OBJ_BRUSH:
       return kBrushSlot;
+    case OBJ_FONT:
+      return kFontSlot;
     case OBJ_BITMAP:
       return kBitmapSlot;
     default:
@@ -47,6 +49,7 @@ std::shared_ptr<DeviceContext> DeviceContext::CreateScreen() {
   std::lock_guard<std::mutex> lock(TableMutex());
   dc->ChangeSelectionLocked(kPenSlot, dc->DefaultFor(kPenSlot));
   dc->ChangeSelectionLocked(kBrushSlot, dc->DefaultFor(kBrushSlot));
+  dc->ChangeSelectionLocked(kFontSlot, dc->DefaultFor(kFontSlot));
   return dc;
 }
 
@@ -56,6 +59,8 @@ std::shared_ptr<GdiObject> DeviceContext::DefaultFor(int slot) const {
       return StockObject(BLACK_PEN);
     case kBrushSlot:
       return StockObject(WHITE_BRUSH);
+    case kFontSlot:
+      return StockObject(SYSTEM_FONT);
     default:
       return IsMemory() ? DefaultBitmap() : nullptr;
   }

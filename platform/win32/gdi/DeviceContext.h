@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/win32/gdi/Bitmap.h"
+#include "platform/win32/gdi/FontObject.h"
 #include "platform/win32/gdi/GdiObjects.h"
 #include "platform/win32/gdi/PensAndBrushes.h"
 #include "platform/win32/gdi/Region32.h"
@@ -26,7 +27,7 @@
 namespace Win32Gdi {
 
 // The kinds of object a DC selects, one of each.
-enum SelectionSlot { kPenSlot, kBrushSlot, kBitmapSlot, kSlotCount };
+enum SelectionSlot { kPenSlot, kBrushSlot, kFontSlot, kBitmapSlot, kSlotCount };
 
 // The slot of an object type; -1 for types that are not selected.
 int SlotOf(DWORD type);
@@ -46,8 +47,8 @@ struct DcState {
 
 class DeviceContext : public GdiObject {
  public:
-  // A memory DC holding the black pen, the white brush and the 1 x 1
-  // monochrome bitmap.
+  // A memory DC holding the black pen, the white brush, the system font and
+  // the 1 x 1 monochrome bitmap.
   static std::shared_ptr<DeviceContext> CreateMemory();
   // A DC of the screen, given by GetDC(NULL).
   static std::shared_ptr<DeviceContext> CreateScreen();
@@ -72,6 +73,7 @@ class DeviceContext : public GdiObject {
 
   Pen& CurrentPen() const { return static_cast<Pen&>(*state.selected[kPenSlot]); }
   Brush& CurrentBrush() const { return static_cast<Brush&>(*state.selected[kBrushSlot]); }
+  Font& CurrentFont() const { return static_cast<Font&>(*state.selected[kFontSlot]); }
 
   // Under the table's lock: selects an object into its slot and returns the
   // one it replaces, or null when the object cannot be selected here (a

@@ -2,9 +2,11 @@
 #include "platform/win32/gdi/GdiObjects.h"
 
 #include "platform/win32/gdi/Bitmap.h"
+#include "platform/win32/gdi/FontObject.h"
 #include "platform/win32/gdi/PensAndBrushes.h"
 #include "testdriver/Gdi.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace Win32Gdi {
@@ -43,6 +45,15 @@ void AddStockPen(Table& table, int index, UINT style, COLORREF color) {
   AddStockLocked(table, table.stock[index]);
 }
 
+void AddStockFont(Table& table, int index, LONG height, LONG weight, const char* face) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+  table.stock[index] = std::make_shared<Font>(font);
+  AddStockLocked(table, table.stock[index]);
+}
+
 void AddStockObjects(Table& table) {
   std::lock_guard<std::mutex> lock(table.mutex);
   AddStockBrush(table, WHITE_BRUSH, BS_SOLID, RGB(255, 255, 255));
@@ -54,6 +65,8 @@ void AddStockObjects(Table& table) {
   AddStockPen(table, WHITE_PEN, PS_SOLID, RGB(255, 255, 255));
   AddStockPen(table, BLACK_PEN, PS_SOLID, RGB(0, 0, 0));
   AddStockPen(table, NULL_PEN, PS_NULL, 0);
+  AddStockFont(table, SYSTEM_FONT, 16, FW_BOLD, "System");
+  AddStockFont(table, DEFAULT_GUI_FONT, -11, FW_NORMAL, "MS Shell Dlg");
   Bitmap::Format mono;
   mono.bitsPerPixel = 1;
   mono.colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
@@ -172,6 +185,8 @@ bool IsOfKind(const GdiObject& object, GdiObjectKind kind) {
       return object.type == OBJ_BRUSH;
     case GdiObjectKind::Region:
       return object.type == OBJ_REGION;
+    case GdiObjectKind::Font:
+      return object.type == OBJ_FONT;
   }
   return false;
 }

@@ -1,5 +1,5 @@
-// The GDI handle table: device contexts, bitmaps, pens, brushes and regions
-// under one lock. Handle values are serial numbers that are never reused, so
+// The GDI handle table: device contexts, bitmaps, pens, brushes, fonts and
+// regions under one lock. Handle values are serial numbers that are never reused, so
 // a stale handle, or one of another kind, fails instead of reaching another
 // object.
 #pragma once
@@ -27,7 +27,7 @@ class GdiObject {
     return 0;
   }
 
-  const DWORD type;  // OBJ_PEN, OBJ_BRUSH, OBJ_DC, OBJ_MEMDC, OBJ_BITMAP, OBJ_REGION
+  const DWORD type;  // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_DC, OBJ_MEMDC, OBJ_BITMAP, OBJ_REGION
   HGDIOBJ handle = nullptr;
   bool stock = false;  // never deleted
   // How many device contexts select it now (not counting saved states).

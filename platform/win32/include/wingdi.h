@@ -1,4 +1,5 @@
-// GDI: device contexts, bitmaps, pens, brushes, regions and clipping.
+// GDI: device contexts, bitmaps, pens, brushes, fonts and text, regions and
+// clipping.
 //
 // Everything is drawn into memory. Memory DCs draw into the bitmap selected
 // in them, the screen's DC into a 1920 x 1080 bitmap of 32 bits per pixel
@@ -39,6 +40,8 @@ typedef DWORD* LPCOLORREF;
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
+#define SYSTEM_FONT 13       // the font every new DC starts with
+#define DEFAULT_GUI_FONT 17  // "MS Shell Dlg", -11 px
 
 // Pen styles.
 #define PS_SOLID 0
@@ -129,6 +132,53 @@ typedef struct tagLOGBRUSH {
   ULONG_PTR lbHatch;
 } LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
 
+// Fonts. Text is drawn with FreeType from the DejaVu faces that the face name
+// maps to (platform/README.md, "GDI: fonts and text").
+#define LF_FACESIZE 32
+
+typedef struct tagLOGFONTA {
+  LONG lfHeight;  // < 0: character (em) height; > 0: cell height; 0: a 16 px cell
+  LONG lfWidth;   // average character width; 0: the face's own proportions
+  LONG lfEscapement;  // base line angle, tenths of a degree counter-clockwise
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[LF_FACESIZE];
+} LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
+
+#define FW_DONTCARE 0
+#define FW_NORMAL 400
+#define FW_SEMIBOLD 600
+#define FW_BOLD 700
+
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define OUT_STRING_PRECIS 1
+#define CLIP_DEFAULT_PRECIS 0
+#define CLIP_STROKE_PRECIS 2
+#define DEFAULT_PITCH 0
+
+// Font quality: antialiased, ClearType and default give 8-bit grey coverage,
+// non-antialiased 1 bit.
+#define DEFAULT_QUALITY 0
+#define DRAFT_QUALITY 1
+#define PROOF_QUALITY 2
+#define NONANTIALIASED_QUALITY 3
+#define ANTIALIASED_QUALITY 4
+#define CLEARTYPE_QUALITY 5
+
+// AddFontResourceExA / RemoveFontResourceExA.
+#define FR_PRIVATE 0x10
+#define FR_NOT_ENUM 0x20
+
 typedef struct _RGNDATAHEADER {
   DWORD dwSize;  // of this header
   DWORD iType;   // RDH_RECTANGLES
@@ -169,6 +219,19 @@ HPEN WINAPI CreatePen(int style, int width, COLORREF color);
 HPEN WINAPI CreatePenIndirect(const LOGPEN* pen);
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
+
+// Private fonts: a font file (Windows path) whose faces this process may use
+// by family name, before the fixed face table. Answers the faces added, 0
+// when the file cannot be read as a font.
+int WINAPI AddFontResourceExA(LPCSTR file, DWORD flags, PVOID reserved);
+BOOL WINAPI RemoveFontResourceExA(LPCSTR file, DWORD flags, PVOID reserved);
+
+// Text with the DC's font, text colour and background mode and colour. The
+// top-left corner of the text's cell goes to (x, y), also for rotated fonts.
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+// The sum of the advances by the cell height, never rotated.
+BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
 
 // Bitmaps.
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section, DWORD offset);

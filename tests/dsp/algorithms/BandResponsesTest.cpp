@@ -1,6 +1,7 @@
 #include "dsp/algorithms/ButterworthCrossover.h"
 #include "dsp/algorithms/CrossoverBandResponses.h"
 #include "dsp/algorithms/FilterCascadeGainResponse.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestDataStream.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,19 @@ TEST(CrossoverBandResponses, BandsFollowTheActiveSections) {
   responses.Build(*bank, kRate);
   EXPECT_NEAR(responses.GetBand(3).Evaluate(12000.0), 1.0 - low(2, 12000.0), 1e-12);
   EXPECT_GT(responses.GetBand(2).Evaluate(3000.0), 0.1);
+
+  // Going down and up again, and to lower orders and back, allocates
+  // nothing: the storage of the first Build is kept.
+  TestSupport::CAllocationCounter counter;
+  for (int active : {1, 0, 3}) {
+    bank->SetActiveSections(active);
+    responses.Build(*bank, kRate);
+  }
+  for (int order : {2, 1, 4}) {
+    bank->GetSection(1).GetLowPass().SetOrder(order);
+    responses.Build(*bank, kRate);
+  }
+  EXPECT_EQ(counter.GetCount(), 0);
 }
 
 TEST(CrossoverBandResponses, WithoutSectionsOneBandPassesEverything) {

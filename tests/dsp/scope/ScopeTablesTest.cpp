@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/dsp/support/ParamText.h"
 #include "tests/dsp/support/ProbeFilter.h"
 
 using Pollux::Audio::DSP::CFilterSetup;
@@ -14,13 +15,7 @@ using namespace PluginsFilters;
 
 namespace {
 
-std::string Text(const IConstParamInfo& info, double value) {
-  char* text = nullptr;
-  info.GetValueToText()->ValueToText(value, text);
-  std::string result = text != nullptr ? text : "(null)";
-  delete[] text;
-  return result;
-}
+std::string Text(const IConstParamInfo& info, double value) { return TestSupport::ParamText(info, value); }
 
 TEST(ScopeTables, FiveParametersInOrder) {
   struct Row {

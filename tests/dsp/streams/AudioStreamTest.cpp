@@ -123,6 +123,9 @@ TEST(AudioStream, SilenceIsMeasuredAgainstTheThreshold) {
   Channels channels(2, 4, 0);
   EXPECT_TRUE(AreStreamsSilent(*channels.streams, 1.0f));  // channel 1 holds 1s
   EXPECT_FALSE(AreStreamsSilent(*channels.streams, 0.9f));
+  // A magnitude equal to the threshold is still below it.
+  EXPECT_TRUE(StreamsBelowThreshold(*channels.streams, 1.0f));
+  EXPECT_FALSE(StreamsBelowThreshold(*channels.streams, 0.9f));
 }
 
 TEST(AudioStream, CrossfadeRampsTheGainSampleBySample) {

@@ -9,7 +9,7 @@
 
 namespace Win32TestDriver {
 
-enum class GdiObjectKind { DeviceContext, Bitmap, Pen, Brush, Region };
+enum class GdiObjectKind { DeviceContext, Bitmap, Pen, Brush, Region, Font };
 
 // Objects of that kind alive now (created and not yet deleted or released);
 // stock objects are not counted. A drawing pass that leaks nothing leaves

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "host/library/connections/ConnectionSlotTable.h"
 #include "host/library/controls/PluginControl.h"
+#include "host/library/group/ProcessGroup.h"
 #include "host/library/objects/HostPlugInObjectService.h"
 #include "host/library/stems/StemList.h"
 #include "host/views/tree/PlugInView.h"
@@ -16,6 +18,7 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/PlugInObjects.h"
 #include "hostdriver/Render.h"
+#include "tests/host/library/support/CallSelector.h"
 #include "tests/host/library/support/TestGroups.h"
 
 namespace {
@@ -45,6 +48,35 @@ class OfflineProcess : public CEffectProcessAS {
   int32_t answer = 0;
 };
 
+// Two channels in and out with a side-chain input (port 3), as the fixture's
+// types are set up.
+void DefineOfflineType(CEffectType& type) {
+  type.DefineChannelCounts(2, 2);
+  type.AddSelector(5);
+  type.SetProcessFactory([]() -> CDSPProcess* { return new OfflineProcess; });
+}
+
+// The library's group as the host meets it: one AudioSuite type.
+class OfflineGroup : public CProcessGroup {
+ public:
+  int32_t CreateProcessTypes() override {
+    auto* type = new CEffectTypeAS(kTypeID, kProduct, 0);
+    DefineOfflineType(*type);
+    AddProcessType(type);
+    return 0;
+  }
+  int32_t GetGroupNameOfLength(char* name, int32_t) override { return name[0] = 0, 0; }
+  int32_t GetTypeIdentifiers(int32_t, uint32_t*, uint32_t*, uint32_t*) override { return 0; }
+};
+
+// One 32-sample block of silence through the three inputs and two outputs.
+bool RenderSilence(HostTestDriver::RTASRenderer& renderer) {
+  float in[32] = {}, out[32] = {};
+  const float* ins[] = {in, in, in};
+  float* outs[] = {out, out};
+  return renderer.Render(ins, 3, outs, 2, 32);
+}
+
 class EffectProcessASTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,11 +85,9 @@ class EffectProcessASTest : public ::testing::Test {
     HostTestDriver::ResetObjectService();
     HostTestDriver::ResetDSPManager();
     for (CEffectType* type : {static_cast<CEffectType*>(&audioSuite), static_cast<CEffectType*>(&realTime)}) {
-      type->DefineChannelCounts(2, 2);
-      type->AddSelector(5);  // a side-chain input: port 3
+      DefineOfflineType(*type);
       type->SetGroup(&group);
       type->SetIndex(0);
-      type->SetProcessFactory([]() -> CDSPProcess* { return new OfflineProcess; });
     }
   }
   void TearDown() override {
@@ -163,10 +193,7 @@ TEST_F(EffectProcessASTest, AnAudioSuiteInstanceIsRenderedThroughItsAdaptor) {
     for (int j = 0; j < 2; ++j) published.outputs[j] = &records[3 + j];
 
     HostTestDriver::RTASRenderer renderer(worker, 32);
-    float in[32] = {}, out[32] = {};
-    const float* ins[] = {in, in, in};
-    float* outs[] = {out, out};
-    EXPECT_TRUE(renderer.Render(ins, 3, outs, 2, 32));
+    EXPECT_TRUE(RenderSilence(renderer));
     EXPECT_EQ(process->blocks, 1);
     EXPECT_EQ(records[2].buffer, renderer.Record().channels[2]);  // the side-chain's
     records[0].timing[0] = 3;
@@ -174,7 +201,7 @@ TEST_F(EffectProcessASTest, AnAudioSuiteInstanceIsRenderedThroughItsAdaptor) {
     EXPECT_EQ(process->NotifyInstanceB(), 0);  // the first input's timing to every output
     EXPECT_EQ(records[4].timing[1], 4);
     process->answer = -1;  // a failed block
-    EXPECT_FALSE(renderer.Render(ins, 3, outs, 2, 32));
+    EXPECT_FALSE(RenderSilence(renderer));
     EXPECT_EQ(renderer.Record().channels[3], renderer.Context().fallbackBuffer);
     EXPECT_EQ(renderer.Record().channels[4], renderer.Context().fallbackBuffer);
 
@@ -183,6 +210,58 @@ TEST_F(EffectProcessASTest, AnAudioSuiteInstanceIsRenderedThroughItsAdaptor) {
     ASSERT_EQ(type->DeleteInstance(process->GetInstanceIndex()), 0);
     EXPECT_EQ(HostTestDriver::LiveObjectCount(), 0);
   }
+}
+
+TEST_F(EffectProcessASTest, TheHostLinksAndConnectsItsRecordsByAddressThroughTheRoutines) {
+  struct LibraryGroup {
+    ProcessGroupFactory previous = SetProcessGroupFactory([]() -> CProcessGroupInterface* { return new OfflineGroup; });
+    ~LibraryGroup() {
+      DestroyProcessGroup();
+      SetProcessGroupFactory(previous);
+    }
+  } library;
+  ASSERT_EQ(NewPlugIn(), 0);
+  ASSERT_EQ(CallSelector(14, HostTestDriver::HostCallback()), 0);
+  CProcessType& type = static_cast<CProcessGroup*>(GetLibraryGroup())->FindProcessType(kTypeID);
+  int32_t instance = 0;
+  ASSERT_EQ(type.CreateInstance(&instance), 0);
+  auto* process = dynamic_cast<OfflineProcess*>(type.FindProcess(instance));
+  ASSERT_NE(process, nullptr);
+  HostTestDriver::PublishedWorker worker;
+  ASSERT_TRUE(HostTestDriver::FindPublishedWorker(worker));
+
+  // The host's records, on a 64-bit build where a 32-bit word cannot reach.
+  SFicConnectionRecord records[5] = {};
+  if (sizeof(intptr_t) > sizeof(int32_t)) {
+    ASSERT_GT(reinterpret_cast<uintptr_t>(&records[0]), uintptr_t{UINT32_MAX});
+  }
+  const auto address = [&](int i) { return reinterpret_cast<intptr_t>(&records[i]); };
+  for (int32_t port = 1; port <= 3; ++port) {
+    EXPECT_EQ((CallSelector<uint32_t, int32_t, int32_t, intptr_t>(30, kTypeID, instance, port, address(port - 1))), 0)
+        << port;
+  }
+  for (int32_t port = 1; port <= 2; ++port) {
+    EXPECT_EQ((CallSelector<uint32_t, int32_t, int32_t, intptr_t>(31, kTypeID, instance, port, address(2 + port))), 0)
+        << port;
+  }
+  uint8_t connected = 0;
+  EXPECT_EQ((CallSelector<uint32_t, int32_t, int32_t, uint8_t*>(29, kTypeID, instance, 2, &connected)), 0);
+  EXPECT_EQ(connected, 1);
+  ASSERT_EQ(process->GetInputConnection(0), &records[0]);
+  ASSERT_EQ(process->GetOutputConnection(1), &records[4]);
+
+  // The render entry hands the engine's buffers to the host's records.
+  HostTestDriver::RTASRenderer renderer(worker, 32);
+  ASSERT_TRUE(RenderSilence(renderer));
+  EXPECT_EQ(process->blocks, 1);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(records[i].buffer, renderer.Record().channels[i]) << i;
+  EXPECT_EQ(records[0].length, 32);
+  EXPECT_EQ(records[2].length, 32);  // the side-chain's
+
+  // Disconnected, an output leaves the block on the fallback.
+  EXPECT_EQ((CallSelector<uint32_t, int32_t, int32_t>(33, kTypeID, instance, 2)), 0);
+  EXPECT_FALSE(RenderSilence(renderer));
+  EXPECT_EQ(process->blocks, 1);
 }
 
 TEST_F(EffectProcessASTest, AnAdaptorThatCannotBeMadeTakesTheInstanceBack) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,5 +80,59 @@ class Canvas {
   HGDIOBJ previous = nullptr;
   void* memory = nullptr;
 };
+
+// A logical font with the usual test values: antialiased, weight 400.
+inline LOGFONTA MakeLogFont(const char* face, LONG height) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = FW_NORMAL;
+  font.lfQuality = ANTIALIASED_QUALITY;
+  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+  return font;
+}
+
+// Makes a font and selects it into a DC for the object's lifetime.
+class ScopedFont {
+ public:
+  ScopedFont(HDC dc, const LOGFONTA& font) : m_dc(dc), m_font(CreateFontIndirectA(&font)) {
+    m_old = SelectObject(dc, m_font);
+  }
+  ~ScopedFont() {
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_font);
+  }
+  ScopedFont(const ScopedFont&) = delete;
+  ScopedFont& operator=(const ScopedFont&) = delete;
+
+  HFONT Handle() const { return m_font; }
+
+ private:
+  HDC m_dc;
+  HFONT m_font;
+  HGDIOBJ m_old;
+};
+
+// The extent of a text with the DC's font.
+inline SIZE Extent(HDC dc, const std::string& text) {
+  SIZE size{-1, -1};
+  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
+// The box (left, top, right, bottom; right and bottom excluded) of the
+// 32-bit pixels that differ from background; all 0 when none does.
+inline RECT DrawnBox(const Canvas& canvas, uint32_t background) {
+  RECT box{canvas.width, canvas.height, 0, 0};
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      if (canvas.Pixel32(x, y) == background) continue;
+      box.left = std::min<LONG>(box.left, x);
+      box.top = std::min<LONG>(box.top, y);
+      box.right = std::max<LONG>(box.right, x + 1);
+      box.bottom = std::max<LONG>(box.bottom, y + 1);
+    }
+  }
+  return box.right == 0 ? RECT{0, 0, 0, 0} : box;
+}
 
 }  // namespace GdiTest
