@@ -206,6 +206,11 @@ int WINAPI ReleaseDC(HWND window, HDC handle) {
   return 1;
 }
 
+HWND WINAPI WindowFromDC(HDC handle) {
+  std::shared_ptr<DeviceContext> dc = LookupDC(handle);
+  return dc ? dc->window : nullptr;
+}
+
 int WINAPI SaveDC(HDC handle) {
   std::shared_ptr<DeviceContext> dc = LookupDC(handle);
   if (!dc) return 0;

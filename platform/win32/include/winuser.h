@@ -400,6 +400,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // nothing drawn there is shown); ReleaseDC gives it back.
 HDC WINAPI GetDC(HWND window);
 int WINAPI ReleaseDC(HWND window, HDC dc);
+// The window a DC from GetDC draws into; NULL for memory and screen DCs.
+HWND WINAPI WindowFromDC(HDC dc);
 // Fills left to right - 1 and top to bottom - 1 (logical coordinates) with
 // the brush; a rectangle with right <= left or bottom <= top fills nothing.
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
