@@ -267,3 +267,10 @@ DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   if (processId) *processId = 1;
   return found->queue->threadId;
 }
+
+HMENU WINAPI GetMenu(HWND window) {
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found || (found->style & WS_CHILD)) return nullptr;
+  return found->menu;
+}
