@@ -14,11 +14,15 @@
 
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 
 namespace Pollux {
 namespace Graphics {
 
 namespace {
+
+constexpr png_alloc_size_t kMaximumChunkBytes = 8000000;
+constexpr png_uint_32 kMaximumChunks = 1000;
 
 // What the decoding makes; the caller releases it whatever the outcome.
 struct PngDecoding {
@@ -44,6 +48,10 @@ bool DecodePng(PngDecoding* decoding) {
   png_init_io(png, decoding->file);
   // libpng refuses larger headers itself; the pixel count is checked below.
   png_set_user_limits(png, kMaximumPictureSide, kMaximumPictureSide);
+  // Compressed texts and profiles may unpack to at most 8 MB, and a file may
+  // hold at most 1,000 ancillary chunks.
+  png_set_chunk_malloc_max(png, kMaximumChunkBytes);
+  png_set_chunk_cache_max(png, kMaximumChunks);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;
@@ -95,6 +103,34 @@ bool DecodePng(PngDecoding* decoding) {
   return true;
 }
 
+uint32_t Big32(const unsigned char* bytes) {
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// True when every chunk's length field stays inside the file. libpng
+// allocates an ancillary chunk's whole length before reading it, so a few
+// bytes claiming a 2 GB text chunk would otherwise cost 2 GB.
+bool ChunksFitFile(FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long fileLength = std::ftell(file);
+  if (fileLength < 0) return false;
+  const uint64_t length = static_cast<uint64_t>(fileLength);
+  uint64_t offset = 8;  // after the signature
+  unsigned char header[8];
+  bool fits = true;
+  while (offset + 8 <= length) {
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8) break;
+    const uint64_t dataBytes = Big32(header);
+    if (dataBytes > 0x7FFFFFFFu || dataBytes + 12 > length - offset) {
+      fits = false;
+      break;
+    }
+    offset += dataBytes + 12;
+    if (std::memcmp(header + 4, "IEND", 4) == 0) break;
+  }
+  return fits && std::fseek(file, 0, SEEK_SET) == 0;
+}
+
 }  // namespace
 
 HBITMAP ReadPngFile(const char* path, bool* hasAlpha) {
@@ -103,7 +139,7 @@ HBITMAP ReadPngFile(const char* path, bool* hasAlpha) {
   if (path == nullptr || !CoreUtilities::IsRegularFile(path)) return nullptr;
   PngDecoding decoding;
   if (fopen_s(&decoding.file, path, "rb") != 0 || decoding.file == nullptr) return nullptr;
-  const bool decoded = DecodePng(&decoding);
+  const bool decoded = ChunksFitFile(decoding.file) && DecodePng(&decoding);
   std::free(decoding.rows);
   std::fclose(decoding.file);
   if (!decoded) {

@@ -139,6 +139,10 @@ TEST_F(PngFile, RefusesMissingDamagedAndOversizedFilesWithoutLeavingABitmap) {
   };
   std::string badChecksum = good;
   badChecksum[good.size() - 20] ^= 0x55;  // inside the image data
+  // A text chunk whose length claims 2 GB (found by fuzzing: it was believed
+  // and allocated).
+  std::string hugeText = good;
+  hugeText.insert(33, "\x7F\x00\x00\x00zTXtabc"s);
   struct Case {
     const char* what;
     std::string bytes;
@@ -149,6 +153,7 @@ TEST_F(PngFile, RefusesMissingDamagedAndOversizedFilesWithoutLeavingABitmap) {
       {"cut in the header", good.substr(0, 20)},
       {"cut in the image data", good.substr(0, good.size() - 20)},
       {"damaged image data", badChecksum},
+      {"a 2 GB text chunk", hugeText},
       {"a BMP", Tests::MakeBmp(Tests::BmpSpec())},
       {"20,000 x 20,000", resized(20000, 20000)},
       {"16,385 wide", resized(16385, 1)},

@@ -1,0 +1,41 @@
+// The system image loader (and so the stand-in's bitmap file loader) on a
+// file holding the input. A picture loaded must have the header's size, at
+// most the caps; 32-bit ones premultiplied pixels (no colour byte above its
+// alpha); a failure must leave no bitmap.
+
+#include "fuzz/ImageFuzzing.h"
+
+#include <string>
+
+using FuzzSupport::Check;
+
+namespace {
+
+int32_t Little32(const uint8_t* bytes) {
+  return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                              uint32_t{bytes[3]} << 24);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzSupport::InitializeImageScratch();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1 << 20)) return 0;
+  const std::string path = FuzzSupport::WriteImageInput("input.bmp", data, size);
+  const int before = FuzzSupport::LiveBitmaps();
+  bool hasAlpha = true;
+  HBITMAP bitmap = Pollux::Graphics::LoadSystemImageFile(path.c_str(), &hasAlpha);
+  if (bitmap == nullptr) {
+    Check(!hasAlpha, "no alpha without a picture");
+  } else {
+    Check(size >= 26, "a header");
+    const int64_t height = Little32(data + 22);
+    FuzzSupport::CheckPicture(bitmap, hasAlpha, Little32(data + 18), height < 0 ? -height : height);
+  }
+  Check(FuzzSupport::LiveBitmaps() == before, "no bitmap left behind");
+  return 0;
+}
