@@ -26,16 +26,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;
   const std::string path = FuzzSupport::WriteImageInput("input.bmp", data, size);
-  const int before = FuzzSupport::LiveBitmaps();
-  bool hasAlpha = true;
-  HBITMAP bitmap = Pollux::Graphics::LoadSystemImageFile(path.c_str(), &hasAlpha);
-  if (bitmap == nullptr) {
-    Check(!hasAlpha, "no alpha without a picture");
-  } else {
+  FuzzSupport::ReadAndCheckPicture(Pollux::Graphics::LoadSystemImageFile, path, [&](int64_t& width, int64_t& height) {
     Check(size >= 26, "a header");
-    const int64_t height = Little32(data + 22);
-    FuzzSupport::CheckPicture(bitmap, hasAlpha, Little32(data + 18), height < 0 ? -height : height);
-  }
-  Check(FuzzSupport::LiveBitmaps() == before, "no bitmap left behind");
+    width = Little32(data + 18);
+    height = Little32(data + 22);
+    if (height < 0) height = -height;
+  });
   return 0;
 }

@@ -72,4 +72,21 @@ inline void CheckPicture(HBITMAP bitmap, bool hasAlpha, int64_t width, int64_t h
   DeleteObject(bitmap);
 }
 
+// Reads the file at path with the reader and checks the outcome; headerSize
+// (int64_t& width, int64_t& height) tells the size a decoded picture must have.
+template <typename HeaderSize>
+void ReadAndCheckPicture(HBITMAP (*reader)(const char*, bool*), const std::string& path, HeaderSize headerSize) {
+  const int before = LiveBitmaps();
+  bool hasAlpha = true;
+  HBITMAP bitmap = reader(path.c_str(), &hasAlpha);
+  if (bitmap == nullptr) {
+    Check(!hasAlpha, "no alpha without a picture");
+  } else {
+    int64_t width = -1, height = -1;
+    headerSize(width, height);
+    CheckPicture(bitmap, hasAlpha, width, height);
+  }
+  Check(LiveBitmaps() == before, "no bitmap left behind");
+}
+
 }  // namespace FuzzSupport

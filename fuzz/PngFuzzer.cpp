@@ -46,16 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FixChecksums(bytes);
   const std::string path =
       FuzzSupport::WriteImageInput("input.png", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  const int before = FuzzSupport::LiveBitmaps();
-  bool hasAlpha = true;
-  HBITMAP bitmap = Pollux::Graphics::ReadPngFile(path.c_str(), &hasAlpha);
-  if (bitmap == nullptr) {
-    Check(!hasAlpha, "no alpha without a picture");
-  } else {
+  FuzzSupport::ReadAndCheckPicture(Pollux::Graphics::ReadPngFile, path, [&](int64_t& width, int64_t& height) {
     // A decoded file starts with the signature and the header chunk.
     Check(bytes.size() >= 24, "a header");
-    FuzzSupport::CheckPicture(bitmap, hasAlpha, Big32(bytes, 16), Big32(bytes, 20));
-  }
-  Check(FuzzSupport::LiveBitmaps() == before, "no bitmap left behind");
+    width = Big32(bytes, 16);
+    height = Big32(bytes, 20);
+  });
   return 0;
 }
