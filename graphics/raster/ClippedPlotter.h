@@ -7,28 +7,13 @@
 // bitmap).
 #pragma once
 
+#include "graphics/raster/PixelCoordinates.h"
 #include "graphics/raster/PixelPlotter.h"
 
-#include <climits>
 #include <cmath>
 
 namespace Pollux {
 namespace Graphics {
-
-// A float brought to an int, saturating; NaN gives 0.
-inline int SaturatedInt(double value) {
-  if (!(value == value)) return 0;
-  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-  return static_cast<int>(value);
-}
-
-// floor(value) as an int, kept where adding a few pixels cannot overflow.
-inline int FloorToInt(double value) {
-  const double limit = static_cast<double>(INT_MAX / 2);
-  const double floored = std::floor(value);
-  return SaturatedInt(floored < -limit ? -limit : floored > limit ? limit : floored);
-}
 
 template <class Plotter>
 class TClippedPlotter {
