@@ -9,7 +9,7 @@
 #include "host/library/effect/EffectType.h"
 #include "host/library/errors/DAEError.h"
 #include "host/library/utilities/CountedString.h"
-#include "host/views/tree/DialogView.h"
+#include "host/views/dialogs/DialogView.h"
 
 namespace {
 

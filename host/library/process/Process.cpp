@@ -8,7 +8,7 @@
 #include "host/library/types/ProcessType.h"
 #include "host/library/utilities/CountedString.h"
 #include "host/views/controls/ControlView.h"
-#include "host/views/tree/DialogView.h"
+#include "host/views/dialogs/DialogView.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,10 @@
 #include "host/views/descriptions/ViewKeywords.h"
 
+#include "host/views/controls/ControlView.h"
+#include "host/views/controls/ScrollControlView.h"
+#include "host/views/dialogs/ItemListView.h"
+#include "host/views/editors/DialControlEditor.h"
+#include "host/views/editors/SliderControlEditor.h"
 #include "host/views/leaf/MacControlView.h"
 #include "host/views/leaf/PictureView.h"
 #include "host/views/leaf/StaticTextView.h"
@@ -16,9 +21,17 @@ struct ViewClassEntry {
   ViewFactory factory;
 };
 const ViewClassEntry kViewClasses[] = {
-    {"Background", &NewDescribedView<CCustomView>},     {"Button", &NewDescribedView<CButtonView>},
-    {"CheckBox", &NewDescribedView<CCheckBoxView>},     {"RadioButton", &NewDescribedView<CRadioButtonView>},
-    {"StaticText", &NewDescribedView<CStaticTextView>}, {"Picture", &NewDescribedView<CPictureView>},
+    {"Background", &NewDescribedView<CCustomView>},
+    {"ItemList", &NewDescribedView<CItemListView>},
+    {"ProcessControl", &NewDescribedView<CProcessControlView>},
+    {"ScrollControl", &NewDescribedView<CScrollControlView>},
+    {"Slider", &NewDescribedView<CSliderControlEditor>},
+    {"Dial", &NewDescribedView<CDialControlEditor>},
+    {"Button", &NewDescribedView<CButtonView>},
+    {"CheckBox", &NewDescribedView<CCheckBoxView>},
+    {"RadioButton", &NewDescribedView<CRadioButtonView>},
+    {"StaticText", &NewDescribedView<CStaticTextView>},
+    {"Picture", &NewDescribedView<CPictureView>},
 };
 
 // The named constants, numbered from 0 in this order.

@@ -41,8 +41,6 @@ class CCustomView : public CPlugInView {
   PixPatHandle GetBackPattern() override;
   void EraseBackground(const Rect* rect) override;
 
-  // Stores the frame; nothing is redrawn.
-  void SetSize(const Rect& frame) { frame_ = frame; }
   // A sunken plate: light and dark edges trade places.
   void SetInversePlate(bool inverse) { inverse_ = inverse; }
   bool HasPlate() const { return plate_; }

@@ -73,6 +73,8 @@ class CPlugInView {
   virtual void DrawSelf(const Rect* rect);
   virtual void Click(EventRecord* event);
 
+  // Stores the frame; nothing is redrawn.
+  void SetSize(const Rect& frame) { frame_ = frame; }
   CPlugInView* GetParent() const { return parent_; }
   CPlugInView* GetFirstSubView() const { return firstSubView_; }
   CPlugInView* GetNextSibling() const { return nextSibling_; }

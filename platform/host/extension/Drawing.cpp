@@ -8,6 +8,7 @@
 #include "hostdriver/Drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -404,6 +405,7 @@ void SetPortBackPixPat(GrafPtr port, PixPatHandle pattern) {
 void GetMouse(Point* point) {
   std::lock_guard<std::mutex> lock(State().mutex);
   if (!point) return;
+  State().unreadQueries = 0;
   if (!State().mousePath.empty()) {
     State().lastMouse = State().mousePath.front();
     State().mousePath.pop_front();
@@ -413,8 +415,93 @@ void GetMouse(Point* point) {
 
 uint8_t StillDown() {
   std::lock_guard<std::mutex> lock(State().mutex);
-  return State().mousePath.empty() ? 0 : 1;
+  DrawingState& state = State();
+  // A loop that only waits for the release, never reading the pointer, sees
+  // it after this many queries instead of waiting for ever.
+  constexpr int kReleaseAfterUnreadQueries = 1000;
+  if (++state.unreadQueries > kReleaseAfterUnreadQueries) {
+    state.mousePath.clear();
+    state.heldQueries = 0;
+  }
+  if (!state.mousePath.empty()) return 1;
+  if (state.heldQueries > 0) {
+    --state.heldQueries;
+    return 1;
+  }
+  return 0;
 }
+
+void PenNormal() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (!State().current) return;
+  State().current->penSize = {1, 1};
+  State().current->penMode = 8;
+  Record("pen normal");
+}
+
+void PenSize(int16_t width, int16_t height) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (!State().current) return;
+  State().current->penSize = {height, width};
+  Record("pen size " + Text(width, height));
+}
+
+void FrameRect(const Rect* rect) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (rect && State().current) Record("frame " + Text(*rect));
+}
+
+void EraseOval(const Rect* rect) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (rect && State().current) Record("erase oval " + Text(*rect));
+}
+
+void FrameOval(const Rect* rect) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (rect && State().current) Record("frame oval " + Text(*rect));
+}
+
+void ScrollRect(const Rect* rect, int16_t dh, int16_t dv, RgnHandle uncovered) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (!rect || !State().current) return;
+  Record("scroll " + Text(*rect) + " by " + Text(dh, dv));
+  RegionState* region = RegionOf(uncovered);
+  if (!region) return;
+  region->rects.clear();
+  if (IsEmpty(*rect)) return;
+  const Rect moved = {static_cast<int16_t>(rect->top + dv), static_cast<int16_t>(rect->left + dh),
+                      static_cast<int16_t>(rect->bottom + dv), static_cast<int16_t>(rect->right + dh)};
+  Subtract(*rect, moved, region->rects);
+}
+
+Rect* GetRegionBounds(RgnHandle region, Rect* bounds) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (!bounds) return bounds;
+  *bounds = {0, 0, 0, 0};
+  const RegionState* state = RegionOf(region);
+  if (!state || state->rects.empty()) return bounds;
+  *bounds = state->rects.front();
+  for (const Rect& r : state->rects)
+    *bounds = {std::min(bounds->top, r.top), std::min(bounds->left, r.left), std::max(bounds->bottom, r.bottom),
+               std::max(bounds->right, r.right)};
+  return bounds;
+}
+
+void PointToAngle(const Rect* rect, Point point, int16_t* angle) {
+  if (!rect || !angle) return;
+  const double width = std::max(rect->right - rect->left, 1), height = std::max(rect->bottom - rect->top, 1);
+  const double dh = (point.h - (rect->left + rect->right) / 2.0) / width;
+  const double dv = (point.v - (rect->top + rect->bottom) / 2.0) / height;
+  if (dh == 0 && dv == 0) {  // the centre itself
+    *angle = 0;
+    return;
+  }
+  double degrees = std::atan2(dh, -dv) * 180.0 / 3.14159265358979323846;
+  if (degrees < 0) degrees += 360.0;
+  *angle = static_cast<int16_t>(static_cast<int>(std::lround(degrees)) % 360);
+}
+
+uint8_t EqualPoints(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
 }  // namespace HostExtension
 
@@ -499,6 +586,13 @@ void FailRegionCreation(bool fail) {
 void SetMousePath(const std::vector<Point>& globalPoints) {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().mousePath.assign(globalPoints.begin(), globalPoints.end());
+  State().unreadQueries = 0;
+}
+
+void HoldMouseButton(int queries) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().heldQueries = queries > 0 ? queries : 0;
+  State().unreadQueries = 0;
 }
 
 void ResetDrawing() {
@@ -514,6 +608,8 @@ void ResetDrawing() {
     state.calls.clear();
     state.mousePath.clear();
     state.lastMouse = {0, 0};
+    state.heldQueries = 0;
+    state.unreadQueries = 0;
     state.failRegions = false;
   }
   ResetControls();

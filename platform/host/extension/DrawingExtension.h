@@ -104,4 +104,16 @@ int32_t GetScrapFlavorData(ScrapRef scrap, OSType kind, int32_t* size, void* dat
 
 void GetIndString(unsigned char* text, int16_t listId, int16_t index);
 
+// What the control-value, item-list and dialog views and the control editors
+// use (Drawing.cpp).
+void PenNormal();
+void PenSize(int16_t width, int16_t height);
+void FrameRect(const Rect* rect);
+void EraseOval(const Rect* rect);
+void FrameOval(const Rect* rect);
+void ScrollRect(const Rect* rect, int16_t dh, int16_t dv, RgnHandle uncovered);
+Rect* GetRegionBounds(RgnHandle region, Rect* bounds);
+void PointToAngle(const Rect* rect, Point point, int16_t* angle);
+uint8_t EqualPoints(Point a, Point b);
+
 }  // namespace HostExtension

@@ -26,6 +26,7 @@ struct PortState {
   RGBColor fore{0, 0, 0};
   RGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
   int16_t penMode = 8;
+  Point penSize{1, 1};  // v: height, h: width
   int16_t textMode = 1;
   int16_t textFont = 0;
   int16_t textSize = 9;
@@ -52,6 +53,8 @@ struct DrawingState {
   std::vector<std::string> calls;
   std::deque<Point> mousePath;
   Point lastMouse{0, 0};
+  int heldQueries = 0;    // button queries still answered "down" once the path ran out
+  int unreadQueries = 0;  // button queries since the last position read
   bool failRegions = false;
 };
 

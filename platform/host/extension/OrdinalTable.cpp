@@ -128,6 +128,16 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::GetScrapFlavorSizeProc>(DigiExt::kGetScrapFlavorSize, &HostExtension::GetScrapFlavorSize),
     Export<DigiExt::GetScrapFlavorDataProc>(DigiExt::kGetScrapFlavorData, &HostExtension::GetScrapFlavorData),
     Export<DigiExt::GetIndStringProc>(DigiExt::kGetIndString, &HostExtension::GetIndString),
+    // The control-value, item-list and dialog views and the control editors.
+    Export<DigiExt::PenNormalProc>(DigiExt::kPenNormal, &HostExtension::PenNormal),
+    Export<DigiExt::PenSizeProc>(DigiExt::kPenSize, &HostExtension::PenSize),
+    Export<DigiExt::FrameRectProc>(DigiExt::kFrameRect, &HostExtension::FrameRect),
+    Export<DigiExt::EraseOvalProc>(DigiExt::kEraseOval, &HostExtension::EraseOval),
+    Export<DigiExt::FrameOvalProc>(DigiExt::kFrameOval, &HostExtension::FrameOval),
+    Export<DigiExt::ScrollRectProc>(DigiExt::kScrollRect, &HostExtension::ScrollRect),
+    Export<DigiExt::GetRegionBoundsProc>(DigiExt::kGetRegionBounds, &HostExtension::GetRegionBounds),
+    Export<DigiExt::PointToAngleProc>(DigiExt::kPointToAngle, &HostExtension::PointToAngle),
+    Export<DigiExt::EqualPointsProc>(DigiExt::kEqualPoints, &HostExtension::EqualPoints),
     {0, nullptr},
 };
 

@@ -197,4 +197,27 @@ DIGIEXT_OPERATION(GetScrapFlavorData, 7214, int32_t, (ScrapRef scrap, OSType kin
 // resource file, as a counted string (256 bytes); empty when there is none.
 DIGIEXT_OPERATION(GetIndString, 302, void, (unsigned char* text, int16_t listId, int16_t index))
 
+// --- What the control-value, item-list and dialog views and the control
+// editors use.
+
+// The pen back to normal (1 by 1, mode 8), and its size in pixels.
+DIGIEXT_OPERATION(PenNormal, 431, void, ())
+DIGIEXT_OPERATION(PenSize, 433, void, (int16_t width, int16_t height))
+// A rectangle's outline with the pen; the oval inside a rectangle erased with
+// the background, and its outline with the pen.
+DIGIEXT_OPERATION(FrameRect, 6708, void, (const Rect* rect))
+DIGIEXT_OPERATION(EraseOval, 634, void, (const Rect* rect))
+DIGIEXT_OPERATION(FrameOval, 645, void, (const Rect* rect))
+// Moves the pixels of a rectangle of the current port by (dh, dv); the part
+// of the rectangle they no longer cover goes into the region.
+DIGIEXT_OPERATION(ScrollRect, 458, void, (const Rect* rect, int16_t dh, int16_t dv, RgnHandle uncovered))
+// The bounding rectangle of a region (all 0 for an empty one); answers bounds.
+DIGIEXT_OPERATION(GetRegionBounds, 7051, Rect*, (RgnHandle region, Rect* bounds))
+// The angle of a point around the centre of a rectangle, in whole degrees
+// from 0 to 359: 0 straight up, growing clockwise, measured on the
+// rectangle's proportions (its top right corner is at 45).
+DIGIEXT_OPERATION(PointToAngle, 717, void, (const Rect* rect, Point point, int16_t* angle))
+// Whether two points are the same.
+DIGIEXT_OPERATION(EqualPoints, 860, uint8_t, (Point a, Point b))
+
 }  // namespace DigiExt

@@ -14,6 +14,7 @@ enum : int16_t {
   kThreeValuesShort = 13,  // HostRequestThreeValues
   kTwoValues14 = 14,       // HostRequestFourValues: a, b, 0, 0
   kValueAndPointer = 15,   // HostRequestValueAndPointer: the host's value for an object
+  kControlViewIdle = 16,   // no block: a process control view lets the host run
   kAnswerExtended = 17,    // HostRequestWithAnswer with the four short values
   kThreeValues = 19,       // HostRequestFourValues: a, b, c, 0 (a DSP's mask)
   kTwoValues = 20,         // HostRequestFourValues: a, b, 0, 0

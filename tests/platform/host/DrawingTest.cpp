@@ -63,3 +63,79 @@ TEST_F(HostDrawing, PenCallsAreRecordedAsAbsoluteLines) {
   EXPECT_THAT(HostTestDriver::DrawingCalls(),
               ElementsAre("port 1", "move 1,2", "line 1,2 6,2", "move 6,5", "line 6,5 1,5"));
 }
+
+TEST_F(HostDrawing, ScrollingARectangleLeavesTheUncoveredPartInTheRegion) {
+  GrafPtr port = HostTestDriver::NewPort();
+  DigiExt::SetPort()(port);
+  RgnHandle uncovered = DigiExt::NewRgn()();
+  const Rect area = {0, 0, 100, 200};
+  struct Case {
+    int16_t dh, dv;
+    Rect bounds;
+  } cases[] = {{0, -10, {90, 0, 100, 200}},  // up: a strip at the bottom
+               {5, 0, {0, 0, 100, 5}},       // right: a strip at the left
+               {0, 300, {0, 0, 100, 200}},   // further than the rectangle: all of it
+               {0, 0, {0, 0, 0, 0}}};        // not at all: nothing
+  for (const Case& c : cases) {
+    DigiExt::ScrollRect()(&area, c.dh, c.dv, uncovered);
+    Rect bounds{1, 1, 1, 1};
+    EXPECT_EQ(DigiExt::GetRegionBounds()(uncovered, &bounds), &bounds);
+    EXPECT_EQ(bounds, c.bounds) << c.dh << "," << c.dv;
+  }
+  // A diagonal move uncovers an L of two bands; the bounds hold both.
+  DigiExt::ScrollRect()(&area, -4, 6, uncovered);
+  Rect bounds;
+  DigiExt::GetRegionBounds()(uncovered, &bounds);
+  EXPECT_EQ(bounds, (Rect{0, 0, 100, 200}));
+  EXPECT_EQ(HostTestDriver::DrawingCalls().at(1), "scroll 0,0,100,200 by 0,-10");
+  DigiExt::DisposeRgn()(uncovered);
+}
+
+TEST_F(HostDrawing, AnglesAreWholeDegreesClockwiseFromTheTopOnTheRectanglesProportions) {
+  const Rect square = {0, 0, 100, 100}, wide = {0, 0, 100, 200};
+  struct Case {
+    const Rect* rect;
+    Point point;
+    int16_t angle;
+  } cases[] = {{&square, {0, 50}, 0},   {&square, {50, 100}, 90}, {&square, {100, 50}, 180}, {&square, {50, 0}, 270},
+               {&square, {0, 100}, 45}, {&wide, {0, 200}, 45},    {&square, {1, 49}, 359},   {&square, {50, 50}, 0}};
+  for (const Case& c : cases) {
+    int16_t angle = -1;
+    DigiExt::PointToAngle()(c.rect, c.point, &angle);
+    EXPECT_EQ(angle, c.angle) << c.point.h << "," << c.point.v;
+  }
+  EXPECT_TRUE(DigiExt::EqualPoints()(Point{3, 4}, Point{3, 4}));
+  EXPECT_FALSE(DigiExt::EqualPoints()(Point{3, 4}, Point{4, 3}));
+}
+
+TEST_F(HostDrawing, TheButtonCanBeHeldForQueriesAfterThePathAndIsReleasedWhenNothingReadsIt) {
+  HostTestDriver::SetMousePath({{1, 1}});
+  HostTestDriver::HoldMouseButton(2);
+  Point mouse;
+  EXPECT_TRUE(DigiExt::StillDown()());
+  DigiExt::GetMouse()(&mouse);
+  EXPECT_TRUE(DigiExt::StillDown()());
+  EXPECT_TRUE(DigiExt::StillDown()());
+  EXPECT_FALSE(DigiExt::StillDown()());
+
+  // A loop that waits without reading the pointer ends all the same.
+  HostTestDriver::SetMousePath({{1, 1}});
+  int queries = 0;
+  while (DigiExt::StillDown()()) ++queries;
+  EXPECT_EQ(queries, 1000);
+}
+
+TEST_F(HostDrawing, ShapesAndThePenAreRecorded) {
+  GrafPtr port = HostTestDriver::NewPort();
+  DigiExt::SetPort()(port);
+  const Rect r = {4, 4, 96, 96};
+  DigiExt::PenSize()(2, 3);
+  DigiExt::PenMode()(10);
+  DigiExt::PenNormal()();
+  DigiExt::FrameRect()(&r);
+  DigiExt::EraseOval()(&r);
+  DigiExt::FrameOval()(&r);
+  EXPECT_THAT(HostTestDriver::DrawingCalls(),
+              ElementsAre("port 1", "pen size 2,3", "pen mode 10", "pen normal", "frame 4,4,96,96",
+                          "erase oval 4,4,96,96", "frame oval 4,4,96,96"));
+}

@@ -30,7 +30,10 @@ std::string BackPatternOf(GrafPtr port);
 // "pen mode 8", "move 4,5", "line 4,5 10,5" (absolute, start and end),
 // "paint 2,2,17,27", "erase 0,0,20,30" (top, left, bottom, right),
 // "invalidate 1 0,0,20,30", "back pattern ppat 1001", "pixpat ppat 1001",
-// "dispose pixpat ppat 1001".
+// "dispose pixpat ppat 1001"; for the control-value, item-list and dialog
+// views and the editors "pen normal", "pen size 2,2", "frame 9,2,11,98",
+// "erase oval 4,4,96,96", "frame oval 4,4,96,96" and
+// "scroll 0,0,100,200 by 0,-10" (the rectangle, then dh, dv).
 std::vector<std::string> DrawingCalls();
 void ClearDrawingCalls();
 
@@ -41,8 +44,12 @@ int LivePixPatCount();
 void FailRegionCreation(bool fail);
 
 // The mouse: the button is held for as many position reads as points given
-// (in global coordinates); each read takes the next point.
+// (in global coordinates); each read takes the next point. A run of 1,000
+// button queries with no position read between releases the button.
 void SetMousePath(const std::vector<Point>& globalPoints);
+// Once the path has run out, the button stays down for this many more button
+// queries: for loops that wait for the release without reading the pointer.
+void HoldMouseButton(int queries);
 
 // --- The library's leaf views: host controls, text-edit records and the
 // clipboard. Their calls are recorded too: "text font 3", "text size 9",

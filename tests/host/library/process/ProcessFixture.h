@@ -1,7 +1,8 @@
 // A library group with one type whose processes have three controls and a
-// view holding a process control view per control, created through the group
-// as the host creates them; the plug-in's resource file holds the custom
-// views' patterns and a dialog template.
+// view holding a process control view per control, each with an editor that
+// counts the control view's refreshes, created through the group as the host
+// creates them; the plug-in's resource file holds the custom views' patterns,
+// a dialog template and its item list.
 #pragma once
 
 #include "host/library/controls/PluginControl.h"
@@ -12,7 +13,8 @@
 #include "host/library/utilities/HostQueries.h"
 #include "host/tdm/DSIAccess.h"
 #include "host/views/controls/ControlView.h"
-#include "host/views/tree/DialogView.h"
+#include "host/views/dialogs/DialogView.h"
+#include "tests/host/views/support/TestEditors.h"
 #include "hostdriver/Cards.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
@@ -71,6 +73,11 @@ class TestProcess : public CProcess {
       view->SetEnabled(true);
       root->AddSubView(view, false);
     }
+    // The editors join their control views when the view opens.
+    for (int i = 0; i < 3; ++i) {
+      editors_[i] = new CountingEditor(kControlIds[i]);
+      root->AddSubView(editors_[i], false);
+    }
     return root;
   }
   PageTable GetPageTable(uint32_t key) override {
@@ -89,9 +96,13 @@ class TestProcess : public CProcess {
   CProcessControlView* ControlView(int32_t index) {
     return static_cast<CProcessControlView*>(GetView()->FindView(kControlIds[index - 1]));
   }
+  // How often the control view told its editors that the value changed,
+  // after the first time, when the editor joined it.
+  int Refreshes(int32_t index) const { return editors_[index - 1]->valueChanges - 1; }
 
  private:
   ProcessOptions& options_;
+  CountingEditor* editors_[3] = {};
 };
 
 class TestType : public CProcessType {
@@ -171,16 +182,20 @@ class ProcessTest : public ::testing::Test {
     HostTestDriver::ResetEngineServices();
     HostTestDriver::ResetDrawing();
     ForgetHostPisiService();
-    // A dialog template at (40, 40, 240, 340) whose item list is 128.
+    // A dialog template at (40, 40, 240, 340) whose item list is 128, which
+    // holds one user item at (10, 10, 30, 50).
     std::vector<int16_t> dialog(10, 0);
     dialog[0] = 40, dialog[1] = 40, dialog[2] = 240, dialog[3] = 340, dialog[9] = 128;
+    std::vector<uint8_t> items = Shorts({0, 0, 0, 10, 10, 30, 50});
+    items.insert(items.end(), {0, 0});  // type: user item; no data
     TestGroup::options = &options_;
     previous_ = SetProcessGroupFactory(&MakeTestGroup);
     // Opening the library makes its group.
     resources_ = std::make_unique<ScratchPlugInResources>(std::vector<HostResources::Resource>{
         Resource(MakeOSType('p', 'p', 'a', 't'), 1001, {0, 1, 0, 0, 0, 0, 0, 0x1C}),
         Resource(MakeOSType('p', 'p', 'a', 't'), 1002, {0, 1, 0, 0, 0, 0, 0, 0x1C}),
-        Resource(MakeOSType('D', 'L', 'O', 'G'), 1, Shorts(dialog))});
+        Resource(MakeOSType('D', 'L', 'O', 'G'), 1, Shorts(dialog)),
+        Resource(MakeOSType('D', 'I', 'T', 'L'), 128, items)});
     ASSERT_NE(GetLibraryGroup(), nullptr);
   }
   void TearDown() override {

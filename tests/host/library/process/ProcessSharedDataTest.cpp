@@ -101,7 +101,7 @@ TEST_F(SharedData, WithoutTheServiceNothingIsSentAndViewsAreRefreshedDirectly) {
   int32_t value = 0;
   process.GetControlHostValue(1, &value);
   EXPECT_EQ(value, 20);
-  EXPECT_EQ(process.ControlView(1)->GetRefreshCount(), 1);
+  EXPECT_EQ(process.Refreshes(1), 1);
   EXPECT_TRUE(HostTestDriver::DispatchedTokens().empty());
   process.Idle(nullptr);
   EXPECT_EQ(HostTestDriver::PersonalityIdleCount(), 0);
@@ -177,8 +177,8 @@ TEST_F(SharedData, IdleAnswersTokensFromTheHost) {
 
   second.Idle(nullptr);  // one task for the whole library: any idle drains it
   EXPECT_EQ(Sent(), std::vector<std::string>{"CURV/CAVL to Plug-Ins/Undefined BaseName/Inst0|Gamma value 4242"});
-  EXPECT_EQ(second.ControlView(1)->GetRefreshCount(), 1);
-  EXPECT_EQ(first.ControlView(3)->GetRefreshCount(), 2);  // its change and the answer, both heard
+  EXPECT_EQ(second.Refreshes(1), 1);
+  EXPECT_EQ(first.Refreshes(3), 2);  // its change and the answer, both heard
   CProcessControlView* view = second.ControlView(2);
   EXPECT_TRUE(view->IsHighlighted());
   int16_t colour = 0, code = 0;

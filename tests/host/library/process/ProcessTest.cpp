@@ -176,7 +176,7 @@ TEST_F(ProcessBase, AttachingTheViewBindsTheControlViewsAndDetachingUnbindsThem)
   int32_t value = 0;
   process.GetControlHostValue(3, &value);
   EXPECT_EQ(value, 55);
-  EXPECT_EQ(view->GetRefreshCount(), 2);  // bound, then refreshed by the value set
+  EXPECT_EQ(process.Refreshes(3), 2);  // bound, then refreshed by the value set
 
   process.SetViewPort(nullptr);
   EXPECT_EQ(view->GetProcess(), nullptr);
@@ -230,6 +230,11 @@ TEST_F(ProcessBase, TheDefaultViewIsADialogSizedByItsTemplate) {
   EXPECT_EQ(frame.right, 300);
   EXPECT_FALSE(dialog->IsEnabled());
   EXPECT_EQ(dialog->GetItemListId(), 128);
+  CPlugInView* item = dialog->GetFirstSubView();  // built from the item list
+  ASSERT_NE(item, nullptr);
+  item->GetFrame(&frame);
+  EXPECT_EQ(frame.top, 10);
+  EXPECT_EQ(frame.right, 50);
 }
 
 TEST_F(ProcessBase, AViewThatCannotOpenFailsTheCreation) {

@@ -6,6 +6,7 @@
 
 #include "DigiExtDrawing.h"
 #include "host/views/descriptions/DialogItem.h"
+#include "host/views/descriptions/ViewDescriptionParser.h"
 #include "host/views/leaf/PictureView.h"
 #include "host/views/tree/CustomView.h"
 #include "hostdriver/Drawing.h"
@@ -81,6 +82,15 @@ inline std::unique_ptr<CCustomView> Describe(const std::string& text, bool* desc
   std::unique_ptr<CCustomView> view(CCustomView::CreateFromDescription(item.get(), &isDescription));
   if (described) *described = isDescription;
   return view;
+}
+
+// The library error the view raises reading the description's settings
+// (0 for none); the text must parse as a description.
+inline int32_t DescriptionError(CCustomView& view, const std::string& text) {
+  DialogItem item(text);
+  ViewDescriptionParser parser;
+  EXPECT_TRUE(parser.Parse(item.get())) << text;
+  return Thrown([&] { view.ReadDescription(parser); });
 }
 
 inline std::vector<uint8_t> BigEndianShorts(std::initializer_list<int> values) {
