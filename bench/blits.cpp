@@ -11,6 +11,7 @@
 // look-ups, clip and origin); the 32 x 32 ratios are reported only. The
 // aggregate rows of the repetitions are shown too; the ratio tables at the
 // end count each side's fastest repetition.
+#include "bench/support/DibSection.h"
 #include "bench/support/RatioReporter.h"
 
 #include <windows.h>
@@ -24,27 +25,13 @@
 
 namespace {
 
-HBITMAP MakeDib(int size, uint32_t** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = size;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* memory = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-  *bits = static_cast<uint32_t*>(memory);
-  return bitmap;
-}
-
 // The picture and the target, each a DIB section selected into its own
 // memory DC. The target starts as an opaque grey background.
 class Scene {
  public:
   explicit Scene(int size) : size(size) {
-    picture = MakeDib(size, &pictureBits);
-    target = MakeDib(size, &targetBits);
+    picture = Bench::MakeDib32(size, size, &pictureBits);
+    target = Bench::MakeDib32(size, size, &targetBits);
     source = CreateCompatibleDC(nullptr);
     destination = CreateCompatibleDC(nullptr);
     previousSource = SelectObject(source, picture);

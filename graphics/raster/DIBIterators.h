@@ -13,18 +13,46 @@
 namespace Pollux {
 namespace Graphics {
 
+// What the four stores share: the memory of a bottom-up DIB section of
+// bitsPerPixel-bit pixels, rows padded to 4 bytes, and the pixels it holds.
+template <class Derived, int bitsPerPixel>
+class TDIBStorePlotter : public TPixelPlotter<Derived> {
+ public:
+  // Row stride in bytes.
+  static size_t GetRowStride(int width) {
+    return ((static_cast<size_t>(width) * bitsPerPixel + 31) >> 3) & ~size_t{3};
+  }
+  bool Holds(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
+
+ protected:
+  TDIBStorePlotter(void* bits, int width, int height, uint8_t opacity)
+      : TPixelPlotter<Derived>(opacity),
+        m_bits(static_cast<uint8_t*>(bits)),
+        m_width(width),
+        m_height(height),
+        m_stride(GetRowStride(width)) {}
+
+  // The first byte of pixel (x, y).
+  uint8_t* PixelBytes(int x, int y) const {
+    return m_bits + static_cast<size_t>(m_height - 1 - y) * m_stride + static_cast<size_t>(x) * (bitsPerPixel / 8);
+  }
+
+ private:
+  uint8_t* m_bits;
+  int m_width;
+  int m_height;
+  size_t m_stride;
+};
+
 // 32-bit pixels: blue, green, red, alpha bytes (0xAARRGGBB as a word). A
 // blend sets the alpha byte to the weight itself.
-class CDIB32BGRIterator : public TPixelPlotter<CDIB32BGRIterator> {
+class CDIB32BGRIterator : public TDIBStorePlotter<CDIB32BGRIterator, 32> {
  public:
   CDIB32BGRIterator(void* bits, int width, int height, const CRGBColor& color, uint8_t opacity = 255)
-      : TPixelPlotter(opacity), m_bits(static_cast<uint32_t*>(bits)), m_width(width), m_height(height) {
+      : TDIBStorePlotter(bits, width, height, opacity) {
     SetColor(color);
   }
 
-  // Row stride in bytes.
-  static size_t GetRowStride(int width) { return static_cast<size_t>(width) * 4; }
-  bool Holds(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
   void SetColor(const CRGBColor& color) {
     m_color = 0xFF000000u | (uint32_t{color.red} << 16) | (uint32_t{color.green} << 8) | color.blue;
   }
@@ -40,68 +68,47 @@ class CDIB32BGRIterator : public TPixelPlotter<CDIB32BGRIterator> {
   }
 
  private:
-  uint32_t* Pixel(int x, int y) const { return m_bits + static_cast<size_t>(m_height - 1 - y) * m_width + x; }
+  uint32_t* Pixel(int x, int y) const { return reinterpret_cast<uint32_t*>(PixelBytes(x, y)); }
 
-  uint32_t* m_bits;
-  int m_width;
-  int m_height;
   uint32_t m_color = 0;
 };
 
-// 24-bit pixels: blue, green, red bytes; rows padded to 4 bytes.
-class CDIB24BGRIterator : public TPixelPlotter<CDIB24BGRIterator> {
+// 24-bit pixels: blue, green, red bytes.
+class CDIB24BGRIterator : public TDIBStorePlotter<CDIB24BGRIterator, 24> {
  public:
   CDIB24BGRIterator(void* bits, int width, int height, const CRGBColor& color, uint8_t opacity = 255)
-      : TPixelPlotter(opacity),
-        m_bits(static_cast<uint8_t*>(bits)),
-        m_width(width),
-        m_height(height),
-        m_stride(GetRowStride(width)) {
+      : TDIBStorePlotter(bits, width, height, opacity) {
     SetColor(color);
   }
 
-  static size_t GetRowStride(int width) { return ((static_cast<size_t>(width) * 24 + 31) >> 3) & ~size_t{3}; }
-  bool Holds(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
   void SetColor(const CRGBColor& color) { m_color = color; }
 
   void Put(int x, int y) {
-    uint8_t* pixel = Pixel(x, y);
+    uint8_t* pixel = PixelBytes(x, y);
     pixel[0] = m_color.blue;
     pixel[1] = m_color.green;
     pixel[2] = m_color.red;
   }
   void Blend(int x, int y, uint8_t weight) {
-    uint8_t* pixel = Pixel(x, y);
+    uint8_t* pixel = PixelBytes(x, y);
     pixel[0] = static_cast<uint8_t>(BlendChannel(pixel[0], m_color.blue, weight));
     pixel[1] = static_cast<uint8_t>(BlendChannel(pixel[1], m_color.green, weight));
     pixel[2] = static_cast<uint8_t>(BlendChannel(pixel[2], m_color.red, weight));
   }
 
  private:
-  uint8_t* Pixel(int x, int y) const { return m_bits + static_cast<size_t>(m_height - 1 - y) * m_stride + 3 * size_t(x); }
-
-  uint8_t* m_bits;
-  int m_width;
-  int m_height;
-  size_t m_stride;
   CRGBColor m_color;
 };
 
 // 16-bit pixels, 5-5-5: red in bits 10-14, green 5-9, blue 0-4, bit 15 zero;
 // rows of an even number of pixels.
-class CDIB16BGRIterator : public TPixelPlotter<CDIB16BGRIterator> {
+class CDIB16BGRIterator : public TDIBStorePlotter<CDIB16BGRIterator, 16> {
  public:
   CDIB16BGRIterator(void* bits, int width, int height, const CRGBColor& color, uint8_t opacity = 255)
-      : TPixelPlotter(opacity),
-        m_bits(static_cast<uint16_t*>(bits)),
-        m_width(width),
-        m_height(height),
-        m_stride(static_cast<size_t>(width) + (width & 1)) {
+      : TDIBStorePlotter(bits, width, height, opacity) {
     SetColor(color);
   }
 
-  static size_t GetRowStride(int width) { return (static_cast<size_t>(width) + (width & 1)) * 2; }
-  bool Holds(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
   void SetColor(const CRGBColor& color) {
     m_color = static_cast<uint16_t>(((color.red & 0xF8) << 7) | ((color.green & 0xF8) << 2) | (color.blue >> 3));
   }
@@ -117,49 +124,32 @@ class CDIB16BGRIterator : public TPixelPlotter<CDIB16BGRIterator> {
   }
 
  private:
-  uint16_t* Pixel(int x, int y) const { return m_bits + static_cast<size_t>(m_height - 1 - y) * m_stride + x; }
+  uint16_t* Pixel(int x, int y) const { return reinterpret_cast<uint16_t*>(PixelBytes(x, y)); }
 
-  uint16_t* m_bits;
-  int m_width;
-  int m_height;
-  size_t m_stride;  // pixels
   uint16_t m_color = 0;
 };
 
-// 8-bit grey levels (the bitmap's palette is a grey ramp); rows padded to 4
-// bytes.
-class CDIB8MonoIterator : public TPixelPlotter<CDIB8MonoIterator> {
+// 8-bit grey levels (the bitmap's palette is a grey ramp).
+class CDIB8MonoIterator : public TDIBStorePlotter<CDIB8MonoIterator, 8> {
  public:
   CDIB8MonoIterator(void* bits, int width, int height, const CRGBColor& color, uint8_t opacity = 255)
-      : TPixelPlotter(opacity),
-        m_bits(static_cast<uint8_t*>(bits)),
-        m_width(width),
-        m_height(height),
-        m_stride(GetRowStride(width)) {
+      : TDIBStorePlotter(bits, width, height, opacity) {
     SetColor(color);
   }
 
-  static size_t GetRowStride(int width) { return ((static_cast<size_t>(width) * 8 + 31) >> 3) & ~size_t{3}; }
-  bool Holds(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
   // The grey level of a colour: (r + 2 g + b) / 4.
   static uint8_t GreyOf(const CRGBColor& color) {
     return static_cast<uint8_t>((color.red + 2 * color.green + color.blue) >> 2);
   }
   void SetColor(const CRGBColor& color) { m_grey = GreyOf(color); }
 
-  void Put(int x, int y) { *Pixel(x, y) = m_grey; }
+  void Put(int x, int y) { *PixelBytes(x, y) = m_grey; }
   void Blend(int x, int y, uint8_t weight) {
-    uint8_t* pixel = Pixel(x, y);
+    uint8_t* pixel = PixelBytes(x, y);
     *pixel = static_cast<uint8_t>(BlendChannel(*pixel, m_grey, weight));
   }
 
  private:
-  uint8_t* Pixel(int x, int y) const { return m_bits + static_cast<size_t>(m_height - 1 - y) * m_stride + x; }
-
-  uint8_t* m_bits;
-  int m_width;
-  int m_height;
-  size_t m_stride;
   uint8_t m_grey = 0;
 };
 

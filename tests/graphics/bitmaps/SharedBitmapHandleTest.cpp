@@ -2,6 +2,7 @@
 
 #include "core/events/Command.h"
 #include "testdriver/Gdi.h"
+#include "tests/graphics/support/DibTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@ using Win32TestDriver::GdiObjectKind;
 
 namespace {
 
-HBITMAP MakeBitmap() {
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
-}
+HBITMAP MakeBitmap() { return GraphicsTest::MakeDib(2, 2, 32); }
 
 struct CCounter {
   void Count() { ++calls; }

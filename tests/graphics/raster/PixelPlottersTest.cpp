@@ -1,6 +1,7 @@
 #include "graphics/raster/DCPixelIterator.h"
 #include "graphics/raster/DIBIterators.h"
 #include "support/RasterTestSupport.h"
+#include "tests/graphics/support/DibTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -104,9 +105,7 @@ TEST(PixelPlotters, PlotsWeighTheCoverageAndPairsShareTheOpacity) {
 
 TEST(PixelPlotters, TheDCPlotterBlendsThroughThePixelCallsInLogicalCoordinates) {
   HDC dc = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+  HBITMAP bitmap = GraphicsTest::MakeDib(4, 4, 24);
   HGDIOBJ previous = SelectObject(dc, bitmap);
   SetViewportOrgEx(dc, 1, 1, nullptr);
   SetPixel(dc, 0, 0, RGB(0, 0, 200));

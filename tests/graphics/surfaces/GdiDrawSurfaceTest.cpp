@@ -1,5 +1,6 @@
 #include "graphics/text/Font.h"
 #include "support/SurfaceTestSupport.h"
+#include "tests/graphics/text/support/FontTestSupport.h"
 
 #include <cstring>
 
@@ -13,17 +14,10 @@ using SurfaceTest::CSurfaceCanvas;
 using SurfaceTest::CTestBitmap;
 using SurfaceTest::CTestImage;
 using Strings = std::vector<std::string>;
+using FontTest::Described;
 using Win32TestDriver::CountGdiObjects;
 
 namespace {
-
-CFontDescription Described(const char* face, int height, float angle = 0.0f) {
-  CFontDescription description;
-  description.SetFaceName(face);
-  description.SetHeight(height);
-  description.SetAngle(angle);
-  return description;
-}
 
 // A surface reporting a bitmap as its target, as the bitmap surfaces do.
 class CTargetSurface : public CDrawSurface {

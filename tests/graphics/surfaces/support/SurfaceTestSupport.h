@@ -5,6 +5,7 @@
 
 #include "graphics/bitmaps/BitmapInterfaces.h"
 #include "graphics/surfaces/GdiDrawSurface.h"
+#include "tests/graphics/support/DibTestSupport.h"
 
 #include "testdriver/Gdi.h"
 
@@ -19,15 +20,7 @@
 
 namespace SurfaceTest {
 
-// A bottom-up DIB section, its memory in bits.
-inline HBITMAP MakeDib(int width, int height, int bitsPerPixel, void** bits = nullptr) {
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bitsPerPixel), BI_RGB, 0, 0, 0, 0, 0};
-  void* memory = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-  if (bits) *bits = memory;
-  return bitmap;
-}
+using GraphicsTest::MakeDib;
 
 // 32-bit pixels of a bottom-up DIB section's memory, (x, y) from the top.
 class CPixels32 {
