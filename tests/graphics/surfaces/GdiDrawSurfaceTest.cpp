@@ -107,6 +107,34 @@ TEST(DrawSurface, TheSurfaceOwnsItsContextUnlessItIsDetached) {
   EXPECT_EQ(none.GetTextSize("abc"), C2DSize(0, 0));
 }
 
+TEST(DrawSurface, AWindowSurfaceGivesItsContextBackWithReleaseDC) {
+  // A window of a CS_OWNDC class keeps its one context for its life:
+  // released, the context stays; deleted, it would be gone.
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "SurfaceTestWindow";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "SurfaceTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 10, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  HDC dc = GetDC(window);
+  {
+    CDrawSurface surface(dc);
+    EXPECT_EQ(surface.GetBitmap(), nullptr);
+    EXPECT_EQ(surface.GetClipRectangle(), C2DRectangle(0, 0, 20, 10));
+    surface.SetColor(CRGBColor(255, 0, 0));
+    surface.DrawLine(C2DPoint(0, 0), C2DPoint(5, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 0), RGB(255, 0, 0));
+  }
+  EXPECT_EQ(WindowFromDC(dc), window);
+  EXPECT_EQ(GetDC(window), dc);
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
+  UnregisterClassA("SurfaceTestWindow", windowClass.hInstance);
+}
+
 TEST(DrawSurface, OriginAndClipAreLogicalAndSaved) {
   CSurfaceCanvas canvas(20, 20);
   CDrawSurface& surface = *canvas.surface;
