@@ -1,4 +1,7 @@
-// The event wait through which a plug-in lets the host run.
+// The event wait through which a plug-in lets the host run, the host's
+// clocks and its pause, and the debugger's messages.
+#include "platform/host/extension/DrawingExtension.h"
+#include "platform/host/extension/DrawingState.h"
 #include "platform/host/extension/Extension.h"
 
 #include "hostdriver/Extension.h"
@@ -94,6 +97,23 @@ void ReadTimeCounter(HostWideCounter* counter) {
     counter->high = static_cast<uint32_t>(next >> 32);
     counter->low = static_cast<uint32_t>(next);
   }
+}
+
+// A virtual clock moves on by the pause; the real one is waited for.
+void Delay(int32_t ticks, uint32_t* finalTicks) {
+  {
+    std::lock_guard<std::mutex> lock(HostDrawing::State().mutex);
+    HostDrawing::Record("pause " + std::to_string(ticks));
+  }
+  if (ticks > 0) {
+    const auto milliseconds = static_cast<uint32_t>(static_cast<uint64_t>(ticks) * 1000 / 60);
+    if (Win32TestDriver::IsVirtualClock()) {
+      Win32TestDriver::AdvanceVirtualClock(milliseconds);
+    } else {
+      Sleep(milliseconds);
+    }
+  }
+  if (finalTicks != nullptr) *finalTicks = TickCount();
 }
 
 void DebuggerMessage(const unsigned char* message) {
