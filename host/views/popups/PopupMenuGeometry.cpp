@@ -152,22 +152,26 @@ bool ComputeMenuScroll(const PopupMenuLayout& layout, const Rect& test, Point po
   bool wait = true;
   if (HostCall(DigiExt::PtInRect, point, &test)) {
     const Rect& rows = layout.rows;
+    const Rect& shown = layout.visible;
     const Rect& content = layout.content;
-    // One axis: towards the side beyond the rows the point lies on; the
-    // distance counts from the first pixel outside them.
-    auto axis = [&](int at, int low, int high, int contentLow, int contentHigh, int& move) {
+    // One axis: towards the side beyond the rows the point lies on, as far
+    // as the content reaches past the menu there (so that the last step
+    // brings its edge to the menu's and the arrow goes); the distance counts
+    // from the first pixel outside the rows.
+    auto axis = [&](int at, int low, int high, int shownLow, int shownHigh, int contentLow, int contentHigh,
+                    int& move) {
       int beyond = 0;
       if (at < low) {
-        move = std::min<int>(kPopupScrollStep, std::max(0, low - contentLow));
+        move = std::min<int>(kPopupScrollStep, std::max(0, shownLow - contentLow));
         beyond = low - at;
       } else if (at >= high) {
-        move = -std::min<int>(kPopupScrollStep, std::max(0, contentHigh - high));
+        move = -std::min<int>(kPopupScrollStep, std::max(0, contentHigh - shownHigh));
         beyond = at - high + 1;
       }
       if (move != 0 && beyond > kPopupArrowStrip) wait = false;
     };
-    axis(point.v, rows.top, rows.bottom, content.top, content.bottom, moveV);
-    axis(point.h, rows.left, rows.right, content.left, content.right, moveH);
+    axis(point.v, rows.top, rows.bottom, shown.top, shown.bottom, content.top, content.bottom, moveV);
+    axis(point.h, rows.left, rows.right, shown.left, shown.right, content.left, content.right, moveH);
   }
   if (dh != nullptr) *dh = static_cast<int16_t>(moveH);
   if (dv != nullptr) *dv = static_cast<int16_t>(moveV);
@@ -176,6 +180,7 @@ bool ComputeMenuScroll(const PopupMenuLayout& layout, const Rect& test, Point po
 }
 
 void DrawScrollArrows(const Rect& visible, const Rect& update, int16_t flags, const RGBColor* background) {
+  if (flags == 0) return;
   RGBColor previous{0, 0, 0};
   if (background != nullptr) {
     HostCall(DigiExt::GetBackColor, &previous);

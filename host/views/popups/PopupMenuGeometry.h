@@ -51,8 +51,8 @@ void ClipViewMenuToScreen(const Rect& menu, const Rect& bounds, Rect* visible);
 void ComputeScrollFlags(const Rect& menu, const Rect& visible, Rect* rows, int16_t* flags);
 // How far a point inside the test rectangle scrolls the content: towards a
 // side beyond the rows, by a step at most and no further than the content
-// hides there. The pause is left out when the point is more than a strip's
-// width beyond the rows. False when nothing moves.
+// reaches past the visible menu there. The pause is left out when the point
+// is more than a strip's width beyond the rows. False when nothing moves.
 bool ComputeMenuScroll(const PopupMenuLayout& layout, const Rect& test, Point point, int16_t* dh, int16_t* dv,
                        bool* pause);
 // The arrows whose strips meet the update rectangle: each strip erased
