@@ -99,14 +99,18 @@ void ReadTimeCounter(HostWideCounter* counter) {
   }
 }
 
-// A virtual clock moves on by the pause; the real one is waited for.
+// The pause ends when the tick count has moved on by the ticks: a virtual
+// clock is moved to that moment, the real one is waited for.
 void Delay(int32_t ticks, uint32_t* finalTicks) {
   {
     std::lock_guard<std::mutex> lock(HostDrawing::State().mutex);
     HostDrawing::Record("pause " + std::to_string(ticks));
   }
   if (ticks > 0) {
-    const auto milliseconds = static_cast<uint32_t>(static_cast<uint64_t>(ticks) * 1000 / 60);
+    const uint64_t now = GetTickCount64();
+    const uint64_t endTick = now * 60 / 1000 + static_cast<uint64_t>(ticks);
+    const uint64_t end = (endTick * 1000 + 59) / 60;  // the first millisecond of that tick
+    const auto milliseconds = static_cast<uint32_t>(end - now);
     if (Win32TestDriver::IsVirtualClock()) {
       Win32TestDriver::AdvanceVirtualClock(milliseconds);
     } else {
