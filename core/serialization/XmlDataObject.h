@@ -19,23 +19,33 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
 
   // Replace the document by the parsed text and work on its first element,
   // whatever its name. CR LF and lone CR line ends read as LF. False when
-  // the text is not well-formed UTF-8, does not parse, nests deeper than a
-  // document of this system can, or holds no element; the object then works
-  // on no element.
+  // the text is not well-formed UTF-8, does not parse, decodes into text
+  // that is not (a character reference to a surrogate or past U+10FFFF),
+  // nests deeper than a document of this system can, or holds no element;
+  // the object then works on no element.
   bool LoadText(const char* text);
   bool LoadBuffer(const void* bytes, int size);
+  // A regular file only (not a pipe or a device); anything else loads as an
+  // empty text.
   bool LoadFile(const char* path);
+
+  // The name of the element worked on; null when there is none.
+  const char* GetRootName() const;
 
   // The whole document in compact form (no line breaks), as a new[] text
   // the caller frees with delete[].
   bool SaveText(char*& text) const;
 
   // Writes the document, one node per line with four spaces of indentation
-  // per level. The file is written beside the target and then moved over
-  // it, so a save that fails leaves the previous file as it was. A document
-  // without an element (after a failed load) is not saved.
+  // per level. The file is written beside the target under a name of its
+  // own, created exclusively (never through a file or link already there),
+  // written through to the disk and then moved over the target, so a save
+  // that fails leaves the previous file as it was. A document without an
+  // element (after a failed load) is not saved.
   bool SaveFile(const char* path) const;
 
+  // How many names SaveFile tries for its new file when others are taken.
+  static const int kMaxTemporaryAttempts = 64;
   // The deepest element nesting a loaded document may have.
   static const int kMaxNestingDepth = 256;
 

@@ -31,6 +31,35 @@ bool GetFileStatus(const char* path, struct _stat* status) {
   return path != nullptr && status != nullptr && _stat(path, status) == 0;
 }
 
+bool IsRegularFile(const char* path) {
+  struct _stat status;
+  return GetFileStatus(path, &status) && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+EReadFileResult ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  struct _stat status;
+  if (!GetFileStatus(path, &status)) return EReadFileResult::kMissing;
+  if ((status.st_mode & _S_IFMT) != _S_IFREG) return EReadFileResult::kNotRegular;
+  if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > maxBytes) {
+    return EReadFileResult::kTooLarge;
+  }
+  FILE* file = nullptr;
+  if (fopen_s(&file, path, "rb") != 0 || file == nullptr) return EReadFileResult::kFailed;
+  // The file may grow while it is read: never more than the bound.
+  char block[65536];
+  std::size_t count;
+  bool tooLarge = false;
+  while (!tooLarge && (count = std::fread(block, 1, sizeof(block), file)) > 0) {
+    tooLarge = count > maxBytes - bytes.size();
+    if (!tooLarge) bytes.append(block, count);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (tooLarge || failed) bytes.clear();
+  return tooLarge ? EReadFileResult::kTooLarge : failed ? EReadFileResult::kFailed : EReadFileResult::kRead;
+}
+
 bool OpenWithShell(const char* pathOrAddress) {
   HINSTANCE result = ShellExecuteA(nullptr, "open", pathOrAddress, nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;

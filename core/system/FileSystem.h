@@ -1,7 +1,11 @@
-// Folder creation, existence tests and opening documents through the shell.
+// Folder creation, existence tests, reading whole files and opening documents
+// through the shell.
 #pragma once
 
 #include <wincrt.h>
+
+#include <cstddef>
+#include <string>
 
 namespace Pollux {
 namespace CoreUtilities {
@@ -15,6 +19,14 @@ bool FileExists(const char* path);
 bool IsFolder(const char* path);
 // The C runtime's status record of the path; false when it cannot be read.
 bool GetFileStatus(const char* path, struct _stat* status);
+// True when the path names a regular file: not a folder, a device or a pipe,
+// whose reading may never end.
+bool IsRegularFile(const char* path);
+
+enum class EReadFileResult { kRead, kMissing, kNotRegular, kTooLarge, kFailed };
+// Reads the regular file at the path whole into bytes when it holds at most
+// maxBytes; anything else leaves bytes empty and tells why.
+EReadFileResult ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes);
 // Asks the shell to open a file, folder or web address with its associated
 // application; true when the shell reports success.
 bool OpenWithShell(const char* pathOrAddress);

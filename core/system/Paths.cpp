@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace Pollux {
 namespace CoreUtilities {
@@ -160,6 +161,53 @@ bool MakePathRelative(Core::CCharString& path, const char* baseFolder) {
   }
   path.SetText(path.GetCString() + length);
   return true;
+}
+
+bool ResolvePathDots(Core::CCharString& path) {
+  Core::CCharString normalized(path);
+  NormalizePath(normalized);
+  if (!IsAbsolutePath(normalized)) return false;
+  const std::string text = normalized.GetCString();
+  // The root ("X:\" or "\\server\share\") stays; the components after it
+  // are resolved.
+  size_t rootLength = 3;
+  if (text.compare(0, 2, "\\\\") == 0) {
+    const size_t server = text.find('\\', 2);
+    if (server == std::string::npos) return false;
+    const size_t share = text.find('\\', server + 1);
+    rootLength = share == std::string::npos ? text.size() : share + 1;
+  }
+  std::vector<std::string> components;
+  size_t position = rootLength;
+  while (position < text.size()) {
+    size_t next = text.find('\\', position);
+    if (next == std::string::npos) next = text.size();
+    const std::string component = text.substr(position, next - position);
+    if (component == "..") {
+      if (components.empty()) return false;
+      components.pop_back();
+    } else if (!component.empty() && component != ".") {
+      components.push_back(component);
+    }
+    position = next + 1;
+  }
+  std::string result = text.substr(0, rootLength);
+  for (size_t i = 0; i < components.size(); ++i) result += (i > 0 ? "\\" : "") + components[i];
+  path.SetText(result.c_str());
+  return true;
+}
+
+bool IsPathInsideFolder(const char* path, const char* folder) {
+  if (path == nullptr || folder == nullptr) return false;
+  Core::CCharString resolvedPath(path);
+  Core::CCharString resolvedFolder(folder);
+  if (!ResolvePathDots(resolvedPath) || !ResolvePathDots(resolvedFolder)) return false;
+  EnsureTrailingSeparator(resolvedFolder);
+  resolvedPath.MakeLower();
+  resolvedFolder.MakeLower();
+  const size_t length = static_cast<size_t>(resolvedFolder.GetLength());
+  return static_cast<size_t>(resolvedPath.GetLength()) > length &&
+         std::strncmp(resolvedPath.GetCString(), resolvedFolder.GetCString(), length) == 0;
 }
 
 }  // namespace CoreUtilities

@@ -44,6 +44,13 @@ void RemoveLastPathComponent(Core::CCharString& path);
 // A relative path becomes the normalised base folder, '\' and the old path;
 // true. An absolute path, or an empty base, leaves the path as it is; false.
 bool MakePathAbsolute(Core::CCharString& path, const char* baseFolder);
+// Normalises an absolute path and resolves its "." and ".." components by
+// their text; true. A relative path, or one whose ".." climbs above its root
+// ("X:\" or "\\server\share\"), is left as it is; false.
+bool ResolvePathDots(Core::CCharString& path);
+// Whether the path, resolved, lies below the folder, resolved (ignoring
+// case); never for a relative path or one that climbs above its root.
+bool IsPathInsideFolder(const char* path, const char* folder);
 // Normalises the path; when it starts with the normalised base folder and a
 // '\' (ignoring case), only the rest remains (in its own case); true.
 bool MakePathRelative(Core::CCharString& path, const char* baseFolder);

@@ -29,13 +29,6 @@ int AtLeastOne(int bands) { return bands > 1 ? bands : 1; }
 
 CParamValueToText* WholeNumbers() { return new CParamValueToText("%.0f", false, "{value}"); }
 
-// "B<band> ", band 1-based.
-Core::CCharString BandPrefix(int band) {
-  Core::CCharString prefix;
-  prefix.Format("B%d ", band);
-  return prefix;
-}
-
 // label + "<band>-<band + 1>", band 1-based.
 Core::CCharString CrossoverName(const char* label, int band) {
   Core::CCharString numbers;
@@ -74,6 +67,12 @@ int WritePrefixed(CMultibandParamsBuilder::CParamsCollection& target, int row,
 
 }  // namespace
 
+Core::CCharString MultibandBandPrefix(int band) {
+  Core::CCharString prefix;
+  prefix.Format("B%d ", band);
+  return prefix;
+}
+
 int CMultibandParamsBuilder::GetInputParamCount(const IParamsInfo& bandParams, int bands) const {
   return AtLeastOne(bands) * (bandParams.GetCount() + SwitchCount() + 2) - 1;
 }
@@ -106,7 +105,7 @@ void CMultibandParamsBuilder::BuildInputParams(CParamsCollection& target, const 
   const char* const switches[3] = {"Bypass", "Mute", "Solo"};
   const bool enabled[3] = {withBypass, withMute, withSolo};
   for (int b = 1; b <= n; ++b) {
-    const Core::CCharString prefix = BandPrefix(b);
+    const Core::CCharString prefix = MultibandBandPrefix(b);
     for (int s = 0; s < 3; ++s) {
       if (!enabled[s]) continue;
       Core::CCharString name(prefix);
@@ -129,7 +128,7 @@ void CMultibandParamsBuilder::BuildOutputParams(CParamsCollection& target, const
   const int n = AtLeastOne(bands);
   int row = target.GetCount();
   target.SetCount(row + n * bandParams.GetCount());
-  for (int b = 1; b <= n; ++b) row = WritePrefixed(target, row, bandParams, BandPrefix(b));
+  for (int b = 1; b <= n; ++b) row = WritePrefixed(target, row, bandParams, MultibandBandPrefix(b));
 }
 
 }  // namespace DSP

@@ -16,11 +16,16 @@
 // the maximum frequency, rounded to defaultDigits significant digits.
 #pragma once
 
+#include "core/text/CharString.h"
 #include "dsp/filters/BaseCoreDSPFilter.h"
 
 namespace Pollux {
 namespace Audio {
 namespace DSP {
+
+// "B<band> ", band 1-based: the prefix of a band's copies of its band
+// filter's descriptions.
+Core::CCharString MultibandBandPrefix(int band);
 
 class CMultibandParamsBuilder {
  public:

@@ -9,3 +9,9 @@ template class TMultibandFromFilterBase<PluginsFilters::CStereoMixerChannel>;
 }  // namespace DSP
 }  // namespace Audio
 }  // namespace Pollux
+
+namespace PluginsFilters {
+
+template class TMBMixerCore<CStereoMixerChannel>;
+
+}  // namespace PluginsFilters

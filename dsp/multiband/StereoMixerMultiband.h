@@ -1,6 +1,8 @@
-// The multiband split of stereo mixer channels, compiled once in the library.
+// The multiband split and the mixer core over stereo mixer channels,
+// compiled once in the library.
 #pragma once
 
+#include "dsp/multiband/MBMixerCore.h"
 #include "dsp/multiband/MultibandFromFilterBase.h"
 #include "dsp/multiband/StereoMixerChannel.h"
 
@@ -13,3 +15,9 @@ extern template class TMultibandFromFilterBase<PluginsFilters::CStereoMixerChann
 }  // namespace DSP
 }  // namespace Audio
 }  // namespace Pollux
+
+namespace PluginsFilters {
+
+extern template class TMBMixerCore<CStereoMixerChannel>;
+
+}  // namespace PluginsFilters

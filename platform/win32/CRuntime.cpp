@@ -48,10 +48,14 @@ int _stat(const char* path, struct _stat* buffer) {
   buffer->st_dev = static_cast<unsigned int>(status.st_dev);
   buffer->st_ino = static_cast<unsigned short>(status.st_ino);
   unsigned short mode = 0;
+  // Pipes and sockets read as pipes, devices as character devices: neither
+  // is a file that could be read whole.
   if (S_ISDIR(status.st_mode))
     mode |= _S_IFDIR | _S_IEXEC;
-  else if (S_ISCHR(status.st_mode))
+  else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
     mode |= _S_IFCHR;
+  else if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+    mode |= _S_IFIFO;
   else
     mode |= _S_IFREG;
   if (status.st_mode & S_IRUSR) mode |= _S_IREAD;
@@ -64,6 +68,16 @@ int _stat(const char* path, struct _stat* buffer) {
   buffer->st_ctime = status.st_ctime;
   return 0;
 }
+
+int _fileno(FILE* stream) {
+  if (stream == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  return fileno(stream);
+}
+
+int _commit(int descriptor) { return fsync(descriptor); }
 
 int _access(const char* path, int mode) {
   std::string linuxPath;

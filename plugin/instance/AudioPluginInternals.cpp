@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "core/threads/AutoLock.h"
 #include "dsp/valuetext/EnumToText.h"
 #include "plugin/instance/SampleRateDependentValue.h"
+#include "plugin/settings/DataFileReports.h"
 
 namespace Pollux {
 namespace Audio {
@@ -59,6 +61,10 @@ class CAudioPluginInternalsBase::Presets : public CPresetsManagerBase {
   // The internals notify their event with every new name.
   void StorePresetName(const char* name) override { m_owner.SetCurrentPresetName(name); }
   void NotifyPresetChanged() override {}
+  void ReportUnreadablePreset(const char* path) override {
+    const std::string text = std::string(path) + ": the preset file could not be read; nothing was changed.";
+    ReportDamagedDataFile(m_owner.m_log, path, text.c_str());
+  }
 
  private:
   CAudioPluginInternalsBase& m_owner;
@@ -88,6 +94,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescripti
       m_lastMIDIOutputValues(m_filter->GetOutputParamsInfo().GetCount(), -1),
       m_history(this),
       m_staticSettings(staticSettings),
+      m_log(description.messageLog),
       m_currentPresetName(kDefaultSettingsName),
       m_inputStrings(m_filter->GetInputStringsInfo(), &m_inputLock),
       m_inputCurves(m_filter->GetInputCurvesInfo(), &m_inputLock),
@@ -129,6 +136,13 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescripti
 
   defaults.SetDefaultOutputRefreshRate(description.defaultOutputRefreshRate);
   m_staticSettings.Load(m_inputParamsInfo, *m_outputParamsInfo);
+  if (defaults.IsFileDamaged()) {
+    const char* path = m_staticSettings.GetDataPaths().GetGlobalSettingsPath();
+    const std::string text = std::string(path) +
+                             ": the global settings file could not be read; the default "
+                             "settings are used.";
+    ReportDamagedDataFile(m_log, path, text.c_str());
+  }
   defaults.GetInputCCSettings(m_midiController.GetInputSettings());
   defaults.GetOutputCCSettings(m_midiController.GetOutputSettings());
 
@@ -201,6 +215,7 @@ void CAudioPluginInternalsBase::ConnectGUI(IParams* inputParams, IConstParams* o
   m_connections.SetSampleRate(&m_sampleRate);
   m_connections.SetOptionFlags(m_optionFlags);
 
+  m_model.SetMessageLog(m_log);
   m_model.SetConnections(&m_connections);
   if (m_gui != nullptr) m_gui->SetConnections(&m_connections);
 
@@ -346,6 +361,9 @@ void CAudioPluginInternalsBase::OnOutputRefreshRateChanged() {
   const double rate = m_staticSettings.GetDefaultSettings().GetOutputRefreshRate();
   m_ownOutputSync.SetRefreshRate(rate);
   if (DSP::IOutputDataSync* sync = m_filter->GetOutputDataSync()) sync->SetRefreshRate(rate);
+  // A provider may keep a second registration of the same command beside the
+  // first, and removing it later would then leave one behind.
+  m_refreshTimer->RemoveTimer(&m_refreshCommand, false);
   StartRefreshTimer();
 }
 

@@ -59,6 +59,10 @@ struct CAudioPluginDescription {
   // published; not owned, must outlive the instance. Null uses the plug-in
   // model's message-loop thread.
   System::ITimerProvider* refreshTimer = nullptr;
+  // Where the instance reports the data files it could not read (the global
+  // settings, presets, model files; each file once per process); not owned,
+  // must outlive the instance. Null reports nothing.
+  Core::IMessageLog* messageLog = nullptr;
 };
 
 class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
@@ -225,7 +229,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   void OnDefaultInputCCSettingsChanged();
   void OnDefaultOutputCCSettingsChanged();
   void OnOutputRefreshRateChanged();
-  // (Re)registers the refresh timer at the global output refresh rate.
+  // Registers the refresh timer at the global output refresh rate.
   void StartRefreshTimer();
 
   DSP::IFilter* m_filter;
@@ -244,6 +248,7 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   std::vector<int> m_lastMIDIOutputValues;
   Serialization::CIncrementalHistoryManager m_history;
   IStaticSettings& m_staticSettings;
+  Core::IMessageLog* m_log;
   DSP::CFilterPropertiesVariations m_filterProperties;
   bool m_publishPending = false;
   Core::CCharString m_currentPresetName;

@@ -10,7 +10,8 @@
 #include "core/serialization/MemDataObject.h"
 #include "core/system/FileSystem.h"
 #include "core/system/MemMessageLog.h"
-#include "skin/loading/PluginModelLoading.h"
+#include "plugin/binding/PluginModelLoading.h"
+#include "plugin/settings/DataFileReports.h"
 #include "skin/loading/SkinModelFileLoading.h"
 
 namespace Pollux {
@@ -93,6 +94,17 @@ void CAudioPluginModel::LoadModel() {
   RunOnLoop([this] { BuildModel(); });
 }
 
+void CAudioPluginModel::ReportUnreadableModel(const char* path, const CoreUtilities::CMemMessageLog& log) const {
+  std::string text = std::string(path) + ": the model file could not be read";
+  for (const CoreUtilities::CMemMessageLog::Entry& entry : log.GetEntries()) {
+    if (entry.type != Core::IMessageLog::kError) continue;
+    text += std::string(" (") + entry.text.GetCString() + ")";
+    break;
+  }
+  text += "; the instance runs without it.";
+  ReportDamagedDataFile(m_log, path, text.c_str());
+}
+
 void CAudioPluginModel::BuildModel() {
   System::CMessageLoopThread& loop = *m_loopThread.Get();
   m_model = NewLoopModel(loop);
@@ -103,6 +115,7 @@ void CAudioPluginModel::BuildModel() {
                       &m_persistentNotifyCommand, m_sharedModel);
   loop.GetTimerSerializer().ResetCounters();
   if (log.CountMessages(0) > 0) {
+    ReportUnreadableModel(m_modelPath.GetCString(), log);
     delete m_model;
     m_model = nullptr;
     m_modelPath.SetText("");
@@ -147,9 +160,11 @@ void CAudioPluginModel::LoadSharedModel() {
       entry->count = 1;
       CoreUtilities::CMemMessageLog log;
       entry->model->SetMessageLog(&log);
-      AppEngine::LoadSkinModelFile(m_sharedModelPath.GetCString(), *entry->model, log);
+      const std::vector<std::string> folders = GetPluginIncludeFolders(m_connections.GetDataPaths());
+      AppEngine::LoadSkinModelFile(m_sharedModelPath.GetCString(), *entry->model, log, &folders);
       loop.GetTimerSerializer().ResetCounters();
       if (log.CountMessages(0) > 0) {
+        ReportUnreadableModel(m_sharedModelPath.GetCString(), log);
         --entry->count;
         entry->event.Notify();
         m_sharedModelPath.SetText("");

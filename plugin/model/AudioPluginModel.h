@@ -4,6 +4,7 @@
 // per process and file whose objects every instance sees.
 #pragma once
 
+#include "core/system/MemMessageLog.h"
 #include "core/events/Command.h"
 #include "core/events/MTEventProvider.h"
 #include "core/objects/Enable.h"
@@ -44,6 +45,9 @@ class CAudioPluginModel : public virtual IAudioPluginModel, public virtual Seria
   // rebuilds the own model. With null: drops the own model, releases the
   // shared one and forgets the table.
   void SetConnections(const IPluginGUIConnections* connections);
+  // Where a model file that could not be read is reported (each file once
+  // per process); not owned, null reports nothing. Set before the tables.
+  void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
 
   // The paths the data-paths entry of the connections gives; empty without.
   virtual void GetModelFilePath(Core::CCharString& path) const;
@@ -75,6 +79,8 @@ class CAudioPluginModel : public virtual IAudioPluginModel, public virtual Seria
   static int GetSharedModelUseCount(const char* path);
 
  private:
+  // Reports the file once, with the first error its load logged.
+  void ReportUnreadableModel(const char* path, const CoreUtilities::CMemMessageLog& log) const;
   // Runs work on the loop thread and waits for it (at once on that thread).
   template <class F>
   void RunOnLoop(F work) const;
@@ -96,6 +102,7 @@ class CAudioPluginModel : public virtual IAudioPluginModel, public virtual Seria
   mutable Core::CSharedMessageLoopThread m_loopThread;
   Core::CCharString m_modelPath;
   Core::CCharString m_sharedModelPath;
+  Core::IMessageLog* m_log = nullptr;
   mutable System::CMTEventProvider m_persistentChangedEvent;
   mutable System::CMTEventProvider m_persistentNotifyEvent;
   mutable System::CMTEventProvider m_enabledChangedEvent;

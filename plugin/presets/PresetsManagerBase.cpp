@@ -9,6 +9,7 @@
 #include "core/threads/AutoLock.h"
 #include "plugin/presets/AudioPluginLegacyPresets.h"
 #include "plugin/presets/DirectoryWalker.h"
+#include "plugin/state/PluginStateText.h"
 
 namespace Pollux {
 namespace Audio {
@@ -48,11 +49,14 @@ void Scan(const char* path, CPresetFolder& node, CPresetFiles& files, IPresetOwn
     const DWORD attributes = walker.GetAttributes();
     if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) continue;
     if (!HasPresetExtension(name)) continue;
+    // A pipe or a device under a preset's name would keep its reader waiting.
+    const Core::CCharString file = Join(path, name);
+    if (!CoreUtilities::IsRegularFile(file.GetCString())) continue;
     const int position = files.GetCount();
     files.SetCount(position + 1);
     CXMLPresetFile& preset = files.GetItem(position);
     preset.SetOwner(owner);
-    preset.Set(base + position, Join(path, name).GetCString());
+    preset.Set(base + position, file.GetCString());
     node.AddItem(position);
   }
 }
@@ -196,7 +200,10 @@ bool CPresetsManagerBase::SavePreset(const char* path) {
 bool CPresetsManagerBase::LoadPreset(const char* path) {
   if (path == nullptr) return false;
   Serialization::CXmlDataObject document("Preset", 0);
-  if (!document.LoadFile(path)) return false;
+  if (!document.LoadFile(path) || !IsStateDocument(document)) {
+    if (CoreUtilities::IsRegularFile(path)) ReportUnreadablePreset(path);
+    return false;
+  }
   return DeSerializeState(document);
 }
 

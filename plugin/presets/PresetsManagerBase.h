@@ -79,6 +79,8 @@ class CPresetsManagerBase : public virtual IPresetsManager, public virtual IPres
   virtual Core::CCharString ReadPresetName() const;
   virtual void StorePresetName(const char* name);
   virtual void NotifyPresetChanged() { m_presetChangedEvent.Notify(); }
+  // A preset file that is there but could not be read; nothing by default.
+  virtual void ReportUnreadablePreset(const char* /*path*/) {}
 
  private:
   struct UserSet;

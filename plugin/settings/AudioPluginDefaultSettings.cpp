@@ -8,6 +8,7 @@
 
 #include "core/serialization/DataStream.h"
 #include "core/serialization/VectorSerializer.h"
+#include "core/system/FileSystem.h"
 #include "core/serialization/XmlDataObject.h"
 #include "core/system/DataFolders.h"
 #include "core/system/Paths.h"
@@ -192,7 +193,12 @@ bool CAudioPluginDefaultSettings::Load() {
   m_outputRefreshRate = m_defaultOutputRefreshRate.load();
 
   Serialization::CXmlDataObject file(kRootName, Serialization::CXmlBaseDataObject::kAttributes);
-  if (!file.LoadFile(path)) return false;
+  // A file that is there but does not load is damaged; a missing one is not.
+  m_fileDamaged = false;
+  if (!file.LoadFile(path)) {
+    m_fileDamaged = CoreUtilities::FileExists(path);
+    return false;
+  }
   DeSerialize(file);
   return true;
 }

@@ -92,6 +92,9 @@ class CAudioPluginDefaultSettings : public IAudioPluginDefaultSettings, public v
 
   bool Load() override;
   bool Save() override;
+  // Whether the last Load found the global settings file there but could
+  // not read it (the settings are then the defaults).
+  bool IsFileDamaged() const { return m_fileDamaged; }
   // Notifies the skin-file event when the path changes.
   void SetSkinFile(const char* path) override;
   void SetInputCCSettings(const IConstSettings& settings) override;
@@ -138,6 +141,7 @@ class CAudioPluginDefaultSettings : public IAudioPluginDefaultSettings, public v
   mutable System::CCriticalSection m_outputCCLock;
   mutable System::CCriticalSection m_skinFileLock;
   Core::CCharString m_dataFolder;
+  bool m_fileDamaged = false;
   std::atomic<double> m_outputRefreshRate{50.0};
   std::atomic<double> m_defaultOutputRefreshRate{50.0};
 };

@@ -1,6 +1,6 @@
 #include "plugin/state/PluginStateText.h"
 
-#include "core/serialization/XmlDataObject.h"
+#include <cstring>
 
 namespace Pollux {
 namespace Audio {
@@ -8,13 +8,19 @@ namespace Plugin {
 
 namespace {
 
-const char* const kStateRoot = "Preset";
 const int kStateLayout = 0;
 
 }  // namespace
 
+const char* const kStateDocumentRoot = "Preset";
+
+bool IsStateDocument(const Serialization::CXmlDataObject& document) {
+  const char* root = document.GetRootName();
+  return root != nullptr && std::strcmp(root, kStateDocumentRoot) == 0;
+}
+
 char* SavePluginStateText(const CAudioPluginInternalsBase& instance) {
-  Serialization::CXmlDataObject document(kStateRoot, kStateLayout);
+  Serialization::CXmlDataObject document(kStateDocumentRoot, kStateLayout);
   char* text = nullptr;
   if (!instance.SerializeChunk(document) || !document.SaveText(text)) {
     delete[] text;
@@ -25,8 +31,8 @@ char* SavePluginStateText(const CAudioPluginInternalsBase& instance) {
 
 bool LoadPluginStateText(CAudioPluginInternalsBase& instance, const char* text) {
   if (text == nullptr) return false;
-  Serialization::CXmlDataObject document(kStateRoot, kStateLayout);
-  if (!document.LoadText(text)) return false;
+  Serialization::CXmlDataObject document(kStateDocumentRoot, kStateLayout);
+  if (!document.LoadText(text) || !IsStateDocument(document)) return false;
   return instance.DeSerializeChunk(document);
 }
 

@@ -93,7 +93,8 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
   parser.GetPublicState().DeSerialize(m_parserState);
   CSkinModelFactory factory(&log, &parser, &item.GetModel(), &m_parent, nullptr);
   factory.BeginModel(Containers::CNamedAttributes());
-  if (m_content && InitializeXercesPlatform()) {
+  const CXercesPlatformHold platform;  // for files the content includes
+  if (m_content && platform.IsStarted()) {
     std::unique_ptr<IParsedTemplateInstance> unfinished(m_content->Instantiate(attributes, parser));
   }
   factory.Link();

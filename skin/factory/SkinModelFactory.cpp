@@ -184,8 +184,10 @@ bool CSkinModelFactory::ReadLinkEnds(const IConstNamedAttributes& attributes, co
                                      const char*& second) const {
   first = attributes.GetAttribute(firstName);
   second = attributes.GetAttribute(secondName);
-  const char* missing = first == nullptr ? firstName : second == nullptr ? secondName : nullptr;
-  if (missing == nullptr) return true;
+  if (first == nullptr) first = "";
+  if (second == nullptr) second = "";
+  if (*first != '\0' && *second != '\0') return true;
+  const char* missing = *second == '\0' ? secondName : firstName;
   std::string text = ": invalid ";
   text += kindWord;
   text += ", missing ";

@@ -144,9 +144,10 @@ class CSkinModelFactory {
   }
 
   // The two ends of a link or connection element (firstName, secondName:
-  // "from" and "to", or "id1" and "id2"). A missing end logs the element
-  // name followed by ": invalid " + kindWord + ", missing " + the attribute
-  // + " attribute." (the first end is checked first) and gives false.
+  // "from" and "to", or "id1" and "id2"); an absent end reads as empty. An
+  // empty end logs the element name followed by ": invalid " + kindWord +
+  // ", missing " + the attribute + " attribute." (naming the second end when
+  // it is empty, else the first) and gives false.
   bool ReadLinkEnds(const IConstNamedAttributes& attributes, const char* firstName, const char* secondName,
                     const char* kindWord, const char*& first, const char*& second) const;
 

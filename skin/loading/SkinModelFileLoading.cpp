@@ -6,8 +6,10 @@
 namespace Pollux {
 namespace AppEngine {
 
-bool LoadSkinModelFile(const char* path, ISkinModel& model, Core::IMessageLog& log) {
+bool LoadSkinModelFile(const char* path, ISkinModel& model, Core::IMessageLog& log,
+                       const std::vector<std::string>* includeFolders) {
   CSkinParser parser(&log);
+  if (includeFolders != nullptr) parser.ConfineIncludesTo(*includeFolders);
   CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
   return factory.ParseFile(path, true);
 }

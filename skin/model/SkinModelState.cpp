@@ -1,5 +1,7 @@
 #include "skin/model/SkinModelState.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -118,8 +120,9 @@ void CSkinModel::GetState(CState& state) const {
   }
   for (const std::string& id : ids) {
     const char* name = id.c_str();
-    if (ICaptureParam* param = GetObjectAs<ICaptureParam>(m_persistent, name, false))
-      state.params.emplace_back(name, param->GetValue());
+    // A parameter holding no number has no value to save.
+    ICaptureParam* param = GetObjectAs<ICaptureParam>(m_persistent, name, false);
+    if (param != nullptr && !std::isnan(param->GetValue())) state.params.emplace_back(name, param->GetValue());
     if (ICaptureCurve* curve = GetObjectAs<ICaptureCurve>(m_persistent, name, false))
       state.curves.emplace_back(name, curve->GetValue().Clone());
     if (ICaptureSurface* surface = GetObjectAs<ICaptureSurface>(m_persistent, name, false))
@@ -169,7 +172,10 @@ void CSkinModel::ResetUnnamedObjects(const CState& state) {
   auto collect = [&names](const auto& list) {
     for (const auto& element : list) names.insert(element.GetName().GetCString());
   };
-  collect(state.params);
+  // A saved parameter that is no number counts as no value, as a missing one.
+  for (const auto& element : state.params) {
+    if (!std::isnan(element.GetValue())) names.insert(element.GetName().GetCString());
+  }
   collect(state.curves);
   collect(state.surfaces);
   collect(state.strings);
@@ -201,7 +207,7 @@ void CSkinModel::SetState(const CState& state, bool incremental) {
   if (!incremental) ResetUnnamedObjects(state);
 
   ApplyValues<ICaptureParam>(m_persistent, state.params, [](ICaptureParam& param, const CState::CParam& element) {
-    param.SetValue(element.GetValue());
+    if (!std::isnan(element.GetValue())) param.SetValue(element.GetValue());
   });
   ApplyValues<ICaptureCurve>(m_persistent, state.curves, [](ICaptureCurve& curve, const CState::CCurve& element) {
     if (element.GetValue() != nullptr) curve.SetValue(*element.GetValue());

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "core/serialization/DataStream.h"
+#include "core/system/CompilerHints.h"
 #include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
 #include "skin/attributes/VariableSubstitution.h"
@@ -32,22 +33,12 @@ namespace Pollux {
 namespace AppEngine {
 
 namespace XC = XERCES_CPP_NAMESPACE;
+using CoreUtilities::EReadFileResult;
 
 namespace {
 
 // Entity references one document may expand; far beyond any skin.
 const XMLSize_t kEntityExpansionLimit = 10000;
-
-bool ReadFileBytes(const char* path, std::vector<char>& bytes) {
-  FILE* file = nullptr;
-  if (fopen_s(&file, path, "rb") != 0 || file == nullptr) return false;
-  char block[65536];
-  size_t count;
-  while ((count = std::fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + count);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
 
 std::string FoldedPath(const Core::CCharString& path) {
   std::string folded(path.GetCString());
@@ -62,6 +53,19 @@ Core::CCharString Concat(const char* a, const char* b, const char* c = nullptr) 
   text.Append(b, false);
   text.Append(c, false);
   return text;
+}
+
+// Messages of the element dispatch, built out of line (see DispatchStart).
+POLLUX_NOINLINE void LogJoined(Core::IMessageLog* log, int type, const char* a, const char* b,
+                               const char* c = nullptr) {
+  log->AddMessage(type, Concat(a, b, c).GetCString(), 0);
+}
+
+POLLUX_NOINLINE void LogNestingTooDeep(Core::IMessageLog* log, const char* name, int limit) {
+  Core::CCharString message;
+  message.Format("%s: templates and REPEAT bodies replayed inside one another are nested more than %d deep.", name,
+                 limit);
+  log->AddMessage(Core::IMessageLog::kError, message.GetCString(), 0);
 }
 
 }  // namespace
@@ -86,6 +90,7 @@ class CSkinParser::CReaderEvents : public XC::DefaultHandler {
 
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override {
     if (m_parser->m_stopped) return;
+    --m_parser->m_readerDepth;
     Core::CCharString name;
     TranscodeFromXML(qname, name);
     m_parser->DispatchEnd(name.GetCString());
@@ -179,6 +184,19 @@ void CSkinParser::RemoveEndElementHandler(const char* name) {
   if (name != nullptr) m_endHandlers.Erase(name);
 }
 
+void CSkinParser::ConfineIncludesTo(const std::vector<std::string>& folders) {
+  m_includesConfined = true;
+  m_includeFolders.clear();
+  for (const std::string& folder : folders) {
+    if (!folder.empty()) m_includeFolders.emplace_back(folder.c_str());
+  }
+}
+
+void CSkinParser::ClearIncludeConfinement() {
+  m_includesConfined = false;
+  m_includeFolders.clear();
+}
+
 void CSkinParser::SetVariable(const char* name, const char* text) {
   if (name == nullptr || *name == '\0') return;
   m_variables.SetAttribute(name, text);
@@ -200,7 +218,8 @@ bool CSkinParser::FileExists(const char* path) {
 
 bool CSkinParser::BeginRun() {
   m_inRun = true;
-  const bool ready = InitializeXercesPlatform();
+  m_platform.reset(new CXercesPlatformHold);
+  const bool ready = m_platform->IsStarted();
   if (!ready) Log(Core::IMessageLog::kError, "Unknown internal error");
   m_repeatTemplates.ClearTemplates();
   ResetRepeatState();
@@ -210,6 +229,7 @@ bool CSkinParser::BeginRun() {
   m_defineMode = m_undefineMode = m_templateMode = false;
   m_depth = 0;
   m_replayNesting = 0;
+  m_readerDepth = 0;
   m_replayed = 0;
   m_stopped = false;
   m_success = true;
@@ -234,10 +254,12 @@ void CSkinParser::EndRun() {
   m_rootFolder.Clear(true);
   m_depth = 0;
   m_replayNesting = 0;
+  m_readerDepth = 0;
   m_currentReader = nullptr;
   m_replayed = 0;
   m_stopped = false;
   m_inRun = false;
+  m_platform.reset();
 }
 
 bool CSkinParser::ParseFile(const char* path) {
@@ -270,14 +292,20 @@ bool CSkinParser::ParseOneFile(const char* path) {
   CoreUtilities::NormalizePath(m_currentFile);
   const std::string key = FoldedPath(m_currentFile);
   bool result = false;
-  std::vector<char> bytes;
+  std::string bytes;
+  CoreUtilities::EReadFileResult read = CoreUtilities::EReadFileResult::kFailed;
   if (!FileExists(path)) {
     Log(Core::IMessageLog::kError, Concat(path, ": file does not exist").GetCString());
   } else if (std::find(m_openFiles.begin(), m_openFiles.end(), key) != m_openFiles.end()) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, the file is already being read").GetCString());
   } else if (static_cast<int>(m_openFiles.size()) >= kMaxIncludeDepth) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, includes are nested too deeply").GetCString());
-  } else if (!ReadFileBytes(path, bytes)) {
+  } else if ((read = CoreUtilities::ReadRegularFile(path, kMaxFileSize, bytes)) == EReadFileResult::kNotRegular) {
+    // A pipe or a device could keep the reader waiting or reading for ever.
+    Log(Core::IMessageLog::kError, Concat(path, ": not a regular file").GetCString());
+  } else if (read == EReadFileResult::kTooLarge) {
+    Log(Core::IMessageLog::kError, Concat(path, ": file larger than 16 MiB").GetCString());
+  } else if (read != EReadFileResult::kRead) {
     Log(Core::IMessageLog::kError, Concat(path, ": file cannot be read").GetCString());
   } else {
     m_openFiles.push_back(key);
@@ -328,6 +356,17 @@ bool CSkinParser::ParseBuffer(const char* bytes, size_t size, const char* identi
 
 void CSkinParser::OnReaderStartElement(const char* name, Containers::INamedAttributes& attributes) {
   if (m_stopped) return;
+  // The reader's own work per element grows with the nesting: a document
+  // nested without bound would keep it busy for minutes.
+  if (++m_readerDepth > kMaxElementDepth) {
+    m_stopped = true;
+    m_success = false;
+    Core::CCharString message;
+    message.Format("line %d: elements nested more than %d deep; the skin is not read further", GetCurrentLine(),
+                   kMaxElementDepth);
+    Log(Core::IMessageLog::kError, message.GetCString());
+    return;
+  }
   m_currentElementName = name;
   DispatchStart(name, attributes);
 }
@@ -369,6 +408,16 @@ bool CSkinParser::ConsumeReplayBudget() {
   return false;
 }
 
+bool CSkinParser::CanNestReplay(const char* name) {
+  if (m_replayNesting < kMaxReplayNesting) return true;
+  LogNestingTooDeep(m_log, name, kMaxReplayNesting);
+  return false;
+}
+
+// The dispatch below recurses once for each replay nested in another:
+// everything a frame does not need while the replay runs (messages, copies of
+// names) is done in functions of its own, so that each frame stays small.
+
 bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& attributes) {
   if (name == nullptr) return false;
   bool result = true;
@@ -376,16 +425,7 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
     m_repeatTemplates.RecordStartElement(name, attributes);
     result = !m_repeatTemplates.IsDropping();
   } else if (m_defineMode) {
-    ++m_depth;
-    if (m_startHandlers.Find(name) != nullptr) {
-      Log(Core::IMessageLog::kError,
-          Concat(name, ": you cannot redefine reserved elements. Please choose another name for your definition")
-              .GetCString());
-      result = false;
-    } else {
-      SubstituteAttributeVariables(m_variables, attributes, '$');
-      m_defines.Define(name, attributes);
-    }
+    result = DispatchDefinition(name, attributes);
   } else if (m_templateMode) {
     m_templates.RecordStartElement(name, attributes);
     result = !m_templates.IsDropping();
@@ -399,25 +439,37 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
   return result;
 }
 
-bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes) {
-  if (m_rootElementName.GetLength() > 0) {
-    if (!m_rootElementSeen) {
-      m_rootElementSeen = true;
-      if (!m_rootElementName.EqualsText(name)) {
-        Log(Core::IMessageLog::kError,
-            Concat("Invalid file: root element must be '", m_rootElementName.GetCString(), "'").GetCString());
-        return false;
-      }
-    } else if (m_rootElementName.EqualsText(name)) {
-      Log(Core::IMessageLog::kError,
-          Concat("Invalid file: '", m_rootElementName.GetCString(), "' is reserved for root element").GetCString());
-      return false;
-    }
+POLLUX_NOINLINE bool CSkinParser::DispatchDefinition(const char* name, Containers::INamedAttributes& attributes) {
+  ++m_depth;
+  if (m_startHandlers.Find(name) != nullptr) {
+    LogJoined(m_log, Core::IMessageLog::kError, name,
+              ": you cannot redefine reserved elements. Please choose another name for your definition");
+    return false;
   }
+  SubstituteAttributeVariables(m_variables, attributes, '$');
+  m_defines.Define(name, attributes);
+  return true;
+}
+
+POLLUX_NOINLINE bool CSkinParser::AcceptRootElement(const char* name) {
+  if (!m_rootElementSeen) {
+    m_rootElementSeen = true;
+    if (m_rootElementName.EqualsText(name)) return true;
+    LogJoined(m_log, Core::IMessageLog::kError, "Invalid file: root element must be '", m_rootElementName.GetCString(),
+              "'");
+    return false;
+  }
+  if (!m_rootElementName.EqualsText(name)) return true;
+  LogJoined(m_log, Core::IMessageLog::kError, "Invalid file: '", m_rootElementName.GetCString(),
+            "' is reserved for root element");
+  return false;
+}
+
+bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes) {
+  if (m_rootElementName.GetLength() > 0 && !AcceptRootElement(name)) return false;
 
   if (const char* baseType = m_defines.Apply(name, attributes)) {
-    const Core::CCharString base(baseType);  // the definition may change during the dispatch
-    DispatchStart(base.GetCString(), attributes);
+    DispatchDefinedStart(baseType, attributes);
     return true;
   }
 
@@ -426,21 +478,7 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   // An element named after a template is replaced by the template's body;
   // its end resumes a replay that stopped at the content marker.
   if (CTemplateRootNode* found = m_templates.GetTemplates().Find(name)) {
-    if (found->GetInstantiationCount() >= kMaxTemplateRecursion || m_replayNesting >= kMaxTemplateRecursion) {
-      Log(Core::IMessageLog::kWarning,
-          Concat("Recursion detected: '", name, " has been recursively instantiated more than 256 times.")
-              .GetCString());
-      m_templateInstances.emplace_back(nullptr);
-      return false;
-    }
-    ++m_depth;
-    ++m_replayNesting;
-    IParsedTemplateInstance* instance = found->Instantiate(attributes, *this);
-    --m_replayNesting;
-    --m_depth;
-    RemoveExpiredLocalVariables();
-    m_templateInstances.emplace_back(instance);
-    return true;
+    return InstantiateTemplate(*found, name, attributes);
   }
 
   if (m_contentRecorder) {
@@ -450,8 +488,39 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   }
 
   ++m_depth;
-  if (std::unique_ptr<StartCommand>* handler = m_startHandlers.Find(name)) return (*handler)->Execute(attributes);
-  Log(Core::IMessageLog::kInfo, Concat("Skipping '", name, "': unknown tag").GetCString());
+  if (StartCommand* handler = FindStartHandler(name)) return handler->Execute(attributes);
+  LogJoined(m_log, Core::IMessageLog::kInfo, "Skipping '", name, "': unknown tag");
+  return true;
+}
+
+POLLUX_NOINLINE CSkinParser::StartCommand* CSkinParser::FindStartHandler(const char* name) {
+  std::unique_ptr<StartCommand>* handler = m_startHandlers.Find(name);
+  return handler != nullptr ? handler->get() : nullptr;
+}
+
+POLLUX_NOINLINE void CSkinParser::DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes) {
+  const Core::CCharString base(baseType);  // the definition may change during the dispatch
+  DispatchStart(base.GetCString(), attributes);
+}
+
+bool CSkinParser::InstantiateTemplate(CTemplateRootNode& found, const char* name,
+                                      Containers::INamedAttributes& attributes) {
+  if (found.GetInstantiationCount() >= kMaxTemplateRecursion) {
+    LogJoined(m_log, Core::IMessageLog::kWarning, "Recursion detected: '", name,
+              " has been recursively instantiated more than 256 times.");
+    PushTemplateInstance(nullptr);
+    return false;
+  }
+  if (!CanNestReplay(name)) {
+    PushTemplateInstance(nullptr);
+    return false;
+  }
+  ++m_depth;
+  ++m_replayNesting;
+  PushTemplateInstance(found.Instantiate(attributes, *this));
+  --m_replayNesting;
+  --m_depth;
+  RemoveExpiredLocalVariables();
   return true;
 }
 
@@ -466,34 +535,52 @@ bool CSkinParser::DispatchEnd(const char* name) {
              (std::strcmp(name, "TEMPLATE") != 0 || m_templates.GetNestedCount() > 0)) {
     m_templates.RecordEndElement(name);
   } else if (!m_defineMode && !m_undefineMode && (baseType = m_defines.GetBaseType(name)) != nullptr) {
-    const Core::CCharString base(baseType);
-    DispatchEnd(base.GetCString());
+    DispatchDefinedEnd(baseType);
   } else if (m_templates.GetTemplates().Find(name) != nullptr) {
-    if (!m_templateInstances.empty()) {
-      std::unique_ptr<IParsedTemplateInstance> instance(std::move(m_templateInstances.back()));
-      m_templateInstances.pop_back();
-      if (instance) {
-        if (m_replayNesting >= kMaxTemplateRecursion) {
-          Log(Core::IMessageLog::kWarning,
-              Concat("Recursion detected: '", name, " has been recursively instantiated more than 256 times.")
-                  .GetCString());
-          result = false;
-        } else {
-          ++m_replayNesting;
-          instance->Resume();
-          --m_replayNesting;
-        }
-      }
-    }
+    result = ResumeTemplateInstance(name);
   } else if (m_contentRecorder && m_recorderNesting > 0) {
     --m_recorderNesting;
     m_contentRecorder->RecordEndElement(name);
   } else {
-    if (std::unique_ptr<EndCommand>* handler = m_endHandlers.Find(name)) result = (*handler)->Execute();
+    if (EndCommand* handler = FindEndHandler(name)) result = handler->Execute();
     --m_depth;
     RemoveExpiredLocalVariables();
   }
   m_success = m_success && result;
+  return result;
+}
+
+POLLUX_NOINLINE CSkinParser::EndCommand* CSkinParser::FindEndHandler(const char* name) {
+  std::unique_ptr<EndCommand>* handler = m_endHandlers.Find(name);
+  return handler != nullptr ? handler->get() : nullptr;
+}
+
+POLLUX_NOINLINE void CSkinParser::DispatchDefinedEnd(const char* baseType) {
+  const Core::CCharString base(baseType);
+  DispatchEnd(base.GetCString());
+}
+
+POLLUX_NOINLINE void CSkinParser::PushTemplateInstance(IParsedTemplateInstance* instance) {
+  m_templateInstances.emplace_back(instance);
+}
+
+POLLUX_NOINLINE IParsedTemplateInstance* CSkinParser::PopTemplateInstance() {
+  if (m_templateInstances.empty()) return nullptr;
+  IParsedTemplateInstance* const instance = m_templateInstances.back().release();
+  m_templateInstances.pop_back();
+  return instance;
+}
+
+bool CSkinParser::ResumeTemplateInstance(const char* name) {
+  IParsedTemplateInstance* const instance = PopTemplateInstance();
+  if (instance == nullptr) return true;
+  bool result = CanNestReplay(name);
+  if (result) {
+    ++m_replayNesting;
+    instance->Resume();
+    --m_replayNesting;
+  }
+  delete instance;
   return result;
 }
 

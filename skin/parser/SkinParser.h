@@ -8,10 +8,13 @@
 // failed and the reader reported no error.
 //
 // The reader never reaches outside the skin: files are read through the
-// platform's file calls and handed to Xerces as memory, external DTDs and
-// entities are never loaded, entity expansion is bounded, includes may not
-// cycle and nest at most kMaxIncludeDepth deep, and one parse run replays at
-// most the replay budget of template and REPEAT elements.
+// platform's file calls (regular files of at most kMaxFileSize only) and
+// handed to Xerces as memory, external DTDs and entities are never loaded,
+// entity expansion is bounded, elements nest at most kMaxElementDepth deep,
+// includes may be confined to given folders, may not cycle and nest at most
+// kMaxIncludeDepth deep, and one parse run
+// replays at most the replay budget of template and REPEAT elements, nested
+// at most kMaxReplayNesting deep.
 //
 // A parser is used by one thread at a time; separate parsers may run on
 // separate threads at once.
@@ -33,6 +36,7 @@
 #include "skin/preprocessor/ScriptEngine.h"
 #include "skin/templates/ParsedTemplate.h"
 #include "skin/templates/TemplateParser.h"
+#include "skin/parser/XercesSupport.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -48,8 +52,19 @@ class CSkinParser : public virtual IParserElementHandler {
   using StartCommand = Core::TIArgReturnCommand<bool, const IConstNamedAttributes&>;
   using EndCommand = Core::TIReturnCommand<bool>;
 
+  // Instantiations of one template in progress inside one another.
   static const int kMaxTemplateRecursion = 256;
+  // Replays in progress inside one another, of any template, their resumes
+  // and REPEAT iterations together: each costs a few frames of stack, and a
+  // parse may run on a thread with a 1 MiB stack. Above twice the per-template
+  // limit, so that a cycle of two templates ends by that limit.
+  static const int kMaxReplayNesting = 512;
   static const int kMaxIncludeDepth = 32;
+  // Elements the readers deliver nested in one another, included files'
+  // elements inside the including one: deeper nesting stops the run.
+  static const int kMaxElementDepth = 256;
+  // The largest skin file read.
+  static const size_t kMaxFileSize = 16u * 1024u * 1024u;
   // Far beyond any skin, and small enough that a hostile one is stopped
   // within a fraction of a second.
   static const long long kDefaultReplayBudget = 100000;
@@ -90,6 +105,13 @@ class CSkinParser : public virtual IParserElementHandler {
   bool AddEndElementMethod(const char* name, T* object, bool (U::*member)()) {
     return AddEndElementHandler(name, new Core::TReturnCommand<T, bool>(object, member));
   }
+
+  // Confines INCLUDE and INCLUDE_ONCE to files below the folders given (once
+  // "." and ".." are resolved; empty texts name no folder): any other include
+  // is refused with an error, every include when no folder is given. Until
+  // then, and after ClearIncludeConfinement, includes may name any file.
+  void ConfineIncludesTo(const std::vector<std::string>& folders);
+  void ClearIncludeConfinement();
 
   // The element every parsed file must have as its root; empty: no check.
   void SetRootElementName(const char* name) { m_rootElementName = name; }
@@ -172,16 +194,35 @@ class CSkinParser : public virtual IParserElementHandler {
   bool ParseBuffer(const char* bytes, size_t size, const char* identifier);
   void OnReaderStartElement(const char* name, Containers::INamedAttributes& attributes);
   void OnReaderProblem(int type, const char* format, int line, const char* message);
+  // Element dispatch. A replay recurses through DispatchStart, DispatchNormalStart,
+  // InstantiateTemplate, DispatchEnd and ResumeTemplateInstance; the rest is
+  // kept out of their frames.
   bool DispatchStart(const char* name, Containers::INamedAttributes& attributes);
   bool DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes);
+  bool DispatchDefinition(const char* name, Containers::INamedAttributes& attributes);
+  bool AcceptRootElement(const char* name);
+  void DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes);
+  bool InstantiateTemplate(CTemplateRootNode& found, const char* name, Containers::INamedAttributes& attributes);
+  StartCommand* FindStartHandler(const char* name);
   bool DispatchEnd(const char* name);
+  EndCommand* FindEndHandler(const char* name);
+  void DispatchDefinedEnd(const char* baseType);
+  bool ResumeTemplateInstance(const char* name);
+  void PushTemplateInstance(IParsedTemplateInstance* instance);
+  // The top of the template instance stack, removed; null when empty.
+  IParsedTemplateInstance* PopTemplateInstance();
   // Counts one replayed element or REPEAT iteration against the budget;
   // false once the run has been stopped.
   bool ConsumeReplayBudget();
+  // False, with the error logged against name, when one more replay would
+  // nest deeper than kMaxReplayNesting.
+  bool CanNestReplay(const char* name);
   void Log(int type, const char* text) { m_log->AddMessage(type, text, 0); }
 
   // Preprocessor handlers.
   void RegisterPreprocessorHandlers();
+  // False, with the refusal logged, for an include outside the include folders.
+  bool IsIncludeAllowed(const char* path);
   bool OnInclude(const IConstNamedAttributes& attributes);
   bool OnIncludeOnce(const IConstNamedAttributes& attributes);
   bool OnDefineStart(const IConstNamedAttributes& attributes);
@@ -194,6 +235,9 @@ class CSkinParser : public virtual IParserElementHandler {
   bool OnLocalVariable(const IConstNamedAttributes& attributes);
   bool OnRepeatStart(const IConstNamedAttributes& attributes);
   bool OnRepeatEnd();
+  class CRepeatReplay;
+  // Ends the REPEAT recording: its replay, or null without a body.
+  CRepeatReplay* TakeRepeat();
   bool OnScript(const IConstNamedAttributes& attributes);
   void RemoveExpiredLocalVariables();
   void ResetRepeatState();
@@ -227,14 +271,18 @@ class CSkinParser : public virtual IParserElementHandler {
   Core::CCharString m_currentFile;
   Core::CCharString m_rootFolder;
   std::set<Core::CCharString> m_includedOnce;
+  bool m_includesConfined = false;
+  std::vector<Core::CCharString> m_includeFolders;
   std::vector<std::string> m_openFiles;  // files being read, outermost first, folded to lower case
   std::vector<std::unique_ptr<IParsedTemplateInstance>> m_templateInstances;  // entries may be null
   std::vector<LocalVariable> m_localVariables;
   int m_depth = 0;
-  int m_replayNesting = 0;  // template replays and resumes in progress, nested
+  int m_readerDepth = 0;    // elements open in the readers, across includes
+  int m_replayNesting = 0;  // instantiations, resumes and REPEAT iterations in progress, nested
   IScriptEngine* m_scriptEngine = nullptr;
   CPublicState m_publicState;
   bool m_inRun = false;
+  std::unique_ptr<CXercesPlatformHold> m_platform;  // during a parse run
   long long m_replayBudget = kDefaultReplayBudget;
   long long m_replayed = 0;
   bool m_stopped = false;

@@ -11,21 +11,39 @@ namespace AppEngine {
 
 namespace XC = XERCES_CPP_NAMESPACE;
 
-bool InitializeXercesPlatform() {
+namespace {
+
+std::mutex& PlatformMutex() {
   static std::mutex mutex;
-  static int state = 0;  // 0 not tried, 1 up, -1 failed
-  std::lock_guard<std::mutex> lock(mutex);
-  if (state == 0) {
+  return mutex;
+}
+
+int g_users = 0;
+
+}  // namespace
+
+bool StartXercesPlatform() {
+  std::lock_guard<std::mutex> lock(PlatformMutex());
+  if (g_users == 0) {
     try {
       XC::XMLPlatformUtils::Initialize("en_US");
-      state = 1;
-    } catch (const XC::XMLException&) {
-      state = -1;
     } catch (...) {
-      state = -1;
+      return false;
     }
   }
-  return state == 1;
+  ++g_users;
+  return true;
+}
+
+void StopXercesPlatform() {
+  std::lock_guard<std::mutex> lock(PlatformMutex());
+  if (g_users == 0) return;
+  if (--g_users == 0) XC::XMLPlatformUtils::Terminate();
+}
+
+int GetXercesPlatformUsers() {
+  std::lock_guard<std::mutex> lock(PlatformMutex());
+  return g_users;
 }
 
 void TranscodeFromXML(const XMLCh* text, Core::CCharString& out) {

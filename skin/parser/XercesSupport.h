@@ -1,5 +1,5 @@
-// The Xerces-C side of the skin parser: the platform started once per
-// process, and text conversion between Xerces' UTF-16 and the framework's
+// The Xerces-C side of the skin parser: the platform started while it has
+// users, and text conversion between Xerces' UTF-16 and the framework's
 // texts (UTF-8, which the stand-in's file system and windows speak too).
 #pragma once
 
@@ -12,9 +12,31 @@
 namespace Pollux {
 namespace AppEngine {
 
-// Initialises Xerces-C the first time it is called, under a lock; every call
-// tells whether the platform is usable. The platform stays up until exit.
-bool InitializeXercesPlatform();
+// Starts the Xerces-C platform for one user, under a lock: the first start
+// initialises it. Every start that answers true is balanced by one
+// StopXercesPlatform, and the last stop terminates the platform, so that the
+// memory it holds goes with its last user (a skin parse, or a plug-in module
+// that keeps it up while it is open).
+bool StartXercesPlatform();
+void StopXercesPlatform();
+// How many users have the platform started now.
+int GetXercesPlatformUsers();
+
+// Keeps the platform started for its own lifetime.
+class CXercesPlatformHold {
+ public:
+  CXercesPlatformHold() : m_started(StartXercesPlatform()) {}
+  ~CXercesPlatformHold() {
+    if (m_started) StopXercesPlatform();
+  }
+  CXercesPlatformHold(const CXercesPlatformHold&) = delete;
+  CXercesPlatformHold& operator=(const CXercesPlatformHold&) = delete;
+  // False when the platform could not be initialised.
+  bool IsStarted() const { return m_started; }
+
+ private:
+  bool m_started;
+};
 
 // Appends nothing for a null text.
 void TranscodeFromXML(const XMLCh* text, Core::CCharString& out);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/system/CompilerHints.h"
 #include "core/system/Paths.h"
 #include "core/text/StringTokenizer.h"
 #include "core/text/TextUtilities.h"
@@ -70,15 +71,28 @@ void CSkinParser::RegisterPreprocessorHandlers() {
   AddStartElementMethod("SCRIPT", this, &CSkinParser::OnScript);
 }
 
+bool CSkinParser::IsIncludeAllowed(const char* path) {
+  if (!m_includesConfined) return true;
+  for (const Core::CCharString& folder : m_includeFolders) {
+    if (CoreUtilities::IsPathInsideFolder(path, folder.GetCString())) return true;
+  }
+  Core::CCharString message(path);
+  message.Append(": include refused, the file lies outside the folders skins may include from", false);
+  Log(Core::IMessageLog::kError, message.GetCString());
+  return false;
+}
+
 bool CSkinParser::OnInclude(const IConstNamedAttributes& attributes) {
   Core::CCharString path;
   path.Attach(GetPathAttribute(attributes, "file", m_rootFolder.GetCString()));
+  if (!IsIncludeAllowed(path.GetCString())) return false;
   return ParseOneFile(path.GetCString());
 }
 
 bool CSkinParser::OnIncludeOnce(const IConstNamedAttributes& attributes) {
   Core::CCharString path;
   path.Attach(GetPathAttribute(attributes, "file", m_rootFolder.GetCString()));
+  if (!IsIncludeAllowed(path.GetCString())) return false;
   if (!m_includedOnce.insert(path).second) return true;
   return ParseOneFile(path.GetCString());
 }
@@ -212,47 +226,72 @@ bool CSkinParser::OnRepeatStart(const IConstNamedAttributes& attributes) {
   return result;
 }
 
-bool CSkinParser::OnRepeatEnd() {
+// One REPEAT's replay: its body and where its iterations stand. Kept on the
+// heap: a REPEAT may be replayed inside an iteration of another, and this
+// would otherwise take room in each nested frame.
+class CSkinParser::CRepeatReplay {
+ public:
+  CRepeatReplay(IParsedTemplate* repeatBody, int repeatCount, int repeatStart, const Core::CCharString& indexes,
+                const Core::CCharString& indexVariable)
+      : body(repeatBody), count(repeatCount), start(repeatStart), indexList(indexes), indexName(indexVariable) {}
+
+  // Sets the next index into the parameters; false after the last.
+  bool Next();
+
+  const std::unique_ptr<IParsedTemplate> body;
+  Containers::CNamedAttributes parameters;
+
+ private:
+  const long long count;
+  const long long start;
+  const Core::CCharString indexList;
+  const Core::CCharString indexName;
+  Core::CStringTokenizer tokens;
+  long long next = 0;
+};
+
+POLLUX_NOINLINE bool CSkinParser::CRepeatReplay::Next() {
+  if (indexList.GetLength() > 0) {
+    if (next++ == 0) {
+      tokens.InitTokenizer(&indexList, ';');
+      tokens.GetFirstToken();
+    } else {
+      tokens.GetNextToken();
+    }
+    if (tokens.IsTokenizerDone()) return false;
+    parameters.SetAttribute(indexName.GetCString(), tokens.GetTokenString().GetCString());
+    return true;
+  }
+  if (next >= count) return false;
+  Core::CCharString index;
+  index.Format("%lld", start + next++);
+  parameters.SetAttribute(indexName.GetCString(), index.GetCString());
+  return true;
+}
+
+POLLUX_NOINLINE CSkinParser::CRepeatReplay* CSkinParser::TakeRepeat() {
   m_repeatTemplates.EndTemplate();
   m_repeatRecording = false;
-  std::unique_ptr<IParsedTemplate> body(m_repeatTemplates.GetTemplates().DetachTemplate("RepeatTemplate"));
-  const int count = m_repeatCount;
-  const int start = m_repeatStart;
-  const Core::CCharString indexList(m_repeatIndexList);
-  const Core::CCharString indexName(m_repeatIndexName);
+  IParsedTemplate* body = m_repeatTemplates.GetTemplates().DetachTemplate("RepeatTemplate");
+  CRepeatReplay* replay =
+      body != nullptr ? new CRepeatReplay(body, m_repeatCount, m_repeatStart, m_repeatIndexList, m_repeatIndexName)
+                      : nullptr;
   ResetRepeatState();
   m_repeatTemplates.ClearTemplates();  // a REPEAT met in the replay starts afresh
-  if (!body) return true;
-  if (m_replayNesting >= kMaxTemplateRecursion) {
-    Log(Core::IMessageLog::kWarning,
-        "Recursion detected: 'REPEAT has been recursively instantiated more than 256 times.");
-    return false;
-  }
+  return replay;
+}
 
-  auto iterate = [&](const char* index) {
-    if (!ConsumeReplayBudget()) return false;
-    Containers::CNamedAttributes parameters;
-    parameters.SetAttribute(indexName.GetCString(), index);
+bool CSkinParser::OnRepeatEnd() {
+  const std::unique_ptr<CRepeatReplay> replay(TakeRepeat());
+  if (!replay) return true;
+  if (!CanNestReplay("REPEAT")) return false;
+  while (replay->Next() && ConsumeReplayBudget()) {
     ++m_depth;
     ++m_replayNesting;
-    std::unique_ptr<IParsedTemplateInstance> unfinished(body->Instantiate(parameters, *this));
+    delete replay->body->Instantiate(replay->parameters, *this);  // a REPEAT body has no content marker
     --m_replayNesting;
     --m_depth;
     RemoveExpiredLocalVariables();
-    return true;
-  };
-
-  if (indexList.GetLength() > 0) {
-    Core::CStringTokenizer tokens(&indexList, ';');
-    for (tokens.GetFirstToken(); !tokens.IsTokenizerDone(); tokens.GetNextToken()) {
-      if (!iterate(tokens.GetTokenString().GetCString())) break;
-    }
-  } else {
-    Core::CCharString index;
-    for (long long i = 0; i < count; ++i) {
-      index.Format("%lld", static_cast<long long>(start) + i);
-      if (!iterate(index.GetCString())) break;
-    }
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "skin/templates/TemplateNodes.h"
 
+#include "core/system/CompilerHints.h"
 #include "skin/attributes/VariableSubstitution.h"
 
 namespace Pollux {
@@ -7,19 +8,6 @@ namespace AppEngine {
 
 CTemplateNode::CTemplateNode(const char* name, const Containers::IConstNamedAttributes* attributes) : m_name(name) {
   if (attributes != nullptr) m_attributes.CopyFrom(*attributes);
-}
-
-CParsedTemplateNodeInstance* CTemplateNode::CreateInstance(const Containers::IConstNamedAttributes& parameters,
-                                                           IParserElementHandler& handler) {
-  std::unique_ptr<CParsedTemplateNodeInstance> instance(new CParsedTemplateNodeInstance(this, &handler));
-  return instance->Run(parameters) ? nullptr : instance.release();
-}
-
-CParsedTemplateNodeInstance* CTemplateContentNode::CreateInstance(const Containers::IConstNamedAttributes&,
-                                                                  IParserElementHandler& handler) {
-  // Waits without replaying anything: the instantiating element's own
-  // children arrive here before the replay is resumed.
-  return new CParsedTemplateContentNodeInstance(this, &handler);
 }
 
 IParsedTemplateInstance* CTemplateRootNode::Instantiate(const Containers::IConstNamedAttributes& parameters,
@@ -32,34 +20,46 @@ IParsedTemplateInstance* CTemplateRootNode::Instantiate(const Containers::IConst
   return finished ? nullptr : instance.release();
 }
 
-bool CParsedTemplateNodeInstance::Run(const Containers::IConstNamedAttributes& parameters) {
-  if (!m_started) {
-    m_started = true;
-    Containers::CNamedAttributes attributes(m_node->GetAttributes());
-    SubstituteAttributeVariables(parameters, attributes, '$');
-    m_handler->StartElement(m_node->GetName(), attributes);
-  }
-  if (!RunChildren(parameters)) return false;
-  m_handler->EndElement(m_node->GetName());
-  return true;
-}
-
-bool CParsedTemplateNodeInstance::RunChildren(const Containers::IConstNamedAttributes& parameters) {
-  if (m_pendingChild) {
-    if (!m_pendingChild->Run(parameters)) return false;
-    m_pendingChild.reset();
-  }
-  while (!m_pendingChild && m_nextChild < m_node->GetChildCount()) {
-    m_pendingChild.reset(m_node->GetChild(m_nextChild++)->CreateInstance(parameters, *m_handler));
-  }
-  return !m_pendingChild;
-}
-
 CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(const CTemplateRootNode* root,
                                                                  IParserElementHandler* handler,
                                                                  const Containers::IConstNamedAttributes& parameters)
-    : CParsedTemplateNodeInstance(root, handler), m_parameters(root->GetAttributes()) {
+    : m_handler(handler), m_parameters(root->GetAttributes()) {
   m_parameters.CopyFrom(parameters);
+  m_open.emplace_back(root, nullptr);
+}
+
+// Out of line: Resume recurses through the handler once for each replay
+// nested in another, and the list's growth and shrinking would take room in
+// each of its frames.
+POLLUX_NOINLINE Containers::INamedAttributes& CParsedTemplateRootNodeInstance::Open(const CTemplateNode* node) {
+  m_open.emplace_back(node, new Containers::CNamedAttributes(node->GetAttributes()));
+  Containers::CNamedAttributes& attributes = *m_open.back().attributes;
+  SubstituteAttributeVariables(m_parameters, attributes, '$');
+  return attributes;
+}
+
+POLLUX_NOINLINE const CTemplateNode* CParsedTemplateRootNodeInstance::Close() {
+  const CTemplateNode* closed = m_open.back().node;
+  m_open.pop_back();
+  return closed;
+}
+
+bool CParsedTemplateRootNodeInstance::Resume() {
+  // Sizes and indexes rather than iterators: in sanitizer builds each
+  // iterator would keep a slot of its own in this frame.
+  while (m_open.size() > 0) {
+    COpenNode& top = m_open[m_open.size() - 1];
+    if (top.nextChild == top.node->GetChildCount()) {
+      const CTemplateNode* finished = Close();
+      if (m_open.size() > 0) m_handler->EndElement(finished->GetName());
+      continue;
+    }
+    const CTemplateNode* child = top.node->GetChild(top.nextChild++);
+    // The instantiating element's own children go here.
+    if (child->IsContentMarker()) return false;
+    m_handler->StartElement(child->GetName(), Open(child));
+  }
+  return true;
 }
 
 }  // namespace AppEngine

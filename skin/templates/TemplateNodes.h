@@ -13,8 +13,6 @@
 namespace Pollux {
 namespace AppEngine {
 
-class CParsedTemplateNodeInstance;
-
 // One recorded element.
 class CTemplateNode {
  public:
@@ -23,10 +21,8 @@ class CTemplateNode {
   CTemplateNode(const CTemplateNode&) = delete;
   CTemplateNode& operator=(const CTemplateNode&) = delete;
 
-  // Replays this element: null when it ran to its end, otherwise the
-  // instance waiting at a content marker (owned by the caller).
-  virtual CParsedTemplateNodeInstance* CreateInstance(const Containers::IConstNamedAttributes& parameters,
-                                                      IParserElementHandler& handler);
+  // True for the place where an instantiating element's children go.
+  virtual bool IsContentMarker() const { return false; }
 
   const char* GetName() const { return m_name.GetCString(); }
   const Containers::CNamedAttributes& GetAttributes() const { return m_attributes; }
@@ -46,8 +42,7 @@ class CTemplateNode {
 class CTemplateContentNode : public CTemplateNode {
  public:
   using CTemplateNode::CTemplateNode;
-  CParsedTemplateNodeInstance* CreateInstance(const Containers::IConstNamedAttributes& parameters,
-                                              IParserElementHandler& handler) override;
+  bool IsContentMarker() const override { return true; }
 };
 
 // A template: named by its id, its attributes are the parameter defaults, its
@@ -63,47 +58,36 @@ class CTemplateRootNode : public CTemplateNode, public virtual IParsedTemplate {
   int m_instantiations = 0;
 };
 
-// Replays one node: its start (attributes substituted from the parameters),
-// its children, its end.
-class CParsedTemplateNodeInstance {
- public:
-  CParsedTemplateNodeInstance(const CTemplateNode* node, IParserElementHandler* handler)
-      : m_node(node), m_handler(handler) {}
-  virtual ~CParsedTemplateNodeInstance() = default;
-  CParsedTemplateNodeInstance(const CParsedTemplateNodeInstance&) = delete;
-  CParsedTemplateNodeInstance& operator=(const CParsedTemplateNodeInstance&) = delete;
-
-  // Goes on from where it stopped; true when the node's end has been sent.
-  virtual bool Run(const Containers::IConstNamedAttributes& parameters);
-
- protected:
-  // Creates child instances until one waits; true when every child finished.
-  bool RunChildren(const Containers::IConstNamedAttributes& parameters);
-
-  const CTemplateNode* m_node;
-  IParserElementHandler* m_handler;
-
- private:
-  int m_nextChild = 0;
-  bool m_started = false;
-  std::unique_ptr<CParsedTemplateNodeInstance> m_pendingChild;
-};
-
-class CParsedTemplateContentNodeInstance : public CParsedTemplateNodeInstance {
- public:
-  using CParsedTemplateNodeInstance::CParsedTemplateNodeInstance;
-  bool Run(const Containers::IConstNamedAttributes&) override { return true; }
-};
-
-// Replays a template's body with its own copy of the parameters.
-class CParsedTemplateRootNodeInstance : public CParsedTemplateNodeInstance, public virtual IParsedTemplateInstance {
+// Replays a template's body with its own copy of the parameters: each
+// element's start (attributes substituted from the parameters), its children,
+// its end. The open elements are kept here rather than on the call stack, so
+// a deeply nested body costs no stack; the walk stops at a content marker,
+// whose own start, end and children are never sent, and goes on when resumed.
+class CParsedTemplateRootNodeInstance : public virtual IParsedTemplateInstance {
  public:
   CParsedTemplateRootNodeInstance(const CTemplateRootNode* root, IParserElementHandler* handler,
                                   const Containers::IConstNamedAttributes& parameters);
-  bool Resume() override { return RunChildren(m_parameters); }
+  CParsedTemplateRootNodeInstance(const CParsedTemplateRootNodeInstance&) = delete;
+  CParsedTemplateRootNodeInstance& operator=(const CParsedTemplateRootNodeInstance&) = delete;
+  bool Resume() override;
 
  private:
+  // Adds node to the open elements; the attributes its start is sent with.
+  Containers::INamedAttributes& Open(const CTemplateNode* node);
+  // Removes the innermost open element; that element.
+  const CTemplateNode* Close();
+
+  struct COpenNode {
+    COpenNode(const CTemplateNode* openNode, Containers::CNamedAttributes* sent) : node(openNode), attributes(sent) {}
+    const CTemplateNode* node;
+    int nextChild = 0;
+    // What the element's start was sent with, kept off the stack.
+    std::unique_ptr<Containers::CNamedAttributes> attributes;
+  };
+
+  IParserElementHandler* m_handler;
   Containers::CNamedAttributes m_parameters;
+  std::vector<COpenNode> m_open;  // the root first; the root itself is never sent
 };
 
 }  // namespace AppEngine

@@ -17,8 +17,8 @@ namespace AppEngine {
 
 class CTemplateParser {
  public:
-  // Replays recurse once per nesting level: elements nested deeper inside a
-  // recording are dropped.
+  // A recording is a tree that is copied and destroyed recursively: elements
+  // nested deeper inside one are dropped.
   static const int kMaxRecordedDepth = 512;
 
   class CTemplatesMap : public virtual IParsedTemplatesMap {

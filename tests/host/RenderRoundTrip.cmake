@@ -45,4 +45,18 @@ list(LENGTH rows count)
 if(count LESS 100 OR NOT rows MATCHES ";[0-9]+,-?0\\.[0-9]*[1-9]")
   message(FATAL_ERROR "the curves show no signal (${count} rows)")
 endif()
+# Automation the render never reaches is named once.
+file(WRITE ${WORK}/late.txt "0 Delay 1\n44100 Delay 2\n90000 Delay 3\n")
+execute_process(COMMAND ${HOST} render --signal sine --seconds 1 --automate ${WORK}/late.txt ${WORK}/late.wav
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "warning: 2 automation point\\(s\\) lie at or past the end of the input")
+  message(FATAL_ERROR "automation past the end was not named (${result}): ${output}")
+endif()
+# An output that cannot be written is found before any other is written.
+execute_process(COMMAND ${HOST} render --signal sine --seconds 1 --curves ${WORK}/early.csv
+                        --save-state ${WORK}/early.twck ${WORK}/missing/late.wav
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 1 OR NOT output MATCHES "no such folder" OR EXISTS ${WORK}/early.csv OR EXISTS ${WORK}/early.twck)
+  message(FATAL_ERROR "a render whose audio cannot be written wrote other outputs (${result}): ${output}")
+endif()
 message(STATUS "rendered audio equals its input; ${count} curve rows")

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dsp/scope/Oscilloscope.h"
 #include "dsp/scope/ScopePluginDescription.h"
 #include "host/adapter/group/DefaultProcessInfo.h"
 #include "host/adapter/group/EffectTypePlan.h"
@@ -28,6 +29,13 @@ void CRTASProcessGroup::ConfigureEffectType(CEffectType* type) {
   type->SetDefaultCardValue(6);
   for (int32_t selector : {8, 48, 55, 60}) type->AddSelector(selector);
   type->SetProcessFactory(processFactory_);
+}
+
+int32_t CRTASProcessGroup::SetSampleRate(int32_t rate) {
+  if (rate <= 0 || rate > PluginsFilters::COscilloscope::kMaxSampleRate) {
+    return DAEErrorCode::kCheckFailed;
+  }
+  return CEffectGroupMIDI::SetSampleRate(rate);
 }
 
 int32_t CRTASProcessGroup::CreateEffectTypes() {

@@ -9,6 +9,7 @@
 #include "dsp/descriptions/ProcessInfo.h"
 #include "host/library/effect/EffectGroup.h"
 #include "host/library/effect/EffectType.h"
+#include "skin/parser/XercesSupport.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -26,6 +27,10 @@ class CRTASProcessGroup : public CEffectGroupMIDI {
   void SetAddMonoType(bool add) { addMonoType_ = add; }
 
   int32_t CreateEffectTypes() override;
+  // A rate the scope cannot take (not above 0, or above its maximum) is
+  // refused with -7400 and the rate stays as it was: the instances would
+  // otherwise go on at the old rate while the host believes the new one.
+  int32_t SetSampleRate(int32_t rate) override;
   // What every type shares: names, default card value, property selectors and
   // the process factory; nothing for null.
   void ConfigureEffectType(CEffectType* type);
@@ -36,6 +41,9 @@ class CRTASProcessGroup : public CEffectGroupMIDI {
   Pollux::Audio::DSP::CFilterProductInfo product_;
   Pollux::Audio::DSP::CProcessInfo processInfo_;
   bool addMonoType_ = false;
+  // The skin parser's XML platform, up from the module's first open to its
+  // last close: the instances' model files are parsed in between.
+  Pollux::AppEngine::CXercesPlatformHold xmlPlatform_;
 };
 
 // The group NewPlugIn makes: the product's description, its DSP object's

@@ -22,9 +22,11 @@ constexpr int32_t kProvisionalSampleRate = 44100;
 // The library's marker for a chunk whose size its owner answers.
 constexpr int32_t kOwnSizedChunk = -152;
 
-// What the plug-in description gives a new instance; no editor until one exists.
-Pollux::Audio::Plugin::CAudioPluginDescription MakeDescription() {
+// What the plug-in description gives a new instance; no editor until one
+// exists. The instance reports what it cannot read to log.
+Pollux::Audio::Plugin::CAudioPluginDescription MakeDescription(Pollux::Core::IMessageLog* log) {
   Pollux::Audio::Plugin::CAudioPluginDescription description;
+  description.messageLog = log;
   description.filter = CreatePluginDSP();
   if (description.filter == nullptr) throw std::bad_alloc();
   description.gui = nullptr;
@@ -69,7 +71,7 @@ void CRTASEffectProcess::ControlHost::SetControlValue(int32_t index, int32_t val
 void CRTASEffectProcess::ControlHost::BeginControlTouch(int32_t index) { process_.BeginControlTouch(index); }
 void CRTASEffectProcess::ControlHost::EndControlTouch(int32_t index) { process_.EndControlTouch(index); }
 
-CRTASEffectProcess::CRTASEffectProcess() : internals_(MakeDescription()), chunkID_(GetPluginMakerCode()) {
+CRTASEffectProcess::CRTASEffectProcess() : internals_(MakeDescription(&log_)), chunkID_(GetPluginMakerCode()) {
   Pollux::Audio::DSP::IFilter& filter = internals_.GetFilter();
   filter.Initialize(kProvisionalSampleRate, MakeSetup(true, -1, 2, -1));
   AddChunk(chunkID_, kStateChunkName, kOwnSizedChunk);

@@ -132,6 +132,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
     }
   }
 
+  // Before the internals, which report into it from their construction on.
+  CInstanceMessageLog log_;
   Pollux::Audio::Plugin::CAudioPluginInternals internals_;
   CRTASParamsAdapter inputParams_;
   CConstRTASParamsAdapter outputParams_;
@@ -151,7 +153,6 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   Pollux::Audio::MIDI::CMIDIEvent midiOutputEvent_;
   std::vector<CRTASPluginControl*> pendingControls_;
   ControlHost controlHost_{*this};
-  CInstanceMessageLog log_;
   // The state text produced by the last size request, which the following
   // get writes.
   std::string chunkText_;

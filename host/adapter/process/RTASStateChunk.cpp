@@ -8,6 +8,7 @@
 #include "core/serialization/XmlDataObject.h"
 #include "host/adapter/process/RTASEffectProcess.h"
 #include "host/library/errors/DAEError.h"
+#include "plugin/state/PluginStateText.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -72,7 +73,8 @@ int32_t CRTASEffectProcess::SetChunk(uint32_t chunkID, SFicPlugInChunk* chunk) {
   std::string text;
   Pollux::Serialization::CXmlDataObject document("Preset", 0);
   if (!ReadChunkText(*chunk, kMaximumStateChunkSize, text) ||
-      !document.LoadBuffer(text.c_str(), static_cast<int>(text.size()))) {
+      !document.LoadBuffer(text.c_str(), static_cast<int>(text.size())) ||
+      !Pollux::Audio::Plugin::IsStateDocument(document)) {
     Report(kUnreadableState);
     return kDamagedChunk;
   }

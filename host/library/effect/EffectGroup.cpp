@@ -1,5 +1,7 @@
 #include "host/library/effect/EffectGroup.h"
 
+#include <cstdint>
+
 #include <cstring>
 
 #include "host/library/effect/EffectType.h"
@@ -166,12 +168,27 @@ int32_t CEffectGroup::QueryTypeProperty(uint32_t type, int32_t which, int32_t* v
 
 CEffectGroupMIDI::CEffectGroupMIDI() { SetInterfaceVersion(0); }
 
-void CEffectGroupMIDI::ReserveInstanceNumber(int32_t* number) {
-  if (number == nullptr) return;
-  int32_t candidate = *number <= 0 ? 1 : *number;
-  while (numbers_.count(candidate) != 0) ++candidate;
+bool CEffectGroupMIDI::FindFreeInstanceNumber(int32_t low, int32_t high, int32_t& number) const {
+  int64_t candidate = low;
+  for (auto used = numbers_.lower_bound(low); used != numbers_.end() && *used == candidate && candidate <= high;
+       ++used) {
+    ++candidate;
+  }
+  if (candidate > high) return false;
+  number = static_cast<int32_t>(candidate);
+  return true;
+}
+
+bool CEffectGroupMIDI::ReserveInstanceNumber(int32_t* number) {
+  if (number == nullptr) return false;
+  const int32_t start = *number <= 0 ? 1 : *number;
+  int32_t candidate = 0;
+  if (!FindFreeInstanceNumber(start, INT32_MAX, candidate) && !FindFreeInstanceNumber(1, start - 1, candidate)) {
+    return false;
+  }
   numbers_.insert(candidate);
   *number = candidate;
+  return true;
 }
 
 void CEffectGroupMIDI::ReleaseInstanceNumber(int32_t number) { numbers_.erase(number); }

@@ -69,13 +69,17 @@ class CEffectGroupMIDI : public virtual CEffectGroup {
   // Sets the library's interface version to 0.
   CEffectGroupMIDI();
 
-  // Takes the first number not in use at or above the given one (1 for 0),
-  // records it and writes it back.
-  virtual void ReserveInstanceNumber(int32_t* number);
+  // Takes the first number not in use at or above the given one (1 for 0 or
+  // less), else the first from 1 up, records it and writes it back; false,
+  // the number unchanged, when every positive number is in use.
+  virtual bool ReserveInstanceNumber(int32_t* number);
   virtual void ReleaseInstanceNumber(int32_t number);
   bool IsInstanceNumberInUse(int32_t number) const { return numbers_.count(number) != 0; }
 
  private:
+  // The first number from low to high not in use.
+  bool FindFreeInstanceNumber(int32_t low, int32_t high, int32_t& number) const;
+
   std::set<int32_t> numbers_;
 };
 

@@ -16,7 +16,8 @@ CEffectGroupMIDI* CEffectProcessMIDI::MIDIGroup() const {
 }
 
 int16_t CEffectProcessMIDI::RegisterMIDIClient() {
-  if (CEffectGroupMIDI* group = MIDIGroup()) group->ReserveInstanceNumber(&instanceNumber_);
+  CEffectGroupMIDI* group = MIDIGroup();
+  if (group != nullptr && !group->ReserveInstanceNumber(&instanceNumber_)) return kNoInstanceNumber;
   client_.instanceNumber = instanceNumber_;
   int16_t result;
   try {
@@ -79,7 +80,10 @@ int32_t CEffectProcessMIDI::SetChunk(uint32_t chunkID, SFicPlugInChunk* chunk) {
   CEffectGroupMIDI* group = MIDIGroup();
   if (group != nullptr) {
     group->ReleaseInstanceNumber(instanceNumber_);
-    group->ReserveInstanceNumber(&saved);
+    if (!group->ReserveInstanceNumber(&saved)) {  // never: the number just released is free
+      saved = instanceNumber_;
+      group->ReserveInstanceNumber(&saved);
+    }
   }
   instanceNumber_ = saved;
   client_.instanceNumber = saved;

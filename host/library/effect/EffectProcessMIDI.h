@@ -16,7 +16,8 @@ class CEffectGroupMIDI;
 
 class CEffectProcessMIDI : public virtual CEffectProcess {
  public:
-  // A chunk without a number, or a client that is not registered.
+  // A chunk without a number, a client that is not registered, or no
+  // instance number left to register with.
   static constexpr int32_t kNoInstanceNumber = -7082;
 
   CEffectProcessMIDI();

@@ -38,7 +38,7 @@ struct ServiceState {
   uint32_t nextId = kRootId + 1;
   std::map<void*, HostTestDriver::ListenerSettings> listeners;
   std::map<void*, std::deque<Delivery>> tasks;
-  std::vector<SFicSDSToken> dispatched;
+  std::deque<SFicSDSToken> dispatched;  // the latest kKeptDispatchedTokens
   std::deque<SFicSDSToken> valueAnswers;
   HostTestDriver::ControlValueSetter setter;
   int personalityIdles = 0;
@@ -226,6 +226,7 @@ extern "C" OSErr FicSDSDispatchToken(const SFicSDSToken* token) {
   if (token == nullptr) return kSharedDataBadObject;
   std::lock_guard<std::mutex> guard(State().mutex);
   State().dispatched.push_back(*token);
+  if (State().dispatched.size() > HostTestDriver::kKeptDispatchedTokens) State().dispatched.pop_front();
   Deliver(*token);
   // The host sets a control's value when asked to; never inside this call.
   if (token->type == kSet && token->subType == kControlValue) State().valueAnswers.push_back(*token);
@@ -288,7 +289,7 @@ void SendHostToken(const SFicSDSToken& token) {
 
 std::vector<SFicSDSToken> DispatchedTokens() {
   std::lock_guard<std::mutex> guard(State().mutex);
-  return State().dispatched;
+  return std::vector<SFicSDSToken>(State().dispatched.begin(), State().dispatched.end());
 }
 
 void ClearDispatchedTokens() {

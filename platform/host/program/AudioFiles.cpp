@@ -109,3 +109,13 @@ bool MakeTestSignal(const std::string& kind, int32_t sampleRate, int32_t channel
   }
   return false;
 }
+
+std::string DescribeDroppedChannels(size_t inputChannels, int32_t takenChannels) {
+  const size_t taken = static_cast<size_t>(takenChannels > 0 ? takenChannels : 0);
+  if (inputChannels <= std::max<size_t>(taken, 1)) return std::string();
+  const std::string dropped = inputChannels == taken + 1 ? "channel " + std::to_string(taken + 1) + " is"
+                                                         : "channels " + std::to_string(taken + 1) + " to " +
+                                                               std::to_string(inputChannels) + " are";
+  return "the input has " + std::to_string(inputChannels) + " channels and the instance takes " +
+         std::to_string(taken) + ": " + dropped + " not rendered";
+}

@@ -27,3 +27,8 @@ bool WriteAudioFile(const std::string& path, const AudioSignal& signal, std::str
 // False for any other kind.
 bool MakeTestSignal(const std::string& kind, int32_t sampleRate, int32_t channelCount, int64_t frames,
                     AudioSignal& signal);
+
+// What a render leaves out of an input of `inputChannels` channels when the
+// instance takes `takenChannels` of them (a mono input fed to more is
+// repeated, not dropped); empty when it leaves out nothing.
+std::string DescribeDroppedChannels(size_t inputChannels, int32_t takenChannels);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -51,10 +52,16 @@ bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std
     AutomationPoint point;
     char* end = nullptr;
     const std::string position = text.substr(0, firstSpace);
+    errno = 0;
     const long long sample = std::strtoll(position.c_str(), &end, 10);
     if (firstSpace == std::string::npos || lastSpace == firstSpace || *end != '\0' || position.empty() || sample < 0) {
       error =
           "line " + std::to_string(number) + ": expected \"sample control value\" with a sample position of 0 or more";
+      return false;
+    }
+    // A position past the largest one strtoll reads would be taken as that one.
+    if (errno == ERANGE) {
+      error = "line " + std::to_string(number) + ": the sample position " + position + " is out of range";
       return false;
     }
     point.sample = sample;
@@ -68,10 +75,68 @@ bool ParseAutomation(std::istream& in, std::vector<AutomationPoint>& points, std
   return true;
 }
 
+size_t CountPointsPastTheEnd(const std::vector<AutomationPoint>& points, int64_t frames) {
+  return static_cast<size_t>(std::count_if(points.begin(), points.end(),
+                                           [frames](const AutomationPoint& point) { return point.sample >= frames; }));
+}
+
 int32_t StepControlValue(int32_t step, int32_t steps) {
   // Step k of n sits at k / (n - 1) of the range.
   const double position = steps > 1 ? static_cast<double>(step) / (steps - 1) : 0.0;
   return static_cast<int32_t>(std::llround(position * 4294967295.0 - 2147483648.0));
+}
+
+namespace {
+
+// Whether the control shows `wanted` at `candidate`.
+bool Shows(const std::function<bool(int32_t value, std::string& text)>& textOf, int64_t candidate,
+           const std::string& wanted) {
+  std::string text;
+  return textOf(static_cast<int32_t>(candidate), text) && SameIgnoringCase(Trimmed(text), wanted);
+}
+
+// The edge of a run of values that show `wanted`, from a value inside it
+// towards one outside it (which may lie one past the host range).
+int64_t RunEdge(const std::function<bool(int32_t value, std::string& text)>& textOf, const std::string& wanted,
+                int64_t inside, int64_t outside) {
+  while (std::llabs(outside - inside) > 1) {
+    const int64_t middle = inside + (outside - inside) / 2;
+    (Shows(textOf, middle, wanted) ? inside : outside) = middle;
+  }
+  return inside;
+}
+
+}  // namespace
+
+bool FindTextValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
+                   const std::string& wanted, int32_t& value) {
+  for (int32_t step = 0; steps >= 2 && step < steps; ++step) {
+    const int32_t candidate = StepControlValue(step, steps);
+    if (Shows(textOf, candidate, wanted)) {
+      value = candidate;
+      return true;
+    }
+  }
+  // Anywhere in the range: the first run of values showing it that the
+  // probes meet.
+  const int64_t lowest = std::numeric_limits<int32_t>::min();
+  const int64_t highest = std::numeric_limits<int32_t>::max();
+  const int64_t stride = (highest - lowest) / (kTextProbes - 1);
+  for (int64_t probe = 0; probe < kTextProbes; ++probe) {
+    const int64_t candidate = probe == kTextProbes - 1 ? highest : lowest + probe * stride;
+    if (!Shows(textOf, candidate, wanted)) continue;
+    const int64_t below = probe == 0 ? lowest - 1 : candidate - stride;
+    int64_t last = candidate;
+    while (last < highest && Shows(textOf, std::min(last + stride, highest), wanted))
+      last = std::min(last + stride, highest);
+    const int64_t above = last == highest ? highest + 1 : std::min(last + stride, highest);
+    const int64_t low = RunEdge(textOf, wanted, candidate, below);
+    const int64_t high = RunEdge(textOf, wanted, last, above);
+    // An enumeration's own values lie at the ends of its first and last runs.
+    value = static_cast<int32_t>(low == lowest ? lowest : high == highest ? highest : low + (high - low) / 2);
+    return true;
+  }
+  return false;
 }
 
 bool FindControlValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
@@ -81,18 +146,7 @@ bool FindControlValue(const std::function<bool(int32_t value, std::string& text)
   const std::string trimmed = Trimmed(wanted);
   target = std::strtod(trimmed.c_str(), &end);
   const bool numeric = !trimmed.empty() && *end == '\0' && std::isfinite(target);
-  if (!numeric) {
-    if (steps < 2) return false;
-    for (int32_t step = 0; step < steps; ++step) {
-      const int32_t candidate = StepControlValue(step, steps);
-      std::string text;
-      if (textOf(candidate, text) && SameIgnoringCase(Trimmed(text), trimmed)) {
-        value = candidate;
-        return true;
-      }
-    }
-    return false;
-  }
+  if (!numeric) return FindTextValue(textOf, steps, trimmed, value);
   int64_t low = std::numeric_limits<int32_t>::min();
   int64_t high = std::numeric_limits<int32_t>::max();
   std::string text;

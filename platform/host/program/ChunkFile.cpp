@@ -1,6 +1,7 @@
 #include "platform/host/program/ChunkFile.h"
 
 #include "hostdriver/Chunks.h"
+#include "platform/host/program/OutputFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -99,18 +100,7 @@ bool DecodeChunkFile(const std::vector<uint8_t>& bytes, ChunkRecords& records, s
 }
 
 bool WriteChunkFile(const std::string& path, const ChunkRecords& records, std::string& error) {
-  const std::vector<uint8_t> bytes = EncodeChunkFile(records);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path;
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, EncodeChunkFile(records), error);
 }
 
 bool ReadChunkFile(const std::string& path, ChunkRecords& records, std::string& error) {

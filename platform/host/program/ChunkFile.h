@@ -25,5 +25,6 @@ std::vector<uint8_t> EncodeChunkFile(const ChunkRecords& records);
 // changed on success.
 bool DecodeChunkFile(const std::vector<uint8_t>& bytes, ChunkRecords& records, std::string& error);
 
+// Written whole or not at all: a write that fails keeps the previous file.
 bool WriteChunkFile(const std::string& path, const ChunkRecords& records, std::string& error);
 bool ReadChunkFile(const std::string& path, ChunkRecords& records, std::string& error);

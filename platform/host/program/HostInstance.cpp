@@ -233,7 +233,12 @@ bool OpenInstance(const InstanceOptions& options, int32_t sampleRate, PlugInSess
     error = "the module's open procedure failed with " + std::to_string(opened);
     return false;
   }
-  plugIn.SetUp(sampleRate);
+  const PlugInSession::SetUpAnswers answers = plugIn.SetUp(sampleRate);
+  if (answers.sampleRate != 0) {
+    error = "the module refuses the sample rate of " + std::to_string(sampleRate) + " Hz (answer " +
+            std::to_string(answers.sampleRate) + ")";
+    return false;
+  }
   if (!instance.Create(options.mono ? 1 : 2, error)) return false;
   for (const ControlSetting& setting : options.settings) {
     if (!instance.Apply(setting, error)) return false;

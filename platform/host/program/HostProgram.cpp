@@ -4,6 +4,7 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
 #include "platform/host/program/ChunkCommand.h"
+#include "platform/host/program/CommandGuard.h"
 #include "platform/host/program/HostInstance.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderCommand.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -156,6 +158,9 @@ int Info(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with EFBIG, which the
+  // program reports, instead of ending the process half way.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) {
     std::fputs(kUsage, stderr);
@@ -167,10 +172,16 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (command == "info") return Info(arguments);
-  if (command == "render") return RunRenderCommand(arguments, TRACEWELL_PLUGIN_MODULE);
-  if (command == "chunk") return RunChunkCommand(arguments, TRACEWELL_PLUGIN_MODULE);
-  if (command == "validate") return RunValidateCommand(arguments, TRACEWELL_PLUGIN_MODULE);
+  if (command == "info") return RunCommandGuarded("info", [&] { return Info(arguments); });
+  if (command == "render") {
+    return RunCommandGuarded("render", [&] { return RunRenderCommand(arguments, TRACEWELL_PLUGIN_MODULE); });
+  }
+  if (command == "chunk") {
+    return RunCommandGuarded("chunk", [&] { return RunChunkCommand(arguments, TRACEWELL_PLUGIN_MODULE); });
+  }
+  if (command == "validate") {
+    return RunCommandGuarded("validate", [&] { return RunValidateCommand(arguments, TRACEWELL_PLUGIN_MODULE); });
+  }
   std::fprintf(stderr, "tracewell-host: unknown command '%s' (try --help)\n", command.c_str());
   return 2;
 }

@@ -9,6 +9,7 @@
 #include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/HostInstance.h"
+#include "platform/host/program/OutputFiles.h"
 #include "platform/host/program/PlugInSession.h"
 
 #include <algorithm>
@@ -204,6 +205,25 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
+// Whether every file the render writes can be written, so that no output is
+// written when another cannot be.
+bool CheckOutputs(const RenderOptions& options, std::string& error) {
+  for (const std::string* path : {&options.output, &options.curvesFile, &options.stateFile}) {
+    if (!path->empty() && !CheckOutputCanBeCreated(*path, error)) return false;
+  }
+  return true;
+}
+
+// Once for all the automation points the render never reaches.
+void WarnAboutPointsPastTheEnd(const std::vector<AutomationPoint>& automation, int64_t frames) {
+  const size_t past = CountPointsPastTheEnd(automation, frames);
+  if (past == 0) return;
+  std::fprintf(stderr,
+               "tracewell-host render: warning: %zu automation point(s) lie at or past the end of the input "
+               "(%lld samples) and are not applied\n",
+               past, static_cast<long long>(frames));
+}
+
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& arguments, const std::string& defaultModule) {
@@ -223,7 +243,8 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     return 2;
   }
 
-  // Everything read before the module is touched.
+  // Every output checked, and everything read, before the module is touched.
+  if (!CheckOutputs(options, error)) return Fail(error);
   std::vector<AutomationPoint> automation;
   if (!options.automationFile.empty()) {
     std::ifstream in(options.automationFile);
@@ -237,6 +258,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
   } else {
     MakeTestSignal(options.signal, options.rate, channels, static_cast<int64_t>(options.seconds * options.rate), input);
   }
+  WarnAboutPointsPastTheEnd(automation, input.Frames());
 
   // The host offers variable blocks only when asked for them, before the
   // instance exists (it asks at creation).
@@ -263,6 +285,9 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
 
     // The instance's channels: a mono instance takes the first channel, a
     // stereo one repeats a mono input's only channel.
+    const std::string dropped =
+        DescribeDroppedChannels(input.channels.size(), std::min(renderer.InputChannels(), channels));
+    if (!dropped.empty()) std::fprintf(stderr, "tracewell-host render: warning: %s\n", dropped.c_str());
     std::vector<const float*> inputChannels(static_cast<size_t>(renderer.InputChannels()), nullptr);
     for (int32_t c = 0; c < renderer.InputChannels() && c < channels; ++c) {
       inputChannels[c] = input.channels[std::min<size_t>(c, input.channels.size() - 1)].data();

@@ -114,6 +114,29 @@ BOOL SetThreadPriority(HANDLE thread, int priority);
 // fails with ERROR_NOT_SUPPORTED.
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 
+// ---- Global memory and atoms ----------------------------------------------
+
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+// A fixed block's handle is its memory; a movable block's handle is a serial
+// number, never reused, that GlobalLock turns into its memory. Other flags
+// fail with ERROR_INVALID_PARAMETER.
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID WINAPI GlobalLock(HGLOBAL memory);
+// TRUE while a movable block is still locked; FALSE once unlocked (NO_ERROR),
+// or with ERROR_NOT_LOCKED when it was not locked (fixed blocks never are).
+BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+// NULL when freed; the handle itself when it names no block.
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
+
+// No global atom is ever added: deleting one answers 0, as a success does.
+ATOM WINAPI GlobalDeleteAtom(ATOM atom);
+
 // ---- Modules --------------------------------------------------------------
 
 // A module handle is the address at which the module's file is mapped.

@@ -54,7 +54,7 @@ typedef struct tagMSG {
 // A class name given as an atom returned by RegisterClassA.
 #define MAKEINTATOM(atom) ((LPCSTR)((ULONG_PTR)((WORD)(atom))))
 
-// Window styles.
+// Window styles. Non-client areas follow one fixed table (platform/README.md).
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
@@ -62,7 +62,28 @@ typedef struct tagMSG {
 #define WS_DISABLED 0x08000000L
 #define WS_CLIPSIBLINGS 0x04000000L
 #define WS_CLIPCHILDREN 0x02000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_BORDER 0x00800000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
 #define WS_TABSTOP 0x00010000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define DS_MODALFRAME 0x80L
+
+// Extended window styles.
+#define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_TOOLWINDOW 0x00000080L
+#define WS_EX_CLIENTEDGE 0x00000200L
+#define WS_EX_LAYERED 0x00080000L
+
+// CreateWindowExA: a top-level window at the default place (100, 100) or of
+// the default outer size (800 x 600); a child takes 0.
+#define CW_USEDEFAULT ((int)0x80000000)
 
 // Window data indexes of GetWindowLongPtrA / SetWindowLongPtrA.
 #define GWLP_WNDPROC (-4)
@@ -76,12 +97,61 @@ typedef struct tagMSG {
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
+#define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
 #define WM_TIMER 0x0113
+#define WM_MOUSEMOVE 0x0200
+#define WM_MOUSEWHEEL 0x020A
+#define WM_CAPTURECHANGED 0x0215
+#define WM_HOTKEY 0x0312
 #define WM_USER 0x0400
 #define WM_APP 0x8000
+
+// The wParam bits of mouse messages.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+#define MK_XBUTTON1 0x0020
+#define MK_XBUTTON2 0x0040
+
+#define WHEEL_DELTA 120
+
+// Virtual keys.
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_DELETE 0x2E
+#define VK_F1 0x70
+#define VK_LSHIFT 0xA0
+#define VK_RSHIFT 0xA1
+#define VK_LCONTROL 0xA2
+#define VK_RCONTROL 0xA3
+#define VK_LMENU 0xA4
+#define VK_RMENU 0xA5
 
 #define SIZE_RESTORED 0
 
@@ -97,17 +167,186 @@ typedef struct tagMSG {
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 
-// Windows.
+// Windows. Creation sends WM_NCCREATE, WM_CREATE, WM_SIZE (the client size),
+// WM_MOVE (the client origin in the parent's client area, or on the screen);
+// a window created with WS_VISIBLE is shown after them.
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
 HWND WINAPI GetParent(HWND window);
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);
+// Styles set here take effect at once (the client area follows them).
 LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 
-// Window procedures.
+// The tree and the z-order. A new child goes to the bottom of its siblings,
+// so GW_CHILD is the first one created; a new top-level window goes on top
+// of the other windows that are not topmost.
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+HWND WINAPI GetWindow(HWND window, UINT command);
+// Moves window to the top of newParent's children (NULL: the top-level
+// windows) and returns the previous parent (NULL for a top-level window).
+HWND WINAPI SetParent(HWND window, HWND newParent);
+
+// Geometry. Outer rectangles on the screen, client rectangles from (0, 0).
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
+BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
+// The outer rectangle of a client rectangle, the exact inverse of the frame
+// table, scroll bars included; there are no menu bars, so menu changes nothing.
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
+#define SM_CXSIZEFRAME SM_CXFRAME
+#define SM_CYSIZEFRAME SM_CYFRAME
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
+#define SM_CYSMCAPTION 51
+// 0 for any index the table does not have.
+int WINAPI GetSystemMetrics(int index);
+
+#define HWND_TOP ((HWND)0)
+#define HWND_TOPMOST ((HWND)-1)
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_NOCOPYBITS 0x0100
+#define SWP_NOOWNERZORDER 0x0200
+#define SWP_DEFERERASE 0x2000
+#define SWP_ASYNCWINDOWPOS 0x4000
+// Sends WM_MOVE when the client origin moved, then WM_SIZE when the client
+// size changed; nothing when neither did. Never activates. Other flags fail.
+BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+
+// Rectangles.
+BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
+BOOL WINAPI SetRectEmpty(LPRECT rect);
+BOOL WINAPI IsRectEmpty(const RECT* rect);
+BOOL WINAPI EqualRect(const RECT* a, const RECT* b);
+BOOL WINAPI PtInRect(const RECT* rect, POINT point);
+BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
+BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy);
+BOOL WINAPI IntersectRect(LPRECT destination, const RECT* a, const RECT* b);
+BOOL WINAPI UnionRect(LPRECT destination, const RECT* a, const RECT* b);
+
+// Window texts, through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
+BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
+int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int size);
+int WINAPI GetWindowTextLengthA(HWND window);
+
+// Window properties: pointer-sized values by name (names compare without
+// case; an atom from MAKEINTATOM works too). They go with the window after
+// its WM_NCDESTROY.
+BOOL WINAPI SetPropA(HWND window, LPCSTR name, HANDLE data);
+HANDLE WINAPI GetPropA(HWND window, LPCSTR name);
+HANDLE WINAPI RemovePropA(HWND window, LPCSTR name);
+
+// Visibility and enabling.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
+#define SW_SHOWNA 8
+// Returns whether the window was visible. SW_SHOW and SW_SHOWNORMAL activate
+// a top-level window; hiding takes the focus from the window and passes its
+// activation on to its owner. Other commands fail.
+BOOL WINAPI ShowWindow(HWND window, int command);
+// The window and all its ancestors have WS_VISIBLE.
+BOOL WINAPI IsWindowVisible(HWND window);
+// Returns whether the window was disabled; WM_ENABLE only on a change.
+// Disabling takes the focus and the capture from the window and below.
+BOOL WINAPI EnableWindow(HWND window, BOOL enable);
+BOOL WINAPI IsWindowEnabled(HWND window);
+
+// Focus and activation, per thread. SetFocus refuses windows of other threads
+// and disabled ones (or below a disabled one), activates the top-level window
+// first, then sends WM_KILLFOCUS (wParam the new window) and WM_SETFOCUS
+// (wParam the old one). Activation sends no messages.
+HWND WINAPI SetFocus(HWND window);
+HWND WINAPI GetFocus(void);
+HWND WINAPI GetActiveWindow(void);
+HWND WINAPI SetActiveWindow(HWND window);
+// Recorded (testdriver/User.h); activates a window of the calling thread.
+BOOL WINAPI SetForegroundWindow(HWND window);
+HWND WINAPI GetLastActivePopup(HWND window);
+
+// The mouse capture: WM_CAPTURECHANGED (lParam the new window) to the window
+// that loses it.
+HWND WINAPI SetCapture(HWND window);
+BOOL WINAPI ReleaseCapture(void);
+HWND WINAPI GetCapture(void);
+
+// Key state from the test driver's key table (testdriver/User.h): 0x8000
+// while down.
+SHORT WINAPI GetKeyState(int virtualKey);
+SHORT WINAPI GetAsyncKeyState(int virtualKey);
+// No hot key is ever registered and there are no accelerator tables.
+BOOL WINAPI UnregisterHotKey(HWND window, int id);
+int WINAPI TranslateAcceleratorA(HWND window, HACCEL table, LPMSG message);
+
+// System colours from one fixed table, and their stock brushes.
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
+#define COLOR_INFOTEXT 23
+#define COLOR_INFOBK 24
+#define COLOR_HOTLIGHT 26
+#define COLOR_GRADIENTACTIVECAPTION 27
+#define COLOR_GRADIENTINACTIVECAPTION 28
+#define COLOR_MENUHILIGHT 29
+#define COLOR_MENUBAR 30
+DWORD WINAPI GetSysColor(int index);
+HBRUSH WINAPI GetSysColorBrush(int index);
+
+// Layered windows: the colour key and alpha are stored for snapshots.
+#define LWA_COLORKEY 0x00000001
+#define LWA_ALPHA 0x00000002
+// Fails without WS_EX_LAYERED.
+BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+BOOL WINAPI GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
+
+// Window procedures. DefWindowProcA answers WM_NCCREATE (TRUE), the text
+// messages from the stored text (the creation's window name included), and
+// WM_CLOSE by destroying the window; everything else with 0.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

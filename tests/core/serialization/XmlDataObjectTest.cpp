@@ -2,6 +2,7 @@
 #include "core/serialization/XmlDataObject.h"
 
 #include "testdriver/Paths.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using Pollux::Serialization::CMemDataObject;
@@ -141,8 +143,8 @@ TEST(XmlDataObject, SavesAFileOneNodePerLineOverThePreviousOne) {
             std::string(kDeclaration) + "\n" +
                 "<Preset name=\"Scope\" gain=\"0.5\" count=\"3\" enabled=\"1\" blob=\"AQID\">\n" +
                 "    <child x=\"0.25\" />\n" + "</Preset>\n");
-  struct stat status;
-  EXPECT_NE(stat((file + ".tmp").c_str(), &status), 0) << "nothing is left beside the file";
+  EXPECT_EQ(Tests::FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"state.preset"})
+      << "nothing is left beside the file";
 
   CXmlDataObject loaded("Other", 0);
   ASSERT_TRUE(loaded.LoadFile((scratch.WindowsPath() + "\\STATE.preset").c_str()));
@@ -157,13 +159,20 @@ TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
   const std::string file = scratch.LinuxPath() + "/global.pref";
   const std::string path = scratch.WindowsPath() + "\\global.pref";
   WriteFile(file, "settings");
-
-  // The file cannot be written beside the target: a folder is in the way.
-  ASSERT_EQ(mkdir((file + ".tmp").c_str(), 0700), 0);
   CXmlDataObject document("GlobalSettings", 0);
-  EXPECT_FALSE(document.SaveFile(path.c_str()));
+  Record().Serialize(document);
+
+  // The write fails half way (under a file-size limit).
+  bool saved = true;
+  {
+    Tests::ScopedFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.IsSet());
+    saved = document.SaveFile(path.c_str());
+  }
+  EXPECT_FALSE(saved);
   EXPECT_EQ(ReadFile(file), "settings");
-  ASSERT_EQ(rmdir((file + ".tmp").c_str()), 0);
+  EXPECT_EQ(Tests::FolderEntries(scratch.LinuxPath()), std::vector<std::string>{"global.pref"})
+      << "no new file is left";
 
   // A document whose load failed has nothing to save.
   EXPECT_FALSE(document.LoadText("<GlobalSettings"));
@@ -172,6 +181,20 @@ TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
 
   EXPECT_FALSE(document.SaveFile((scratch.WindowsPath() + "\\missing\\global.pref").c_str()));
   EXPECT_FALSE(document.LoadFile((scratch.WindowsPath() + "\\missing.pref").c_str()));
+}
+
+// Links planted beside the target, where a save once wrote its new file, are
+// never written through.
+TEST(XmlDataObject, ASaveNeverWritesThroughALinkBesideTheTarget) {
+  ScratchFolder scratch;
+  const std::string victim = scratch.LinuxPath() + "/victim.txt";
+  WriteFile(victim, "untouched");
+  ASSERT_EQ(symlink(victim.c_str(), (scratch.LinuxPath() + "/global.pref.tmp").c_str()), 0);
+  CXmlDataObject document("GlobalSettings", 0);
+  Record().Serialize(document);
+  ASSERT_TRUE(document.SaveFile((scratch.WindowsPath() + "\\global.pref").c_str()));
+  EXPECT_EQ(ReadFile(victim), "untouched");
+  EXPECT_NE(ReadFile(scratch.LinuxPath() + "/global.pref").find("<GlobalSettings"), std::string::npos);
 }
 
 TEST(XmlDataObject, EveryItemKindSurvivesATextRoundTripInEveryLayout) {
@@ -485,6 +508,31 @@ TEST(XmlDataObject, TextThatIsNotUtf8IsRefused) {
     EXPECT_STREQ("caf\xC3\xA9", read);
     delete[] read;
   }
+}
+
+// A character reference decodes into UTF-8 whatever its number: one to a
+// surrogate or past U+10FFFF gave text no write would take back, so that
+// the document could never be saved again.
+TEST(XmlDataObject, ReferencesThatDecodeToNoCharacterAreRefused) {
+  const std::string refused[] = {
+      "<Preset progName=\"&#xD800;\"/>", "<Preset progName=\"&#xDFFF;\"/>",     "<Preset progName=\"&#x110000;\"/>",
+      "<Preset>&#55296;</Preset>",       "<Preset><a>x&#x110000;</a></Preset>",
+  };
+  for (const std::string& text : refused) {
+    CXmlDataObject document("Preset", 0);
+    EXPECT_FALSE(document.LoadText(text.c_str())) << text;
+    EXPECT_EQ(nullptr, document.GetElement());
+  }
+  CXmlDataObject document("Other", 0);
+  ASSERT_TRUE(document.LoadText("<Preset progName=\"&#xD7FF;&#x10FFFF;&#xE9;\"/>"));
+  EXPECT_STREQ("Preset", document.GetRootName());
+  char* name = nullptr;
+  ASSERT_TRUE(document.ReadString("progName", name));
+  EXPECT_STREQ("\xED\x9F\xBF\xF4\x8F\xBF\xBF\xC3\xA9", name);
+  delete[] name;
+  char* saved = nullptr;
+  EXPECT_TRUE(document.SaveText(saved));
+  delete[] saved;
 }
 
 // A lead byte before an end tag once hid that end tag from the nesting

@@ -74,6 +74,30 @@ TEST_F(FileSystem, ExistenceFolderAndStatusTests) {
   EXPECT_FALSE(GetFileStatus((Folder() + "\\missing").c_str(), &status));
 }
 
+TEST_F(FileSystem, OnlyRegularFilesAreReadWholeAndWithinTheirBound) {
+  // A pipe would block the reader, a device never end.
+  ASSERT_EQ(mkfifo(Win32TestDriver::ToLinuxPath(Folder() + "\\pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    size_t bound;
+    EReadFileResult result;
+    std::string bytes;
+  } cases[] = {
+      {File(), 5, EReadFileResult::kRead, "12345"},
+      {File(), 4, EReadFileResult::kTooLarge, ""},
+      {Folder() + "\\missing", 100, EReadFileResult::kMissing, ""},
+      {Folder(), 100, EReadFileResult::kNotRegular, ""},
+      {Folder() + "\\pipe", 100, EReadFileResult::kNotRegular, ""},
+      {"Z:\\dev\\zero", 100, EReadFileResult::kNotRegular, ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "left over";
+    EXPECT_EQ(ReadRegularFile(c.path.c_str(), c.bound, bytes), c.result) << c.path;
+    EXPECT_EQ(bytes, c.bytes) << c.path;
+    EXPECT_EQ(IsRegularFile(c.path.c_str()), c.path == File()) << c.path;
+  }
+}
+
 TEST_F(FileSystem, OpenWithShellAsksTheShellToOpenInANormalWindow) {
   EXPECT_TRUE(OpenWithShell("https://example.org/manual"));
   const auto calls = Win32TestDriver::GetShellExecuteCalls();

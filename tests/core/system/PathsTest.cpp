@@ -121,3 +121,39 @@ TEST(Paths, BufferHandOverNeverGivesNull) {
   ASSERT_NE(empty, nullptr);
   EXPECT_STREQ(empty.get(), "");
 }
+
+TEST(Paths, DotsResolveByTheirTextAndNeverClimbAboveTheRoot) {
+  const std::pair<const char*, const char*> resolved[] = {
+      {"C:\\Data\\Model\\..\\Skins\\.\\a.xml", "C:\\Data\\Skins\\a.xml"},
+      {"C:/a/b/../../c", "C:\\c"},
+      {"C:\\a\\..", "C:\\"},
+      {"\\\\server\\share\\x\\..\\y", "\\\\server\\share\\y"},
+  };
+  for (const auto& [in, out] : resolved) {
+    CCharString path(in);
+    EXPECT_TRUE(ResolvePathDots(path)) << in;
+    EXPECT_STREQ(path.GetCString(), out) << in;
+  }
+  for (const char* refused : {"C:\\..\\x", "\\\\server\\share\\..\\other", "Skins\\a.xml", "\\a.xml"}) {
+    CCharString path(refused);
+    EXPECT_FALSE(ResolvePathDots(path)) << refused;
+    EXPECT_STREQ(path.GetCString(), refused);
+  }
+}
+
+TEST(Paths, InsideAFolderMeansBelowItOnceResolved) {
+  const char* folder = "C:\\Data\\";
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\Data\\Model\\a.model", true},
+      {"c:/data/x", true},
+      {"C:\\Data\\Model\\..\\..\\etc\\passwd", false},
+      {"C:\\DataX\\a", false},
+      {"C:\\Data", false},
+      {"C:\\Data\\", false},
+      {"Model\\a.model", false},
+      {"D:\\Data\\a", false},
+  };
+  for (const auto& [path, inside] : cases) EXPECT_EQ(IsPathInsideFolder(path, folder), inside) << path;
+  EXPECT_TRUE(IsPathInsideFolder("C:\\Data\\a", "C:\\Data\\Model\\.."));
+  EXPECT_FALSE(IsPathInsideFolder("C:\\a", "Data"));
+}

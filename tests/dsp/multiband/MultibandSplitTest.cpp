@@ -10,6 +10,7 @@
 
 #include "dsp/multiband/StereoMixerChannel.h"
 #include "dsp/multiband/StereoMixerMultiband.h"
+#include "tests/dsp/support/MultibandWorkout.h"
 #include "tests/dsp/support/ScopeTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -56,22 +57,15 @@ double dB(double x) { return 20.0 * std::log10(x); }
 
 // A 7-band multiband at 44.1 kHz with its defaults, its input values and
 // blocks of a stereo tone (the right channel a quarter period later).
-struct CFixture {
-  explicit CFixture(int blockSize = 512) : multiband(MixerSetup()), values(multiband), block(blockSize) {
+struct CFixture : TestSupport::CStereoTone {
+  explicit CFixture(int blockSize = 512) : CStereoTone(blockSize), multiband(MixerSetup()), values(multiband) {
     TestSupport::InitializeFilter(multiband, blockSize);
     values.Set(0, 7.0);
   }
 
   // One block of the tone; the left output is appended to record when given.
   CChannelBuffers& Tone(double hz, double amplitude, std::vector<float>* record = nullptr) {
-    in = std::make_unique<CChannelBuffers>(2, block);
-    out = std::make_unique<CChannelBuffers>(2, block, -3.0f);
-    for (int i = 0; i < block; ++i, ++t) {
-      const double phase = 2.0 * M_PI * hz * double(t) / kRate;
-      in->At(0, i) = float(amplitude * std::sin(phase));
-      in->At(1, i) = float(amplitude * std::cos(phase));
-    }
-    multiband.Process(MakeBlock(&in->Streams(), &out->Streams(), block));
+    Run(multiband, hz, amplitude);
     if (record != nullptr) record->insert(record->end(), out->Channel(0).begin(), out->Channel(0).end());
     return *out;
   }
@@ -86,9 +80,6 @@ struct CFixture {
 
   CTestMultiband multiband;
   CInputValues values;
-  int block;
-  std::unique_ptr<CChannelBuffers> in, out;
-  long t = 0;
 };
 
 double Rms(const std::vector<float>& samples) {
@@ -454,57 +445,10 @@ TEST(MultibandSplit, SyncOutputsRebuildsTheBandResponsesOnlyAfterAChange) {
 // count changes, switch flips, "Freq" ramps, silent stretches and output
 // syncs every 1,024 samples allocates nothing.
 TEST(MultibandSplit, ProcessingAllocatesNothingAfterInitialize) {
-  const int block = 64;
-  CFixture f(block);
-  CBlockVariations variations(f.multiband);
-  variations.SetStart(0, 7.0);
-  CFilterProperties values;
-  CopyFilterProperties(values, f.multiband);
-  values.GetParamsValues().SetValue(0, 7.0);
-  auto change = [&](int index, double value) {
-    values.ClearChanges();
-    values.GetParamsValues().SetValue(index, value);
-    values.GetChanges(kParamsGroup).GetAt(index)->SetDirty();
-    f.multiband.UpdateInputs(values);
-    variations.SetStart(index, value);
-  };
-  CChannelBuffers in(2, block), out(2, block);
-  for (int i = 0; i < block; ++i) in.At(0, i) = float(std::sin(0.05 * i)), in.At(1, i) = float(std::cos(0.3 * i));
-  CEmptyStreams silence(2, block);
-  // Warm up every path once.
-  f.multiband.Process(MakeBlock(&in.Streams(), &out.Streams(), block));
-  f.multiband.UpdateOutputs();
-  f.multiband.SyncOutputs();
-
+  CTestMultiband multiband(MixerSetup());
+  TestSupport::InitializeFilter(multiband, TestSupport::CMultibandWorkout::kBlock);
+  TestSupport::CMultibandWorkout workout(multiband);
   TestSupport::CAllocationCounter counter;
-  double freq = 400.0;
-  for (int n = 0; n < 10000; ++n) {
-    switch (n % 400) {
-      case 10: change(0, 3.0); break;
-      case 20: change(0, 7.0); break;
-      case 30: change(Switch(2, kMute), 1.0); break;
-      case 40: change(Switch(4, kSolo), 1.0); break;
-      case 50: change(Switch(2, kMute), 0.0); break;
-      case 60: change(Switch(4, kSolo), 0.0); break;
-      case 70: change(Switch(5, kBypass), double(n % 800 == 70)); break;
-      case 80: change(Slope(3), n % 800 == 80 ? 16.0 : 2.0); break;
-      default: break;
-    }
-    if (n % 400 >= 200 && n % 400 < 300) {
-      f.multiband.ProcessSilentInput(MakeBlock(&silence, &out.Streams(), block));
-    } else if (n % 7 == 0) {
-      freq = freq > 1000.0 ? 300.0 : freq * 1.1;
-      variations.Change(Freq(1), freq);
-      f.multiband.Process(MakeBlock(&in.Streams(), &out.Streams(), block, &variations.Prepare(block)));
-      variations.Flip();
-    } else {
-      f.multiband.Process(MakeBlock(&in.Streams(), &out.Streams(), block));
-    }
-    if (n % (1024 / block) == 0) {
-      f.multiband.UpdateOutputs();
-      f.multiband.SyncOutputs();
-    }
-  }
-  f.multiband.Reset();
+  workout.Run(10000);
   EXPECT_EQ(counter.GetCount(), 0);
 }

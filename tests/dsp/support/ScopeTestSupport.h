@@ -4,7 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "dsp/streams/AudioStreams.h"
@@ -78,6 +80,45 @@ inline float RunConstantBlock(Pollux::Audio::DSP::IFilter& filter, float input,
   filter.Process(MakeBlock(&in.Streams(), &out.Streams(), 8, variations));
   return out.At(0, 7);
 }
+
+// The positions of the filter's output curves whose change flags are set;
+// the flags are cleared.
+inline std::set<int> TakeDirtyCurves(Pollux::Audio::DSP::IFilter& filter) {
+  std::set<int> flagged;
+  Pollux::Audio::DSP::IFilter::IDirtyFlags& flags = filter.GetOutputCurvesDirty();
+  for (int i = 0; i < flags.GetCount(); ++i) {
+    if (!flags.GetAt(i)->IsDirty()) continue;
+    flagged.insert(i);
+    flags.GetAt(i)->ClearDirty();
+  }
+  return flagged;
+}
+
+// Blocks of a stereo tone at 44100 Hz (the right channel a quarter period
+// behind the left), run through a filter with the phase carried from block
+// to block.
+class CStereoTone {
+ public:
+  explicit CStereoTone(int blockSize) : block(blockSize) {}
+
+  // One block through the filter; its output, whose buffers start at -3 so
+  // that unwritten samples show.
+  CChannelBuffers& Run(Pollux::Audio::DSP::IFilter& filter, double hz, double amplitude) {
+    in = std::make_unique<CChannelBuffers>(2, block);
+    out = std::make_unique<CChannelBuffers>(2, block, -3.0f);
+    for (int i = 0; i < block; ++i, ++t) {
+      const double phase = 2.0 * M_PI * hz * double(t) / 44100.0;
+      in->At(0, i) = float(amplitude * std::sin(phase));
+      in->At(1, i) = float(amplitude * std::cos(phase));
+    }
+    filter.Process(MakeBlock(&in->Streams(), &out->Streams(), block));
+    return *out;
+  }
+
+  int block;
+  std::unique_ptr<CChannelBuffers> in, out;
+  long t = 0;
+};
 
 // The input values of a filter, starting at its defaults; Set changes one
 // parameter and hands the whole set (only that flag set) to the filter.

@@ -1,11 +1,21 @@
 #include "platform/host/program/ChunkFile.h"
+#include "platform/host/program/OutputFiles.h"
+#include "testdriver/Paths.h"
+#include "tests/support/ScratchFiles.h"
 
 #include "HostTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +83,74 @@ TEST(ChunkFile, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
     EXPECT_EQ(records.size(), 1u);
   }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ChunkFile, AFailedWriteKeepsThePreviousFile) {
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string folder = scratch.LinuxPath();
+  const std::string path = folder + "/state.twck";
+  std::ofstream(path) << "the previous state";
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const ChunkRecords records{Record(0x54736C79, std::string(4096, 'x'))};
+
+  // Under a file-size limit.
+  std::string error;
+  bool written = true;
+  {
+    Tests::ScopedFileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.IsSet());
+    written = WriteChunkFile(path, records, error);
+  }
+
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find("file too large"), std::string::npos) << error;
+  EXPECT_EQ(FileText(path), "the previous state");
+  EXPECT_EQ(Tests::FolderEntries(folder), std::vector<std::string>{"state.twck"}) << "no temporary is left";
+
+  // A write that succeeds replaces the file whole and keeps its permissions.
+  ASSERT_TRUE(WriteChunkFile(path, records, error)) << error;
+  ChunkRecords read;
+  ASSERT_TRUE(ReadChunkFile(path, read, error)) << error;
+  EXPECT_EQ(read, records);
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(Tests::FolderEntries(folder), std::vector<std::string>{"state.twck"});
+
+  // Into a folder that does not exist: said so.
+  EXPECT_FALSE(WriteChunkFile(folder + "/missing/state.twck", records, error));
+  EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+}
+
+TEST(OutputFiles, OutputsAreCheckedBeforeAnythingIsWritten) {
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string folder = scratch.LinuxPath();
+  const std::string locked = folder + "/locked.wav";
+  std::ofstream(locked) << "kept";
+  ASSERT_EQ(chmod(locked.c_str(), 0400), 0);
+  std::string error;
+  EXPECT_TRUE(CheckOutputCanBeCreated(folder + "/new.wav", error)) << error;
+  const struct {
+    std::string path;
+    const char* reason;
+  } refused[] = {
+      {folder, "a folder is in the way"},
+      {folder + "/missing/out.wav", "no such folder"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(CheckOutputCanBeCreated(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  // A file that cannot be written (root writes anything).
+  if (geteuid() != 0) {
+    EXPECT_FALSE(CheckOutputCanBeCreated(locked, error));
+  }
+  EXPECT_EQ(Tests::FolderEntries(folder), std::vector<std::string>{"locked.wav"}) << "a check writes nothing";
 }
 
 }  // namespace

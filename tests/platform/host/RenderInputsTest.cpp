@@ -43,8 +43,19 @@ TEST(RenderInputs, AutomationLinesComeBackOrderedByPosition) {
   }
 }
 
+TEST(RenderInputs, PointsAtOrPastTheEndAreCounted) {
+  std::istringstream in("0 Delay 1\n99 Delay 2\n100 Delay 3\n9223372036854775807 Delay 4\n");
+  std::vector<AutomationPoint> points;
+  std::string error;
+  ASSERT_TRUE(ParseAutomation(in, points, error)) << error;
+  EXPECT_EQ(points.back().sample, INT64_MAX);
+  EXPECT_EQ(CountPointsPastTheEnd(points, 100), 2u);
+  EXPECT_EQ(CountPointsPastTheEnd(points, 0), 4u);
+}
+
 TEST(RenderInputs, ABadAutomationLineIsNamedAndNothingIsTaken) {
-  for (const char* bad : {"Delay 3", "12 Delay", "-1 Delay 3", "1x Delay 3", "12"}) {
+  for (const char* bad : {"Delay 3", "12 Delay", "-1 Delay 3", "1x Delay 3", "12", "9223372036854775808 Delay 3",
+                          "99999999999999999999999 Delay 3"}) {
     std::istringstream in(std::string("0 Delay 1\n") + bad + "\n");
     std::vector<AutomationPoint> points(1);
     std::string error;
@@ -94,9 +105,46 @@ TEST(RenderInputs, AWordIsLookedForAmongTheSteps) {
   ASSERT_TRUE(FindControlValue(words, 3, "Auto", value));
   EXPECT_NEAR(value, 0, 1);  // the middle of the host range
   EXPECT_FALSE(FindControlValue(words, 3, "Maybe", value));
-  EXPECT_FALSE(FindControlValue(words, 1, "On", value));
   // A control whose texts are not numbers takes no number.
   EXPECT_FALSE(FindControlValue(words, 3, "3", value));
+}
+
+TEST(RenderInputs, AWordIsFoundWhereverAControlWithoutStepsShowsIt) {
+  // As "Trigger Direction" shows its two words over the lower and upper half
+  // of its range, without steps.
+  const auto direction = [](int32_t value, std::string& text) {
+    text = value < 0 ? "Up" : "Down";
+    return true;
+  };
+  for (int32_t steps : {-1, 0, 1}) {
+    int32_t value = 0;
+    ASSERT_TRUE(FindControlValue(direction, steps, "down", value)) << steps;
+    EXPECT_EQ(value, INT32_MAX) << "the end of the range its run reaches";
+    ASSERT_TRUE(FindControlValue(direction, steps, "Up", value));
+    EXPECT_EQ(value, INT32_MIN);
+    EXPECT_FALSE(FindControlValue(direction, steps, "Sideways", value));
+    EXPECT_FALSE(FindControlValue(direction, steps, "1", value)) << "a number is taken as a number";
+  }
+  // A word shown over a narrow stretch only, and at the range's ends.
+  const auto narrow = [](int32_t value, std::string& text) {
+    text = value > 1000000 && value < 3000000 ? "Peak" : (value == INT32_MAX ? "Max" : "Flat");
+    return true;
+  };
+  int32_t value = 0;
+  ASSERT_TRUE(FindControlValue(narrow, -1, "peak", value));
+  EXPECT_NEAR(value, 2000000, 1) << "the middle of the values showing it";
+  ASSERT_TRUE(FindControlValue(narrow, -1, "Max", value));
+  EXPECT_EQ(value, INT32_MAX);
+}
+
+TEST(RenderInputs, ChannelsPastTheInstancesAreNamed) {
+  EXPECT_EQ(DescribeDroppedChannels(4, 2),
+            "the input has 4 channels and the instance takes 2: channels 3 to 4 are not rendered");
+  EXPECT_EQ(DescribeDroppedChannels(2, 1),
+            "the input has 2 channels and the instance takes 1: channel 2 is not rendered");
+  for (const auto& kept : {std::make_pair<size_t, int32_t>(2, 2), {1, 2}, {1, 1}, {1, 0}}) {
+    EXPECT_EQ(DescribeDroppedChannels(kept.first, kept.second), "") << kept.first << " into " << kept.second;
+  }
 }
 
 class AudioFiles : public ::testing::Test {

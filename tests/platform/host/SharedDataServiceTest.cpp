@@ -57,6 +57,21 @@ TEST_F(SharedDataService, NamesFormATreeFreedWithEverythingBelow) {
   EXPECT_EQ(HostTestDriver::ReservedNameCount(), 0);
 }
 
+TEST_F(SharedDataService, OnlyTheLatestDispatchedTokensAreKept) {
+  uint32_t name = 0;
+  ASSERT_EQ(FicSDSReserveName(0, "A", &name), 0);
+  SFicSDSToken token = HostTestDriver::MakeToken(name, kCURV, kCAVL, kValueTokenSize);
+  const int32_t count = static_cast<int32_t>(HostTestDriver::kKeptDispatchedTokens) + 10;
+  for (int32_t value = 0; value < count; ++value) {
+    token.SetPayloadLong(kTokenValueOffset, value);
+    ASSERT_EQ(FicSDSDispatchToken(&token), 0);
+  }
+  const std::vector<SFicSDSToken> kept = HostTestDriver::DispatchedTokens();
+  ASSERT_EQ(kept.size(), HostTestDriver::kKeptDispatchedTokens);
+  EXPECT_EQ(kept.front().PayloadLong(kTokenValueOffset), 10);
+  EXPECT_EQ(kept.back().PayloadLong(kTokenValueOffset), count - 1);
+}
+
 TEST_F(SharedDataService, TokensQueueOnTheTaskAndALatestOnlyListenerKeepsOne) {
   uint32_t name = 0, elsewhere = 0;
   ASSERT_EQ(FicSDSReserveName(0, "A", &name), 0);

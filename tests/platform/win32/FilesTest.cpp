@@ -155,10 +155,8 @@ TEST(FindFiles, MarksSymbolicLinksAsReparsePoints) {
     DWORD attributes;
   };
   const Case cases[] = {
-      {"Sub", FILE_ATTRIBUTE_DIRECTORY},
-      {"Loop", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
-      {"alias.txt", FILE_ATTRIBUTE_REPARSE_POINT},
-      {"dangling", FILE_ATTRIBUTE_REPARSE_POINT},
+      {"Sub", FILE_ATTRIBUTE_DIRECTORY},           {"Loop", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+      {"alias.txt", FILE_ATTRIBUTE_REPARSE_POINT}, {"dangling", FILE_ATTRIBUTE_REPARSE_POINT},
       {"file.txt", FILE_ATTRIBUTE_NORMAL},
   };
   for (const Case& c : cases) {
@@ -216,6 +214,18 @@ TEST(CRuntime, OpensStatsAndTestsFilesByWindowsPath) {
   EXPECT_EQ(stream, nullptr);
   EXPECT_EQ(fopen_s(nullptr, file.c_str(), "rb"), EINVAL);
 
+  // 'x' creates exclusively: never over a file, nor through a link.
+  EXPECT_EQ(fopen_s(&stream, file.c_str(), "wx"), EEXIST);
+  ASSERT_EQ(symlink(ToLinuxPath(file).c_str(), ToLinuxPath(scratch.WindowsPath() + "\\link.txt").c_str()), 0);
+  EXPECT_EQ(fopen_s(&stream, (scratch.WindowsPath() + "\\link.txt").c_str(), "wx"), EEXIST);
+  ASSERT_EQ(fopen_s(&stream, (scratch.WindowsPath() + "\\new.txt").c_str(), "wx"), 0);
+  fputs("new", stream);
+  EXPECT_EQ(fflush(stream), 0);
+  EXPECT_EQ(_commit(_fileno(stream)), 0);
+  fclose(stream);
+  EXPECT_EQ(_fileno(nullptr), -1);
+  EXPECT_EQ(_commit(-1), -1);
+
   struct _stat status;
   ASSERT_EQ(_stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFREG);
@@ -227,6 +237,12 @@ TEST(CRuntime, OpensStatsAndTestsFilesByWindowsPath) {
   EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFDIR);
   EXPECT_EQ(_stat((scratch.WindowsPath() + "\\missing").c_str(), &status), -1);
   EXPECT_EQ(errno, ENOENT);
+  // Neither a pipe nor a device is a regular file.
+  ASSERT_EQ(mkfifo(ToLinuxPath(scratch.WindowsPath() + "\\pipe").c_str(), 0600), 0);
+  ASSERT_EQ(_stat((scratch.WindowsPath() + "\\pipe").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFIFO);
+  ASSERT_EQ(_stat("Z:\\dev\\zero", &status), 0);
+  EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFCHR);
 
   EXPECT_EQ(_access(file.c_str(), 0), 0);
   EXPECT_EQ(_access(file.c_str(), 6), 0);

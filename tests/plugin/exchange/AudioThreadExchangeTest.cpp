@@ -9,6 +9,7 @@
 
 #include "core/containers/DynamicCollection.h"
 #include "core/objects/Dirty.h"
+#include "core/timers/TimerSerializer.h"
 #include "dsp/descriptions/FilterProductInfo.h"
 #include "dsp/filters/BaseCoreDSPFilter.h"
 #include "dsp/filters/FilterProperties.h"
@@ -331,10 +332,11 @@ TEST(AudioThreadExchange, AdvancesItsOwnSyncOnlyWithoutTheFilters) {
 
 // A whole instance around the filter, ticking by hand.
 struct TickedInstance {
-  TickedInstance() : filter(new ExchangeFilter(true)) {
+  // refreshTimer: another provider of the refresh ticks than timer.
+  explicit TickedInstance(System::ITimerProvider* refreshTimer = nullptr) : filter(new ExchangeFilter(true)) {
     Audio::Plugin::CAudioPluginDescription description;
     description.filter = filter;
-    description.refreshTimer = &timer;
+    description.refreshTimer = refreshTimer != nullptr ? refreshTimer : &timer;
     instance = std::make_unique<CAudioPluginInternalsBase>(description, settings);
     params = std::make_unique<Tests::CHostParams>(instance->GetInputParamsInfo());
     instance->ConnectGUI(params.get(), &noOutputs, nullptr);
@@ -384,4 +386,18 @@ TEST(AudioPluginInstanceExchange, OutputsPublishedOnTheAudioThreadAreAnnouncedAt
   t.instance->GetConnections().GetOutputStrings()->GetAt(0)->GetValueChangedEvent().RemoveListener(changed);
   t.instance.reset();
   EXPECT_EQ(t.timer.Count(), 0u) << "the instance stops its refresh timer";
+}
+
+TEST(AudioPluginInstanceExchange, ARefreshRateChangeLeavesOneRegistrationOfTheRefreshTimer) {
+  // The serializer keeps a second registration of a command beside the first.
+  Testing::CManualTimerProvider clock;
+  System::CTimerSerializer serializer(&clock);
+  TickedInstance t(&serializer);
+  t.settings.GetDefaultSettings().SetOutputRefreshRate(25.0);
+  t.settings.GetDefaultSettings().SetOutputRefreshRate(10.0);
+  EXPECT_EQ(serializer.GetPeriod(), 100) << "the new rate alone sets the tick";
+  t.instance.reset();
+  EXPECT_EQ(serializer.GetPeriod(), -1) << "nothing of the destroyed instance is left to run";
+  EXPECT_EQ(clock.Count(), 0u);
+  clock.Tick();
 }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/serialization/XmlDataObject.h"
+#include "core/system/MemMessageLog.h"
 #include "datamodel/capture/CaptureParam.h"
 #include "dsp/scope/ScopePluginDescription.h"
 #include "skin/model/ObjectLookup.h"
@@ -120,6 +123,45 @@ TEST(AudioPluginInternalsTest, ANewSampleRateWithDefaultsRequestedResetsTheState
   Core::CCharString name;
   instance.GetCurrentPresetName(name);
   EXPECT_STREQ(name.GetCString(), "Default Settings");
+}
+
+// Damaged data files are named in the instance's log, each once however many
+// instances read it; a missing one is no damage.
+TEST(AudioPluginInternalsTest, DamagedDataFilesAreReportedOncePerFile) {
+  Win32TestDriver::ScratchFolder scratch;
+  for (const char* name : {"global.pref", "Default.preset", "model.model"}) {
+    std::ofstream(scratch.LinuxPath() + "/" + name) << "<Cut";
+  }
+  const std::string folder = scratch.WindowsPath() + "\\";
+  Tests::CTestStaticSettings settings;
+  settings.Paths().SetGlobalSettingsFile(folder + "global.pref");
+  settings.Paths().SetUserPresetsFolder(scratch.WindowsPath());
+  settings.Paths().SetModelFile(folder + "model.model");
+  CoreUtilities::CMemMessageLog log;
+  Tests::CNoOutputParams outputs;
+  auto run = [&] {
+    CAudioPluginDescription description;
+    description.filter = Tests::NewProbeFilterWithInputs();
+    description.messageLog = &log;
+    CAudioPluginInternalsBase instance(description, settings);
+    CHostParams params(instance.GetInputParamsInfo());
+    instance.ConnectGUI(&params, &outputs, nullptr);
+    instance.SetSampleRate(44100.0, Audio::DSP::CFilterSetup());  // loads the default preset
+    instance.DisconnectGUI();
+  };
+  run();
+  std::vector<std::string> errors;
+  for (const auto& entry : log.GetEntries()) errors.push_back(entry.text.GetCString());
+  ASSERT_EQ(errors.size(), 3u) << testing::PrintToString(errors);
+  const auto named = [&errors](const std::string& start) {
+    return std::any_of(errors.begin(), errors.end(),
+                       [&start](const std::string& error) { return error.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(named(folder + "global.pref: the global settings file could not be read"));
+  EXPECT_TRUE(named(folder + "Default.preset: the preset file could not be read"));
+  EXPECT_TRUE(named(folder + "model.model: the model file could not be read ("));
+  run();
+  EXPECT_EQ(log.GetEntries().size(), 3u) << "each file once";
 }
 
 // The plug-in itself at 44.1 kHz without an editor: its state survives a trip

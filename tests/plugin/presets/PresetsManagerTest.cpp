@@ -193,6 +193,21 @@ TEST_F(PresetsManager, FindsTheDefaultPresetAtTheUserTopLevelFirst) {
   EXPECT_EQ(bare.gain, 0.5);
 }
 
+TEST_F(PresetsManager, OnlyRegularFilesArePresets) {
+  // A pipe named like the default preset would keep every new instance
+  // waiting for a writer.
+  Preset(factory + "/Default.preset", 0.1);
+  ASSERT_EQ(mkfifo((user + "/Default.preset").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((factory + "/Piped.preset").c_str(), 0600), 0);
+  FakeInstance instance(paths);
+  EXPECT_EQ(Names(instance.GetFactoryPresets()), std::vector<std::string>{"Default"});
+  EXPECT_EQ(instance.GetUserPresets()->GetCount(), 0);
+  instance.LoadDefaultPreset();
+  EXPECT_EQ(instance.gain, 0.1) << "the factory default, as without a user one";
+  EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Default.preset").c_str()));
+  EXPECT_EQ(instance.gain, 0.1);
+}
+
 TEST_F(PresetsManager, NextAndPreviousWalkBothSetsAndWrap) {
   for (const char* name : {"A", "B", "C"}) Preset(factory + "/" + name + ".preset", 0.0);
   for (const char* name : {"D", "E"}) Preset(user + "/" + name + ".preset", 0.0);
@@ -249,6 +264,12 @@ TEST_F(PresetsManager, SavesAndLoadsPresetFiles) {
 
   WriteFile(user + "/Broken.preset", "<Preset gain=\"0.7\"><");
   EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Broken.preset").c_str()));
+  // Another document is no preset: it would set every value to its default.
+  WriteFile(user + "/Page.preset", "<html gain=\"0.7\"><body/></html>");
+  EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Page.preset").c_str()));
+  // A name that decodes to no character could never be saved again.
+  WriteFile(user + "/Surrogate.preset", "<Preset progName=\"&#xD800;\" gain=\"0.7\"/>");
+  EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Surrogate.preset").c_str()));
   EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Missing.preset").c_str()));
   EXPECT_EQ(instance.gain, 0.25);
 

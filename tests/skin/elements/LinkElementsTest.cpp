@@ -109,6 +109,13 @@ TEST_F(LinkElementsTest, FaultyElementsAreReportedAndFailTheParse) {
       {"<PARAM_LINK from='a'/>", "PARAM_LINK: invalid link, missing to attribute."},
       {"<STRING_MULTI_LINK to='s'/>", "STRING_MULTI_LINK: invalid link, missing from attribute."},
       {"<PARAM_CONNECTION id1='a'/>", "PARAM_CONNECTION: invalid connection, missing id2 attribute."},
+      // An empty end is missing; with both missing, the second is named.
+      {"<PARAM_LINK from='' to='b'/>", "PARAM_LINK: invalid link, missing from attribute."},
+      {"<CURVE_LINK from='a' to=''/>", "CURVE_LINK: invalid link, missing to attribute."},
+      {"<PARAM_LINK/>", "PARAM_LINK: invalid link, missing to attribute."},
+      {"<PARAM_MULTI_LINK from='' to=''/>", "PARAM_MULTI_LINK: invalid link, missing to attribute."},
+      {"<PARAM_CONNECTION id1='' id2='b'/>", "PARAM_CONNECTION: invalid connection, missing id1 attribute."},
+      {"<PARAM_CONNECTION/>", "PARAM_CONNECTION: invalid connection, missing id2 attribute."},
       {"<PARAM_LINK from='a' to='b' formula='x+'/>", "Cannot create curve for link, invalid formula."},
       {"<PARAM_LINK from='a' to='nowhere'/>", "nowhere: Unknown identifier (object does not exist)."},
       {"<PARAM_MULTI_LINK from='a;;b' to='b'/>", ": Unknown identifier (object does not exist)."},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,27 @@ TEST(SkinModelStateTest, AStateWithoutAnEntryResetsItOnlyWhenNotIncremental) {
   EXPECT_STREQ(model.title.GetValue(), "untitled");
   EXPECT_EQ(model.shape.GetValue().Evaluate(0.5), model.shape.GetInfo().GetDefaultValue().Evaluate(0.5));
   EXPECT_EQ(NumberOf(model.property.GetValue()), 1.0);
+}
+
+// A value that is no number is no value: read as a missing one, and never
+// saved, so that a NaN does not come back with every save.
+TEST(SkinModelStateTest, AParameterThatIsNoNumberIsNoValue) {
+  CStatefulModel model;
+  model.Change();
+  CSkinModel::CState state;
+  state.params.emplace_back("gain", std::nan(""));
+  state.params.emplace_back("b.level", 4.0);
+  model.model.SetState(state, true);
+  EXPECT_EQ(model.gain.GetValue(), 7.5) << "an incremental state leaves it as it was";
+  EXPECT_EQ(model.level.GetValue(), 4.0);
+  model.model.SetState(state, false);
+  EXPECT_EQ(model.gain.GetValue(), 2.0) << "a complete state gives it its default";
+
+  model.gain.SetValue(std::nan(""));
+  CSkinModel::CState saved;
+  model.model.GetState(saved);
+  for (const auto& element : saved.params)
+    EXPECT_FALSE(std::isnan(element.GetValue())) << element.GetName().GetCString();
 }
 
 TEST(SkinModelStateTest, APlainReaderWithoutACompleteStateResetsEverything) {

@@ -1,5 +1,7 @@
 #include "tests/skin/support/SkinParserHarness.h"
 
+#include "skin/parser/XercesSupport.h"
+
 #include <fstream>
 #include <thread>
 
@@ -208,6 +210,29 @@ TEST_F(SkinParserTest, ContentRecordingKeepsChildrenForLaterReplays) {
 
   EXPECT_EQ(nullptr, parser.StopRecordingContent(value));
   EXPECT_EQ(0, value);
+}
+
+// A parse run keeps the XML platform started while it reads and lets it go
+// afterwards, so that the platform's memory goes with its last user.
+TEST_F(SkinParserTest, AParseRunHoldsTheXMLPlatformOnlyWhileItRuns) {
+  const int before = Pollux::AppEngine::GetXercesPlatformUsers();
+  int during = -1;
+  HandleStart("A", [&](const Pollux::Containers::IConstNamedAttributes&) {
+    during = Pollux::AppEngine::GetXercesPlatformUsers();
+    return true;
+  });
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_TRUE(Parse("<SKIN><A/></SKIN>"));
+    EXPECT_EQ(before + 1, during);
+    EXPECT_EQ(before, Pollux::AppEngine::GetXercesPlatformUsers());
+  }
+  {
+    const Pollux::AppEngine::CXercesPlatformHold held;
+    ASSERT_TRUE(held.IsStarted());
+    EXPECT_TRUE(Parse("<SKIN><A/></SKIN>"));
+    EXPECT_EQ(before + 2, during);
+  }
+  EXPECT_EQ(before, Pollux::AppEngine::GetXercesPlatformUsers());
 }
 
 TEST(SkinParserThreads, TwoParsersRunAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "testdriver/Paths.h"
 
@@ -90,6 +91,58 @@ class RecordingScriptEngine : public Pollux::AppEngine::IScriptEngine {
   }
   std::vector<std::string> paths;
 };
+
+TEST_F(IncludesTest, OnlyRegularFilesWithinTheBoundAreRead) {
+  // A pipe would keep the parse waiting for a writer, a device reading for ever.
+  ASSERT_EQ(mkfifo((scratch.LinuxPath() + "/pipe.xml").c_str(), 0600), 0);
+  const std::string large = scratch.LinuxPath() + "/large.xml";
+  std::ofstream(large) << "<PART/>";
+  ASSERT_EQ(truncate(large.c_str(), Pollux::AppEngine::CSkinParser::kMaxFileSize + 1), 0);
+  WriteFile("root.xml",
+            "<SKIN><INCLUDE file='pipe.xml'/><INCLUDE file='../../dev/zero'/><INCLUDE file='large.xml'/>"
+            "<E/></SKIN>");
+  EXPECT_FALSE(ParseRoot("root.xml"));
+  EXPECT_EQ("<E> </E>", Trace());
+  EXPECT_EQ((std::vector<std::string>{scratch.WindowsPath() + "\\pipe.xml: not a regular file",
+                                      scratch.WindowsPath() + "\\..\\..\\dev\\zero: not a regular file",
+                                      scratch.WindowsPath() + "\\large.xml: file larger than 16 MiB"}),
+            Errors());
+  EXPECT_FALSE(ParseRoot("pipe.xml")) << "the root file too";
+}
+
+TEST_F(IncludesTest, ConfinedIncludesStayInsideTheirFolders) {
+  mkdir((scratch.LinuxPath() + "/data").c_str(), 0755);
+  mkdir((scratch.LinuxPath() + "/data/Model").c_str(), 0755);
+  mkdir((scratch.LinuxPath() + "/user").c_str(), 0755);
+  WriteFile("outside.xml", "<PART><E k='outside'/></PART>");
+  WriteFile("data/inside.xml", "<PART><E k='inside'/></PART>");
+  WriteFile("user/mine.xml", "<PART><E k='mine'/></PART>");
+  // Paths are the root file's folder and the attribute's text: only ".." can
+  // lead out.
+  WriteFile("data/Model/root.xml",
+            "<SKIN><INCLUDE file='../inside.xml'/><INCLUDE file='../../user/mine.xml'/>"
+            "<INCLUDE file='../../outside.xml'/><INCLUDE_ONCE file='../../data/../outside.xml'/><E k='root'/></SKIN>");
+  parser.ConfineIncludesTo({scratch.WindowsPath() + "\\data", scratch.WindowsPath() + "\\user"});
+  EXPECT_FALSE(ParseRoot("data\\Model\\root.xml"));
+  EXPECT_EQ("<E k=inside> </E> <E k=mine> </E> <E k=root> </E>", Trace());
+  const std::string model = scratch.WindowsPath() + "\\data\\Model\\";
+  const std::string refused = ": include refused, the file lies outside the folders skins may include from";
+  EXPECT_EQ((std::vector<std::string>{model + "..\\..\\outside.xml" + refused,
+                                      model + "..\\..\\data\\..\\outside.xml" + refused}),
+            Errors());
+
+  // With no folder known, nothing may be included; unconfined, anything.
+  trace.clear();
+  log.Clear();
+  parser.ConfineIncludesTo({""});
+  EXPECT_FALSE(ParseRoot("data\\Model\\root.xml"));
+  EXPECT_EQ("<E k=root> </E>", Trace());
+  trace.clear();
+  log.Clear();
+  parser.ClearIncludeConfinement();
+  EXPECT_TRUE(ParseRoot("data\\Model\\root.xml"));
+  EXPECT_EQ(5u, trace.size() / 2);
+}
 
 TEST_F(IncludesTest, ScriptsAreNeverRunWithoutAnEngine) {
   WriteFile("root.xml", "<SKIN><SCRIPT src='run.js'/><SCRIPT/></SKIN>");

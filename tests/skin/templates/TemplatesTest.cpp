@@ -1,3 +1,8 @@
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
 #include "tests/skin/support/SkinParserHarness.h"
 
 namespace Tests {
@@ -70,10 +75,71 @@ TEST_F(TemplatesTest, SelfInstantiationStopsAtTheRecursionLimit) {
       Warnings());
 }
 
-TEST_F(TemplatesTest, ResumedInstancesCountTowardsTheRecursionLimit) {
-  // The template instantiates itself after its marker, at each resume.
-  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><T><E/></T></TEMPLATE><T/></SKIN>"));
-  EXPECT_FALSE(Warnings().empty());
+TEST_F(TemplatesTest, EachTemplateOfACycleHasItsOwnRecursionLimit) {
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='U'><E/><V/></TEMPLATE><TEMPLATE id='V'><U/></TEMPLATE><U/></SKIN>"));
+  EXPECT_EQ(256u, trace.size() / 2);
+  EXPECT_EQ(std::vector<std::string>{"Recursion detected: 'U has been recursively instantiated more than 256 times."},
+            Warnings());
+  EXPECT_TRUE(Errors().empty());
+}
+
+// Replays nested in one another without reaching any template's own limit.
+// The parse runs on a thread made with the platform's smallest stack, as the
+// plug-in model's parse does.
+TEST_F(TemplatesTest, ReplaysNestedTooDeepStopWithinTheSmallestStack) {
+  std::string cycle;
+  for (int i = 0; i < 40; ++i) {
+    cycle += "<TEMPLATE id='T" + std::to_string(i) + "'><E/><A><T" + std::to_string((i + 1) % 40) + "/></A></TEMPLATE>";
+  }
+  std::string deepBody, deepBodyEnd;
+  for (int i = 0; i < 250; ++i) {
+    deepBody += "<A>";
+    deepBodyEnd += "</A>";
+  }
+  const std::string nestedTooDeep =
+      ": templates and REPEAT bodies replayed inside one another are nested more than 512 deep.";
+  const struct {
+    const char* what;
+    std::string skin;
+    std::string lastError;  // empty: the template's own limit ends it
+  } cases[] = {
+      {"a resume replays the template again at each level",
+       "<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><T><E/></T></TEMPLATE><T/></SKIN>", "T" + nestedTooDeep},
+      {"a cycle through 40 templates", "<SKIN>" + cycle + "<T0/></SKIN>", "T32" + nestedTooDeep},
+      {"a template and a REPEAT inside one another",
+       "<SKIN><TEMPLATE id='T'><REPEAT count='1'><E/><T/></REPEAT></TEMPLATE><T/></SKIN>", ""},
+      {"every instantiation opens a deep body",
+       "<SKIN><TEMPLATE id='T'>" + deepBody + "<E/><T/>" + deepBodyEnd + "</TEMPLATE><T/></SKIN>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    struct Run {
+      Pollux::AppEngine::CSkinParser* parser;
+      const std::string* skin;
+      bool result;
+    } run{&parser, &c.skin, true};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID data) -> DWORD {
+          Run* run = static_cast<Run*>(data);
+          run->result = run->parser->ParseText(run->skin->c_str());
+          return 0;
+        },
+        &run, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_FALSE(run.result);
+    if (c.lastError.empty()) {
+      EXPECT_EQ(
+          std::vector<std::string>{"Recursion detected: 'T has been recursively instantiated more than 256 times."},
+          Warnings());
+    } else {
+      ASSERT_FALSE(Errors().empty());
+      EXPECT_EQ(c.lastError, Errors().back());
+    }
+  }
 }
 
 TEST_F(TemplatesTest, ExplodingTemplatesStopAtTheReplayBudget) {
@@ -96,18 +162,54 @@ TEST_F(TemplatesTest, ExplodingTemplatesStopWithTheDefaultBudget) {
 }
 
 TEST_F(TemplatesTest, ElementsNestedTooDeepInARecordingAreDropped) {
-  std::string nested;
-  for (int i = 0; i < 600; ++i) nested += "<N>";
-  for (int i = 0; i < 600; ++i) nested += "</N>";
-  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><A/>" + nested + "<B/></TEMPLATE><T/><C/></SKIN>"));
-  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
+  // The reader nests at most 256 deep, but a content recording takes the
+  // output of the templates expanded inside it, whose bodies nest further.
+  std::string deep, deepEnd;
+  for (int i = 0; i < 250; ++i) {
+    deep += "<N>";
+    deepEnd += "</N>";
+  }
+  HandleStart("REC", [this](const Pollux::Containers::IConstNamedAttributes&) {
+    parser.StartRecordingContent(7);
+    return true;
+  });
+  int recorded = 0;
+  HandleEnd("REC", [this, &recorded]() {
+    std::unique_ptr<Pollux::AppEngine::IParsedTemplate> content(parser.StopRecordingContent(recorded));
+    return content != nullptr;
+  });
+  EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T1'>" + deep + "<T2/>" + deepEnd + "</TEMPLATE><TEMPLATE id='T2'>" + deep +
+                     deepEnd + "</TEMPLATE><REC><M><M><M><M><M><M><M><M><M><M><M><M><M><M><M><T1/>" +
+                     "</M></M></M></M></M></M></M></M></M></M></M></M></M></M></M></REC><C/></SKIN>"));
+  EXPECT_EQ(7, recorded);
+  EXPECT_EQ("<REC> </REC> <C> </C>", Trace());
   EXPECT_EQ(std::vector<std::string>{"N: elements nested this deep in a TEMPLATE or REPEAT are ignored"}, Errors());
+}
 
-  trace.clear();
-  log.Clear();
-  EXPECT_FALSE(Parse("<SKIN><REPEAT count='1'><A/>" + nested + "<B/></REPEAT><C/></SKIN>"));
-  EXPECT_EQ("<A> </A> <B> </B> <C> </C>", Trace());
-  EXPECT_EQ(1u, Errors().size());
+TEST_F(TemplatesTest, ReaderNestingPastTheLimitStopsTheParse) {
+  const auto nested = [](const char* name, int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += std::string("<") + name + ">";
+      close += std::string("</") + name + ">";
+    }
+    return open + close;
+  };
+  // The root and 255 levels below it are read.
+  EXPECT_TRUE(Parse("<SKIN>" + nested("A", 255) + "</SKIN>"));
+  EXPECT_EQ(255u, trace.size() / 2);
+  EXPECT_TRUE(Errors().empty());
+  // Deeper (here in a REPEAT body, or far deeper) is refused, and nothing
+  // after it is read.
+  for (const std::string& skin : {"<SKIN><REPEAT count='1'>" + nested("A", 600) + "</REPEAT><C/></SKIN>",
+                                  "<SKIN>" + nested("A", 100000) + "<C/></SKIN>"}) {
+    trace.clear();
+    log.Clear();
+    EXPECT_FALSE(Parse(skin));
+    EXPECT_EQ(std::string::npos, Trace().find("<C>"));
+    EXPECT_EQ(std::vector<std::string>{"line 1: elements nested more than 256 deep; the skin is not read further"},
+              Errors());
+  }
 }
 
 TEST(TemplateParser, WithoutLogRefusalsAreSilentSuccesses) {

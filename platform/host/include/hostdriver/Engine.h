@@ -6,6 +6,7 @@
 #include "DAE.h"
 #include "PlugInInfoService.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -99,7 +100,9 @@ std::vector<ListenerSettings> SharedDataListeners();
 // sent from the addressee; and its delivery to the plug-in's listeners.
 SFicSDSToken MakeToken(uint32_t addressee, OSType type, OSType subType, uint16_t size);
 void SendHostToken(const SFicSDSToken& token);
-// Every token the plug-in dispatched, in order.
+// The tokens the plug-in dispatched, in order: the latest
+// kKeptDispatchedTokens, so that hours of rendering keep no more.
+constexpr size_t kKeptDispatchedTokens = 4096;
 std::vector<SFicSDSToken> DispatchedTokens();
 void ClearDispatchedTokens();
 // A reserved name's path from the root, the parts joined by '|'; empty for

@@ -8,4 +8,8 @@ namespace Win32TestDriver {
 // clock, so that every such wait has taken its deadline first.
 int CountVirtualClockWaiters();
 
+// Number of global memory blocks (GlobalAlloc) not yet freed, so that tests
+// can show that window properties leak nothing.
+int CountGlobalBlocks();
+
 }  // namespace Win32TestDriver

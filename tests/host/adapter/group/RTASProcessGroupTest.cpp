@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "hostdriver/Cards.h"
 #include "hostdriver/DSPManager.h"
 #include "hostdriver/Engine.h"
+#include "skin/parser/XercesSupport.h"
 
 namespace {
 
@@ -64,6 +66,31 @@ TEST_F(RTASProcessGroupTest, NewPlugInMakesTheProductsGroup) {
   ASSERT_EQ(0, NewPlugIn());
   EXPECT_NE(nullptr, dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup()));
   DestroyProcessGroup();
+}
+
+// A rate the scope would ignore is refused at set-up instead of being taken
+// and then ignored.
+TEST_F(RTASProcessGroupTest, SampleRatesTheScopeCannotTakeAreRefused) {
+  std::unique_ptr<CProcessGroupInterface> created(CreateProcessGroup());
+  ASSERT_EQ(0, created->Initialize());
+  EXPECT_EQ(0, created->SetSampleRate(16777216));
+  EXPECT_EQ(16777216, created->GetSampleRate());
+  for (int32_t refused : {16777217, INT32_MAX, 0, -44100}) {
+    EXPECT_EQ(-7400, created->SetSampleRate(refused)) << refused;
+    EXPECT_EQ(16777216, created->GetSampleRate()) << refused;
+  }
+}
+
+// The skin parser's XML platform is up from the module's first open to its
+// last close, and no longer: each load of the module once left its memory.
+TEST_F(RTASProcessGroupTest, TheGroupKeepsTheXMLPlatformUpForItsLifetime) {
+  const int before = Pollux::AppEngine::GetXercesPlatformUsers();
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ASSERT_EQ(0, NewPlugIn());
+    EXPECT_EQ(before + 1, Pollux::AppEngine::GetXercesPlatformUsers());
+    DestroyProcessGroup();
+    EXPECT_EQ(before, Pollux::AppEngine::GetXercesPlatformUsers());
+  }
 }
 
 }  // namespace

@@ -140,6 +140,14 @@ TEST_F(StateChunk, OnlyTheSameTerminatedTextComparesEqual) {
   EXPECT_TRUE(Equal(other.Get()));
 }
 
+// text with its first `what` replaced by `with`.
+std::string WithText(std::string text, const std::string& what, const std::string& with) {
+  const size_t at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
 TEST_F(StateChunk, AChunkThatCannotBeReadChangesNothing) {
   SetDelay(12.5);
   HostChunk saved = Save();
@@ -157,6 +165,11 @@ TEST_F(StateChunk, AChunkThatCannotBeReadChangesNothing) {
       {"cut", good.substr(0, good.size() / 2), 0},
       {"no data", "", -1},
       {"beyond any state", good, CRTASEffectProcess::kMaximumStateChunkSize},
+      // A document of another root would be read as an empty state.
+      {"not a state document", "<?xml version=\"1.0\" encoding=\"utf-8\" ?><html><body/></html>", 0},
+      // A reference to no character could never be saved again.
+      {"a surrogate", WithText(good, "progName=\"", "progName=\"&#xD800;"), 0},
+      {"past U+10FFFF", WithText(good, "progName=\"", "progName=\"&#x110000;"), 0},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = header;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstring>
 #include <string>
 
@@ -109,8 +111,20 @@ TEST_F(EffectGroupTest, NumbersMIDIInstancesFromTheFirstFree) {
   }
   group.ReleaseInstanceNumber(2);
   int32_t number = 2;
-  group.ReserveInstanceNumber(&number);
+  EXPECT_TRUE(group.ReserveInstanceNumber(&number));
   EXPECT_EQ(2, number);
+
+  // The search ends at the largest number and goes on from 1 (a saved state
+  // may ask for any number): it never runs past the range.
+  const struct {
+    int32_t asked, expected;
+  } top[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX, 5}, {INT32_MAX - 1, INT32_MAX - 1}, {INT32_MAX - 1, 6}, {-5, 8}};
+  for (const auto& c : top) {
+    number = c.asked;
+    EXPECT_TRUE(group.ReserveInstanceNumber(&number));
+    EXPECT_EQ(c.expected, number) << c.asked;
+  }
+  EXPECT_FALSE(group.ReserveInstanceNumber(nullptr));
 }
 
 TEST_F(EffectGroupTest, AnswersTypeProperties) {

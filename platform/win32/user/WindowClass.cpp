@@ -1,0 +1,69 @@
+// Window classes: registered per (name, instance); names compare without case.
+#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/WindowClassLookup.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+namespace Win32StandIn {
+
+bool IsAtomName(LPCSTR name) { return reinterpret_cast<ULONG_PTR>(name) < 0x10000; }
+
+WindowClass* FindClassLocked(LPCSTR name, HINSTANCE instance, bool exactInstance) {
+  if (!name) return nullptr;
+  WindowClass* other = nullptr;
+  for (auto& entry : User().classes) {
+    WindowClass& candidate = *entry;
+    const bool sameName = IsAtomName(name) ? candidate.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
+                                           : strcasecmp(candidate.name.c_str(), name) == 0;
+    if (!sameName) continue;
+    if (candidate.data.hInstance == instance) return &candidate;
+    if (!other) other = &candidate;
+  }
+  return exactInstance ? nullptr : other;
+}
+
+}  // namespace Win32StandIn
+
+using namespace Win32StandIn;
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
+  if (!windowClass || !windowClass->lpszClassName || IsAtomName(windowClass->lpszClassName) ||
+      !windowClass->lpfnWndProc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  UserState& user = User();
+  UserLock lock(user.mutex);
+  if (FindClassLocked(windowClass->lpszClassName, windowClass->hInstance, true)) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  auto created = std::make_unique<WindowClass>();
+  created->name = windowClass->lpszClassName;
+  created->data = *windowClass;
+  created->data.lpszClassName = created->name.c_str();
+  created->data.lpszMenuName = nullptr;
+  created->atom = user.nextAtom++;
+  const ATOM atom = created->atom;
+  user.classes.push_back(std::move(created));
+  return atom;
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
+  UserState& user = User();
+  UserLock lock(user.mutex);
+  WindowClass* found = FindClassLocked(className, instance, true);
+  if (!found) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  if (found->windows > 0) {
+    SetLastError(ERROR_CLASS_HAS_WINDOWS);
+    return FALSE;
+  }
+  user.classes.erase(std::find_if(user.classes.begin(), user.classes.end(),
+                                  [found](const std::unique_ptr<WindowClass>& c) { return c.get() == found; }));
+  return TRUE;
+}

@@ -1,0 +1,158 @@
+// Window rectangles, coordinate conversions, the system metrics of the frame
+// table, and moving and sizing with SetWindowPos.
+#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/WindowFrame.h"
+
+#include <algorithm>
+
+namespace Win32StandIn {
+namespace {
+
+constexpr UINT kOfferedPositionFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
+                                       SWP_NOCOPYBITS | SWP_NOOWNERZORDER | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
+
+// Runs read on the window under the lock; FALSE for a null output or a
+// window that does not exist.
+template <class Read>
+BOOL ReadWindow(HWND window, const void* output, Read read) {
+  if (!output) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return FALSE;
+  read(*found);
+  return TRUE;
+}
+
+// Moves a point by the client origin of window on the screen (sign +1) or
+// back (sign -1).
+BOOL ConvertPoint(HWND window, LPPOINT point, int sign) {
+  return ReadWindow(window, point, [point, sign](const Window& found) {
+    const POINT origin = ClientOriginOnScreenLocked(found);
+    point->x = ClampToLong(int64_t{point->x} + sign * int64_t{origin.x});
+    point->y = ClampToLong(int64_t{point->y} + sign * int64_t{origin.y});
+  });
+}
+
+}  // namespace
+}  // namespace Win32StandIn
+
+using namespace Win32StandIn;
+
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
+  return ReadWindow(window, rect, [rect](const Window& found) {
+    const POINT origin = WindowOriginOnScreenLocked(found);
+    rect->left = origin.x;
+    rect->top = origin.y;
+    rect->right = ClampToLong(int64_t{origin.x} + found.rect.right - found.rect.left);
+    rect->bottom = ClampToLong(int64_t{origin.y} + found.rect.bottom - found.rect.top);
+  });
+}
+
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
+  return ReadWindow(window, rect, [rect](const Window& found) {
+    const RECT client = ClientAreaLocked(found);
+    *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
+  });
+}
+
+BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) { return ConvertPoint(window, point, 1); }
+
+BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) { return ConvertPoint(window, point, -1); }
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const FrameInsets insets = NonClientInsets(style, exStyle);
+  rect->left = ClampToLong(int64_t{rect->left} - insets.left);
+  rect->top = ClampToLong(int64_t{rect->top} - insets.top);
+  rect->right = ClampToLong(int64_t{rect->right} + insets.right);
+  rect->bottom = ClampToLong(int64_t{rect->bottom} + insets.bottom);
+  return TRUE;
+}
+
+int WINAPI GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN:
+      return kScreenWidth;
+    case SM_CYSCREEN:
+      return kScreenHeight;
+    case SM_CXICON:
+    case SM_CYICON:
+      return kIconSize;
+    case SM_CYCAPTION:
+      return kCaption;
+    case SM_CYSMCAPTION:
+      return kSmallCaption;
+    case SM_CXSIZEFRAME:
+    case SM_CYSIZEFRAME:
+      return kSizeFrame;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return kClientEdge;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return kBorder;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+      return kScrollBar;
+    default:
+      return 0;
+  }
+}
+
+BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags) {
+  if (flags & ~kOfferedPositionFlags) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  LRESULT forwarded = 0;
+  if (RunOnOwningThread(
+          window, [=]() -> LRESULT { return SetWindowPos(window, after, x, y, width, height, flags); }, &forwarded,
+          (flags & SWP_ASYNCWINDOWPOS) == 0)) {
+    return forwarded ? TRUE : FALSE;
+  }
+  bool moved = false;
+  bool sized = false;
+  POINT origin{};
+  RECT client{};
+  {
+    UserLock lock(User().mutex);
+    Window* found = FindWindowOrFailLocked(window);
+    if (!found) return FALSE;
+    if (!(flags & SWP_NOZORDER) && !RestackLocked(*found, after)) return FALSE;
+    const RECT clientBefore = ClientAreaLocked(*found);
+    const POINT originBefore = ClientOriginInParentLocked(*found);
+    RECT& outer = found->rect;
+    const int64_t oldWidth = int64_t{outer.right} - outer.left;
+    const int64_t oldHeight = int64_t{outer.bottom} - outer.top;
+    if (!(flags & SWP_NOMOVE)) {
+      outer.left = x;
+      outer.top = y;
+    }
+    const int64_t newWidth = (flags & SWP_NOSIZE) ? oldWidth : std::max(width, 0);
+    const int64_t newHeight = (flags & SWP_NOSIZE) ? oldHeight : std::max(height, 0);
+    outer.right = ClampToLong(outer.left + newWidth);
+    outer.bottom = ClampToLong(outer.top + newHeight);
+    client = ClientAreaLocked(*found);
+    origin = ClientOriginInParentLocked(*found);
+    moved = origin.x != originBefore.x || origin.y != originBefore.y;
+    sized = client.right - client.left != clientBefore.right - clientBefore.left ||
+            client.bottom - client.top != clientBefore.bottom - clientBefore.top;
+  }
+  // WM_MOVE before WM_SIZE, as DefWindowProc's WM_WINDOWPOSCHANGED sends them on Windows.
+  if (moved) CallProcedure(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  if (sized) {
+    CallProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  }
+  return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(window, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}

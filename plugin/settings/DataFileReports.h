@@ -1,0 +1,18 @@
+// Damaged data files (the global settings, presets, model files) reported
+// through an instance's message log, each file once per process however many
+// instances read it.
+#pragma once
+
+#include "core/system/MessageLog.h"
+
+namespace Pollux {
+namespace Audio {
+namespace Plugin {
+
+// Logs text as an error unless the file at path was reported before; true
+// when it logged. A null log reports nothing and leaves the file unreported.
+bool ReportDamagedDataFile(Core::IMessageLog* log, const char* path, const char* text);
+
+}  // namespace Plugin
+}  // namespace Audio
+}  // namespace Pollux
