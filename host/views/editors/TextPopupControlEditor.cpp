@@ -177,14 +177,6 @@ bool CTextPopupControlEditor::ScrollIfNeeded(Point point) {
 }
 
 void CTextPopupControlEditor::ScrollMenu(int16_t dh, int16_t dv, bool pause) {
-  RgnHandle uncovered = GetRegion();
-  HostCall(DigiExt::ScrollRect, &layout_.rows, dh, dv, uncovered);
-  HostCall(DigiExt::OffsetRect, &layout_.content, dh, dv);
-  const int16_t arrows = layout_.arrows;
-  ComputeScrollFlags(layout_.content, layout_.visible, &layout_.rows, &layout_.arrows);
-  Rect update{0, 0, 0, 0};
-  HostCall(DigiExt::GetRegionBounds, uncovered, &update);
-  if (layout_.arrows != arrows) update = layout_.visible;  // an arrow came or went: the whole menu anew
-  DrawPopupMenu(*this, update);
+  DrawPopupMenu(*this, ScrollMenuLayout(&layout_, GetRegion(), dh, dv));
   if (pause) HostCall(DigiExt::Delay, kScrollPause, static_cast<uint32_t*>(nullptr));
 }

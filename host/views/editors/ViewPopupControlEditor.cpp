@@ -113,18 +113,11 @@ bool CViewPopupControlEditor::ScrollIfNeeded(Point point) {
 }
 
 void CViewPopupControlEditor::ScrollMenu(int16_t dh, int16_t dv) {
-  RgnHandle uncovered = GetRegion();
-  HostCall(DigiExt::ScrollRect, &layout_.rows, dh, dv, uncovered);
-  HostCall(DigiExt::OffsetRect, &layout_.content, dh, dv);
-  const int16_t arrows = layout_.arrows;
-  ComputeScrollFlags(layout_.content, layout_.visible, &layout_.rows, &layout_.arrows);
+  const Rect update = ScrollMenuLayout(&layout_, GetRegion(), dh, dv);
   if (dialog_ != nullptr) {
     dialog_->OffsetBy(dh, dv);
     dialog_->SetLimitRect(layout_.rows);
   }
-  Rect update{0, 0, 0, 0};
-  HostCall(DigiExt::GetRegionBounds, uncovered, &update);
-  if (layout_.arrows != arrows) update = layout_.visible;  // an arrow came or went: the whole menu anew
   DrawViewPopupMenu(*this, update);
   HostCall(DigiExt::Delay, kScrollPause, static_cast<uint32_t*>(nullptr));
 }

@@ -61,6 +61,11 @@ int32_t PopupMenu::PopUp(Point point, int16_t item, int16_t font, int16_t size) 
   return HostCall(DigiExt::PopUpMenuSelect, menu_, point.v, point.h, item);
 }
 
+void PopupMenu::SetSize(MenuRef menu, Point size) {
+  HostCall(DigiExt::SetMenuWidth, menu, size.h);
+  HostCall(DigiExt::SetMenuHeight, menu, size.v);
+}
+
 void* PopupMenu::OwnerOf(MenuRef menu) {
   intptr_t reference = 0;
   if (menu != nullptr) HostCall(DigiExt::GetMenuItemReference, menu, int16_t{0}, &reference);

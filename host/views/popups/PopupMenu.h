@@ -31,6 +31,9 @@ class PopupMenu {
   // leaves the menu list.
   int32_t PopUp(Point point, int16_t item, int16_t font, int16_t size);
 
+  // A routine's answer to the size message: the menu's width (h) and
+  // height (v).
+  static void SetSize(MenuRef menu, Point size);
   // The owner a routine's menu keeps; null for a menu without one.
   static void* OwnerOf(MenuRef menu);
   // While a menu is up in the current port, the library's views draw around

@@ -146,6 +146,24 @@ void ComputeScrollFlags(const Rect& menu, const Rect& visible, Rect* rows, int16
   if (flags != nullptr) *flags = arrows;
 }
 
+void KeepMenuLayout(PopupMenuLayout* layout, const Rect& menu, const Rect& visible) {
+  if (layout == nullptr) return;
+  ComputeScrollFlags(menu, visible, &layout->rows, &layout->arrows);
+  layout->content = menu;
+  layout->visible = visible;
+}
+
+Rect ScrollMenuLayout(PopupMenuLayout* layout, RgnHandle uncovered, int16_t dh, int16_t dv) {
+  HostCall(DigiExt::ScrollRect, &layout->rows, dh, dv, uncovered);
+  HostCall(DigiExt::OffsetRect, &layout->content, dh, dv);
+  const int16_t arrows = layout->arrows;
+  ComputeScrollFlags(layout->content, layout->visible, &layout->rows, &layout->arrows);
+  if (layout->arrows != arrows) return layout->visible;
+  Rect update{0, 0, 0, 0};
+  HostCall(DigiExt::GetRegionBounds, uncovered, &update);
+  return update;
+}
+
 bool ComputeMenuScroll(const PopupMenuLayout& layout, const Rect& test, Point point, int16_t* dh, int16_t* dv,
                        bool* pause) {
   int moveH = 0, moveV = 0;

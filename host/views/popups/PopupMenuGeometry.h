@@ -49,6 +49,14 @@ void ClipViewMenuToScreen(const Rect& menu, const Rect& bounds, Rect* visible);
 // The visible rows and the arrows: each side where the menu reaches past
 // the visible part sets its arrow and pulls the rows in by a strip.
 void ComputeScrollFlags(const Rect& menu, const Rect& visible, Rect* rows, int16_t* flags);
+// The layout of a placed menu: its content, the visible part, and the rows
+// and arrows these give.
+void KeepMenuLayout(PopupMenuLayout* layout, const Rect& menu, const Rect& visible);
+// Scrolls the visible rows' pixels and the content by (dh, dv), the
+// uncovered part going into the region, and recomputes rows and arrows.
+// Answers what is to be drawn anew: the uncovered part, or the whole visible
+// menu when an arrow came or went.
+Rect ScrollMenuLayout(PopupMenuLayout* layout, RgnHandle uncovered, int16_t dh, int16_t dv);
 // How far a point inside the test rectangle scrolls the content: towards a
 // side beyond the rows, by a step at most and no further than the content
 // reaches past the visible menu there. The pause is left out when the point

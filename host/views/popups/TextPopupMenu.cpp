@@ -125,8 +125,7 @@ void ChoosePopupItem(CTextPopupControlEditor& editor, Point point, MenuItemPair*
 void SizePopupMenu(CTextPopupControlEditor& editor, MenuRef menu) {
   Point size{0, 0};
   editor.CalcMenuSize(&size);
-  HostCall(DigiExt::SetMenuWidth, menu, size.h);
-  HostCall(DigiExt::SetMenuHeight, menu, size.v);
+  PopupMenu::SetSize(menu, size);
 }
 
 void PlacePopupMenu(CTextPopupControlEditor& editor, Rect* rect, Point point) {
@@ -154,10 +153,7 @@ void PlacePopupMenu(CTextPopupControlEditor& editor, Rect* rect, Point point) {
     const bool stays = move < 0 ? visible.top + move >= bounds.top : visible.bottom + move <= bounds.bottom;
     if (stays) HostCall(DigiExt::OffsetRect, &visible, int16_t{0}, static_cast<int16_t>(move));
   }
-  PopupMenuLayout& layout = editor.GetMenuLayout();
-  ComputeScrollFlags(menu, visible, &layout.rows, &layout.arrows);
-  layout.content = menu;
-  layout.visible = visible;
+  KeepMenuLayout(&editor.GetMenuLayout(), menu, visible);
   *rect = visible;
 }
 

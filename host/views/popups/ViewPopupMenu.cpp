@@ -77,8 +77,7 @@ void ClickViewPopupMenu(CViewPopupControlEditor& editor, Point point, MenuItemPa
 void SizeViewPopupMenu(CViewPopupControlEditor& editor, MenuRef menu) {
   Point size{0, 0};
   editor.GetContentSize(&size);
-  HostCall(DigiExt::SetMenuWidth, menu, size.h);
-  HostCall(DigiExt::SetMenuHeight, menu, size.v);
+  PopupMenu::SetSize(menu, size);
 }
 
 void PlaceViewPopupMenu(CViewPopupControlEditor& editor, Rect* rect, Point point) {
@@ -91,9 +90,6 @@ void PlaceViewPopupMenu(CViewPopupControlEditor& editor, Rect* rect, Point point
   FitViewMenuIntoBounds(&menu, bounds, axes);
   Rect visible;
   ClipViewMenuToScreen(menu, bounds, &visible);
-  PopupMenuLayout& layout = editor.GetMenuLayout();
-  ComputeScrollFlags(menu, visible, &layout.rows, &layout.arrows);
-  layout.content = menu;
-  layout.visible = visible;
+  KeepMenuLayout(&editor.GetMenuLayout(), menu, visible);
   if (rect != nullptr) *rect = visible;
 }
