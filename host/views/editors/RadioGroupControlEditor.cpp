@@ -9,8 +9,9 @@
 namespace {
 
 // The description text that enables the highlight frame.
-const unsigned char kEnableHighlight[] = "\x0F"
-                                         "EnableHighlight";
+const unsigned char kEnableHighlight[] =
+    "\x0F"
+    "EnableHighlight";
 
 bool Inside(Point point, const Rect& rect) { return HostCall(DigiExt::PtInRect, point, &rect) != 0; }
 

@@ -42,17 +42,16 @@ void CTextPopupControlEditor::TrackMouse(EventRecord* event, bool noTracking) {
     SetHilite(false);
     SetBlockingRect(nullptr, nullptr);
   };
-  int32_t answer = 0;
   SetHilite(true);
   try {
-    answer = menu_.PopUp(event->where, static_cast<int16_t>(step + 1), menuTextFont_, menuTextSize_);
+    const int32_t answer = menu_.PopUp(event->where, static_cast<int16_t>(step + 1), menuTextFont_, menuTextSize_);
+    const int32_t item = answer & 0xFFFF;
+    if ((answer >> 16) == PopupMenu::kMenuId && item != 0 && item != step + 1) SetStep(item - 1);
   } catch (...) {
     end();
     throw;
   }
   end();
-  const int32_t item = answer & 0xFFFF;
-  if ((answer >> 16) == PopupMenu::kMenuId && item != 0 && item != step + 1) SetStep(item - 1);
 }
 
 void CTextPopupControlEditor::DrawSelf(const Rect* rect) {
@@ -154,8 +153,8 @@ void CTextPopupControlEditor::GetItemSize(int16_t item, int16_t* width, int16_t*
   GetPopupItemText(*this, item, text, kMaxCountedStringLength);
   if (height != nullptr) *height = static_cast<int16_t>(info.ascent + info.descent + kRowExtraHeight);
   if (width != nullptr)
-    *width = static_cast<int16_t>(HostCall(DigiExt::StringWidth, static_cast<const unsigned char*>(text)) +
-                                  kRowExtraWidth);
+    *width =
+        static_cast<int16_t>(HostCall(DigiExt::StringWidth, static_cast<const unsigned char*>(text)) + kRowExtraWidth);
 }
 
 bool CTextPopupControlEditor::ComputeScroll(Point point, int16_t* dh, int16_t* dv, bool* pause) {

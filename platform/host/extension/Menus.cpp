@@ -50,7 +50,9 @@ MenuState* MenuOf(MenuRef menu) {
 
 std::string Name(const MenuState& menu) { return "menu " + std::to_string(menu.number); }
 
-std::string ItemsText(const MenuItemPair& items) { return std::to_string(items.first) + "," + std::to_string(items.second); }
+std::string ItemsText(const MenuItemPair& items) {
+  return std::to_string(items.first) + "," + std::to_string(items.second);
+}
 
 // Hands one message to a menu's routine, recorded first; the lock is not
 // held, since the routine calls the host back.
@@ -272,8 +274,8 @@ std::vector<HostMenu> LiveMenus() {
   for (const auto& entry : TheMenus().live) {
     const MenuState& menu = *entry.second;
     auto it = menu.references.find(0);
-    menus.push_back({menu.number, menu.id, menu.inserted, menu.width, menu.height,
-                     it == menu.references.end() ? 0 : it->second});
+    menus.push_back(
+        {menu.number, menu.id, menu.inserted, menu.width, menu.height, it == menu.references.end() ? 0 : it->second});
   }
   std::sort(menus.begin(), menus.end(), [](const HostMenu& a, const HostMenu& b) { return a.number < b.number; });
   return menus;

@@ -89,11 +89,11 @@ static_assert(sizeof(MenuItemPair) == 4, "MenuItemPair is two 16-bit items");
 // coordinates and the items.
 typedef void (*MenuDefinitionProc)(int16_t message, MenuRef menu, Rect* rect, Point point, MenuItemPair* items);
 enum MenuDefinitionMessage : int16_t {
-  kMenuDrawMessage = 0,      // draw the menu within the rectangle
-  kMenuChooseMessage = 1,    // track the point: hilite and answer its item
-  kMenuSizeMessage = 2,      // set the menu's width and height
-  kMenuPopUpMessage = 3,     // place the menu for the point: fill the rectangle
-  kMenuFindItemMessage = 10, // the item under the point, without drawing
+  kMenuDrawMessage = 0,       // draw the menu within the rectangle
+  kMenuChooseMessage = 1,     // track the point: hilite and answer its item
+  kMenuSizeMessage = 2,       // set the menu's width and height
+  kMenuPopUpMessage = 3,      // place the menu for the point: fill the rectangle
+  kMenuFindItemMessage = 10,  // the item under the point, without drawing
   kMenuHiliteItemMessage = 11,
 };
 

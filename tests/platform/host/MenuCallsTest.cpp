@@ -41,8 +41,8 @@ struct Routine {
         break;
       case kMenuChooseMessage:
       case kMenuFindItemMessage: {
-        const bool inside = point.v >= placed.top && point.v < placed.bottom && point.h >= placed.left &&
-                            point.h < placed.right;
+        const bool inside =
+            point.v >= placed.top && point.v < placed.bottom && point.h >= placed.left && point.h < placed.right;
         items->first = inside ? static_cast<int16_t>((point.v - placed.top) / 10 + 1) : int16_t{0};
         if (message == kMenuFindItemMessage) items->second = items->first;
         break;
@@ -110,10 +110,10 @@ TEST_F(HostMenuCalls, AMenuKeepsItsRoutineReferencesAndSizeUntilDisposed) {
   EXPECT_THAT(HostTestDriver::LiveMenus(), IsEmpty());
   DigiExt::GetMenuItemReference()(menu, 0, &reference);  // a disposed menu has none
   EXPECT_EQ(reference, 0);
-  EXPECT_THAT(HostTestDriver::DrawingCalls(),
-              ElementsAre("menu 1 new id 1000", "menu 1 insert before -1",
-                          "menu 1 message 2 rect 0,0,0,0 point 0,0 items 0,0", "menu 1 width 50", "menu 1 height 100",
-                          "menu delete 1000", "menu 1 dispose"));
+  EXPECT_THAT(
+      HostTestDriver::DrawingCalls(),
+      ElementsAre("menu 1 new id 1000", "menu 1 insert before -1", "menu 1 message 2 rect 0,0,0,0 point 0,0 items 0,0",
+                  "menu 1 width 50", "menu 1 height 100", "menu delete 1000", "menu 1 dispose"));
 }
 
 TEST_F(HostMenuCalls, APopUpPlacesDrawsAndChoosesAlongTheMousePathInTheScreenPort) {
@@ -144,12 +144,11 @@ TEST_F(HostMenuCalls, APopUpPlacesDrawsAndChoosesAlongTheMousePathInTheScreenPor
   HostTestDriver::ClearDrawingCalls();
   HostTestDriver::SetMousePath({At(310, 130), At(310, 185)});
   DigiExt::PopUpMenuSelect()(menu, 150, 300, 2);
-  EXPECT_THAT(Calls("menu"), ElementsAre("menu 1 pop up at 300,150 item 2",
-                                         "menu 1 message 3 rect 0,0,0,0 point 300,150 items 2,0",
-                                         "menu 1 message 0 rect 150,300,250,350 point 300,150 items 0,0",
-                                         "menu 1 message 1 rect 150,300,250,350 point 310,130 items 0,0",
-                                         "menu 1 message 1 rect 150,300,250,350 point 310,185 items 0,0",
-                                         "menu 1 answer 1000,4"));
+  EXPECT_THAT(Calls("menu"),
+              ElementsAre("menu 1 pop up at 300,150 item 2", "menu 1 message 3 rect 0,0,0,0 point 300,150 items 2,0",
+                          "menu 1 message 0 rect 150,300,250,350 point 300,150 items 0,0",
+                          "menu 1 message 1 rect 150,300,250,350 point 310,130 items 0,0",
+                          "menu 1 message 1 rect 150,300,250,350 point 310,185 items 0,0", "menu 1 answer 1000,4"));
   DigiExt::DisposeMenu()(menu);
 }
 

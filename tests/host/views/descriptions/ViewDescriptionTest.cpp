@@ -267,9 +267,9 @@ TEST_F(ViewDescriptions, TheKeywordTableHoldsTheLanguageFromTheStart) {
     EXPECT_EQ(node.kind, kDescriptionFunction);
     EXPECT_EQ(node.Integer(), number);
   }
-  for (const char* name : {"Background", "ItemList", "ProcessControl", "ScrollControl", "Slider", "Dial",
-                           "TextEditor", "RadioGroup", "TextPopup", "Button", "CheckBox", "RadioButton", "StaticText",
-                           "Picture", "ViewPopup"}) {
+  for (const char* name :
+       {"Background", "ItemList", "ProcessControl", "ScrollControl", "Slider", "Dial", "TextEditor", "RadioGroup",
+        "TextPopup", "Button", "CheckBox", "RadioButton", "StaticText", "Picture", "ViewPopup"}) {
     ASSERT_TRUE(lookUp(name, node)) << name;
     EXPECT_EQ(node.kind, kDescriptionViewClass);
     std::unique_ptr<CCustomView> made(node.Factory()());

@@ -181,8 +181,7 @@ TEST_F(RadioGroups, OnlyTheTextEnableHighlightEnablesTheFrame) {
   };
   for (const Case& c : cases) {
     CRadioGroupControlEditor group;
-    EXPECT_EQ(DescriptionError(group, std::string("!RadioGroup(('rg01')('ctl1')") + c.list + ")"), c.error)
-        << c.list;
+    EXPECT_EQ(DescriptionError(group, std::string("!RadioGroup(('rg01')('ctl1')") + c.list + ")"), c.error) << c.list;
     if (c.error == 0) {
       EXPECT_EQ(group.IsHighlightEnabled(), c.enabled) << c.list;
     }

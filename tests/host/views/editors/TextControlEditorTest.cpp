@@ -105,9 +105,9 @@ TEST_F(TextEditors, AFocusedEditorEditsTheValuesTextInARecordOverTheTextView) {
   EXPECT_TRUE(text_->IsHilited());
   // The record takes the text view's edit rectangle; the editor's redraw
   // shows it over the text view.
-  EXPECT_THAT(Calls("te 1"), ElementsAre("te 1 new 13,11,29,107", "te 1 align -1", "te 1 update 10,10,30,110",
-                                         "te 1 text '5'", "te 1 select 0,1", "te 1 update 13,11,29,107",
-                                         "te 1 activate"));
+  EXPECT_THAT(Calls("te 1"),
+              ElementsAre("te 1 new 13,11,29,107", "te 1 align -1", "te 1 update 10,10,30,110", "te 1 text '5'",
+                          "te 1 select 0,1", "te 1 update 13,11,29,107", "te 1 activate"));
   // The edit draws in black on white, with the text view's text settings,
   // and the port's own come back.
   EXPECT_EQ(Calls("text font").front(), "text font 3");

@@ -160,18 +160,17 @@ TEST_F(TextPopups, TheMenuPutsTheCurrentStepsRowUnderThePointer) {
   EXPECT_EQ(popup.GetMenuLayout().content, menu);
   EXPECT_EQ(popup.GetMenuLayout().visible, menu);
   EXPECT_EQ(popup.GetMenuLayout().arrows, 0);
-  EXPECT_THAT(Calls("menu"),
-              ElementsAre("menu 1 insert before -1", "menu 1 message 2 rect 0,0,0,0 point 0,0 items 0,0",
-                          "menu 1 width 21", "menu 1 height 90", "menu 1 pop up at 220,120 item 4",
-                          "menu 1 message 3 rect 0,0,0,0 point 220,120 items 4,0",
-                          "menu 1 message 0 rect " + Text(menu) + " point 220,120 items 0,0",
-                          "menu 1 message 1 rect " + Text(menu) + " point 240,120 items 0,0", "menu 1 answer 1000,4",
-                          "menu delete 1000"));
+  EXPECT_THAT(Calls("menu"), ElementsAre("menu 1 insert before -1", "menu 1 message 2 rect 0,0,0,0 point 0,0 items 0,0",
+                                         "menu 1 width 21", "menu 1 height 90", "menu 1 pop up at 220,120 item 4",
+                                         "menu 1 message 3 rect 0,0,0,0 point 220,120 items 4,0",
+                                         "menu 1 message 0 rect " + Text(menu) + " point 220,120 items 0,0",
+                                         "menu 1 message 1 rect " + Text(menu) + " point 240,120 items 0,0",
+                                         "menu 1 answer 1000,4", "menu delete 1000"));
   // The current step's item chosen: nothing changes.
   EXPECT_THAT(control_->steps, IsEmpty());
   // The host's system font is the menu's while it is up, and comes back.
-  EXPECT_THAT(Calls("system font"), ElementsAre("system font 3", "system font size 9", "system font 0",
-                                                "system font size 12"));
+  EXPECT_THAT(Calls("system font"),
+              ElementsAre("system font 3", "system font size 9", "system font 0", "system font size 12"));
   EXPECT_EQ(HostTestDriver::SystemFontSize(), 12);
   EXPECT_FALSE(popup.IsHilited());
 }
@@ -187,7 +186,7 @@ TEST_F(TextPopups, ReleasingOnAnotherItemSetsItsStep) {
   } cases[] = {
       {{At(240, 70)}, {0}, "menu 1 answer 1000,1"},
       {{At(240, 120), At(240, 150)}, {5}, "menu 1 answer 1000,6"},
-      {{At(240, 80), At(300, 80)}, {}, "menu 1 answer 0,0"},  // released outside
+      {{At(240, 80), At(300, 80)}, {}, "menu 1 answer 0,0"},       // released outside
       {{At(240, 130), At(240, 110)}, {}, "menu 1 answer 1000,4"},  // the current step's item
   };
   for (const Case& c : cases) {
@@ -211,8 +210,7 @@ TEST_F(TextPopups, ReleasingOnAnotherItemSetsItsStep) {
   EXPECT_THAT(Calls("text face 1"), ElementsAre("text face 1"));  // one bold row
   EXPECT_THAT(Calls("erase 110,230,125,253"), ElementsAre("erase 110,230,125,253"));
   EXPECT_THAT(Calls("back F5F5"), ElementsAre("back F5F5 F7F7 FBFB"));
-  EXPECT_THAT(Calls("clip"),
-              ElementsAre("clip " + Text(popup.GetMenuLayout().rows), "clip -32767,-32767,32767,32767"));
+  EXPECT_THAT(Calls("clip"), ElementsAre("clip " + Text(popup.GetMenuLayout().rows), "clip -32767,-32767,32767,32767"));
 }
 
 TEST_F(TextPopups, FindMessagesChooseTheLastItemFoundAndHiliteTheWay) {
@@ -222,9 +220,8 @@ TEST_F(TextPopups, FindMessagesChooseTheLastItemFoundAndHiliteTheWay) {
   EXPECT_THAT(control_->steps, ElementsAre(1));
   const std::string menu = Text(popup.GetMenuLayout().visible);
   EXPECT_THAT(Calls("menu 1 message 1 "), IsEmpty());
-  EXPECT_THAT(Calls("menu 1 message 11"),
-              ElementsAre("menu 1 message 11 rect " + menu + " point 240,70 items 0,1",
-                          "menu 1 message 11 rect " + menu + " point 240,85 items 1,2"));
+  EXPECT_THAT(Calls("menu 1 message 11"), ElementsAre("menu 1 message 11 rect " + menu + " point 240,70 items 0,1",
+                                                      "menu 1 message 11 rect " + menu + " point 240,85 items 1,2"));
   // The first row selected (in the menu's grey on black), then plain again
   // as the second is selected.
   EXPECT_THAT(RowsWhileTracking(), ElementsAre("selected a", "plain a", "selected b"));

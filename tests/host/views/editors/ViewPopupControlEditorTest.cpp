@@ -129,17 +129,16 @@ TEST_F(ViewPopups, TheInnerEditorsEditTheControlWhileTheMenuIsUpAndLeaveItAfterw
   EXPECT_EQ(popup.GetDialogView()->GetPort(), nullptr);
   EXPECT_EQ(popup.GetSystemFont(), 3);
   EXPECT_EQ(popup.GetSystemFontSize(), 9);
-  EXPECT_THAT(Calls("system font"), ElementsAre("system font 3", "system font size 9", "system font 0",
-                                                "system font size 12"));
+  EXPECT_THAT(Calls("system font"),
+              ElementsAre("system font 3", "system font size 9", "system font 0", "system font size 12"));
   // The menu is sized by the dialog, opens with no item and chooses none.
   const std::string menu = Text(R(100, 161, 200, 361));
-  EXPECT_THAT(Calls("menu"),
-              ElementsAre("menu 1 insert before -1", "menu 1 message 2 rect 0,0,0,0 point 0,0 items 0,0",
-                          "menu 1 width 200", "menu 1 height 100", "menu 1 pop up at 220,120 item 0",
-                          "menu 1 message 3 rect 0,0,0,0 point 220,120 items 0,0",
-                          "menu 1 message 0 rect " + menu + " point 220,120 items 0,0",
-                          "menu 1 message 1 rect " + menu + " point 220,120 items 0,0", "menu 1 answer 0,0",
-                          "menu delete 1000"));
+  EXPECT_THAT(Calls("menu"), ElementsAre("menu 1 insert before -1", "menu 1 message 2 rect 0,0,0,0 point 0,0 items 0,0",
+                                         "menu 1 width 200", "menu 1 height 100", "menu 1 pop up at 220,120 item 0",
+                                         "menu 1 message 3 rect 0,0,0,0 point 220,120 items 0,0",
+                                         "menu 1 message 0 rect " + menu + " point 220,120 items 0,0",
+                                         "menu 1 message 1 rect " + menu + " point 220,120 items 0,0",
+                                         "menu 1 answer 0,0", "menu delete 1000"));
   // The dialog is drawn in its dark blue.
   EXPECT_FALSE(Calls("fore 0000 0000 2222").empty());
 }
@@ -300,7 +299,6 @@ TEST_F(ViewPopups, TheDescriptionNamesTheDialogAndUpToFourInnerEditors) {
   };
   for (const Case& c : cases) {
     CViewPopupControlEditor reader;
-    EXPECT_EQ(DescriptionError(reader, std::string("!ViewPopup(('vp01')('ctl1')") + c.list + ")"), c.error)
-        << c.list;
+    EXPECT_EQ(DescriptionError(reader, std::string("!ViewPopup(('vp01')('ctl1')") + c.list + ")"), c.error) << c.list;
   }
 }

@@ -41,8 +41,7 @@ TEST_F(PopupGeometry, AMenuIsFittedOntoTheEdgeItCrossesUnlessTheBoundsAreTooSmal
       // view pop-up's moves onto the one edge crossed.
       {"narrow bounds", R(0, 0, 500, 100), R(450, 50, 550, 250), 3, R(450, 50, 550, 250), R(400, -100, 500, 100)},
       // Across both side edges the view pop-up's form ends its fitting.
-      {"across both sides", R(0, 0, 500, 100), R(450, -50, 550, 250), 3, R(450, -50, 550, 250),
-       R(450, -50, 550, 250)},
+      {"across both sides", R(0, 0, 500, 100), R(450, -50, 550, 250), 3, R(450, -50, 550, 250), R(450, -50, 550, 250)},
       {"lower bounds", R(0, 0, 50, 500), R(20, 450, 120, 550), 3, R(20, 400, 120, 500), R(-50, 400, 50, 500)},
   };
   for (const Case& c : cases) {
@@ -124,13 +123,13 @@ TEST_F(PopupGeometry, APointBeyondTheRowsScrollsAStepAtMostWithAPauseNearThem) {
     int16_t dh, dv;
     bool pause;
   } cases[] = {
-      {At(150, 288), true, 0, -16, true},    // the first pixel below the rows
-      {At(150, 299), true, 0, -16, true},    // 12 beyond
-      {At(150, 300), true, 0, -16, false},   // 13 beyond
-      {At(150, 111), true, 0, 16, true},     // above
-      {At(150, 50), true, 0, 16, false},     // far above
-      {At(150, 200), false, 0, 0, true},     // on the rows
-      {At(150, 1000), false, 0, 0, true},    // outside the test rectangle
+      {At(150, 288), true, 0, -16, true},   // the first pixel below the rows
+      {At(150, 299), true, 0, -16, true},   // 12 beyond
+      {At(150, 300), true, 0, -16, false},  // 13 beyond
+      {At(150, 111), true, 0, 16, true},    // above
+      {At(150, 50), true, 0, 16, false},    // far above
+      {At(150, 200), false, 0, 0, true},    // on the rows
+      {At(150, 1000), false, 0, 0, true},   // outside the test rectangle
   };
   for (const Case& c : cases) {
     int16_t dh = -1, dv = -1;
