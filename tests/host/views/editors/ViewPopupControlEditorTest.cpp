@@ -158,7 +158,8 @@ TEST_F(ViewPopups, ClicksInTheMenuReachTheDialogAsSyntheticClicksAndChooseNothin
     ASSERT_EQ(clicked->clicks.size(), 1u) << find;  // a find clicks as a choose does; a hilite does nothing
     const EventRecord& click = clicked->clicks[0];
     EXPECT_EQ(click.what, 1);
-    EXPECT_EQ(click.message, CPlugInView::kSyntheticClickMarker);
+    const uint32_t message = click.message;  // a packed field: read by value
+    EXPECT_EQ(message, CPlugInView::kSyntheticClickMarker);
     EXPECT_EQ(click.modifiers, 128);
     EXPECT_EQ(click.where.h, 211);
     EXPECT_EQ(click.where.v, 170);
