@@ -1,14 +1,16 @@
 // A compiled skin formula evaluated over a curve's worth of points, against
-// the same expression written directly in C++.
+// the same expression written directly in C++; at the end a table gives both
+// in nanoseconds per point (fastest repetition) and their ratio.
 
 #include "math/formula/Formula.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ void BM_CompiledFormula(benchmark::State& state) {
   std::unique_ptr<Pollux::Math::IFunction> formula(Pollux::Math::ParseFunctionFormula(kFormula, "x"));
   const std::vector<double> xs = Abscissas();
   for (auto _ : state) benchmark::DoNotOptimize(Curve(xs, [&](double x) { return formula->Evaluate(x); }));
-  state.SetItemsProcessed(state.iterations() * kPoints);
+  Bench::SetItemsPerIteration(state, kPoints);
 }
 BENCHMARK(BM_CompiledFormula);
 
@@ -44,33 +46,14 @@ void BM_DirectExpression(benchmark::State& state) {
     benchmark::DoNotOptimize(xs.data());
     benchmark::DoNotOptimize(Curve(xs, Direct));
   }
-  state.SetItemsProcessed(state.iterations() * kPoints);
+  Bench::SetItemsPerIteration(state, kPoints);
 }
 BENCHMARK(BM_DirectExpression);
 
-// Both in one loop, each timed on its own: the counters give the time per
-// curve of each and how many times slower the compiled formula is.
-void BM_CompiledAgainstDirect(benchmark::State& state) {
-  typedef std::chrono::steady_clock Clock;
-  std::unique_ptr<Pollux::Math::IFunction> formula(Pollux::Math::ParseFunctionFormula(kFormula, "x"));
-  const std::vector<double> xs = Abscissas();
-  Clock::duration compiled{}, direct{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(Curve(xs, [&](double x) { return formula->Evaluate(x); }));
-    const Clock::time_point middle = Clock::now();
-    benchmark::DoNotOptimize(xs.data());
-    benchmark::DoNotOptimize(Curve(xs, Direct));
-    direct += Clock::now() - middle;
-    compiled += middle - start;
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  const double compiledNs = std::chrono::duration<double, std::nano>(compiled).count() / iterations;
-  const double directNs = std::chrono::duration<double, std::nano>(direct).count() / iterations;
-  state.counters["compiled_ns"] = compiledNs;
-  state.counters["direct_ns"] = directNs;
-  state.counters["ratio"] = directNs > 0 ? compiledNs / directNs : 0.0;
-}
-BENCHMARK(BM_CompiledAgainstDirect);
-
 }  // namespace
+
+// The console output, then the compiled formula's time per point as a ratio
+// to the expression's in C++.
+int main(int argc, char** argv) {
+  return Bench::RunWithRatios(argc, argv, {{"BM_CompiledFormula", "BM_DirectExpression"}}, "point");
+}

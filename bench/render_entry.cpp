@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +124,8 @@ void BM_RenderEntry(benchmark::State& state) {
   SPlugInBlockContext context{};
   context.fallbackBuffer = fallback.data();
   context.blockLength = kBlock;
+  // As the host's engine says when no MIDI event waits for the instance.
+  context.midiNothingQueued = 1;
   auto& delay = process.GetInputParams().GetAdapter(kDelayControl - 1);
 
   const CSignal& signal = Signal();
@@ -148,13 +152,43 @@ void BM_RenderEntry(benchmark::State& state) {
   Report(state);
 }
 
+// One block of the DSP object alone: what the render entry's block is
+// measured against. Not inlined, so that callgrind can count its
+// instructions per call (bench/render_entry_instructions.sh).
+struct CDSPBlock {
+  Bench::CProductDSP& product;
+  CFilterPropertiesVariations& variations;
+  CAudioStreams& streams;
+  CProcessBlock& block;
+  float** channels;
+};
+
+__attribute__((noinline)) void RunDSPBlock(CDSPBlock& b, const CCase& c, const float* left, const float* right,
+                                           double delay) {
+  b.channels[0] = const_cast<float*>(left);
+  b.channels[1] = const_cast<float*>(right);
+  b.streams.SetStreamChannels(b.channels, kBlock);
+  b.block.variations = nullptr;
+  if (c.change) {
+    b.variations.GetEnd().GetParamsValues().SetValue(kDelayParam, delay);
+    b.variations.GetEnd().GetChanges(kParamsGroup).GetAt(kDelayParam)->SetDirty();
+    b.variations.PrepareRamps(kBlock);
+    b.block.variations = &b.variations;
+  }
+  if (c.silent)
+    b.product.bypass.ProcessSilentInput(b.block);
+  else
+    b.product.bypass.Process(b.block);
+  if (c.change) b.variations.Flip();
+  b.product.PublishWhenDue();
+}
+
 // The DSP object alone behind the bypass manager, on the channels the
 // instance gives it.
 void BM_DSPAlone(benchmark::State& state) {
   const CCase c = CaseOf(state);
   Bench::CProductDSP product(kRate, kBlock);
   IFilter* dsp = product.dsp.get();
-  CFilterBypassManager& bypass = product.bypass;
   CFilterPropertiesVariations variations;
   variations.SizeForFilter(*dsp, 8);
 
@@ -167,6 +201,7 @@ void BM_DSPAlone(benchmark::State& state) {
   block.inputs = &streams;
   block.outputs = &outputs;
   block.sampleCount = kBlock;
+  CDSPBlock dspBlock{product, variations, streams, block, channels};
 
   int position = 0;
   int step = 0;
@@ -174,22 +209,7 @@ void BM_DSPAlone(benchmark::State& state) {
     const auto start = Start(c);
     const float* left = (c.silent ? signal.silence : signal.left).data() + position;
     const float* right = (c.silent || c.mono ? signal.silence : signal.right).data() + position;
-    channels[0] = const_cast<float*>(left);
-    channels[1] = const_cast<float*>(right);
-    streams.SetStreamChannels(channels, kBlock);
-    block.variations = nullptr;
-    if (c.change) {
-      variations.GetEnd().GetParamsValues().SetValue(kDelayParam, 10.0 + (++step & 1));
-      variations.GetEnd().GetChanges(kParamsGroup).GetAt(kDelayParam)->SetDirty();
-      variations.PrepareRamps(kBlock);
-      block.variations = &variations;
-    }
-    if (c.silent)
-      bypass.ProcessSilentInput(block);
-    else
-      bypass.Process(block);
-    if (c.change) variations.Flip();
-    product.PublishWhenDue();
+    RunDSPBlock(dspBlock, c, left, right, c.change ? 10.0 + (++step & 1) : 0.0);
     if (c.change) state.SetIterationTime(Seconds(start));
     position += kBlock;
     if (position + kBlock > kSignalLength) position = 0;
@@ -197,21 +217,34 @@ void BM_DSPAlone(benchmark::State& state) {
   Report(state);
 }
 
-void Cases(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{0, 1}, {0, 1}, {0}})->ArgNames({"mono", "silent", "change"});
+// blocks > 0: every case runs exactly that many blocks once, for counting
+// instructions; otherwise Google Benchmark chooses, as usual.
+void Register(long blocks) {
+  const auto cases = [blocks](benchmark::internal::Benchmark* b, int change) {
+    b->ArgsProduct({{0, 1}, {0, 1}, {change}})->ArgNames({"mono", "silent", "change"});
+    if (change != 0) b->UseManualTime();
+    if (blocks > 0) b->Iterations(blocks)->Repetitions(1);
+  };
+  for (const int change : {0, 1}) {
+    cases(benchmark::RegisterBenchmark("BM_RenderEntry", BM_RenderEntry), change);
+    cases(benchmark::RegisterBenchmark("BM_DSPAlone", BM_DSPAlone), change);
+  }
 }
-void ChangeCases(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{0, 1}, {0, 1}, {1}})->ArgNames({"mono", "silent", "change"})->UseManualTime();
-}
-BENCHMARK(BM_RenderEntry)->Apply(Cases);
-BENCHMARK(BM_DSPAlone)->Apply(Cases);
-BENCHMARK(BM_RenderEntry)->Apply(ChangeCases);
-BENCHMARK(BM_DSPAlone)->Apply(ChangeCases);
 
 }  // namespace
 
 // The console output, then per case the render entry's time per block as a
-// ratio to the DSP object's alone.
+// ratio to the DSP object's alone. --blocks=N (ours, taken out before Google
+// Benchmark reads the rest) runs each case N blocks once.
 int main(int argc, char** argv) {
-  return Bench::RunWithRatios(argc, argv, {{"BM_RenderEntry", "BM_DSPAlone"}}, "block");
+  long blocks = 0;
+  int kept = 1;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strncmp(argv[k], "--blocks=", 9) == 0)
+      blocks = std::strtol(argv[k] + 9, nullptr, 10);
+    else
+      argv[kept++] = argv[k];
+  }
+  Register(blocks);
+  return Bench::RunWithRatios(kept, argv, {{"BM_RenderEntry", "BM_DSPAlone"}}, "block");
 }

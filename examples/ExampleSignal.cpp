@@ -3,16 +3,23 @@
 #include "platform/host/program/AudioFiles.h"
 
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: tracewell-example-signal OUTPUT.wav\n");
     return 2;
   }
-  AudioSignal signal;
-  MakeTestSignal("sine", 44100, 2, 2 * 44100, signal);
+  const int64_t frames = 2 * 44100;
+  std::vector<float> left(frames), right(frames);
+  float* channels[] = {left.data(), right.data()};
+  TestSignal signal;
+  signal.Start("sine", 44100, 2);
+  signal.Generate(channels, frames);
+  AudioFileWriter writer;
   std::string error;
-  if (!WriteAudioFile(argv[1], signal, error)) {
+  if (!writer.Open(argv[1], 44100, 2, error) || !writer.Write(channels, frames) || !writer.Commit(error)) {
+    if (error.empty()) writer.Commit(error);
     std::fprintf(stderr, "tracewell-example-signal: %s\n", error.c_str());
     return 1;
   }

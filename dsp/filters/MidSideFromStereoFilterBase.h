@@ -58,6 +58,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // the defaults when the set-up asks for them; the encoded buffer sized.
   void Initialize(double sampleRate, const CFilterSetup& setup) override {
     m_inner.Initialize(sampleRate, setup);
+    CountInnerChannels();
     if (setup.applyDefaults) {
       CFilterProperties defaults;
       CopyFilterProperties(defaults, *this);
@@ -98,8 +99,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // filter's default configuration needs (two at least for a side that the
   // inner filter has).
   void Process(const CProcessBlock& block) override {
-    const int innerInputs = InnerChannels(true);
-    const int innerOutputs = InnerChannels(false);
+    const int innerInputs = m_innerInputs;
+    const int innerOutputs = m_innerOutputs;
     if (!HasChannels(block.inputs, innerInputs) || !HasChannels(block.outputs, innerOutputs)) return;
     if (m_capacity <= 0) return;
 
@@ -140,7 +141,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // The inner filter's silent path (nothing to encode), then its outputs
   // decoded in place. False when the block carries too few output streams.
   bool ProcessSilentInput(const CProcessBlock& block) override {
-    const int innerOutputs = InnerChannels(false);
+    const int innerOutputs = m_innerOutputs;
     if (!HasChannels(block.outputs, innerOutputs)) return false;
     int order = 0;
     if (block.variations != nullptr) order = StartRamp(*block.variations);
@@ -206,6 +207,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     m_encoded.SetCount(2);
     m_outputPart.SetCapacity(2);
     SizeEncoded(kDefaultBlockCapacity);
+    CountInnerChannels();
   }
   // The inner filter copied, everything else rebuilt as in the constructor.
   TMidSideFromStereoFilterBase(const TMidSideFromStereoFilterBase& other)
@@ -221,6 +223,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     m_encoded.SetCount(2);
     m_outputPart.SetCapacity(2);
     SizeEncoded(other.m_capacity);
+    CountInnerChannels();
   }
   TMidSideFromStereoFilterBase& operator=(const TMidSideFromStereoFilterBase&) = delete;
 
@@ -279,6 +282,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (configuration == nullptr) return 0;
     return inputs ? configuration->GetInputs().GetCount() : configuration->GetOutputs().GetCount();
   }
+  // The inner filter's default channel counts, looked up when it is made or
+  // set up rather than for every block.
+  void CountInnerChannels() {
+    m_innerInputs = InnerChannels(true);
+    m_innerOutputs = InnerChannels(false);
+  }
 
   static bool HasChannels(const Containers::IConstVector<IAudioStream>* streams, int needed) {
     if (needed <= 0) return true;
@@ -292,10 +301,13 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (capacity < 0) capacity = 0;
     for (int c = 0; c < 2; ++c) m_encoded.GetItem(c).SetLength(capacity, true);
     m_capacity = capacity;
+    m_encodedLength = capacity;
   }
-  // Within the capacity: never reallocates.
+  // Within the capacity: never reallocates. Blocks of one length leave it.
   void SetEncodedLength(int length) {
+    if (length == m_encodedLength) return;
     for (int c = 0; c < 2; ++c) m_encoded.GetItem(c).SetLength(length, false);
+    m_encodedLength = length;
   }
 
   // Points the inner variations at the block's and sets the coefficient
@@ -352,9 +364,17 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
       const float plus = 1.0f + m;
       const float minus = 1.0f - m;
       int i = 0;
+      // Groups where each channel is a run of samples or one repeated sample
+      // (a missing channel's stride of 0).
       if (leftStride == 1 && rightStride == 1) {
         for (; i + kEncodeGroup <= length; i += kEncodeGroup)
-          EncodeGroup(left + i, right + i, first + i, second + i, plus, minus);
+          EncodeGroup<1, 1>(left + i, right + i, first + i, second + i, plus, minus);
+      } else if (leftStride == 1 && rightStride == 0) {
+        for (; i + kEncodeGroup <= length; i += kEncodeGroup)
+          EncodeGroup<1, 0>(left + i, right, first + i, second + i, plus, minus);
+      } else if (leftStride == 0 && rightStride == 1) {
+        for (; i + kEncodeGroup <= length; i += kEncodeGroup)
+          EncodeGroup<0, 1>(left, right + i, first + i, second + i, plus, minus);
       }
       for (; i < length; ++i) {
         const float l = left[i * leftStride];
@@ -377,11 +397,12 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   // Encodes a fixed number of adjacent samples at a time, so that the
   // compiler can encode them side by side.
   static constexpr int kEncodeGroup = 8;
+  template <int LeftStride, int RightStride>
   static void EncodeGroup(const float* left, const float* right, float* __restrict first, float* __restrict second,
                           float plus, float minus) {
     for (int i = 0; i < kEncodeGroup; ++i) {
-      const float l = left[i];
-      const float r = right[i];
+      const float l = left[i * LeftStride];
+      const float r = right[i * RightStride];
       first[i] = (plus * r + minus * l) * 0.5f;
       second[i] = (minus * r - plus * l) * 0.5f;
     }
@@ -418,6 +439,9 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   CEncoded m_encoded;
   CAudioStreamsSlice m_outputPart;
   int m_capacity = 0;
+  int m_encodedLength = 0;
+  int m_innerInputs = 0;
+  int m_innerOutputs = 0;
   bool m_ownParamsLast;
 };
 

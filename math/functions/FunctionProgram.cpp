@@ -1,5 +1,6 @@
 #include "math/functions/FunctionProgram.h"
 
+#include <cmath>
 #include <typeinfo>
 
 #include "math/functions/FunctionsCombination.h"
@@ -72,8 +73,15 @@ void CFunctionProgram::Finish(int result) {
   if (result >= 0) {
     CStep last;
     last.operation = kReturn;
-    last.target = short(result);
+    last.a = short(result);
     m_steps.push_back(last);
+    // Each step's entry: its operation and where it finds its operands.
+    for (size_t k = 0; k < m_steps.size(); ++k) {
+      CStep& step = m_steps[k];
+      const bool aLast = k > 0 && step.a == m_steps[k - 1].target;
+      const bool bLast = k > 0 && step.b == m_steps[k - 1].target;
+      step.work = short(4 * step.operation + (aLast ? 1 : 0) + (bLast ? 2 : 0));
+    }
     return;
   }
   m_steps.clear();
@@ -172,7 +180,7 @@ int CFunctionProgram::CompileMember(const IFunction* member, int argument) {
   CStep step;
   step.a = short(argument);
   if (double (*plain)(double) = UnaryLibraryFunction(*member)) {
-    step.operation = kPlain;
+    step.operation = plain == &FL::Abs ? kAbs : plain == &FL::Negate ? kNegate : kPlain;
     step.with.plain = plain;
     return Add(step);
   }
@@ -193,68 +201,90 @@ double CFunctionProgram::Run(double x) const {
   double values[kMaxValues];
   values[0] = x;
   for (const CConstantRead& read : m_constants) values[read.target] = read.constant->GetValue();
-  // Each step jumps straight to the next step's work (in the order of
-  // EOperation), so that every kind of step has its own dispatch.
-  static const void* const kWork[] = {&&plain,           &&call,
-                                      &&evaluate,        &&sum,
-                                      &&difference,      &&product,
-                                      &&division,        &&combinePlain,
-                                      &&combineCall,     &&combineVirtual,
-                                      &&sumConstant,     &&differenceConstant,
-                                      &&productConstant, &&divisionConstant,
-                                      &&finish};
-  static_assert(sizeof(kWork) / sizeof(kWork[0]) == kOperationCount, "one entry per operation");
+  // The value the step before made, kept where the next step that takes it
+  // finds it without going through memory.
+  double last = x;
+  // Each step jumps straight to the next step's work, so that every kind of
+  // step has its own dispatch: four entries per operation (in the order of
+  // EOperation), for operand a, b or both taken from the step before.
+#define POLLUX_ENTRIES(name) &&name##0, &&name##1, &&name##2, &&name##3
+#define POLLUX_ONE_OPERAND(name) &&name##0, &&name##1, &&name##0, &&name##1
+  static const void* const kWork[] = {
+      POLLUX_ONE_OPERAND(plain),           POLLUX_ONE_OPERAND(absolute),
+      POLLUX_ONE_OPERAND(negate),          POLLUX_ONE_OPERAND(call),
+      POLLUX_ONE_OPERAND(evaluate),        POLLUX_ENTRIES(sum),
+      POLLUX_ENTRIES(difference),          POLLUX_ENTRIES(product),
+      POLLUX_ENTRIES(division),            POLLUX_ENTRIES(combinePlain),
+      POLLUX_ENTRIES(combineCall),         POLLUX_ENTRIES(combineVirtual),
+      POLLUX_ONE_OPERAND(sumConstant),     POLLUX_ONE_OPERAND(differenceConstant),
+      POLLUX_ONE_OPERAND(productConstant), POLLUX_ONE_OPERAND(divisionConstant),
+      POLLUX_ONE_OPERAND(finish)};
+#undef POLLUX_ENTRIES
+#undef POLLUX_ONE_OPERAND
+  static_assert(sizeof(kWork) / sizeof(kWork[0]) == 4 * kOperationCount, "four entries per operation");
   // A compiled program ends with its kReturn step.
   const CStep* step = m_steps.data();
 #define POLLUX_NEXT_STEP() \
   ++step;                  \
-  goto* kWork[step->operation]
-  goto* kWork[step->operation];
-plain:
-  values[step->target] = step->with.plain(values[step->a]);
+  goto* kWork[step->work]
+  // A step of one operand, a, from memory (0) or the step before (1).
+#define POLLUX_UNARY(name, result)                 \
+  name##0 : {                                      \
+    const double a = values[step->a];              \
+    last = values[step->target] = (result);        \
+  }                                                \
+  POLLUX_NEXT_STEP();                              \
+  name##1 : {                                      \
+    const double a = last;                         \
+    last = values[step->target] = (result);        \
+  }                                                \
   POLLUX_NEXT_STEP();
-call:
-  values[step->target] = step->with.call(step->object, values[step->a]);
+  // A step of two operands: 1 takes a from the step before, 2 b, 3 both.
+#define POLLUX_BINARY(name, result)                                  \
+  name##0 : {                                                        \
+    const double a = values[step->a], b = values[step->b];           \
+    last = values[step->target] = (result);                          \
+  }                                                                  \
+  POLLUX_NEXT_STEP();                                                \
+  name##1 : {                                                        \
+    const double a = last, b = values[step->b];                      \
+    last = values[step->target] = (result);                          \
+  }                                                                  \
+  POLLUX_NEXT_STEP();                                                \
+  name##2 : {                                                        \
+    const double a = values[step->a], b = last;                      \
+    last = values[step->target] = (result);                          \
+  }                                                                  \
+  POLLUX_NEXT_STEP();                                                \
+  name##3 : {                                                        \
+    const double a = last, b = last;                                 \
+    last = values[step->target] = (result);                          \
+  }                                                                  \
   POLLUX_NEXT_STEP();
-evaluate:
-  values[step->target] = step->with.function->Evaluate(values[step->a]);
-  POLLUX_NEXT_STEP();
-sum:
-  values[step->target] = FL::Sum(values[step->a], values[step->b]);
-  POLLUX_NEXT_STEP();
-difference:
-  values[step->target] = FL::Difference(values[step->a], values[step->b]);
-  POLLUX_NEXT_STEP();
-product:
-  values[step->target] = FL::Product(values[step->a], values[step->b]);
-  POLLUX_NEXT_STEP();
-division:
-  values[step->target] = FL::Division(values[step->a], values[step->b]);
-  POLLUX_NEXT_STEP();
-combinePlain:
-  values[step->target] = step->with.binaryPlain(values[step->a], values[step->b]);
-  POLLUX_NEXT_STEP();
-combineCall:
-  values[step->target] = step->with.binaryCall(step->object, values[step->a], values[step->b]);
-  POLLUX_NEXT_STEP();
-combineVirtual:
-  values[step->target] = step->with.binaryFunction->Evaluate(values[step->a], values[step->b]);
-  POLLUX_NEXT_STEP();
-sumConstant:
-  values[step->target] = FL::Sum(values[step->a], step->with.constant->GetValue());
-  POLLUX_NEXT_STEP();
-differenceConstant:
-  values[step->target] = FL::Difference(values[step->a], step->with.constant->GetValue());
-  POLLUX_NEXT_STEP();
-productConstant:
-  values[step->target] = FL::Product(values[step->a], step->with.constant->GetValue());
-  POLLUX_NEXT_STEP();
-divisionConstant:
-  values[step->target] = FL::Division(values[step->a], step->with.constant->GetValue());
-  POLLUX_NEXT_STEP();
-finish:
-  return values[step->target];
+  goto* kWork[step->work];
+  POLLUX_UNARY(plain, step->with.plain(a))
+  POLLUX_UNARY(absolute, std::fabs(a))
+  POLLUX_UNARY(negate, -a)
+  POLLUX_UNARY(call, step->with.call(step->object, a))
+  POLLUX_UNARY(evaluate, step->with.function->Evaluate(a))
+  POLLUX_BINARY(sum, FL::Sum(a, b))
+  POLLUX_BINARY(difference, FL::Difference(a, b))
+  POLLUX_BINARY(product, FL::Product(a, b))
+  POLLUX_BINARY(division, FL::Division(a, b))
+  POLLUX_BINARY(combinePlain, step->with.binaryPlain(a, b))
+  POLLUX_BINARY(combineCall, step->with.binaryCall(step->object, a, b))
+  POLLUX_BINARY(combineVirtual, step->with.binaryFunction->Evaluate(a, b))
+  POLLUX_UNARY(sumConstant, FL::Sum(a, step->with.constant->GetValue()))
+  POLLUX_UNARY(differenceConstant, FL::Difference(a, step->with.constant->GetValue()))
+  POLLUX_UNARY(productConstant, FL::Product(a, step->with.constant->GetValue()))
+  POLLUX_UNARY(divisionConstant, FL::Division(a, step->with.constant->GetValue()))
+finish0:
+  return values[step->a];
+finish1:
+  return last;
 #undef POLLUX_NEXT_STEP
+#undef POLLUX_UNARY
+#undef POLLUX_BINARY
 }
 
 }  // namespace Math

@@ -57,6 +57,8 @@ class CFunctionProgram {
   // Each step writes value `target`.
   enum EOperation {
     kPlain,    // a library function at value a
+    kAbs,      // the library's Abs and Negate at value a, worked out in place
+    kNegate,
     kCall,     // a member called directly at value a
     kVirtual,  // a member evaluated at value a
     kSum,      // values a and b combined
@@ -70,7 +72,7 @@ class CFunctionProgram {
     kDifferenceConstant,
     kProductConstant,
     kDivisionConstant,
-    kReturn,  // the last step: the result is value `target`
+    kReturn,  // the last step: the result is value a
     kOperationCount
   };
   // What a step calls or reads, as its operation says.
@@ -85,6 +87,9 @@ class CFunctionProgram {
   };
   struct CStep {
     EOperation operation = kCall;
+    // Where Run goes for the step: the operation's entry for operands taken
+    // from memory or from the step before (set when the program is finished).
+    short work = 0;
     short target = 0;
     short a = 0;
     short b = 0;

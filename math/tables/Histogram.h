@@ -192,7 +192,8 @@ class THistogram : public virtual Containers::ICount {
     m_curve.SetFunction(1, nullptr);
   }
 
-  static bool IsBin(int b, int count) { return b >= 0 && b < count; }
+  // One unsigned comparison: a negative b wraps past any count.
+  static bool IsBin(int b, int count) { return static_cast<unsigned>(b) < static_cast<unsigned>(count); }
 
   // GetBinIndex's rule without branches, for a table whose last bin index
   // the element type holds exactly: NaN as the minimum, clamped, the

@@ -84,6 +84,7 @@ CAudioThreadExchange::CAudioThreadExchange(const CAudioThreadExchangeParts& part
     : m_parts(parts), m_hasInputObjects(HasInputObjects()) {
   m_parts.properties->SizeForFilter(*m_parts.filter, 1);
   DSP::CopyFilterProperties(m_parts.properties->GetEnd(), *m_parts.filter);
+  LookUpOutputDataSync();
 }
 
 const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
@@ -134,7 +135,7 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
   return changed ? &end : nullptr;
 }
 
-const DSP::IConstFilterPropertiesVariations* CAudioThreadExchange::PrepareBlockInputs(int sampleCount) {
+const DSP::IConstFilterPropertiesVariations* CAudioThreadExchange::PrepareChangedBlockInputs(int sampleCount) {
   if (UpdateInputs() == nullptr) return nullptr;
   m_parts.properties->PrepareRamps(sampleCount);
   return m_parts.properties;
@@ -215,17 +216,6 @@ void CAudioThreadExchange::NotifyOutputChanges() {
   NotifyChanged(m_parts.outputCurves);
   NotifyChanged(m_parts.outputSurfaces);
   NotifyChanged(m_parts.outputCustomProperties);
-}
-
-DSP::IOutputDataSync& CAudioThreadExchange::GetOutputDataSync() {
-  if (DSP::IOutputDataSync* own = m_parts.filter->GetOutputDataSync()) return *own;
-  return *m_parts.ownOutputSync;
-}
-
-DSP::IOutputDataSync& CAudioThreadExchange::AdvanceOutputDataSync(int sampleCount) {
-  if (DSP::IOutputDataSync* filters = m_parts.filter->GetOutputDataSync()) return *filters;
-  m_parts.ownOutputSync->Advance(sampleCount);
-  return *m_parts.ownOutputSync;
 }
 
 }  // namespace Plugin

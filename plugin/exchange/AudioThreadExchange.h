@@ -91,7 +91,11 @@ class CAudioThreadExchange {
   const DSP::IConstFilterProperties* UpdateInputs();
   // UpdateInputs, then the per-sample changes for a block of sampleCount;
   // null when nothing changed. The caller flips them after the block.
-  const DSP::IConstFilterPropertiesVariations* PrepareBlockInputs(int sampleCount);
+  // Inline: the common block, with nothing changed, costs a few loads.
+  const DSP::IConstFilterPropertiesVariations* PrepareBlockInputs(int sampleCount) {
+    if (NothingToUpdate()) return nullptr;
+    return PrepareChangedBlockInputs(sampleCount);
+  }
   // After the block that PrepareBlockInputs prepared: the end values become
   // the start values of the next block.
   void FlipBlockInputs() { m_parts.properties->Flip(); }
@@ -113,14 +117,37 @@ class CAudioThreadExchange {
   // properties, in order).
   void NotifyOutputChanges();
 
-  DSP::IOutputDataSync& GetOutputDataSync();
+  // The filter's own output sync, or the exchange's when it has none. The
+  // filter's is looked up when the exchange is made and again by
+  // LookUpOutputDataSync, which runs whenever the filter was set up.
+  DSP::IOutputDataSync& GetOutputDataSync() {
+    if (DSP::IOutputDataSync* filters = m_filterSync.load(std::memory_order_acquire)) return *filters;
+    return *m_parts.ownOutputSync;
+  }
   // Advances the exchange's own sync when the filter has none; answers the
   // sync in use, as GetOutputDataSync does.
-  DSP::IOutputDataSync& AdvanceOutputDataSync(int sampleCount);
+  DSP::IOutputDataSync& AdvanceOutputDataSync(int sampleCount) {
+    if (DSP::IOutputDataSync* filters = m_filterSync.load(std::memory_order_acquire)) return *filters;
+    m_parts.ownOutputSync->Advance(sampleCount);
+    return *m_parts.ownOutputSync;
+  }
+  // After the filter was set up (Initialize), outside a block.
+  void LookUpOutputDataSync() { m_filterSync.store(m_parts.filter->GetOutputDataSync(), std::memory_order_release); }
   // The global refresh rate changed.
   void SetOutputRefreshRate(double rate) { GetOutputDataSync().SetRefreshRate(rate); }
 
  private:
+  // True only when UpdateInputs would find nothing to gather: inputs
+  // applied, no input objects to look at, and the parameters read last
+  // flagging no change since.
+  bool NothingToUpdate() const {
+    if (!m_inputsApplied || m_hasInputObjects) return false;
+    const Containers::IConstVector<IExchangeParam>* params = m_inputParams.load();
+    if (params == nullptr) return true;
+    return params == m_readParams && m_paramsChangeFlags != nullptr &&
+           m_paramsChangeFlags->load(std::memory_order_relaxed) == 0;
+  }
+  const DSP::IConstFilterPropertiesVariations* PrepareChangedBlockInputs(int sampleCount);
   bool HasInputObjects() const;
   bool AnyInputObjectChanged() const;
   bool HasOutputObjects() const;
@@ -137,6 +164,8 @@ class CAudioThreadExchange {
   // they keep none).
   const Containers::IConstVector<IExchangeParam>* m_readParams = nullptr;
   std::atomic<uint64_t>* m_paramsChangeFlags = nullptr;
+  // The filter's output sync as last looked up (null: it has none).
+  std::atomic<DSP::IOutputDataSync*> m_filterSync{nullptr};
 };
 
 }  // namespace Plugin

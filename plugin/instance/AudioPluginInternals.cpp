@@ -266,6 +266,7 @@ void CAudioPluginInternalsBase::SetSampleRate(double rate, const DSP::CFilterSet
   DSP::CFilterSetup filterSetup = setup;
   filterSetup.applyDefaults = false;
   m_filter->Initialize(rate, filterSetup);
+  m_exchange->LookUpOutputDataSync();
   m_bypassManager.Initialize(m_filter, rate, setup.maxBlockSize);
   m_bypassManager.SetFadeTime(10.0);
 

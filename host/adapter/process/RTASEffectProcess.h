@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DAEMIDI.h"
+#include "PlugInObjectService.h"
 #include "dsp/streams/AudioStream.h"
 #include "dsp/streams/AudioStreams.h"
 #include "host/adapter/params/RTASParamsAdapter.h"
@@ -57,7 +58,16 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
 
   // The render path, on the audio thread.
   void RenderAudio(float** inputs, float** outputs, int32_t sampleCount) override;
-  void ProcessMIDIInput(int32_t sampleCount);
+  // The block's MIDI input: the host's read and the control changes it
+  // brings. Inline: most blocks leave before the read, when the host has said
+  // that it would bring nothing.
+  void ProcessMIDIInput(int32_t sampleCount) {
+    CEffectMIDIOtherBufferedNode* node = midiInputNode_.get();
+    const auto* context = static_cast<const SPlugInBlockContext*>(GetRenderContext());
+    if (node == nullptr || context == nullptr) return;
+    if (node->GetNodeWord() != context->midiNodeWord) node->SetNodeWord(context->midiNodeWord);
+    if (context->midiNothingQueued == 0) ReadMIDIInput(*node, context->midiBlockPosition, sampleCount);
+  }
   void PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount);
   void SendOutputsToHost();
 
@@ -115,6 +125,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   void UpdateRenderLayout();
   SRenderLayout GetRenderLayout() const;
 
+  // The host's read of the block's events and what they bring.
+  void ReadMIDIInput(CEffectMIDIOtherBufferedNode& node, int32_t blockPosition, int32_t sampleCount);
   // The current state as "Preset" text; false when it cannot be written.
   bool SerializeState(std::string& text) const;
   int32_t InputParamCount() const { return inputParams_.GetCount(); }

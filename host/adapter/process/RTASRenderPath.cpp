@@ -62,7 +62,15 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
 
   PointStreams(inputStreamRecords_.get(), fIn, inputs, realInputs, &silentSample_, sampleCount);
   PointStreams(outputStreamRecords_.get(), fOut, outputs, std::min(pOut, fOut), &discardSample_, sampleCount);
-  const bool silent = fIn > 0 && IsSilentBlock(inputs, realInputs, sampleCount);
+  // Without outputs of the DSP object's own, the inputs are passed through
+  // in the silence test's pass over them, before the block, unless the
+  // host's buffers overlap in a way that needs the test, the block and the
+  // copy one after the other.
+  bool silent = false;
+  const bool passedThrough =
+      fOut == 0 && RTASPlugin::PassThroughTestingSilence(inputs, pIn, realInputs, outputs, pOut, sampleCount, silent);
+  if (!passedThrough) silent = IsSilentBlock(inputs, realInputs, sampleCount);
+  silent = silent && fIn > 0;
   Pollux::Audio::DSP::CAudioStreams inputStreams(fIn, inputStreamRecords_.get(), false);
   Pollux::Audio::DSP::CAudioStreams outputStreams(fOut, outputStreamRecords_.get(), false);
 
@@ -78,7 +86,7 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
   Pollux::Audio::DSP::IOutputDataSync& sync = internals_.AdvanceOutputDataSync(sampleCount);
   if (block.variations != nullptr) internals_.FlipBlockInputs();
 
-  if (fOut == 0) PassThroughAudio(inputs, outputs, sampleCount);
+  if (fOut == 0 && !passedThrough) PassThroughAudio(inputs, outputs, sampleCount);
   if (sync.IsReady()) {
     sync.Reset();
     SendOutputsToHost();
@@ -91,13 +99,10 @@ void CRTASEffectProcess::PassThroughAudio(float** inputs, float** outputs, int32
   RTASPlugin::PassThroughAudio(inputs, layout.inputs, outputs, layout.outputs, sampleCount);
 }
 
-void CRTASEffectProcess::ProcessMIDIInput(int32_t sampleCount) {
-  CEffectMIDIOtherBufferedNode* node = midiInputNode_.get();
-  const auto* context = static_cast<const SPlugInBlockContext*>(GetRenderContext());
-  if (node == nullptr || context == nullptr) return;
-  if (node->GetNodeWord() != context->midiNodeWord) node->SetNodeWord(context->midiNodeWord);
-  if (node->ReadBlockEvents(context->midiBlockPosition, sampleCount) != 0) return;
-  const int32_t count = std::min(node->GetEventCount(), kFicMIDIBufferEvents);
+void CRTASEffectProcess::ReadMIDIInput(CEffectMIDIOtherBufferedNode& node, int32_t blockPosition,
+                                       int32_t sampleCount) {
+  if (node.ReadBlockEvents(blockPosition, sampleCount) != 0) return;
+  const int32_t count = std::min(node.GetEventCount(), kFicMIDIBufferEvents);
   if (count <= 0) return;
 
   Pollux::Audio::Plugin::CMIDICCRecord message;

@@ -1,5 +1,6 @@
 #include "host/adapter/render/AudioBlock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -64,17 +65,130 @@ inline void CopySamples(const float* from, float* to, int32_t n) {
   std::memcpy(to, from, sizeof(float) * static_cast<size_t>(n));
 }
 
+// Copies channels to buffers apart from them while keeping the largest
+// magnitude of their samples, NaN passed over as in AnyBeyond: the silence
+// test and the pass-through in one pass.
+class CCopyingLoudness {
+ public:
+  // Copy for n a multiple of 16.
+  void CopyWhole(const float* from, float* to, int32_t n) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    // Each running maximum is the second operand of its maximum, so that a
+    // NaN never enters one.
+    for (int32_t k = 0; k < n; k += 16) {
+      const __m128 a = _mm_loadu_ps(from + k), b = _mm_loadu_ps(from + k + 4);
+      const __m128 c = _mm_loadu_ps(from + k + 8), d = _mm_loadu_ps(from + k + 12);
+      _mm_storeu_ps(to + k, a);
+      _mm_storeu_ps(to + k + 4, b);
+      _mm_storeu_ps(to + k + 8, c);
+      _mm_storeu_ps(to + k + 12, d);
+      m0_ = _mm_max_ps(_mm_and_ps(a, magnitude), m0_);
+      m1_ = _mm_max_ps(_mm_and_ps(b, magnitude), m1_);
+      m2_ = _mm_max_ps(_mm_and_ps(c, magnitude), m2_);
+      m3_ = _mm_max_ps(_mm_and_ps(d, magnitude), m3_);
+    }
+#else
+    for (int32_t k = 0; k < n; ++k) {
+      to[k] = from[k];
+      if (std::fabs(from[k]) > kFloatThreshold) beyond_ = true;
+    }
+#endif
+  }
+
+  void Copy(const float* from, float* to, int32_t n) {
+    int32_t k = n & ~15;
+    CopyWhole(from, to, k);
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (; k + 4 <= n; k += 4) {
+      const __m128 a = _mm_loadu_ps(from + k);
+      _mm_storeu_ps(to + k, a);
+      m0_ = _mm_max_ps(_mm_and_ps(a, magnitude), m0_);
+    }
+#endif
+    for (; k < n; ++k) {
+      const float sample = from[k];
+      to[k] = sample;
+      if (std::fabs(sample) > kFloatThreshold) beyond_ = true;
+    }
+  }
+
+  // Whether a sample copied so far lies beyond the threshold.
+  bool Beyond() const {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128 largest = _mm_max_ps(_mm_max_ps(m0_, m1_), _mm_max_ps(m2_, m3_));
+    if (_mm_movemask_ps(_mm_cmpgt_ps(largest, _mm_set1_ps(kFloatThreshold))) != 0) return true;
+#endif
+    return beyond_;
+  }
+
+  // Takes in a channel's answer found apart.
+  void Add(bool beyond) { beyond_ = beyond_ || beyond; }
+
+ private:
+#if defined(__SSE2__) || defined(_M_X64)
+  __m128 m0_ = _mm_setzero_ps(), m1_ = _mm_setzero_ps(), m2_ = _mm_setzero_ps(), m3_ = _mm_setzero_ps();
+#endif
+  bool beyond_ = false;
+};
+
+// Whether a sample lies beyond the threshold, a stretch of fixed length at a
+// time, so that a loud channel is told early.
+inline bool AnyBeyondInStretches(const float* samples, int32_t n) {
+  int32_t k = 0;
+  for (; k + kStretch <= n; k += kStretch) {
+    if (AnyBeyond(samples + k, kStretch)) return true;
+  }
+  return k < n && AnyBeyond(samples + k, n - k);
+}
+
+// Whether two runs of `bytes` bytes share memory.
+inline bool Overlap(const void* a, const void* b, size_t bytes) {
+  const uintptr_t distance = reinterpret_cast<uintptr_t>(a) - reinterpret_cast<uintptr_t>(b);
+  return distance + (bytes - 1) < 2 * bytes - 1;
+}
+
+// Whether every output lies wholly below or wholly above the span of the
+// inputs: the host's usual buffers, told with a few comparisons.
+inline bool OutputsApartFromInputs(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                                   int32_t outputCount, size_t bytes) {
+  if (inputCount <= 0) return true;
+  uintptr_t low = reinterpret_cast<uintptr_t>(inputs[0]), high = low;
+  for (int32_t i = 1; i < inputCount; ++i) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(inputs[i]);
+    low = std::min(low, at);
+    high = std::max(high, at);
+  }
+  high += bytes;
+  for (int32_t j = 0; j < outputCount; ++j) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(outputs[j]);
+    if (at + bytes > low && at < high) return false;
+  }
+  return true;
+}
+
+// One output channel of the pass-through: the input's n samples (none for a
+// missing input: silence). Buffers apart are copied in place; overlapping ones
+// as if copied whole first.
+inline void PassThroughChannel(const float* from, float* to, int32_t n) {
+  const size_t bytes = sizeof(float) * static_cast<size_t>(n);
+  if (from == nullptr) {
+    std::memset(to, 0, bytes);
+  } else if (to == from) {
+    return;
+  } else if (Overlap(to, from, bytes)) {
+    std::memmove(to, from, bytes);
+  } else {
+    CopySamples(from, to, n);
+  }
+}
+
 }  // namespace
 
 bool IsSilentBlock(const float* const* channels, int32_t channelCount, int32_t n) {
   for (int32_t c = 0; c < channelCount; ++c) {
-    const float* samples = channels[c];
-    int32_t k = 0;
-    // A stretch of fixed length at a time, so that a loud block is told early.
-    for (; k + kStretch <= n; k += kStretch) {
-      if (AnyBeyond(samples + k, kStretch)) return false;
-    }
-    if (k < n && AnyBeyond(samples + k, n - k)) return false;
+    if (AnyBeyondInStretches(channels[c], n)) return false;
   }
   return true;
 }
@@ -82,22 +196,53 @@ bool IsSilentBlock(const float* const* channels, int32_t channelCount, int32_t n
 void PassThroughAudio(const float* const* inputs, int32_t inputCount, float* const* outputs, int32_t outputCount,
                       int32_t n) {
   if (n <= 0) return;
-  const size_t bytes = sizeof(float) * static_cast<size_t>(n);
-  for (int32_t j = 0; j < outputCount; ++j) {
-    if (j < inputCount) {
-      const float* from = inputs[j];
-      float* to = outputs[j];
-      if (to == from) continue;
-      // Buffers apart are copied in place; overlapping ones as if copied whole first.
-      const uintptr_t distance = reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from);
-      if (distance + (bytes - 1) < 2 * bytes - 1)
-        std::memmove(to, from, bytes);
-      else
-        CopySamples(from, to, n);
-    } else {
-      std::memset(outputs[j], 0, bytes);
-    }
+  for (int32_t j = 0; j < outputCount; ++j) PassThroughChannel(j < inputCount ? inputs[j] : nullptr, outputs[j], n);
+}
+
+namespace {
+
+// PassThroughTestingSilence once the outputs are known not to overlap the
+// tested inputs, but for an output that is its own input's buffer.
+bool CopyAndTestApart(const float* const* inputs, int32_t inputCount, int32_t testCount, float* const* outputs,
+                      int32_t outputCount, int32_t n) {
+  CCopyingLoudness loudness;
+  int32_t c = 0;
+  for (; c < testCount; ++c) {
+    const float* from = inputs[c];
+    if (c < outputCount && outputs[c] != from)
+      loudness.Copy(from, outputs[c], n);
+    else
+      loudness.Add(AnyBeyondInStretches(from, n));
   }
+  for (; c < outputCount; ++c) PassThroughChannel(c < inputCount ? inputs[c] : nullptr, outputs[c], n);
+  return loudness.Beyond();
+}
+
+}  // namespace
+
+bool PassThroughTestingSilence(const float* const* inputs, int32_t inputCount, int32_t testCount,
+                               float* const* outputs, int32_t outputCount, int32_t n, bool& silent) {
+  testCount = std::min(testCount, inputCount);
+  if (n <= 0) {
+    silent = true;
+    return true;
+  }
+  const size_t bytes = sizeof(float) * static_cast<size_t>(n);
+  if (!OutputsApartFromInputs(inputs, testCount, outputs, outputCount, bytes)) {
+    for (int32_t j = 0; j < outputCount; ++j) {
+      for (int32_t i = 0; i < testCount; ++i) {
+        if (Overlap(outputs[j], inputs[i], bytes) && (i != j || outputs[j] != inputs[i])) return false;
+      }
+    }
+  } else if (outputCount == testCount && (n & 15) == 0) {
+    // The usual block: each tested input copied whole to an output of its own.
+    CCopyingLoudness loudness;
+    for (int32_t c = 0; c < testCount; ++c) loudness.CopyWhole(inputs[c], outputs[c], n);
+    silent = !loudness.Beyond();
+    return true;
+  }
+  silent = !CopyAndTestApart(inputs, inputCount, testCount, outputs, outputCount, n);
+  return true;
 }
 
 }  // namespace RTASPlugin

@@ -1,6 +1,6 @@
 // What the adapter's render does to the host's channels around the DSP
 // object: the silence test of a block's real inputs and the copy of inputs to
-// outputs when the DSP object has no outputs of its own.
+// outputs when the DSP object has no outputs of its own, apart or in one pass.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,16 @@ bool IsSilentBlock(const float* const* channels, int32_t channelCount, int32_t n
 // silence. The host's buffers may be one and the same.
 void PassThroughAudio(const float* const* inputs, int32_t inputCount, float* const* outputs, int32_t outputCount,
                       int32_t n);
+
+// PassThroughAudio and IsSilentBlock over the first `testCount` inputs
+// (at most inputCount) in one pass over the samples, before the DSP object
+// reads the inputs: `silent` gets the silence test's answer and the outputs
+// what PassThroughAudio writes. It declines (false; nothing written, `silent`
+// untouched) when an output shares memory with one of the tested inputs
+// other than being that same channel's buffer, since writing it would change
+// what the test or the DSP object reads.
+bool PassThroughTestingSilence(const float* const* inputs, int32_t inputCount, int32_t testCount,
+                               float* const* outputs, int32_t outputCount, int32_t n, bool& silent);
 
 }  // namespace RTASPlugin
 }  // namespace PolluxExt

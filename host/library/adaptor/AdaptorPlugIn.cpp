@@ -109,23 +109,6 @@ void Render(void* instanceRecord, void* hostContext, bool alternate) {
 
 }  // namespace
 
-SRTASPublishedValues ReadRTASPublishedValues(const void* block) {
-  const auto* bytes = static_cast<const uint8_t*>(block);
-  SRTASPublishedValues values;
-  uintptr_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  values.process = reinterpret_cast<CProcess*>(word);
-  std::memcpy(&word, bytes + sizeof word, sizeof word);
-  values.inputs = reinterpret_cast<SFicConnectionRecord**>(word);
-  std::memcpy(&word, bytes + 2 * sizeof word, sizeof word);
-  values.outputs = reinterpret_cast<SFicConnectionRecord**>(word);
-  std::memcpy(&values.inputCount, bytes + 3 * sizeof word, 4);
-  std::memcpy(&values.outputCount, bytes + 3 * sizeof word + 4, 4);
-  std::memcpy(&values.sideChain, bytes + 3 * sizeof word + 8, 4);
-  std::memcpy(&values.quanta, bytes + 3 * sizeof word + 12, 4);
-  return values;
-}
-
 S_RTASP_CustomDataAdmin::S_RTASP_CustomDataAdmin() {
   DeclarePointer(process).DeclarePointer(inputTable).DeclarePointer(outputTable);
   DeclareLong(inputCount).DeclareLong(outputCount).DeclareLong(sideChain).DeclareLong(quanta);

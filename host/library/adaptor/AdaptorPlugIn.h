@@ -5,6 +5,9 @@
 // entry needs of the instance.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "host/library/connections/ConnectionSlotTable.h"
 #include "host/library/objects/PlugIn.h"
 #include "host/library/objects/PlugInData.h"
@@ -33,7 +36,23 @@ struct SRTASPublishedValues {
   SFicConnectionRecord** outputs;
   int32_t inputCount, outputCount, sideChain, quanta;
 };
-SRTASPublishedValues ReadRTASPublishedValues(const void* block);
+// Inline: every render entry reads them once per block.
+inline SRTASPublishedValues ReadRTASPublishedValues(const void* block) {
+  const auto* bytes = static_cast<const uint8_t*>(block);
+  SRTASPublishedValues values;
+  uintptr_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  values.process = reinterpret_cast<CProcess*>(word);
+  std::memcpy(&word, bytes + sizeof word, sizeof word);
+  values.inputs = reinterpret_cast<SFicConnectionRecord**>(word);
+  std::memcpy(&word, bytes + 2 * sizeof word, sizeof word);
+  values.outputs = reinterpret_cast<SFicConnectionRecord**>(word);
+  std::memcpy(&values.inputCount, bytes + 3 * sizeof word, 4);
+  std::memcpy(&values.outputCount, bytes + 3 * sizeof word + 4, 4);
+  std::memcpy(&values.sideChain, bytes + 3 * sizeof word + 8, 4);
+  std::memcpy(&values.quanta, bytes + 3 * sizeof word + 12, 4);
+  return values;
+}
 
 class CAdaptorPlugIn : public CPlugIn {
  public:

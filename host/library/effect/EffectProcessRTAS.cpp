@@ -173,11 +173,14 @@ void CEffectProcessRTAS::RenderCallback(void* renderRecord, void* renderContext)
   // The host's counts are held to the tables.
   const int32_t tableInputs = std::min(inputs, process->tableLength_);
   const int32_t tableOutputs = std::min(outputs, process->tableLength_);
-  for (int32_t i = 0; i < tableInputs; ++i) process->inputChannels_[i] = record->channels[i];
-  for (int32_t j = 0; j < tableOutputs; ++j) process->outputChannels_[j] = record->channels[inputs + j];
+  float* const* channels = record->channels;
+  float** inputChannels = process->inputChannels_.get();
+  float** outputChannels = process->outputChannels_.get();
+  for (int32_t i = 0; i < tableInputs; ++i) inputChannels[i] = channels[i];
+  for (int32_t j = 0; j < tableOutputs; ++j) outputChannels[j] = channels[inputs + j];
   const int32_t length = published.quanta != 0 ? context->blockLength : kFixedBlockLength;
   try {
-    process->RenderAudio(process->inputChannels_.get(), process->outputChannels_.get(), length);
+    process->RenderAudio(inputChannels, outputChannels, length);
     process->SetMetersUpdated(1);
   } catch (...) {
     FallBack(record, context, inputs, outputs);

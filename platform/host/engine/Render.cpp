@@ -134,35 +134,45 @@ bool RTASRenderer::Render(const float* const* inputs, int32_t inputCount, float*
 LockStepAudioThread::LockStepAudioThread() : thread_([this] { Loop(); }) {}
 
 LockStepAudioThread::~LockStepAudioThread() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
+  Publish(kStopping);
   thread_.join();
 }
 
-void LockStepAudioThread::Run(void (*job)(void*), void* context) {
+void LockStepAudioThread::Publish(int state) {
+  state_.store(state);
+  // Through the lock, so that a side that found the old state under it is
+  // already waiting when it is told.
+  { std::lock_guard<std::mutex> lock(mutex_); }
+  changed_.notify_all();
+}
+
+int LockStepAudioThread::WaitWhile(int from) {
+  // About 20 µs of looking covers a run of blocks or the main thread's work
+  // between two runs; longer waits sleep.
+  for (int spin = 0; spin < 4000; ++spin) {
+    const int now = state_.load(std::memory_order_acquire);
+    if (now != from) return now;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
   std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return state_.load() != from; });
+  return state_.load();
+}
+
+void LockStepAudioThread::Run(void (*job)(void*), void* context) {
   job_ = job;
   context_ = context;
-  changed_.notify_all();
-  changed_.wait(lock, [this] { return job_ == nullptr; });
+  Publish(kJob);
+  WaitWhile(kJob);
 }
 
 void LockStepAudioThread::Loop() {
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return job_ != nullptr || stopping_; });
-    if (job_ == nullptr) return;
-    void (*job)(void*) = job_;
-    void* context = context_;
-    // The job runs without the lock: only its caller waits for it.
-    lock.unlock();
-    job(context);
-    lock.lock();
-    job_ = nullptr;
-    changed_.notify_all();
+    if (WaitWhile(kIdle) == kStopping) return;
+    job_(context_);
+    Publish(kIdle);
   }
 }
 

@@ -55,6 +55,10 @@ struct SPlugInBlockContext {
   // carries this block, and the block's position in samples.
   int32_t midiNodeWord;
   int32_t midiBlockPosition;
+  // Non-zero when the MIDI read of this block would deliver no event to any
+  // of the instance's buffered input nodes, so that it may be left out; 0
+  // when the host does not say.
+  int32_t midiNothingQueued;
 };
 
 // A worker's render entry.

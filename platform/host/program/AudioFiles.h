@@ -1,32 +1,100 @@
-// The host program's audio: files read and written with libsndfile, and the
-// test signals it renders when no file is given. Samples are floats, one
-// vector per channel.
+// The host program's audio: files read and written with libsndfile a piece
+// at a time, and the test signals it renders when no file is given. Samples
+// are floats, one buffer per channel; memory does not grow with the audio's
+// length.
 #pragma once
 
+#include "platform/host/program/OutputFiles.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct AudioSignal {
-  int32_t sampleRate = 44100;
-  std::vector<std::vector<float>> channels;
+struct SF_INFO;
+typedef struct sf_private_tag SNDFILE;
 
-  int64_t Frames() const { return channels.empty() ? 0 : static_cast<int64_t>(channels[0].size()); }
+// Reads any file libsndfile knows (WAV, AIFF ...), in pieces of any length.
+class AudioFileReader {
+ public:
+  AudioFileReader() = default;
+  AudioFileReader(const AudioFileReader&) = delete;
+  AudioFileReader& operator=(const AudioFileReader&) = delete;
+  ~AudioFileReader();
+
+  // False with a reason naming the file.
+  bool Open(const std::string& path, std::string& error);
+  int32_t SampleRate() const { return sampleRate_; }
+  int32_t Channels() const { return channels_; }
+  // The length the file announces.
+  int64_t Frames() const { return frames_; }
+
+  // Reads the next `frames` frames into channels[0 .. count - 1] (a null
+  // buffer skips its channel; channels past the file's are left alone) and
+  // answers how many it read: fewer only at the end of the file.
+  int64_t Read(float* const* channels, int32_t count, int64_t frames);
+
+ private:
+  SNDFILE* file_ = nullptr;
+  int32_t sampleRate_ = 0;
+  int32_t channels_ = 0;
+  int64_t frames_ = 0;
+  std::vector<float> interleaved_;
 };
 
-// Reads any file libsndfile knows (WAV, AIFF ...); false with a reason.
-bool ReadAudioFile(const std::string& path, AudioSignal& signal, std::string& error);
-// Writes 32-bit float samples, as WAV, or as AIFF when the name ends in ".aif"
-// or ".aiff" (any case), without a peak chunk (which would carry the time), so
-// the same audio gives the same bytes; false with a reason.
-bool WriteAudioFile(const std::string& path, const AudioSignal& signal, std::string& error);
+// Writes 32-bit float samples, as WAV, or as AIFF when the name ends in
+// ".aif" or ".aiff" (any case), without a peak chunk (which would carry the
+// time), so the same audio gives the same bytes. The audio goes into a new
+// file beside the target, which takes its place only at Commit: a write that
+// fails or is never committed leaves the target as it was.
+class AudioFileWriter {
+ public:
+  AudioFileWriter() = default;
+  AudioFileWriter(const AudioFileWriter&) = delete;
+  AudioFileWriter& operator=(const AudioFileWriter&) = delete;
+  ~AudioFileWriter();
 
-// A generated signal: "sine" (440 Hz at half scale; the second channel
-// 660 Hz), "noise" (the same pseudo-random sequence on every run, at half
-// scale), "impulse" (one full-scale sample at the start) or "silence".
-// False for any other kind.
-bool MakeTestSignal(const std::string& kind, int32_t sampleRate, int32_t channelCount, int64_t frames,
-                    AudioSignal& signal);
+  // False with a reason naming the file.
+  bool Open(const std::string& path, int32_t sampleRate, int32_t channels, std::string& error);
+  // Appends `frames` frames of every channel; false once a write failed (the
+  // reason comes with Commit).
+  bool Write(const float* const* channels, int64_t frames);
+  // Completes the file and puts it in place; false with a reason.
+  bool Commit(std::string& error);
+
+ private:
+  std::unique_ptr<ReplacementFile> target_;
+  SNDFILE* file_ = nullptr;
+  std::string path_;
+  int32_t channels_ = 0;
+  int failure_ = 0;
+  std::vector<float> interleaved_;
+};
+
+// A generated signal, produced a piece at a time, the same samples on every
+// run: "sine" (440 Hz at half scale; the second channel 660 Hz), "noise"
+// (one pseudo-random sequence over the channels' interleaved samples, at
+// half scale), "impulse" (one full-scale sample at the start of each
+// channel) or "silence".
+class TestSignal {
+ public:
+  static bool IsKnown(const std::string& kind);
+
+  // False for an unknown kind, a rate or channel count below 1.
+  bool Start(const std::string& kind, int32_t sampleRate, int32_t channelCount);
+  // The next `frames` frames of channels[0 .. channel count - 1].
+  void Generate(float* const* channels, int64_t frames);
+
+ private:
+  enum class Kind { kSilence, kImpulse, kSine, kNoise };
+  Kind kind_ = Kind::kSilence;
+  int32_t channelCount_ = 0;
+  int64_t position_ = 0;
+  uint32_t noise_ = 0;
+  // The sine: one whole period of each channel, read round and round.
+  std::vector<std::vector<float>> periods_;
+  std::vector<size_t> phases_;
+};
 
 // What a render leaves out of an input of `inputChannels` channels when the
 // instance takes `takenChannels` of them (a mono input fed to more is

@@ -66,40 +66,64 @@ std::string WriteFailureReason(int error) {
   }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  const size_t slash = path.rfind('/');
-  std::string temporary = FolderOf(path) + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+ReplacementFile::~ReplacementFile() {
+  if (file_ >= 0) {
+    close(file_);
+    unlink(temporary_.c_str());
+  }
+}
+
+bool ReplacementFile::Create(std::string& error) {
+  const size_t slash = path_.rfind('/');
+  temporary_ = FolderOf(path_) + "/." + path_.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
   struct stat status;
-  const bool previous = stat(path.c_str(), &status) == 0;
-  const mode_t mode = NewFileMode(path);
-  const int file = mkstemp(&temporary[0]);
-  if (file < 0) {
-    error = "cannot write " + path + ": " + WriteFailureReason(errno);
+  previous_ = stat(path_.c_str(), &status) == 0;
+  const mode_t mode = NewFileMode(path_);
+  file_ = mkstemp(&temporary_[0]);
+  if (file_ < 0 || fchmod(file_, mode) != 0) {
+    const int failure = errno;
+    if (file_ >= 0) {
+      close(file_);
+      unlink(temporary_.c_str());
+      file_ = -1;
+    }
+    error = "cannot write " + path_ + ": " + WriteFailureReason(failure);
     return false;
-  }
-  bool written = fchmod(file, mode) == 0 && WriteAll(file, bytes) && fsync(file) == 0;
-  int failure = written ? 0 : errno;
-  if (close(file) != 0 && written) {
-    written = false;
-    failure = errno;
-  }
-  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    failure = errno;
-  }
-  if (!written) {
-    unlink(temporary.c_str());
-    error = "cannot write " + path + ": " + WriteFailureReason(failure) +
-            (previous ? "; the file there was left as it was" : "");
-    return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
   }
   return true;
+}
+
+bool ReplacementFile::Commit(bool sync, int failure, std::string& error) {
+  if (file_ < 0) {
+    error = "cannot write " + path_ + ": the file was not made";
+    return false;
+  }
+  if (failure == 0 && sync && fsync(file_) != 0) failure = errno;
+  if (close(file_) != 0 && failure == 0) failure = errno;
+  file_ = -1;
+  if (failure == 0 && rename(temporary_.c_str(), path_.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(temporary_.c_str());
+    error = "cannot write " + path_ + ": " + WriteFailureReason(failure) +
+            (previous_ ? "; the file there was left as it was" : "");
+    return false;
+  }
+  if (sync) {
+    // The rename itself reaches the disk with the folder.
+    const int folder = open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+      fsync(folder);
+      close(folder);
+    }
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  ReplacementFile file(path);
+  if (!file.Create(error)) return false;
+  const int failure = WriteAll(file.Descriptor(), bytes) ? 0 : errno;
+  return file.Commit(true, failure, error);
 }
 
 bool CheckOutputCanBeCreated(const std::string& path, std::string& error) {

@@ -4,13 +4,13 @@
 #include "PlugInDiagnostics.h"
 #include "hostdriver/Engine.h"
 #include "hostdriver/Render.h"
-#include "platform/host/program/AudioBlock.h"
 #include "platform/host/program/AudioFiles.h"
 #include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/HostInstance.h"
 #include "platform/host/program/OutputFiles.h"
 #include "platform/host/program/PlugInSession.h"
+#include "platform/host/program/RenderRun.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,6 +48,9 @@ const char* const kRenderUsage =
     "  --curves FILE      where the curves go (default: OUTPUT with .curves.csv appended)\n"
     "  --save-state FILE  after the render, saves the instance's chunks to a state file (as\n"
     "                     tracewell-host chunk save does)\n"
+    "  --lock-step        hands the audio thread one block at a time (the engine's lock-step)\n"
+    "                     instead of every block up to the next automation point or idle; the\n"
+    "                     same output, slower: for comparisons\n"
     "\n"
     "Exit status: 0 rendered, 1 the module, the instance or a file failed, 2 bad usage.\n";
 
@@ -66,6 +69,7 @@ struct RenderOptions {
   std::string stateFile;
   std::string input;
   std::string output;
+  bool lockStep = false;
 };
 
 bool ParseNumber(const std::string& text, double& number) {
@@ -93,6 +97,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
     if (taken < 0) return false;
     if (taken > 0) {
       continue;
+    } else if (argument == "--lock-step") {
+      options.lockStep = true;
     } else if (argument == "--automate") {
       if (!value(options.automationFile)) return false;
     } else if (argument == "--signal") {
@@ -140,8 +146,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
     return false;
   }
   if (!options.signal.empty()) {
-    AudioSignal probe;
-    if (!MakeTestSignal(options.signal, 1, 1, 0, probe)) {
+    if (!TestSignal::IsKnown(options.signal)) {
       error = "unknown signal '" + options.signal + "' (sine, noise, impulse or silence)";
       return false;
     }
@@ -205,6 +210,13 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
+// A write of the audio failed: the new file goes, with the reason.
+int FailWriting(AudioFileWriter& writer) {
+  std::string error;
+  writer.Commit(error);
+  return Fail(error);
+}
+
 // Whether every file the render writes can be written, so that no output is
 // written when another cannot be.
 bool CheckOutputs(const RenderOptions& options, std::string& error) {
@@ -252,24 +264,32 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     if (!ParseAutomation(in, automation, error)) return Fail(options.automationFile + ", " + error);
   }
   const int32_t channels = options.instance.mono ? 1 : 2;
-  AudioSignal input;
+  // The input, read or generated a window at a time as the render goes.
+  AudioFileReader reader;
+  TestSignal signal;
+  int32_t sampleRate = options.rate;
+  int64_t frames = 0;
+  int32_t inputChannels = channels;
   if (options.signal.empty()) {
-    if (!ReadAudioFile(options.input, input, error)) return Fail(error);
+    if (!reader.Open(options.input, error)) return Fail(error);
+    sampleRate = reader.SampleRate();
+    frames = reader.Frames();
+    inputChannels = reader.Channels();
   } else {
-    MakeTestSignal(options.signal, options.rate, channels, static_cast<int64_t>(options.seconds * options.rate), input);
+    signal.Start(options.signal, options.rate, channels);
+    frames = static_cast<int64_t>(options.seconds * options.rate);
   }
-  WarnAboutPointsPastTheEnd(automation, input.Frames());
+  WarnAboutPointsPastTheEnd(automation, frames);
 
   // The host offers variable blocks only when asked for them, before the
   // instance exists (it asks at creation).
   HostTestDriver::OfferVariableQuanta(options.block != kFicFixedRTASQuantum ? options.maximumQuantum : 0);
 
   PlugInSession plugIn;
-  AudioSignal output;
-  output.sampleRate = input.sampleRate;
+  AudioFileWriter writer;
   {
     HostInstance instance(plugIn);
-    if (!OpenInstance(options.instance, input.sampleRate, plugIn, instance, error)) return Fail(error);
+    if (!OpenInstance(options.instance, sampleRate, plugIn, instance, error)) return Fail(error);
     // Automation is checked whole before the render starts.
     for (const AutomationPoint& point : automation) {
       int32_t index = 0, value = 0;
@@ -282,86 +302,61 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
                   " cannot be given");
     }
     HostTestDriver::RTASRenderer renderer(worker, options.block);
+    if (renderer.OutputChannels() < 1) return Fail("the instance has no output channels");
+    if (!writer.Open(options.output, sampleRate, renderer.OutputChannels(), error)) return Fail(error);
 
     // The instance's channels: a mono instance takes the first channel, a
     // stereo one repeats a mono input's only channel.
-    const std::string dropped =
-        DescribeDroppedChannels(input.channels.size(), std::min(renderer.InputChannels(), channels));
+    const int32_t taken = std::min(renderer.InputChannels(), channels);
+    const std::string dropped = DescribeDroppedChannels(static_cast<size_t>(inputChannels), taken);
     if (!dropped.empty()) std::fprintf(stderr, "tracewell-host render: warning: %s\n", dropped.c_str());
-    std::vector<const float*> inputChannels(static_cast<size_t>(renderer.InputChannels()), nullptr);
-    for (int32_t c = 0; c < renderer.InputChannels() && c < channels; ++c) {
-      inputChannels[c] = input.channels[std::min<size_t>(c, input.channels.size() - 1)].data();
-    }
-    const int64_t frames = input.Frames();
-    output.channels.assign(static_cast<size_t>(renderer.OutputChannels()),
-                           std::vector<float>(static_cast<size_t>(frames), 0.0f));
+
+    RenderRun::Plan plan;
+    plan.frames = frames;
+    plan.block = options.block;
+    plan.variable = options.block != kFicFixedRTASQuantum;
+    plan.idlePeriod = std::max(sampleRate / 100, 1);
+    plan.blocksPerRun = options.lockStep ? 1 : 0;
+    plan.channels = channels;
+    for (const AutomationPoint& point : automation) plan.automation.push_back(point.sample);
+    // Only the input channels the instance takes are read.
+    const int32_t windowChannels = options.signal.empty() ? std::max(std::min(inputChannels, taken), 1) : channels;
+    RenderRun run(renderer, std::move(plan), windowChannels);
 
     HostTestDriver::LockStepAudioThread audio;
-    AudioBlockJob job;
-    job.renderer = &renderer;
-    job.inputCount = renderer.InputChannels();
-    job.outputCount = renderer.OutputChannels();
-    const bool variable = options.block != kFicFixedRTASQuantum;
-    const bool progress = frames > static_cast<int64_t>(input.sampleRate) * 5;
+    const bool progress = frames > static_cast<int64_t>(sampleRate) * 5;
     int lastPercent = -1;
-    int64_t failedBlocks = 0;
-    size_t nextPoint = 0;
-    int64_t sinceIdle = 0;
-    for (int64_t position = 0; position < frames;) {
-      int64_t length = std::min<int64_t>(options.block, frames - position);
-      // The main thread's automation, in lock-step with the audio thread.
-      while (nextPoint < automation.size() &&
-             automation[nextPoint].sample < position + (variable ? 1 : options.block)) {
-        if (!instance.Apply(automation[nextPoint].setting, error)) return Fail(error);
-        ++nextPoint;
+    RenderRun::Steps steps;
+    steps.idle = [&] { instance.Idle(); };
+    steps.applyPoint = [&](size_t point) { return instance.Apply(automation[point].setting, error); };
+    steps.readInput = [&](float* const* into, int64_t wanted) {
+      if (!options.signal.empty()) {
+        signal.Generate(into, wanted);
+        return wanted;
       }
-      if (variable && nextPoint < automation.size()) {
-        length = std::min<int64_t>(length, automation[nextPoint].sample - position);
-      }
-      // The last short block of a fixed-length engine is rendered whole, on
-      // silence past the end.
-      const int32_t block = variable ? static_cast<int32_t>(length) : options.block;
-      for (int32_t c = 0; c < job.inputCount; ++c) {
-        job.inputs[c] = inputChannels[c] != nullptr ? inputChannels[c] + position : nullptr;
-      }
-      std::vector<std::vector<float>> tailInputs, tailOutputs;
-      if (block > length) {
-        tailInputs.assign(static_cast<size_t>(job.inputCount), std::vector<float>(static_cast<size_t>(block), 0.0f));
-        tailOutputs.assign(static_cast<size_t>(job.outputCount), std::vector<float>(static_cast<size_t>(block)));
-        for (int32_t c = 0; c < job.inputCount; ++c) {
-          if (job.inputs[c] != nullptr) std::copy(job.inputs[c], job.inputs[c] + length, tailInputs[c].begin());
-          job.inputs[c] = tailInputs[c].data();
-        }
-        for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = tailOutputs[c].data();
-      } else {
-        for (int32_t c = 0; c < job.outputCount; ++c) job.outputs[c] = output.channels[c].data() + position;
-      }
-      job.length = block;
-      audio.Run(&AudioBlockJob::Run, &job);
-      if (!job.rendered) ++failedBlocks;
-      if (block > length) {
-        for (int32_t c = 0; c < job.outputCount; ++c) {
-          std::copy(tailOutputs[c].begin(), tailOutputs[c].begin() + length, output.channels[c].begin() + position);
-        }
-      }
-      position += length;
-      sinceIdle += length;
-      if (sinceIdle >= input.sampleRate / 100) {
-        instance.Idle();
-        sinceIdle = 0;
-      }
-      const int percent = static_cast<int>(100 * position / frames);
+      return reader.Read(into, windowChannels, wanted);
+    };
+    bool written = true;
+    steps.writeOutput = [&](const float* const* rendered, int64_t count) {
+      return written = writer.Write(rendered, count);
+    };
+    steps.progress = [&](int64_t position) {
+      const int percent = static_cast<int>(100 * position / std::max<int64_t>(frames, 1));
       if (progress && percent != lastPercent) {
         std::fprintf(stderr, "\rrendering %3d%%", percent);
         lastPercent = percent;
       }
-    }
+    };
+    const bool rendered = run.Render(audio, steps);
     if (progress) std::fputc('\n', stderr);
+    if (!written) return FailWriting(writer);
+    if (!rendered) return Fail(error);
     instance.Idle();
-    if (failedBlocks > 0) {
+    if (run.FailedBlocks() > 0) {
       std::fprintf(stderr, "tracewell-host render: %lld block(s) failed and gave silence\n",
-                   static_cast<long long>(failedBlocks));
+                   static_cast<long long>(run.FailedBlocks()));
     }
+    frames = run.Position();
 
     std::vector<Curve> curves;
     FARPROC copyCurves = GetProcAddress(plugIn.Module(), PLUGIN_DIAGNOSTICS_ENTRY_NAME);
@@ -377,11 +372,10 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     }
     if (!options.stateFile.empty() && !SaveInstanceState(instance, options.stateFile, error)) return Fail(error);
   }
-  if (output.channels.empty()) return Fail("the instance has no output channels");
-  if (!WriteAudioFile(options.output, output, error)) return Fail(error);
+  if (!writer.Commit(error)) return Fail(error);
   const OSErr closed = plugIn.Close();
   plugIn.Unload();
-  std::printf("rendered %lld samples at %d Hz to %s\n", static_cast<long long>(input.Frames()), input.sampleRate,
+  std::printf("rendered %lld samples at %d Hz to %s\n", static_cast<long long>(frames), sampleRate,
               options.output.c_str());
   return closed == 0 ? 0 : 1;
 }

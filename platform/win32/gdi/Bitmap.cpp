@@ -93,6 +93,20 @@ Bitmap::~Bitmap() {
   if (m_image) pixman_image_unref(m_image);
 }
 
+pixman_image_t* Bitmap::CreateView(pixman_format_code_t format) const {
+  if (!m_image) return nullptr;
+  pixman_image_t* view = pixman_image_create_bits(format, m_width, m_height, reinterpret_cast<uint32_t*>(Row(0)),
+                                                  static_cast<int>(Stride()));
+  if (view && m_indexed) pixman_image_set_indexed(view, m_indexed.get());
+  return view;
+}
+
+std::shared_ptr<Bitmap> Bitmap::Copy() const {
+  std::shared_ptr<Bitmap> copy = Create(m_width, m_height, m_format);
+  if (copy) std::memcpy(copy->m_memory.get(), m_memory.get(), m_rowBytes * static_cast<size_t>(m_height));
+  return copy;
+}
+
 int Bitmap::Describe(int size, void* buffer) const {
   if (!buffer) return sizeof(BITMAP);
   BITMAP description{};

@@ -57,8 +57,17 @@ class Bitmap : public GdiObject {
   // pixman's view of the pixels (a8r8g8b8 or x8r8g8b8, r8g8b8, x1r5g5b5, or
   // c8 with the colour table); null for 1 and 4 bits, whose bit order pixman
   // does not share. Writes through pixman into an 8-bit bitmap would need its
-  // table of nearest colours (pixman_indexed_t::ent), which is left at 0.
+  // table of nearest colours (pixman_indexed_t::ent), which is left at 0:
+  // blits write indexed bitmaps themselves (Encode).
   pixman_image_t* Image() const { return m_image; }
+  // A new pixman image over the same pixels, read as format (another one of
+  // the same depth: x8r8g8b8 reads 32-bit pixels as opaque), with the colour
+  // table of an 8-bit bitmap; the caller unreferences it. Null where Image()
+  // is null. Blits that transform or filter their source use one of their
+  // own, so that the bitmap's image keeps no such setting.
+  pixman_image_t* CreateView(pixman_format_code_t format) const;
+  // A new bitmap of the same size and format holding a copy of the pixels.
+  std::shared_ptr<Bitmap> Copy() const;
 
   // The stored value nearest to a colour, and the colour of a stored value.
   uint32_t Encode(COLORREF color) const;

@@ -53,6 +53,16 @@ std::shared_ptr<DeviceContext> DeviceContext::CreateScreen() {
   return dc;
 }
 
+std::shared_ptr<DeviceContext> DeviceContext::CreateForWindow(HWND window) {
+  std::shared_ptr<DeviceContext> dc(new DeviceContext(OBJ_DC));
+  dc->window = window;
+  std::lock_guard<std::mutex> lock(TableMutex());
+  dc->ChangeSelectionLocked(kPenSlot, dc->DefaultFor(kPenSlot));
+  dc->ChangeSelectionLocked(kBrushSlot, dc->DefaultFor(kBrushSlot));
+  dc->ChangeSelectionLocked(kFontSlot, dc->DefaultFor(kFontSlot));
+  return dc;
+}
+
 std::shared_ptr<GdiObject> DeviceContext::DefaultFor(int slot) const {
   switch (slot) {
     case kPenSlot:
@@ -133,13 +143,6 @@ void DeviceContext::ReleaseSelectionsLocked() {
 
 std::shared_ptr<DeviceContext> LookupDC(HDC dc) { return LookupAs<DeviceContext>(dc, OBJ_DC); }
 
-}  // namespace Win32Gdi
-
-using namespace Win32Gdi;
-
-namespace {
-
-// Takes a DC out of the table and gives up what it selects.
 void DestroyDC(const std::shared_ptr<DeviceContext>& dc) {
   {
     std::lock_guard<std::mutex> lock(TableMutex());
@@ -147,6 +150,12 @@ void DestroyDC(const std::shared_ptr<DeviceContext>& dc) {
   }
   RemoveObject(dc->handle);
 }
+
+}  // namespace Win32Gdi
+
+using namespace Win32Gdi;
+
+namespace {
 
 int32_t ClampedSum(int64_t a, int64_t b) { return Clamp32(a + b); }
 
@@ -188,22 +197,9 @@ BOOL WINAPI DeleteDC(HDC handle) {
   return TRUE;
 }
 
-HDC WINAPI GetDC(HWND window) {
-  if (window) {
-    // Windows paint through their own DCs once they have backing stores.
-    SetLastError(IsWindow(window) ? ERROR_NOT_SUPPORTED : ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  std::shared_ptr<DeviceContext> dc = DeviceContext::CreateScreen();
-  dc->fromGetDC = true;
-  return static_cast<HDC>(AddObject(dc));
-}
-
-int WINAPI ReleaseDC(HWND window, HDC handle) {
+HWND WINAPI WindowFromDC(HDC handle) {
   std::shared_ptr<DeviceContext> dc = LookupDC(handle);
-  if (!dc || !dc->fromGetDC || dc->window != window) return 0;
-  DestroyDC(dc);
-  return 1;
+  return dc ? dc->window : nullptr;
 }
 
 int WINAPI SaveDC(HDC handle) {

@@ -6,9 +6,10 @@
 // (logical + viewport origin; clip regions are kept in these) and surface
 // (pixels of the target bitmap: device + the surface offset). A memory DC
 // draws into its selected bitmap at offset 0; the screen DC into the screen
-// bitmap. A window DC (later) draws into its window's backing store, with
-// the offset of its client area and the system's part of the clip (visible
-// and update region) kept apart from the application's clip.
+// bitmap. A window DC draws into its top-level window's backing store, with
+// the offset of its client area (or outer top-left) and the system's part of
+// the clip (visible and update region) kept apart from the application's
+// clip; USER places it (platform/win32/user/Painting.h).
 //
 // A DC is used by one thread at a time, as on Windows; what it selects is
 // changed under the table's lock, since objects are shared between DCs.
@@ -52,6 +53,9 @@ class DeviceContext : public GdiObject {
   static std::shared_ptr<DeviceContext> CreateMemory();
   // A DC of the screen, given by GetDC(NULL).
   static std::shared_ptr<DeviceContext> CreateScreen();
+  // A DC of a window, holding the black pen, the white brush and the system
+  // font; it draws nowhere until USER gives it a surface and a clip.
+  static std::shared_ptr<DeviceContext> CreateForWindow(HWND window);
 
   bool IsMemory() const { return type == OBJ_MEMDC; }
 
@@ -89,6 +93,7 @@ class DeviceContext : public GdiObject {
   std::vector<DcState> savedStates;  // SaveDC level n is savedStates[n - 1]
   HWND window = nullptr;             // the window of a DC from GetDC
   bool fromGetDC = false;            // given back with ReleaseDC
+  bool ownDC = false;                // a CS_OWNDC window's one DC: ReleaseDC keeps it
 
  private:
   explicit DeviceContext(DWORD type) : GdiObject(type) {}
@@ -105,5 +110,7 @@ class DeviceContext : public GdiObject {
 
 // The DC of a handle (any kind of DC), or null with ERROR_INVALID_HANDLE.
 std::shared_ptr<DeviceContext> LookupDC(HDC dc);
+// Takes a DC out of the table and gives up what it selects.
+void DestroyDC(const std::shared_ptr<DeviceContext>& dc);
 
 }  // namespace Win32Gdi

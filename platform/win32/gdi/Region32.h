@@ -63,6 +63,9 @@ class Region32 {
   const pixman_box32_t* Rectangles(int& count) const { return pixman_region32_rectangles(&m_region, &count); }
 
   void Intersect(const Region32& other) { pixman_region32_intersect(&m_region, &m_region, &other.m_region); }
+  void Union(const Region32& other) { pixman_region32_union(&m_region, &m_region, &other.m_region); }
+  void Subtract(const Region32& other) { pixman_region32_subtract(&m_region, &m_region, &other.m_region); }
+  void Clear() { pixman_region32_clear(&m_region); }
   // Moves the region; what would leave the 32-bit range is cut off.
   void Translate(int64_t dx, int64_t dy) {
     if ((dx == 0 && dy == 0) || IsEmpty()) return;

@@ -58,7 +58,14 @@ bool ReadBitmapPixels(HBITMAP handle, BitmapPixels& pixels) {
 
 bool WriteBitmapPng(HBITMAP handle, const std::string& path) {
   BitmapPixels pixels;
-  if (!ReadBitmapPixels(handle, pixels)) return false;
+  return ReadBitmapPixels(handle, pixels) && WritePixelsPng(pixels, path);
+}
+
+bool WritePixelsPng(const BitmapPixels& pixels, const std::string& path) {
+  if (pixels.width <= 0 || pixels.height <= 0 ||
+      pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+    return false;
+  }
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);

@@ -237,6 +237,36 @@ BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section, DWORD offset);
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 
+// Blits between the bitmaps of two DCs, in logical coordinates on both sides,
+// clipped by the destination's clip (platform/README.md, "GDI: blits").
+// Copying is the only raster operation. Colour into a 1-bit bitmap sets the
+// pixels equal to the source DC's background colour; 1 bit into colour maps
+// 0 to the destination's text colour and 1 to its background colour; a
+// source without alpha leaves alpha 0 in a 32-bit DIB section. StretchBlt
+// takes the destination's stretch mode: HALFTONE averages (a box filter),
+// every other mode picks the nearest pixel.
+#define SRCCOPY 0x00CC0020
+BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   DWORD rop);
+BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, DWORD rop);
+
+// Alpha blending (MSIMG32): the source over the destination, premultiplied,
+// with the constant alpha on top of the source's own alpha (AC_SRC_ALPHA: a
+// 32-bit DIB section's alpha; any other source counts as opaque). Stretching
+// always picks the nearest pixel; a source rectangle that leaves the source
+// bitmap fails.
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+typedef struct _BLENDFUNCTION {
+  BYTE BlendOp;     // AC_SRC_OVER
+  BYTE BlendFlags;  // 0
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;  // 0 or AC_SRC_ALPHA
+} BLENDFUNCTION, *PBLENDFUNCTION;
+BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
+
 // Pixels, lines and shapes, in logical coordinates.
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF WINAPI GetPixel(HDC dc, int x, int y);

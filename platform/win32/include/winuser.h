@@ -12,6 +12,9 @@
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
+// Class styles: a CS_OWNDC window keeps one device context for its life.
+#define CS_OWNDC 0x0020
+
 typedef struct tagWNDCLASSA {
   UINT style;
   WNDPROC lpfnWndProc;
@@ -104,17 +107,27 @@ typedef struct tagMSG {
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_CLOSE 0x0010
+#define WM_PAINT 0x000F
 #define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define WM_NCPAINT 0x0085
+#define WM_GETDLGCODE 0x0087
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_TIMER 0x0113
+#define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORBTN 0x0135
+#define WM_CTLCOLORSTATIC 0x0138
 #define WM_MOUSEMOVE 0x0200
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
 #define WM_HOTKEY 0x0312
+#define WM_PRINT 0x0317
+#define WM_PRINTCLIENT 0x0318
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -128,6 +141,41 @@ typedef struct tagMSG {
 #define MK_XBUTTON2 0x0040
 
 #define WHEEL_DELTA 120
+
+// WM_NCHITTEST answers.
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
+#define HTBORDER 18
+
+// WM_GETDLGCODE answers: the keys a control handles itself.
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_BUTTON 0x2000
+
+// WM_PRINT options (PRF_CHILDREN is not offered).
+#define PRF_CHECKVISIBLE 0x00000001L
+#define PRF_NONCLIENT 0x00000002L
+#define PRF_CLIENT 0x00000004L
+#define PRF_ERASEBKGND 0x00000008L
 
 // Virtual keys.
 #define VK_BACK 0x08
@@ -176,6 +224,9 @@ BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
 HWND WINAPI GetParent(HWND window);
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);
+// The menu a top-level window was created with (there are no menu bars); NULL
+// for a child window, whose menu argument is its identifier.
+HMENU WINAPI GetMenu(HWND window);
 // Styles set here take effect at once (the client area follows them).
 LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
@@ -295,6 +346,13 @@ HWND WINAPI SetCapture(HWND window);
 BOOL WINAPI ReleaseCapture(void);
 HWND WINAPI GetCapture(void);
 
+// The cursor and the pointer. One current cursor per process; SetCursor
+// answers the previous one. The pointer stays where the test driver put it
+// (testdriver/User.h), at (0, 0) to begin with.
+HCURSOR WINAPI GetCursor(void);
+HCURSOR WINAPI SetCursor(HCURSOR cursor);
+BOOL WINAPI GetCursorPos(LPPOINT point);
+
 // Key state from the test driver's key table (testdriver/User.h): 0x8000
 // while down.
 SHORT WINAPI GetKeyState(int virtualKey);
@@ -395,11 +453,48 @@ VOID WINAPI PostQuitMessage(int exitCode);
 // unknown button set, no scripted answer).
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-// Device contexts of windows, and rectangle fills (GDI, platform/README.md).
-// GetDC(NULL) gives a new DC on the screen (32 bits per pixel, 1920 x 1080,
-// nothing drawn there is shown); ReleaseDC gives it back.
+// Device contexts of windows (GDI and painting, platform/README.md). A
+// window DC draws into the backing store of its top-level window: its origin
+// is the client area's top-left; it is clipped to the client area, to the
+// parents' client areas, minus the children with WS_CLIPCHILDREN and the
+// siblings above with WS_CLIPSIBLINGS. A CS_OWNDC window gives the same DC
+// every time, its state kept. GetDC(NULL) gives a new DC on the screen (32
+// bits per pixel, 1920 x 1080, nothing drawn there is shown). ReleaseDC gives
+// a DC back.
 HDC WINAPI GetDC(HWND window);
 int WINAPI ReleaseDC(HWND window, HDC dc);
+// The window a DC from GetDC draws into; NULL for memory and screen DCs.
+HWND WINAPI WindowFromDC(HDC dc);
+
+// Update regions and painting. A visible window collects invalidations in its
+// update region; WM_PAINT comes once no sent or posted message is left (after
+// WM_QUIT, before WM_TIMER), a parent before its children. Invalidating a
+// window without WS_CLIPCHILDREN also invalidates the parts of its children
+// it covers. BeginPaint sends WM_NCPAINT when the frame is part of the
+// update, WM_ERASEBKGND when an invalidation asked for erasing, validates, and
+// answers a DC clipped to the update region (its system clip: GetClipBox
+// reports it, GetClipRgn does not).
+typedef struct tagPAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;  // TRUE: WM_ERASEBKGND left the background to the painter
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+} PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
+HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
+BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+// NULL rect or region: the whole client area.
+BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL WINAPI InvalidateRgn(HWND window, HRGN region, BOOL erase);
+BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
+// The client part of the update region; with erase, WM_ERASEBKGND first when
+// an invalidation asked for it.
+BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
+int WINAPI GetUpdateRgn(HWND window, HRGN region, BOOL erase);
+// Sends WM_PAINT at once when the update region is not empty.
+BOOL WINAPI UpdateWindow(HWND window);
+
 // Fills left to right - 1 and top to bottom - 1 (logical coordinates) with
 // the brush; a rectangle with right <= left or bottom <= top fills nothing.
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);

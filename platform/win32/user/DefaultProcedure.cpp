@@ -1,5 +1,6 @@
 // What DefWindowProcA answers, and the window text calls that go through it.
-#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/Painting.h"
+#include "platform/win32/user/WindowFrame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,70 @@ bool ReadText(HWND window, std::string& text) {
   if (!found) return false;
   text = found->text;
   return true;
+}
+
+// What painting needs of a window: its styles, outer size, client area
+// (relative to the outer top-left), outer top-left on the screen and class
+// brush. False when the window is gone.
+struct PaintFacts {
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  LONG width = 0;
+  LONG height = 0;
+  RECT client{};
+  POINT origin{};
+  HBRUSH brush = nullptr;
+};
+
+bool ReadPaintFacts(HWND window, PaintFacts& facts) {
+  UserLock lock(User().mutex);
+  Window* found = FindWindowLocked(window);
+  if (!found) return false;
+  facts.style = found->style;
+  facts.exStyle = found->exStyle;
+  facts.width = ClampToLong(int64_t{found->rect.right} - found->rect.left);
+  facts.height = ClampToLong(int64_t{found->rect.bottom} - found->rect.top);
+  facts.client = ClientAreaLocked(*found);
+  facts.origin = WindowOriginOnScreenLocked(*found);
+  facts.brush = found->windowClass->data.hbrBackground;
+  return true;
+}
+
+// The class brush fills the client area (the DC clips it to what needs erasing).
+LRESULT EraseBackground(HWND window, HDC dc) {
+  PaintFacts facts;
+  if (!ReadPaintFacts(window, facts) || !facts.brush) return 0;
+  HBRUSH brush = facts.brush;
+  // COLOR_x + 1 stands for the system colour's brush.
+  const uintptr_t value = reinterpret_cast<uintptr_t>(brush);
+  if (value >= 1 && value <= COLOR_MENUBAR + 1) brush = GetSysColorBrush(static_cast<int>(value - 1));
+  const RECT client{0, 0, facts.client.right - facts.client.left, facts.client.bottom - facts.client.top};
+  FillRect(dc, &client, brush);
+  return 1;
+}
+
+// WM_PRINT: the frame, then erasing and the client area with the DC's origin
+// at the client area (clipped to it), each as the options ask.
+LRESULT Print(HWND window, HDC dc, LPARAM options) {
+  if ((options & PRF_CHECKVISIBLE) && !IsWindowVisible(window)) return 0;
+  PaintFacts facts;
+  if (!ReadPaintFacts(window, facts)) return 0;
+  if (options & PRF_NONCLIENT) DrawFrame(dc, facts.style, facts.exStyle, facts.width, facts.height);
+  if (!(options & (PRF_ERASEBKGND | PRF_CLIENT))) return 0;
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, facts.client.left, facts.client.top, nullptr);
+  IntersectClipRect(dc, 0, 0, facts.client.right - facts.client.left, facts.client.bottom - facts.client.top);
+  if (options & PRF_ERASEBKGND) SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  if (options & PRF_CLIENT) SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), options);
+  if (saved) RestoreDC(dc, saved);
+  return 0;
+}
+
+// The default colours of a control's DC, and the brush of its background.
+LRESULT ControlColors(HDC dc, int background) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(background));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
 }  // namespace
@@ -50,6 +115,37 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      if (BeginPaint(window, &paint)) EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return EraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT: {
+      PaintFacts facts;
+      if (!ReadPaintFacts(window, facts)) return 0;
+      HDC dc = CreateFrameDC(window);
+      if (!dc) return 0;
+      DrawFrame(dc, facts.style, facts.exStyle, facts.width, facts.height);
+      ReleaseFrameDC(dc);
+      return 0;
+    }
+    case WM_PRINT:
+      return Print(window, reinterpret_cast<HDC>(wParam), lParam);
+    case WM_NCHITTEST: {
+      PaintFacts facts;
+      if (!ReadPaintFacts(window, facts)) return HTNOWHERE;
+      // Screen coordinates, signed 16-bit.
+      const LONG x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+      return HitTestFrame(facts.style, facts.exStyle, facts.width, facts.height,
+                          ClampToLong(int64_t{x} - facts.origin.x), ClampToLong(int64_t{y} - facts.origin.y));
+    }
+    case WM_CTLCOLOREDIT:
+      return ControlColors(reinterpret_cast<HDC>(wParam), COLOR_WINDOW);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return ControlColors(reinterpret_cast<HDC>(wParam), COLOR_BTNFACE);
     default:
       return 0;
   }

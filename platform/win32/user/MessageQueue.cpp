@@ -2,8 +2,10 @@
 //
 // A thread's queue yields, in this order: messages sent from other threads
 // (run inside the reading call, never returned), posted messages in FIFO
-// order, WM_QUIT once the posted messages are gone, then due window timers.
-#include "platform/win32/user/UserState.h"
+// order, WM_QUIT once the posted messages are gone, WM_PAINT for a window
+// with something to paint (it stays until the window is validated), then due
+// window timers.
+#include "platform/win32/user/Painting.h"
 
 #include "testdriver/Clock.h"
 
@@ -41,6 +43,12 @@ bool TakeMessageLocked(MessageQueue& queue, MSG* out, HWND filter, UINT filterMi
     *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, MessageTime(), POINT{0, 0}};
     if (remove) queue.quitPosted = false;
     return true;
+  }
+  if (InRange(WM_PAINT, filterMin, filterMax)) {
+    if (HWND window = FindWindowToPaintLocked(queue, filter)) {
+      *out = MSG{window, WM_PAINT, 0, 0, MessageTime(), POINT{0, 0}};
+      return true;
+    }
   }
   if (InRange(WM_TIMER, filterMin, filterMax)) {
     const uint64_t now = Win32TestDriver::NowMilliseconds();

@@ -1,4 +1,4 @@
-#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/Painting.h"
 
 #include "testdriver/Clock.h"
 
@@ -14,6 +14,7 @@ void RetireQueue(MessageQueue& queue) {
   UserState& user = User();
   UserLock lock(user.mutex);
   std::vector<HWND> gone;
+  std::vector<HDC> ownDCs;
   for (auto& entry : user.windows) {
     if (entry.second->queue == &queue) gone.push_back(entry.second->handle);
   }
@@ -23,6 +24,7 @@ void RetireQueue(MessageQueue& queue) {
     OrphanChildrenLocked(*window);
     if (user.capture == handle) user.capture = nullptr;
     if (user.foreground == handle) user.foreground = nullptr;
+    if (window->ownDC) ownDCs.push_back(window->ownDC);
     --window->windowClass->windows;
     user.windows.erase(reinterpret_cast<uintptr_t>(handle));
   }
@@ -37,6 +39,8 @@ void RetireQueue(MessageQueue& queue) {
   }
   queue.sent.clear();
   user.queues.erase(queue.threadId);
+  lock.unlock();
+  for (HDC dc : ownDCs) DropOwnDC(dc);
 }
 
 struct QueueOwner {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/gdi/Region32.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,6 +16,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace Win32Gdi {
+class Bitmap;
+}  // namespace Win32Gdi
 
 namespace Win32StandIn {
 
@@ -53,6 +59,14 @@ struct Window {
   DWORD layeredFlags = 0;
   MessageQueue* queue = nullptr;
   bool destroying = false;
+  // Painting (Painting.h): what needs painting, in client coordinates (the
+  // frame lies outside the client rectangle), and whether an invalidation
+  // asked for erasing it.
+  Win32Gdi::Region32 update;
+  bool eraseNeeded = false;
+  // A top-level window's backing store, made when first painted into.
+  std::shared_ptr<Win32Gdi::Bitmap> backingStore;
+  HDC ownDC = nullptr;  // CS_OWNDC: the one DC of the window, made on first use
 };
 
 // A message sent from another thread, waiting for the owning thread to read

@@ -1,7 +1,8 @@
 // Showing and enabling. Hiding a window takes the focus from it and passes
 // its activation on; disabling takes the focus and the capture. A window of
-// another thread changes on its own thread.
-#include "platform/win32/user/UserState.h"
+// another thread changes on its own thread. Showing and hiding invalidate,
+// with erase, what they uncover.
+#include "platform/win32/user/Painting.h"
 
 using namespace Win32StandIn;
 
@@ -21,6 +22,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     Window* found = FindWindowOrFailLocked(window);
     if (!found) return FALSE;
     wasVisible = (found->style & WS_VISIBLE) != 0;
+    const ExposureSnapshot exposure({window});
     if (command == SW_HIDE) {
       found->style &= ~static_cast<DWORD>(WS_VISIBLE);
     } else {
@@ -28,6 +30,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
       activate = command != SW_SHOWNA && !found->parent && !(found->style & WS_DISABLED) && !found->destroying &&
                  found->queue->active != window;
     }
+    if (wasVisible != ((found->style & WS_VISIBLE) != 0)) exposure.InvalidateUncoveredLocked(window);
   }
   if (command == SW_HIDE && wasVisible) {
     RemoveFocusFrom(window);

@@ -1,9 +1,10 @@
 // Windows: creation with its messages, destruction of whole trees.
-#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/Painting.h"
 #include "platform/win32/user/WindowClassLookup.h"
 #include "platform/win32/user/WindowFrame.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Win32StandIn {
 namespace {
@@ -70,6 +71,7 @@ void RemoveWindow(HWND window) {
   UserLock lock(user.mutex);
   Window* found = FindWindowLocked(window);
   if (!found) return;
+  const HDC ownDC = found->ownDC;
   UnlinkLocked(*found);
   OrphanChildrenLocked(*found);
   for (auto& entry : user.windows) {
@@ -85,6 +87,8 @@ void RemoveWindow(HWND window) {
   PurgeWindowLocked(queue, window);
   --found->windowClass->windows;
   user.windows.erase(reinterpret_cast<uintptr_t>(window));
+  lock.unlock();
+  if (ownDC) DropOwnDC(ownDC);
 }
 
 // Sends WM_NCDESTROY children first and removes each window after its message.
@@ -224,6 +228,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 BOOL WINAPI DestroyWindow(HWND window) {
   UserState& user = User();
   std::vector<HWND> owned;
+  std::unique_ptr<ExposureSnapshot> exposure;
   {
     UserLock lock(user.mutex);
     Window* found = FindOwnWindowLocked(window);
@@ -231,6 +236,8 @@ BOOL WINAPI DestroyWindow(HWND window) {
     // Already on its way out: the running destruction finishes the job.
     if (found->destroying) return TRUE;
     found->destroying = true;
+    // What a child window covered is uncovered (top-level windows cover nothing).
+    if (found->parent) exposure = std::make_unique<ExposureSnapshot>(std::initializer_list<HWND>{window});
     for (auto& entry : user.windows) {
       if (entry.second->owner == window) owned.push_back(entry.second->handle);
     }
@@ -243,6 +250,10 @@ BOOL WINAPI DestroyWindow(HWND window) {
   for (HWND each : owned) DestroyOnOwningThread(each);
   const DestroyNode tree = SendDestroy(window);
   SendNcDestroy(tree);
+  if (exposure) {
+    UserLock lock(user.mutex);
+    exposure->InvalidateUncoveredLocked(nullptr);
+  }
   return TRUE;
 }
 
@@ -266,4 +277,11 @@ DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   if (!found) return 0;
   if (processId) *processId = 1;
   return found->queue->threadId;
+}
+
+HMENU WINAPI GetMenu(HWND window) {
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found || (found->style & WS_CHILD)) return nullptr;
+  return found->menu;
 }

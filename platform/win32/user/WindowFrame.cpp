@@ -8,25 +8,27 @@
 
 namespace Win32StandIn {
 
-FrameInsets NonClientInsets(DWORD style, DWORD exStyle) {
-  FrameInsets insets{0, 0, 0, 0};
-  LONG frame = 0;
+FrameParts NonClientParts(DWORD style, DWORD exStyle) {
+  FrameParts parts{0, false, 0, 0, 0, 0};
   if ((style & WS_CAPTION) == WS_CAPTION) {
-    frame = kSizeFrame;
-    insets.top = (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
+    parts.frame = kSizeFrame;
+    parts.caption = (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
   } else if ((style & (WS_THICKFRAME | WS_DLGFRAME)) || (!(style & WS_CHILD) && (style & DS_MODALFRAME))) {
-    frame = kSizeFrame;
+    parts.frame = kSizeFrame;
   } else if (style & WS_BORDER) {
-    frame = kBorder;
+    parts.frame = kBorder;
   }
-  if (exStyle & WS_EX_CLIENTEDGE) frame += kClientEdge;
-  insets.left += frame;
-  insets.top += frame;
-  insets.right += frame;
-  insets.bottom += frame;
-  if (style & WS_VSCROLL) insets.right += kScrollBar;
-  if (style & WS_HSCROLL) insets.bottom += kScrollBar;
-  return insets;
+  parts.sizing = (style & WS_THICKFRAME) != 0 && parts.frame == kSizeFrame;
+  if (exStyle & WS_EX_CLIENTEDGE) parts.edge = kClientEdge;
+  if (style & WS_VSCROLL) parts.verticalScrollBar = kScrollBar;
+  if (style & WS_HSCROLL) parts.horizontalScrollBar = kScrollBar;
+  return parts;
+}
+
+FrameInsets NonClientInsets(DWORD style, DWORD exStyle) {
+  const FrameParts parts = NonClientParts(style, exStyle);
+  const LONG side = parts.frame + parts.edge;
+  return FrameInsets{side, side + parts.caption, side + parts.verticalScrollBar, side + parts.horizontalScrollBar};
 }
 
 LONG ClampToLong(int64_t value) { return static_cast<LONG>(std::min<int64_t>(std::max<int64_t>(value, INT32_MIN), INT32_MAX)); }

@@ -33,8 +33,21 @@ struct FrameInsets {
   LONG bottom;
 };
 
+// The parts of a non-client area, from the outside in: the frame (a sizing
+// or dialog frame, or a border), the caption below the frame's top, the
+// client edge inside both, and the scroll bars taken from the client area.
+struct FrameParts {
+  LONG frame;
+  bool sizing;  // the frame is a sizing frame (WS_THICKFRAME)
+  LONG caption;
+  LONG edge;
+  LONG verticalScrollBar;
+  LONG horizontalScrollBar;
+};
+
 // The frame table. DS_MODALFRAME counts only without WS_CHILD: in a child's
 // style the low bits belong to its class (ES_AUTOHSCROLL, BS_BITMAP).
+FrameParts NonClientParts(DWORD style, DWORD exStyle);
 FrameInsets NonClientInsets(DWORD style, DWORD exStyle);
 
 // A 64-bit coordinate brought back into the LONG range.

@@ -1,9 +1,10 @@
 // Window rectangles, coordinate conversions, the system metrics of the frame
 // table, and moving and sizing with SetWindowPos.
-#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/Painting.h"
 #include "platform/win32/user/WindowFrame.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Win32StandIn {
 namespace {
@@ -124,6 +125,9 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     UserLock lock(User().mutex);
     Window* found = FindWindowOrFailLocked(window);
     if (!found) return FALSE;
+    // What moving, sizing and restacking uncover is invalidated, with erase.
+    std::optional<ExposureSnapshot> exposure;
+    if (!(flags & SWP_NOREDRAW)) exposure.emplace(std::initializer_list<HWND>{window});
     if (!(flags & SWP_NOZORDER) && !RestackLocked(*found, after)) return FALSE;
     const RECT clientBefore = ClientAreaLocked(*found);
     const POINT originBefore = ClientOriginInParentLocked(*found);
@@ -143,6 +147,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     moved = origin.x != originBefore.x || origin.y != originBefore.y;
     sized = client.right - client.left != clientBefore.right - clientBefore.left ||
             client.bottom - client.top != clientBefore.bottom - clientBefore.top;
+    if (exposure) exposure->InvalidateUncoveredLocked(window);
   }
   // WM_MOVE before WM_SIZE, as DefWindowProc's WM_WINDOWPOSCHANGED sends them on Windows.
   if (moved) CallProcedure(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));

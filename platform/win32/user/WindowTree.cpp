@@ -1,7 +1,7 @@
 // The window tree and the z-order: each window is listed, topmost first,
 // among its parent's children or, for a top-level window, in the desktop's
 // list; GetWindow walks those lists and SetParent moves a window between them.
-#include "platform/win32/user/UserState.h"
+#include "platform/win32/user/Painting.h"
 
 #include <algorithm>
 
@@ -130,8 +130,10 @@ HWND WINAPI SetParent(HWND window, HWND newParent) {
   }
   const HWND previous = found->parent;
   if (previous == newParent) return previous;
+  const ExposureSnapshot exposure({window});
   UnlinkLocked(*found);
   found->parent = newParent;
   InsertAtTopLocked(*found);
+  exposure.InvalidateUncoveredLocked(window);
   return previous;
 }

@@ -198,6 +198,35 @@ TEST(MidSideFilter, DecodingGivesBackWhatWasEncoded) {
   }
 }
 
+// A missing channel comes as one repeated sample (stride 0), as a host's
+// mono insert gives it: the encoding is exactly that of a run of the same
+// sample, in whole groups and in the block's tail, on either side.
+TEST(MidSideFilter, ARepeatedSampleEncodesAsARunOfIt) {
+  for (const int repeated : {0, 1}) {
+    for (const double mode : {0.0, 1.0}) {
+      CCopyWrapper runs, strided;
+      Initialize(runs, 1000.0);
+      Initialize(strided, 1000.0);
+      CInputValues(runs).Set(0, mode);
+      CInputValues(strided).Set(0, mode);
+      const int n = 37;
+      CChannelBuffers input(2, n, 0.25f), outRuns(2, n), outStrided(2, n);
+      for (int i = 0; i < n; ++i) input.At(1 - repeated, i) = std::sin(0.2f * float(i));
+      float constant = 0.25f;
+      CAudioStreams streams(2);
+      for (int c = 0; c < 2; ++c) {
+        if (c == repeated)
+          streams.GetStream(c).SetBuffer(&constant, n, 0, false);
+        else
+          streams.GetStream(c).SetBuffer(input.Channel(c).data(), n, 1, false);
+      }
+      runs.Process(MakeBlock(&input.Streams(), &outRuns.Streams(), n));
+      strided.Process(MakeBlock(&streams, &outStrided.Streams(), n));
+      for (int c = 0; c < 2; ++c) EXPECT_EQ(outStrided.Channel(c), outRuns.Channel(c)) << repeated << " " << mode;
+    }
+  }
+}
+
 TEST(MidSideFilter, LongBlocksAreProcessedInPartsWithTheSameResult) {
   CCopyWrapper whole, parts;
   Initialize(whole, 1000.0, 64);

@@ -67,6 +67,40 @@ TEST(FunctionProgram, FormulasEvaluateAsTheExpressionsTheyWrite) {
   }
 }
 
+// A step takes its operands from memory or straight from the step before:
+// a, b or both, in a combination inside a composition whose identity members
+// read the value the slot before made, for the operations the program runs
+// in place, those with a constant, and a library function.
+TEST(FunctionProgram, OperandsOfTheStepBeforeAreTakenWhereTheyAre) {
+  const struct {
+    IBinaryFunction* (*combine)();
+    double (*expected)(double, double);
+  } operations[] = {
+      {&BinaryLibrary<&FL::Sum>, [](double a, double b) { return a + b; }},
+      {&BinaryLibrary<&FL::Difference>, [](double a, double b) { return a - b; }},
+      {&BinaryLibrary<&FL::Product>, [](double a, double b) { return a * b; }},
+      {&BinaryLibrary<&FL::Division>, [](double a, double b) { return a / b; }},
+      {&BinaryLibrary<&FL::Power>, &FL::Power},
+  };
+  for (const auto& operation : operations) {
+    for (int shape = 0; shape < 3; ++shape) {
+      // sin(x) then, on it, (it op it), (it op 0.75) or (0.75 op it).
+      CFunctionsComposition root(2, true);
+      root.SetFunction(0, Library<&FL::Sin>());
+      IFunction* first = shape == 2 ? static_cast<IFunction*>(new CConstantFunction(0.75)) : Library<&FL::Identity>();
+      IFunction* second = shape == 1 ? static_cast<IFunction*>(new CConstantFunction(0.75)) : Library<&FL::Identity>();
+      root.SetFunction(1, new CFunctionsCombination(first, second, operation.combine(), true));
+      for (double x : {-1.5, 0.0, 0.5, 2.0}) {
+        const double s = std::sin(x);
+        const double expected = shape == 0   ? operation.expected(s, s)
+                                : shape == 1 ? operation.expected(s, 0.75)
+                                             : operation.expected(0.75, s);
+        EXPECT_TRUE(SameBits(root.Evaluate(x), expected)) << "shape " << shape << " at " << x;
+      }
+    }
+  }
+}
+
 // A change anywhere in the tree shows at once: a constant's value, a slot of
 // a nested composition, the count of its slots, and members replaced by a
 // nested combination's read.

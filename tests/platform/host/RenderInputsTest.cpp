@@ -1,9 +1,15 @@
 #include "platform/host/program/AudioFiles.h"
 #include "platform/host/program/Automation.h"
 
+#include "tests/support/ScratchFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -149,56 +155,141 @@ TEST(RenderInputs, ChannelsPastTheInstancesAreNamed) {
 
 class AudioFiles : public ::testing::Test {
  protected:
-  std::string Scratch(const std::string& name) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder ? folder : "/tmp") + "/tw-render-" + std::to_string(getpid()) + name;
-    made_.push_back(path);
-    return path;
+  void SetUp() override {
+    const char* base = std::getenv("TMPDIR");
+    folder_ = std::string(base ? base : "/tmp") + "/tw-render-" + std::to_string(getpid());
+    mkdir(folder_.c_str(), 0700);
   }
   void TearDown() override {
-    for (const std::string& path : made_) std::remove(path.c_str());
+    for (const std::string& name : Tests::FolderEntries(folder_)) std::remove((folder_ + "/" + name).c_str());
+    rmdir(folder_.c_str());
   }
-  std::vector<std::string> made_;
+  std::string Scratch(const std::string& name) const { return folder_ + "/" + name; }
+
+  // Channels of `frames` frames, generated in pieces of the given lengths
+  // (the last one repeated).
+  static std::vector<std::vector<float>> Generate(const std::string& kind, int32_t rate, int32_t count,
+                                                  int64_t frames, std::vector<int64_t> pieces) {
+    std::vector<std::vector<float>> channels(static_cast<size_t>(count), std::vector<float>(frames));
+    TestSignal signal;
+    EXPECT_TRUE(signal.Start(kind, rate, count));
+    for (int64_t done = 0, piece = 0; done < frames; ++piece) {
+      const int64_t length = std::min(pieces[std::min<size_t>(piece, pieces.size() - 1)], frames - done);
+      std::vector<float*> at;
+      for (auto& channel : channels) at.push_back(channel.data() + done);
+      signal.Generate(at.data(), length);
+      done += length;
+    }
+    return channels;
+  }
+
+  static bool WriteWhole(const std::string& path, int32_t rate, const std::vector<std::vector<float>>& channels,
+                         std::string& error) {
+    std::vector<const float*> at;
+    for (const auto& channel : channels) at.push_back(channel.data());
+    AudioFileWriter writer;
+    if (!writer.Open(path, rate, static_cast<int32_t>(channels.size()), error)) return false;
+    // Pieces across the writer's own.
+    const int64_t frames = static_cast<int64_t>(channels[0].size());
+    for (int64_t done = 0; done < frames;) {
+      const int64_t length = std::min<int64_t>(done == 0 ? 3 : 4100, frames - done);
+      std::vector<const float*> piece;
+      for (const float* channel : at) piece.push_back(channel + done);
+      if (!writer.Write(piece.data(), length)) break;
+      done += length;
+    }
+    return writer.Commit(error);
+  }
+
+  std::string folder_;
 };
 
-TEST_F(AudioFiles, WavAndAiffKeepEverySampleAndTheRate) {
-  AudioSignal written;
-  ASSERT_TRUE(MakeTestSignal("noise", 48000, 2, 1000, written));
-  for (const char* name : {".wav", ".AIFF", ".aif"}) {
+TEST_F(AudioFiles, WavAndAiffKeepEverySampleAndTheRateWhateverThePieces) {
+  const auto written = Generate("noise", 48000, 3, 10000, {10000});
+  for (const char* name : {"a.wav", "b.AIFF", "c.aif"}) {
     const std::string path = Scratch(name);
     std::string error;
-    ASSERT_TRUE(WriteAudioFile(path, written, error)) << error;
-    AudioSignal read;
-    ASSERT_TRUE(ReadAudioFile(path, read, error)) << error;
-    EXPECT_EQ(read.sampleRate, 48000) << name;
-    EXPECT_EQ(read.channels, written.channels) << name;
+    ASSERT_TRUE(WriteWhole(path, 48000, written, error)) << error;
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.Open(path, error)) << error;
+    EXPECT_EQ(reader.SampleRate(), 48000) << name;
+    ASSERT_EQ(reader.Channels(), 3) << name;
+    EXPECT_EQ(reader.Frames(), 10000) << name;
+    // The first and last channel only, in pieces across the reader's own; the
+    // last read stops at the end.
+    std::vector<std::vector<float>> read(2, std::vector<float>(10000 + 50, -9.0f));
+    int64_t done = 0;
+    for (int64_t piece : {1, 5000, 4100, 1000}) {
+      float* into[] = {read[0].data() + done, nullptr, read[1].data() + done};
+      const int64_t got = reader.Read(into, 3, piece);
+      done += got;
+      if (got < piece) break;
+    }
+    EXPECT_EQ(done, 10000) << name;
+    EXPECT_EQ(std::vector<float>(read[0].begin(), read[0].begin() + 10000), written[0]) << name;
+    EXPECT_EQ(std::vector<float>(read[1].begin(), read[1].begin() + 10000), written[2]) << name;
+    EXPECT_EQ(read[0][10000], -9.0f) << "nothing past the end is touched";
   }
+  EXPECT_EQ(Tests::FolderEntries(folder_), (std::vector<std::string>{"a.wav", "b.AIFF", "c.aif"}))
+      << "no new file is left beside the written ones";
+}
+
+TEST_F(AudioFiles, AWriteThatFailsOrIsNeverCommittedLeavesThePreviousFile) {
+  const std::string path = Scratch("kept.wav");
+  std::string error;
+  ASSERT_TRUE(WriteWhole(path, 44100, Generate("sine", 44100, 1, 100, {100}), error)) << error;
+  const auto before = Tests::FolderEntries(folder_);
+  {
+    AudioFileWriter abandoned;
+    ASSERT_TRUE(abandoned.Open(path, 44100, 2, error)) << error;
+    const auto samples = Generate("noise", 44100, 2, 1000, {1000});
+    const float* at[] = {samples[0].data(), samples[1].data()};
+    ASSERT_TRUE(abandoned.Write(at, 1000));
+  }
+  {
+    Tests::ScopedFileSizeLimit limit(64 * 1024);
+    EXPECT_FALSE(WriteWhole(path, 44100, Generate("noise", 44100, 2, 200000, {200000}), error));
+    EXPECT_NE(error.find("file too large"), std::string::npos) << error;
+    EXPECT_NE(error.find("left as it was"), std::string::npos) << error;
+  }
+  EXPECT_EQ(Tests::FolderEntries(folder_), before);
+  AudioFileReader reader;
+  ASSERT_TRUE(reader.Open(path, error)) << error;
+  EXPECT_EQ(reader.Channels(), 1);
+  EXPECT_EQ(reader.Frames(), 100);
 }
 
 TEST_F(AudioFiles, FailuresSayWhichFile) {
-  AudioSignal signal;
   std::string error;
-  EXPECT_FALSE(ReadAudioFile(Scratch("missing.wav"), signal, error));
+  AudioFileReader reader;
+  EXPECT_FALSE(reader.Open(Scratch("missing.wav"), error));
   EXPECT_NE(error.find("missing.wav"), std::string::npos);
-  EXPECT_FALSE(WriteAudioFile("/nonexistent-folder/out.wav", signal, error));  // and no channels
-  ASSERT_TRUE(MakeTestSignal("silence", 44100, 1, 10, signal));
-  EXPECT_FALSE(WriteAudioFile("/nonexistent-folder/out.wav", signal, error));
+  AudioFileWriter writer;
+  EXPECT_FALSE(writer.Open(Scratch("none.wav"), 44100, 0, error)) << "no channels";
+  EXPECT_FALSE(writer.Open("/nonexistent-folder/out.wav", 44100, 1, error));
   EXPECT_NE(error.find("/nonexistent-folder/out.wav"), std::string::npos);
+  EXPECT_FALSE(writer.Commit(error));
 }
 
-TEST(RenderInputs, TestSignals) {
-  AudioSignal a, b;
-  ASSERT_TRUE(MakeTestSignal("noise", 44100, 2, 256, a));
-  ASSERT_TRUE(MakeTestSignal("noise", 44100, 2, 256, b));
-  EXPECT_EQ(a.channels, b.channels);
-  ASSERT_TRUE(MakeTestSignal("sine", 44100, 2, 441, a));
-  EXPECT_EQ(a.channels[0][0], 0.0f);
-  EXPECT_NEAR(a.channels[0][25], 0.5 * std::sin(2 * M_PI * 440 * 25 / 44100.0), 1e-6);
-  EXPECT_NE(a.channels[0][25], a.channels[1][25]);
-  ASSERT_TRUE(MakeTestSignal("impulse", 44100, 1, 4, a));
-  EXPECT_EQ(a.channels[0], (std::vector<float>{1, 0, 0, 0}));
-  EXPECT_FALSE(MakeTestSignal("chirp", 44100, 1, 4, a));
-  EXPECT_FALSE(MakeTestSignal("sine", 0, 1, 4, a));
+TEST_F(AudioFiles, TestSignalsAreTheSameInAnyPiecesAndOnEveryRun) {
+  for (const char* kind : {"noise", "sine", "impulse", "silence"}) {
+    const auto whole = Generate(kind, 44100, 2, 9000, {9000});
+    EXPECT_EQ(Generate(kind, 44100, 2, 9000, {1, 2204, 2205, 7}), whole) << kind;
+    EXPECT_EQ(Generate(kind, 44100, 2, 9000, {9000}), whole) << kind;
+  }
+  const int64_t far = 3000000;
+  const auto sine = Generate("sine", 44100, 2, far + 30, {4096});
+  for (int64_t k : {int64_t{25}, far + 25}) {
+    EXPECT_NEAR(sine[0][k], 0.5 * std::sin(2 * M_PI * 440 * (k % 2205) / 44100.0), 1e-7) << k;
+    EXPECT_NEAR(sine[1][k], 0.5 * std::sin(2 * M_PI * 660 * (k % 735) / 44100.0), 1e-7) << k;
+  }
+  EXPECT_EQ(sine[0][0], 0.0f);
+  const auto impulse = Generate("impulse", 44100, 1, 4, {1});
+  EXPECT_EQ(impulse[0], (std::vector<float>{1, 0, 0, 0}));
+  TestSignal signal;
+  EXPECT_FALSE(signal.Start("chirp", 44100, 1));
+  EXPECT_FALSE(signal.Start("sine", 0, 1));
+  EXPECT_FALSE(TestSignal::IsKnown("chirp"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "DAERender.h"
 #include "PlugInObjectService.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -87,7 +88,10 @@ class RTASRenderer {
 };
 
 // A thread that runs one job at a time for its caller, who waits for each:
-// the engine's audio thread in lock-step with the main thread.
+// the engine's audio thread in lock-step with the main thread. Each side
+// waits for the other by looking for a short while before it sleeps, so that
+// a job handed over while the thread is still looking starts without a
+// wake-up through the system.
 class LockStepAudioThread {
  public:
   LockStepAudioThread();
@@ -100,13 +104,18 @@ class LockStepAudioThread {
   std::thread::id Id() const { return thread_.get_id(); }
 
  private:
-  void Loop();
+  enum State : int { kIdle, kJob, kStopping };
 
+  void Loop();
+  // Waits until the state is no longer `from`; answers the new state.
+  int WaitWhile(int from);
+  void Publish(int state);
+
+  std::atomic<int> state_{kIdle};
   std::mutex mutex_;
   std::condition_variable changed_;
   void (*job_)(void*) = nullptr;
   void* context_ = nullptr;
-  bool stopping_ = false;
   std::thread thread_;
 };
 

@@ -35,6 +35,8 @@ bool ReadBitmapPixels(HBITMAP bitmap, BitmapPixels& pixels);
 // sections un-premultiplied (a pixel of alpha 0 keeps its colour bytes),
 // other bitmaps opaque.
 bool WriteBitmapPng(HBITMAP bitmap, const std::string& path);
+// The same for pixels in that form; false for an empty picture.
+bool WritePixelsPng(const BitmapPixels& pixels, const std::string& path);
 // Reads any PNG into the form ReadBitmapPixels gives (colours premultiplied
 // by alpha, alpha 0 keeping its colour bytes), so that a snapshot compares
 // with the bitmap it was made from.

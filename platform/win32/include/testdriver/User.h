@@ -1,7 +1,12 @@
-// Test driver for the stand-in's USER: the key table and the foreground record.
+// Test driver for the stand-in's USER: the key table, the foreground record,
+// the pointer position and window snapshots.
 #pragma once
 
 #include <windef.h>
+
+#include "testdriver/Gdi.h"
+
+#include <string>
 
 namespace Win32TestDriver {
 
@@ -16,5 +21,21 @@ void ReleaseAllKeys();
 // The window SetForegroundWindow named last (null when none, or when it has
 // been destroyed).
 HWND ForegroundWindow();
+
+// Where GetCursorPos finds the pointer (screen coordinates).
+void SetCursorPosition(POINT position);
+
+// The pixels of a window's outer rectangle (frame included) as its top-level
+// window's backing store holds them, top row first, as ReadBitmapPixels
+// gives them: opaque, except that a layered top-level window's alpha
+// (LWA_ALPHA) goes into every pixel (premultiplied) and its colour key
+// (LWA_COLORKEY) makes the pixels of that colour transparent. Paints that are
+// pending in the window's tree are done first (WM_PAINT sent to each window
+// that needs it, parents first; a window of another thread paints on its own
+// thread). False for a window that does not exist. The part of the window
+// that lies outside its top-level window is black.
+bool ReadWindowPixels(HWND window, BitmapPixels& pixels);
+// The same written as an 8-bit RGBA PNG at a Linux path (un-premultiplied).
+bool WriteWindowPng(HWND window, const std::string& path);
 
 }  // namespace Win32TestDriver

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
 
 using PolluxExt::RTASPlugin::IsSilentBlock;
 using PolluxExt::RTASPlugin::PassThroughAudio;
+using PolluxExt::RTASPlugin::PassThroughTestingSilence;
 
 TEST(AudioBlock, SilenceEndsJustAboveTheThreshold) {
   struct Case {
@@ -98,6 +101,103 @@ TEST(AudioBlock, PassThroughCopiesWholeBlocksAndOverlappingBuffers) {
       EXPECT_EQ(std::vector<float>(base + shift, base + shift + n), source) << n << " shifted " << shift;
     }
   }
+}
+
+// The one pass writes what the pass-through writes and answers what the
+// silence test answers, for every shape of block the render meets: channel
+// counts that differ, lengths off the fast path, the loud sample anywhere,
+// NaN beside it, and an output that is its own input's buffer.
+TEST(AudioBlock, OnePassEqualsTheTestAndThePassThrough) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    int32_t inputs, tested, outputs, n;
+    bool inPlace;  // output 0 is input 0's buffer
+  };
+  for (const Case& c : std::vector<Case>{{2, 2, 2, 32, false},
+                                         {2, 2, 2, 512, false},
+                                         {2, 2, 2, 37, false},
+                                         {2, 2, 2, 3, false},
+                                         {2, 1, 2, 32, false},  // a mono filter in a stereo insert
+                                         {1, 1, 2, 32, false},  // an output with no input: silence
+                                         {2, 2, 1, 48, false},  // a tested input with no output
+                                         {2, 2, 2, 32, true},
+                                         {2, 2, 2, 37, true}}) {
+    for (int32_t loudAt = -1; loudAt < c.n; loudAt += (c.n > 40 ? 97 : 5)) {
+      for (const int32_t loudChannel : {0, 1}) {
+        if (loudChannel >= c.inputs) continue;
+        std::vector<std::vector<float>> in(static_cast<size_t>(c.inputs), std::vector<float>(c.n, 0.5e-10f));
+        if (loudAt >= 0) {
+          // NaN in the same group of four and in the same lane of the
+          // groups beside it.
+          for (const int32_t away : {1, 4, 8, 12}) in[loudChannel][(loudAt + away) % c.n] = nan;
+          in[loudChannel][loudAt] = -1.1e-10f;
+        }
+        std::vector<std::vector<float>> expected(static_cast<size_t>(c.outputs), std::vector<float>(c.n, 7.0f));
+        std::vector<std::vector<float>> actual = expected;
+        std::vector<const float*> inputs;
+        for (auto& channel : in) inputs.push_back(channel.data());
+        std::vector<float*> expectedOut, actualOut;
+        for (auto& channel : expected) expectedOut.push_back(channel.data());
+        for (auto& channel : actual) actualOut.push_back(channel.data());
+        std::vector<std::vector<float>> inPlace = in;
+        if (c.inPlace) {
+          // Each side works on its own copy of the shared buffer.
+          expectedOut[0] = inPlace[0].data();
+          actualOut[0] = in[0].data();
+        }
+
+        const bool silentApart = IsSilentBlock(inputs.data(), c.tested, c.n);
+        std::vector<const float*> expectedInputs = inputs;
+        if (c.inPlace) expectedInputs[0] = inPlace[0].data();
+        PassThroughAudio(expectedInputs.data(), c.inputs, expectedOut.data(), c.outputs, c.n);
+        bool silent = !silentApart;
+        ASSERT_TRUE(
+            PassThroughTestingSilence(inputs.data(), c.inputs, c.tested, actualOut.data(), c.outputs, c.n, silent));
+        const std::string where = "inputs " + std::to_string(c.inputs) + ", tested " + std::to_string(c.tested) +
+                                  ", outputs " + std::to_string(c.outputs) + ", n " + std::to_string(c.n) +
+                                  ", loud at " + std::to_string(loudAt) + " of channel " + std::to_string(loudChannel);
+        EXPECT_EQ(silent, silentApart) << where;
+        for (int32_t j = 0; j < c.outputs; ++j) {
+          for (int32_t k = 0; k < c.n; ++k) {
+            const float e = expectedOut[j][k], a = actualOut[j][k];
+            ASSERT_TRUE(e == a || (std::isnan(e) && std::isnan(a))) << where << ": output " << j << " at " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Writing an output before the block would change an input the test or the
+// DSP object still reads: the one pass declines and writes nothing.
+TEST(AudioBlock, OnePassDeclinesOutputsOverAnotherInput) {
+  std::vector<float> shared(200, 0.0f);
+  std::vector<float> apart(64, 9.0f);
+  float* base = shared.data() + 64;
+  struct Case {
+    const char* what;
+    float* output0;
+    float* output1;
+  };
+  for (const Case& c : std::vector<Case>{{"output 0 is input 1", base + 80, apart.data()},
+                                         {"output 1 overlaps input 0", apart.data(), base + 10},
+                                         {"output 0 starts inside input 0", base + 3, apart.data() + 32}}) {
+    const float* inputs[] = {base, base + 80};
+    float* outputs[] = {c.output0, c.output1};
+    const std::vector<float> before = shared, beforeApart = apart;
+    bool silent = false;
+    EXPECT_FALSE(PassThroughTestingSilence(inputs, 2, 2, outputs, 2, 32, silent)) << c.what;
+    EXPECT_FALSE(silent) << c.what << ": left as it was";
+    EXPECT_EQ(shared, before) << c.what;
+    EXPECT_EQ(apart, beforeApart) << c.what;
+  }
+  // Over an input the test does not read (beyond the tested ones), the pass
+  // goes on: only the copies' order matters there, and it is kept.
+  const float* inputs[] = {base, base + 80};
+  float* outputs[] = {apart.data(), base + 80};
+  bool silent = false;
+  EXPECT_TRUE(PassThroughTestingSilence(inputs, 2, 1, outputs, 2, 32, silent));
+  EXPECT_TRUE(silent);
 }
 
 }  // namespace

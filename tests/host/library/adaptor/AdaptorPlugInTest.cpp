@@ -223,7 +223,7 @@ TEST_F(AdaptorPlugInTest, TheRenderEntryReadsOnlyWhatWasPublished) {
   float buffers[4][64] = {}, fallback[64] = {};
   float* channels[4] = {buffers[0], buffers[1], buffers[2], buffers[3]};
   SPlugInInstanceRecord record{data.GetHostBuffer(), channels};
-  SPlugInBlockContext context{fallback, 64, 0, 0};
+  SPlugInBlockContext context{fallback, 64, 0, 0, 0};
   adaptor.GetWorker().GetRenderEntry()(&record, &context);
   EXPECT_EQ(process.blocks, 1);
   EXPECT_EQ(inputs[1].buffer, buffers[1]);

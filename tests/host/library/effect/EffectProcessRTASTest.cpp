@@ -156,7 +156,7 @@ struct HandMadeBlock {
     std::memcpy(data + sizeof words, values, sizeof values);
     for (auto& channel : channels) channel = buffer;
     record = {data, channels.data()};
-    context = {fallback, 32, 0, 0};
+    context = {fallback, 32, 0, 0, 0};
   }
   void Render() { CEffectProcessRTAS::RenderCallback(&record, &context); }
 

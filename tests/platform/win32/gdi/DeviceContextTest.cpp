@@ -67,6 +67,7 @@ TEST(DeviceContext, TheScreenDCIsThirtyTwoBitsAndFullHD) {
   EXPECT_EQ(SetPixel(screen, 1919, 1079, RGB(1, 2, 3)), RGB(1, 2, 3));
   EXPECT_EQ(GetPixel(screen, 1919, 1079), RGB(1, 2, 3));
   EXPECT_EQ(GetPixel(screen, 1920, 0), CLR_INVALID);
+  EXPECT_EQ(WindowFromDC(screen), nullptr);  // the screen is no window
   EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
 }
 

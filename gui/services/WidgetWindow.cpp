@@ -1,0 +1,87 @@
+#include "gui/services/WidgetWindow.h"
+
+#include "gui/interfaces/Widget.h"
+#include "gui/services/WindowProperties.h"
+#include "gui/services/WindowStyles.h"
+
+namespace Pollux {
+namespace GUI {
+
+namespace {
+
+RECT OuterRect(HWND window) {
+  RECT rect{0, 0, 0, 0};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+void Convert(HWND window, Core::C2DPoint& point, BOOL(WINAPI* conversion)(HWND, LPPOINT)) {
+  POINT converted{point.x, point.y};
+  conversion(window, &converted);
+  point = Core::C2DPoint(converted.x, converted.y);
+}
+
+}  // namespace
+
+void ConvertScreenToClient(const IWidget& widget, Core::C2DPoint& point) {
+  Convert(widget.GetHandle(), point, &ScreenToClient);
+}
+
+void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point) {
+  Convert(widget.GetHandle(), point, &ClientToScreen);
+}
+
+HWND GetTopLevelAncestor(const IWidget& widget) {
+  HWND window = widget.GetHandle();
+  while (window && IsChildWindow(window)) window = GetParent(window);
+  return window;
+}
+
+bool IsInActiveWindow(const IWidget& widget) {
+  HWND ancestor = GetTopLevelAncestor(widget);
+  return ancestor && ancestor == GetActiveWindow();
+}
+
+Core::C2DRectangle RectangleFromRect(const RECT& rect) {
+  return Core::C2DRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle) {
+  const Core::C2DPoint origin = widget.GetScreenPosition();
+  const RECT area{origin.x + rectangle.x, origin.y + rectangle.y, origin.x + rectangle.x + rectangle.width,
+                  origin.y + rectangle.y + rectangle.height};
+  for (HWND above = GetWindow(widget.GetHandle(), GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (!IsWindowVisible(above)) continue;
+    IWidget* sibling = GetFrameworkWidget(above);
+    if (!sibling) continue;
+    const RECT outer = OuterRect(above);
+    RECT common{};
+    if (!IntersectRect(&common, &area, &outer) || !sibling->IsTransparent()) continue;
+    const Core::C2DPoint siblingOrigin = sibling->GetScreenPosition();
+    Core::C2DRectangle part = RectangleFromRect(common);
+    part += Core::C2DVector(-siblingOrigin.x, -siblingOrigin.y);
+    sibling->InvalidateRectRecursive(part, false);
+  }
+}
+
+Core::C2DRectangle GetNativeClientRectangle(HWND window) {
+  if (!window) return Core::C2DRectangle();
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const RECT outer = OuterRect(window);
+  return Core::C2DRectangle(origin.x - outer.left, origin.y - outer.top, client.right - client.left,
+                            client.bottom - client.top);
+}
+
+Core::C2DPoint GetPositionRelativeToOwner(HWND window) {
+  const RECT outer = OuterRect(window);
+  HWND owner = GetWindow(window, GW_OWNER);
+  if (!owner) return Core::C2DPoint(outer.left, outer.top);
+  const RECT ownerOuter = OuterRect(owner);
+  return Core::C2DPoint(outer.left - ownerOuter.left, outer.top - ownerOuter.top);
+}
+
+}  // namespace GUI
+}  // namespace Pollux

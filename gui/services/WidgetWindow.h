@@ -1,0 +1,40 @@
+// Native-window services of widgets: coordinate conversions, the top-level
+// ancestor and activation, rectangles, and the invalidation of transparent
+// siblings.
+#pragma once
+
+#include "core/geometry/Rectangle2D.h"
+
+#include <windows.h>
+
+namespace Pollux {
+namespace GUI {
+
+class IWidget;
+
+// The Win32 conversions with the widget's window, in place.
+void ConvertScreenToClient(const IWidget& widget, Core::C2DPoint& point);
+void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point);
+// The nearest window, from the widget's own up, that is not a child window.
+HWND GetTopLevelAncestor(const IWidget& widget);
+// That ancestor exists and is the active window.
+bool IsInActiveWindow(const IWidget& widget);
+
+// (left, top, right - left, bottom - top).
+Core::C2DRectangle RectangleFromRect(const RECT& rect);
+
+// Offers a rectangle of the widget (widget coordinates) to the visible
+// framework widgets above its window in the z-order: each transparent one
+// that overlaps it invalidates the overlapping part, in its own coordinates,
+// through IWidget::InvalidateRectRecursive (not forcing its children).
+void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle);
+
+// The client area relative to the outer top-left (so a framed window reports
+// its frame offset); empty for null.
+Core::C2DRectangle GetNativeClientRectangle(HWND window);
+// The outer top-left on the screen minus the owner's (GW_OWNER); the screen
+// position itself without owner.
+Core::C2DPoint GetPositionRelativeToOwner(HWND window);
+
+}  // namespace GUI
+}  // namespace Pollux

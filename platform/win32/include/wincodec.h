@@ -1,0 +1,10 @@
+// The Windows Imaging Component's identifiers. The component itself is not
+// there (objbase.h): creating its factory fails.
+#pragma once
+
+#include <guiddef.h>
+
+inline const CLSID CLSID_WICImagingFactory = {
+    0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
+inline const IID IID_IWICImagingFactory = {
+    0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};

@@ -1,0 +1,112 @@
+// Painting: the regions windows show and draw in, update regions, what
+// changes of the window tree uncover, backing stores and window DCs.
+//
+// Every top-level window paints into a backing store of its own (its outer
+// size, frame included), as on a composited desktop: top-level windows never
+// cover one another. Root coordinates are pixels of a top-level window's
+// backing store, (0, 0) being its outer top-left. Update regions are kept in
+// each window's client coordinates; the part outside the client rectangle is
+// the frame's.
+#pragma once
+
+#include "platform/win32/user/UserState.h"
+
+#include <initializer_list>
+#include <unordered_map>
+#include <vector>
+
+namespace Win32StandIn {
+
+using Win32Gdi::Region32;
+
+// Under the lock.
+
+// The window's origin in its root's backing store: its client area's
+// top-left, or its outer top-left.
+POINT OriginInRootLocked(const Window& window, bool client);
+// The window's outer rectangle in its own client coordinates.
+RECT OuterInClientLocked(const Window& window);
+// What the window shows in root coordinates, whatever the clipping styles:
+// its outer rectangle within its ancestors' client areas, less the visible
+// siblings above it and above each of its ancestors, less its visible
+// children. Empty when it is not visible.
+Region32 ShownRegionLocked(const Window& window);
+// Where a DC of the window draws, in root coordinates: its client area (or
+// its whole outer rectangle) within its ancestors' client areas; less the
+// visible siblings above it, and above each ancestor, where that one has
+// WS_CLIPSIBLINGS; less its visible children when it has WS_CLIPCHILDREN.
+// Empty when it is not visible.
+Region32 DrawableRegionLocked(const Window& window, bool wholeWindow);
+
+// Adds an area (client coordinates) to the update region of a visible
+// window, cut to its outer rectangle, and, when the window has no
+// WS_CLIPCHILDREN, to the parts of its visible children that it covers (down
+// the tree by the same rule). Wakes the threads concerned.
+void InvalidateLocked(Window& window, Region32 area, bool erase);
+// Forgets the update regions of the window and the windows below it.
+void ValidateTreeLocked(Window& window);
+// The client part of the update region, in client coordinates.
+Region32 ClientUpdateLocked(const Window& window);
+// The first window of the queue (filtered as GetMessageA filters: null all,
+// one window, (HWND)-1 none) that is visible and has something to paint;
+// parents before their children, siblings from the bottom up.
+HWND FindWindowToPaintLocked(const MessageQueue& queue, HWND filter);
+// The first window of the tree below root (root included), in the same
+// order, that has something to paint and is not in skip.
+HWND FindWindowToPaintInTreeLocked(const Window& root, const std::vector<HWND>& skip);
+
+// What a change of the window tree uncovers. Take a snapshot of the trees
+// concerned before the change and invalidate, with erase, afterwards: each
+// window of those trees gets what it shows now and did not before; a window
+// that moved in its backing store, changed its size or its top-level window
+// gets all it shows. Made and used under the lock.
+class ExposureSnapshot {
+ public:
+  // Of the trees the windows belong to.
+  explicit ExposureSnapshot(std::initializer_list<HWND> windows);
+  // The trees of the snapshot, and the tree window belongs to now (null: none).
+  void InvalidateUncoveredLocked(HWND window) const;
+
+ private:
+  struct Entry {
+    HWND root;
+    POINT origin;  // outer top-left in the root
+    LONG width;
+    LONG height;
+    Region32 shown;
+  };
+  std::vector<HWND> m_roots;
+  std::unordered_map<HWND, Entry> m_entries;
+};
+
+// The backing store of a top-level window, made or brought to the window's
+// outer size (keeping what the old one held where both overlap); null when
+// the size is empty or too large.
+std::shared_ptr<Win32Gdi::Bitmap> BackingStoreLocked(Window& root);
+
+// Without the lock.
+
+// GetDC of a window: the own DC of a CS_OWNDC window with its surface and
+// clip brought up to date, else a new DC. With limit (client coordinates),
+// the clip is cut to it as well. Null when the window does not exist.
+HDC AcquireWindowDC(HWND window, const Region32* limit);
+// A new DC over the whole window (origin at its outer top-left), drawing only
+// outside the client area: what WM_NCPAINT draws the frame through. Given
+// back with ReleaseFrameDC.
+HDC CreateFrameDC(HWND window);
+void ReleaseFrameDC(HDC dc);
+// Deletes the own DC of a window that has gone.
+inline void DropOwnDC(HDC dc) { ReleaseFrameDC(dc); }
+
+// Draws a window's frame, caption, client edge and scroll bars in flat system
+// colours into a DC whose origin stands for the window's outer top-left.
+void DrawFrame(HDC dc, DWORD style, DWORD exStyle, LONG width, LONG height);
+// WM_NCHITTEST for a point relative to the window's outer top-left.
+LRESULT HitTestFrame(DWORD style, DWORD exStyle, LONG width, LONG height, LONG x, LONG y);
+
+// Sends WM_ERASEBKGND through a DC clipped to the update region when an
+// invalidation asked for erasing; TRUE when the window erased (or nothing
+// needed erasing). The erase request is forgotten either way.
+BOOL EraseIfNeeded(HWND window);
+
+}  // namespace Win32StandIn

@@ -1,0 +1,423 @@
+// Update regions, WM_PAINT, erasing, window DCs, WM_PRINT and the default
+// non-client answers, seen through the messages windows receive and the
+// pixels of their snapshots.
+#include <windows.h>
+
+#include "testdriver/Clock.h"
+#include "testdriver/Gdi.h"
+#include "testdriver/User.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Seen = std::vector<std::string>;
+using Win32TestDriver::BitmapPixels;
+
+HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x6100);
+constexpr char kPainter[] = "PaintingTestWindow";  // class brush: COLOR_WINDOW + 1 (white)
+constexpr char kOwnDC[] = "PaintingTestOwnDC";      // CS_OWNDC, no class brush
+constexpr COLORREF kNoFill = 0xFFFFFFFF;
+
+std::map<HWND, std::string> names;
+std::map<HWND, COLORREF> fills;  // what each window's WM_PAINT fills its client area with
+Seen lines;
+HDC printDC = nullptr;
+
+std::string NameOf(HWND window) {
+  auto found = names.find(window);
+  return found == names.end() ? "?" : found->second;
+}
+
+void Log(HWND window, const std::string& text) { lines.push_back(NameOf(window) + ":" + text); }
+
+LRESULT CALLBACK PainterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      Log(window, "PAINT");
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      auto fill = fills.find(window);
+      if (dc && fill != fills.end() && fill->second != kNoFill) {
+        // The whole client area: the DC clips it to the update region.
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(fill->second);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      Log(window, "ERASE");
+      break;
+    case WM_NCPAINT:
+      Log(window, "NCPAINT");
+      break;
+    case WM_TIMER:
+      Log(window, "TIMER");
+      return 0;
+    case WM_USER:
+      Log(window, "USER");
+      return 0;
+    case WM_PRINTCLIENT: {
+      POINT origin{};
+      GetViewportOrgEx(reinterpret_cast<HDC>(wParam), &origin);
+      Log(window, std::string("PRINTCLIENT ") + (reinterpret_cast<HDC>(wParam) == printDC ? "dc " : "other ") +
+                      std::to_string(origin.x) + "," + std::to_string(origin.y));
+      return 0;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+uint32_t Argb(COLORREF color) {
+  return 0xFF000000u | (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) | GetBValue(color);
+}
+
+class PaintingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &PainterProc;
+    wc.hInstance = kInstance;
+    wc.lpszClassName = kPainter;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    wc.lpszClassName = kOwnDC;
+    wc.style = CS_OWNDC;
+    wc.hbrBackground = nullptr;
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    names.clear();
+    fills.clear();
+    lines.clear();
+    objects_ = Win32TestDriver::CountGdiObjects();
+  }
+  void TearDown() override {
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+      if (IsWindow(*it)) DestroyWindow(*it);
+    }
+    EXPECT_TRUE(UnregisterClassA(kPainter, kInstance));
+    EXPECT_TRUE(UnregisterClassA(kOwnDC, kInstance));
+    EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objects_);  // no DC or brush left behind
+  }
+  HWND Create(const std::string& name, DWORD style, HWND parent, RECT box, COLORREF fill = kNoFill,
+              DWORD exStyle = 0, const char* className = kPainter) {
+    HWND window = CreateWindowExA(exStyle, className, name.c_str(), style, box.left, box.top, box.right - box.left,
+                                  box.bottom - box.top, parent, nullptr, kInstance, nullptr);
+    EXPECT_NE(window, nullptr) << name;
+    names[window] = name;
+    fills[window] = fill;
+    created_.push_back(window);
+    return window;
+  }
+  // A shown pop-up and the paints its showing asked for, done.
+  HWND Shown(const std::string& name, RECT box, COLORREF fill, DWORD style = 0, DWORD exStyle = 0) {
+    HWND window = Create(name, WS_POPUP | WS_VISIBLE | style, nullptr, box, fill, exStyle);
+    Settle(window);
+    return window;
+  }
+  static BitmapPixels Snapshot(HWND window) {
+    BitmapPixels pixels;
+    EXPECT_TRUE(Win32TestDriver::ReadWindowPixels(window, pixels));
+    return pixels;
+  }
+  // Paints what is pending and forgets the messages.
+  static void Settle(HWND window) {
+    Snapshot(window);
+    lines.clear();
+  }
+  static RECT UpdateRect(HWND window) {
+    RECT rect{-1, -1, -1, -1};
+    GetUpdateRect(window, &rect, FALSE);
+    return rect;
+  }
+
+  std::vector<HWND> created_;
+  int objects_ = 0;
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(PaintingTest, InvalidationsAccumulateUntilBeginPaintValidates) {
+  HWND window = Shown("w", RECT{0, 0, 100, 80}, RGB(0, 0, 255));
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+  const RECT a{10, 10, 30, 20}, b{50, 40, 70, 60};
+  EXPECT_TRUE(InvalidateRect(window, &a, FALSE));
+  HRGN extra = CreateRectRgn(b.left, b.top, b.right, b.bottom);
+  EXPECT_TRUE(InvalidateRgn(window, extra, TRUE));
+
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  HRGN expected = CreateRectRgn(a.left, a.top, a.right, a.bottom);
+  CombineRgn(expected, expected, extra, RGN_OR);
+  EXPECT_EQ(GetUpdateRgn(window, update, FALSE), COMPLEXREGION);
+  HRGN difference = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(difference, expected, update, RGN_DIFF), NULLREGION);
+  EXPECT_EQ(CombineRgn(difference, update, expected, RGN_DIFF), NULLREGION);
+  DeleteObject(difference);
+  EXPECT_TRUE(SameRect(UpdateRect(window), RECT{10, 10, 70, 60}));
+  EXPECT_TRUE(lines.empty());  // nothing erased or painted yet
+
+  // Validating part leaves the rest; BeginPaint clips to the rest and validates it.
+  EXPECT_TRUE(ValidateRect(window, &a));
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_TRUE(SameRect(paint.rcPaint, b));
+  EXPECT_EQ(lines, (Seen{"w:ERASE"}));  // the region's erase request, answered by the class brush
+  EXPECT_FALSE(paint.fErase);
+  RECT clip;
+  EXPECT_EQ(GetClipBox(dc, &clip), SIMPLEREGION);
+  EXPECT_TRUE(SameRect(clip, b));
+  EXPECT_EQ(GetClipRgn(dc, update), 0);  // the system's clip is no application clip
+  EXPECT_TRUE(EndPaint(window, &paint));
+  EXPECT_EQ(GetUpdateRgn(window, update, FALSE), NULLREGION);
+  for (HRGN region : {extra, update, expected}) DeleteObject(region);
+
+  // A hidden window collects nothing.
+  ShowWindow(window, SW_HIDE);
+  EXPECT_TRUE(InvalidateRect(window, nullptr, TRUE));
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+}
+
+TEST_F(PaintingTest, PaintingOutsideTheUpdateRegionChangesNoPixel) {
+  HWND window = Shown("w", RECT{0, 0, 40, 30}, RGB(255, 0, 0));
+  EXPECT_EQ(Snapshot(window).At(35, 25), Argb(RGB(255, 0, 0)));
+  fills[window] = RGB(0, 255, 0);
+  const RECT part{10, 5, 20, 15};
+  InvalidateRect(window, &part, FALSE);
+  const BitmapPixels pixels = Snapshot(window);
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+      ASSERT_EQ(pixels.At(x, y), Argb(inside ? RGB(0, 255, 0) : RGB(255, 0, 0))) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(lines, (Seen{"w:PAINT"}));  // no erase was asked for
+}
+
+TEST_F(PaintingTest, PaintComesAfterPostedMessagesAndBeforeTimers) {
+  Win32TestDriver::UseVirtualClock(true);
+  HWND window = Shown("w", RECT{0, 0, 10, 10}, kNoFill);
+  SetTimer(window, 1, 10, nullptr);
+  Win32TestDriver::AdvanceVirtualClock(10);
+  InvalidateRect(window, nullptr, FALSE);
+  PostMessageA(window, WM_USER, 0, 0);
+  PostQuitMessage(0);
+  MSG message;
+  std::vector<UINT> order;
+  while (GetMessageA(&message, nullptr, 0, 0)) {
+    order.push_back(message.message);
+    DispatchMessageA(&message);
+    if (message.message == WM_TIMER) break;
+  }
+  order.push_back(message.message);
+  // WM_QUIT ends the loop first; the next loop reads the paint, then the timer.
+  while (order.back() != WM_TIMER && GetMessageA(&message, nullptr, 0, 0)) {
+    order.push_back(message.message);
+    DispatchMessageA(&message);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_QUIT, WM_PAINT, WM_TIMER}));
+  EXPECT_EQ(lines, (Seen{"w:USER", "w:PAINT", "w:TIMER"}));
+  KillTimer(window, 1);
+  Win32TestDriver::UseVirtualClock(false);
+}
+
+TEST_F(PaintingTest, ParentsPaintBeforeTheirChildren) {
+  HWND parent = Create("p", WS_POPUP, nullptr, RECT{0, 0, 50, 50});
+  Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{5, 5, 20, 20});
+  ShowWindow(parent, SW_SHOWNA);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_EQ(lines, (Seen{"p:PAINT", "p:ERASE", "c:PAINT", "c:ERASE"}));
+}
+
+TEST_F(PaintingTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
+  HWND window = Shown("w", RECT{0, 0, 20, 20}, kNoFill);
+  EXPECT_TRUE(UpdateWindow(window));
+  EXPECT_TRUE(lines.empty());
+  InvalidateRect(window, nullptr, FALSE);
+  EXPECT_TRUE(UpdateWindow(window));
+  EXPECT_EQ(lines, (Seen{"w:PAINT"}));
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+}
+
+TEST_F(PaintingTest, ErasingFillsWithTheClassBrushOrAnswersZeroWithoutOne) {
+  HWND window = Shown("w", RECT{0, 0, 20, 20}, kNoFill);
+  EXPECT_EQ(Snapshot(window).At(10, 10), Argb(GetSysColor(COLOR_WINDOW)));
+  HWND bare = Create("b", WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 20, 20}, kNoFill, 0, kOwnDC);
+  HDC dc = GetDC(bare);
+  EXPECT_EQ(DefWindowProcA(bare, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
+  EXPECT_EQ(DefWindowProcA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+  ReleaseDC(bare, dc);
+
+  // A solid class brush of its own.
+  HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &PainterProc;
+  wc.hInstance = kInstance;
+  wc.lpszClassName = "PaintingTestBrush";
+  wc.hbrBackground = brush;
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND brushed = CreateWindowExA(0, "PaintingTestBrush", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
+                                 kInstance, nullptr);
+  EXPECT_EQ(Snapshot(brushed).At(3, 3), Argb(RGB(10, 20, 30)));
+  DestroyWindow(brushed);
+  UnregisterClassA("PaintingTestBrush", kInstance);
+  DeleteObject(brush);
+}
+
+TEST_F(PaintingTest, ClipChildrenDecidesWhetherAParentPaintsOverItsChildren) {
+  for (const bool clip : {true, false}) {
+    SCOPED_TRACE(clip ? "WS_CLIPCHILDREN" : "no WS_CLIPCHILDREN");
+    HWND parent = Shown(clip ? "p" : "q", RECT{0, 0, 60, 60}, RGB(255, 0, 0), clip ? WS_CLIPCHILDREN : 0);
+    HWND child = Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{10, 10, 30, 30}, RGB(0, 0, 255));
+    Settle(parent);
+    InvalidateRect(parent, nullptr, FALSE);
+    // Without WS_CLIPCHILDREN the child is invalidated with its parent.
+    EXPECT_EQ(GetUpdateRect(child, nullptr, FALSE), clip ? FALSE : TRUE);
+    fills[child] = kNoFill;  // a child that paints nothing shows what lies in its place
+    const BitmapPixels pixels = Snapshot(parent);
+    EXPECT_EQ(pixels.At(20, 20), Argb(clip ? RGB(0, 0, 255) : RGB(255, 0, 0)));
+    EXPECT_EQ(pixels.At(5, 5), Argb(RGB(255, 0, 0)));
+    DestroyWindow(parent);
+  }
+}
+
+TEST_F(PaintingTest, HidingMovingAndDestroyingAChildInvalidateWhatItUncovers) {
+  HWND parent = Shown("p", RECT{0, 0, 100, 100}, kNoFill, WS_CLIPCHILDREN);
+  HWND child = Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{10, 20, 40, 50});
+  Settle(parent);
+  ShowWindow(child, SW_HIDE);
+  EXPECT_TRUE(SameRect(UpdateRect(parent), RECT{10, 20, 40, 50}));
+  Settle(parent);
+  EXPECT_EQ(lines, Seen{});
+  ShowWindow(child, SW_SHOWNA);
+  EXPECT_FALSE(GetUpdateRect(parent, nullptr, FALSE));  // covered, not uncovered
+  EXPECT_TRUE(SameRect(UpdateRect(child), RECT{0, 0, 30, 30}));
+  Settle(parent);
+  MoveWindow(child, 20, 20, 30, 30, TRUE);
+  EXPECT_TRUE(SameRect(UpdateRect(parent), RECT{10, 20, 20, 50}));
+  EXPECT_TRUE(SameRect(UpdateRect(child), RECT{0, 0, 30, 30}));
+  Settle(parent);
+  DestroyWindow(child);
+  EXPECT_TRUE(SameRect(UpdateRect(parent), RECT{20, 20, 50, 50}));
+}
+
+TEST_F(PaintingTest, PrintErasesThenPrintsTheClientWithTheGivenDCMovedToTheClientArea) {
+  HWND parent = Shown("p", RECT{0, 0, 100, 100}, kNoFill);
+  HWND child = Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{0, 0, 40, 40}, kNoFill, WS_EX_CLIENTEDGE);
+  Settle(parent);
+  printDC = CreateCompatibleDC(nullptr);
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(printDC, bitmap);
+  SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(printDC),
+               PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT);
+  EXPECT_EQ(lines, (Seen{"c:ERASE", "c:PRINTCLIENT dc 2,2"}));
+  POINT origin{};
+  GetViewportOrgEx(printDC, &origin);
+  EXPECT_EQ(origin.x, 0);  // given back as it was
+  BitmapPixels pixels;
+  ASSERT_TRUE(Win32TestDriver::ReadBitmapPixels(bitmap, pixels));
+  EXPECT_EQ(pixels.At(0, 0), Argb(GetSysColor(COLOR_BTNSHADOW)));  // the client edge
+  EXPECT_EQ(pixels.At(20, 20), Argb(GetSysColor(COLOR_WINDOW)));   // the class brush
+
+  lines.clear();
+  ShowWindow(child, SW_HIDE);
+  SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(printDC), PRF_CHECKVISIBLE | PRF_CLIENT);
+  EXPECT_EQ(lines, Seen{});  // nothing for an invisible window
+  SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(printDC), PRF_CLIENT);
+  EXPECT_EQ(lines, (Seen{"c:PRINTCLIENT dc 2,2"}));
+  SelectObject(printDC, old);
+  DeleteObject(bitmap);
+  DeleteDC(printDC);
+}
+
+TEST_F(PaintingTest, WindowDCsAreClippedToTheWindowAndOwnDCsComeBack) {
+  HWND owned = Create("o", WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 30, 30}, kNoFill, 0, kOwnDC);
+  HDC first = GetDC(owned);
+  SetTextColor(first, RGB(1, 2, 3));
+  EXPECT_EQ(ReleaseDC(owned, first), 1);
+  HDC second = GetDC(owned);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(GetTextColor(second), RGB(1, 2, 3));  // its state stays
+  EXPECT_EQ(WindowFromDC(second), owned);
+  ReleaseDC(owned, second);
+
+  HWND parent = Shown("p", RECT{0, 0, 100, 100}, kNoFill, WS_CLIPCHILDREN | WS_CAPTION);
+  HWND child = Create("c", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parent, RECT{10, 10, 50, 50});
+  HWND above = Create("a", WS_CHILD | WS_VISIBLE, parent, RECT{30, 30, 60, 60});
+  SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  HDC dc = GetDC(child);
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);  // less the sibling above
+  EXPECT_TRUE(SameRect(box, RECT{0, 0, 40, 40}));
+  ReleaseDC(child, dc);
+  dc = GetDC(parent);
+  EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);  // less its children
+  EXPECT_TRUE(SameRect(box, RECT{0, 0, 84, 61}));  // the client area of a captioned 100 x 100
+  EXPECT_EQ(ReleaseDC(child, dc), 0);              // not the child's
+  EXPECT_EQ(ReleaseDC(parent, dc), 1);
+}
+
+TEST_F(PaintingTest, DefaultHitTestsAndControlColours) {
+  HWND window = Shown("w", RECT{100, 100, 300, 250}, kNoFill, WS_CAPTION | WS_THICKFRAME | WS_VSCROLL);
+  struct Case {
+    int x, y;
+    LRESULT code;
+  };
+  const Case cases[] = {
+      {150, 160, HTCLIENT}, {150, 110, HTCAPTION}, {102, 160, HTLEFT},     {297, 160, HTRIGHT},
+      {150, 102, HTTOP},    {150, 247, HTBOTTOM},  {101, 101, HTTOPLEFT}, {290, 160, HTVSCROLL},
+      {99, 160, HTNOWHERE}, {150, 250, HTNOWHERE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.code) << c.x << "," << c.y;
+  }
+
+  HDC dc = GetDC(window);
+  EXPECT_EQ(DefWindowProcA(window, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), 0),
+            reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW)));
+  EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(DefWindowProcA(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0),
+            reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)));
+  EXPECT_EQ(DefWindowProcA(window, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), 0),
+            reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)));
+  EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
+  ReleaseDC(window, dc);
+}
+
+TEST_F(PaintingTest, SnapshotsShowFramesChildrenInPlaceAndLayeredAlpha) {
+  HWND parent = Shown("p", RECT{200, 200, 260, 260}, RGB(255, 0, 0), WS_CAPTION);
+  Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{5, 6, 15, 16}, RGB(0, 0, 255));
+  BitmapPixels pixels = Snapshot(parent);
+  ASSERT_EQ(pixels.width, 60);
+  ASSERT_EQ(pixels.height, 60);
+  EXPECT_EQ(pixels.At(0, 0), Argb(GetSysColor(COLOR_ACTIVEBORDER)));
+  EXPECT_EQ(pixels.At(30, 20), Argb(GetSysColor(COLOR_ACTIVECAPTION)));
+  EXPECT_EQ(pixels.At(8 + 5, 31 + 6), Argb(RGB(0, 0, 255)));  // the child at its place in the client area
+  EXPECT_EQ(pixels.At(8 + 4, 31 + 6), Argb(RGB(255, 0, 0)));
+
+  SetWindowLongPtrA(parent, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(parent, 0, 127, LWA_ALPHA);
+  const std::string path = ::testing::TempDir() + "painting_snapshot.png";
+  ASSERT_TRUE(Win32TestDriver::WriteWindowPng(parent, path));
+  ASSERT_TRUE(Win32TestDriver::ReadPngPixels(path, pixels));
+  std::remove(path.c_str());
+  EXPECT_EQ(pixels.At(8 + 5, 31 + 6) >> 24, 127u);
+  EXPECT_EQ(pixels.At(8 + 5, 31 + 6) & 0xFF, 127u);  // blue 255 premultiplied
+  EXPECT_FALSE(Win32TestDriver::ReadWindowPixels(reinterpret_cast<HWND>(0x7772), pixels));
+}
+
+}  // namespace
