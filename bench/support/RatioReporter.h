@@ -62,10 +62,10 @@ class CRatioReporter : public benchmark::ConsoleReporter {
         m_comparisons(std::move(comparisons)), m_unit(std::move(unit)), m_matchCounter(std::move(matchCounter)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the console shows their aggregates only.
+    // With repetitions the console shows their aggregates only (and errors).
     std::vector<Run> shown;
     for (const Run& run : runs)
-      if (run.run_type != Run::RT_Iteration || run.repetitions <= 1) shown.push_back(run);
+      if (run.run_type != Run::RT_Iteration || run.repetitions <= 1 || run.error_occurred) shown.push_back(run);
     if (!shown.empty()) benchmark::ConsoleReporter::ReportRuns(shown);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
