@@ -19,6 +19,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpixman-1-dev libosmesa6-dev libsndfile1-dev
   # for benchmarks only: the reference FFT the FFT benchmark compares with
   libfftw3-dev
+  # for benchmarks only: Cairo, the floor of the DIB polyline benchmark
+  libcairo2-dev
 )
 
 missing=()
