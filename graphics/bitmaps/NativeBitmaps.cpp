@@ -3,28 +3,24 @@
 namespace Pollux {
 namespace Graphics {
 
-namespace {
-
-bool Describe(HBITMAP bitmap, BITMAP& description) {
+bool ReadBitmap(HBITMAP bitmap, BITMAP& description) {
   return bitmap != nullptr && GetObjectA(bitmap, sizeof description, &description) == sizeof description;
 }
 
-}  // namespace
-
 Core::C2DSize GetBitmapSize(HBITMAP bitmap) {
   BITMAP description{};
-  if (!Describe(bitmap, description)) return Core::C2DSize(0, 0);
+  if (!ReadBitmap(bitmap, description)) return Core::C2DSize(0, 0);
   return Core::C2DSize(description.bmWidth, description.bmHeight);
 }
 
 int GetBitmapBitsPerPixel(HBITMAP bitmap) {
   BITMAP description{};
-  return Describe(bitmap, description) ? description.bmBitsPixel : 0;
+  return ReadBitmap(bitmap, description) ? description.bmBitsPixel : 0;
 }
 
 void* GetBitmapBits(HBITMAP bitmap) {
   BITMAP description{};
-  return Describe(bitmap, description) ? description.bmBits : nullptr;
+  return ReadBitmap(bitmap, description) ? description.bmBits : nullptr;
 }
 
 HBITMAP GetSelectedDIB(HDC dc) {

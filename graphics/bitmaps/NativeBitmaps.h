@@ -8,6 +8,8 @@
 namespace Pollux {
 namespace Graphics {
 
+// The bitmap's description (GetObjectA); false for no bitmap.
+bool ReadBitmap(HBITMAP bitmap, BITMAP& description);
 // (width, height), (0, 0) for no bitmap.
 Core::C2DSize GetBitmapSize(HBITMAP bitmap);
 // 0 for no bitmap.

@@ -9,11 +9,16 @@ namespace Graphics {
 namespace {
 
 CBitmapSurface* MakeBitmapSurface(HDC dc, HGDIOBJ previousBitmap) {
-  HBITMAP bitmap = GetSelectedDIB(dc);
-  if (bitmap == nullptr) return nullptr;
-  void* bits = GetBitmapBits(bitmap);
-  const Core::C2DSize size = GetBitmapSize(bitmap);
-  switch (GetBitmapBitsPerPixel(bitmap)) {
+  // One read of the selected bitmap: this runs for every text call on a
+  // 32-bit picture (twice).
+  BITMAP description{};
+  if (dc == nullptr || !ReadBitmap(static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP)), description) ||
+      description.bmBits == nullptr) {
+    return nullptr;
+  }
+  void* bits = description.bmBits;
+  const Core::C2DSize size(description.bmWidth, description.bmHeight);
+  switch (description.bmBitsPixel) {
     case 8: return new TDIBSurface<CDIB8MonoIterator>(dc, previousBitmap, bits, size.width, size.height);
     case 16: return new TDIBSurface<CDIB16BGRIterator>(dc, previousBitmap, bits, size.width, size.height);
     case 24: return new TDIBSurface<CDIB24BGRIterator>(dc, previousBitmap, bits, size.width, size.height);

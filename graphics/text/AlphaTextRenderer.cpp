@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace Pollux {
 namespace Graphics {
 
@@ -26,6 +30,60 @@ int CaptureExtent(int areaExtent, int targetExtent, int position) {
   return static_cast<int>(std::min<int64_t>(areaExtent, room));
 }
 
+
+// The coverage of a white-on-black mask pixel: (red + 2 green + blue) / 4.
+inline uint32_t Coverage(uint32_t mask) { return (((mask >> 16) & 0xFF) + 2u * ((mask >> 8) & 0xFF) + (mask & 0xFF)) >> 2; }
+
+// One target pixel from the capture pixel c and the coverage: the old alpha
+// plus the coverage over the rest, never below a colour byte (a
+// premultiplied pixel has none above its alpha); the colour is the one the
+// text output made. A pixel the text did not touch (capture alpha 0xFF)
+// stays.
+inline uint32_t MergePixel(uint32_t c, uint32_t coverage, uint32_t old) {
+  if (c >= 0xFF000000u) return old;
+  const uint32_t oldAlpha = old >> 24;
+  uint32_t alpha = (oldAlpha * 255 + coverage * (255 - oldAlpha)) / 255;
+  alpha = std::max({alpha, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
+  return (alpha << 24) | (c & 0x00FFFFFFu);
+}
+
+// MergePixel over a row of count pixels. With SSE2 four pixels go at once
+// and runs of four untouched ones are passed over; the arithmetic is the
+// same, in 16-bit halves of 32-bit lanes (no product or sum exceeds 65,025).
+void MergeRow(const uint32_t* capture, const uint32_t* mask, uint32_t* target, int count) {
+  int i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i alphaMark = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i byteMask = _mm_set1_epi32(0xFF);
+  const __m128i full = _mm_set1_epi32(255);
+  const __m128i one = _mm_set1_epi32(1);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(capture + i));
+    const __m128i untouched = _mm_cmpeq_epi32(_mm_and_si128(c, alphaMark), alphaMark);
+    if (_mm_movemask_epi8(untouched) == 0xFFFF) continue;
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    const __m128i coverage = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_and_si128(_mm_srli_epi32(m, 16), byteMask),
+                                    _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(m, 8), byteMask), 1)),
+                      _mm_and_si128(m, byteMask)),
+        2);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+    const __m128i oldAlpha = _mm_srli_epi32(old, 24);
+    const __m128i sum = _mm_add_epi32(_mm_mullo_epi16(oldAlpha, full),
+                                      _mm_mullo_epi16(coverage, _mm_sub_epi32(full, oldAlpha)));
+    // sum / 255, exact below 65,535.
+    __m128i alpha = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(sum, one), _mm_srli_epi32(sum, 8)), 8);
+    alpha = _mm_max_epi16(alpha, _mm_and_si128(_mm_srli_epi32(c, 16), byteMask));
+    alpha = _mm_max_epi16(alpha, _mm_and_si128(_mm_srli_epi32(c, 8), byteMask));
+    alpha = _mm_max_epi16(alpha, _mm_and_si128(c, byteMask));
+    const __m128i merged = _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_andnot_si128(alphaMark, c));
+    const __m128i result = _mm_or_si128(_mm_and_si128(untouched, old), _mm_andnot_si128(untouched, merged));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), result);
+  }
+#endif
+  for (; i < count; ++i) target[i] = MergePixel(capture[i], Coverage(mask[i]), target[i]);
+}
+
 }  // namespace
 
 CAlphaTextRenderer::CAlphaTextRenderer(CDrawSurface& surface)
@@ -33,7 +91,7 @@ CAlphaTextRenderer::CAlphaTextRenderer(CDrawSurface& surface)
       m_target(surface.GetBitmap()),
       m_targetSize(m_target ? m_target->GetSize() : Core::C2DSize(0, 0)),
       m_capture(Core::C2DSize(0, 0), 32),
-      m_mask(Core::C2DSize(0, 0), 24) {}
+      m_mask(Core::C2DSize(0, 0), 32) {}
 
 CAlphaTextRenderer::~CAlphaTextRenderer() {
   // A Begin without End: give the scratch contexts their fonts back.
@@ -152,32 +210,20 @@ void CAlphaTextRenderer::End() {
 void CAlphaTextRenderer::Merge() {
   auto* target = static_cast<uint32_t*>(m_target->GetBits());
   const auto* capture = static_cast<const uint32_t*>(m_capture.GetBits());
-  const auto* mask = static_cast<const uint8_t*>(m_mask.GetBits());
+  const auto* mask = static_cast<const uint32_t*>(m_mask.GetBits());
   if (target == nullptr || capture == nullptr || mask == nullptr || m_target->GetBitsPerPixel() != 32) return;
   const int width = m_captureSize.width, height = m_captureSize.height;
-  const size_t maskStride = CDIB24BGRIterator::GetRowStride(width);
-  for (int j = 0; j < height; ++j) {
-    const int64_t ty = int64_t{m_position.y} + j;
-    if (ty < 0) continue;
-    if (ty >= m_targetSize.height) break;
+  // Only target pixels at non-negative coordinates merge; the capture never
+  // reaches past the target's right or bottom edge.
+  const int firstColumn = m_position.x < 0 ? static_cast<int>(std::min<int64_t>(width, -int64_t{m_position.x})) : 0;
+  const int firstRow = m_position.y < 0 ? static_cast<int>(std::min<int64_t>(height, -int64_t{m_position.y})) : 0;
+  for (int j = firstRow; j < height; ++j) {
     const uint32_t* captureRow = capture + static_cast<size_t>(height - 1 - j) * width;
-    const uint8_t* maskRow = mask + static_cast<size_t>(height - 1 - j) * maskStride;
-    uint32_t* targetRow = target + static_cast<size_t>(m_targetSize.height - 1 - ty) * m_targetSize.width;
-    for (int i = 0; i < width; ++i) {
-      const int64_t tx = int64_t{m_position.x} + i;
-      if (tx < 0) continue;
-      if (tx >= m_targetSize.width) break;
-      const uint32_t c = captureRow[i];
-      if ((c >> 24) == 0xFF) continue;  // untouched
-      const uint8_t* m = maskRow + 3 * static_cast<size_t>(i);
-      const uint32_t coverage = (m[2] + 2u * m[1] + m[0]) >> 2;
-      const uint32_t oldAlpha = targetRow[tx] >> 24;
-      uint32_t alpha = (oldAlpha * 255 + coverage * (255 - oldAlpha)) / 255;
-      // A premultiplied pixel has no colour byte above its alpha.
-      const uint32_t red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
-      alpha = std::max({alpha, red, green, blue});
-      targetRow[tx] = (alpha << 24) | (c & 0x00FFFFFFu);
-    }
+    const uint32_t* maskRow = mask + static_cast<size_t>(height - 1 - j) * width;
+    uint32_t* targetRow = target + static_cast<size_t>(m_targetSize.height - 1 - (m_position.y + j)) *
+                                       static_cast<size_t>(m_targetSize.width);
+    MergeRow(captureRow + firstColumn, maskRow + firstColumn,
+             targetRow + (m_position.x + firstColumn), width - firstColumn);
   }
 }
 
