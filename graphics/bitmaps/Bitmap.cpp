@@ -11,25 +11,13 @@
 namespace Pollux {
 namespace Graphics {
 
-CBitmap::CBitmap(HBITMAP bitmap) : m_record(CSharedBitmapHandle::Create(bitmap)) {}
+CBitmap::CBitmap(HBITMAP bitmap) : m_holder(bitmap) {}
 
-CBitmap::CBitmap(CSharedBitmapHandle* record) : m_record(record) {
-  if (m_record) m_record->AddHolder();
-}
+CBitmap::CBitmap(CSharedBitmapHandle* record) : m_holder(record) {}
 
-CBitmap::~CBitmap() { Release(); }
+void CBitmap::Attach(HBITMAP bitmap) { m_holder.Attach(bitmap); }
 
-void CBitmap::Release() {
-  if (m_record) m_record->Release();
-  m_record = nullptr;
-}
-
-void CBitmap::Attach(HBITMAP bitmap) {
-  Release();
-  m_record = CSharedBitmapHandle::Create(bitmap);
-}
-
-HBITMAP CBitmap::GetHandle() const { return m_record ? m_record->GetHandle() : nullptr; }
+HBITMAP CBitmap::GetHandle() const { return m_holder.GetHandle(); }
 
 Core::C2DSize CBitmap::GetSize() const { return GetBitmapSize(GetHandle()); }
 
@@ -62,7 +50,7 @@ void CBitmap::Clear() {
   std::memset(bits, 0, stride * static_cast<size_t>(size.height));
 }
 
-IImage* CBitmap::CreateImage() const { return new CSharedImage(m_record); }
+IImage* CBitmap::CreateImage() const { return new CSharedImage(m_holder.GetRecord()); }
 
 IRGBPixelAccess* CBitmap::CreatePixelAccess() const {
   void* bits = GetBitmapBits(GetHandle());
@@ -90,10 +78,11 @@ void CBitmap::Resize(const Core::C2DSize& size) {
 }
 
 ISharedBitmap* CSharedBitmap::CreateSharedCopy() const {
-  return GetRecord() ? new CSharedBitmap(GetRecord()) : new CSharedBitmap(static_cast<HBITMAP>(nullptr));
+  CSharedBitmapHandle* record = GetHolder().GetRecord();
+  return record ? new CSharedBitmap(record) : new CSharedBitmap(static_cast<HBITMAP>(nullptr));
 }
 
-int CSharedBitmap::GetShareCount() const { return GetRecord() ? GetRecord()->GetHolderCount() : 0; }
+int CSharedBitmap::GetShareCount() const { return GetHolder().GetHolderCount(); }
 
 CDIBBitmap::CDIBBitmap(const Core::C2DSize& size, int bitsPerPixel) : m_bitsPerPixel(bitsPerPixel) {
   Attach(CreateDIB(size, bitsPerPixel));
@@ -110,7 +99,7 @@ int CDIBBitmap::GetBitsPerPixel() const {
   return depth != 0 ? depth : m_bitsPerPixel;
 }
 
-HBITMAP CBitmapAdapter::Detach() { return GetRecord() ? GetRecord()->Detach() : nullptr; }
+HBITMAP CBitmapAdapter::Detach() { return GetHolder().Detach(); }
 
 }  // namespace Graphics
 }  // namespace Pollux

@@ -19,7 +19,6 @@ class CBitmap : public virtual IBitmap {
   explicit CBitmap(CSharedBitmapHandle* record);
   CBitmap(const CBitmap&) = delete;
   CBitmap& operator=(const CBitmap&) = delete;
-  ~CBitmap() override;
 
   // Leaves the current record and holds the bitmap (also none) in a new one.
   virtual void Attach(HBITMAP bitmap);
@@ -48,12 +47,10 @@ class CBitmap : public virtual IBitmap {
   void Resize(const Core::C2DSize& size);
 
  protected:
-  CSharedBitmapHandle* GetRecord() const { return m_record; }
+  CSharedBitmapHolder& GetHolder() const { return m_holder; }
 
  private:
-  void Release();
-
-  CSharedBitmapHandle* m_record;
+  mutable CSharedBitmapHolder m_holder;
 };
 
 class CSharedBitmap : public CBitmap, public virtual ISharedBitmap {

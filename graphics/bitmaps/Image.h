@@ -14,7 +14,6 @@ class CImage : public virtual IImage {
   explicit CImage(CSharedBitmapHandle* record);
   CImage(const CImage&) = delete;
   CImage& operator=(const CImage&) = delete;
-  ~CImage() override;
 
   HBITMAP GetHandle() const override;
   HBITMAP GetHandle() override { return static_cast<const CImage&>(*this).GetHandle(); }
@@ -22,10 +21,10 @@ class CImage : public virtual IImage {
   int GetBitsPerPixel() const override;
 
  protected:
-  CSharedBitmapHandle* GetRecord() const { return m_record; }
+  const CSharedBitmapHolder& GetHolder() const { return m_holder; }
 
  private:
-  CSharedBitmapHandle* m_record;
+  CSharedBitmapHolder m_holder;
 };
 
 class CSharedImage : public CImage, public virtual ISharedImage {

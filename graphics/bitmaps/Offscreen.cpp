@@ -22,24 +22,15 @@ HBITMAP CreateColorCompatibleBitmap(const Core::C2DSize& size, HDC compatible) {
 
 }  // namespace
 
-COffscreen::COffscreen(HBITMAP bitmap) : m_record(CSharedBitmapHandle::Create(bitmap)) {}
+COffscreen::COffscreen(HBITMAP bitmap) : m_holder(bitmap) {}
 
-COffscreen::COffscreen(CSharedBitmapHandle* record) : m_record(record) {
-  if (m_record) m_record->AddHolder();
-}
+COffscreen::COffscreen(CSharedBitmapHandle* record) : m_holder(record) {}
 
-COffscreen::~COffscreen() {
-  if (m_record) m_record->Release();
-}
+void COffscreen::Attach(HBITMAP bitmap) { m_holder.Attach(bitmap); }
 
-void COffscreen::Attach(HBITMAP bitmap) {
-  if (m_record) m_record->Release();
-  m_record = CSharedBitmapHandle::Create(bitmap);
-}
+HBITMAP COffscreen::DetachHandle() { return m_holder.Detach(); }
 
-HBITMAP COffscreen::DetachHandle() { return m_record ? m_record->Detach() : nullptr; }
-
-HBITMAP COffscreen::GetHandle() const { return m_record ? m_record->GetHandle() : nullptr; }
+HBITMAP COffscreen::GetHandle() const { return m_holder.GetHandle(); }
 
 Core::C2DSize COffscreen::GetSize() const { return GetBitmapSize(GetHandle()); }
 

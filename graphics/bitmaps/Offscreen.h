@@ -29,7 +29,6 @@ class COffscreen : public virtual IOffscreen {
   explicit COffscreen(CSharedBitmapHandle* record);
   COffscreen(const COffscreen&) = delete;
   COffscreen& operator=(const COffscreen&) = delete;
-  ~COffscreen() override;
 
   // Leaves the current record and holds the bitmap (also none) in a new one.
   void Attach(HBITMAP bitmap);
@@ -45,7 +44,7 @@ class COffscreen : public virtual IOffscreen {
   }
 
  private:
-  CSharedBitmapHandle* m_record;
+  CSharedBitmapHolder m_holder;
 };
 
 // An offscreen whose bitmap is made compatible with a surface's context, or

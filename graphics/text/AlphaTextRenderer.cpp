@@ -91,6 +91,8 @@ CAlphaTextRenderer::CAlphaTextRenderer(CDrawSurface& surface)
       m_target(surface.GetBitmap()),
       m_targetSize(m_target ? m_target->GetSize() : Core::C2DSize(0, 0)),
       m_capture(Core::C2DSize(0, 0), 32),
+      // The mask is 32-bit like the capture: text goes into it as fast as
+      // into the target, and the merge reads both four pixels at a time.
       m_mask(Core::C2DSize(0, 0), 32) {}
 
 CAlphaTextRenderer::~CAlphaTextRenderer() {
