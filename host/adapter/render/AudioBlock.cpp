@@ -226,15 +226,14 @@ bool CopyAndTestApart(const float* const* inputs, int32_t inputCount, int32_t te
 
 namespace AudioBlockDetail {
 
-namespace {
-
-// The usual block, four samples at a time.
-int CopyWholeTesting(const float* const* inputs, float* const* outputs, int32_t count, int32_t n) {
+int CopyWholeTestingNarrow(const float* const* inputs, float* const* outputs, int32_t count, int32_t n) {
   if (!OutputsApartFromInputs(inputs, count, outputs, count, sizeof(float) * static_cast<size_t>(n))) return -1;
   CCopyingLoudness loudness;
   for (int32_t c = 0; c < count; ++c) loudness.CopyWhole(inputs[c], outputs[c], n);
   return loudness.Beyond() ? 1 : 0;
 }
+
+namespace {
 
 #ifdef TRACEWELL_WIDE_COPY
 // The same eight samples at a time, on processors that have AVX; NaN passed
@@ -269,7 +268,7 @@ struct CWideCopyChoice {
 
 }  // namespace
 
-CopyWholeTestingProc copyWholeTesting = &CopyWholeTesting;
+CopyWholeTestingProc copyWholeTesting = &CopyWholeTestingNarrow;
 
 bool PassThroughTestingSilenceInGeneral(const float* const* inputs, int32_t inputCount, int32_t testCount,
                                         float* const* outputs, int32_t outputCount, int32_t n, bool& silent) {

@@ -29,6 +29,9 @@ namespace AudioBlockDetail {
 // when the library loads.
 typedef int (*CopyWholeTestingProc)(const float* const* inputs, float* const* outputs, int32_t count, int32_t n);
 extern CopyWholeTestingProc copyWholeTesting;
+// The same four samples at a time: copyWholeTesting on processors without
+// AVX.
+int CopyWholeTestingNarrow(const float* const* inputs, float* const* outputs, int32_t count, int32_t n);
 // PassThroughTestingSilence for every other block.
 bool PassThroughTestingSilenceInGeneral(const float* const* inputs, int32_t inputCount, int32_t testCount,
                                         float* const* outputs, int32_t outputCount, int32_t n, bool& silent);
