@@ -5,6 +5,7 @@
 
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/bitmaps/Image.h"
+#include "graphics/drawers/Graphics2D.h"
 #include "graphics/surfaces/GdiDrawSurface.h"
 #include "tests/graphics/imagefiles/support/PngFiles.h"
 #include "tests/graphics/support/DibTestSupport.h"
@@ -151,6 +152,22 @@ class CPictureFolder {
 
  private:
   Win32TestDriver::ScratchFolder scratch;
+};
+
+// Counts a graphics object's redraw requests while it lives.
+class CRedrawCount {
+ public:
+  explicit CRedrawCount(Pollux::Graphics::I2DGraphics& graphics)
+      : m_graphics(graphics), m_command(this, &CRedrawCount::OnRedraw) {
+    m_graphics.GetRedrawEvent().AddListener(m_command);
+  }
+  ~CRedrawCount() { m_graphics.GetRedrawEvent().RemoveListener(m_command); }
+  int count = 0;
+
+ private:
+  void OnRedraw(const Pollux::Core::C2DRectangle&) { ++count; }
+  Pollux::Graphics::I2DGraphics& m_graphics;
+  Pollux::Core::TArgCommand<CRedrawCount, const Pollux::Core::C2DRectangle&> m_command;
 };
 
 }  // namespace ImageTest
