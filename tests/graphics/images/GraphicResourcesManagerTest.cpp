@@ -78,7 +78,9 @@ TEST_F(GraphicResources, PathsInOtherLetterCaseAreOtherEntries) {
   auto other = Get(upper);
   ASSERT_NE(lower, nullptr);
   EXPECT_EQ(lower->GetShareCount(), 2);
-  if (other) EXPECT_NE(other->GetHandle(), lower->GetHandle());
+  if (other) {
+    EXPECT_NE(other->GetHandle(), lower->GetHandle());
+  }
 }
 
 TEST_F(GraphicResources, MaskedImagesTakeTheMasksBrightnessAsOpacity) {
