@@ -6,6 +6,7 @@
 // DejaVu face at the same pixel size into grey coverage, nothing composed.
 //
 // Goal: at most 1.5 times the floor per label.
+#include "bench/support/DibSection.h"
 #include "bench/support/RatioReporter.h"
 #include "graphics/text/SharedFont.h"
 
@@ -54,16 +55,9 @@ POINT LabelPosition(int i) { return POINT{(i % kColumns) * (kWidth / kColumns), 
 class Target {
  public:
   Target() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
+    uint32_t* bits = nullptr;
     dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap = Bench::MakeDib32(kWidth, kHeight, &bits);
     previousBitmap = SelectObject(dc, bitmap);
     previousFont = GetCurrentObject(dc, OBJ_FONT);
     SetTextColor(dc, RGB(240, 240, 240));

@@ -81,6 +81,7 @@ typedef DWORD* LPCOLORREF;
 
 // Bitmaps.
 #define BI_RGB 0L
+#define BI_BITFIELDS 3L  // 16- and 32-bit pixels described by colour masks
 #define DIB_RGB_COLORS 0
 #define DIB_PAL_COLORS 1
 

@@ -607,6 +607,17 @@ typedef struct tagNONCLIENTMETRICSA {
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT parameter, PVOID data, UINT update);
 LONG WINAPI GetDialogBaseUnits(void);
 
+// Images from files. Only bitmap files (BMP) loaded as DIB sections are
+// offered: IMAGE_BITMAP with LR_LOADFROMFILE | LR_CREATEDIBSECTION, optionally
+// LR_DEFAULTSIZE, at the file's own size (cx and cy 0). The DIB section has
+// the file's depth (16-bit ones as x-5-5-5) and bottom-up rows; every other
+// request, and a file that is not a sound BMP, gives null.
+#define IMAGE_BITMAP 0
+#define LR_LOADFROMFILE 0x00000010
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_CREATEDIBSECTION 0x00002000
+HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+
 // Window timers.
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id);

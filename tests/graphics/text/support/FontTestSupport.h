@@ -14,10 +14,11 @@
 
 namespace FontTest {
 
-inline Pollux::Graphics::CFontDescription Described(const char* face, int height) {
+inline Pollux::Graphics::CFontDescription Described(const char* face, int height, float angle = 0.0f) {
   Pollux::Graphics::CFontDescription description;
   description.SetFaceName(face);
   description.SetHeight(height);
+  description.SetAngle(angle);
   return description;
 }
 

@@ -1,0 +1,424 @@
+#include "graphics/surfaces/GdiDrawSurface.h"
+
+#include "graphics/raster/PixelCoordinates.h"
+
+#include <objbase.h>
+#include <wincodec.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace Pollux {
+namespace Graphics {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int ClampToInt(int64_t value) { return Core::Geometry2DDetail::ClampToInt(value); }
+
+COLORREF NativeColor(const CRGBColor& color) { return RGB(color.red, color.green, color.blue); }
+
+RECT NativeRectangle(const Core::C2DRectangle& rectangle) {
+  return RECT{rectangle.x, rectangle.y, ClampToInt(int64_t{rectangle.x} + rectangle.width),
+              ClampToInt(int64_t{rectangle.y} + rectangle.height)};
+}
+
+int TextLength(const char* text) {
+  const size_t length = std::strlen(text);
+  return length > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(length);
+}
+
+// A memory context compatible with a surface's, with a bitmap selected for
+// one blit; the previous selection is put back and the context deleted at
+// the end. Invalid when the bitmap cannot be selected (it is selected in
+// another context, or is no bitmap).
+class CSourceContext {
+ public:
+  CSourceContext(HDC compatible, HBITMAP bitmap) : m_dc(CreateCompatibleDC(compatible)) {
+    if (m_dc && bitmap) m_previous = SelectObject(m_dc, bitmap);
+  }
+  ~CSourceContext() {
+    if (m_previous) SelectObject(m_dc, m_previous);
+    if (m_dc) DeleteDC(m_dc);
+  }
+  CSourceContext(const CSourceContext&) = delete;
+  CSourceContext& operator=(const CSourceContext&) = delete;
+
+  explicit operator bool() const { return m_previous != nullptr; }
+  HDC Get() const { return m_dc; }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_previous = nullptr;
+};
+
+// Sets a stretch mode for one scope and puts the previous one back.
+class CStretchMode {
+ public:
+  CStretchMode(HDC dc, int mode) : m_dc(dc), m_previous(SetStretchBltMode(dc, mode)) {}
+  ~CStretchMode() {
+    if (m_previous) SetStretchBltMode(m_dc, m_previous);
+  }
+  CStretchMode(const CStretchMode&) = delete;
+  CStretchMode& operator=(const CStretchMode&) = delete;
+
+ private:
+  HDC m_dc;
+  int m_previous;
+};
+
+// A 1 x 1 black 24-bit bitmap: stretched over a 32-bit target with a plain
+// copy it leaves every byte 0, transparent black.
+HBITMAP CreateBlackPixel() {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+CDrawSurface::CDrawSurface(HDC dc) : m_dc(dc), m_window(dc ? WindowFromDC(dc) : nullptr) {}
+
+CDrawSurface::~CDrawSurface() { Release(); }
+
+void CDrawSurface::Release() {
+  if (m_fillBrush) DeleteObject(m_fillBrush);
+  m_fillBrush = nullptr;
+  m_pen.reset();
+  if (m_dc) {
+    if (m_window) {
+      ReleaseDC(m_window, m_dc);
+    } else {
+      DeleteDC(m_dc);
+    }
+  }
+  m_dc = nullptr;
+  m_window = nullptr;
+  m_saveLevel = 0;
+}
+
+void CDrawSurface::Attach(HDC dc) {
+  Release();
+  m_dc = dc;
+  m_window = dc ? WindowFromDC(dc) : nullptr;
+}
+
+HDC CDrawSurface::DetachHandle() {
+  if (m_fillBrush) DeleteObject(m_fillBrush);
+  m_fillBrush = nullptr;
+  m_pen.reset();
+  HDC dc = m_dc;
+  m_dc = nullptr;
+  m_window = nullptr;
+  m_saveLevel = 0;
+  return dc;
+}
+
+CPen& CDrawSurface::GetPen() {
+  if (!m_pen) m_pen.reset(new CPen(m_dc));
+  return *m_pen;
+}
+
+CRGBColor CDrawSurface::GetColor() const { return m_pen ? m_pen->GetColor() : CRGBColor(); }
+
+void CDrawSurface::SetColor(const CRGBColor& color) {
+  GetPen().SetColor(color);
+  SetTextColor(m_dc, NativeColor(color));
+}
+
+void CDrawSurface::SetLineStyle(int32_t style) { GetPen().SetStyle(style); }
+
+void CDrawSurface::DrawLine(const Core::C2DFloatPoint& from, const Core::C2DFloatPoint& to) {
+  GetPen().DrawLine(from, to);
+}
+
+void CDrawSurface::DrawLine(const Core::C2DPoint& from, const Core::C2DPoint& to) { GetPen().DrawLine(from, to); }
+
+void CDrawSurface::DrawPolyline(const Core::C2DFloatPoint* points, int count) { GetPen().DrawPolyline(points, count); }
+
+void CDrawSurface::DrawPolyline(const Core::C2DPoint* points, int count) { GetPen().DrawPolyline(points, count); }
+
+void CDrawSurface::DrawPoint(const Core::C2DFloatPoint& point) { GetPen().DrawPoint(point); }
+
+void CDrawSurface::DrawPoint(const Core::C2DPoint& point) { GetPen().DrawPoint(point); }
+
+void CDrawSurface::DrawPoints(const Core::C2DFloatPoint* points, int count) { GetPen().DrawPoints(points, count); }
+
+void CDrawSurface::DrawPoints(const Core::C2DPoint* points, int count) { GetPen().DrawPoints(points, count); }
+
+void CDrawSurface::DrawRectangle(const Core::C2DRectangle& rectangle) { GetPen().DrawRectangle(rectangle); }
+
+void CDrawSurface::SetFillColor(const CRGBColor& color) {
+  const LOGBRUSH description = {BS_SOLID, NativeColor(color), 0};
+  HBRUSH brush = CreateBrushIndirect(&description);
+  if (m_fillBrush) DeleteObject(m_fillBrush);
+  m_fillBrush = brush;
+  SetBkColor(m_dc, NativeColor(color));
+}
+
+void CDrawSurface::FillRectangle(const Core::C2DRectangle& rectangle) {
+  if (!m_fillBrush) return;
+  const RECT rect = NativeRectangle(rectangle);
+  FillRect(m_dc, &rect, m_fillBrush);
+}
+
+void CDrawSurface::CopyNativeBitmap(HBITMAP bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                                    const Core::C2DSize& size) {
+  if (!m_dc) return;
+  CSourceContext context(m_dc, bitmap);
+  if (!context) return;
+  BitBlt(m_dc, destination.x, destination.y, size.width, size.height, context.Get(), source.x, source.y, SRCCOPY);
+}
+
+void CDrawSurface::BlendNativeBitmap(HBITMAP bitmap, int bitsPerPixel, const Core::C2DPoint& source,
+                                     const Core::C2DPoint& destination, const Core::C2DSize& size,
+                                     uint32_t opacity) {
+  if (!m_dc) return;
+  CSourceContext context(m_dc, bitmap);
+  if (!context) return;
+  // 32-bit pictures are premultiplied and blend with their own alpha.
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(opacity & 0xFF),
+                               static_cast<BYTE>(bitsPerPixel == 32 ? AC_SRC_ALPHA : 0)};
+  AlphaBlend(m_dc, destination.x, destination.y, size.width, size.height, context.Get(), source.x, source.y,
+             size.width, size.height, blend);
+}
+
+void CDrawSurface::DrawImage(const IImage& image, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                             const Core::C2DSize& size) {
+  CopyNativeBitmap(image.GetHandle(), source, destination, size);
+}
+
+void CDrawSurface::DrawImage(const IImage& image, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                             const Core::C2DSize& size, uint32_t opacity) {
+  BlendNativeBitmap(image.GetHandle(), image.GetBitsPerPixel(), source, destination, size, opacity);
+}
+
+void CDrawSurface::DrawImageScaled(const IImage& image, const Core::C2DRectangle& source,
+                                   const Core::C2DRectangle& destination) {
+  StretchNativeBitmap(image.GetHandle(), source, destination);
+}
+
+void CDrawSurface::DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                              const Core::C2DSize& size) {
+  CopyNativeBitmap(bitmap.GetHandle(), source, destination, size);
+}
+
+void CDrawSurface::DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                              const Core::C2DSize& size, uint32_t opacity) {
+  BlendNativeBitmap(bitmap.GetHandle(), bitmap.GetBitsPerPixel(), source, destination, size, opacity);
+}
+
+void CDrawSurface::DrawBitmapScaled(const IBitmap& bitmap, const Core::C2DRectangle& source,
+                                    const Core::C2DRectangle& destination) {
+  StretchNativeBitmap(bitmap.GetHandle(), source, destination);
+}
+
+void CDrawSurface::DrawImage(const IImage& image, const Core::C2DPoint& destination) {
+  DrawImage(image, Core::C2DPoint(0, 0), destination, image.GetSize());
+}
+
+void CDrawSurface::DrawImage(const IImage& image, const Core::C2DPoint& destination, uint32_t opacity) {
+  DrawImage(image, Core::C2DPoint(0, 0), destination, image.GetSize(), opacity);
+}
+
+void CDrawSurface::DrawImageScaled(const IImage& image, const Core::C2DRectangle& destination) {
+  DrawImageScaled(image, Core::C2DRectangle(Core::C2DPoint(0, 0), image.GetSize()), destination);
+}
+
+void CDrawSurface::CopySurface(IDrawSurface& source, const Core::C2DPoint& from, const Core::C2DPoint& to,
+                               const Core::C2DSize& size) {
+  HDC sourceDC = source.GetHandle();
+  if (!m_dc || !sourceDC) return;
+  BitBlt(m_dc, to.x, to.y, size.width, size.height, sourceDC, from.x, from.y, SRCCOPY);
+}
+
+bool CDrawSurface::ScaleWithImagingComponent(HBITMAP bitmap, const Core::C2DRectangle& source,
+                                             const Core::C2DRectangle& destination) {
+  (void)bitmap;
+  (void)source;
+  (void)destination;
+  // COM is the host's to initialise; where the component cannot be made,
+  // the native blend does the scaling. This platform has no imaging
+  // component, so its factory is never had and the scaling through it
+  // (source rectangle, Fant scaler, vertical flip into the target's bottom-up
+  // rows) is not built.
+  IUnknown* factory = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(&factory)))) {
+    return false;
+  }
+  if (factory) factory->Release();
+  return false;
+}
+
+void CDrawSurface::ReplaceWithScaled(HBITMAP bitmap, const Core::C2DRectangle& source,
+                                     const Core::C2DRectangle& destination) {
+  // Transparent black first, so that blending the source over it leaves
+  // exactly the scaled premultiplied source, colour and alpha.
+  HBITMAP black = CreateBlackPixel();
+  if (black) {
+    CSourceContext clear(m_dc, black);
+    if (clear) {
+      CStretchMode mode(m_dc, COLORONCOLOR);
+      StretchBlt(m_dc, destination.x, destination.y, destination.width, destination.height, clear.Get(), 0, 0, 1, 1,
+                 SRCCOPY);
+    }
+  }
+  if (black) DeleteObject(black);
+  CSourceContext context(m_dc, bitmap);
+  if (!context) return;
+  CStretchMode mode(m_dc, HALFTONE);
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  AlphaBlend(m_dc, destination.x, destination.y, destination.width, destination.height, context.Get(), source.x,
+             source.y, source.width, source.height, blend);
+}
+
+void CDrawSurface::StretchNativeBitmap(HBITMAP bitmap, const Core::C2DRectangle& source,
+                                       const Core::C2DRectangle& destination) {
+  if (!m_dc) return;
+  const IBitmap* target = GetBitmap();
+  if (target && target->GetBitsPerPixel() == 32) {
+    // The imaging component writes the whole target bitmap, whatever the
+    // position, origin and clip: only a destination that is the whole
+    // bitmap at its origin may go that way.
+    const Core::C2DVector origin = GetOrigin();
+    const bool wholeTarget = target->GetSize() == Core::C2DSize(destination.width, destination.height) &&
+                             int64_t{destination.x} + origin.dx == 0 && int64_t{destination.y} + origin.dy == 0;
+    if (wholeTarget && ScaleWithImagingComponent(bitmap, source, destination)) return;
+    ReplaceWithScaled(bitmap, source, destination);
+    return;
+  }
+  CSourceContext context(m_dc, bitmap);
+  if (!context) return;
+  CStretchMode mode(m_dc, HALFTONE);
+  StretchBlt(m_dc, destination.x, destination.y, destination.width, destination.height, context.Get(), source.x,
+             source.y, source.width, source.height, SRCCOPY);
+}
+
+IFontDescription& CDrawSurface::GetCurrentFontDescription() {
+  // Read straight from the selected font: a font object made on the handle
+  // would own it and delete it, while the context (and whoever selected it)
+  // still uses it.
+  HGDIOBJ font = m_dc ? GetCurrentObject(m_dc, OBJ_FONT) : nullptr;
+  if (font) ReadNativeFont(static_cast<HFONT>(font), m_fontDescription);
+  return m_fontDescription;
+}
+
+void CDrawSurface::DrawText(const char* text, const Core::C2DPoint& position) {
+  if (!text) return;
+  TextOutA(m_dc, position.x, position.y, text, TextLength(text));
+}
+
+void CDrawSurface::DrawTextInRectangle(const char* text, const Core::C2DRectangle& rectangle,
+                                       const CTextFormat& format) {
+  if (!text) return;
+  const float angle = GetCurrentFontDescription().GetAngle();
+  if (angle == 0.0f) {
+    UINT flags = DT_NOPREFIX;
+    if (format.flags & kTextSingleLine) flags |= DT_SINGLELINE;
+    if (format.flags & kTextWordWrap) flags |= DT_WORDBREAK;
+    if (format.horizontalAlignment == kTextHorizontalCenter) flags |= DT_CENTER;
+    if (format.horizontalAlignment == kTextRight) flags |= DT_RIGHT;
+    if (format.verticalAlignment == kTextVerticalCenter) flags |= DT_VCENTER;
+    if (format.verticalAlignment == kTextBottom) flags |= DT_BOTTOM;
+    RECT rect = NativeRectangle(rectangle);
+    DrawTextA(m_dc, text, -1, &rect, flags);
+    return;
+  }
+  // Rotated: the text turns about its top-left corner, which moves so that
+  // the turned text starts inside the rectangle.
+  const int length = TextLength(text);
+  SIZE extent{0, 0};
+  GetTextExtentPoint32A(m_dc, text, length, &extent);
+  const float theta = static_cast<float>(angle * 0.017453292519943295);
+  const float s = std::sin(theta), c = std::cos(theta);
+  const float cx = static_cast<float>(extent.cx), cy = static_cast<float>(extent.cy);
+  int64_t x = rectangle.x, y = rectangle.y;
+  if (s > 0.0f) {
+    y += SaturatedInt(cx * s + 0.5f);
+  } else if (s < 0.0f && c > 0.0f) {
+    x += SaturatedInt(std::fabs(s) * cy + 0.5f);
+  } else if (s < 0.0f && c < 0.0f) {
+    x -= SaturatedInt(cx * c + cy * s - 0.5f);
+    y -= SaturatedInt(cy * c - 0.5f);
+  }
+  TextOutA(m_dc, ClampToInt(x), ClampToInt(y), text, length);
+}
+
+void CDrawSurface::SetFont(IFont& font) {
+  HFONT handle = font.GetHandle();
+  if (handle) SelectObject(m_dc, handle);
+}
+
+void CDrawSurface::SetTextBackgroundTransparent(bool transparent) {
+  SetBkMode(m_dc, transparent ? TRANSPARENT : OPAQUE);
+}
+
+Core::C2DSize CDrawSurface::GetTextSize(const char* text) {
+  if (!text) return Core::C2DSize(0, 0);
+  SIZE extent{0, 0};
+  GetTextExtentPoint32A(m_dc, text, TextLength(text), &extent);
+  const float angle = GetCurrentFontDescription().GetAngle();
+  if (angle == 0.0f) return Core::C2DSize(extent.cx, extent.cy);
+  // The bounding box of the turned text.
+  const float theta = static_cast<float>(static_cast<double>(angle * 0.0055555557f) * kPi);
+  const float C = std::fabs(std::cos(theta)), S = std::fabs(std::sin(theta));
+  const float cx = static_cast<float>(extent.cx), cy = static_cast<float>(extent.cy);
+  return Core::C2DSize(SaturatedInt(cy * S + cx * C + 0.5f), SaturatedInt(cx * S + cy * C + 0.5f));
+}
+
+Core::C2DSize CDrawSurface::GetWrappedTextSize(const char* text, const CTextFormat& format, int32_t width) {
+  if (!text) return Core::C2DSize(0, 0);
+  if ((format.flags & kTextSingleLine) || GetCurrentFontDescription().GetAngle() != 0.0f) return GetTextSize(text);
+  UINT flags = DT_NOPREFIX | DT_CALCRECT;
+  if (format.flags & kTextWordWrap) flags |= DT_WORDBREAK;
+  if (format.horizontalAlignment == kTextHorizontalCenter) flags |= DT_CENTER;
+  if (format.horizontalAlignment == kTextRight) flags |= DT_RIGHT;
+  if (format.verticalAlignment == kTextVerticalCenter) flags |= DT_VCENTER;
+  if (format.verticalAlignment == kTextBottom) flags |= DT_BOTTOM;
+  RECT rect = {0, 0, width, 0};
+  DrawTextA(m_dc, text, -1, &rect, flags);
+  return Core::C2DSize(rect.right, rect.bottom);
+}
+
+void CDrawSurface::OffsetOrigin(const Core::C2DVector& offset) { OffsetViewportOrgEx(m_dc, offset.dx, offset.dy, nullptr); }
+
+Core::C2DVector CDrawSurface::GetOrigin() const {
+  POINT origin{0, 0};
+  GetViewportOrgEx(m_dc, &origin);
+  return Core::C2DVector(origin.x, origin.y);
+}
+
+Core::C2DRectangle CDrawSurface::GetClipRectangle() const {
+  RECT box{0, 0, 0, 0};
+  GetClipBox(m_dc, &box);
+  return Core::C2DRectangle(box.left, box.top, ClampToInt(int64_t{box.right} - box.left),
+                            ClampToInt(int64_t{box.bottom} - box.top));
+}
+
+void CDrawSurface::IntersectClipRectangle(const Core::C2DRectangle& rectangle) {
+  const RECT rect = NativeRectangle(rectangle);
+  IntersectClipRect(m_dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void CDrawSurface::SaveState() {
+  if (m_pen) m_pen->SavePen();
+  m_saveLevel = SaveDC(m_dc);
+}
+
+void CDrawSurface::RestoreState() {
+  RestoreDC(m_dc, m_saveLevel);
+  if (m_pen) m_pen->RestorePen();
+  if (m_saveLevel > 0) --m_saveLevel;
+}
+
+const IBitmap* CDrawSurface::GetBitmap() const { return const_cast<CDrawSurface*>(this)->GetBitmap(); }
+
+}  // namespace Graphics
+}  // namespace Pollux
