@@ -389,15 +389,6 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorFromFileA(LPCSTR fileName);
 BOOL WINAPI DestroyCursor(HCURSOR cursor);
 
-// LoadImageA: only cursor files (IMAGE_CURSOR with LR_LOADFROMFILE, no
-// instance); the size 0 x 0 or the image's own (no scaling).
-#define IMAGE_BITMAP 0
-#define IMAGE_ICON 1
-#define IMAGE_CURSOR 2
-#define LR_DEFAULTCOLOR 0x00000000
-#define LR_LOADFROMFILE 0x00000010
-#define LR_DEFAULTSIZE 0x00000040
-HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 
 // Hover and leave tracking of the pointer over a window of the calling
 // thread. The request is checked (size, flags, a window of the calling
@@ -607,12 +598,17 @@ typedef struct tagNONCLIENTMETRICSA {
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT parameter, PVOID data, UINT update);
 LONG WINAPI GetDialogBaseUnits(void);
 
-// Images from files. Only bitmap files (BMP) loaded as DIB sections are
-// offered: IMAGE_BITMAP with LR_LOADFROMFILE | LR_CREATEDIBSECTION, optionally
+// Images from files, no module. Bitmap files (BMP) loaded as DIB sections:
+// IMAGE_BITMAP with LR_LOADFROMFILE | LR_CREATEDIBSECTION, optionally
 // LR_DEFAULTSIZE, at the file's own size (cx and cy 0). The DIB section has
-// the file's depth (16-bit ones as x-5-5-5) and bottom-up rows; every other
-// request, and a file that is not a sound BMP, gives null.
+// the file's depth (16-bit ones as x-5-5-5) and bottom-up rows. Cursor files:
+// IMAGE_CURSOR with LR_LOADFROMFILE, optionally LR_DEFAULTSIZE, as
+// LoadCursorFromFileA (cx and cy 0 or the image's own size; no scaling).
+// Every other request, and a file that is not sound, gives null.
 #define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
 #define LR_LOADFROMFILE 0x00000010
 #define LR_DEFAULTSIZE 0x00000040
 #define LR_CREATEDIBSECTION 0x00002000

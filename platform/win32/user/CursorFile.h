@@ -31,4 +31,8 @@ constexpr int kLargestCursorSide = 256;
 // inside the file, at most 256 pixels a side, with its hot spot inside it.
 bool ReadCursorFile(const uint8_t* bytes, size_t size, CursorImage& image);
 
+// LoadImageA's cursor branch: IMAGE_CURSOR with LR_LOADFROMFILE (and
+// optionally LR_DEFAULTSIZE), no module, cx and cy 0 or the image's size.
+HANDLE LoadCursorImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags);
+
 }  // namespace Win32StandIn

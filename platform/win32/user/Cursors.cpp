@@ -8,15 +8,20 @@
 #include "platform/win32/user/CursorFile.h"
 #include "testdriver/User.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 #include <unordered_map>
 
 namespace {
 
 using Win32StandIn::CursorImage;
+
+// More than the largest image (256 x 256 at 32 bits with its mask) needs.
+constexpr off_t kLargestCursorFile = 1 << 20;
 
 struct CursorObject {
   CursorImage image;
@@ -53,6 +58,31 @@ bool IsSystemCursorId(int id) {
   }
 }
 
+// The whole of a regular file (opened without blocking, so a pipe cannot
+// hold the caller); cursor files are small, larger ones are refused.
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+    return false;
+  }
+  struct stat status;
+  bool read = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kLargestCursorFile;
+  if (read) {
+    bytes.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (read && done < bytes.size()) {
+      const ssize_t count = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+      if (count < 0 && errno == EINTR) continue;
+      read = count > 0;
+      if (read) done += static_cast<size_t>(count);
+    }
+  }
+  close(descriptor);
+  if (!read) SetLastError(ERROR_INVALID_DATA);
+  return read;
+}
+
 // The first image of a cursor file as a new cursor; a size other than 0 x 0
 // must be the image's own.
 HCURSOR LoadCursorFile(LPCSTR fileName, int width, int height) {
@@ -62,16 +92,8 @@ HCURSOR LoadCursorFile(LPCSTR fileName, int width, int height) {
     SetLastError(error);
     return nullptr;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
-  }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    SetLastError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, bytes)) return nullptr;
   auto cursor = std::make_unique<CursorObject>();
   if (!Win32StandIn::ReadCursorFile(bytes.data(), bytes.size(), cursor->image)) {
     SetLastError(ERROR_BAD_FORMAT);
@@ -115,18 +137,18 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 
 HCURSOR WINAPI LoadCursorFromFileA(LPCSTR fileName) { return LoadCursorFile(fileName, 0, 0); }
 
-HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
-  // Only cursor files at their own size.
-  if (type != IMAGE_CURSOR || !(flags & LR_LOADFROMFILE) || instance != nullptr) {
+namespace Win32StandIn {
+
+HANDLE LoadCursorImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
+  if (!(flags & LR_LOADFROMFILE) || instance != nullptr ||
+      (flags & ~static_cast<UINT>(LR_LOADFROMFILE | LR_DEFAULTSIZE)) != 0) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
-  if (flags & ~static_cast<UINT>(LR_LOADFROMFILE | LR_DEFAULTSIZE)) {
-    SetLastError(ERROR_INVALID_FLAGS);
-    return nullptr;
-  }
-  return LoadCursorFile(name, width, height);
+  return LoadCursorFile(name, cx, cy);
 }
+
+}  // namespace Win32StandIn
 
 BOOL WINAPI DestroyCursor(HCURSOR cursor) {
   CursorTable& table = Table();
