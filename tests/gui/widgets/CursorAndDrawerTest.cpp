@@ -1,0 +1,154 @@
+// Cursor objects, the widget drawer and private fonts.
+#include "gui/widgets/Cursor.h"
+#include "gui/widgets/GrabHandCursor.h"
+#include "gui/widgets/ResourcesManager.h"
+#include "testdriver/Paths.h"
+#include "testdriver/User.h"
+#include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
+#include "tests/gui/widgets/support/WidgetTestSupport.h"
+#include "tests/support/CursorFiles.h"
+#include "tests/support/ScratchFiles.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace Pollux::GUI;
+using Pollux::Core::C2DPoint;
+
+TEST(CursorObjectTest, ClonesOfASystemCursorShareOneRecordWhateverTheOrder) {
+  for (bool originalFirst : {true, false}) {
+    auto* original = CCursor::CreateSystemCursor(kCursorCross);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->GetHandle(), LoadCursorA(nullptr, IDC_CROSS));
+    ICursor* clone = original->Clone();
+    ICursor* second = static_cast<const ICursor*>(clone)->Clone();
+    EXPECT_EQ(original->GetShareCount(), 3);
+    EXPECT_EQ(clone->GetHandle(), original->GetHandle());
+    if (originalFirst) {
+      delete original;
+      delete clone;
+      EXPECT_EQ(static_cast<CCursor*>(second)->GetShareCount(), 1);
+    } else {
+      delete clone;
+      delete second;
+      EXPECT_EQ(original->GetShareCount(), 1);
+      second = original;
+    }
+    delete second;
+    // A shared cursor stays for the process.
+    Win32TestDriver::CursorFacts facts;
+    EXPECT_TRUE(Win32TestDriver::ReadCursor(LoadCursorA(nullptr, IDC_CROSS), facts));
+  }
+  EXPECT_EQ(CCursor::CreateSystemCursor(14), nullptr);
+  EXPECT_EQ(CCursor::CreateSystemCursor(-1), nullptr);
+  CCursor empty;
+  std::unique_ptr<ICursor> emptyClone(empty.Clone());
+  EXPECT_EQ(emptyClone->GetHandle(), nullptr);
+}
+
+TEST(CursorObjectTest, AFileCursorIsDestroyedWithItsLastHolder) {
+  Win32TestDriver::ScratchFolder scratch;
+  ASSERT_TRUE(Tests::WriteBytes(scratch.LinuxPath() + "/c.cur",
+                                Tests::MakeCursorFile(
+                                    16, 16, 1, 0, 0, [](int x, int) { return static_cast<uint32_t>(x & 1); },
+                                    [](int, int) { return false; })));
+  const int before = Win32TestDriver::CountLoadedCursors();
+  CCursor* cursor = CCursor::LoadCursorFile((scratch.WindowsPath() + "\\c.cur").c_str());
+  ASSERT_NE(cursor, nullptr);
+  ICursor* clone = cursor->Clone();
+  delete cursor;
+  EXPECT_EQ(Win32TestDriver::CountLoadedCursors(), before + 1);
+  delete clone;
+  EXPECT_EQ(Win32TestDriver::CountLoadedCursors(), before);
+  EXPECT_EQ(CCursor::LoadCursorFile(nullptr), nullptr);
+  EXPECT_EQ(CCursor::LoadCursorFile((scratch.WindowsPath() + "\\missing.cur").c_str()), nullptr);
+}
+
+TEST(CursorObjectTest, TheGrabHandIsOneCursorFromOneTemporaryFileThatIsGone) {
+  Win32TestDriver::ScratchFolder scratch;
+  const char* previous = std::getenv("TMPDIR");
+  const std::string saved = previous ? previous : "";
+  setenv("TMPDIR", scratch.LinuxPath().c_str(), 1);
+  std::unique_ptr<CCursor> first(CCursor::CreateSystemCursor(kCursorGrabHand));
+  std::unique_ptr<CCursor> second(CCursor::CreateSystemCursor(kCursorGrabHand));
+  if (previous) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(first->GetHandle(), second->GetHandle());
+  EXPECT_TRUE(Tests::FolderEntries(scratch.LinuxPath()).empty());
+  Win32TestDriver::CursorFacts facts;
+  ASSERT_TRUE(Win32TestDriver::ReadCursor(first->GetHandle(), facts));
+  EXPECT_EQ(facts.width, 32);
+  EXPECT_EQ(facts.height, 32);
+  EXPECT_EQ(facts.hotSpot.x, 15);
+  EXPECT_EQ(facts.hotSpot.y, 15);
+  // The hot spot lies on the white palm.
+  EXPECT_EQ(facts.colors[15 * 32 + 15], 0xFFFFFFFFu);
+  EXPECT_EQ(facts.andMask[15 * 32 + 15], 0);
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(Win32TestDriver::ReadCursor(GetGrabHandCursor(), facts));
+}
+
+using WidgetDrawerTest = WidgetTest::WindowFixture;
+
+TEST_F(WidgetDrawerTest, BelowFullOpacityTheWidgetIsBlendedThroughABitmapFreedAtOne) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE, top, 10, 10, 20, 10);
+  CWidgetAdapter* widget = Adapt(child);
+  auto& drawer = static_cast<CWidgetDrawer&>(widget->GetDrawer());
+  SurfaceTest::CSurfaceCanvas canvas(30, 20);
+  canvas.pixels.Fill(0);
+  widget->SetOpacity(0.5f);
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_TRUE(drawer.HasTranslucencyBitmap());
+  for (const C2DPoint& at : {C2DPoint(0, 0), C2DPoint(19, 9)}) {
+    const uint32_t pixel = canvas.pixels.At(at.x, at.y);
+    for (int shift : {0, 8, 16}) {
+      const int channel = static_cast<int>((pixel >> shift) & 0xFF);
+      EXPECT_NEAR(channel, 128, 1) << at.x << "," << at.y;
+    }
+  }
+  // Nothing outside the widget's size.
+  EXPECT_EQ(canvas.pixels.At(20, 0), 0u);
+  EXPECT_EQ(canvas.pixels.At(0, 10), 0u);
+
+  widget->SetOpacity(1.0f);
+  EXPECT_FALSE(drawer.HasTranslucencyBitmap());
+  canvas.pixels.Fill(0);
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_FALSE(drawer.HasTranslucencyBitmap());
+  EXPECT_EQ(canvas.pixels.At(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+
+  // Hidden widgets draw nothing.
+  widget->SetVisible(false);
+  WidgetTest::Pump();
+  canvas.pixels.Fill(0);
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_EQ(canvas.pixels.At(5, 5), 0u);
+}
+
+TEST_F(WidgetDrawerTest, HitTestAsksTheWindowWithTheScreenPoint) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 100, 100, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE | WS_BORDER, top, 10, 10, 20, 10);
+  Pollux::Graphics::I2DDrawer& drawer = Adapt(child)->GetDrawer();
+  EXPECT_TRUE(drawer.HitTest(C2DPoint(5, 5)));    // client
+  EXPECT_TRUE(drawer.HitTest(C2DPoint(-1, -1)));  // the border
+  EXPECT_FALSE(drawer.HitTest(C2DPoint(50, 5)));  // outside: nowhere
+}
+
+TEST(PrivateFontTest, AFontFileAddsAndATextFileDoesNot) {
+  const char* font = "Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSansCondensed.ttf";
+  EXPECT_TRUE(AddPrivateFont(font));
+  RemovePrivateFont(font);
+  Win32TestDriver::ScratchFolder scratch;
+  ASSERT_TRUE(Tests::WriteBytes(scratch.LinuxPath() + "/notes.ttf", {'n', 'o', 't', 'e', 's'}));
+  EXPECT_FALSE(AddPrivateFont((scratch.WindowsPath() + "\\notes.ttf").c_str()));
+  EXPECT_FALSE(AddPrivateFont(nullptr));
+  EXPECT_EQ(&GetResourcesManager(), &GetResourcesManager());
+}
+
+}  // namespace
