@@ -1,5 +1,6 @@
 #include "gui/widgets/WidgetDrawer.h"
 
+#include "graphics/bitmaps/CreateDIB.h"
 #include "graphics/bitmaps/Simple2DRegion.h"
 #include "graphics/surfaces/GdiDrawSurface.h"
 #include "gui/interfaces/Widget.h"
@@ -32,16 +33,7 @@ void CWidgetDrawer::FreeBitmap() {
 bool CWidgetDrawer::PrepareBitmap(int width, int height) {
   if (m_bitmap && width == m_bitmapWidth && height == m_bitmapHeight) return true;
   FreeBitmap();
-  if (width <= 0 || height <= 0) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_bitmap = Graphics::CreateDIB(Core::C2DSize(width, height), 32);
   if (!m_bitmap) return false;
   m_bitmapWidth = width;
   m_bitmapHeight = height;

@@ -12,12 +12,6 @@ namespace GUI {
 
 namespace {
 
-RECT OuterRect(HWND window) {
-  RECT rect{0, 0, 0, 0};
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
 Core::C2DSize RectSize(const RECT& rect) { return Core::C2DSize(rect.right - rect.left, rect.bottom - rect.top); }
 
 }  // namespace
@@ -33,7 +27,7 @@ CWidgetRoot::~CWidgetRoot() {
 
 Core::C2DSize CWidgetRoot::GetSize() const {
   if (m_window) {
-    m_size = RectSize(OuterRect(m_window));
+    m_size = NativeWindow::GetWindowOuterSize(m_window);
     return m_size;
   }
   return Core::C2DSize(ReadStored(m_size.width), ReadStored(m_size.height));
@@ -49,7 +43,7 @@ void CWidgetRoot::SetSize(const Core::C2DSize& size) {
                        static_cast<DWORD>(GetWindowLongPtrA(m_window, GWL_EXSTYLE)));
   }
   const Core::C2DSize wanted = RectSize(outer);
-  if (wanted == RectSize(OuterRect(m_window))) return;
+  if (wanted == NativeWindow::GetWindowOuterSize(m_window)) return;
   SetWindowPos(m_window, nullptr, 0, 0, wanted.width, wanted.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
@@ -61,7 +55,7 @@ bool CWidgetRoot::IsVisibleOnScreen() const { return m_window && IsWindowVisible
 void CWidgetRoot::SetPosition(const Core::C2DPoint& position) {
   m_position = position;
   if (!m_window || GetPosition() == position) return;
-  const Core::C2DSize size = RectSize(OuterRect(m_window));
+  const Core::C2DSize size = NativeWindow::GetWindowOuterSize(m_window);
   MoveWindow(m_window, position.x, position.y, size.width, size.height, TRUE);
 }
 
