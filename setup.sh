@@ -17,8 +17,10 @@ packages=(
   libpng-dev zlib1g-dev libglu1-mesa-dev
   # platform layer dependencies
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpixman-1-dev libosmesa6-dev libsndfile1-dev
-  # for benchmarks only: the reference FFT the FFT benchmark compares with
-  libfftw3-dev
+  # for benchmarks only: the reference FFT the FFT benchmark compares with,
+  # libsndfile's converter, the host render benchmark's floor, and Cairo, the
+  # floor of the DIB polyline benchmark
+  libfftw3-dev sndfile-programs libcairo2-dev
 )
 
 missing=()

@@ -138,16 +138,6 @@ BENCHMARK(BM_PixmanOver)->ArgsProduct({{256, 32}, {255, 128}})->ArgNames({"size"
 BENCHMARK(BM_BitBlt)->Arg(256)->Arg(32)->ArgName("size");
 BENCHMARK(BM_PixmanSrc)->Arg(256)->Arg(32)->ArgName("size");
 
-// Unless the command line says otherwise, twelve short repetitions of every
-// case, interleaved at random: each side then meets the same moments of a
-// machine shared with other work, and each counts with its fastest run.
 int main(int argc, char** argv) {
-  std::vector<char*> arguments(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=12";
-  char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  char minimumTime[] = "--benchmark_min_time=0.2";
-  arguments.insert(arguments.begin() + 1, {repetitions, interleaving, minimumTime});
-  arguments.push_back(nullptr);
-  return Bench::RunWithRatios(static_cast<int>(arguments.size()) - 1, arguments.data(),
-                              {{"BM_AlphaBlend", "BM_PixmanOver"}, {"BM_BitBlt", "BM_PixmanSrc"}}, "blit");
+  return Bench::RunWithRatios(argc, argv, {{"BM_AlphaBlend", "BM_PixmanOver"}, {"BM_BitBlt", "BM_PixmanSrc"}}, "blit");
 }

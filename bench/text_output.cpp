@@ -7,6 +7,7 @@
 //
 // Goal: at most 1.5 times the floor per label.
 #include "bench/support/DibSection.h"
+#include "bench/support/Labels.h"
 #include "bench/support/RatioReporter.h"
 #include "graphics/text/SharedFont.h"
 
@@ -15,38 +16,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kLabels = 1000;
+constexpr int kLabels = Bench::kLabelCount;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 300;
 constexpr int kColumns = 8;
 constexpr int kRowHeight = 14;
 constexpr int kRows = kHeight / kRowHeight;
 constexpr const char* kFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // "Segoe UI"
-
-// Labels of exactly 20 characters: a name, a value and a unit.
-std::vector<std::string> MakeLabels() {
-  const char* const names[] = {"Delay", "Feedback", "Mix", "Gain", "Cutoff", "Q", "Attack", "Release", "Ratio",
-                               "Width"};
-  const char* const units[] = {"ms", "%", "dB", "Hz", "", ":1"};
-  std::vector<std::string> labels;
-  for (int i = 0; i < kLabels; ++i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%-9s%7.2f %-3s", names[i % 10], (i * 37 % 2000) / 8.0, units[i % 6]);
-    labels.emplace_back(text, 20);
-  }
-  return labels;
-}
-
-const std::vector<std::string>& Labels() {
-  static const std::vector<std::string> labels = MakeLabels();
-  return labels;
-}
 
 POINT LabelPosition(int i) { return POINT{(i % kColumns) * (kWidth / kColumns), (i / kColumns % kRows) * kRowHeight}; }
 
@@ -76,21 +57,13 @@ class Target {
   HGDIOBJ previousFont = nullptr;
 };
 
-Pollux::Graphics::CFontDescription LabelFont() {
-  Pollux::Graphics::CFontDescription description;
-  description.SetFaceName("Segoe UI");
-  description.SetHeight(-12);
-  description.SetQuality(Pollux::Graphics::kFontQualityAntialiased);
-  return description;
-}
-
 // Draws every label per iteration: draw(dc, label, its position). Each label
 // selects its font first, as a drawing surface does.
 template <class Draw>
 void DrawLabels(benchmark::State& state, Draw draw) {
   Target target;
-  Pollux::Graphics::CSharedFont font(Pollux::Graphics::GetFontManager(), LabelFont());
-  const std::vector<std::string>& labels = Labels();
+  Pollux::Graphics::CSharedFont font(Pollux::Graphics::GetFontManager(), Bench::LabelFont());
+  const std::vector<std::string>& labels = Bench::Labels();
   for (auto _ : state) {
     for (int i = 0; i < kLabels; ++i) {
       SelectObject(target.dc, font.GetHandle());
@@ -119,7 +92,7 @@ void BM_FreeTypeFloor(benchmark::State& state) {
     return;
   }
   FT_Set_Pixel_Sizes(face, 0, 12);
-  const std::vector<std::string>& labels = Labels();
+  const std::vector<std::string>& labels = Bench::Labels();
   unsigned long coverage = 0;
   for (auto _ : state) {
     for (int i = 0; i < kLabels; ++i) {

@@ -43,5 +43,37 @@ class CSharedBitmapHandle {
   int32_t m_count = 1;
 };
 
+// One holder's place in a record: bitmaps, images and offscreens hold their
+// native bitmap through one of these. It starts a new record or joins one,
+// and leaves it when destroyed or attached to another bitmap.
+class CSharedBitmapHolder {
+ public:
+  // A new record holding the bitmap (also none).
+  explicit CSharedBitmapHolder(HBITMAP bitmap) : m_record(CSharedBitmapHandle::Create(bitmap)) {}
+  // One more holder of the record (none for null).
+  explicit CSharedBitmapHolder(CSharedBitmapHandle* record) : m_record(record) {
+    if (m_record) m_record->AddHolder();
+  }
+  CSharedBitmapHolder(const CSharedBitmapHolder&) = delete;
+  CSharedBitmapHolder& operator=(const CSharedBitmapHolder&) = delete;
+  ~CSharedBitmapHolder() {
+    if (m_record) m_record->Release();
+  }
+
+  // Leaves the record and holds the bitmap (also none) in a new one.
+  void Attach(HBITMAP bitmap) {
+    if (m_record) m_record->Release();
+    m_record = CSharedBitmapHandle::Create(bitmap);
+  }
+  // Takes the bitmap out of the record (see CSharedBitmapHandle::Detach).
+  HBITMAP Detach() { return m_record ? m_record->Detach() : nullptr; }
+  HBITMAP GetHandle() const { return m_record ? m_record->GetHandle() : nullptr; }
+  int GetHolderCount() const { return m_record ? m_record->GetHolderCount() : 0; }
+  CSharedBitmapHandle* GetRecord() const { return m_record; }
+
+ private:
+  CSharedBitmapHandle* m_record;
+};
+
 }  // namespace Graphics
 }  // namespace Pollux

@@ -32,30 +32,29 @@ HBITMAP LoadSystemImageFile(const char* path, bool* hasAlpha) {
 }
 
 HBITMAP ConvertTo32Bit(HBITMAP bitmap) {
-  BITMAP description{};
-  if (bitmap == nullptr || GetObjectA(bitmap, sizeof description, &description) != sizeof description ||
-      description.bmBitsPixel != 24 || description.bmWidth < 1 || description.bmHeight < 1 ||
-      description.bmBits == nullptr) {
-    return bitmap;
-  }
-  const int width = description.bmWidth, height = description.bmHeight;
-  HBITMAP converted = CreateDIB(Core::C2DSize(width, height), 32);
+  if (GetBitmapBitsPerPixel(bitmap) != 24) return bitmap;
+  const Core::C2DSize size = GetBitmapSize(bitmap);
+  HBITMAP converted = CreateDIB(size, 32);
+  if (converted == nullptr) return bitmap;
+  // A blit between two memory contexts reads the picture whichever way its
+  // rows are stored; it leaves alpha 0, so every pixel is made opaque after.
+  HDC source = CreateCompatibleDC(nullptr);
+  HDC target = CreateCompatibleDC(nullptr);
+  HGDIOBJ previousSource = source ? SelectObject(source, bitmap) : nullptr;
+  HGDIOBJ previousTarget = target ? SelectObject(target, converted) : nullptr;
+  const bool copied = previousSource && previousTarget &&
+                      BitBlt(target, 0, 0, size.width, size.height, source, 0, 0, SRCCOPY);
+  if (previousSource) SelectObject(source, previousSource);
+  if (previousTarget) SelectObject(target, previousTarget);
+  if (source) DeleteDC(source);
+  if (target) DeleteDC(target);
   uint8_t* pixels = nullptr;
   size_t pixelCount = 0;
-  if (!GetPixels32(converted, pixels, pixelCount)) return bitmap;
-  // Both are bottom-up DIB sections (the system loader's and ours), so
-  // memory rows correspond; each blue, green, red pixel gains alpha 255.
-  const auto* source = static_cast<const uint8_t*>(description.bmBits);
-  for (int row = 0; row < height; ++row) {
-    const uint8_t* from = source + static_cast<size_t>(row) * static_cast<size_t>(description.bmWidthBytes);
-    uint8_t* to = pixels + static_cast<size_t>(row) * static_cast<size_t>(width) * 4;
-    for (int x = 0; x < width; ++x, from += 3, to += 4) {
-      to[0] = from[0];
-      to[1] = from[1];
-      to[2] = from[2];
-      to[3] = 255;
-    }
+  if (!copied || !GetPixels32(converted, pixels, pixelCount)) {
+    DeleteObject(converted);
+    return bitmap;
   }
+  for (size_t i = 0; i < pixelCount; ++i) pixels[4 * i + 3] = 255;
   DeleteObject(bitmap);
   return converted;
 }

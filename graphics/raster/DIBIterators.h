@@ -1,7 +1,8 @@
 // Pixel plotters on the memory of bottom-up DIB sections: pixel (x, y) lies
 // in memory row height - 1 - y. One class per pixel format; each holds the
 // memory, its size, the colour in the store's own form and the opacity.
-// Put and Blend write unchecked; Holds tells the pixels of the store.
+// Put, Blend and Get touch memory unchecked; Holds tells the pixels of the
+// store.
 #pragma once
 
 #include "graphics/color/RGBColor.h"
@@ -58,6 +59,11 @@ class CDIB32BGRIterator : public TDIBStorePlotter<CDIB32BGRIterator, 32> {
   }
 
   void Put(int x, int y) { *Pixel(x, y) = m_color; }
+  // The stored (possibly premultiplied) colour bytes.
+  CRGBColor Get(int x, int y) const {
+    const uint32_t c = *Pixel(x, y);
+    return CRGBColor(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+  }
   void Blend(int x, int y, uint8_t weight) {
     uint32_t* pixel = Pixel(x, y);
     const uint32_t c = *pixel;
@@ -89,6 +95,10 @@ class CDIB24BGRIterator : public TDIBStorePlotter<CDIB24BGRIterator, 24> {
     pixel[1] = m_color.green;
     pixel[2] = m_color.red;
   }
+  CRGBColor Get(int x, int y) const {
+    const uint8_t* pixel = PixelBytes(x, y);
+    return CRGBColor(pixel[2], pixel[1], pixel[0]);
+  }
   void Blend(int x, int y, uint8_t weight) {
     uint8_t* pixel = PixelBytes(x, y);
     pixel[0] = static_cast<uint8_t>(BlendChannel(pixel[0], m_color.blue, weight));
@@ -114,6 +124,12 @@ class CDIB16BGRIterator : public TDIBStorePlotter<CDIB16BGRIterator, 16> {
   }
 
   void Put(int x, int y) { *Pixel(x, y) = m_color; }
+  // Each 5-bit field shifted up to 0..248.
+  CRGBColor Get(int x, int y) const {
+    const int c = *Pixel(x, y);
+    return CRGBColor(static_cast<uint8_t>(((c >> 10) & 0x1F) << 3), static_cast<uint8_t>(((c >> 5) & 0x1F) << 3),
+                     static_cast<uint8_t>((c & 0x1F) << 3));
+  }
   void Blend(int x, int y, uint8_t weight) {
     uint16_t* pixel = Pixel(x, y);
     const int c = *pixel;
@@ -144,6 +160,10 @@ class CDIB8MonoIterator : public TDIBStorePlotter<CDIB8MonoIterator, 8> {
   void SetColor(const CRGBColor& color) { m_grey = GreyOf(color); }
 
   void Put(int x, int y) { *PixelBytes(x, y) = m_grey; }
+  CRGBColor Get(int x, int y) const {
+    const uint8_t grey = *PixelBytes(x, y);
+    return CRGBColor(grey, grey, grey);
+  }
   void Blend(int x, int y, uint8_t weight) {
     uint8_t* pixel = PixelBytes(x, y);
     *pixel = static_cast<uint8_t>(BlendChannel(*pixel, m_grey, weight));

@@ -1,6 +1,7 @@
 #include "graphics/surfaces/GdiDrawSurface.h"
 
 #include "graphics/raster/PixelCoordinates.h"
+#include "graphics/text/AlphaTextRenderer.h"
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -27,6 +28,18 @@ RECT NativeRectangle(const Core::C2DRectangle& rectangle) {
 int TextLength(const char* text) {
   const size_t length = std::strlen(text);
   return length > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(length);
+}
+
+// DrawTextA's flags for a format; the text is data, never mnemonics.
+UINT NativeTextFlags(const CTextFormat& format) {
+  UINT flags = DT_NOPREFIX;
+  if (format.flags & kTextSingleLine) flags |= DT_SINGLELINE;
+  if (format.flags & kTextWordWrap) flags |= DT_WORDBREAK;
+  if (format.horizontalAlignment == kTextHorizontalCenter) flags |= DT_CENTER;
+  if (format.horizontalAlignment == kTextRight) flags |= DT_RIGHT;
+  if (format.verticalAlignment == kTextVerticalCenter) flags |= DT_VCENTER;
+  if (format.verticalAlignment == kTextBottom) flags |= DT_BOTTOM;
+  return flags;
 }
 
 // A memory context compatible with a surface's, with a bitmap selected for
@@ -312,30 +325,43 @@ IFontDescription& CDrawSurface::GetCurrentFontDescription() {
 
 void CDrawSurface::DrawText(const char* text, const Core::C2DPoint& position) {
   if (!text) return;
+  if (DrawsIntoAlphaBitmap()) {
+    CAlphaTextRenderer renderer(*this);
+    renderer.DrawText(text, position);
+    return;
+  }
   TextOutA(m_dc, position.x, position.y, text, TextLength(text));
 }
 
 void CDrawSurface::DrawTextInRectangle(const char* text, const Core::C2DRectangle& rectangle,
                                        const CTextFormat& format) {
   if (!text) return;
-  const float angle = GetCurrentFontDescription().GetAngle();
+  if (DrawsIntoAlphaBitmap()) {
+    CAlphaTextRenderer renderer(*this);
+    renderer.DrawTextInRectangle(text, rectangle, format);
+    return;
+  }
+  DrawFormattedText(m_dc, text, rectangle, format, GetCurrentFontDescription().GetAngle());
+}
+
+bool CDrawSurface::DrawsIntoAlphaBitmap() const {
+  const IBitmap* bitmap = GetBitmap();
+  return bitmap != nullptr && bitmap->GetBitsPerPixel() == 32;
+}
+
+void DrawFormattedText(HDC dc, const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format,
+                       float angle) {
+  if (!text) return;
   if (angle == 0.0f) {
-    UINT flags = DT_NOPREFIX;
-    if (format.flags & kTextSingleLine) flags |= DT_SINGLELINE;
-    if (format.flags & kTextWordWrap) flags |= DT_WORDBREAK;
-    if (format.horizontalAlignment == kTextHorizontalCenter) flags |= DT_CENTER;
-    if (format.horizontalAlignment == kTextRight) flags |= DT_RIGHT;
-    if (format.verticalAlignment == kTextVerticalCenter) flags |= DT_VCENTER;
-    if (format.verticalAlignment == kTextBottom) flags |= DT_BOTTOM;
     RECT rect = NativeRectangle(rectangle);
-    DrawTextA(m_dc, text, -1, &rect, flags);
+    DrawTextA(dc, text, -1, &rect, NativeTextFlags(format));
     return;
   }
   // Rotated: the text turns about its top-left corner, which moves so that
   // the turned text starts inside the rectangle.
   const int length = TextLength(text);
   SIZE extent{0, 0};
-  GetTextExtentPoint32A(m_dc, text, length, &extent);
+  GetTextExtentPoint32A(dc, text, length, &extent);
   const float theta = static_cast<float>(angle * 0.017453292519943295);
   const float s = std::sin(theta), c = std::cos(theta);
   const float cx = static_cast<float>(extent.cx), cy = static_cast<float>(extent.cy);
@@ -348,7 +374,7 @@ void CDrawSurface::DrawTextInRectangle(const char* text, const Core::C2DRectangl
     x -= SaturatedInt(cx * c + cy * s - 0.5f);
     y -= SaturatedInt(cy * c - 0.5f);
   }
-  TextOutA(m_dc, ClampToInt(x), ClampToInt(y), text, length);
+  TextOutA(dc, ClampToInt(x), ClampToInt(y), text, length);
 }
 
 void CDrawSurface::SetFont(IFont& font) {
@@ -376,14 +402,8 @@ Core::C2DSize CDrawSurface::GetTextSize(const char* text) {
 Core::C2DSize CDrawSurface::GetWrappedTextSize(const char* text, const CTextFormat& format, int32_t width) {
   if (!text) return Core::C2DSize(0, 0);
   if ((format.flags & kTextSingleLine) || GetCurrentFontDescription().GetAngle() != 0.0f) return GetTextSize(text);
-  UINT flags = DT_NOPREFIX | DT_CALCRECT;
-  if (format.flags & kTextWordWrap) flags |= DT_WORDBREAK;
-  if (format.horizontalAlignment == kTextHorizontalCenter) flags |= DT_CENTER;
-  if (format.horizontalAlignment == kTextRight) flags |= DT_RIGHT;
-  if (format.verticalAlignment == kTextVerticalCenter) flags |= DT_VCENTER;
-  if (format.verticalAlignment == kTextBottom) flags |= DT_BOTTOM;
   RECT rect = {0, 0, width, 0};
-  DrawTextA(m_dc, text, -1, &rect, flags);
+  DrawTextA(m_dc, text, -1, &rect, NativeTextFlags(format) | DT_CALCRECT);
   return Core::C2DSize(rect.right, rect.bottom);
 }
 

@@ -56,6 +56,8 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   void DrawImageScaled(const IImage& image, const Core::C2DRectangle& destination) override;
   void CopySurface(IDrawSurface& source, const Core::C2DPoint& from, const Core::C2DPoint& to,
                    const Core::C2DSize& size) override;
+  // Text on a 32-bit target bitmap goes through the alpha text renderer
+  // (graphics/text/AlphaTextRenderer.h), which keeps the picture's alpha.
   void DrawText(const char* text, const Core::C2DPoint& position) override;
   // Formatted with DrawTextA (the text is data: '&' is shown, never a
   // mnemonic); a rotated font ignores the format and turns the text about the
@@ -94,6 +96,9 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
 
  private:
   void Release();
+  // True when the target is a 32-bit bitmap, whose alpha plain text output
+  // would punch holes into.
+  bool DrawsIntoAlphaBitmap() const;
   void CopyNativeBitmap(HBITMAP bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
                         const Core::C2DSize& size);
   void BlendNativeBitmap(HBITMAP bitmap, int bitsPerPixel, const Core::C2DPoint& source,
@@ -111,6 +116,12 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   int32_t m_saveLevel = 0;
   std::unique_ptr<CPen> m_pen;
 };
+
+// Text in a rectangle on a context, as a surface draws it: DrawTextA with
+// the format, or for a font turned by angle degrees TextOutA from the
+// rectangle's corner moved so that the turned text starts inside it.
+void DrawFormattedText(HDC dc, const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format,
+                       float angle);
 
 }  // namespace Graphics
 }  // namespace Pollux

@@ -1,7 +1,7 @@
 #include "gui/widgets/WidgetDrawer.h"
 
 #include "graphics/bitmaps/CreateDIB.h"
-#include "graphics/bitmaps/Simple2DRegion.h"
+#include "graphics/bitmaps/Region.h"
 #include "graphics/surfaces/GdiDrawSurface.h"
 #include "gui/interfaces/Widget.h"
 
@@ -70,7 +70,7 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
   surface.RestoreState();
 }
 
-bool CWidgetDrawer::HitTest(const Core::C2DPoint& point) {
+bool CWidgetDrawer::HitTest(const Core::C2DPoint& point) const {
   HWND window = m_widget->GetHandle();
   if (!window) return false;
   POINT onScreen{point.x, point.y};

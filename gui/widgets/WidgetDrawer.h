@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/events/Command.h"
-#include "graphics/drawers/Drawer2D.h"
+#include "graphics/drawers/Graphics2D.h"
 
 #include <windows.h>
 
@@ -27,7 +27,7 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
   // WM_NCHITTEST with the point (widget client coordinates) on the screen:
   // HTERROR, HTTRANSPARENT and HTNOWHERE miss. False without a window.
-  bool HitTest(const Core::C2DPoint& point) override;
+  bool HitTest(const Core::C2DPoint& point) const override;
 
   // Whether the bitmap of translucent drawing exists (tests).
   bool HasTranslucencyBitmap() const { return m_bitmap != nullptr; }

@@ -123,7 +123,16 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
     int16_t outputs = 0;
   };
   void UpdateRenderLayout();
-  SRenderLayout GetRenderLayout() const;
+  // Inline: the audio thread reads it every block.
+  SRenderLayout GetRenderLayout() const {
+    const uint64_t word = renderLayout_.load(std::memory_order_acquire);
+    SRenderLayout layout;
+    layout.filterInputs = int16_t(uint16_t(word));
+    layout.filterOutputs = int16_t(uint16_t(word >> 16));
+    layout.inputs = int16_t(uint16_t(word >> 32));
+    layout.outputs = int16_t(uint16_t(word >> 48));
+    return layout;
+  }
 
   // The host's read of the block's events and what they bring.
   void ReadMIDIInput(CEffectMIDIOtherBufferedNode& node, int32_t blockPosition, int32_t sampleCount);

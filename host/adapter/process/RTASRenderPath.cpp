@@ -38,22 +38,13 @@ class CReceivedMIDIEvent : public Pollux::Audio::MIDI::IConstMIDIEvent {
 
 }  // namespace
 
-CRTASEffectProcess::SRenderLayout CRTASEffectProcess::GetRenderLayout() const {
-  const uint64_t word = renderLayout_.load(std::memory_order_acquire);
-  const auto field = [word](int shift) { return int16_t(uint16_t(word >> shift)); };
-  SRenderLayout layout;
-  layout.filterInputs = field(0);
-  layout.filterOutputs = field(16);
-  layout.inputs = field(32);
-  layout.outputs = field(48);
-  return layout;
-}
-
 void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sampleCount) {
   if (sampleCount <= 0) return;
   ProcessMIDIInput(sampleCount);
   Pollux::Audio::DSP::CFilterBypassManager& manager = internals_.GetBypassManager();
-  manager.SetBypass(IsBypassed());
+  // Called only on a change: it does nothing otherwise.
+  const bool bypassed = IsBypassed();
+  if (manager.IsActive() == bypassed) manager.SetBypass(bypassed);
 
   const SRenderLayout layout = GetRenderLayout();
   const int32_t fIn = layout.filterInputs, fOut = layout.filterOutputs;

@@ -7,6 +7,10 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TRACEWELL_WIDE_COPY 1
+#endif
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -220,9 +224,54 @@ bool CopyAndTestApart(const float* const* inputs, int32_t inputCount, int32_t te
 
 }  // namespace
 
-bool PassThroughTestingSilence(const float* const* inputs, int32_t inputCount, int32_t testCount,
-                               float* const* outputs, int32_t outputCount, int32_t n, bool& silent) {
-  testCount = std::min(testCount, inputCount);
+namespace AudioBlockDetail {
+
+int CopyWholeTestingNarrow(const float* const* inputs, float* const* outputs, int32_t count, int32_t n) {
+  if (!OutputsApartFromInputs(inputs, count, outputs, count, sizeof(float) * static_cast<size_t>(n))) return -1;
+  CCopyingLoudness loudness;
+  for (int32_t c = 0; c < count; ++c) loudness.CopyWhole(inputs[c], outputs[c], n);
+  return loudness.Beyond() ? 1 : 0;
+}
+
+namespace {
+
+#ifdef TRACEWELL_WIDE_COPY
+// The same eight samples at a time, on processors that have AVX; NaN passed
+// over as in CCopyingLoudness.
+__attribute__((target("avx"))) int CopyWholeTestingWide(const float* const* inputs, float* const* outputs,
+                                                        int32_t count, int32_t n) {
+  if (!OutputsApartFromInputs(inputs, count, outputs, count, sizeof(float) * static_cast<size_t>(n))) return -1;
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  __m256 m0 = _mm256_setzero_ps(), m1 = _mm256_setzero_ps();
+  for (int32_t c = 0; c < count; ++c) {
+    const float* from = inputs[c];
+    float* to = outputs[c];
+    for (int32_t k = 0; k < n; k += 16) {
+      const __m256 a = _mm256_loadu_ps(from + k), b = _mm256_loadu_ps(from + k + 8);
+      _mm256_storeu_ps(to + k, a);
+      _mm256_storeu_ps(to + k + 8, b);
+      m0 = _mm256_max_ps(_mm256_and_ps(a, magnitude), m0);
+      m1 = _mm256_max_ps(_mm256_and_ps(b, magnitude), m1);
+    }
+  }
+  const __m256 beyond = _mm256_cmp_ps(_mm256_max_ps(m0, m1), _mm256_set1_ps(kFloatThreshold), _CMP_GT_OQ);
+  return _mm256_movemask_ps(beyond) != 0 ? 1 : 0;
+}
+
+// Takes the wide copy when the processor has AVX, as the library loads.
+struct CWideCopyChoice {
+  CWideCopyChoice() {
+    if (__builtin_cpu_supports("avx")) copyWholeTesting = &CopyWholeTestingWide;
+  }
+} s_wideCopyChoice;
+#endif
+
+}  // namespace
+
+CopyWholeTestingProc copyWholeTesting = &CopyWholeTestingNarrow;
+
+bool PassThroughTestingSilenceInGeneral(const float* const* inputs, int32_t inputCount, int32_t testCount,
+                                        float* const* outputs, int32_t outputCount, int32_t n, bool& silent) {
   if (n <= 0) {
     silent = true;
     return true;
@@ -234,16 +283,12 @@ bool PassThroughTestingSilence(const float* const* inputs, int32_t inputCount, i
         if (Overlap(outputs[j], inputs[i], bytes) && (i != j || outputs[j] != inputs[i])) return false;
       }
     }
-  } else if (outputCount == testCount && (n & 15) == 0) {
-    // The usual block: each tested input copied whole to an output of its own.
-    CCopyingLoudness loudness;
-    for (int32_t c = 0; c < testCount; ++c) loudness.CopyWhole(inputs[c], outputs[c], n);
-    silent = !loudness.Beyond();
-    return true;
   }
   silent = !CopyAndTestApart(inputs, inputCount, testCount, outputs, outputCount, n);
   return true;
 }
+
+}  // namespace AudioBlockDetail
 
 }  // namespace RTASPlugin
 }  // namespace PolluxExt

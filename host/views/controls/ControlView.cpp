@@ -29,8 +29,9 @@ void CControlView::GetValueString(int32_t value, StringPtr text, int32_t maximum
   AppendNumberBounded(value >> 16, text, 0, maximumLength);
 }
 
-void CControlView::ConvertTextToValue(int32_t* value, const char*) {
+int32_t CControlView::ConvertTextToValue(int32_t* value, const char*) {
   if (value != nullptr) *value = 0;
+  return 0;
 }
 
 void CControlView::IsKeyAccepted(int16_t, bool* accepted) {
@@ -175,12 +176,9 @@ void CProcessControlView::GetValueString(int32_t value, StringPtr text, int32_t 
   process_->GetControlValueText(index_, value, text, maximumLength);
 }
 
-void CProcessControlView::ConvertTextToValue(int32_t* value, const char* text) {
-  if (process_ == nullptr) {
-    CControlView::ConvertTextToValue(value, text);
-    return;
-  }
-  process_->ConvertControlText(index_, value, text);
+int32_t CProcessControlView::ConvertTextToValue(int32_t* value, const char* text) {
+  if (process_ == nullptr) return CControlView::ConvertTextToValue(value, text);
+  return process_->ConvertControlText(index_, value, text);
 }
 
 void CProcessControlView::IsKeyAccepted(int16_t character, bool* accepted) {

@@ -32,8 +32,8 @@ class CControlView : public CCustomView {
   // The decimal text of the value's upper 16 bits, at most maximumLength
   // characters.
   virtual void GetValueString(int32_t value, StringPtr text, int32_t maximumLength);
-  // Writes 0.
-  virtual void ConvertTextToValue(int32_t* value, const char* text);
+  // Writes 0 and answers 0: converted. A non-zero answer refuses the text.
+  virtual int32_t ConvertTextToValue(int32_t* value, const char* text);
   // Writes false.
   virtual void IsKeyAccepted(int16_t character, bool* accepted);
   // Redraws the editors when the flag changes.
@@ -101,7 +101,7 @@ class CProcessControlView : public CControlView {
   int32_t GetValue() override;
   void SetValue(int32_t value) override;
   void GetValueString(int32_t value, StringPtr text, int32_t maximumLength) override;
-  void ConvertTextToValue(int32_t* value, const char* text) override;
+  int32_t ConvertTextToValue(int32_t* value, const char* text) override;
   void IsKeyAccepted(int16_t character, bool* accepted) override;
   // While bound, the process services its tokens; then the host gets its
   // idle request (16) when it handed over its callback; then the idle pass.

@@ -4,7 +4,11 @@
 #include "host/views/controls/ScrollControlView.h"
 #include "host/views/dialogs/ItemListView.h"
 #include "host/views/editors/DialControlEditor.h"
+#include "host/views/editors/RadioGroupControlEditor.h"
 #include "host/views/editors/SliderControlEditor.h"
+#include "host/views/editors/TextControlEditor.h"
+#include "host/views/editors/TextPopupControlEditor.h"
+#include "host/views/editors/ViewPopupControlEditor.h"
 #include "host/views/leaf/MacControlView.h"
 #include "host/views/leaf/PictureView.h"
 #include "host/views/leaf/StaticTextView.h"
@@ -27,11 +31,15 @@ const ViewClassEntry kViewClasses[] = {
     {"ScrollControl", &NewDescribedView<CScrollControlView>},
     {"Slider", &NewDescribedView<CSliderControlEditor>},
     {"Dial", &NewDescribedView<CDialControlEditor>},
+    {"TextEditor", &NewDescribedView<CTextControlEditor>},
+    {"RadioGroup", &NewDescribedView<CRadioGroupControlEditor>},
+    {"TextPopup", &NewDescribedView<CTextPopupControlEditor>},
     {"Button", &NewDescribedView<CButtonView>},
     {"CheckBox", &NewDescribedView<CCheckBoxView>},
     {"RadioButton", &NewDescribedView<CRadioButtonView>},
     {"StaticText", &NewDescribedView<CStaticTextView>},
     {"Picture", &NewDescribedView<CPictureView>},
+    {"ViewPopup", &NewDescribedView<CViewPopupControlEditor>},
 };
 
 // The named constants, numbered from 0 in this order.

@@ -4,6 +4,7 @@
 #include "host/library/utilities/HostQueries.h"
 #include "host/views/descriptions/ViewDescriptionParser.h"
 #include "host/views/leaf/PortTextSettings.h"
+#include "host/views/leaf/SavedPortColors.h"
 #include "host/views/tree/HostCall.h"
 
 #include <algorithm>
@@ -12,39 +13,11 @@
 namespace {
 
 constexpr uint16_t kShiftKey = 0x0200;
-constexpr int32_t kBlack = 33;
-constexpr int32_t kWhite = 30;
 // Text modes: drawn over the background while drawing; for edit records.
 constexpr int16_t kDrawingTextMode = 1;
 constexpr int16_t kEditingTextMode = 2;
 // The colour of a highlighted text within its highlight colour set.
 constexpr int kHighlightTextColor = 4;
-
-// The port's foreground and background colours, put back at the end of a scope.
-class SavedColors {
- public:
-  SavedColors() {
-    HostCall(DigiExt::GetForeColor, &fore_);
-    HostCall(DigiExt::GetBackColor, &back_);
-  }
-  ~SavedColors() {
-    HostCall(DigiExt::RGBForeColor, &fore_);
-    HostCall(DigiExt::RGBBackColor, &back_);
-  }
-  SavedColors(const SavedColors&) = delete;
-  SavedColors& operator=(const SavedColors&) = delete;
-  const RGBColor& Fore() const { return fore_; }
-  const RGBColor& Back() const { return back_; }
-
- private:
-  RGBColor fore_{0, 0, 0};
-  RGBColor back_{0, 0, 0};
-};
-
-void BlackOnWhite() {
-  HostCall(DigiExt::ForeColor, kBlack);
-  HostCall(DigiExt::BackColor, kWhite);
-}
 
 }  // namespace
 
@@ -135,7 +108,7 @@ void CStaticTextView::BeginEdit() {
   AdjustEditRect(&area);
   HostCall(DigiExt::GetForeColor, &savedFore_);
   HostCall(DigiExt::GetBackColor, &savedBack_);
-  BlackOnWhite();
+  UseBlackOnWhite();
   edit_ = HostCall(DigiExt::TENew, &area, &area);
   if (!edit_) {
     HostCall(DigiExt::RGBForeColor, &savedFore_);
@@ -192,8 +165,8 @@ void CStaticTextView::HandleKey(char key, bool* handled) {
     typed_ = 0;
     return;
   }
-  SavedColors colours;
-  BlackOnWhite();
+  SavedPortColors colours;
+  UseBlackOnWhite();
   HostCall(DigiExt::TEKey, static_cast<int16_t>(static_cast<unsigned char>(key)), edit_);
   typed_ = 1;
   Rect visible;
@@ -247,7 +220,7 @@ void CStaticTextView::ReadClipboardText(StringPtr text) {
 void CStaticTextView::DrawText(const Rect*) {
   const Rect box = {static_cast<int16_t>(frame_.top + kTextInset), static_cast<int16_t>(frame_.left + kTextInset),
                     static_cast<int16_t>(frame_.bottom - kTextInset), static_cast<int16_t>(frame_.right - kTextInset)};
-  SavedColors colours;
+  SavedPortColors colours;
   PortTextSettings text(kDrawingTextMode, GetTextFont(), GetTextSize(), GetTextStyle());
   RGBColor fore, back;
   GetForeColor(&fore);

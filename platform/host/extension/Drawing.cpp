@@ -64,15 +64,42 @@ std::string Text(const std::vector<Rect>& rects) {
 
 void Record(const std::string& call) { State().calls.push_back(call); }
 
+RegionState* RegionOf(RgnHandle region) {
+  auto* state = reinterpret_cast<RegionState*>(region);
+  if (state == &State().desktop) return state;
+  return State().regions.count(state) ? state : nullptr;
+}
+
+PortState* ScreenPort() {
+  DrawingState& state = State();
+  if (state.screenPort == nullptr) {
+    auto port = std::make_unique<PortState>();
+    port->number = static_cast<int>(state.ports.size()) + 1;
+    state.screenPort = port.get();
+    state.ports.push_back(std::move(port));
+  }
+  return state.screenPort;
+}
+
 }  // namespace HostDrawing
 
 namespace {
 
 using namespace HostDrawing;
 
-RegionState* RegionOf(RgnHandle region) {
-  auto* state = reinterpret_cast<RegionState*>(region);
-  return State().regions.count(state) ? state : nullptr;
+PolygonState* PolygonOf(PolyHandle polygon) {
+  auto* state = reinterpret_cast<PolygonState*>(polygon);
+  return State().polygons.count(state) ? state : nullptr;
+}
+
+// Called with the lock held: while a polygon is open, a line from the pen
+// is one of its edges and draws nothing.
+bool AddPolygonEdge(Point from, Point to) {
+  PolygonState* polygon = State().openPolygon;
+  if (polygon == nullptr) return false;
+  if (polygon->corners.empty()) polygon->corners.push_back(from);
+  polygon->corners.push_back(to);
+  return true;
 }
 
 PixPatState* PixPatOf(PixPatHandle pattern) {
@@ -206,7 +233,8 @@ RgnHandle NewRgn() {
 
 void DisposeRgn(RgnHandle region) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  if (RegionState* state = RegionOf(region)) {
+  auto* state = reinterpret_cast<RegionState*>(region);
+  if (State().regions.count(state)) {  // never the desktop: the host's own
     State().regions.erase(state);
     delete state;
   }
@@ -325,6 +353,7 @@ void LineTo(int16_t h, int16_t v) {
   if (!State().current) return;
   const Point from = State().current->pen;
   State().current->pen = {v, h};
+  if (AddPolygonEdge(from, {v, h})) return;
   Record("line " + Text(from.h, from.v) + " " + Text(h, v));
 }
 
@@ -503,6 +532,52 @@ void PointToAngle(const Rect* rect, Point point, int16_t* angle) {
 
 uint8_t EqualPoints(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
+PolyHandle OpenPoly() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (!State().current) return nullptr;
+  auto* polygon = new PolygonState;
+  State().polygons.insert(polygon);
+  State().openPolygon = polygon;
+  return reinterpret_cast<PolyHandle>(polygon);
+}
+
+void ClosePoly() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (State().openPolygon) State().openPolygon->open = false;
+  State().openPolygon = nullptr;
+}
+
+void FillPoly(PolyHandle polygon, const Pattern* pattern) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  const PolygonState* state = PolygonOf(polygon);
+  if (!state || !pattern || !State().current) return;
+  std::string corners;
+  for (const Point& corner : state->corners) corners += Text(corner.h, corner.v) + " ";
+  bool black = true;
+  for (uint8_t row : pattern->bits) black = black && row == 0xFF;
+  Record("fill poly " + corners + "pattern " + (black ? "black" : "other"));
+}
+
+void KillPoly(PolyHandle polygon) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  PolygonState* state = PolygonOf(polygon);
+  if (!state) return;
+  if (State().openPolygon == state) State().openPolygon = nullptr;
+  State().polygons.erase(state);
+  delete state;
+}
+
+Pattern* GetBlackPattern(Pattern* pattern) {
+  if (pattern) *pattern = Pattern{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+  return pattern;
+}
+
+void OffsetRect(Rect* rect, int16_t dh, int16_t dv) {
+  if (!rect) return;
+  *rect = {static_cast<int16_t>(rect->top + dv), static_cast<int16_t>(rect->left + dh),
+           static_cast<int16_t>(rect->bottom + dv), static_cast<int16_t>(rect->right + dh)};
+}
+
 }  // namespace HostExtension
 
 namespace HostTestDriver {
@@ -573,6 +648,11 @@ int LiveRegionCount() {
   return static_cast<int>(State().regions.size());
 }
 
+int LivePolygonCount() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return static_cast<int>(State().polygons.size());
+}
+
 int LivePixPatCount() {
   std::lock_guard<std::mutex> lock(State().mutex);
   return static_cast<int>(State().pixPats.size());
@@ -605,6 +685,10 @@ void ResetDrawing() {
     state.regions.clear();
     for (PixPatState* pattern : state.pixPats) delete pattern;
     state.pixPats.clear();
+    for (PolygonState* polygon : state.polygons) delete polygon;
+    state.polygons.clear();
+    state.openPolygon = nullptr;
+    state.screenPort = nullptr;
     state.calls.clear();
     state.mousePath.clear();
     state.lastMouse = {0, 0};
@@ -614,6 +698,8 @@ void ResetDrawing() {
   }
   ResetControls();
   ResetTextEdits();
+  ResetMenus();
+  ResetScreens();
   ClearScrap();
 }
 

@@ -116,4 +116,39 @@ Rect* GetRegionBounds(RgnHandle region, Rect* bounds);
 void PointToAngle(const Rect* rect, Point point, int16_t* angle);
 uint8_t EqualPoints(Point a, Point b);
 
+// What the text, radio-group and pop-up editors use (Menus.cpp for menus and
+// the system font, Screens.cpp, Drawing.cpp for polygons and rectangles,
+// TextDrawing.cpp for counted strings, Events.cpp for the pause).
+MenuRef NewCustomMenu(MenuDefinitionProc definition, int16_t menuId);
+void DisposeMenu(MenuRef menu);
+void SetMenuItemReference(MenuRef menu, int16_t item, intptr_t reference);
+void GetMenuItemReference(MenuRef menu, int16_t item, intptr_t* reference);
+void InsertMenu(MenuRef menu, int16_t beforeId);
+void DeleteMenu(int16_t menuId);
+void CalcMenuSize(MenuRef menu);
+void SetMenuWidth(MenuRef menu, int16_t width);
+void SetMenuHeight(MenuRef menu, int16_t height);
+int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t item);
+int16_t GetSystemFontFamily();
+int16_t GetSystemFontSize();
+void SetSystemFontFamily(int16_t family);
+void SetSystemFontSize(int16_t size);
+void SetLastSpaceExtra(int32_t extra);
+
+PolyHandle OpenPoly();
+void ClosePoly();
+void FillPoly(PolyHandle polygon, const Pattern* pattern);
+void KillPoly(PolyHandle polygon);
+Pattern* GetBlackPattern(Pattern* pattern);
+void OffsetRect(Rect* rect, int16_t dh, int16_t dv);
+
+void Delay(int32_t ticks, uint32_t* finalTicks);
+int16_t StringWidth(const unsigned char* text);
+void DrawString(const unsigned char* text);
+uint8_t EqualString(const unsigned char* a, const unsigned char* b);
+
+RgnHandle GetGrayRgn();
+GDHandle GetDeviceList();
+GDHandle GetNextDevice(GDHandle device);
+
 }  // namespace HostExtension

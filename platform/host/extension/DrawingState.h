@@ -44,12 +44,25 @@ struct PixPatState {
   std::string source;
 };
 
+// A polygon: its corners in order, the first where its first edge began.
+struct PolygonState {
+  std::vector<Point> corners;
+  bool open = true;
+};
+
 struct DrawingState {
   std::mutex mutex;
   std::vector<std::unique_ptr<PortState>> ports;
   PortState* current = nullptr;
   std::set<RegionState*> regions;
   std::set<PixPatState*> pixPats;
+  std::set<PolygonState*> polygons;
+  PolygonState* openPolygon = nullptr;  // the pen's lines make its edges
+  // The desktop region: the host's own, never disposed of by the plug-in.
+  RegionState desktop;
+  // The port menus are drawn in while popped up: the whole screen, made on
+  // first use.
+  PortState* screenPort = nullptr;
   std::vector<std::string> calls;
   std::deque<Point> mousePath;
   Point lastMouse{0, 0};
@@ -72,9 +85,15 @@ std::string Text(int16_t h, int16_t v);
 std::string Text(const std::vector<Rect>& rects);
 void Record(const std::string& call);
 
+// The region of a handle: a live region or the desktop; null otherwise.
+RegionState* RegionOf(RgnHandle region);
+// The screen port, made on first use.
+PortState* ScreenPort();
 // Forget what the other drawing files keep (called by ResetDrawing, which
 // does not hold the mutex then: they take it).
 void ResetControls();
 void ResetTextEdits();
+void ResetMenus();
+void ResetScreens();
 
 }  // namespace HostDrawing

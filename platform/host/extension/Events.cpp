@@ -1,4 +1,7 @@
-// The event wait through which a plug-in lets the host run.
+// The event wait through which a plug-in lets the host run, the host's
+// clocks and its pause, and the debugger's messages.
+#include "platform/host/extension/DrawingExtension.h"
+#include "platform/host/extension/DrawingState.h"
 #include "platform/host/extension/Extension.h"
 
 #include "hostdriver/Extension.h"
@@ -94,6 +97,27 @@ void ReadTimeCounter(HostWideCounter* counter) {
     counter->high = static_cast<uint32_t>(next >> 32);
     counter->low = static_cast<uint32_t>(next);
   }
+}
+
+// The pause ends when the tick count has moved on by the ticks: a virtual
+// clock is moved to that moment, the real one is waited for.
+void Delay(int32_t ticks, uint32_t* finalTicks) {
+  {
+    std::lock_guard<std::mutex> lock(HostDrawing::State().mutex);
+    HostDrawing::Record("pause " + std::to_string(ticks));
+  }
+  if (ticks > 0) {
+    const uint64_t now = GetTickCount64();
+    const uint64_t endTick = now * 60 / 1000 + static_cast<uint64_t>(ticks);
+    const uint64_t end = (endTick * 1000 + 59) / 60;  // the first millisecond of that tick
+    const auto milliseconds = static_cast<uint32_t>(end - now);
+    if (Win32TestDriver::IsVirtualClock()) {
+      Win32TestDriver::AdvanceVirtualClock(milliseconds);
+    } else {
+      Sleep(milliseconds);
+    }
+  }
+  if (finalTicks != nullptr) *finalTicks = TickCount();
 }
 
 void DebuggerMessage(const unsigned char* message) {

@@ -99,6 +99,15 @@ void DrawText(const void* text, int16_t first, int16_t count) {
   port->pen.h = static_cast<int16_t>(port->pen.h + static_cast<int>(run.size()) * CharacterWidth(port));
 }
 
+int16_t StringWidth(const unsigned char* text) {
+  if (text == nullptr) return 0;
+  return TextWidth(text + 1, 0, text[0]);
+}
+
+void DrawString(const unsigned char* text) {
+  if (text != nullptr) DrawText(text + 1, 0, text[0]);
+}
+
 void TETextBox(const void* text, int32_t length, const Rect* box, int16_t justification) {
   std::lock_guard<std::mutex> lock(State().mutex);
   if (!State().current || !box) return;

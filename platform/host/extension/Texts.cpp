@@ -1,4 +1,5 @@
 // Counted strings and file specifications.
+#include "platform/host/extension/DrawingExtension.h"
 #include "platform/host/extension/Extension.h"
 
 #include <cstring>
@@ -17,6 +18,11 @@ void CountedToCString(unsigned char* text) {
   const size_t length = text[0];
   std::memmove(text, text + 1, length);
   text[length] = '\0';
+}
+
+uint8_t EqualString(const unsigned char* a, const unsigned char* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
 OSErr MakeFileSpec(int16_t volume, int32_t directory, const unsigned char* path, HostFileSpec* spec) {

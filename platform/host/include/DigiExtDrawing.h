@@ -20,6 +20,11 @@ struct OpaqueControl;
 typedef OpaqueControl* ControlHandle;
 struct OpaqueScrap;
 typedef OpaqueScrap* ScrapRef;
+// A menu and a polygon of the host: opaque to the plug-in.
+struct OpaqueMenu;
+typedef OpaqueMenu* MenuRef;
+struct OpaquePolygon;
+typedef OpaquePolygon* PolyHandle;
 
 #pragma pack(push, 2)
 // Three unsigned 16-bit channels, 0 to 65535.
@@ -58,6 +63,39 @@ struct TERecord {
   Handle hText;  // the text, teLength characters (a block of the host's)
 };
 typedef TERecord* TEHandle;
+
+// A screen device of the host: the plug-in reads only its rectangle on the
+// desktop, by name.
+struct GDevice {
+  Rect gdRect;
+};
+typedef GDevice* GDHandle;
+
+// The two item numbers a menu definition routine is handed and answers:
+// choose (1) reads the item chosen so far from `first` and leaves the item
+// under the point there; find (10) writes the item under the point into
+// both; hilite (11) is handed the item hilited before in `first` and the one
+// to hilite in `second`; message 7 answers in `first`.
+#pragma pack(push, 2)
+struct MenuItemPair {
+  int16_t first;
+  int16_t second;
+};
+#pragma pack(pop)
+static_assert(sizeof(MenuItemPair) == 4, "MenuItemPair is two 16-bit items");
+
+// A custom menu's definition routine: the host calls it with a message, the
+// menu, a rectangle (the menu's, or the one to fill), a point in global
+// coordinates and the items.
+typedef void (*MenuDefinitionProc)(int16_t message, MenuRef menu, Rect* rect, Point point, MenuItemPair* items);
+enum MenuDefinitionMessage : int16_t {
+  kMenuDrawMessage = 0,       // draw the menu within the rectangle
+  kMenuChooseMessage = 1,     // track the point: hilite and answer its item
+  kMenuSizeMessage = 2,       // set the menu's width and height
+  kMenuPopUpMessage = 3,      // place the menu for the point: fill the rectangle
+  kMenuFindItemMessage = 10,  // the item under the point, without drawing
+  kMenuHiliteItemMessage = 11,
+};
 
 // Status answers of the clipboard operations.
 constexpr int32_t kScrapNoTypeError = -102;
@@ -219,5 +257,59 @@ DIGIEXT_OPERATION(GetRegionBounds, 7051, Rect*, (RgnHandle region, Rect* bounds)
 DIGIEXT_OPERATION(PointToAngle, 717, void, (const Rect* rect, Point point, int16_t* angle))
 // Whether two points are the same.
 DIGIEXT_OPERATION(EqualPoints, 860, uint8_t, (Point a, Point b))
+
+// --- What the text, radio-group and pop-up editors use.
+
+// Custom menus: made with a definition routine and a menu id, disposed of; a
+// pointer-sized reference kept per item (the plug-in keeps its own at item
+// 0); inserted into the menu list (-1: as a pop-up) and deleted from it by
+// id; their size asked of the routine (message 2), which sets width and
+// height. A pop-up at a global point with an initial item drives the routine
+// until the button goes up and answers the menu id in the upper 16 bits and
+// the item chosen in the lower ones (0 for none).
+DIGIEXT_OPERATION(NewCustomMenu, 7185, MenuRef, (MenuDefinitionProc definition, int16_t menuId))
+DIGIEXT_OPERATION(DisposeMenu, 247, void, (MenuRef menu))
+DIGIEXT_OPERATION(SetMenuItemReference, 7188, void, (MenuRef menu, int16_t item, intptr_t reference))
+DIGIEXT_OPERATION(GetMenuItemReference, 7189, void, (MenuRef menu, int16_t item, intptr_t* reference))
+DIGIEXT_OPERATION(InsertMenu, 6712, void, (MenuRef menu, int16_t beforeId))
+DIGIEXT_OPERATION(DeleteMenu, 6703, void, (int16_t menuId))
+DIGIEXT_OPERATION(CalcMenuSize, 215, void, (MenuRef menu))
+DIGIEXT_OPERATION(SetMenuWidth, 7083, void, (MenuRef menu, int16_t width))
+DIGIEXT_OPERATION(SetMenuHeight, 7084, void, (MenuRef menu, int16_t height))
+DIGIEXT_OPERATION(PopUpMenuSelect, 434, int32_t, (MenuRef menu, int16_t top, int16_t left, int16_t item))
+
+// Polygons: opened in the current port (the pen's lines then make its edges
+// instead of drawing), closed, filled with a pattern, disposed of; the black
+// pattern.
+DIGIEXT_OPERATION(OpenPoly, 699, PolyHandle, ())
+DIGIEXT_OPERATION(ClosePoly, 624, void, ())
+DIGIEXT_OPERATION(FillPoly, 7046, void, (PolyHandle polygon, const Pattern* pattern))
+DIGIEXT_OPERATION(KillPoly, 9104, void, (PolyHandle polygon))
+DIGIEXT_OPERATION(GetBlackPattern, 1058, Pattern*, (Pattern * pattern))
+
+// Waits for a number of ticks (sixtieths of a second); the tick count after
+// it is written when asked for.
+DIGIEXT_OPERATION(Delay, 626, void, (int32_t ticks, uint32_t* finalTicks))
+// The width of a counted string in the current port's text settings, and the
+// string drawn at the pen (which moves past it).
+DIGIEXT_OPERATION(StringWidth, 501, int16_t, (const unsigned char* text))
+DIGIEXT_OPERATION(DrawString, 260, void, (const unsigned char* text))
+// Moves a rectangle by (dh, dv).
+DIGIEXT_OPERATION(OffsetRect, 6719, void, (Rect * rect, int16_t dh, int16_t dv))
+// Whether two counted strings are the same, character for character.
+DIGIEXT_OPERATION(EqualString, 1160, uint8_t, (const unsigned char* a, const unsigned char* b))
+
+// The screen: the desktop region (the host's; not to be disposed of) and the
+// list of screen devices, walked from the first.
+DIGIEXT_OPERATION(GetGrayRgn, 821, RgnHandle, ())
+DIGIEXT_OPERATION(GetDeviceList, 653, GDHandle, ())
+DIGIEXT_OPERATION(GetNextDevice, 663, GDHandle, (GDHandle device))
+// The host's system font, which its menus draw with: family and size read and
+// set; a last space extra of -1 makes the host take a changed font up.
+DIGIEXT_OPERATION(GetSystemFontFamily, 6234, int16_t, ())
+DIGIEXT_OPERATION(GetSystemFontSize, 6235, int16_t, ())
+DIGIEXT_OPERATION(SetSystemFontFamily, 6239, void, (int16_t family))
+DIGIEXT_OPERATION(SetSystemFontSize, 6236, void, (int16_t size))
+DIGIEXT_OPERATION(SetLastSpaceExtra, 6240, void, (int32_t extra))
 
 }  // namespace DigiExt

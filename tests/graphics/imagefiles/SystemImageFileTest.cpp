@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,21 @@ TEST_F(SystemImageFile, ConvertTo32BitReplacesOnly24BitBitmaps) {
   EXPECT_EQ(LiveBitmaps(), before);  // the 24-bit bitmap went
   EXPECT_EQ(GetObjectA(rgb, 0, nullptr), 0);
   EXPECT_EQ(BitsPerPixel(converted), 32);
+  EXPECT_EQ(Pixels(converted), (std::vector<uint32_t>{0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC}));
+  DeleteObject(converted);
+}
+
+TEST_F(SystemImageFile, ConvertTo32BitKeepsATopDownPictureUpright) {
+  // 2 x 2, rows stored from the top: blue, green, red bytes, rows of 8 bytes.
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, -2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP topDown = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(topDown, nullptr);
+  const uint8_t rows[16] = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0, 0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0};
+  std::memcpy(bits, rows, sizeof rows);
+  HBITMAP converted = Pollux::Graphics::ConvertTo32Bit(topDown);
+  ASSERT_NE(converted, topDown);
   EXPECT_EQ(Pixels(converted), (std::vector<uint32_t>{0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC}));
   DeleteObject(converted);
 }

@@ -154,7 +154,9 @@ TEST_F(WidgetBaseTest, VisibilityAndEnablingFromAWorkerChangeTheWindowOnItsThrea
   EXPECT_FALSE(IsWindowEnabled(window));
   ASSERT_EQ(Count(window, WM_ENABLE), 1);
   for (const auto& received : WidgetTest::Log()[window]) {
-    if (received.message == WM_ENABLE) EXPECT_EQ(received.thread, GetCurrentThreadId());
+    if (received.message == WM_ENABLE) {
+      EXPECT_EQ(received.thread, GetCurrentThreadId());
+    }
   }
   // On the window's thread enabling acts at once.
   widget->SetEnabled(true);

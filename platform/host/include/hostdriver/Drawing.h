@@ -97,8 +97,54 @@ void SetScrapText(const std::string& text);
 void ClearScrap();
 bool ScrapText(std::string& text);
 
+// --- The text, radio-group and pop-up editors: menus, polygons, pauses, the
+// screen and the system font, recorded too: "menu 1 new id 1000",
+// "menu 1 insert before -1", "menu 1 width 52", "menu 1 height 45",
+// "menu delete 1000", "menu 1 dispose", "menu 1 pop up at 120,80 item 4"
+// (the point h,v), each message before the routine gets it, with its
+// arguments: "menu 1 message 3 rect 0,0,0,0 point 120,80 items 4,0", the
+// pop-up's answer "menu 1 answer 1000,3" (the id and the item; "0,0" for
+// none), "fill poly 106,100 112,106 100,106 106,100 pattern black" (the
+// corners h,v; "pattern other" for any other pattern), "pause 10" (ticks),
+// "system font 3", "system font size 9", "last space extra -1"; counted
+// strings are drawn as runs are ("text 'abc' at 4,13").
+//
+// A pop-up makes the screen port current while it runs (a port at the
+// screen's corner with origin 0, 0, so that its coordinates are global; made
+// on first use and numbered like the test's ports), then the port current
+// before. It asks the routine to place the menu (3) for the point with the
+// initial item, to draw it whole (0), then reads the mouse path as GetMouse
+// does and hands each point to the routine, until the button is up.
+
+// Each point is a choose message (1, the default), or with find messages a
+// find (10) and then a hilite (11) from the item found before to the one
+// found now. The answer is the item the last choose (or find) left.
+void UseMenuFindMessages(bool find);
+
+// A live menu: its number in the record, id, whether it is in the menu list,
+// its size and the reference of its item 0.
+struct HostMenu {
+  int number;
+  int16_t id;
+  bool inserted;
+  int16_t width;
+  int16_t height;
+  intptr_t reference;
+};
+std::vector<HostMenu> LiveMenus();
+// Polygons made and not yet disposed of.
+int LivePolygonCount();
+
+// The screen devices' rectangles in list order (one, the screen
+// (0, 0, 1080, 1920), by default); the desktop region holds each of them.
+void SetScreenDevices(const std::vector<Rect>& devices);
+// The host's system font: family 0 and size 12 at first.
+int16_t SystemFontFamily();
+int16_t SystemFontSize();
+
 // Forgets ports, patterns, regions, the record, the mouse, controls,
-// text-edit records and the clipboard. Resource files, which pixel patterns,
+// text-edit records, the clipboard, menus, polygons, the screen devices and
+// the system font. Resource files, which pixel patterns,
 // control resources, icons, pictures and string lists are read from, are
 // driven through hostdriver/Extension.h.
 void ResetDrawing();

@@ -106,66 +106,73 @@ TEST(AudioBlock, PassThroughCopiesWholeBlocksAndOverlappingBuffers) {
 // The one pass writes what the pass-through writes and answers what the
 // silence test answers, for every shape of block the render meets: channel
 // counts that differ, lengths off the fast path, the loud sample anywhere,
-// NaN beside it, and an output that is its own input's buffer.
+// NaN beside it, and an output that is its own input's buffer; with the
+// copy chosen for this processor and with the four-wide one that others take.
 TEST(AudioBlock, OnePassEqualsTheTestAndThePassThrough) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  struct Case {
-    int32_t inputs, tested, outputs, n;
-    bool inPlace;  // output 0 is input 0's buffer
-  };
-  for (const Case& c : std::vector<Case>{{2, 2, 2, 32, false},
-                                         {2, 2, 2, 512, false},
-                                         {2, 2, 2, 37, false},
-                                         {2, 2, 2, 3, false},
-                                         {2, 1, 2, 32, false},  // a mono filter in a stereo insert
-                                         {1, 1, 2, 32, false},  // an output with no input: silence
-                                         {2, 2, 1, 48, false},  // a tested input with no output
-                                         {2, 2, 2, 32, true},
-                                         {2, 2, 2, 37, true}}) {
-    for (int32_t loudAt = -1; loudAt < c.n; loudAt += (c.n > 40 ? 97 : 5)) {
-      for (const int32_t loudChannel : {0, 1}) {
-        if (loudChannel >= c.inputs) continue;
-        std::vector<std::vector<float>> in(static_cast<size_t>(c.inputs), std::vector<float>(c.n, 0.5e-10f));
-        if (loudAt >= 0) {
-          // NaN in the same group of four and in the same lane of the
-          // groups beside it.
-          for (const int32_t away : {1, 4, 8, 12}) in[loudChannel][(loudAt + away) % c.n] = nan;
-          in[loudChannel][loudAt] = -1.1e-10f;
-        }
-        std::vector<std::vector<float>> expected(static_cast<size_t>(c.outputs), std::vector<float>(c.n, 7.0f));
-        std::vector<std::vector<float>> actual = expected;
-        std::vector<const float*> inputs;
-        for (auto& channel : in) inputs.push_back(channel.data());
-        std::vector<float*> expectedOut, actualOut;
-        for (auto& channel : expected) expectedOut.push_back(channel.data());
-        for (auto& channel : actual) actualOut.push_back(channel.data());
-        std::vector<std::vector<float>> inPlace = in;
-        if (c.inPlace) {
-          // Each side works on its own copy of the shared buffer.
-          expectedOut[0] = inPlace[0].data();
-          actualOut[0] = in[0].data();
-        }
+  using PolluxExt::RTASPlugin::AudioBlockDetail::copyWholeTesting;
+  const auto chosen = copyWholeTesting;
+  for (const auto copy : {chosen, &PolluxExt::RTASPlugin::AudioBlockDetail::CopyWholeTestingNarrow}) {
+    copyWholeTesting = copy;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+      int32_t inputs, tested, outputs, n;
+      bool inPlace;  // output 0 is input 0's buffer
+    };
+    for (const Case& c : std::vector<Case>{{2, 2, 2, 32, false},
+                                           {2, 2, 2, 512, false},
+                                           {2, 2, 2, 37, false},
+                                           {2, 2, 2, 3, false},
+                                           {2, 1, 2, 32, false},  // a mono filter in a stereo insert
+                                           {1, 1, 2, 32, false},  // an output with no input: silence
+                                           {2, 2, 1, 48, false},  // a tested input with no output
+                                           {2, 2, 2, 32, true},
+                                           {2, 2, 2, 37, true}}) {
+      for (int32_t loudAt = -1; loudAt < c.n; loudAt += (c.n > 40 ? 97 : 5)) {
+        for (const int32_t loudChannel : {0, 1}) {
+          if (loudChannel >= c.inputs) continue;
+          std::vector<std::vector<float>> in(static_cast<size_t>(c.inputs), std::vector<float>(c.n, 0.5e-10f));
+          if (loudAt >= 0) {
+            // NaN in the same group of four and in the same lane of the
+            // groups beside it.
+            for (const int32_t away : {1, 4, 8, 12}) in[loudChannel][(loudAt + away) % c.n] = nan;
+            in[loudChannel][loudAt] = -1.1e-10f;
+          }
+          std::vector<std::vector<float>> expected(static_cast<size_t>(c.outputs), std::vector<float>(c.n, 7.0f));
+          std::vector<std::vector<float>> actual = expected;
+          std::vector<const float*> inputs;
+          for (auto& channel : in) inputs.push_back(channel.data());
+          std::vector<float*> expectedOut, actualOut;
+          for (auto& channel : expected) expectedOut.push_back(channel.data());
+          for (auto& channel : actual) actualOut.push_back(channel.data());
+          std::vector<std::vector<float>> inPlace = in;
+          if (c.inPlace) {
+            // Each side works on its own copy of the shared buffer.
+            expectedOut[0] = inPlace[0].data();
+            actualOut[0] = in[0].data();
+          }
 
-        const bool silentApart = IsSilentBlock(inputs.data(), c.tested, c.n);
-        std::vector<const float*> expectedInputs = inputs;
-        if (c.inPlace) expectedInputs[0] = inPlace[0].data();
-        PassThroughAudio(expectedInputs.data(), c.inputs, expectedOut.data(), c.outputs, c.n);
-        bool silent = !silentApart;
-        ASSERT_TRUE(
-            PassThroughTestingSilence(inputs.data(), c.inputs, c.tested, actualOut.data(), c.outputs, c.n, silent));
-        const std::string where = "inputs " + std::to_string(c.inputs) + ", tested " + std::to_string(c.tested) +
-                                  ", outputs " + std::to_string(c.outputs) + ", n " + std::to_string(c.n) +
-                                  ", loud at " + std::to_string(loudAt) + " of channel " + std::to_string(loudChannel);
-        EXPECT_EQ(silent, silentApart) << where;
-        for (int32_t j = 0; j < c.outputs; ++j) {
-          for (int32_t k = 0; k < c.n; ++k) {
-            const float e = expectedOut[j][k], a = actualOut[j][k];
-            ASSERT_TRUE(e == a || (std::isnan(e) && std::isnan(a))) << where << ": output " << j << " at " << k;
+          const bool silentApart = IsSilentBlock(inputs.data(), c.tested, c.n);
+          std::vector<const float*> expectedInputs = inputs;
+          if (c.inPlace) expectedInputs[0] = inPlace[0].data();
+          PassThroughAudio(expectedInputs.data(), c.inputs, expectedOut.data(), c.outputs, c.n);
+          bool silent = !silentApart;
+          ASSERT_TRUE(
+              PassThroughTestingSilence(inputs.data(), c.inputs, c.tested, actualOut.data(), c.outputs, c.n, silent));
+          const std::string where = "inputs " + std::to_string(c.inputs) + ", tested " + std::to_string(c.tested) +
+                                    ", outputs " + std::to_string(c.outputs) + ", n " + std::to_string(c.n) +
+                                    ", loud at " + std::to_string(loudAt) + " of channel " + std::to_string(loudChannel);
+          EXPECT_EQ(silent, silentApart) << where;
+          for (int32_t j = 0; j < c.outputs; ++j) {
+            for (int32_t k = 0; k < c.n; ++k) {
+              const float e = expectedOut[j][k], a = actualOut[j][k];
+              ASSERT_TRUE(e == a || (std::isnan(e) && std::isnan(a))) << where << ": output " << j << " at " << k;
+            }
           }
         }
       }
     }
   }
+  copyWholeTesting = chosen;
 }
 
 // Writing an output before the block would change an input the test or the

@@ -267,15 +267,16 @@ TEST_F(ViewDescriptions, TheKeywordTableHoldsTheLanguageFromTheStart) {
     EXPECT_EQ(node.kind, kDescriptionFunction);
     EXPECT_EQ(node.Integer(), number);
   }
-  for (const char* name : {"Background", "ItemList", "ProcessControl", "ScrollControl", "Slider", "Dial", "Button",
-                           "CheckBox", "RadioButton", "StaticText", "Picture"}) {
+  for (const char* name :
+       {"Background", "ItemList", "ProcessControl", "ScrollControl", "Slider", "Dial", "TextEditor", "RadioGroup",
+        "TextPopup", "Button", "CheckBox", "RadioButton", "StaticText", "Picture", "ViewPopup"}) {
     ASSERT_TRUE(lookUp(name, node)) << name;
     EXPECT_EQ(node.kind, kDescriptionViewClass);
     std::unique_ptr<CCustomView> made(node.Factory()());
     EXPECT_NE(made, nullptr) << name;
   }
   EXPECT_FALSE(lookUp("Left", node));
-  EXPECT_FALSE(lookUp("TextEditor", node));  // not a class of this library yet
+  EXPECT_FALSE(lookUp("textEditor", node));
 
   const std::vector<unsigned char> gap = Counted("gap");
   CCustomView::RegisterKeyword(gap.data(), kDescriptionConstant, 99);

@@ -7,6 +7,7 @@
 #include "host/views/leaf/IconView.h"
 #include "host/views/leaf/MacControlView.h"
 #include "host/views/leaf/StaticTextView.h"
+#include "tests/host/views/support/ItemLists.h"
 #include "tests/host/views/support/ViewFixture.h"
 
 #include <gmock/gmock.h>
@@ -20,46 +21,6 @@ using ::testing::ElementsAre;
 namespace {
 
 constexpr int16_t kListId = 128;
-
-// One entry of an item list: its rectangle, type byte and text or data.
-struct Item {
-  Rect bounds;
-  uint8_t type;
-  std::vector<uint8_t> data;
-};
-
-std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
-
-std::vector<uint8_t> Number(int16_t number) {
-  std::vector<uint8_t> bytes(sizeof number);
-  std::memcpy(bytes.data(), &number, sizeof number);
-  return bytes;
-}
-
-// The list's bytes as the host hands them over (native order): the count
-// less one, then each item padded to an even length.
-std::vector<uint8_t> ItemListData(const std::vector<Item>& items, int countLessOne) {
-  std::vector<uint8_t> bytes = Number(static_cast<int16_t>(countLessOne));
-  for (const Item& item : items) {
-    DialogItemRecord record{};
-    record.bounds = item.bounds;
-    record.type = item.type;
-    record.length = static_cast<uint8_t>(item.data.size());
-    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-    bytes.insert(bytes.end(), raw, raw + sizeof record);
-    bytes.insert(bytes.end(), item.data.begin(), item.data.end());
-    if (item.data.size() % 2 == 1) bytes.push_back(0xEE);  // the pad byte
-  }
-  return bytes;
-}
-
-HostResources::Resource ItemListResource(int16_t id, const std::vector<uint8_t>& data) {
-  return {MakeOSType('D', 'I', 'T', 'L'), id, "", data};
-}
-
-HostResources::Resource ItemListResource(int16_t id, const std::vector<Item>& items) {
-  return ItemListResource(id, ItemListData(items, static_cast<int>(items.size()) - 1));
-}
 
 class ItemLists : public ViewFixture {
  protected:
@@ -343,13 +304,8 @@ TEST_F(ItemLists, ScrollControlsAreFoundFromTheParentUpwardsAndReleasedByTheDeta
 }
 
 TEST_F(ItemLists, ADialogTemplateSizesTheDialogViewAndNamesItsItemList) {
-  std::vector<uint8_t> dialog(20, 0);
-  const int16_t fields[] = {40, 40, 240, 340};
-  std::memcpy(dialog.data(), fields, sizeof fields);
-  const int16_t itemList = 129;
-  std::memcpy(dialog.data() + 18, &itemList, sizeof itemList);
-  UseResources(
-      {{MakeOSType('D', 'L', 'O', 'G'), 1, "", dialog}, ItemListResource(129, {{R(10, 10, 30, 50), 8, Text("x")}})});
+  UseResources({DialogTemplateResource(1, R(40, 40, 240, 340), 129),
+                ItemListResource(129, {{R(10, 10, 30, 50), 8, Text("x")}})});
   CDialogView view;
   view.Open();
   EXPECT_EQ(FrameOf(&view), R(0, 0, 200, 300));

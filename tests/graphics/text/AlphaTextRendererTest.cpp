@@ -1,0 +1,176 @@
+// Text on 32-bit bitmap surfaces against the same calls on a plain context
+// over the same memory: the colour bytes must agree, the alpha must follow
+// the coverage.
+#include "graphics/bitmaps/Bitmap.h"
+#include "graphics/text/AlphaTextRenderer.h"
+#include "graphics/text/Font.h"
+#include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
+#include "tests/graphics/text/support/FontTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Pollux::Core::C2DPoint;
+using Pollux::Core::C2DRectangle;
+using Pollux::Core::C2DSize;
+using Pollux::Core::C2DVector;
+using Pollux::Graphics::CDIBBitmap;
+using Pollux::Graphics::CFont;
+using Pollux::Graphics::CRGBColor;
+using Pollux::Graphics::IDrawSurface;
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 32;
+const CRGBColor kTextColor(200, 100, 50);
+
+typedef std::function<void(IDrawSurface&)> Drawing;
+
+class AlphaText : public ::testing::Test {
+ protected:
+  AlphaText() : font(FontTest::Described("Segoe UI", -14)) {}
+
+  // Prepares a surface as a label does: font, colour, transparent background.
+  void Prepare(IDrawSurface& surface, const CRGBColor& color = kTextColor) {
+    surface.SetFont(font);
+    surface.SetColor(color);
+    surface.SetTextBackgroundTransparent(true);
+  }
+
+  // The pixels after drawing on a 32-bit bitmap surface (the alpha path).
+  std::vector<uint32_t> OnBitmap(uint32_t background, const Drawing& draw) {
+    CDIBBitmap bitmap(C2DSize(kWidth, kHeight), 32);
+    SurfaceTest::CPixels32 pixels(bitmap.GetBits(), kWidth, kHeight);
+    pixels.Fill(background);
+    {
+      std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+      EXPECT_NE(surface->GetBitmap(), nullptr);
+      Prepare(*surface);
+      draw(*surface);
+    }
+    return Snapshot(pixels);
+  }
+
+  // The pixels after the same drawing through a plain context on the same
+  // kind of memory (native text output).
+  std::vector<uint32_t> OnPlainContext(uint32_t background, const Drawing& draw,
+                                       const CRGBColor& color = kTextColor) {
+    SurfaceTest::CSurfaceCanvas canvas(kWidth, kHeight);
+    canvas.pixels.Fill(background);
+    EXPECT_EQ(canvas.surface->GetBitmap(), nullptr);
+    Prepare(*canvas.surface, color);
+    draw(*canvas.surface);
+    return Snapshot(canvas.pixels);
+  }
+
+  static std::vector<uint32_t> Snapshot(const SurfaceTest::CPixels32& pixels) {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) all.push_back(pixels.At(x, y));
+    return all;
+  }
+
+  static std::vector<uint32_t> Colours(std::vector<uint32_t> pixels) {
+    for (uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
+    return pixels;
+  }
+
+  CFont font;
+};
+
+TEST_F(AlphaText, OnATransparentPictureGlyphsTakeTheirCoverageAsAlpha) {
+  const Drawing draw = [](IDrawSurface& surface) { surface.DrawText("Ag#", C2DPoint(3, 2)); };
+  const std::vector<uint32_t> drawn = OnBitmap(0, draw);
+  const std::vector<uint32_t> colour = OnPlainContext(0, draw);
+  const std::vector<uint32_t> coverage = OnPlainContext(0, draw, CRGBColor(255, 255, 255));
+  int glyphPixels = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const uint32_t c = colour[i] & 0xFFFFFF, m = coverage[i];
+    const uint32_t cover = (((m >> 16) & 0xFF) + 2 * ((m >> 8) & 0xFF) + (m & 0xFF)) >> 2;
+    const uint32_t alpha = std::max({cover, c >> 16, (c >> 8) & 0xFF, c & 0xFF});
+    ASSERT_EQ(drawn[i], (alpha << 24) | c) << "pixel " << i % kWidth << "," << i / kWidth;
+    if (alpha != 0) ++glyphPixels;
+  }
+  EXPECT_GT(glyphPixels, 20);
+}
+
+TEST_F(AlphaText, LandsWhereAPlainContextPutsItAndKeepsAnOpaquePictureOpaque) {
+  const uint32_t background = 0xFF304050;
+  const Drawing cases[] = {
+      [](IDrawSurface& surface) { surface.DrawText("Label", C2DPoint(20, 10)); },
+      [](IDrawSurface& surface) {
+        surface.OffsetOrigin(C2DVector(3, -2));
+        surface.DrawText("Label", C2DPoint(20, 10));
+      },
+      // Starting left of and above the bitmap: only the part inside merges.
+      [](IDrawSurface& surface) { surface.DrawText("Wide", C2DPoint(-6, -4)); },
+      [](IDrawSurface& surface) {
+        surface.DrawTextInRectangle("Centred", C2DRectangle(4, 4, 56, 24),
+                                    Pollux::Graphics::CTextFormat(Pollux::Graphics::kTextSingleLine,
+                                                                  Pollux::Graphics::kTextVerticalCenter,
+                                                                  Pollux::Graphics::kTextHorizontalCenter));
+      },
+  };
+  int index = 0;
+  for (const Drawing& draw : cases) {
+    const std::vector<uint32_t> drawn = OnBitmap(background, draw);
+    const std::vector<uint32_t> expected = OnPlainContext(background, draw);
+    EXPECT_NE(Colours(expected), Colours(std::vector<uint32_t>(drawn.size(), background))) << index;
+    EXPECT_EQ(Colours(drawn), Colours(expected)) << "case " << index;
+    EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(), [](uint32_t p) { return (p >> 24) == 0xFF; })) << index;
+    ++index;
+  }
+}
+
+TEST_F(AlphaText, RotatedTextLandsWhereAPlainContextPutsIt) {
+  font.SetAngle(90.0f);
+  const Drawing draw = [](IDrawSurface& surface) { surface.DrawText("Up", C2DPoint(10, 28)); };
+  const std::vector<uint32_t> drawn = OnBitmap(0xFF000000, draw);
+  const std::vector<uint32_t> expected = OnPlainContext(0xFF000000, draw);
+  EXPECT_NE(Colours(expected), std::vector<uint32_t>(expected.size(), 0));
+  EXPECT_EQ(Colours(drawn), Colours(expected));
+}
+
+TEST_F(AlphaText, NothingChangesOutsideTheClip) {
+  const uint32_t background = 0x80402010;
+  const std::vector<uint32_t> drawn = OnBitmap(background, [](IDrawSurface& surface) {
+    surface.IntersectClipRectangle(C2DRectangle(0, 0, 26, kHeight));
+    surface.DrawText("Clipped text", C2DPoint(8, 8));
+  });
+  int changedInside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t pixel = drawn[static_cast<size_t>(y) * kWidth + x];
+      if (x >= 26) {
+        ASSERT_EQ(pixel, background) << x << "," << y;
+      } else if (pixel != background) {
+        ++changedInside;
+      }
+    }
+  }
+  EXPECT_GT(changedInside, 0);
+}
+
+TEST_F(AlphaText, AnAreaOutsideTheBitmapDrawsNothingAndNothingLeaks) {
+  font.GetHandle();  // the test's own font, made once
+  const int before = Win32TestDriver::CountGdiObjects();
+  const uint32_t background = 0x11223344;
+  const std::vector<uint32_t> outside = OnBitmap(background, [](IDrawSurface& surface) {
+    surface.DrawText("Far", C2DPoint(kWidth, 0));
+    surface.DrawText("Below", C2DPoint(0, kHeight + 1));
+    surface.DrawText(nullptr, C2DPoint(0, 0));
+  });
+  EXPECT_EQ(outside, std::vector<uint32_t>(outside.size(), background));
+  OnBitmap(background, [](IDrawSurface& surface) {
+    surface.IntersectClipRectangle(C2DRectangle(2, 2, 20, 20));
+    surface.DrawText("Seen", C2DPoint(1, 1));
+  });
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), before);
+}
+
+}  // namespace
