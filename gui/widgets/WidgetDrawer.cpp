@@ -1,9 +1,10 @@
 #include "gui/widgets/WidgetDrawer.h"
 
-#include "graphics/bitmaps/CreateDIB.h"
 #include "graphics/bitmaps/Region.h"
-#include "graphics/surfaces/GdiDrawSurface.h"
+#include "graphics/surfaces/DrawSurface.h"
 #include "gui/interfaces/Widget.h"
+
+#include <cstdint>
 
 namespace Pollux {
 namespace GUI {
@@ -15,28 +16,39 @@ CWidgetDrawer::CWidgetDrawer(IWidget& widget, bool printChildren)
   m_widget->GetOpacityChangedEvent().AddListener(*m_opacityListener);
 }
 
-CWidgetDrawer::~CWidgetDrawer() {
-  m_widget->GetOpacityChangedEvent().DetachListener(m_opacityListener, true);
-  FreeBitmap();
-}
+CWidgetDrawer::~CWidgetDrawer() { m_widget->GetOpacityChangedEvent().DetachListener(m_opacityListener, true); }
 
 void CWidgetDrawer::OnOpacityChanged() {
-  if (m_widget->GetOpacity() == 1.0f) FreeBitmap();
+  if (m_widget->GetOpacity() == 1.0f) m_bitmap.reset();
 }
 
-void CWidgetDrawer::FreeBitmap() {
-  if (m_bitmap) DeleteObject(m_bitmap);
-  m_bitmap = nullptr;
-  m_bitmapWidth = m_bitmapHeight = 0;
+namespace {
+
+// GDI leaves the alpha of what it prints into a 32-bit bitmap at 0, which a
+// premultiplied blend would add onto the target at full strength: the printed
+// rectangle is opaque, so every pixel gets alpha 255.
+void MakeOpaque(Graphics::CDIBBitmap& bitmap) {
+  auto* pixel = static_cast<uint32_t*>(bitmap.GetBits());
+  if (pixel == nullptr || bitmap.GetBitsPerPixel() != 32) return;
+  const Core::C2DSize size = bitmap.GetSize();
+  for (uint32_t* end = pixel + static_cast<size_t>(size.width) * static_cast<size_t>(size.height); pixel != end;
+       ++pixel) {
+    *pixel |= 0xFF000000u;
+  }
 }
 
-bool CWidgetDrawer::PrepareBitmap(int width, int height) {
-  if (m_bitmap && width == m_bitmapWidth && height == m_bitmapHeight) return true;
-  FreeBitmap();
-  m_bitmap = Graphics::CreateDIB(Core::C2DSize(width, height), 32);
-  if (!m_bitmap) return false;
-  m_bitmapWidth = width;
-  m_bitmapHeight = height;
+}  // namespace
+
+bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DSize& size, LPARAM flags,
+                                     Graphics::IDrawSurface& target) {
+  if (!m_bitmap || m_bitmap->GetSize() != size) m_bitmap.reset(new Graphics::CDIBBitmap(size, 32));
+  std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(m_bitmap->CreateDrawSurface(&target));
+  if (!bitmapSurface) return false;
+  bitmapSurface->SetFillColor(Graphics::CRGBColor(0, 0, 0));
+  bitmapSurface->FillRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
+  SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(bitmapSurface->GetHandle()), flags);
+  bitmapSurface.reset();
+  MakeOpaque(*m_bitmap);
   return true;
 }
 
@@ -50,22 +62,11 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
   surface.IntersectClipRectangle(area);
   const LPARAM flags =
       PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | (m_printChildren ? PRF_CHILDREN : 0);
-  const int opacity = static_cast<int>(m_widget->GetOpacity() * 255.0f + 0.5f);
+  const uint32_t opacity = static_cast<uint32_t>(m_widget->GetOpacity() * 255.0f + 0.5f);
   if (opacity >= 255) {
     SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(surface.GetHandle()), flags);
-  } else if (PrepareBitmap(size.width, size.height)) {
-    // The widget prints onto black in the bitmap, which is then blended with
-    // the constant opacity (the printed pixels carry no alpha of their own).
-    HDC bitmapDC = CreateCompatibleDC(surface.GetHandle());
-    if (bitmapDC) {
-      SelectObject(bitmapDC, m_bitmap);
-      Graphics::CDrawSurface bitmapSurface(bitmapDC);
-      bitmapSurface.SetFillColor(Graphics::CRGBColor(0, 0, 0));
-      bitmapSurface.FillRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
-      SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(bitmapDC), flags);
-      const BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(opacity), 0};
-      AlphaBlend(surface.GetHandle(), 0, 0, size.width, size.height, bitmapDC, 0, 0, size.width, size.height, blend);
-    }
+  } else if (PrintTranslucent(window, size, flags, surface)) {
+    surface.DrawBitmap(*m_bitmap, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size, opacity);
   }
   surface.RestoreState();
 }

@@ -1,12 +1,17 @@
 // Paints a native widget into any drawing surface through WM_PRINT:
-// directly at full opacity, through a 32-bit bitmap of the widget's size
-// blended with the widget's opacity below it.
+// directly at full opacity; below it the widget prints onto black in a
+// 32-bit bitmap of its size, which is made opaque and blended onto the
+// surface with the widget's opacity. The bitmap lives while the opacity is
+// below 1.
 #pragma once
 
 #include "core/events/Command.h"
+#include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
 
 #include <windows.h>
+
+#include <memory>
 
 namespace Pollux {
 namespace GUI {
@@ -34,16 +39,12 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
 
  private:
   void OnOpacityChanged();
-  void FreeBitmap();
-  // The translucency bitmap at the size (a new one when missing or of
-  // another size); false when it cannot be made.
-  bool PrepareBitmap(int width, int height);
+  // The widget printed at the size into the translucency bitmap (a new one
+  // when missing or of another size); false when nothing could be printed.
+  bool PrintTranslucent(HWND window, const Core::C2DSize& size, LPARAM flags, Graphics::IDrawSurface& target);
 
   IWidget* m_widget;
-  // The translucency bitmap: a 32-bit DIB section.
-  HBITMAP m_bitmap = nullptr;
-  int m_bitmapWidth = 0;
-  int m_bitmapHeight = 0;
+  std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
   Core::ICommand* m_opacityListener;
   bool m_printChildren;
 };

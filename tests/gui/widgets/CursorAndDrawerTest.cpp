@@ -2,6 +2,7 @@
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/GrabHandCursor.h"
 #include "gui/widgets/ResourcesManager.h"
+#include "testdriver/Gdi.h"
 #include "testdriver/Paths.h"
 #include "testdriver/User.h"
 #include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
@@ -101,23 +102,35 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityTheWidgetIsBlendedThroughABitmapFreedAt
   CWidgetAdapter* widget = Adapt(child);
   auto& drawer = static_cast<CWidgetDrawer&>(widget->GetDrawer());
   SurfaceTest::CSurfaceCanvas canvas(30, 20);
-  canvas.pixels.Fill(0);
+  const int objectsBefore = Win32TestDriver::CountGdiObjects();
   widget->SetOpacity(0.5f);
-  drawer.Draw(*canvas.surface, nullptr);
-  EXPECT_TRUE(drawer.HasTranslucencyBitmap());
-  for (const C2DPoint& at : {C2DPoint(0, 0), C2DPoint(19, 9)}) {
-    const uint32_t pixel = canvas.pixels.At(at.x, at.y);
-    for (int shift : {0, 8, 16}) {
-      const int channel = static_cast<int>((pixel >> shift) & 0xFF);
-      EXPECT_NEAR(channel, 128, 1) << at.x << "," << at.y;
+  // The white fill at half strength over the background: printed pixels
+  // carry no alpha of their own, and the widget's rectangle is opaque.
+  struct Case {
+    uint32_t background;
+    int expected;
+  };
+  for (const Case& c : {Case{0x000000u, 128}, Case{0x404040u, 160}, Case{0xFFFFFFu, 255}}) {
+    canvas.pixels.Fill(c.background);
+    drawer.Draw(*canvas.surface, nullptr);
+    EXPECT_TRUE(drawer.HasTranslucencyBitmap());
+    for (const C2DPoint& at : {C2DPoint(0, 0), C2DPoint(19, 9)}) {
+      const uint32_t pixel = canvas.pixels.At(at.x, at.y);
+      for (int shift : {0, 8, 16}) {
+        const int channel = static_cast<int>((pixel >> shift) & 0xFF);
+        EXPECT_NEAR(channel, c.expected, 1) << std::hex << c.background << std::dec << " at " << at.x << "," << at.y;
+      }
     }
+    // Nothing outside the widget's size.
+    EXPECT_EQ(canvas.pixels.At(20, 0) & 0xFFFFFF, c.background);
+    EXPECT_EQ(canvas.pixels.At(0, 10) & 0xFFFFFF, c.background);
   }
-  // Nothing outside the widget's size.
-  EXPECT_EQ(canvas.pixels.At(20, 0), 0u);
-  EXPECT_EQ(canvas.pixels.At(0, 10), 0u);
+  // One bitmap, kept between draws, and nothing else left behind.
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore + 1);
 
   widget->SetOpacity(1.0f);
   EXPECT_FALSE(drawer.HasTranslucencyBitmap());
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore);
   canvas.pixels.Fill(0);
   drawer.Draw(*canvas.surface, nullptr);
   EXPECT_FALSE(drawer.HasTranslucencyBitmap());
@@ -129,6 +142,21 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityTheWidgetIsBlendedThroughABitmapFreedAt
   canvas.pixels.Fill(0);
   drawer.Draw(*canvas.surface, nullptr);
   EXPECT_EQ(canvas.pixels.At(5, 5), 0u);
+}
+
+TEST_F(WidgetDrawerTest, TheTranslucencyBitmapFollowsTheWidgetsSize) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE, top, 0, 0, 20, 10);
+  CWidgetAdapter* widget = Adapt(child);
+  auto& drawer = static_cast<CWidgetDrawer&>(widget->GetDrawer());
+  SurfaceTest::CSurfaceCanvas canvas(40, 30);
+  widget->SetOpacity(0.5f);
+  drawer.Draw(*canvas.surface, nullptr);
+  widget->SetSize(Pollux::Core::C2DSize(30, 25));
+  canvas.pixels.Fill(0);
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_NEAR(static_cast<int>(canvas.pixels.At(29, 24) & 0xFF), 128, 1);
+  EXPECT_EQ(canvas.pixels.At(30, 24) & 0xFFFFFF, 0u);
 }
 
 TEST_F(WidgetDrawerTest, HitTestAsksTheWindowWithTheScreenPoint) {
