@@ -5,6 +5,7 @@
 #include "testdriver/Gdi.h"
 #include "testdriver/Paths.h"
 #include "testdriver/User.h"
+#include "tests/graphics/images/support/ImageTestSupport.h"
 #include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
 #include "tests/gui/widgets/support/WidgetTestSupport.h"
 #include "tests/support/CursorFiles.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -177,6 +179,35 @@ TEST(PrivateFontTest, AFontFileAddsAndATextFileDoesNot) {
   EXPECT_FALSE(AddPrivateFont((scratch.WindowsPath() + "\\notes.ttf").c_str()));
   EXPECT_FALSE(AddPrivateFont(nullptr));
   EXPECT_EQ(&GetResourcesManager(), &GetResourcesManager());
+}
+
+TEST(ResourcesManagerTest, ClearHandsItsFlagToThePictureCache) {
+  using Pollux::Graphics::ISharedImage;
+  using Win32TestDriver::GdiObjectKind;
+  ImageTest::CPictureFolder folder;
+  const std::string shown = folder.Write("shown.png", ImageTest::SolidPng(2, 2, std::string("\x10\x20\x30", 3)));
+  const std::string dropped = folder.Write("dropped.png", ImageTest::SolidPng(2, 2, std::string("\x40\x50\x60", 3)));
+  CResourcesManager& manager = GetResourcesManager();
+  const int bitmapsBefore = Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap);
+  std::unique_ptr<ISharedImage> held(manager.GetGraphicResources().GetImage(shown.c_str()));
+  ASSERT_NE(held, nullptr);
+  delete manager.GetGraphicResources().GetImage(dropped.c_str());
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap), bitmapsBefore + 2);
+
+  // Without all, only what the cache alone holds goes.
+  manager.Clear(false);
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap), bitmapsBefore + 1);
+  EXPECT_EQ(held->GetShareCount(), 2);
+  std::unique_ptr<ISharedImage> again(manager.GetGraphicResources().GetImage(shown.c_str()));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetHandle(), held->GetHandle());
+  again.reset();
+
+  // With all, the cache lets go of the shown picture too; its holder keeps it.
+  manager.Clear(true);
+  EXPECT_EQ(held->GetShareCount(), 1);
+  held.reset();
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap), bitmapsBefore);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// 2-D graphics showing one picture in its area: at its natural size from the
+// graphics' origin, repeated as a pattern anchored there, or stretched to the
+// size. The picture is element 0 of a one-element catalogue (masks, constant
+// opacity, hit tests); the stretched picture is composed once into a 32-bit
+// bitmap and rebuilt only after a new picture or a new size.
+#pragma once
+
+#include "graphics/bitmaps/Bitmap.h"
+#include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/ImageCatalog.h"
+
+namespace Pollux {
+namespace Graphics {
+
+class CImageGraphics : public C2DGraphicsBase {
+ public:
+  enum EFillMode { kFillPlain = 0, kFillRepeat = 1, kFillStretch = 2 };
+
+  CImageGraphics();
+
+  // New pictures ask for no redraw: the owner redraws.
+  void SetImage(const ISharedImage* image, const ISharedBitmap* mask);
+  void SetAlphaImage(const ISharedImage* image, const ISharedBitmap* mask, int32_t opacity);
+  void SetFillMode(int32_t mode);
+  int32_t GetFillMode() const { return m_fillMode; }
+  Core::C2DSize GetImageSize() const { return m_catalog.GetImageSize(0); }
+  void FitSizeToImage() { SetSize(GetImageSize()); }
+
+  void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
+  // Stretched: every point hits. Otherwise the picture's hit test at the
+  // point (brought into the pattern when repeated).
+  bool HitTest(const Core::C2DPoint& point) const override;
+  bool IsTransparent() const override { return m_catalog.HasAlpha(0); }
+
+  const CImageCatalog& GetCatalog() const { return m_catalog; }
+
+ private:
+  void DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area) const;
+  // Brings the stretched picture up to the graphics' size and picture.
+  void Compose() const;
+
+  CImageCatalog m_catalog;
+  int32_t m_fillMode;
+  mutable CDIBBitmap m_composition;
+  mutable bool m_dirty;
+};
+
+}  // namespace Graphics
+}  // namespace Pollux
