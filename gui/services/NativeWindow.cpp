@@ -204,6 +204,10 @@ bool HasFocus(HWND window) {
 
 bool HitTest(HWND window, const Core::C2DPoint& point) {
   if (IWidget* widget = GetFrameworkWidget(window)) return widget->HitTest(point);
+  return HitTestWindow(window, point);
+}
+
+bool HitTestWindow(HWND window, const Core::C2DPoint& point) {
   return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) != HTTRANSPARENT;
 }
 

@@ -72,6 +72,8 @@ bool HasFocus(HWND window);
 // Widget: IWidgetBase::HitTest. Otherwise WM_NCHITTEST with the point in
 // lParam (x in the low word, y in the high word): true unless HTTRANSPARENT.
 bool HitTest(HWND window, const Core::C2DPoint& point);
+// The Win32 path of HitTest alone (also for a window with a widget).
+bool HitTestWindow(HWND window, const Core::C2DPoint& point);
 
 // Window: IObject::SetPosition. Otherwise MoveWindow to the point, same size.
 void SetWindowPosition(HWND window, const Core::C2DPoint& position);

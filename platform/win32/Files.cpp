@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -211,4 +214,63 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
   if (buffer == nullptr || bufferLength <= path.size()) return static_cast<DWORD>(path.size() + 1);
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return static_cast<DWORD>(path.size());
+}
+
+UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
+  if (pathName == nullptr || tempFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::string folder(pathName);
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  const std::string start = folder + std::string(prefix ? prefix : "").substr(0, 3);
+  auto nameFor = [&](UINT number) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%X", number);
+    return start + digits + ".TMP";
+  };
+  auto deliver = [&](const std::string& name, UINT number) -> UINT {
+    std::memcpy(tempFileName, name.c_str(), name.size() + 1);
+    return number;
+  };
+  if (nameFor(0xFFFF).size() >= MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return 0;
+  }
+  if (unique != 0) return deliver(nameFor(unique & 0xFFFF), unique & 0xFFFF);
+
+  std::string linuxFolder;
+  DWORD error;
+  if (!Win32Paths::ToLinux(folder.c_str(), linuxFolder, &error)) {
+    SetLastError(error);
+    return 0;
+  }
+  struct stat status;
+  if (stat(linuxFolder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    SetLastError(ERROR_DIRECTORY);
+    return 0;
+  }
+  // Numbers run on from one process-wide counter started from the process id,
+  // so that processes sharing a folder rarely try the same names.
+  static std::atomic<unsigned> counter{static_cast<unsigned>(getpid())};
+  for (int attempt = 0; attempt < 0xFFFF; ++attempt) {
+    const UINT number = (counter++ % 0xFFFF) + 1;
+    const std::string name = nameFor(number);
+    std::string path;
+    if (!Win32Paths::ToLinux(name.c_str(), path, &error)) {
+      SetLastError(error);
+      return 0;
+    }
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      close(descriptor);
+      return deliver(name, number);
+    }
+    if (errno != EEXIST) {
+      SetLastError(ErrorFromErrno(errno));
+      return 0;
+    }
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return 0;
 }

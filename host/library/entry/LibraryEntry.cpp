@@ -2,6 +2,7 @@
 
 #include "DAE.h"
 #include "DigiExt.h"
+#include "gui/widgets/AdapterRegistry.h"
 #include "host/library/entry/PlaceholderProcessGroup.h"
 #include "host/library/entry/ResourceFile.h"
 #include "host/library/errors/DAEError.h"
@@ -70,6 +71,9 @@ int HandleLibraryEntry(HINSTANCE module, DWORD reason, LPVOID) {
       }
     } else if (reason == DLL_PROCESS_DETACH) {
       if (openCloseRegistration == nullptr) CloseOnce();
+      // Adapters still wrapping foreign windows let go of them before the
+      // window system's users go with the static destructors.
+      Pollux::GUI::ReleaseRegisteredAdapters();
     }
     return 1;
   } catch (...) {

@@ -11,6 +11,7 @@
 // the rows' extent is computed from the width, height and depth.
 #include "platform/win32/PathMapping.h"
 #include "platform/win32/gdi/Bitmap.h"
+#include "platform/win32/user/CursorFile.h"
 
 #include <windows.h>
 
@@ -250,7 +251,7 @@ std::shared_ptr<Bitmap> ReadBmp(int descriptor, uint64_t fileLength) {
 }  // namespace
 
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-  (void)instance;
+  if (type == IMAGE_CURSOR) return Win32StandIn::LoadCursorImage(instance, name, cx, cy, flags);
   const UINT required = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
   if (type != IMAGE_BITMAP || (flags & required) != required || (flags & ~(required | LR_DEFAULTSIZE)) != 0 ||
       cx != 0 || cy != 0) {

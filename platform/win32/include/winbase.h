@@ -222,6 +222,11 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES attributes);
 BOOL DeleteFileA(LPCSTR fileName);
 // The temporary folder ($TMPDIR, else /tmp) in Windows form, ending with '\'.
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+// "<folder>\<prefix's first 3 characters><number in hex>.TMP" into buffer
+// (MAX_PATH characters). With unique 0 a number whose file does not exist yet
+// is chosen and the file is created empty; otherwise the name is only made.
+// Returns the number, 0 on failure.
+UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 
 #ifndef ERROR_NOT_SAME_DEVICE
 #define ERROR_NOT_SAME_DEVICE 17L

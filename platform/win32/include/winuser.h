@@ -110,6 +110,8 @@ typedef struct tagMSG {
 #define WM_PAINT 0x000F
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_SETCURSOR 0x0020
+#define WM_NOTIFY 0x004E
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCHITTEST 0x0084
@@ -118,6 +120,7 @@ typedef struct tagMSG {
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113
 #define WM_CTLCOLOREDIT 0x0133
 #define WM_CTLCOLORBTN 0x0135
@@ -125,6 +128,8 @@ typedef struct tagMSG {
 #define WM_MOUSEMOVE 0x0200
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
+#define WM_MOUSEHOVER 0x02A1
+#define WM_MOUSELEAVE 0x02A3
 #define WM_HOTKEY 0x0312
 #define WM_PRINT 0x0317
 #define WM_PRINTCLIENT 0x0318
@@ -171,11 +176,20 @@ typedef struct tagMSG {
 #define DLGC_WANTCHARS 0x0080
 #define DLGC_BUTTON 0x2000
 
-// WM_PRINT options (PRF_CHILDREN is not offered).
+// WM_PRINT options (PRF_CHILDREN is accepted and does nothing: children are
+// not printed).
 #define PRF_CHECKVISIBLE 0x00000001L
 #define PRF_NONCLIENT 0x00000002L
 #define PRF_CLIENT 0x00000004L
 #define PRF_ERASEBKGND 0x00000008L
+#define PRF_CHILDREN 0x00000010L
+
+// The header of every WM_NOTIFY: the control that sends it first.
+typedef struct tagNMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+} NMHDR, *LPNMHDR;
 
 // Virtual keys.
 #define VK_BACK 0x08
@@ -353,6 +367,44 @@ HCURSOR WINAPI GetCursor(void);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 BOOL WINAPI GetCursorPos(LPPOINT point);
 
+// Cursors. The system's cursors (LoadCursorA without instance and an IDC_
+// identifier) are shared: the same handle on every call, never destroyed.
+// Cursor files (".cur": the first image, AND and XOR masks in BMP form at 1,
+// 4, 8 or 32 bits) load as new cursors, which DestroyCursor frees. A cursor is
+// no GDI object: DeleteObject refuses it.
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+HCURSOR WINAPI LoadCursorFromFileA(LPCSTR fileName);
+BOOL WINAPI DestroyCursor(HCURSOR cursor);
+
+
+// Hover and leave tracking of the pointer over a window of the calling
+// thread. The request is checked (size, flags, a window of the calling
+// thread); nothing is sent yet, since no pointer input reaches the windows.
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#define TME_CANCEL 0x80000000
+#define HOVER_DEFAULT 0xFFFFFFFF
+typedef struct tagTRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+} TRACKMOUSEEVENT, *LPTRACKMOUSEEVENT;
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
+
 // Key state from the test driver's key table (testdriver/User.h): 0x8000
 // while down.
 SHORT WINAPI GetKeyState(int virtualKey);
@@ -403,8 +455,11 @@ BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DW
 BOOL WINAPI GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 
 // Window procedures. DefWindowProcA answers WM_NCCREATE (TRUE), the text
-// messages from the stored text (the creation's window name included), and
-// WM_CLOSE by destroying the window; everything else with 0.
+// messages from the stored text (the creation's window name included),
+// WM_CLOSE by destroying the window, painting, printing, hit tests, control
+// colours and WM_SETCURSOR (the parent first, then the class cursor in the
+// client area, the arrow elsewhere; TRUE) as platform/README.md lists;
+// everything else with 0.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -543,12 +598,17 @@ typedef struct tagNONCLIENTMETRICSA {
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT parameter, PVOID data, UINT update);
 LONG WINAPI GetDialogBaseUnits(void);
 
-// Images from files. Only bitmap files (BMP) loaded as DIB sections are
-// offered: IMAGE_BITMAP with LR_LOADFROMFILE | LR_CREATEDIBSECTION, optionally
+// Images from files, no module. Bitmap files (BMP) loaded as DIB sections:
+// IMAGE_BITMAP with LR_LOADFROMFILE | LR_CREATEDIBSECTION, optionally
 // LR_DEFAULTSIZE, at the file's own size (cx and cy 0). The DIB section has
-// the file's depth (16-bit ones as x-5-5-5) and bottom-up rows; every other
-// request, and a file that is not a sound BMP, gives null.
+// the file's depth (16-bit ones as x-5-5-5) and bottom-up rows. Cursor files:
+// IMAGE_CURSOR with LR_LOADFROMFILE, optionally LR_DEFAULTSIZE, as
+// LoadCursorFromFileA (cx and cy 0 or the image's own size; no scaling).
+// Every other request, and a file that is not sound, gives null.
 #define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
 #define LR_LOADFROMFILE 0x00000010
 #define LR_DEFAULTSIZE 0x00000040
 #define LR_CREATEDIBSECTION 0x00002000

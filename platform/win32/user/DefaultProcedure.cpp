@@ -74,6 +74,30 @@ LRESULT Print(HWND window, HDC dc, LPARAM options) {
   return 0;
 }
 
+// WM_SETCURSOR: the parent may decide first; otherwise the class cursor in
+// the client area (none set without one) and the arrow elsewhere. A window
+// asked on behalf of a descendant (wParam another window) leaves the choice
+// to that window and answers FALSE.
+LRESULT SetDefaultCursor(HWND window, WPARAM wParam, LPARAM lParam) {
+  HWND parent = nullptr;
+  HCURSOR classCursor = nullptr;
+  {
+    UserLock lock(User().mutex);
+    Window* found = FindWindowLocked(window);
+    if (!found) return FALSE;
+    if (found->style & WS_CHILD) parent = found->parent;
+    classCursor = found->windowClass->data.hCursor;
+  }
+  if (parent && SendMessageA(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  if (reinterpret_cast<HWND>(wParam) != window) return FALSE;
+  if (LOWORD(lParam) == HTCLIENT) {
+    if (classCursor) SetCursor(classCursor);
+  } else {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  }
+  return TRUE;
+}
+
 // The default colours of a control's DC, and the brush of its background.
 LRESULT ControlColors(HDC dc, int background) {
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -141,6 +165,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       return HitTestFrame(facts.style, facts.exStyle, facts.width, facts.height,
                           ClampToLong(int64_t{x} - facts.origin.x), ClampToLong(int64_t{y} - facts.origin.y));
     }
+    case WM_SETCURSOR:
+      return SetDefaultCursor(window, wParam, lParam);
     case WM_CTLCOLOREDIT:
       return ControlColors(reinterpret_cast<HDC>(wParam), COLOR_WINDOW);
     case WM_CTLCOLORSTATIC:

@@ -1,12 +1,14 @@
 // Test driver for the stand-in's USER: the key table, the foreground record,
-// the pointer position and window snapshots.
+// the pointer position, cursors and window snapshots.
 #pragma once
 
 #include <windef.h>
 
 #include "testdriver/Gdi.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Win32TestDriver {
 
@@ -24,6 +26,25 @@ HWND ForegroundWindow();
 
 // Where GetCursorPos finds the pointer (screen coordinates).
 void SetCursorPosition(POINT position);
+
+// What a cursor holds: its size, hot spot and depth, the IDC_ number of a
+// shared system cursor (0 for a loaded one), and for a loaded cursor its
+// pixels top row first (colours 0xAARRGGBB, alpha 255 below 32 bits) and its
+// AND mask (1 where the screen shows through). System cursors are 32 x 32
+// with no pixels.
+struct CursorFacts {
+  int width = 0;
+  int height = 0;
+  POINT hotSpot{0, 0};
+  int bitsPerPixel = 0;
+  int systemId = 0;
+  std::vector<uint32_t> colors;
+  std::vector<uint8_t> andMask;
+};
+// False for a handle that names no live cursor.
+bool ReadCursor(HCURSOR cursor, CursorFacts& facts);
+// Cursors loaded from files and not yet destroyed.
+int CountLoadedCursors();
 
 // The pixels of a window's outer rectangle (frame included) as its top-level
 // window's backing store holds them, top row first, as ReadBitmapPixels

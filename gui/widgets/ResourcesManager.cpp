@@ -1,0 +1,20 @@
+#include "gui/widgets/ResourcesManager.h"
+
+#include <windows.h>
+
+namespace Pollux {
+namespace GUI {
+
+CResourcesManager& GetResourcesManager() {
+  static CResourcesManager manager;
+  return manager;
+}
+
+bool AddPrivateFont(const char* path) { return path && AddFontResourceExA(path, FR_PRIVATE, nullptr) > 0; }
+
+void RemovePrivateFont(const char* path) {
+  if (path) RemoveFontResourceExA(path, FR_PRIVATE, nullptr);
+}
+
+}  // namespace GUI
+}  // namespace Pollux

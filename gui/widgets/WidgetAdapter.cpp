@@ -1,0 +1,56 @@
+#include "gui/widgets/WidgetAdapter.h"
+
+#include "gui/services/WindowProperties.h"
+#include "gui/widgets/AdapterRegistry.h"
+
+namespace Pollux {
+namespace GUI {
+
+CWidgetAdapter::CWidgetAdapter(HWND window) : m_ownInvoker(window) {
+  Attach(window);
+  RegisterAdapter(this);
+}
+
+CWidgetAdapter::~CWidgetAdapter() {
+  if (m_window) {
+    m_ownInvoker.SetParentWindow(nullptr);
+    UnregisterAdapter(this);
+  }
+}
+
+void CWidgetAdapter::ProcessNativeEvent(INativeEvent& event) {
+  ++m_depth;
+  CWidgetBase::ProcessNativeEvent(event);
+  if (event.GetMessage() == WM_NCDESTROY) m_destroyed = true;
+  --m_depth;
+  DeleteIfDestroyed();
+}
+
+void CWidgetAdapter::DeleteIfDestroyed() {
+  if (!m_destroyed || m_depth != 0) return;
+  UnregisterAdapter(this);
+  delete this;
+}
+
+void CWidgetAdapter::ReleaseNativeWindow() {
+  Detach();
+  m_ownInvoker.SetParentWindow(nullptr);
+  m_ownInvoker.DiscardPending();
+}
+
+void CWidgetAdapter::Destroy() {
+  ++m_depth;
+  CWidgetBase::Destroy();
+  --m_depth;
+  DeleteIfDestroyed();
+}
+
+IWidget* GetWidgetForWindow(HWND window) {
+  if (!window || !IsWindow(window)) return nullptr;
+  if (IWidget* widget = GetFrameworkWidget(window)) return widget;
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
+  return new CWidgetAdapter(window);
+}
+
+}  // namespace GUI
+}  // namespace Pollux

@@ -1,0 +1,292 @@
+#include "gui/widgets/WidgetBase.h"
+
+#include "gui/events/Win32NativeEvent.h"
+#include "gui/services/WidgetWindow.h"
+#include "gui/services/WindowProperties.h"
+#include "gui/services/WindowStyles.h"
+#include "gui/widgets/Cursor.h"
+#include "gui/widgets/WidgetIterator.h"
+
+#include <memory>
+
+namespace Pollux {
+namespace GUI {
+
+namespace {
+
+bool OnWindowThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+
+// The rectangle as a RECT (right and bottom excluded).
+RECT ToRect(const Core::C2DRectangle& rectangle) {
+  return RECT{rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
+}
+
+}  // namespace
+
+// Shows or hides the widget's window on its thread.
+class CWidgetBase::CShowCommand : public Core::ICommand {
+ public:
+  CShowCommand(CWidgetBase& widget, bool visible) : m_widget(&widget), m_visible(visible) {}
+  void Execute() override { m_widget->ShowNow(m_visible); }
+
+ private:
+  CWidgetBase* m_widget;
+  bool m_visible;
+};
+
+class CWidgetBase::CEnableCommand : public Core::ICommand {
+ public:
+  CEnableCommand(CWidgetBase& widget, bool enabled) : m_widget(&widget), m_enabled(enabled) {}
+  void Execute() override { m_widget->EnableNow(m_enabled); }
+
+ private:
+  CWidgetBase* m_widget;
+  bool m_enabled;
+};
+
+CWidgetBase::CWidgetBase()
+    : m_timers(this), m_drawer(*this, false), m_updateCommand(this, &CWidgetBase::UpdateWindowNow) {
+  m_size = Core::C2DSize(CW_USEDEFAULT, CW_USEDEFAULT);
+}
+
+CWidgetBase::~CWidgetBase() {
+  HWND window = m_window;
+  Detach();
+  if (window) DestroyWindow(window);
+}
+
+void CWidgetBase::Attach(HWND window) {
+  if (!window) return;
+  const auto current = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWidgetBase::WidgetWindowProc)));
+  SetWindowObject(window, kWidgetPropertyName, static_cast<IWidget*>(this));
+  if (current != &CWidgetBase::WidgetWindowProc) m_previousProcedure = current;
+  m_window = window;
+  m_invoker.SetWindow(window);
+}
+
+void CWidgetBase::Detach() {
+  if (m_window) {
+    if (m_previousProcedure)
+      SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
+    SetWindowObject(m_window, kWidgetPropertyName, nullptr);
+  }
+  m_previousProcedure = nullptr;
+  m_window = nullptr;
+  m_updatePending = false;
+  m_invoker.SetWindow(nullptr);
+  m_invoker.DiscardPending();
+}
+
+LRESULT CALLBACK CWidgetBase::WidgetWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* widget = dynamic_cast<CWidgetBase*>(GetFrameworkWidget(window));
+  if (!widget) return CallWindowProcA(&DefWindowProcA, window, message, wParam, lParam);
+  CWin32NativeEvent event(window, message, wParam, lParam);
+  widget->ProcessNativeEvent(event);
+  return event.GetResult();
+}
+
+void CWidgetBase::ProcessNativeEvent(INativeEvent& event) {
+  Core::INotify* notify = nullptr;
+  if (FilterMessage(event, notify)) HandleNativeEvent(event);
+  HandleSubclassedMessage(event, notify);
+}
+
+bool CWidgetBase::FilterMessage(INativeEvent& event, Core::INotify*& notify) {
+  const WPARAM wParam = event.GetWParam();
+  const LPARAM lParam = event.GetLParam();
+  switch (event.GetMessage()) {
+    case WM_DESTROY:
+      m_invoker.SetWindow(nullptr);
+      m_updatePending = false;
+      return true;
+    case WM_SIZE:
+      if (m_window) {
+        RECT outer{0, 0, 0, 0};
+        GetWindowRect(m_window, &outer);
+        m_size = Core::C2DSize(outer.right - outer.left, outer.bottom - outer.top);
+      }
+      return true;
+    case WM_ENABLE:
+      if ((wParam == 1) != m_enabled) {
+        m_enabled = wParam == 1;
+        notify = &m_enabledChanged;
+      }
+      return true;
+    case WM_SETCURSOR:
+      if (!m_cursor) return true;
+      if (HCURSOR cursor = m_cursor->GetHandle(); cursor != ::GetCursor()) ::SetCursor(cursor);
+      event.SetResult(1);
+      return false;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header && header->hwndFrom)
+        event.SetResult(SendMessageA(header->hwndFrom, kReflectedMessageBase + WM_NOTIFY, wParam, lParam));
+      return true;
+    }
+    case WM_COMMAND:
+      if (lParam)
+        event.SetResult(SendMessageA(reinterpret_cast<HWND>(lParam), kReflectedMessageBase + WM_COMMAND, wParam, lParam));
+      return true;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      HWND control = reinterpret_cast<HWND>(lParam);
+      if (!control || control == m_window || !HasFrameworkWidget(control)) return true;
+      event.SetResult(SendMessageA(control, kReflectedMessageBase + event.GetMessage(), wParam, lParam));
+      return false;
+    }
+    case WM_TIMER:
+      m_timers.RunTimer(wParam);
+      return true;
+    case WM_MOUSEMOVE:
+      if (m_window) {
+        if (m_focusOnMouseOver && (!IsChildWindow(m_window) || IsInActiveWindow(*this))) SetFocus(true);
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, m_window, m_hoverTime};
+        TrackMouseEvent(&track);
+      }
+      return true;
+    case CWin32ThreadInvokerBase::kInvokeMessage:
+      if (&GetThreadInvoker() == static_cast<System::IThreadInvoker*>(&m_invoker) &&
+          m_invoker.RunPosted(wParam, lParam)) {
+        event.SetResult(0);
+        return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void CWidgetBase::HandleSubclassedMessage(INativeEvent& event, Core::INotify* notify) {
+  if (notify) notify->Notify();
+  switch (event.GetMessage()) {
+    case WM_CREATE:
+      m_timers.RestartTimers();
+      break;
+    case WM_DESTROY:
+      m_destroyed.Notify();
+      break;
+    case WM_SIZE:
+      m_sizeChanged.Notify();
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      m_focusChanged.Notify();
+      break;
+    case WM_MOUSEHOVER: {
+      const LPARAM lParam = event.GetLParam();
+      m_mouseHover.Notify(Core::C2DPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      break;
+    }
+    default:
+      break;
+  }
+  if (const auto* asEvent = dynamic_cast<const IEvent*>(&event)) {
+    m_messageEvent.Notify(*asEvent);
+  } else {
+    CWin32NativeEvent copy(event);
+    m_messageEvent.Notify(copy);
+  }
+  if (event.GetMessage() == WM_NCDESTROY) Detach();
+}
+
+void CWidgetBase::HandleMessage(INativeEvent& event) {
+  if (!m_window || event.GetWindowHandle() != m_window) {
+    event.SetResult(0);
+    return;
+  }
+  WNDPROC procedure = m_previousProcedure ? m_previousProcedure : &DefWindowProcA;
+  event.SetResult(
+      CallWindowProcA(procedure, event.GetWindowHandle(), event.GetMessage(), event.GetWParam(), event.GetLParam()));
+}
+
+void CWidgetBase::SetVisible(bool visible) {
+  if (visible == m_visible) return;
+  m_visible = visible;
+  if (m_window) GetThreadInvoker().InvokeAsync(new CShowCommand(*this, visible), true);
+  m_visibilityChanged.Notify();
+}
+
+void CWidgetBase::ShowNow(bool visible) {
+  if (!m_window || !IsWindow(m_window)) return;
+  if (!visible) Invalidate();
+  ShowWindow(m_window, visible ? SW_SHOWNORMAL : SW_HIDE);
+  if (visible) Invalidate();
+}
+
+void CWidgetBase::SetEnabled(bool enabled) {
+  if (enabled == m_enabled) return;
+  m_enabled = enabled;
+  if (m_window) {
+    if (OnWindowThread(m_window)) {
+      EnableNow(enabled);
+    } else {
+      GetThreadInvoker().InvokeAsync(new CEnableCommand(*this, enabled), true);
+    }
+  }
+  m_enabledChanged.Notify();
+}
+
+void CWidgetBase::EnableNow(bool enabled) {
+  if (!m_window) return;
+  EnableWindow(m_window, enabled ? TRUE : FALSE);
+  Invalidate();
+}
+
+void CWidgetBase::SetOpacity(float opacity) {
+  const float clamped = !(opacity > 0.0f) ? 0.0f : opacity > 1.0f ? 1.0f : opacity;
+  if (m_window && !IsChildWindow(m_window)) SetLayeredAlpha(m_window, clamped);
+  if (clamped == m_opacity) return;
+  m_opacity = clamped;
+  Invalidate();
+  m_opacityChanged.Notify();
+}
+
+bool CWidgetBase::IsTabStop() const { return m_window && HasTabStop(m_window); }
+
+void CWidgetBase::SetTabStop(bool tabStop) {
+  if (m_window) SetStyleBits(m_window, WS_TABSTOP, tabStop);
+}
+
+void CWidgetBase::InvalidateRect(const Core::C2DRectangle& rectangle) {
+  if (!IsVisibleOnScreen()) return;
+  InvalidateRectRecursive(rectangle, false);
+  const Core::C2DPoint origin = GetScreenPosition();
+  IWidget* current = this;
+  while (current->GetHandle() && IsChildWindow(current->GetHandle())) {
+    const Core::C2DPoint currentOrigin = current->GetScreenPosition();
+    Core::C2DRectangle moved = rectangle;
+    moved += Core::C2DVector(currentOrigin, origin);
+    InvalidateTransparentSiblingsAbove(*current, moved);
+    IWidget* parent = GetFrameworkWidget(::GetParent(current->GetHandle()));
+    if (!parent) break;
+    current = parent;
+  }
+}
+
+void CWidgetBase::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool all) {
+  if (!m_window) return;
+  const RECT rect = ToRect(rectangle);
+  ::InvalidateRect(m_window, &rect, TRUE);
+  if (!m_updatePending && m_immediateUpdate) m_updatePending = GetThreadInvoker().InvokeAsync(&m_updateCommand, false);
+  std::unique_ptr<Containers::IIterator<IWidget>> children(CreateChildIterator());
+  for (; !children->IsDone(); children->Next()) {
+    IWidget* child = children->GetCurrent();
+    if (!(all || child->IsTransparent()) || !child->IsVisibleOnScreen()) continue;
+    const Core::C2DPoint place = child->GetPositionInParent();
+    const Core::C2DSize size = child->GetSize();
+    Core::C2DRectangle part =
+        Core::C2DRectangle::Intersection(rectangle, Core::C2DRectangle(place.x, place.y, size.width, size.height));
+    if (part.width <= 0 || part.height <= 0) continue;
+    part += Core::C2DVector(-place.x, -place.y);
+    child->InvalidateRectRecursive(part, all);
+  }
+}
+
+void CWidgetBase::UpdateWindowNow() {
+  m_updatePending = false;
+  if (m_window) UpdateWindow(m_window);
+}
+
+}  // namespace GUI
+}  // namespace Pollux

@@ -1,0 +1,84 @@
+#include "gui/widgets/WidgetDrawer.h"
+
+#include "graphics/bitmaps/Region.h"
+#include "graphics/surfaces/DrawSurface.h"
+#include "gui/interfaces/Widget.h"
+
+#include <cstdint>
+
+namespace Pollux {
+namespace GUI {
+
+CWidgetDrawer::CWidgetDrawer(IWidget& widget, bool printChildren)
+    : m_widget(&widget),
+      m_opacityListener(new Core::TCommand<CWidgetDrawer>(this, &CWidgetDrawer::OnOpacityChanged)),
+      m_printChildren(printChildren) {
+  m_widget->GetOpacityChangedEvent().AddListener(*m_opacityListener);
+}
+
+CWidgetDrawer::~CWidgetDrawer() { m_widget->GetOpacityChangedEvent().DetachListener(m_opacityListener, true); }
+
+void CWidgetDrawer::OnOpacityChanged() {
+  if (m_widget->GetOpacity() == 1.0f) m_bitmap.reset();
+}
+
+namespace {
+
+// GDI leaves the alpha of what it prints into a 32-bit bitmap at 0, which a
+// premultiplied blend would add onto the target at full strength: the printed
+// rectangle is opaque, so every pixel gets alpha 255.
+void MakeOpaque(Graphics::CDIBBitmap& bitmap) {
+  auto* pixel = static_cast<uint32_t*>(bitmap.GetBits());
+  if (pixel == nullptr || bitmap.GetBitsPerPixel() != 32) return;
+  const Core::C2DSize size = bitmap.GetSize();
+  for (uint32_t* end = pixel + static_cast<size_t>(size.width) * static_cast<size_t>(size.height); pixel != end;
+       ++pixel) {
+    *pixel |= 0xFF000000u;
+  }
+}
+
+}  // namespace
+
+bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DSize& size, LPARAM flags,
+                                     Graphics::IDrawSurface& target) {
+  if (!m_bitmap || m_bitmap->GetSize() != size) m_bitmap.reset(new Graphics::CDIBBitmap(size, 32));
+  std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(m_bitmap->CreateDrawSurface(&target));
+  if (!bitmapSurface) return false;
+  bitmapSurface->SetFillColor(Graphics::CRGBColor(0, 0, 0));
+  bitmapSurface->FillRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
+  SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(bitmapSurface->GetHandle()), flags);
+  bitmapSurface.reset();
+  MakeOpaque(*m_bitmap);
+  return true;
+}
+
+void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
+  HWND window = m_widget->GetHandle();
+  if (!window || !m_widget->IsVisibleOnScreen()) return;
+  const Core::C2DSize size = m_widget->GetSize();
+  const Core::C2DRectangle area =
+      region ? region->GetBoundingRectangle() : Core::C2DRectangle(0, 0, size.width, size.height);
+  surface.SaveState();
+  surface.IntersectClipRectangle(area);
+  const LPARAM flags =
+      PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | (m_printChildren ? PRF_CHILDREN : 0);
+  const uint32_t opacity = static_cast<uint32_t>(m_widget->GetOpacity() * 255.0f + 0.5f);
+  if (opacity >= 255) {
+    SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(surface.GetHandle()), flags);
+  } else if (PrintTranslucent(window, size, flags, surface)) {
+    surface.DrawBitmap(*m_bitmap, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size, opacity);
+  }
+  surface.RestoreState();
+}
+
+bool CWidgetDrawer::HitTest(const Core::C2DPoint& point) const {
+  HWND window = m_widget->GetHandle();
+  if (!window) return false;
+  POINT onScreen{point.x, point.y};
+  ClientToScreen(window, &onScreen);
+  const LRESULT answer = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(onScreen.x, onScreen.y));
+  return answer != HTERROR && answer != HTTRANSPARENT && answer != HTNOWHERE;
+}
+
+}  // namespace GUI
+}  // namespace Pollux

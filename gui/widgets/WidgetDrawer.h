@@ -1,0 +1,53 @@
+// Paints a native widget into any drawing surface through WM_PRINT:
+// directly at full opacity; below it the widget prints onto black in a
+// 32-bit bitmap of its size, which is made opaque and blended onto the
+// surface with the widget's opacity. The bitmap lives while the opacity is
+// below 1.
+#pragma once
+
+#include "core/events/Command.h"
+#include "graphics/bitmaps/Bitmap.h"
+#include "graphics/drawers/Graphics2D.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace Pollux {
+namespace GUI {
+
+class IWidget;
+
+class CWidgetDrawer : public Graphics::I2DDrawer {
+ public:
+  // Listens to the widget's opacity; printChildren adds PRF_CHILDREN.
+  CWidgetDrawer(IWidget& widget, bool printChildren);
+  CWidgetDrawer(const CWidgetDrawer&) = delete;
+  CWidgetDrawer& operator=(const CWidgetDrawer&) = delete;
+  ~CWidgetDrawer() override;
+
+  // Nothing unless the widget is visible on screen. The area is the region's
+  // bounding rectangle, else the widget's size at (0, 0); the surface's clip
+  // is narrowed to it while the widget prints.
+  void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+  // WM_NCHITTEST with the point (widget client coordinates) on the screen:
+  // HTERROR, HTTRANSPARENT and HTNOWHERE miss. False without a window.
+  bool HitTest(const Core::C2DPoint& point) const override;
+
+  // Whether the bitmap of translucent drawing exists (tests).
+  bool HasTranslucencyBitmap() const { return m_bitmap != nullptr; }
+
+ private:
+  void OnOpacityChanged();
+  // The widget printed at the size into the translucency bitmap (a new one
+  // when missing or of another size); false when nothing could be printed.
+  bool PrintTranslucent(HWND window, const Core::C2DSize& size, LPARAM flags, Graphics::IDrawSurface& target);
+
+  IWidget* m_widget;
+  std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
+  Core::ICommand* m_opacityListener;
+  bool m_printChildren;
+};
+
+}  // namespace GUI
+}  // namespace Pollux

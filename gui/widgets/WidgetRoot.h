@@ -1,0 +1,116 @@
+// The bottom layer of every native widget (an object that owns or wraps one
+// Win32 window): the widget's state while no window exists, and the answers
+// of the widget interfaces from the window when it exists.
+#pragma once
+
+#include "core/events/ArgEventProvider.h"
+#include "core/events/EventProvider.h"
+#include "gui/interfaces/Widget.h"
+
+#include <windows.h>
+
+namespace Pollux {
+namespace GUI {
+
+class CWidgetRoot : public virtual IWidget, public virtual IWindowProc, public virtual IDeletedEventSource {
+ public:
+  CWidgetRoot();
+  CWidgetRoot(const CWidgetRoot&) = delete;
+  CWidgetRoot& operator=(const CWidgetRoot&) = delete;
+  // Notifies the deleted event, forgets the window, destroys the cursor.
+  ~CWidgetRoot() override;
+
+  // Notified while the widget is being destroyed.
+  Core::IEventProvider& GetDeletedEvent() const override { return m_deleted; }
+
+  // IConstEnable, IConst2DSize, I2DSize
+  bool IsEnabled() const override { return m_enabled; }
+  Core::IEventProvider& GetEnabledChangedEvent() const override { return m_enabledChanged; }
+  // With a window: its outer size (also stored); else the stored size, a
+  // component never set (CW_USEDEFAULT) read as 0.
+  Core::C2DSize GetSize() const override;
+  Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
+  // Stores the size; resizes a window whose size differs: a child window to
+  // that outer size, a top-level window to that client size.
+  void SetSize(const Core::C2DSize& size) override;
+
+  // IObject
+  HWND GetOwnerWindowHandle() const override;
+  bool IsVisible() const override { return m_visible; }
+  bool IsVisibleOnScreen() const override;
+  Core::IEventProvider& GetVisibilityChangedEvent() const override { return m_visibilityChanged; }
+  void SetPosition(const Core::C2DPoint& position) override;
+  void Move(const Core::C2DVector& offset) override;
+  Core::C2DPoint GetPosition() const override;
+  void BringToFront() override;
+  bool IsTransparent() const override { return false; }
+  void SetFocus(bool focus) override;
+  bool HasFocus() const override;
+  Core::IEventProvider& GetFocusChangedEvent() const override { return m_focusChanged; }
+  float GetOpacity() const override { return m_opacity; }
+  Core::IEventProvider& GetOpacityChangedEvent() const override { return m_opacityChanged; }
+  Core::TIArgEventProvider<const IEvent&>& GetEventProvider() const override { return m_messageEvent; }
+
+  // IWidgetBase
+  void SetFocusOnMouseOver(bool focus) override { m_focusOnMouseOver = focus; }
+  bool IsFocusOnMouseOver() const override { return m_focusOnMouseOver; }
+  bool IsMouseOver() const override { return m_mouseOver; }
+  // True unless the window answers WM_NCHITTEST for the point with
+  // HTTRANSPARENT; false without a window.
+  bool HitTest(const Core::C2DPoint& point) override;
+  Core::TIArgEventProvider<const Core::C2DPoint&>& GetMouseHoverEvent() const override { return m_mouseHover; }
+  Core::IEventProvider& GetMouseOverChangedEvent() const override { return m_mouseOverChanged; }
+  void SetMouseSensitive(bool sensitive) override { m_mouseSensitive = sensitive; }
+  bool IsMouseSensitive() const override { return m_mouseSensitive; }
+  // The client area, when the window is visible on screen.
+  void Invalidate() override;
+  void SetCursor(const ICursor* cursor) override;
+  ICursor* GetCursor() const override { return m_cursor; }
+  // A native widget hosts itself.
+  Core::C2DPoint GetAbsolutePosition() const override { return Core::C2DPoint(0, 0); }
+
+  // ISystemObject
+  void Destroy() override;
+  Core::IEventProvider& GetDestroyedEvent() const override { return m_destroyed; }
+  bool IsCreated() const override { return m_window != nullptr; }
+  Core::C2DSize GetClientSize() const override;
+  Core::C2DRectangle GetClientRectangle() const override;
+
+  // IWidget
+  HWND GetHandle() const override { return m_window; }
+  IWidget* GetParent() override;
+  void SetParent(IWidget* parent) override;
+  Containers::IIterator<IWidget>* CreateChildIterator() override;
+  void PlaceAbove(IWidget& other) override;
+  Core::C2DPoint GetPositionInParent() const override;
+  Core::C2DPoint GetScreenPosition() const override;
+
+ protected:
+  // A stored size component that was never set.
+  static int ReadStored(int component) { return component == CW_USEDEFAULT ? 0 : component; }
+
+  HWND m_window = nullptr;
+  ICursor* m_cursor = nullptr;
+  mutable Core::CEventProvider m_mouseOverChanged;
+  bool m_mouseOver = false;
+  mutable Core::CEventProvider m_deleted;
+  mutable Core::CEventProvider m_destroyed;
+  mutable Core::CEventProvider m_sizeChanged;
+  mutable Core::CEventProvider m_focusChanged;
+  mutable Core::TArgEventProvider<const Core::C2DPoint&> m_mouseHover;
+  mutable Core::TArgEventProvider<const IEvent&> m_messageEvent;
+  mutable Core::CEventProvider m_opacityChanged;
+  mutable Core::CEventProvider m_enabledChanged;
+  mutable Core::CEventProvider m_visibilityChanged;
+  bool m_enabled = true;
+  mutable Core::C2DSize m_size;
+  bool m_visible = true;
+  mutable Core::C2DPoint m_position{0, 0};
+  float m_opacity = 1.0f;
+  bool m_mouseSensitive = true;
+  bool m_focusOnMouseOver = false;
+  int32_t m_reserved = 0;
+};
+
+}  // namespace GUI
+}  // namespace Pollux

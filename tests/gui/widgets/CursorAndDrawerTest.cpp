@@ -1,0 +1,213 @@
+// Cursor objects, the widget drawer and private fonts.
+#include "gui/widgets/Cursor.h"
+#include "gui/widgets/GrabHandCursor.h"
+#include "gui/widgets/ResourcesManager.h"
+#include "testdriver/Gdi.h"
+#include "testdriver/Paths.h"
+#include "testdriver/User.h"
+#include "tests/graphics/images/support/ImageTestSupport.h"
+#include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
+#include "tests/gui/widgets/support/WidgetTestSupport.h"
+#include "tests/support/CursorFiles.h"
+#include "tests/support/ScratchFiles.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Pollux::GUI;
+using Pollux::Core::C2DPoint;
+
+TEST(CursorObjectTest, ClonesOfASystemCursorShareOneRecordWhateverTheOrder) {
+  for (bool originalFirst : {true, false}) {
+    auto* original = CCursor::CreateSystemCursor(kCursorCross);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->GetHandle(), LoadCursorA(nullptr, IDC_CROSS));
+    ICursor* clone = original->Clone();
+    ICursor* second = static_cast<const ICursor*>(clone)->Clone();
+    EXPECT_EQ(original->GetShareCount(), 3);
+    EXPECT_EQ(clone->GetHandle(), original->GetHandle());
+    if (originalFirst) {
+      delete original;
+      delete clone;
+      EXPECT_EQ(static_cast<CCursor*>(second)->GetShareCount(), 1);
+    } else {
+      delete clone;
+      delete second;
+      EXPECT_EQ(original->GetShareCount(), 1);
+      second = original;
+    }
+    delete second;
+    // A shared cursor stays for the process.
+    Win32TestDriver::CursorFacts facts;
+    EXPECT_TRUE(Win32TestDriver::ReadCursor(LoadCursorA(nullptr, IDC_CROSS), facts));
+  }
+  EXPECT_EQ(CCursor::CreateSystemCursor(14), nullptr);
+  EXPECT_EQ(CCursor::CreateSystemCursor(-1), nullptr);
+  CCursor empty;
+  std::unique_ptr<ICursor> emptyClone(empty.Clone());
+  EXPECT_EQ(emptyClone->GetHandle(), nullptr);
+}
+
+TEST(CursorObjectTest, AFileCursorIsDestroyedWithItsLastHolder) {
+  Win32TestDriver::ScratchFolder scratch;
+  ASSERT_TRUE(Tests::WriteBytes(scratch.LinuxPath() + "/c.cur",
+                                Tests::MakeCursorFile(
+                                    16, 16, 1, 0, 0, [](int x, int) { return static_cast<uint32_t>(x & 1); },
+                                    [](int, int) { return false; })));
+  const int before = Win32TestDriver::CountLoadedCursors();
+  CCursor* cursor = CCursor::LoadCursorFile((scratch.WindowsPath() + "\\c.cur").c_str());
+  ASSERT_NE(cursor, nullptr);
+  ICursor* clone = cursor->Clone();
+  delete cursor;
+  EXPECT_EQ(Win32TestDriver::CountLoadedCursors(), before + 1);
+  delete clone;
+  EXPECT_EQ(Win32TestDriver::CountLoadedCursors(), before);
+  EXPECT_EQ(CCursor::LoadCursorFile(nullptr), nullptr);
+  EXPECT_EQ(CCursor::LoadCursorFile((scratch.WindowsPath() + "\\missing.cur").c_str()), nullptr);
+}
+
+TEST(CursorObjectTest, TheGrabHandIsOneCursorFromOneTemporaryFileThatIsGone) {
+  Win32TestDriver::ScratchFolder scratch;
+  const char* previous = std::getenv("TMPDIR");
+  const std::string saved = previous ? previous : "";
+  setenv("TMPDIR", scratch.LinuxPath().c_str(), 1);
+  std::unique_ptr<CCursor> first(CCursor::CreateSystemCursor(kCursorGrabHand));
+  std::unique_ptr<CCursor> second(CCursor::CreateSystemCursor(kCursorGrabHand));
+  if (previous) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(first->GetHandle(), second->GetHandle());
+  EXPECT_TRUE(Tests::FolderEntries(scratch.LinuxPath()).empty());
+  Win32TestDriver::CursorFacts facts;
+  ASSERT_TRUE(Win32TestDriver::ReadCursor(first->GetHandle(), facts));
+  EXPECT_EQ(facts.width, 32);
+  EXPECT_EQ(facts.height, 32);
+  EXPECT_EQ(facts.hotSpot.x, 15);
+  EXPECT_EQ(facts.hotSpot.y, 15);
+  // The hot spot lies on the white palm.
+  EXPECT_EQ(facts.colors[15 * 32 + 15], 0xFFFFFFFFu);
+  EXPECT_EQ(facts.andMask[15 * 32 + 15], 0);
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(Win32TestDriver::ReadCursor(GetGrabHandCursor(), facts));
+}
+
+using WidgetDrawerTest = WidgetTest::WindowFixture;
+
+TEST_F(WidgetDrawerTest, BelowFullOpacityTheWidgetIsBlendedThroughABitmapFreedAtOne) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE, top, 10, 10, 20, 10);
+  CWidgetAdapter* widget = Adapt(child);
+  auto& drawer = static_cast<CWidgetDrawer&>(widget->GetDrawer());
+  SurfaceTest::CSurfaceCanvas canvas(30, 20);
+  const int objectsBefore = Win32TestDriver::CountGdiObjects();
+  widget->SetOpacity(0.5f);
+  // The white fill at half strength over the background: printed pixels
+  // carry no alpha of their own, and the widget's rectangle is opaque.
+  struct Case {
+    uint32_t background;
+    int expected;
+  };
+  for (const Case& c : {Case{0x000000u, 128}, Case{0x404040u, 160}, Case{0xFFFFFFu, 255}}) {
+    canvas.pixels.Fill(c.background);
+    drawer.Draw(*canvas.surface, nullptr);
+    EXPECT_TRUE(drawer.HasTranslucencyBitmap());
+    for (const C2DPoint& at : {C2DPoint(0, 0), C2DPoint(19, 9)}) {
+      const uint32_t pixel = canvas.pixels.At(at.x, at.y);
+      for (int shift : {0, 8, 16}) {
+        const int channel = static_cast<int>((pixel >> shift) & 0xFF);
+        EXPECT_NEAR(channel, c.expected, 1) << std::hex << c.background << std::dec << " at " << at.x << "," << at.y;
+      }
+    }
+    // Nothing outside the widget's size.
+    EXPECT_EQ(canvas.pixels.At(20, 0) & 0xFFFFFF, c.background);
+    EXPECT_EQ(canvas.pixels.At(0, 10) & 0xFFFFFF, c.background);
+  }
+  // One bitmap, kept between draws, and nothing else left behind.
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore + 1);
+
+  widget->SetOpacity(1.0f);
+  EXPECT_FALSE(drawer.HasTranslucencyBitmap());
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore);
+  canvas.pixels.Fill(0);
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_FALSE(drawer.HasTranslucencyBitmap());
+  EXPECT_EQ(canvas.pixels.At(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+
+  // Hidden widgets draw nothing.
+  widget->SetVisible(false);
+  WidgetTest::Pump();
+  canvas.pixels.Fill(0);
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_EQ(canvas.pixels.At(5, 5), 0u);
+}
+
+TEST_F(WidgetDrawerTest, TheTranslucencyBitmapFollowsTheWidgetsSize) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE, top, 0, 0, 20, 10);
+  CWidgetAdapter* widget = Adapt(child);
+  auto& drawer = static_cast<CWidgetDrawer&>(widget->GetDrawer());
+  SurfaceTest::CSurfaceCanvas canvas(40, 30);
+  widget->SetOpacity(0.5f);
+  drawer.Draw(*canvas.surface, nullptr);
+  widget->SetSize(Pollux::Core::C2DSize(30, 25));
+  canvas.pixels.Fill(0);
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_NEAR(static_cast<int>(canvas.pixels.At(29, 24) & 0xFF), 128, 1);
+  EXPECT_EQ(canvas.pixels.At(30, 24) & 0xFFFFFF, 0u);
+}
+
+TEST_F(WidgetDrawerTest, HitTestAsksTheWindowWithTheScreenPoint) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 100, 100, 100, 100);
+  HWND child = Create(WS_CHILD | WS_VISIBLE | WS_BORDER, top, 10, 10, 20, 10);
+  Pollux::Graphics::I2DDrawer& drawer = Adapt(child)->GetDrawer();
+  EXPECT_TRUE(drawer.HitTest(C2DPoint(5, 5)));    // client
+  EXPECT_TRUE(drawer.HitTest(C2DPoint(-1, -1)));  // the border
+  EXPECT_FALSE(drawer.HitTest(C2DPoint(50, 5)));  // outside: nowhere
+}
+
+TEST(PrivateFontTest, AFontFileAddsAndATextFileDoesNot) {
+  const char* font = "Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSansCondensed.ttf";
+  EXPECT_TRUE(AddPrivateFont(font));
+  RemovePrivateFont(font);
+  Win32TestDriver::ScratchFolder scratch;
+  ASSERT_TRUE(Tests::WriteBytes(scratch.LinuxPath() + "/notes.ttf", {'n', 'o', 't', 'e', 's'}));
+  EXPECT_FALSE(AddPrivateFont((scratch.WindowsPath() + "\\notes.ttf").c_str()));
+  EXPECT_FALSE(AddPrivateFont(nullptr));
+  EXPECT_EQ(&GetResourcesManager(), &GetResourcesManager());
+}
+
+TEST(ResourcesManagerTest, ClearHandsItsFlagToThePictureCache) {
+  using Pollux::Graphics::ISharedImage;
+  using Win32TestDriver::GdiObjectKind;
+  ImageTest::CPictureFolder folder;
+  const std::string shown = folder.Write("shown.png", ImageTest::SolidPng(2, 2, std::string("\x10\x20\x30", 3)));
+  const std::string dropped = folder.Write("dropped.png", ImageTest::SolidPng(2, 2, std::string("\x40\x50\x60", 3)));
+  CResourcesManager& manager = GetResourcesManager();
+  const int bitmapsBefore = Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap);
+  std::unique_ptr<ISharedImage> held(manager.GetGraphicResources().GetImage(shown.c_str()));
+  ASSERT_NE(held, nullptr);
+  delete manager.GetGraphicResources().GetImage(dropped.c_str());
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap), bitmapsBefore + 2);
+
+  // Without all, only what the cache alone holds goes.
+  manager.Clear(false);
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap), bitmapsBefore + 1);
+  EXPECT_EQ(held->GetShareCount(), 2);
+  std::unique_ptr<ISharedImage> again(manager.GetGraphicResources().GetImage(shown.c_str()));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetHandle(), held->GetHandle());
+  again.reset();
+
+  // With all, the cache lets go of the shown picture too; its holder keeps it.
+  manager.Clear(true);
+  EXPECT_EQ(held->GetShareCount(), 1);
+  held.reset();
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Bitmap), bitmapsBefore);
+}
+
+}  // namespace
