@@ -12,15 +12,26 @@ namespace Graphics {
 
 CImageElement::CImageElement(const ISharedImage* image, const ISharedBitmap* mask)
     : m_image(image ? image->CreateSharedCopy() : new CSharedImage(static_cast<HBITMAP>(nullptr))),
-      m_mask(mask ? mask->CreateSharedCopy() : nullptr) {}
+      m_mask(mask ? mask->CreateSharedCopy() : nullptr),
+      m_described(*m_image) {}
 
 CImageElement::~CImageElement() {
   delete m_mask;
   delete m_image;
 }
 
+const CImageElement::CDescribedImage::SDescription& CImageElement::CDescribedImage::Describe() const {
+  const HBITMAP handle = m_image.GetHandle();
+  if (handle != m_description.handle) {
+    m_description.handle = handle;
+    m_description.size = m_image.GetSize();
+    m_description.bitsPerPixel = m_image.GetBitsPerPixel();
+  }
+  return m_description;
+}
+
 Core::C2DRectangle CImageElement::CutToImage(const Core::C2DRectangle& source) const {
-  const Core::C2DRectangle bounds(Core::C2DPoint(0, 0), m_image->GetSize());
+  const Core::C2DRectangle bounds(Core::C2DPoint(0, 0), GetImageSize());
   return Core::C2DRectangle::Intersection(source, bounds);
 }
 
@@ -28,27 +39,28 @@ void CNormalImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectang
                                    const Core::C2DPoint& destination) const {
   const Core::C2DRectangle part = CutToImage(source);
   if (part.width <= 0 || part.height <= 0) return;
-  surface.DrawImage(GetImage(), Core::C2DPoint(part.x, part.y), destination, Core::C2DSize(part.width, part.height));
+  surface.DrawImage(GetDescribedImage(), Core::C2DPoint(part.x, part.y), destination,
+                    Core::C2DSize(part.width, part.height));
 }
 
 void CNormalImageElement::Draw(IDrawSurface& surface, const Core::C2DPoint& destination) const {
-  const Core::C2DSize size = GetImage().GetSize();
+  const Core::C2DSize size = GetImageSize();
   if (size.width <= 0 || size.height <= 0) return;
-  surface.DrawImage(GetImage(), Core::C2DPoint(0, 0), destination, size);
+  surface.DrawImage(GetDescribedImage(), Core::C2DPoint(0, 0), destination, size);
 }
 
 void CAlphaImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                                   const Core::C2DPoint& destination) const {
   const Core::C2DRectangle part = CutToImage(source);
   if (part.width <= 0 || part.height <= 0) return;
-  surface.DrawImage(GetImage(), Core::C2DPoint(part.x, part.y), destination, Core::C2DSize(part.width, part.height),
-                    static_cast<uint32_t>(m_opacity));
+  surface.DrawImage(GetDescribedImage(), Core::C2DPoint(part.x, part.y), destination,
+                    Core::C2DSize(part.width, part.height), static_cast<uint32_t>(m_opacity));
 }
 
 void CAlphaImageElement::Draw(IDrawSurface& surface, const Core::C2DPoint& destination) const {
-  const Core::C2DSize size = GetImage().GetSize();
+  const Core::C2DSize size = GetImageSize();
   if (size.width <= 0 || size.height <= 0) return;
-  surface.DrawImage(GetImage(), Core::C2DPoint(0, 0), destination, size, static_cast<uint32_t>(m_opacity));
+  surface.DrawImage(GetDescribedImage(), Core::C2DPoint(0, 0), destination, size, static_cast<uint32_t>(m_opacity));
 }
 
 // ---- catalogue
@@ -98,7 +110,7 @@ namespace {
 void DrawWithOpacity(const CImageElement* element, IDrawSurface& surface, const Core::C2DRectangle* source,
                      const Core::C2DPoint& destination, uint32_t opacity) {
   if (!element) return;
-  const ISharedImage& image = element->GetImage();
+  const IImage& image = element->GetDescribedImage();
   const Core::C2DRectangle bounds(Core::C2DPoint(0, 0), image.GetSize());
   const Core::C2DRectangle part = source ? Core::C2DRectangle::Intersection(*source, bounds) : bounds;
   if (part.width <= 0 || part.height <= 0) return;
@@ -138,7 +150,7 @@ bool CImageCatalog::HitTest(int index, const Core::C2DPoint& point, float thresh
   const Core::C2DPoint p(point.x - origin.x, point.y - origin.y);
   const ISharedBitmap* mask = element->GetMask();
   if (!mask) {
-    const Core::C2DSize size = element->GetImage().GetSize();
+    const Core::C2DSize size = element->GetImageSize();
     return p.x >= 0 && p.x < size.width && p.y >= 0 && p.y < size.height;
   }
   const Core::C2DSize size = mask->GetSize();
@@ -158,7 +170,7 @@ bool CImageCatalog::HasAlpha(int index) const {
 
 Core::C2DSize CImageCatalog::GetImageSize(int index) const {
   const CImageElement* element = GetElement(index);
-  return element ? element->GetImage().GetSize() : Core::C2DSize();
+  return element ? element->GetImageSize() : Core::C2DSize();
 }
 
 bool CImageCatalog::IsSameImage(int a, int b) const {

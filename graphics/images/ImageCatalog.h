@@ -33,14 +33,44 @@ class CImageElement {
   const ISharedImage& GetImage() const { return *m_image; }
   ISharedImage& GetImage() { return *m_image; }
   const ISharedBitmap* GetMask() const { return m_mask; }
+  // The image's size, read from the native picture once for each picture
+  // the image holds.
+  Core::C2DSize GetImageSize() const { return m_described.GetSize(); }
+  // The image as the surfaces are handed it: its size and depth read once
+  // for each picture it holds.
+  const IImage& GetDescribedImage() const { return m_described; }
 
  protected:
   // source cut to (0, 0, image size); empty when nothing is left.
   Core::C2DRectangle CutToImage(const Core::C2DRectangle& source) const;
 
  private:
+  // The shared image with the description of its current native picture
+  // kept: a native bitmap never changes size or depth, so it is read again
+  // only when the image holds another (or none).
+  class CDescribedImage : public IImage {
+   public:
+    explicit CDescribedImage(const ISharedImage& image) : m_image(image) {}
+    HBITMAP GetHandle() const override { return m_image.GetHandle(); }
+    HBITMAP GetHandle() override { return m_image.GetHandle(); }
+    Core::C2DSize GetSize() const override { return Describe().size; }
+    int GetBitsPerPixel() const override { return Describe().bitsPerPixel; }
+
+   private:
+    struct SDescription {
+      HBITMAP handle = nullptr;
+      Core::C2DSize size;
+      int bitsPerPixel = 0;
+    };
+    const SDescription& Describe() const;
+
+    const ISharedImage& m_image;
+    mutable SDescription m_description;
+  };
+
   ISharedImage* m_image;
   ISharedBitmap* m_mask;
+  CDescribedImage m_described;
 };
 
 class CNormalImageElement : public CImageElement {

@@ -42,30 +42,6 @@ UINT NativeTextFlags(const CTextFormat& format) {
   return flags;
 }
 
-// A memory context compatible with a surface's, with a bitmap selected for
-// one blit; the previous selection is put back and the context deleted at
-// the end. Invalid when the bitmap cannot be selected (it is selected in
-// another context, or is no bitmap).
-class CSourceContext {
- public:
-  CSourceContext(HDC compatible, HBITMAP bitmap) : m_dc(CreateCompatibleDC(compatible)) {
-    if (m_dc && bitmap) m_previous = SelectObject(m_dc, bitmap);
-  }
-  ~CSourceContext() {
-    if (m_previous) SelectObject(m_dc, m_previous);
-    if (m_dc) DeleteDC(m_dc);
-  }
-  CSourceContext(const CSourceContext&) = delete;
-  CSourceContext& operator=(const CSourceContext&) = delete;
-
-  explicit operator bool() const { return m_previous != nullptr; }
-  HDC Get() const { return m_dc; }
-
- private:
-  HDC m_dc;
-  HGDIOBJ m_previous = nullptr;
-};
-
 // Sets a stretch mode for one scope and puts the previous one back.
 class CStretchMode {
  public:
@@ -96,11 +72,49 @@ HBITMAP CreateBlackPixel() {
 
 }  // namespace
 
+class CDrawSurface::CSourceSelection {
+ public:
+  CSourceSelection(CDrawSurface& surface, HBITMAP bitmap) : m_surface(surface), m_dc(surface.SelectSource(bitmap)) {}
+  ~CSourceSelection() {
+    if (m_dc) m_surface.DeselectSource();
+  }
+  CSourceSelection(const CSourceSelection&) = delete;
+  CSourceSelection& operator=(const CSourceSelection&) = delete;
+
+  explicit operator bool() const { return m_dc != nullptr; }
+  HDC Get() const { return m_dc; }
+
+ private:
+  CDrawSurface& m_surface;
+  HDC m_dc;
+};
+
 CDrawSurface::CDrawSurface(HDC dc) : m_dc(dc), m_window(dc ? WindowFromDC(dc) : nullptr) {}
 
 CDrawSurface::~CDrawSurface() { Release(); }
 
+void CDrawSurface::ReleaseSourceContext() {
+  if (m_sourceDC) DeleteDC(m_sourceDC);
+  m_sourceDC = nullptr;
+  m_sourceDefault = nullptr;
+}
+
+HDC CDrawSurface::SelectSource(HBITMAP bitmap) {
+  if (!m_dc || !bitmap) return nullptr;
+  if (!m_sourceDC) m_sourceDC = CreateCompatibleDC(m_dc);
+  if (!m_sourceDC) return nullptr;
+  HGDIOBJ previous = SelectObject(m_sourceDC, bitmap);
+  if (!previous) return nullptr;
+  // Between blits the context holds its own bitmap: the first selection
+  // gives it.
+  if (!m_sourceDefault) m_sourceDefault = previous;
+  return m_sourceDC;
+}
+
+void CDrawSurface::DeselectSource() { SelectObject(m_sourceDC, m_sourceDefault); }
+
 void CDrawSurface::Release() {
+  ReleaseSourceContext();
   if (m_fillBrush) DeleteObject(m_fillBrush);
   m_fillBrush = nullptr;
   m_pen.reset();
@@ -123,6 +137,7 @@ void CDrawSurface::Attach(HDC dc) {
 }
 
 HDC CDrawSurface::DetachHandle() {
+  ReleaseSourceContext();
   if (m_fillBrush) DeleteObject(m_fillBrush);
   m_fillBrush = nullptr;
   m_pen.reset();
@@ -184,7 +199,7 @@ void CDrawSurface::FillRectangle(const Core::C2DRectangle& rectangle) {
 void CDrawSurface::CopyNativeBitmap(HBITMAP bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
                                     const Core::C2DSize& size) {
   if (!m_dc) return;
-  CSourceContext context(m_dc, bitmap);
+  CSourceSelection context(*this, bitmap);
   if (!context) return;
   BitBlt(m_dc, destination.x, destination.y, size.width, size.height, context.Get(), source.x, source.y, SRCCOPY);
 }
@@ -193,7 +208,7 @@ void CDrawSurface::BlendNativeBitmap(HBITMAP bitmap, int bitsPerPixel, const Cor
                                      const Core::C2DPoint& destination, const Core::C2DSize& size,
                                      uint32_t opacity) {
   if (!m_dc) return;
-  CSourceContext context(m_dc, bitmap);
+  CSourceSelection context(*this, bitmap);
   if (!context) return;
   // 32-bit pictures are premultiplied and blend with their own alpha.
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(opacity & 0xFF),
@@ -276,7 +291,7 @@ void CDrawSurface::ReplaceWithScaled(HBITMAP bitmap, const Core::C2DRectangle& s
   // exactly the scaled premultiplied source, colour and alpha.
   HBITMAP black = CreateBlackPixel();
   if (black) {
-    CSourceContext clear(m_dc, black);
+    CSourceSelection clear(*this, black);
     if (clear) {
       CStretchMode mode(m_dc, COLORONCOLOR);
       StretchBlt(m_dc, destination.x, destination.y, destination.width, destination.height, clear.Get(), 0, 0, 1, 1,
@@ -284,7 +299,7 @@ void CDrawSurface::ReplaceWithScaled(HBITMAP bitmap, const Core::C2DRectangle& s
     }
   }
   if (black) DeleteObject(black);
-  CSourceContext context(m_dc, bitmap);
+  CSourceSelection context(*this, bitmap);
   if (!context) return;
   CStretchMode mode(m_dc, HALFTONE);
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -307,7 +322,7 @@ void CDrawSurface::StretchNativeBitmap(HBITMAP bitmap, const Core::C2DRectangle&
     ReplaceWithScaled(bitmap, source, destination);
     return;
   }
-  CSourceContext context(m_dc, bitmap);
+  CSourceSelection context(*this, bitmap);
   if (!context) return;
   CStretchMode mode(m_dc, HALFTONE);
   StretchBlt(m_dc, destination.x, destination.y, destination.width, destination.height, context.Get(), source.x,

@@ -3,6 +3,9 @@
 // gives the context back with ReleaseDC when it belongs to a window and
 // DeleteDC otherwise. A caller that lent the context takes it back with
 // DetachHandle first. Bitmap and offscreen surfaces derive from it.
+// Pictures are blitted from one memory context the surface keeps while it
+// holds its context: each blit selects the picture into it and its default
+// bitmap back afterwards, so no picture stays selected between draws.
 #pragma once
 
 #include "graphics/surfaces/DrawSurface.h"
@@ -96,6 +99,15 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
 
  private:
   void Release();
+  // Deletes the memory context pictures are blitted from.
+  void ReleaseSourceContext();
+  // The memory context with the bitmap selected, made at first use; null
+  // when the bitmap cannot be selected (selected in another context, or no
+  // bitmap). DeselectSource puts the default bitmap back.
+  HDC SelectSource(HBITMAP bitmap);
+  void DeselectSource();
+  // SelectSource and DeselectSource for one scope.
+  class CSourceSelection;
   // True when the target is a 32-bit bitmap, whose alpha plain text output
   // would punch holes into.
   bool DrawsIntoAlphaBitmap() const;
@@ -115,6 +127,8 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   HBRUSH m_fillBrush = nullptr;
   int32_t m_saveLevel = 0;
   std::unique_ptr<CPen> m_pen;
+  HDC m_sourceDC = nullptr;
+  HGDIOBJ m_sourceDefault = nullptr;  // the source context's own bitmap
 };
 
 // Text in a rectangle on a context, as a surface draws it: DrawTextA with

@@ -108,4 +108,28 @@ TEST(ImageCatalog, SameImagesCountsAndSizes) {
   EXPECT_EQ(catalog.GetElement(2), nullptr);
 }
 
+TEST(ImageCatalog, SizesFollowThePictureTheImageHolds) {
+  // An element keeps its picture's size; when the shared record lets the
+  // picture go, the element draws and hits nothing.
+  Pollux::Graphics::CSharedBitmapHandle* record =
+      Pollux::Graphics::CSharedBitmapHandle::Create(GraphicsTest::MakeDib(4, 3, 32));
+  CSharedImage image(record);
+  record->Release();  // the image is the only holder
+  CImageCatalog catalog(1);
+  catalog.SetAlphaImage(0, &image, nullptr, 255);
+  CCanvas canvas;
+  catalog.DrawImage(0, *canvas, {1, 2});
+  catalog.DrawBlended(0.0f, *canvas, {0, 0});
+  EXPECT_EQ(canvas->Calls(), Strings({"0,0 4x3 -> 1,2 @255", "0,0 4x3 -> 0,0 @255"}));
+  EXPECT_TRUE(catalog.HitTest(0, {3, 2}, 0.2f, {0, 0}));
+  HBITMAP taken = record->Detach();
+  catalog.DrawImage(0, *canvas, {1, 2});
+  catalog.DrawImagePart(0, *canvas, {0, 0, 2, 2}, {0, 0});
+  catalog.DrawBlended(0.0f, *canvas, {0, 0});
+  EXPECT_EQ(canvas->Calls().size(), 2u);
+  EXPECT_EQ(catalog.GetImageSize(0), Pollux::Core::C2DSize(0, 0));
+  EXPECT_FALSE(catalog.HitTest(0, {3, 2}, 0.2f, {0, 0}));
+  DeleteObject(taken);
+}
+
 }  // namespace

@@ -188,6 +188,50 @@ TEST(DrawSurface, ImagesAreCopiedBlendedAndScaled) {
   DeleteObject(picture);
 }
 
+TEST(DrawSurface, APictureIsSelectedOnlyWhileItIsBlitted) {
+  void* bits = nullptr;
+  HBITMAP picture = SurfaceTest::MakeDib(2, 2, 32, &bits);
+  SurfaceTest::CPixels32(bits, 2, 2).Fill(0xFF102030u);
+  const CTestImage image(picture);
+  const CTestBitmap bitmap(picture);
+  const int objects = CountGdiObjects();
+  {
+    CSurfaceCanvas canvas(8, 2);
+    CDrawSurface& surface = *canvas.surface;
+    for (int pass = 0; pass < 3; ++pass) {
+      surface.DrawImage(image, C2DPoint(0, 0));
+      surface.DrawImage(image, C2DPoint(1, 0), 200);
+      surface.DrawImageScaled(image, C2DRectangle(2, 0, 1, 1));
+      surface.DrawBitmap(bitmap, C2DPoint(0, 0), C2DPoint(3, 0), C2DSize(1, 1), 255);
+      // Between draws the picture is free: another context may take it.
+      HDC elsewhere = CreateCompatibleDC(nullptr);
+      HGDIOBJ previous = SelectObject(elsewhere, picture);
+      ASSERT_NE(previous, nullptr);
+      // While it is held there, drawing it fails quietly and a next picture
+      // still draws.
+      canvas.pixels.Fill(0);
+      surface.DrawImage(image, C2DPoint(4, 0), 255);
+      EXPECT_EQ(canvas.pixels.At(4, 0), 0u);
+      SelectObject(elsewhere, previous);
+      DeleteDC(elsewhere);
+      surface.DrawImage(image, C2DPoint(4, 0), 255);
+      EXPECT_EQ(canvas.pixels.At(4, 0), 0xFF102030u);
+    }
+    // Handing the context back lets go of everything the surface made.
+    const int contexts = CountGdiObjects(Win32TestDriver::GdiObjectKind::DeviceContext);
+    HDC dc = surface.DetachHandle();
+    EXPECT_EQ(CountGdiObjects(Win32TestDriver::GdiObjectKind::DeviceContext), contexts - 1);  // the blitting one
+    surface.Attach(dc);
+    surface.DrawImage(image, C2DPoint(5, 0), 255);
+    EXPECT_EQ(canvas.pixels.At(5, 0), 0xFF102030u);
+  }
+  EXPECT_EQ(CountGdiObjects(), objects);
+  // Its owner may delete it while a surface that drew it lives on.
+  CSurfaceCanvas canvas(2, 2);
+  canvas.surface->DrawImage(image, C2DPoint(0, 0), 128);
+  EXPECT_TRUE(DeleteObject(picture));
+}
+
 TEST(DrawSurface, ScalingIntoAThirtyTwoBitTargetReplacesTheDestinationPixels) {
   void* bits = nullptr;
   HBITMAP picture = SurfaceTest::MakeDib(2, 2, 32, &bits);

@@ -127,12 +127,14 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityTheWidgetIsBlendedThroughABitmapFreedAt
     EXPECT_EQ(canvas.pixels.At(20, 0) & 0xFFFFFF, c.background);
     EXPECT_EQ(canvas.pixels.At(0, 10) & 0xFFFFFF, c.background);
   }
-  // One bitmap, kept between draws, and nothing else left behind.
-  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore + 1);
+  // One bitmap, kept between draws, and nothing else left behind but the
+  // context the target surface keeps for its blits.
+  const int blitContext = 1;
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore + blitContext + 1);
 
   widget->SetOpacity(1.0f);
   EXPECT_FALSE(drawer.HasTranslucencyBitmap());
-  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore);
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore + blitContext);
   canvas.pixels.Fill(0);
   drawer.Draw(*canvas.surface, nullptr);
   EXPECT_FALSE(drawer.HasTranslucencyBitmap());
