@@ -550,6 +550,58 @@ int WINAPI GetUpdateRgn(HWND window, HRGN region, BOOL erase);
 // Sends WM_PAINT at once when the update region is not empty.
 BOOL WINAPI UpdateWindow(HWND window);
 
+// Scroll bars of windows with WS_HSCROLL or WS_VSCROLL, and window scrolling
+// (platform/README.md, "User: scroll bars and scrolling"). The bars are drawn
+// flat and take no clicks; the test driver sends the requests a bar would
+// (testdriver/ScrollBars.h). SetScrollInfo clamps the position to
+// [nMin, nMax - max(nPage - 1, 0)] and answers it.
+#define MAKEWPARAM(low, high) ((WPARAM)(DWORD)MAKELONG(low, high))
+#define WM_SETFONT 0x0030
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define MK_LBUTTON 0x0001
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_LEFT 6
+#define SB_BOTTOM 7
+#define SB_RIGHT 7
+#define SB_ENDSCROLL 8
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+typedef struct tagSCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;
+} SCROLLINFO, *LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+int WINAPI SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL WINAPI GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+// Moves the client area's pixels and every child window by (dx, dy) (the
+// children get WM_MOVE) and invalidates, with erase, what the move uncovers.
+// Only NULL rectangles are offered.
+BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
+
 // Fills left to right - 1 and top to bottom - 1 (logical coordinates) with
 // the brush; a rectangle with right <= left or bottom <= top fills nothing.
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);

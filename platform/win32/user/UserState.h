@@ -32,6 +32,20 @@ struct WindowClass {
 
 struct MessageQueue;
 
+// One scroll bar's information (Scrolling.cpp). A bar that was never set
+// reads the default range 0 to 100.
+struct ScrollBarState {
+  bool set = false;
+  int min = 0;
+  int max = 100;
+  UINT page = 0;
+  int position = 0;
+  // Where the thumb is being dragged; GetScrollInfo answers the position
+  // while no drag is in progress.
+  bool tracking = false;
+  int trackPosition = 0;
+};
+
 struct Window {
   HWND handle = nullptr;
   WindowClass* windowClass = nullptr;
@@ -57,6 +71,7 @@ struct Window {
   COLORREF layeredKey = 0;
   BYTE layeredAlpha = 255;
   DWORD layeredFlags = 0;
+  ScrollBarState scrollBars[2];  // SB_HORZ, SB_VERT
   MessageQueue* queue = nullptr;
   bool destroying = false;
   // Painting (Painting.h): what needs painting, in client coordinates (the

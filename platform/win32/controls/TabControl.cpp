@@ -1,0 +1,236 @@
+// The tab control, "SysTabControl32": a row of tabs, one of them selected.
+//
+// Tabs lie from the client area's top-left in rows 20 px high, each as wide
+// as its title's extent in the control's font plus 12 px, plus 16 when it has
+// an image. With TCS_MULTILINE (read from the style each time) a tab that
+// would pass the right edge starts a new row; otherwise the row runs on past
+// it. A press on a tab other than the selected one asks the parent
+// (TCN_SELCHANGING) and, unless it answers TRUE, selects it and tells the
+// parent (TCN_SELCHANGE). The control takes no focus and paints plainly.
+#include <commctrl.h>
+
+#include "platform/win32/user/UserState.h"
+#include "testdriver/Controls.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kTabPadding = 12;
+constexpr int kImageWidth = 16;
+constexpr int kTabHeight = 20;
+
+struct Tab {
+  std::string title;
+  int image = -1;
+};
+
+struct TabControl {
+  std::vector<Tab> tabs;
+  int selected = -1;
+  HFONT font = nullptr;  // WM_SETFONT; null draws in DEFAULT_GUI_FONT
+};
+
+std::mutex& TableMutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::unordered_map<HWND, TabControl>& Table() {
+  static auto* table = new std::unordered_map<HWND, TabControl>;
+  return *table;
+}
+
+// A copy of the control's state (empty for a window that is not a tab control).
+TabControl Snapshot(HWND window) {
+  std::lock_guard<std::mutex> lock(TableMutex());
+  auto found = Table().find(window);
+  return found == Table().end() ? TabControl{} : found->second;
+}
+
+// Runs change on the control's state under the table's lock.
+template <class Change>
+auto Update(HWND window, const Change& change) {
+  std::lock_guard<std::mutex> lock(TableMutex());
+  return change(Table()[window]);
+}
+
+// The tabs' rectangles in client coordinates.
+std::vector<RECT> LayOut(HWND window, const TabControl& control) {
+  std::vector<RECT> rects;
+  if (control.tabs.empty()) return rects;
+  RECT client{};
+  GetClientRect(window, &client);
+  const bool multiLine = (GetWindowLongPtrA(window, GWL_STYLE) & TCS_MULTILINE) != 0;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, control.font ? control.font : GetStockObject(DEFAULT_GUI_FONT));
+  int x = 0, y = 0;
+  for (const Tab& tab : control.tabs) {
+    SIZE extent{0, 0};
+    GetTextExtentPoint32A(dc, tab.title.c_str(), static_cast<int>(tab.title.size()), &extent);
+    const int width = extent.cx + kTabPadding + (tab.image >= 0 ? kImageWidth : 0);
+    if (multiLine && x > 0 && x + width > client.right) {
+      x = 0;
+      y += kTabHeight;
+    }
+    rects.push_back(RECT{x, y, x + width, y + kTabHeight});
+    x += width;
+  }
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return rects;
+}
+
+UINT_PTR ControlId(HWND window) {
+  using namespace Win32StandIn;
+  UserLock lock(User().mutex);
+  const Window* found = FindWindowLocked(window);
+  return found ? reinterpret_cast<UINT_PTR>(found->menu) : 0;
+}
+
+LRESULT Notify(HWND window, UINT code) {
+  NMHDR header{window, ControlId(window), code};
+  HWND parent = GetParent(window);
+  return parent ? SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
+}
+
+void Press(HWND window, POINT point) {
+  const TabControl control = Snapshot(window);
+  const std::vector<RECT> rects = LayOut(window, control);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (!PtInRect(&rects[i], point)) continue;
+    const int index = static_cast<int>(i);
+    if (index == control.selected) return;
+    if (Notify(window, TCN_SELCHANGING)) return;
+    Update(window, [index](TabControl& state) { state.selected = index; });
+    InvalidateRect(window, nullptr, TRUE);
+    Notify(window, TCN_SELCHANGE);
+    return;
+  }
+}
+
+void Paint(HWND window) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window, &paint);
+  if (!dc) return;
+  const TabControl control = Snapshot(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  const std::vector<RECT> rects = LayOut(window, control);
+  HGDIOBJ oldFont = SelectObject(dc, control.font ? control.font : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const RECT& box = rects[i];
+    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+    const RECT inside{box.left + 1, box.top + 1, box.right - 1, box.bottom};
+    FillRect(dc, &inside, GetSysColorBrush(static_cast<int>(i) == control.selected ? COLOR_WINDOW : COLOR_BTNFACE));
+    const Tab& tab = control.tabs[i];
+    const int textX = box.left + kTabPadding / 2 + (tab.image >= 0 ? kImageWidth : 0);
+    TextOutA(dc, textX, box.top + 3, tab.title.c_str(), static_cast<int>(tab.title.size()));
+  }
+  SelectObject(dc, oldFont);
+  EndPaint(window, &paint);
+}
+
+LRESULT Insert(HWND window, WPARAM position, const TCITEMA* item) {
+  if (!item) return -1;
+  Tab tab;
+  if ((item->mask & TCIF_TEXT) && item->pszText) tab.title = item->pszText;
+  if (item->mask & TCIF_IMAGE) tab.image = item->iImage;
+  const LRESULT index = Update(window, [position, &tab](TabControl& state) {
+    const size_t at = std::min<size_t>(position, state.tabs.size());
+    state.tabs.insert(state.tabs.begin() + static_cast<ptrdiff_t>(at), tab);
+    if (state.selected < 0) {
+      state.selected = 0;  // the first tab of an empty control
+    } else if (static_cast<int>(at) <= state.selected) {
+      ++state.selected;  // the selected tab moved along
+    }
+    return static_cast<LRESULT>(at);
+  });
+  InvalidateRect(window, nullptr, TRUE);
+  return index;
+}
+
+LRESULT CALLBACK TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE:
+      Update(window, [](TabControl& state) { state = TabControl{}; });
+      break;
+    case WM_NCDESTROY: {
+      std::lock_guard<std::mutex> lock(TableMutex());
+      Table().erase(window);
+      break;
+    }
+    case WM_SETFONT:
+      Update(window, [wParam](TabControl& state) { state.font = reinterpret_cast<HFONT>(wParam); });
+      if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case TCM_INSERTITEMA:
+      return Insert(window, wParam, reinterpret_cast<const TCITEMA*>(lParam));
+    case TCM_DELETEALLITEMS:
+      Update(window, [](TabControl& state) {
+        state.tabs.clear();
+        state.selected = -1;
+      });
+      InvalidateRect(window, nullptr, TRUE);
+      return TRUE;
+    case TCM_GETCURSEL:
+      return Snapshot(window).selected;
+    case TCM_SETCURSEL: {
+      const LRESULT previous = Update(window, [wParam](TabControl& state) {
+        const int before = state.selected;
+        state.selected = wParam < state.tabs.size() ? static_cast<int>(wParam) : -1;
+        return static_cast<LRESULT>(before);
+      });
+      InvalidateRect(window, nullptr, TRUE);
+      return previous;
+    }
+    case WM_LBUTTONDOWN:
+      Press(window, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+      return 0;
+    case WM_PAINT:
+      Paint(window);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Registered for any module as the library loads, as the common controls
+// library registers its classes.
+const ATOM kTabControlClass = [] {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = TabControlProcedure;
+  windowClass.hCursor = nullptr;
+  windowClass.lpszClassName = WC_TABCONTROLA;
+  return RegisterClassA(&windowClass);
+}();
+
+}  // namespace
+
+VOID WINAPI InitCommonControls(void) {}
+
+namespace Win32TestDriver {
+
+bool ReadTabs(HWND tabControl, std::vector<TabFacts>& tabs) {
+  tabs.clear();
+  {
+    std::lock_guard<std::mutex> lock(TableMutex());
+    if (!IsWindow(tabControl) || Table().find(tabControl) == Table().end()) return false;
+  }
+  const TabControl control = Snapshot(tabControl);
+  const std::vector<RECT> rects = LayOut(tabControl, control);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    tabs.push_back(TabFacts{control.tabs[i].title, control.tabs[i].image, rects[i]});
+  }
+  return true;
+}
+
+}  // namespace Win32TestDriver
