@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -94,6 +95,19 @@ MenuItem* ItemLocked(Menu& menu, UINT position) {
   return &menu.items[position];
 }
 
+// The checks every item call makes (structure, by position, live menu); then
+// runs body on the menu under the lock.
+BOOL ItemCall(HMENU menu, BOOL byPosition, const MENUITEMINFOA* info, const std::function<BOOL(Menu&)>& body) {
+  if (!CheckItemInfo(info)) return FALSE;
+  if (!byPosition) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  Menu* found = FindMenuLocked(menu);
+  return found != nullptr ? body(*found) : FALSE;
+}
+
 }  // namespace
 
 std::mutex& MenuMutex() { return Table().mutex; }
@@ -149,70 +163,52 @@ int WINAPI GetMenuItemCount(HMENU menu) {
 }
 
 BOOL WINAPI InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
-  if (!Win32StandIn::CheckItemInfo(info)) return FALSE;
-  if (!byPosition) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
-  std::lock_guard<std::mutex> lock(MenuMutex());
-  Menu* found = FindMenuLocked(menu);
-  if (found == nullptr) return FALSE;
-  MenuItem added;
-  if (!Win32StandIn::ApplyItemInfoLocked(menu, *info, added)) return FALSE;
-  const size_t position = std::min<size_t>(item, found->items.size());
-  found->items.insert(found->items.begin() + static_cast<std::ptrdiff_t>(position), std::move(added));
-  return TRUE;
+  return Win32StandIn::ItemCall(menu, byPosition, info, [&](Menu& found) {
+    MenuItem added;
+    if (!Win32StandIn::ApplyItemInfoLocked(menu, *info, added)) return FALSE;
+    const size_t position = std::min<size_t>(item, found.items.size());
+    found.items.insert(found.items.begin() + static_cast<std::ptrdiff_t>(position), std::move(added));
+    return TRUE;
+  });
 }
 
 BOOL WINAPI GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info) {
-  if (!Win32StandIn::CheckItemInfo(info)) return FALSE;
-  if (!byPosition) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
-  std::lock_guard<std::mutex> lock(MenuMutex());
-  Menu* found = FindMenuLocked(menu);
-  if (found == nullptr) return FALSE;
-  const MenuItem* entry = Win32StandIn::ItemLocked(*found, item);
-  if (entry == nullptr) return FALSE;
-  if ((info->fMask & MIIM_FTYPE) != 0) info->fType = entry->type;
-  if ((info->fMask & MIIM_STATE) != 0) info->fState = entry->state;
-  if ((info->fMask & MIIM_ID) != 0) info->wID = entry->id;
-  if ((info->fMask & MIIM_SUBMENU) != 0) info->hSubMenu = entry->subMenu;
-  if ((info->fMask & MIIM_DATA) != 0) info->dwItemData = entry->data;
-  if ((info->fMask & MIIM_BITMAP) != 0) info->hbmpItem = entry->bitmap;
-  if ((info->fMask & MIIM_STRING) != 0) {
-    // No buffer (or no room): the text's length only. Otherwise as much of
-    // the text as fits with its terminator, and cch the characters copied.
-    const UINT length = static_cast<UINT>(entry->text.size());
-    if (info->dwTypeData == nullptr || info->cch == 0) {
-      info->cch = length;
-    } else {
-      const UINT copied = std::min(length, info->cch - 1);
-      std::memcpy(info->dwTypeData, entry->text.data(), copied);
-      info->dwTypeData[copied] = '\0';
-      info->cch = copied;
+  return Win32StandIn::ItemCall(menu, byPosition, info, [&](Menu& found) {
+    const MenuItem* entry = Win32StandIn::ItemLocked(found, item);
+    if (entry == nullptr) return FALSE;
+    if ((info->fMask & MIIM_FTYPE) != 0) info->fType = entry->type;
+    if ((info->fMask & MIIM_STATE) != 0) info->fState = entry->state;
+    if ((info->fMask & MIIM_ID) != 0) info->wID = entry->id;
+    if ((info->fMask & MIIM_SUBMENU) != 0) info->hSubMenu = entry->subMenu;
+    if ((info->fMask & MIIM_DATA) != 0) info->dwItemData = entry->data;
+    if ((info->fMask & MIIM_BITMAP) != 0) info->hbmpItem = entry->bitmap;
+    if ((info->fMask & MIIM_STRING) != 0) {
+      // No buffer (or no room): the text's length only. Otherwise as much of
+      // the text as fits with its terminator, and cch the characters copied.
+      const UINT length = static_cast<UINT>(entry->text.size());
+      if (info->dwTypeData == nullptr || info->cch == 0) {
+        info->cch = length;
+      } else {
+        const UINT copied = std::min(length, info->cch - 1);
+        std::memcpy(info->dwTypeData, entry->text.data(), copied);
+        info->dwTypeData[copied] = '\0';
+        info->cch = copied;
+      }
     }
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 BOOL WINAPI SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
-  if (!Win32StandIn::CheckItemInfo(info)) return FALSE;
-  if (!byPosition) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
-  std::lock_guard<std::mutex> lock(MenuMutex());
-  Menu* found = FindMenuLocked(menu);
-  if (found == nullptr) return FALSE;
-  MenuItem* entry = Win32StandIn::ItemLocked(*found, item);
-  if (entry == nullptr) return FALSE;
-  // A replaced sub-menu is detached, as RemoveMenu detaches one.
-  MenuItem changed = *entry;
-  if (!Win32StandIn::ApplyItemInfoLocked(menu, *info, changed)) return FALSE;
-  *entry = std::move(changed);
-  return TRUE;
+  return Win32StandIn::ItemCall(menu, byPosition, info, [&](Menu& found) {
+    MenuItem* entry = Win32StandIn::ItemLocked(found, item);
+    if (entry == nullptr) return FALSE;
+    // A replaced sub-menu is detached, as RemoveMenu detaches one.
+    MenuItem changed = *entry;
+    if (!Win32StandIn::ApplyItemInfoLocked(menu, *info, changed)) return FALSE;
+    *entry = std::move(changed);
+    return TRUE;
+  });
 }
 
 BOOL WINAPI RemoveMenu(HMENU menu, UINT position, UINT flags) {
