@@ -17,4 +17,8 @@ bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
                      const std::function<bool(const Win32TestDriver::ModalAnswer&)>& accepts,
                      Win32TestDriver::ModalAnswer& answer);
 
+// Records a call that failed before it could take an answer (the script is
+// left as it is).
+void RecordRefusedModalCall(const Win32TestDriver::ModalCall& call);
+
 }  // namespace Win32StandIn

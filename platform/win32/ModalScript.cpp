@@ -94,4 +94,13 @@ bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
   return answered;
 }
 
+void RecordRefusedModalCall(const Win32TestDriver::ModalCall& call) {
+  Win32TestDriver::ModalCall record = call;
+  record.answered = false;
+  record.code = 0;
+  record.answerText.clear();
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().calls.push_back(std::move(record));
+}
+
 }  // namespace Win32StandIn

@@ -508,6 +508,88 @@ VOID WINAPI PostQuitMessage(int exitCode);
 // unknown button set, no scripted answer).
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
+// Menus (platform/README.md, "Menus"). A menu lives in memory until
+// DestroyMenu, which also destroys the sub-menus still attached to it; a
+// handle is never reused. Items are addressed by position only, and the
+// structures' cbSize must be their sizeof.
+#define WM_MENUCOMMAND 0x0126
+
+#define MF_BYCOMMAND 0x00000000L
+#define MF_GRAYED 0x00000001L
+#define MF_DISABLED 0x00000002L
+#define MF_CHECKED 0x00000008L
+#define MF_BYPOSITION 0x00000400L
+#define MF_SEPARATOR 0x00000800L
+
+#define MFT_STRING 0x00000000L
+#define MFT_SEPARATOR MF_SEPARATOR
+#define MFS_ENABLED 0x00000000L
+#define MFS_UNCHECKED 0x00000000L
+#define MFS_GRAYED 0x00000003L
+#define MFS_DISABLED MFS_GRAYED
+#define MFS_CHECKED MF_CHECKED
+
+#define MIIM_STATE 0x00000001
+#define MIIM_ID 0x00000002
+#define MIIM_SUBMENU 0x00000004
+#define MIIM_DATA 0x00000020
+#define MIIM_STRING 0x00000040
+#define MIIM_BITMAP 0x00000080
+#define MIIM_FTYPE 0x00000100
+
+#define MIM_STYLE 0x00000010
+#define MNS_NOTIFYBYPOS 0x08000000
+
+typedef struct tagMENUINFO {
+  DWORD cbSize;
+  DWORD fMask;
+  DWORD dwStyle;
+  UINT cyMax;
+  HBRUSH hbrBack;
+  DWORD dwContextHelpID;
+  ULONG_PTR dwMenuData;
+} MENUINFO, *LPMENUINFO;
+typedef const MENUINFO* LPCMENUINFO;
+
+typedef struct tagMENUITEMINFOA {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPSTR dwTypeData;
+  UINT cch;
+  HBITMAP hbmpItem;
+} MENUITEMINFOA, *LPMENUITEMINFOA;
+typedef const MENUITEMINFOA* LPCMENUITEMINFOA;
+
+HMENU WINAPI CreateMenu(void);
+HMENU WINAPI CreatePopupMenu(void);
+BOOL WINAPI DestroyMenu(HMENU menu);
+BOOL WINAPI IsMenu(HMENU menu);
+// fMask MIM_STYLE only.
+BOOL WINAPI SetMenuInfo(HMENU menu, LPCMENUINFO info);
+int WINAPI GetMenuItemCount(HMENU menu);
+// byPosition must be TRUE; a position past the end appends.
+BOOL WINAPI InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
+BOOL WINAPI GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info);
+BOOL WINAPI SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
+// MF_BYPOSITION only; a sub-menu is detached, not destroyed.
+BOOL WINAPI RemoveMenu(HMENU menu, UINT position, UINT flags);
+
+// Pop-up menus show nothing: the choice comes from the modal-answer script
+// (a path of positions, or a cancel). A choice posts WM_MENUCOMMAND (the
+// item's position, the menu holding it) to the owner when the menu shown has
+// MNS_NOTIFYBYPOS, else WM_COMMAND with the item's id. TRUE for a choice and
+// for a cancel; FALSE (ERROR_CANCELLED) when no fitting answer was found.
+#define TPM_LEFTBUTTON 0x0000L
+#define TPM_RIGHTBUTTON 0x0002L
+BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
 // Device contexts of windows (GDI and painting, platform/README.md). A
 // window DC draws into the backing store of its top-level window: its origin
 // is the client area's top-left; it is clipped to the client area, to the

@@ -1,6 +1,5 @@
 // Test driver: the modal-answer script. Every modal call of the stand-in
-// (message boxes now; pop-up menus and file dialogs as they arrive) is
-// recorded, and answered from the script instead of waiting for a user. A
+// (message boxes, pop-up menus, the common file dialogs) is recorded, and answered from the script instead of waiting for a user. A
 // call finds its answer at the front of the script: the front answer must be
 // of the call's kind, otherwise the call fails at once and the answer stays
 // for a later call. A call that finds the script empty asks the responder
@@ -10,12 +9,22 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Win32TestDriver {
 
 enum class ModalKind {
   MessageBox,  // MessageBoxA: code is the button id (IDOK, IDCANCEL, IDYES ...)
+  // TrackPopupMenu: text is the path of positions of the chosen item, from
+  // the menu shown down through its sub-menus ("2/1": the item at position 1
+  // of the sub-menu at position 2), code 0; or code -1, a cancel.
+  PopupMenu,
+  // GetOpenFileNameA and GetSaveFileNameA: text is the chosen file's Windows
+  // path; code is the chosen filter (1-based), or 0 to keep the call's, or
+  // -1 for a cancel.
+  OpenFileDialog,
+  SaveFileDialog,
 };
 
 // One modal call as the program made it.
@@ -27,7 +36,17 @@ struct ModalCall {
   unsigned long flags = 0;  // the call's style flags (MB_...)
   bool answered = false;    // false: nothing fit, the call failed
   long long code = 0;       // the answer the call returned
-  std::string answerText;   // text of the answer (file names, later)
+  std::string answerText;   // text of the answer (a menu path, a file name)
+  // Pop-up menus: the point; the text is the menu tree as shown.
+  long x = 0;
+  long y = 0;
+  // File dialogs: the filter pairs (description, pattern), the filter index,
+  // the initial folder and file name and the default extension, as given.
+  std::vector<std::pair<std::string, std::string>> filters;
+  unsigned long filterIndex = 0;
+  std::string initialFolder;
+  std::string fileName;
+  std::string defaultExtension;
 };
 
 // What a scripted answer says. An answer with a title fits only a call
