@@ -145,48 +145,23 @@ unsigned KeyBits() {
   return bits;
 }
 
-unsigned ButtonBit(MouseButton button) {
-  switch (button) {
-    case MouseButton::Left:
-      return MK_LBUTTON;
-    case MouseButton::Right:
-      return MK_RBUTTON;
-    default:
-      return MK_MBUTTON;
-  }
-}
+// What belongs to each button: its MK_ bit, its virtual key, and its first
+// client and non-client messages (down, up and double click follow).
+struct ButtonCodes {
+  unsigned bit;
+  int virtualKey;
+  UINT client;
+  UINT nonClient;
+};
 
-int ButtonKey(MouseButton button) {
+ButtonCodes CodesOf(MouseButton button) {
   switch (button) {
     case MouseButton::Left:
-      return VK_LBUTTON;
+      return ButtonCodes{MK_LBUTTON, VK_LBUTTON, WM_LBUTTONDOWN, WM_NCLBUTTONDOWN};
     case MouseButton::Right:
-      return VK_RBUTTON;
+      return ButtonCodes{MK_RBUTTON, VK_RBUTTON, WM_RBUTTONDOWN, WM_NCRBUTTONDOWN};
     default:
-      return VK_MBUTTON;
-  }
-}
-
-// The client message of a button: down, up, double click follow each other.
-UINT ClientMessage(MouseButton button) {
-  switch (button) {
-    case MouseButton::Left:
-      return WM_LBUTTONDOWN;
-    case MouseButton::Right:
-      return WM_RBUTTONDOWN;
-    default:
-      return WM_MBUTTONDOWN;
-  }
-}
-
-UINT NonClientMessage(MouseButton button) {
-  switch (button) {
-    case MouseButton::Left:
-      return WM_NCLBUTTONDOWN;
-    case MouseButton::Right:
-      return WM_NCRBUTTONDOWN;
-    default:
-      return WM_NCMBUTTONDOWN;
+      return ButtonCodes{MK_MBUTTON, VK_MBUTTON, WM_MBUTTONDOWN, WM_NCMBUTTONDOWN};
   }
 }
 
@@ -289,9 +264,8 @@ void ActivateRootOf(HWND window) {
 
 void Button(MouseButton button, POINT screen, bool down) {
   PointerState& state = ThePointer();
-  const unsigned bit = ButtonBit(button);
-  const UINT base = ClientMessage(button);
-  const UINT nonClientBase = NonClientMessage(button);
+  const ButtonCodes codes = CodesOf(button);
+  const unsigned bit = codes.bit;
   const Hit hit = Target(screen);
   unsigned buttons = 0;
   bool doubleClick = false;
@@ -311,12 +285,12 @@ void Button(MouseButton button, POINT screen, bool down) {
       state.lastPress = doubleClick ? LastPress{} : LastPress{true, button, hit.window, now, screen};
     }
   }
-  Win32TestDriver::SetKeyDown(ButtonKey(button), down);
+  Win32TestDriver::SetKeyDown(codes.virtualKey, down);
   if (!hit.window) return;
   if (doubleClick && !HasDoubleClicks(hit.window)) doubleClick = false;
   if (down) ActivateRootOf(hit.window);
   const UINT offset = down ? (doubleClick ? 2 : 0) : 1;
-  PostPointerMessage(hit, base + offset, nonClientBase + offset, screen, buttons);
+  PostPointerMessage(hit, codes.client + offset, codes.nonClient + offset, screen, buttons);
 }
 
 void OnClockAdvanced() { CheckHover(); }
@@ -402,9 +376,9 @@ void ResetPointer() {
     state.lastPress = LastPress{};
     state.tracking.clear();
   }
-  SetKeyDown(VK_LBUTTON, false);
-  SetKeyDown(VK_RBUTTON, false);
-  SetKeyDown(VK_MBUTTON, false);
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+    SetKeyDown(CodesOf(button).virtualKey, false);
+  }
 }
 
 }  // namespace Win32TestDriver
