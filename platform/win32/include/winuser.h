@@ -12,7 +12,9 @@
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
-// Class styles: a CS_OWNDC window keeps one device context for its life.
+// Class styles: a CS_OWNDC window keeps one device context for its life; a
+// CS_DBLCLKS window receives double clicks (WM_LBUTTONDBLCLK ...).
+#define CS_DBLCLKS 0x0008
 #define CS_OWNDC 0x0020
 
 typedef struct tagWNDCLASSA {
@@ -53,6 +55,9 @@ typedef struct tagMSG {
 } MSG, *PMSG, *LPMSG;
 
 #define MAKELPARAM(low, high) ((LPARAM)(DWORD)MAKELONG(low, high))
+#define MAKEWPARAM(low, high) ((WPARAM)(DWORD)MAKELONG(low, high))
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
+#define GET_KEYSTATE_WPARAM(wParam) (LOWORD(wParam))
 
 // A class name given as an atom returned by RegisterClassA.
 #define MAKEINTATOM(atom) ((LPCSTR)((ULONG_PTR)((WORD)(atom))))
@@ -116,16 +121,37 @@ typedef struct tagMSG {
 #define WM_NCDESTROY 0x0082
 #define WM_NCHITTEST 0x0084
 #define WM_NCPAINT 0x0085
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
 #define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113
 #define WM_CTLCOLOREDIT 0x0133
 #define WM_CTLCOLORBTN 0x0135
 #define WM_CTLCOLORSTATIC 0x0138
 #define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOUSEHOVER 0x02A1
@@ -192,6 +218,9 @@ typedef struct tagNMHDR {
 } NMHDR, *LPNMHDR;
 
 // Virtual keys.
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
@@ -214,6 +243,17 @@ typedef struct tagNMHDR {
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
 
 #define SIZE_RESTORED 0
 
@@ -391,8 +431,11 @@ BOOL WINAPI DestroyCursor(HCURSOR cursor);
 
 
 // Hover and leave tracking of the pointer over a window of the calling
-// thread. The request is checked (size, flags, a window of the calling
-// thread); nothing is sent yet, since no pointer input reaches the windows.
+// thread (size, flags and window are checked). WM_MOUSEHOVER is posted once
+// the pointer has rested on the window's client area for the hover time
+// (HOVER_DEFAULT: 400 ms on the stand-in's clock) within 4 px;
+// WM_MOUSELEAVE when it leaves the client area or moves onto another window,
+// at once when it is not over the window now. Either ends the tracking.
 #define TME_HOVER 0x00000001
 #define TME_LEAVE 0x00000002
 #define TME_CANCEL 0x80000000
@@ -468,8 +511,13 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);
+// GetMessageA and WaitMessage run the thread's idle script instead of
+// blocking (testdriver/IdleScript.h).
 BOOL WINAPI WaitMessage(void);
 LRESULT WINAPI DispatchMessageA(const MSG* message);
+// WM_KEYDOWN posts the key's WM_CHAR (US layout, Shift and Control from the
+// key table: letters, digits, symbols, Space, Return 13, Tab 9, Escape 27,
+// Backspace 8, Control with a letter 1 to 26). Nonzero for key messages.
 BOOL WINAPI TranslateMessage(const MSG* message);
 VOID WINAPI PostQuitMessage(int exitCode);
 
@@ -637,13 +685,9 @@ BOOL WINAPI UpdateWindow(HWND window);
 // flat and take no clicks; the test driver sends the requests a bar would
 // (testdriver/ScrollBars.h). SetScrollInfo clamps the position to
 // [nMin, nMax - max(nPage - 1, 0)] and answers it.
-#define MAKEWPARAM(low, high) ((WPARAM)(DWORD)MAKELONG(low, high))
 #define WM_SETFONT 0x0030
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
-#define WM_LBUTTONDOWN 0x0201
-#define WM_LBUTTONUP 0x0202
-#define MK_LBUTTON 0x0001
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_LINEUP 0

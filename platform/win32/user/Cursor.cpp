@@ -55,20 +55,3 @@ BOOL WINAPI GetCursorPos(LPPOINT point) {
   *point = pointer.position;
   return TRUE;
 }
-
-BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track) {
-  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) ||
-      (track->dwFlags & ~static_cast<DWORD>(TME_HOVER | TME_LEAVE | TME_CANCEL)) != 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!IsWindow(track->hwndTrack)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  if (GetWindowThreadProcessId(track->hwndTrack, nullptr) != GetCurrentThreadId()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  return TRUE;
-}

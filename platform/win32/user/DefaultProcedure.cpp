@@ -167,6 +167,11 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_SETCURSOR:
       return SetDefaultCursor(window, wParam, lParam);
+    case WM_MOUSEWHEEL: {
+      // Unhandled wheel turns go up to the parent.
+      HWND parent = GetParent(window);
+      return parent && (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) ? SendMessageA(parent, message, wParam, lParam) : 0;
+    }
     case WM_CTLCOLOREDIT:
       return ControlColors(reinterpret_cast<HDC>(wParam), COLOR_WINDOW);
     case WM_CTLCOLORSTATIC:

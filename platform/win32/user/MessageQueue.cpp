@@ -5,7 +5,9 @@
 // order, WM_QUIT once the posted messages are gone, WM_PAINT for a window
 // with something to paint (it stays until the window is validated), then due
 // window timers.
+#include "platform/win32/user/IdleScript.h"
 #include "platform/win32/user/Painting.h"
+#include "platform/win32/user/PointerInput.h"
 
 #include "testdriver/Clock.h"
 
@@ -133,8 +135,13 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
   for (;;) {
     if (ServeOneSentLocked(lock, queue)) continue;
     if (TakeMessageLocked(queue, message, window, filterMin, filterMax, true)) {
+      lock.unlock();
+      AnnounceMouseMessage(*message);
       return message->message == WM_QUIT ? FALSE : TRUE;
     }
+    const IdleTurn turn = TakeIdleTurn(lock, "GetMessageA");
+    if (turn == IdleTurn::Ran) continue;
+    if (turn == IdleTurn::Fail) return -1;
     WaitLocked(lock, queue, window);
   }
 }
@@ -147,8 +154,11 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filter
   UserLock lock(User().mutex);
   MessageQueue& queue = CurrentQueueLocked();
   ServeAllSentLocked(lock, queue);
-  return TakeMessageLocked(queue, message, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0) ? TRUE
-                                                                                                           : FALSE;
+  const bool remove = (removeMessage & PM_REMOVE) != 0;
+  if (!TakeMessageLocked(queue, message, window, filterMin, filterMax, remove)) return FALSE;
+  lock.unlock();
+  if (remove) AnnounceMouseMessage(*message);
+  return TRUE;
 }
 
 BOOL WINAPI WaitMessage(void) {
@@ -158,6 +168,9 @@ BOOL WINAPI WaitMessage(void) {
     ServeAllSentLocked(lock, queue);
     MSG ignored;
     if (TakeMessageLocked(queue, &ignored, nullptr, 0, 0, false)) return TRUE;
+    const IdleTurn turn = TakeIdleTurn(lock, "WaitMessage");
+    if (turn == IdleTurn::Ran) continue;
+    if (turn == IdleTurn::Fail) return FALSE;
     WaitLocked(lock, queue, nullptr);
   }
 }
@@ -174,11 +187,6 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
     if (!FindOwnWindowLocked(message->hwnd)) return 0;
   }
   return CallProcedure(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-BOOL WINAPI TranslateMessage(const MSG*) {
-  // No keyboard input reaches the queues yet, so there is nothing to translate.
-  return FALSE;
 }
 
 VOID WINAPI PostQuitMessage(int exitCode) {
