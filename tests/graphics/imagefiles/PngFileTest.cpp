@@ -12,7 +12,7 @@
 
 using namespace std::string_literals;
 using ImageFileTest::MakePng;
-using ImageFileTest::PngSpec;
+using ImageFileTest::PngPicture;
 
 namespace {
 
@@ -29,60 +29,60 @@ class PngFile : public ::testing::Test {
   Win32TestDriver::ScratchFolder scratch;
 };
 
-PngSpec Spec(int width, int height, int colorType, int bitDepth, std::vector<std::string> rows) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colorType = colorType;
-  spec.bitDepth = bitDepth;
-  spec.rows = std::move(rows);
-  return spec;
+PngPicture Picture(int width, int height, int colorType, int bitDepth, std::vector<std::string> rows) {
+  PngPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.colorType = colorType;
+  picture.bitDepth = bitDepth;
+  picture.rows = std::move(rows);
+  return picture;
 }
 
 // A picture of each colour type and depth, and its pixels as stored
 // (0xAARRGGBB, premultiplied), rows from the top.
 struct DecodeCase {
   const char* what;
-  PngSpec spec;
+  PngPicture picture;
   std::vector<uint32_t> expected;
   bool hasAlpha;
 };
 
 std::vector<DecodeCase> DecodeCases() {
   std::vector<DecodeCase> cases;
-  cases.push_back({"RGB", Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {"\x0A\x14\x1E\xC8\x64\x32"s}),
+  cases.push_back({"RGB", Picture(2, 1, PNG_COLOR_TYPE_RGB, 8, {"\x0A\x14\x1E\xC8\x64\x32"s}),
                    {0xFF0A141E, 0xFFC86432}, false});
-  cases.push_back({"RGBA", Spec(2, 1, PNG_COLOR_TYPE_RGBA, 8, {"\xC8\x64\x32\x80\x10\x20\x30\x00"s}),
+  cases.push_back({"RGBA", Picture(2, 1, PNG_COLOR_TYPE_RGBA, 8, {"\xC8\x64\x32\x80\x10\x20\x30\x00"s}),
                    {0x80643219, 0x00000000}, true});
-  cases.push_back({"two rows, top first", Spec(1, 2, PNG_COLOR_TYPE_RGB, 8, {"\x01\x02\x03"s, "\x04\x05\x06"s}),
+  cases.push_back({"two rows, top first", Picture(1, 2, PNG_COLOR_TYPE_RGB, 8, {"\x01\x02\x03"s, "\x04\x05\x06"s}),
                    {0xFF010203, 0xFF040506}, false});
-  cases.push_back({"grey", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {"\x4D\xFF"s}), {0xFF4D4D4D, 0xFFFFFFFF}, false});
-  cases.push_back({"grey, 1 bit", Spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, {"\x40"s}),
+  cases.push_back({"grey", Picture(2, 1, PNG_COLOR_TYPE_GRAY, 8, {"\x4D\xFF"s}), {0xFF4D4D4D, 0xFFFFFFFF}, false});
+  cases.push_back({"grey, 1 bit", Picture(3, 1, PNG_COLOR_TYPE_GRAY, 1, {"\x40"s}),
                    {0xFF000000, 0xFFFFFFFF, 0xFF000000}, false});
-  cases.push_back({"grey, 2 bits", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 2, {"\x60"s}), {0xFF555555, 0xFFAAAAAA}, false});
-  cases.push_back({"grey and alpha", Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {"\x64\x33"s}), {0x33141414}, false});
+  cases.push_back({"grey, 2 bits", Picture(2, 1, PNG_COLOR_TYPE_GRAY, 2, {"\x60"s}), {0xFF555555, 0xFFAAAAAA}, false});
+  cases.push_back({"grey and alpha", Picture(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {"\x64\x33"s}), {0x33141414}, false});
   cases.back().hasAlpha = true;
-  cases.push_back({"RGB, 16 bits", Spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {"\xC8\xFF\x64\x00\x32\x80"s}),
+  cases.push_back({"RGB, 16 bits", Picture(1, 1, PNG_COLOR_TYPE_RGB, 16, {"\xC8\xFF\x64\x00\x32\x80"s}),
                    {0xFFC86432}, false});
-  cases.push_back({"RGBA, 16 bits", Spec(1, 1, PNG_COLOR_TYPE_RGBA, 16, {"\xC8\x00\x64\x00\x32\x00\x80\xFF"s}),
+  cases.push_back({"RGBA, 16 bits", Picture(1, 1, PNG_COLOR_TYPE_RGBA, 16, {"\xC8\x00\x64\x00\x32\x00\x80\xFF"s}),
                    {0x80643219}, true});
-  PngSpec palette = Spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {"\x00\x01\x02"s});
+  PngPicture palette = Picture(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {"\x00\x01\x02"s});
   palette.palette = {{200, 100, 50}, {0, 0, 255}, {9, 8, 7}};
   cases.push_back({"palette", palette, {0xFFC86432, 0xFF0000FF, 0xFF090807}, false});
-  PngSpec palette4 = Spec(3, 1, PNG_COLOR_TYPE_PALETTE, 4, {"\x01\x20"s});
+  PngPicture palette4 = Picture(3, 1, PNG_COLOR_TYPE_PALETTE, 4, {"\x01\x20"s});
   palette4.palette = {{200, 100, 50}, {0, 0, 255}, {9, 8, 7}};
   palette4.paletteAlpha = {128, 0};  // entry 2 has none: opaque
   cases.push_back({"palette, 4 bits, transparency chunk", palette4, {0x80643219, 0x00000000, 0xFF090807}, true});
-  PngSpec keyed = Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {"\x01\x02\x03\x01\x02\x04"s});
+  PngPicture keyed = Picture(2, 1, PNG_COLOR_TYPE_RGB, 8, {"\x01\x02\x03\x01\x02\x04"s});
   keyed.transparentColor = true;
   keyed.transparent.red = 1, keyed.transparent.green = 2, keyed.transparent.blue = 3;
   cases.push_back({"RGB, transparent colour", keyed, {0x00000000, 0xFF010204}, true});
-  PngSpec greyKey = Spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {"\x07\x08"s});
+  PngPicture greyKey = Picture(2, 1, PNG_COLOR_TYPE_GRAY, 8, {"\x07\x08"s});
   greyKey.transparentColor = true;
   greyKey.transparent.gray = 7;
   cases.push_back({"grey, transparent level", greyKey, {0x00000000, 0xFF080808}, true});
   // Interlaced: seven passes over an 8 x 8 picture of distinct pixels.
-  PngSpec interlaced = Spec(8, 8, PNG_COLOR_TYPE_RGB, 8, {});
+  PngPicture interlaced = Picture(8, 8, PNG_COLOR_TYPE_RGB, 8, {});
   std::vector<uint32_t> interlacedPixels;
   for (int y = 0; y < 8; ++y) {
     std::string row;
@@ -99,7 +99,7 @@ std::vector<DecodeCase> DecodeCases() {
 
 TEST_F(PngFile, DecodesEveryColourTypeIntoPremultipliedBottomUp32BitPixels) {
   for (const DecodeCase& c : DecodeCases()) {
-    const std::string bytes = MakePng(c.spec);
+    const std::string bytes = MakePng(c.picture);
     ASSERT_FALSE(bytes.empty()) << c.what;
     bool hasAlpha = !c.hasAlpha;
     HBITMAP bitmap = Pollux::Graphics::ReadPngFile(Write("picture.png", bytes).c_str(), &hasAlpha);
@@ -110,8 +110,8 @@ TEST_F(PngFile, DecodesEveryColourTypeIntoPremultipliedBottomUp32BitPixels) {
     EXPECT_NE(info.bmBits, nullptr) << c.what;
     Win32TestDriver::BitmapPixels pixels;
     ASSERT_TRUE(Win32TestDriver::ReadBitmapPixels(bitmap, pixels));
-    EXPECT_EQ(pixels.width, c.spec.width) << c.what;
-    EXPECT_EQ(pixels.height, c.spec.height) << c.what;
+    EXPECT_EQ(pixels.width, c.picture.width) << c.what;
+    EXPECT_EQ(pixels.height, c.picture.height) << c.what;
     EXPECT_EQ(pixels.pixels, c.expected) << c.what;
     EXPECT_EQ(hasAlpha, c.hasAlpha) << c.what;
     DeleteObject(bitmap);
@@ -119,7 +119,7 @@ TEST_F(PngFile, DecodesEveryColourTypeIntoPremultipliedBottomUp32BitPixels) {
 }
 
 TEST_F(PngFile, StoresBlueGreenRedAlphaBytesWithTheBottomRowFirst) {
-  const std::string path = Write("rgba.png", MakePng(Spec(1, 2, PNG_COLOR_TYPE_RGBA, 8,
+  const std::string path = Write("rgba.png", MakePng(Picture(1, 2, PNG_COLOR_TYPE_RGBA, 8,
                                                           {"\xC8\x64\x32\x80"s, "\x01\x02\x03\xFF"s})));
   HBITMAP bitmap = Pollux::Graphics::ReadPngFile(path.c_str(), nullptr);
   ASSERT_NE(bitmap, nullptr);
@@ -131,7 +131,7 @@ TEST_F(PngFile, StoresBlueGreenRedAlphaBytesWithTheBottomRowFirst) {
 }
 
 TEST_F(PngFile, RefusesMissingDamagedAndOversizedFilesWithoutLeavingABitmap) {
-  const std::string good = MakePng(Spec(4, 4, PNG_COLOR_TYPE_RGB, 8, std::vector<std::string>(4, std::string(12, 'x'))));
+  const std::string good = MakePng(Picture(4, 4, PNG_COLOR_TYPE_RGB, 8, std::vector<std::string>(4, std::string(12, 'x'))));
   auto resized = [&](uint32_t width, uint32_t height) {
     std::string bytes = good;
     ImageFileTest::PatchPngSize(bytes, width, height);

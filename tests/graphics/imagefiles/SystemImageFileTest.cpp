@@ -30,13 +30,13 @@ std::vector<uint32_t> Pixels(HBITMAP bitmap) {
   return pixels.pixels;
 }
 
-BmpSpec Spec(int width, int bits, std::vector<std::string> rows) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = static_cast<int>(rows.size());
-  spec.bits = bits;
-  spec.rows = std::move(rows);
-  return spec;
+BmpSpec Picture(int width, int bits, std::vector<std::string> rows) {
+  BmpSpec picture;
+  picture.width = width;
+  picture.height = static_cast<int>(rows.size());
+  picture.bits = bits;
+  picture.rows = std::move(rows);
+  return picture;
 }
 
 class SystemImageFile : public ::testing::Test {
@@ -45,8 +45,8 @@ class SystemImageFile : public ::testing::Test {
     EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/" + name, bytes));
     return scratch.WindowsPath() + "\\" + name;
   }
-  HBITMAP Load(const BmpSpec& spec, bool* hasAlpha) {
-    return Pollux::Graphics::LoadSystemImageFile(Write("picture.bmp", Tests::MakeBmp(spec)).c_str(), hasAlpha);
+  HBITMAP Load(const BmpSpec& picture, bool* hasAlpha) {
+    return Pollux::Graphics::LoadSystemImageFile(Write("picture.bmp", Tests::MakeBmp(picture)).c_str(), hasAlpha);
   }
 
   Win32TestDriver::ScratchFolder scratch;
@@ -55,25 +55,25 @@ class SystemImageFile : public ::testing::Test {
 TEST_F(SystemImageFile, BitmapFilesArriveAs32BitPicturesOrAtTheirOwnDepth) {
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpSpec picture;
     int bits;
     std::vector<uint32_t> expected;  // as stored, 0xAARRGGBB
     bool hasAlpha;
   };
-  BmpSpec eight = Spec(2, 8, {"\x01\x00"s});
+  BmpSpec eight = Picture(2, 8, {"\x01\x00"s});
   eight.colors = {0x000000, 0x336699};
   const Case cases[] = {
-      {"24 bits: opaque 32 bits", Spec(2, 24, {PixelBytes({0xC86432, 0x010203}, 3)}), 32, {0xFFC86432, 0xFF010203},
+      {"24 bits: opaque 32 bits", Picture(2, 24, {PixelBytes({0xC86432, 0x010203}, 3)}), 32, {0xFFC86432, 0xFF010203},
        false},
       {"8 bits: unchanged", eight, 8, {0xFF336699, 0xFF000000}, false},
-      {"32 bits, all alpha 0: opaque", Spec(2, 32, {PixelBytes({0x00C86432, 0x00010203}, 4)}), 32,
+      {"32 bits, all alpha 0: opaque", Picture(2, 32, {PixelBytes({0x00C86432, 0x00010203}, 4)}), 32,
        {0xFFC86432, 0xFF010203}, false},
-      {"32 bits with alpha: premultiplied", Spec(3, 32, {PixelBytes({0x80C86432, 0x00FFFFFF, 0xFF010203}, 4)}), 32,
+      {"32 bits with alpha: premultiplied", Picture(3, 32, {PixelBytes({0x80C86432, 0x00FFFFFF, 0xFF010203}, 4)}), 32,
        {0x80643219, 0x00000000, 0xFF010203}, true},
   };
   for (const Case& c : cases) {
     bool hasAlpha = !c.hasAlpha;
-    HBITMAP bitmap = Load(c.spec, &hasAlpha);
+    HBITMAP bitmap = Load(c.picture, &hasAlpha);
     ASSERT_NE(bitmap, nullptr) << c.what;
     EXPECT_EQ(BitsPerPixel(bitmap), c.bits) << c.what;
     EXPECT_EQ(Pixels(bitmap), c.expected) << c.what;
@@ -83,9 +83,9 @@ TEST_F(SystemImageFile, BitmapFilesArriveAs32BitPicturesOrAtTheirOwnDepth) {
 }
 
 TEST_F(SystemImageFile, FailuresGiveNullAndNoAlpha) {
-  std::string offsetPastEnd = Tests::MakeBmp(Spec(2, 24, {std::string(6, '\x10')}));
+  std::string offsetPastEnd = Tests::MakeBmp(Picture(2, 24, {std::string(6, '\x10')}));
   Tests::PutLittle(offsetPastEnd, 10, static_cast<uint32_t>(offsetPastEnd.size() + 1), 4);
-  ImageFileTest::PngSpec pngSpec;
+  ImageFileTest::PngPicture pngSpec;
   pngSpec.rows = {"abc"};
   const std::string png = ImageFileTest::MakePng(pngSpec);
   const std::string paths[] = {"", Write("offset.bmp", offsetPastEnd), Write("picture.png", png),
@@ -102,7 +102,7 @@ TEST_F(SystemImageFile, FailuresGiveNullAndNoAlpha) {
 
 TEST_F(SystemImageFile, ConvertTo32BitReplacesOnly24BitBitmaps) {
   EXPECT_EQ(Pollux::Graphics::ConvertTo32Bit(nullptr), nullptr);
-  BmpSpec eightBits = Spec(1, 8, {"\x00"s});
+  BmpSpec eightBits = Picture(1, 8, {"\x00"s});
   eightBits.colors = {0x336699};
   HBITMAP eight = static_cast<HBITMAP>(LoadImageA(nullptr, Write("eight.bmp", Tests::MakeBmp(eightBits)).c_str(),
                                                   IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
@@ -111,7 +111,7 @@ TEST_F(SystemImageFile, ConvertTo32BitReplacesOnly24BitBitmaps) {
   DeleteObject(eight);
 
   HBITMAP rgb = static_cast<HBITMAP>(LoadImageA(
-      nullptr, Write("rgb.bmp", Tests::MakeBmp(Spec(2, 24, {PixelBytes({0x112233, 0x445566}, 3),
+      nullptr, Write("rgb.bmp", Tests::MakeBmp(Picture(2, 24, {PixelBytes({0x112233, 0x445566}, 3),
                                                            PixelBytes({0x778899, 0xAABBCC}, 3)}))).c_str(),
       IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   ASSERT_NE(rgb, nullptr);

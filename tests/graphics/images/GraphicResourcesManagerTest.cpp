@@ -85,11 +85,11 @@ TEST_F(GraphicResources, PathsInOtherLetterCaseAreOtherEntries) {
 
 TEST_F(GraphicResources, MaskedImagesTakeTheMasksBrightnessAsOpacity) {
   const std::string image = folder.Write("image.png", ImageTest::SolidPng(3, 1, "\xC8\x64\x32"s));
-  ImageFileTest::PngSpec spec;
-  spec.width = 3;
-  spec.colorType = PNG_COLOR_TYPE_RGB;
-  spec.rows = {"\xFF\xFF\xFF\x00\x00\x00\x80\x80\x80"s};
-  const std::string mask = folder.Write("mask.png", ImageFileTest::MakePng(spec));
+  ImageFileTest::PngPicture picture;
+  picture.width = 3;
+  picture.colorType = PNG_COLOR_TYPE_RGB;
+  picture.rows = {"\xFF\xFF\xFF\x00\x00\x00\x80\x80\x80"s};
+  const std::string mask = folder.Write("mask.png", ImageFileTest::MakePng(picture));
   bool hasAlpha = false;
   std::unique_ptr<ISharedImage> masked(cache.GetMaskedImage(image.c_str(), mask.c_str(), &hasAlpha));
   ASSERT_NE(masked, nullptr);
@@ -137,11 +137,11 @@ TEST_F(GraphicResources, ClearWithoutAllKeepsOnlyPicturesStillHeld) {
 }
 
 TEST_F(GraphicResources, HitTestMasksFromPicturesAndFromAlpha) {
-  ImageFileTest::PngSpec spec;
-  spec.width = 2;
-  spec.colorType = PNG_COLOR_TYPE_RGBA;
-  spec.rows = {"\xFF\xFF\xFF\xFF\x00\x00\x00\x00"s};
-  const std::string path = folder.Write("half.png", ImageFileTest::MakePng(spec));
+  ImageFileTest::PngPicture picture;
+  picture.width = 2;
+  picture.colorType = PNG_COLOR_TYPE_RGBA;
+  picture.rows = {"\xFF\xFF\xFF\xFF\x00\x00\x00\x00"s};
+  const std::string path = folder.Write("half.png", ImageFileTest::MakePng(picture));
   const std::string opaque = folder.Write("opaque.png", ImageTest::SolidPng(2, 1, "\x01\x02\x03"s));
   std::unique_ptr<ISharedBitmap> fromAlpha(cache.GetAlphaMask(path.c_str()));
   std::unique_ptr<ISharedBitmap> fromPicture(cache.GetBitmap(path.c_str()));

@@ -12,7 +12,7 @@
 
 namespace ImageFileTest {
 
-struct PngSpec {
+struct PngPicture {
   int width = 1;
   int height = 1;
   int colorType = PNG_COLOR_TYPE_RGB;
@@ -34,27 +34,27 @@ inline void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 inline void FlushNothing(png_structp) {}
 
-// The PNG file's bytes; empty when libpng refuses the spec.
-inline std::string MakePng(const PngSpec& spec) {
+// The PNG file's bytes; empty when libpng refuses the picture.
+inline std::string MakePng(const PngPicture& picture) {
   std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   std::vector<png_bytep> rows;
-  for (const std::string& row : spec.rows) rows.push_back(reinterpret_cast<png_bytep>(const_cast<char*>(row.data())));
+  for (const std::string& row : picture.rows) rows.push_back(reinterpret_cast<png_bytep>(const_cast<char*>(row.data())));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return std::string();
   }
   png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+               picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  if (!picture.palette.empty()) {
+    png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
   }
-  if (!spec.paletteAlpha.empty() || spec.transparentColor) {
-    png_set_tRNS(png, info, spec.paletteAlpha.empty() ? nullptr : spec.paletteAlpha.data(),
-                 static_cast<int>(spec.paletteAlpha.size()), spec.transparentColor ? &spec.transparent : nullptr);
+  if (!picture.paletteAlpha.empty() || picture.transparentColor) {
+    png_set_tRNS(png, info, picture.paletteAlpha.empty() ? nullptr : picture.paletteAlpha.data(),
+                 static_cast<int>(picture.paletteAlpha.size()), picture.transparentColor ? &picture.transparent : nullptr);
   }
   png_write_info(png, info);
   png_write_image(png, rows.data());

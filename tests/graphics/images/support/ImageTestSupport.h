@@ -130,14 +130,14 @@ inline Pollux::Graphics::CSharedBitmap* MakeMask(const std::vector<std::vector<i
 
 // An 8-bit RGB or RGBA PNG of one colour: bytes per pixel r, g, b(, a).
 inline std::string SolidPng(int width, int height, std::string pixel) {
-  ImageFileTest::PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colorType = pixel.size() == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+  ImageFileTest::PngPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.colorType = pixel.size() == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
   std::string row;
   for (int x = 0; x < width; ++x) row += pixel;
-  spec.rows.assign(height, row);
-  return ImageFileTest::MakePng(spec);
+  picture.rows.assign(height, row);
+  return ImageFileTest::MakePng(picture);
 }
 
 // Picture files in a scratch folder, named by their Windows paths.
