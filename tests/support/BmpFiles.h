@@ -10,7 +10,7 @@
 
 namespace Tests {
 
-struct BmpSpec {
+struct BmpPicture {
   int width = 1;
   int height = 1;  // negative: rows stored top-down
   int bits = 24;
@@ -29,7 +29,7 @@ inline void PutLittle(std::string& bytes, size_t offset, uint32_t value, int siz
   for (int i = 0; i < size; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-inline std::string MakeBmp(const BmpSpec& spec) {
+inline std::string MakeBmp(const BmpPicture& spec) {
   const bool maskWords = spec.compression == 3 && spec.infoBytes == 40;
   const uint32_t tableStart = 14 + spec.infoBytes + (maskWords ? 12 : 0);
   const uint32_t dataOffset = tableStart + static_cast<uint32_t>(spec.colors.size()) * 4;

@@ -154,7 +154,7 @@ TEST_F(PngFile, RefusesMissingDamagedAndOversizedFilesWithoutLeavingABitmap) {
       {"cut in the image data", good.substr(0, good.size() - 20)},
       {"damaged image data", badChecksum},
       {"a 2 GB text chunk", hugeText},
-      {"a BMP", Tests::MakeBmp(Tests::BmpSpec())},
+      {"a BMP", Tests::MakeBmp(Tests::BmpPicture())},
       {"20,000 x 20,000", resized(20000, 20000)},
       {"16,385 wide", resized(16385, 1)},
       {"past 64 Mpixels", resized(8193, 8193)},

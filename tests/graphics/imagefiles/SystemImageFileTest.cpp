@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace std::string_literals;
-using Tests::BmpSpec;
+using Tests::BmpPicture;
 using Tests::PixelBytes;
 
 namespace {
@@ -30,8 +30,8 @@ std::vector<uint32_t> Pixels(HBITMAP bitmap) {
   return pixels.pixels;
 }
 
-BmpSpec Picture(int width, int bits, std::vector<std::string> rows) {
-  BmpSpec picture;
+BmpPicture Picture(int width, int bits, std::vector<std::string> rows) {
+  BmpPicture picture;
   picture.width = width;
   picture.height = static_cast<int>(rows.size());
   picture.bits = bits;
@@ -45,7 +45,7 @@ class SystemImageFile : public ::testing::Test {
     EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/" + name, bytes));
     return scratch.WindowsPath() + "\\" + name;
   }
-  HBITMAP Load(const BmpSpec& picture, bool* hasAlpha) {
+  HBITMAP Load(const BmpPicture& picture, bool* hasAlpha) {
     return Pollux::Graphics::LoadSystemImageFile(Write("picture.bmp", Tests::MakeBmp(picture)).c_str(), hasAlpha);
   }
 
@@ -55,12 +55,12 @@ class SystemImageFile : public ::testing::Test {
 TEST_F(SystemImageFile, BitmapFilesArriveAs32BitPicturesOrAtTheirOwnDepth) {
   struct Case {
     const char* what;
-    BmpSpec picture;
+    BmpPicture picture;
     int bits;
     std::vector<uint32_t> expected;  // as stored, 0xAARRGGBB
     bool hasAlpha;
   };
-  BmpSpec eight = Picture(2, 8, {"\x01\x00"s});
+  BmpPicture eight = Picture(2, 8, {"\x01\x00"s});
   eight.colors = {0x000000, 0x336699};
   const Case cases[] = {
       {"24 bits: opaque 32 bits", Picture(2, 24, {PixelBytes({0xC86432, 0x010203}, 3)}), 32, {0xFFC86432, 0xFF010203},
@@ -102,7 +102,7 @@ TEST_F(SystemImageFile, FailuresGiveNullAndNoAlpha) {
 
 TEST_F(SystemImageFile, ConvertTo32BitReplacesOnly24BitBitmaps) {
   EXPECT_EQ(Pollux::Graphics::ConvertTo32Bit(nullptr), nullptr);
-  BmpSpec eightBits = Picture(1, 8, {"\x00"s});
+  BmpPicture eightBits = Picture(1, 8, {"\x00"s});
   eightBits.colors = {0x336699};
   HBITMAP eight = static_cast<HBITMAP>(LoadImageA(nullptr, Write("eight.bmp", Tests::MakeBmp(eightBits)).c_str(),
                                                   IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));

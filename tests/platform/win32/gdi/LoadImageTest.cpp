@@ -17,7 +17,7 @@ namespace {
 
 const UINT kFromFile = LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE;
 
-using Tests::BmpSpec;
+using Tests::BmpPicture;
 using Tests::MakeBmp;
 using Tests::PixelBytes;
 using Tests::PutLittle;
@@ -39,12 +39,12 @@ class LoadImage : public ::testing::Test {
 // A 2 x 2 picture of one depth, its pixels as the test driver reads them back.
 struct DepthCase {
   const char* what;
-  BmpSpec spec;
+  BmpPicture spec;
   std::vector<uint32_t> expected;  // 0xAARRGGBB, rows from the top
 };
 
-BmpSpec Spec(int width, int height, int bits, std::vector<std::string> rows) {
-  BmpSpec spec;
+BmpPicture Spec(int width, int height, int bits, std::vector<std::string> rows) {
+  BmpPicture spec;
   spec.width = width;
   spec.height = height;
   spec.bits = bits;
@@ -54,15 +54,15 @@ BmpSpec Spec(int width, int height, int bits, std::vector<std::string> rows) {
 
 std::vector<DepthCase> DepthCases() {
   std::vector<DepthCase> cases;
-  BmpSpec one = Spec(9, 1, 1, {"\xA0\x80"s});
+  BmpPicture one = Spec(9, 1, 1, {"\xA0\x80"s});
   one.colors = {0x102030, 0xA0B0C0};
   cases.push_back({"1 bit, 9 wide", one,
                    {0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0, 0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030,
                     0xFFA0B0C0}});
-  BmpSpec four = Spec(3, 1, 4, {"\x12\x00"s});
+  BmpPicture four = Spec(3, 1, 4, {"\x12\x00"s});
   four.colors = {0x000000, 0x112233, 0x445566};
   cases.push_back({"4 bits, three colours used", four, {0xFF112233, 0xFF445566, 0xFF000000}});
-  BmpSpec eight = Spec(2, 2, 8, {"\x01\x02"s, "\x00\x01"s});
+  BmpPicture eight = Spec(2, 2, 8, {"\x01\x02"s, "\x00\x01"s});
   eight.colors = {0x0000FF, 0x00FF00, 0xFF0000};
   cases.push_back({"8 bits", eight, {0xFF00FF00, 0xFFFF0000, 0xFF0000FF, 0xFF00FF00}});
   cases.push_back({"16 bits x-5-5-5", Spec(2, 1, 16, {PixelBytes({0x7C00, 0x001F}, 2)}), {0xFFF80000, 0xFF0000F8}});
@@ -70,21 +70,21 @@ std::vector<DepthCase> DepthCases() {
   const std::vector<uint32_t> rgb = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC};
   cases.push_back({"24 bits bottom-up", Spec(2, 2, 24, rgbRows), rgb});
   cases.push_back({"24 bits top-down", Spec(2, -2, 24, rgbRows), rgb});
-  BmpSpec v5 = Spec(2, 2, 24, rgbRows);
+  BmpPicture v5 = Spec(2, 2, 24, rgbRows);
   v5.infoBytes = 124;
   cases.push_back({"24 bits, 124-byte header", v5, rgb});
   cases.push_back({"32 bits keep their fourth byte",
                    Spec(2, 1, 32, {PixelBytes({0x80402010, 0x00FFFFFF}, 4)}), {0x80402010, 0x00FFFFFF}});
-  BmpSpec rgb565 = Spec(2, 1, 16, {PixelBytes({0xF800, 0x07E0}, 2)});
+  BmpPicture rgb565 = Spec(2, 1, 16, {PixelBytes({0xF800, 0x07E0}, 2)});
   rgb565.compression = BI_BITFIELDS;
   rgb565.masks[0] = 0xF800, rgb565.masks[1] = 0x07E0, rgb565.masks[2] = 0x001F;
   cases.push_back({"16-bit 5-6-5 fields", rgb565, {0xFFF80000, 0xFF00F800}});
-  BmpSpec rgba = Spec(1, 1, 32, {PixelBytes({0x80302010}, 4)});
+  BmpPicture rgba = Spec(1, 1, 32, {PixelBytes({0x80302010}, 4)});
   rgba.compression = BI_BITFIELDS;
   rgba.infoBytes = 108;
   rgba.masks[0] = 0xFF, rgba.masks[1] = 0xFF00, rgba.masks[2] = 0xFF0000, rgba.masks[3] = 0xFF000000;
   cases.push_back({"32-bit fields with alpha, 108-byte header", rgba, {0x80102030}});
-  BmpSpec noAlpha = rgba;
+  BmpPicture noAlpha = rgba;
   noAlpha.infoBytes = 40;
   cases.push_back({"32-bit fields without an alpha mask", noAlpha, {0x00102030}});
   return cases;
@@ -116,7 +116,7 @@ TEST_F(LoadImage, ReadsEveryDepthAndHeaderIntoABottomUpDIBSectionOfThatDepth) {
 }
 
 TEST_F(LoadImage, RefusesImpossibleAndUnsupportedFiles) {
-  BmpSpec base = Spec(2, 2, 8, {"\x00\x01"s, "\x01\x00"s});
+  BmpPicture base = Spec(2, 2, 8, {"\x00\x01"s, "\x01\x00"s});
   base.colors = {0x000000, 0xFFFFFF};
   const std::string good = MakeBmp(base);
   struct Case {
@@ -128,7 +128,7 @@ TEST_F(LoadImage, RefusesImpossibleAndUnsupportedFiles) {
   };
   auto withFields = [&](int bits, uint32_t red, uint32_t green, uint32_t blue) {
     return [=](std::string& bytes) {
-      BmpSpec fields = Spec(1, 1, bits, {std::string(4, '\0')});
+      BmpPicture fields = Spec(1, 1, bits, {std::string(4, '\0')});
       fields.compression = BI_BITFIELDS;
       fields.masks[0] = red, fields.masks[1] = green, fields.masks[2] = blue;
       bytes = MakeBmp(fields);
