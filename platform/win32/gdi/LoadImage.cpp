@@ -9,6 +9,7 @@
 // bottom-up unless the height is negative. Compressed rows (RLE, JPEG, PNG)
 // are refused. The file's total size and image size fields are not trusted:
 // the rows' extent is computed from the width, height and depth.
+#include "platform/win32/LittleEndian.h"
 #include "platform/win32/PathMapping.h"
 #include "platform/win32/gdi/Bitmap.h"
 #include "platform/win32/user/CursorFile.h"
@@ -22,6 +23,8 @@
 #include <unistd.h>
 
 using namespace Win32Gdi;
+using Win32StandIn::Little16;
+using Win32StandIn::Little32;
 
 namespace {
 
@@ -58,11 +61,6 @@ bool ReadAt(int descriptor, uint64_t offset, void* buffer, size_t size) {
     size -= static_cast<size_t>(read);
   }
   return true;
-}
-
-uint16_t Little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
-uint32_t Little32(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
 // One colour mask of a bit-field file: a run of contiguous bits, or none.

@@ -1,14 +1,10 @@
 #include "platform/win32/user/CursorFile.h"
 
+#include "platform/win32/LittleEndian.h"
+
 namespace Win32StandIn {
 
 namespace {
-
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Read32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 constexpr size_t kDirectorySize = 6;
 constexpr size_t kEntrySize = 16;
@@ -21,24 +17,24 @@ size_t RowBytes(size_t width, size_t bits) { return (width * bits + 31) / 32 * 4
 
 bool ReadCursorFile(const uint8_t* bytes, size_t size, CursorImage& image) {
   if (!bytes || size < kDirectorySize + kEntrySize) return false;
-  if (Read16(bytes) != 0 || Read16(bytes + 2) != 2) return false;
-  const size_t count = Read16(bytes + 4);
+  if (Little16(bytes) != 0 || Little16(bytes + 2) != 2) return false;
+  const size_t count = Little16(bytes + 4);
   if (count == 0 || size < kDirectorySize + count * kEntrySize) return false;
 
   const uint8_t* entry = bytes + kDirectorySize;
-  const POINT hotSpot{static_cast<LONG>(Read16(entry + 4)), static_cast<LONG>(Read16(entry + 6))};
-  const uint64_t length = Read32(entry + 8);
-  const uint64_t offset = Read32(entry + 12);
+  const POINT hotSpot{static_cast<LONG>(Little16(entry + 4)), static_cast<LONG>(Little16(entry + 6))};
+  const uint64_t length = Little32(entry + 8);
+  const uint64_t offset = Little32(entry + 12);
   if (length < kInfoHeaderSize || offset + length > size) return false;
 
   const uint8_t* data = bytes + offset;
-  const uint32_t headerSize = Read32(data);
-  const int32_t width = static_cast<int32_t>(Read32(data + 4));
-  const int32_t doubleHeight = static_cast<int32_t>(Read32(data + 8));
-  const uint16_t planes = Read16(data + 12);
-  const uint16_t bits = Read16(data + 14);
-  const uint32_t compression = Read32(data + 16);
-  const uint32_t colorsUsed = Read32(data + 32);
+  const uint32_t headerSize = Little32(data);
+  const int32_t width = static_cast<int32_t>(Little32(data + 4));
+  const int32_t doubleHeight = static_cast<int32_t>(Little32(data + 8));
+  const uint16_t planes = Little16(data + 12);
+  const uint16_t bits = Little16(data + 14);
+  const uint32_t compression = Little32(data + 16);
+  const uint32_t colorsUsed = Little32(data + 32);
   if (headerSize < kInfoHeaderSize || headerSize > length) return false;
   // Both masks are stacked in the height; a top-down image is no cursor image.
   if (width <= 0 || width > kLargestCursorSide || doubleHeight <= 0 || doubleHeight % 2 != 0 ||
