@@ -152,6 +152,8 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   Core::C2DPoint m_lastPosition{0, 0};
   Core::C2DSize m_lastSize{0, 0};
   bool m_paintOnEraseBackground = false;
+  // While a paint runs (the offscreen it draws into stays until the end).
+  bool m_painting = false;
   // The window is of a framework class (made by Create, not CreateControl).
   bool m_frameworkClass = false;
   // Pressed inside this widget and not yet released: left, right, middle.
