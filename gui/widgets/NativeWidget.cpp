@@ -223,6 +223,25 @@ void CWidget::ReleaseMouseCapture() {
 
 void CWidget::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool all) {
   CWidgetBase::InvalidateRectRecursive(rectangle, all);
+  AddPending(rectangle);
+}
+
+void CWidget::InvalidateRect(const Core::C2DRectangle& rectangle) {
+  // A window that does not show takes no invalidation, but what changed
+  // meanwhile must still be drawn into the offscreen before it shows again.
+  if (!IsVisibleOnScreen()) AddPending(rectangle);
+  CWidgetBase::InvalidateRect(rectangle);
+}
+
+void CWidget::Invalidate() {
+  if (!IsVisibleOnScreen()) {
+    const Core::C2DSize client = GetClientSize();
+    AddPending(Core::C2DRectangle(0, 0, client.width, client.height));
+  }
+  CWidgetBase::Invalidate();
+}
+
+void CWidget::AddPending(const Core::C2DRectangle& rectangle) {
   if (!m_window || m_offscreenType == kNoOffscreen || rectangle.width <= 0 || rectangle.height <= 0) return;
   const Core::C2DSize client = GetClientSize();
   const Core::C2DRectangle part =

@@ -127,6 +127,26 @@ TEST_F(NativeWidgetPaintTest, WhatTheGraphicsInvalidateWhileDrawingStaysPending)
   EXPECT_EQ(PixelAt(5, 5), kRed);
 }
 
+TEST_F(NativeWidgetPaintTest, WhatChangesWhileHiddenIsDrawnBeforeTheWidgetShows) {
+  CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+  CTestWidget widget;
+  widget.graphics = &graphics;
+  widget.SetOffscreenType(2);
+  Make(widget, top_, C2DRectangle(0, 0, 50, 40));
+  EXPECT_EQ(PixelAt(5, 5), kRed);
+  ShowWindow(widget.GetHandle(), SW_HIDE);
+  graphics.SetColor(CRGBColor(0, 255, 0));
+  widget.InvalidateRect(C2DRectangle(0, 0, 10, 10));
+  ShowWindow(widget.GetHandle(), SW_SHOW);
+  EXPECT_EQ(PixelAt(5, 5), kGreen);
+  EXPECT_EQ(PixelAt(20, 20), kRed);
+  ShowWindow(widget.GetHandle(), SW_HIDE);
+  graphics.SetColor(CRGBColor(0, 0, 255));
+  widget.Invalidate();
+  ShowWindow(widget.GetHandle(), SW_SHOW);
+  EXPECT_EQ(PixelAt(20, 20), kBlue);
+}
+
 TEST_F(NativeWidgetPaintTest, ANewOffscreenOrANewSizeIsDrawnWhole) {
   CRecordingGraphics graphics(CRGBColor(255, 0, 0));
   CTestWidget widget;

@@ -54,6 +54,7 @@ class CRecordingGraphics : public Pollux::Graphics::C2DGraphicsBase {
   }
   bool HitTest(const C2DPoint& point) const override { return C2DRectangle::Contains(point, hitArea); }
   bool IsTransparent() const override { return transparent_; }
+  void SetColor(Pollux::Graphics::CRGBColor color) { color_ = color; }
 
   std::vector<std::vector<C2DRectangle>> draws;
   C2DRectangle hitArea;
