@@ -67,8 +67,9 @@ class Scene {
 
  private:
   I2DGraphics* MakeFill(int seed) {
-    return new Pollux::Graphics::CColorDrawer(Pollux::Graphics::CRGBColor(
-        static_cast<unsigned char>(seed * 37), static_cast<unsigned char>(seed * 91), static_cast<unsigned char>(seed * 53)));
+    return new Pollux::Graphics::CColorDrawer(Pollux::Graphics::CRGBColor(static_cast<unsigned char>(seed * 37),
+                                                                          static_cast<unsigned char>(seed * 91),
+                                                                          static_cast<unsigned char>(seed * 53)));
   }
   I2DGraphics* MakeLabel(int number) {
     char text[16];
@@ -127,8 +128,8 @@ BENCHMARK(BM_LightWidgetTreeQuarterBuffered);
 BENCHMARK(BM_GraphicsStraight);
 
 int main(int argc, char** argv) {
-  return Bench::RunWithRatios(argc, argv,
-                              {{"BM_LightWidgetTree", "BM_GraphicsStraight"},
-                               {"BM_LightWidgetTreeQuarterBuffered", "BM_GraphicsStraight"}},
-                              "picture");
+  return Bench::RunWithRatios(
+      argc, argv,
+      {{"BM_LightWidgetTree", "BM_GraphicsStraight"}, {"BM_LightWidgetTreeQuarterBuffered", "BM_GraphicsStraight"}},
+      "picture");
 }
