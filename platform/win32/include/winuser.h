@@ -93,7 +93,8 @@ typedef struct tagMSG {
 // the default outer size (800 x 600); a child takes 0.
 #define CW_USEDEFAULT ((int)0x80000000)
 
-// Window data indexes of GetWindowLongPtrA / SetWindowLongPtrA.
+// Window data indexes of GetWindowLongPtrA / SetWindowLongPtrA (and of the
+// 32-bit forms for the styles).
 #define GWLP_WNDPROC (-4)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
@@ -284,6 +285,10 @@ HMENU WINAPI GetMenu(HWND window);
 // Styles set here take effect at once (the client area follows them).
 LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+// The 32-bit forms reach only the 32-bit slots (GWL_STYLE, GWL_EXSTYLE); a
+// pointer-sized slot fails with ERROR_INVALID_INDEX, as on 64-bit Windows.
+LONG WINAPI GetWindowLongA(HWND window, int index);
+LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
 
 // The tree and the z-order. A new child goes to the bottom of its siblings,
 // so GW_CHILD is the first one created; a new top-level window goes on top

@@ -98,6 +98,25 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
   return previous;
 }
 
+namespace {
+
+// The slots the 32-bit forms reach; the others hold pointers.
+bool IsLongSlot(int index) {
+  if (index == GWL_STYLE || index == GWL_EXSTYLE) return true;
+  SetLastError(ERROR_INVALID_INDEX);
+  return false;
+}
+
+}  // namespace
+
+LONG WINAPI GetWindowLongA(HWND window, int index) {
+  return IsLongSlot(index) ? static_cast<LONG>(GetWindowLongPtrA(window, index)) : 0;
+}
+
+LONG WINAPI SetWindowLongA(HWND window, int index, LONG value) {
+  return IsLongSlot(index) ? static_cast<LONG>(SetWindowLongPtrA(window, index, static_cast<DWORD>(value))) : 0;
+}
+
 BOOL WINAPI SetPropA(HWND window, LPCSTR name, HANDLE data) {
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);

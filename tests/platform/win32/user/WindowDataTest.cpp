@@ -76,6 +76,38 @@ TEST_F(WindowDataTest, LayeredAttributesNeedWsExLayered) {
   EXPECT_FALSE(GetLayeredWindowAttributes(window, &key, &alpha, &flags));
 }
 
+TEST_F(WindowDataTest, ThirtyTwoBitFormsReachTheStylesOnly) {
+  HWND window = Create("w", WS_CHILD | WS_VSCROLL, Create("parent", WS_POPUP));
+  EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), static_cast<LONG>(WS_CHILD | WS_VSCROLL));
+  EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, WS_CHILD | WS_HSCROLL), static_cast<LONG>(WS_CHILD | WS_VSCROLL));
+  EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE), static_cast<LONG_PTR>(WS_CHILD | WS_HSCROLL));
+  RECT client{};
+  GetClientRect(window, &client);  // the new bar takes its place at once
+  EXPECT_EQ(client.right, 100);
+  EXPECT_EQ(client.bottom, 100 - 17);
+
+  // A top bit survives the trip through LONG.
+  SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP));
+  EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & WS_POPUP, static_cast<LONG_PTR>(WS_POPUP));
+  EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), static_cast<LONG>(WS_POPUP));
+
+  SetWindowLongA(window, GWL_EXSTYLE, WS_EX_CLIENTEDGE);
+  EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), static_cast<LONG>(WS_EX_CLIENTEDGE));
+
+  // Pointer-sized slots are out of reach and stay as they were.
+  SetWindowLongPtrA(window, GWLP_USERDATA, 7);
+  for (int index : {GWLP_USERDATA, GWLP_WNDPROC}) {
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongA(window, index, 9), 0) << index;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX)) << index;
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongA(window, index), 0) << index;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX)) << index;
+  }
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 7);
+  EXPECT_NE(GetWindowLongPtrA(window, GWLP_WNDPROC), 9);
+}
+
 TEST(SystemColorsTest, OneFixedTableWithStockBrushes) {
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
   EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
