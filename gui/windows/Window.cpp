@@ -4,6 +4,7 @@
 #include "core/threads/Win32WindowClassManager.h"
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
+#include "gui/interfaces/LightWidget.h"
 #include "gui/services/NativeWindow.h"
 #include "gui/services/WindowStyles.h"
 
@@ -130,7 +131,13 @@ bool CWindow::CreateInWindow(IWindow& window) { return Create(window.GetHandle()
 
 bool CWindow::CreateInWidget(IWidget* parent) { return Create(parent ? parent->GetHandle() : nullptr); }
 
-bool CWindow::CreateInLightWidget(ILightWidget&) { return false; }
+bool CWindow::CreateInLightWidget(ILightWidget& lightWidget) {
+  IWidget* host = lightWidget.GetHostWidget();
+  if (!host) return false;
+  const Core::C2DPoint place = lightWidget.GetAbsolutePosition();
+  Move(Core::C2DVector(place.x, place.y));
+  return Create(host->GetHandle());
+}
 
 bool CWindow::CreateFrameWindow(HWND owner, DWORD style, DWORD extendedStyle) {
   return CreateWithClass(GetFrameWindowClassName(), COLOR_WINDOW, owner, style, extendedStyle);

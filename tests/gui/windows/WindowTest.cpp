@@ -2,6 +2,7 @@
 // attaching and detaching, keys, Tab, the modal loop, content fitting,
 // centring, timers and the window's invoker.
 #include "gui/services/WindowProperties.h"
+#include "gui/widgets/CustomWidget.h"
 #include "gui/widgets/WidgetAdapter.h"
 #include "tests/gui/windows/support/WindowTestSupport.h"
 
@@ -211,14 +212,17 @@ TEST_F(WindowsTest, TheWindowFollowsItsContentWidgetsSize) {
   CRecordingWindow window;
   window.SetSize(C2DSize(300, 200));
   ASSERT_TRUE(window.Create(nullptr));
-  CWidgetAdapter* content = new CWidgetAdapter(CreateChild(window.GetHandle(), 0, 100, 50));
-  window.SetContentWidget(content, false);
+  CCustomWidget content;
+  content.SetSize(C2DSize(100, 50));
+  ASSERT_TRUE(content.CreateInWindow(window));
+  EXPECT_EQ(window.GetContentWidget(), static_cast<IWidget*>(&content));
+  EXPECT_EQ(GetParent(content.GetHandle()), window.GetHandle());
   // A change of the content's size fits the client area to it.
-  content->SetSize(C2DSize(120, 60));
+  content.SetSize(C2DSize(120, 60));
   EXPECT_EQ(window.GetClientSize(), C2DSize(120, 60));
   const C2DSize fitted = window.GetSize();
   EXPECT_EQ(fitted, C2DSize(120 + 16, 60 + 39));
-  content->SetSize(C2DSize(130, 60));
+  content.SetSize(C2DSize(130, 60));
   EXPECT_EQ(window.GetSize(), C2DSize(fitted.width + 10, fitted.height));
 }
 
