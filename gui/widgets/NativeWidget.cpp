@@ -65,9 +65,10 @@ std::vector<RECT> RegionRectangles(HRGN region) {
 void DrawClipped(IWidget& widget, Graphics::IDrawSurface& surface, HRGN region) {
   surface.SaveState();
   const Core::C2DVector origin = surface.GetOrigin();
-  OffsetRgn(region, origin.dx, origin.dy);
+  const bool moved = origin.dx != 0 || origin.dy != 0;
+  if (moved) OffsetRgn(region, origin.dx, origin.dy);
   ExtSelectClipRgn(surface.GetHandle(), region, RGN_AND);
-  OffsetRgn(region, -origin.dx, -origin.dy);
+  if (moved) OffsetRgn(region, -origin.dx, -origin.dy);
   const Graphics::CSimple2DRegion wrapped(region, false);
   CWidget::DrawWithBackground(widget, surface, wrapped);
   surface.RestoreState();
@@ -118,6 +119,7 @@ LRESULT CALLBACK CWidget::InitialWindowProc(HWND window, UINT message, WPARAM wP
   const auto* create = message == WM_CREATE ? reinterpret_cast<const CREATESTRUCTA*>(lParam) : nullptr;
   if (!create || !create->lpCreateParams) return DefWindowProcA(window, message, wParam, lParam);
   auto* widget = static_cast<CWidget*>(create->lpCreateParams);
+  widget->m_frameworkClass = true;
   widget->Attach(window);
   CWin32NativeEvent event(window, message, wParam, lParam);
   widget->ProcessNativeEvent(event);
@@ -157,6 +159,7 @@ bool CWidget::CreateControl(DWORD exStyle, const char* className, const char* te
   HWND window = CreateWindowExA(exStyle, className, text, style, place.x, place.y, m_size.width, m_size.height,
                                 parent, nullptr, nullptr, nullptr);
   if (!window) return false;
+  m_frameworkClass = false;
   Attach(window);
   if (IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
   return true;
@@ -225,13 +228,12 @@ void CWidget::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool 
       Core::C2DRectangle::Intersection(rectangle, Core::C2DRectangle(0, 0, client.width, client.height));
   if (part.width <= 0 || part.height <= 0) return;
   HRGN added = CreateRectRgn(part.x, part.y, part.x + part.width, part.y + part.height);
-  AddPending(added);
+  if (!m_pendingRegion) {
+    m_pendingRegion = added;
+    return;
+  }
+  CombineRgn(m_pendingRegion, m_pendingRegion, added, RGN_OR);
   DeleteObject(added);
-}
-
-void CWidget::AddPending(HRGN region) {
-  if (!m_pendingRegion) m_pendingRegion = CreateEmptyRegion();
-  CombineRgn(m_pendingRegion, m_pendingRegion, region, RGN_OR);
 }
 
 void CWidget::DeletePendingRegion() {
@@ -507,40 +509,40 @@ void CWidget::OnPrintClient(INativeEvent& event) {
   DeleteObject(clip);
 }
 
-bool CWidget::PrepareOffscreen(const Core::C2DSize& clientSize, Graphics::IDrawSurface& window) {
-  const bool sized = clientSize.width > 0 && clientSize.height > 0;
-  bool made = false;
-  if (m_offscreenType == kCompatibleOffscreen) {
-    m_dibOffscreen.reset();
-    if (m_compatibleOffscreen && m_compatibleOffscreen->GetSize() != clientSize) m_compatibleOffscreen.reset();
-    if (!m_compatibleOffscreen && sized) {
-      m_compatibleOffscreen.reset(new Graphics::CDDBOffscreen(clientSize, &window));
-      made = true;
-    }
-    if (m_compatibleOffscreen && !m_compatibleOffscreen->GetHandle()) m_compatibleOffscreen.reset();
-  } else if (m_offscreenType == kDIBOffscreen) {
-    m_compatibleOffscreen.reset();
-    if (m_dibOffscreen && m_dibOffscreen->GetSize() != clientSize) m_dibOffscreen.reset();
-    if (!m_dibOffscreen && sized) {
-      m_dibOffscreen.reset(new Graphics::CDIBBitmap(clientSize, 32));
-      made = true;
-    }
-    if (m_dibOffscreen && !m_dibOffscreen->GetHandle()) m_dibOffscreen.reset();
-  } else {
+Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC) {
+  if (m_offscreenType != kCompatibleOffscreen && m_offscreenType != kDIBOffscreen) {
     FreeOffscreens();
     DeletePendingRegion();
-    return false;
+    return nullptr;
   }
-  const bool ready = m_compatibleOffscreen || m_dibOffscreen;
+  const bool dib = m_offscreenType == kDIBOffscreen;
+  const bool fits = dib ? m_dibOffscreen && !m_compatibleOffscreen && m_dibOffscreen->GetSize() == clientSize
+                        : m_compatibleOffscreen && !m_dibOffscreen && m_compatibleOffscreen->GetSize() == clientSize;
+  if (fits && m_offscreenSurface) return m_offscreenSurface.get();
+  FreeOffscreens();
+  if (clientSize.width <= 0 || clientSize.height <= 0) return nullptr;
+  LentSurface lent(windowDC);
+  Graphics::IDrawSurface* window = lent.surface;
+  if (dib) {
+    m_dibOffscreen.reset(new Graphics::CDIBBitmap(clientSize, 32));
+    if (m_dibOffscreen->GetHandle()) m_offscreenSurface.reset(m_dibOffscreen->CreateDrawSurface(window));
+  } else {
+    m_compatibleOffscreen.reset(new Graphics::CDDBOffscreen(clientSize, window));
+    if (m_compatibleOffscreen->GetHandle())
+      m_offscreenSurface.reset(m_compatibleOffscreen->CreateDrawSurface(window));
+  }
+  if (!m_offscreenSurface) {
+    FreeOffscreens();
+    return nullptr;
+  }
   // A new offscreen holds nothing yet: all of it must be drawn.
-  if (ready && made) {
-    DeletePendingRegion();
-    m_pendingRegion = CreateRectRgn(0, 0, clientSize.width, clientSize.height);
-  }
-  return ready;
+  DeletePendingRegion();
+  m_pendingRegion = CreateRectRgn(0, 0, clientSize.width, clientSize.height);
+  return m_offscreenSurface.get();
 }
 
 void CWidget::FreeOffscreens() {
+  m_offscreenSurface.reset();
   m_dibOffscreen.reset();
   m_compatibleOffscreen.reset();
 }
@@ -550,49 +552,52 @@ void CWidget::OnPaint(INativeEvent& event) {
   GetUpdateRgn(m_window, paintRegion, FALSE);
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(m_window, &paint);
-  HRGN paintRectangle =
-      CreateRectRgn(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
-  CombineRgn(paintRegion, paintRegion, paintRectangle, RGN_AND);
-  DeleteObject(paintRectangle);
-
+  RECT box{};
+  const bool inside = GetRgnBox(paintRegion, &box) == NULLREGION ||
+                      (box.left >= paint.rcPaint.left && box.top >= paint.rcPaint.top &&
+                       box.right <= paint.rcPaint.right && box.bottom <= paint.rcPaint.bottom);
+  if (!inside) {
+    HRGN paintRectangle =
+        CreateRectRgn(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+    CombineRgn(paintRegion, paintRegion, paintRectangle, RGN_AND);
+    DeleteObject(paintRectangle);
+  }
   if (dc && !IsEmptyRegion(paintRegion)) {
-    LentSurface windowSurface(dc);
-    if (windowSurface.surface) {
-      Graphics::IDrawSurface& window = *windowSurface.surface;
-      std::unique_ptr<Graphics::IDrawSurface> offscreenSurface;
-      if (m_offscreenType != kNoOffscreen && PrepareOffscreen(GetClientSize(), window)) {
-        offscreenSurface.reset(m_dibOffscreen ? m_dibOffscreen->CreateDrawSurface(&window)
-                                              : m_compatibleOffscreen->CreateDrawSurface(&window));
-      }
-      if (!offscreenSurface) {
-        DrawClipped(*this, window, paintRegion);
+    Graphics::IDrawSurface* offscreen =
+        m_offscreenType != kNoOffscreen ? PrepareOffscreen(GetClientSize(), dc) : nullptr;
+    if (!offscreen) {
+      LentSurface window(dc);
+      if (window.surface) DrawClipped(*this, *window.surface, paintRegion);
+    } else {
+      if (m_pendingRegion) DrawPending(*offscreen, paintRegion);
+      // A DIB rectangle by rectangle of the paint region, a compatible
+      // bitmap whole (the window's clip limits it to the paint region).
+      HDC source = offscreen->GetHandle();
+      if (m_dibOffscreen) {
+        for (const RECT& rect : RegionRectangles(paintRegion)) {
+          BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left, rect.top,
+                 SRCCOPY);
+        }
       } else {
-        if (m_pendingRegion) {
-          HRGN due = CreateEmptyRegion();
-          CombineRgn(due, m_pendingRegion, paintRegion, RGN_AND);
-          if (!IsEmptyRegion(due)) DrawClipped(*this, *offscreenSurface, due);
-          CombineRgn(m_pendingRegion, m_pendingRegion, due, RGN_DIFF);
-          DeleteObject(due);
-          if (IsEmptyRegion(m_pendingRegion)) DeletePendingRegion();
-        }
-        offscreenSurface.reset();
-        if (m_dibOffscreen) {
-          for (const RECT& rect : RegionRectangles(paintRegion)) {
-            const Core::C2DPoint place(rect.left, rect.top);
-            window.DrawBitmap(*m_dibOffscreen, place, place,
-                              Core::C2DSize(rect.right - rect.left, rect.bottom - rect.top));
-          }
-        } else {
-          Graphics::CBitmapAdapter view(m_compatibleOffscreen->GetHandle());
-          window.DrawBitmap(view, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), m_compatibleOffscreen->GetSize());
-          view.Detach();
-        }
+        const Core::C2DSize size = m_compatibleOffscreen->GetSize();
+        BitBlt(dc, 0, 0, size.width, size.height, source, 0, 0, SRCCOPY);
       }
     }
   }
   EndPaint(m_window, &paint);
   DeleteObject(paintRegion);
   event.SetResult(0);
+}
+
+void CWidget::DrawPending(Graphics::IDrawSurface& offscreen, HRGN paintRegion) {
+  // What stays pending, and what is due now.
+  HRGN rest = CreateEmptyRegion();
+  const int restType = CombineRgn(rest, m_pendingRegion, paintRegion, RGN_DIFF);
+  if (CombineRgn(m_pendingRegion, m_pendingRegion, paintRegion, RGN_AND) != NULLREGION)
+    DrawClipped(*this, offscreen, m_pendingRegion);
+  DeleteObject(m_pendingRegion);
+  m_pendingRegion = rest;
+  if (restType == NULLREGION || restType == ERROR) DeletePendingRegion();
 }
 
 // ------------------------------------------------- drawing with background
@@ -618,7 +623,30 @@ void CWidget::DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surfac
     }
     surface.RestoreState();
   }
-  widget.GetDrawer().Draw(surface, &region);
+  auto* native = dynamic_cast<CWidget*>(&widget);
+  if (!native || !native->DrawClientDirectly(surface, region)) widget.GetDrawer().Draw(surface, &region);
+}
+
+bool CWidget::DrawClientDirectly(Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {
+  Graphics::I2DGraphics* graphics = GetGraphics();
+  if (!graphics || !m_frameworkClass || !m_window || GetOpacity() < 1.0f || !IsVisibleOnScreen()) return false;
+  RECT client{}, outer{};
+  GetClientRect(m_window, &client);
+  GetWindowRect(m_window, &outer);
+  if (client.right != outer.right - outer.left || client.bottom != outer.bottom - outer.top) return false;
+  surface.SaveState();
+  const Core::C2DRectangle clientArea(0, 0, client.right, client.bottom);
+  const Core::C2DRectangle bounds = region.GetBoundingRectangle();
+  if (Core::C2DRectangle::Intersection(bounds, clientArea) != bounds) surface.IntersectClipRectangle(clientArea);
+  if (m_paintOnEraseBackground) {
+    m_paintOnEraseBackground = false;
+    const Graphics::CSimple2DRegion clip(surface.GetClipRectangle());
+    graphics->Draw(surface, &clip);
+    m_paintOnEraseBackground = true;
+  }
+  graphics->Draw(surface, &region);
+  surface.RestoreState();
+  return true;
 }
 
 void CWidget::DrawTree(IWidget& widget, Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {

@@ -98,7 +98,10 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // Draws the widget through its drawer into the surface (widget
   // coordinates), limited to the region, after what shows through it when it
   // is a transparent child: the parent with its own background, then the
-  // parent's visible children below this widget.
+  // parent's visible children below this widget. A widget of the framework's
+  // own classes at full opacity without frame draws its graphics straight
+  // into the surface, as its WM_ERASEBKGND and WM_PRINTCLIENT handling would
+  // after a print, without the round trip through WM_PRINT.
   static void DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surface,
                                  const Graphics::CSimple2DRegion& region);
   // Draws the widget, then its visible children from the bottom up, each
@@ -112,6 +115,9 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
 
  private:
   void OnPaint(INativeEvent& event);
+  // The direct form of printing the client area (see DrawWithBackground);
+  // false when only a print can draw the widget.
+  bool DrawClientDirectly(Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region);
   void OnEraseBackground(INativeEvent& event);
   void OnPrintClient(INativeEvent& event);
   void OnMove();
@@ -121,18 +127,23 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   void OnKey(INativeEvent& event, bool down);
   // Asks the parent to draw the rectangle (parent client coordinates) again.
   void InvalidateInParent(const Core::C2DRectangle& rectangle);
-  // The offscreen of the type for the client size; false when none could be
+  // The surface over the offscreen of the type for the client size, made
+  // again only when the size or the type changed; null when none could be
   // made. A new offscreen makes the whole client area pending.
-  bool PrepareOffscreen(const Core::C2DSize& clientSize, Graphics::IDrawSurface& window);
+  Graphics::IDrawSurface* PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC);
+  // Draws the pending part inside the paint region into the offscreen and
+  // leaves the rest pending.
+  void DrawPending(Graphics::IDrawSurface& offscreen, HRGN paintRegion);
   void FreeOffscreens();
   void DeletePendingRegion();
-  void AddPending(HRGN region);
   bool HasMouseCapture() const;
   void ReleaseMouseCapture();
 
   int m_offscreenType = kNoOffscreen;
   std::unique_ptr<Graphics::CDIBBitmap> m_dibOffscreen;
   std::unique_ptr<Graphics::CDDBOffscreen> m_compatibleOffscreen;
+  // Kept with the offscreen it draws into, and freed before it.
+  std::unique_ptr<Graphics::IDrawSurface> m_offscreenSurface;
   HRGN m_pendingRegion = nullptr;
   CNativeWidgetEventsHandler m_eventsTarget;
   CNativeMouseTarget m_mouseTarget;
@@ -141,6 +152,8 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   Core::C2DPoint m_lastPosition{0, 0};
   Core::C2DSize m_lastSize{0, 0};
   bool m_paintOnEraseBackground = false;
+  // The window is of a framework class (made by Create, not CreateControl).
+  bool m_frameworkClass = false;
   // Pressed inside this widget and not yet released: left, right, middle.
   bool m_buttonDown[3] = {false, false, false};
 };

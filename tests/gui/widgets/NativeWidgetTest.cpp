@@ -1,5 +1,8 @@
 // The native widget: creation from the framework classes, mouse and keyboard
 // messages turned into target calls, hit testing and transparency.
+#include "gui/interfaces/LightWidget.h"
+#include "gui/interfaces/Window.h"
+#include "gui/services/DefaultButtonManager.h"
 #include "gui/services/WindowProperties.h"
 #include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
 
@@ -23,6 +26,82 @@ using NativeWidgetTest = WidgetTest::NativeWidgetFixture;
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A window whose handle carries a framework widget; it records its content.
+class CFakeWindow : public CTestWidget, public virtual IWindow {
+ public:
+  HWND GetHandle() const override { return CTestWidget::GetHandle(); }
+  void MakeTopMost() override {}
+  void SetTitle(const Pollux::Core::CCharString&) override {}
+  Pollux::Core::CCharString GetTitle() override { return Pollux::Core::CCharString(); }
+  IWidget* GetContentWidget() override { return content; }
+  void SetContentWidget(IWidget* widget, bool isOwned) override {
+    content = widget;
+    owned = isOwned;
+  }
+  CDefaultButtonManager& GetDefaultButtonManager() override { return buttons; }
+  void SetCloseOnEscape(bool) override {}
+
+  IWidget* content = nullptr;
+  bool owned = true;
+  CDefaultButtonManager buttons;
+};
+
+// A light widget at a place in its host.
+class CFakeLightWidget : public CTestWidget, public virtual ILightWidget {
+ public:
+  IWidget* GetHostWidget() override { return host; }
+  C2DPoint GetAbsolutePosition() const override { return place; }
+
+  IWidget* host = nullptr;
+  C2DPoint place{0, 0};
+};
+
+TEST_F(NativeWidgetTest, CreatesInAWindowOrAtALightWidgetsPlaceInItsHost) {
+  CFakeWindow window;
+  CTestWidget content;
+  // Without a framework widget behind the window there is no parent, but the
+  // widget still becomes the content.
+  EXPECT_FALSE(content.CreateInWindow(window));
+  EXPECT_EQ(window.content, &content);
+  EXPECT_FALSE(window.owned);
+  Make(window, top_, C2DRectangle(0, 0, 200, 100));
+  window.content = nullptr;
+  EXPECT_TRUE(content.CreateInWindow(window));
+  EXPECT_EQ(window.content, &content);
+  EXPECT_EQ(GetParent(content.GetHandle()), window.GetHandle());
+
+  CFakeLightWidget light;
+  light.place = C2DPoint(30, 20);
+  CTestWidget hosted;
+  hosted.SetPosition(C2DPoint(5, 5));
+  hosted.SetSize(C2DSize(10, 10));
+  EXPECT_FALSE(hosted.CreateInLightWidget(light));
+  EXPECT_EQ(hosted.GetPosition(), C2DPoint(5, 5));
+  light.host = &window;
+  ASSERT_TRUE(hosted.CreateInLightWidget(light));
+  EXPECT_EQ(GetParent(hosted.GetHandle()), window.GetHandle());
+  EXPECT_EQ(hosted.GetPositionInParent(), C2DPoint(35, 25));
+}
+
+TEST_F(NativeWidgetTest, TheMemberMouseTargetLeavesRealMessagesToTheWindow) {
+  CTestWidget widget;
+  widget.ownMouse = false;
+  Make(widget, top_, C2DRectangle(0, 0, 100, 50));
+  widget.SetFocus(true);
+  // The wheel goes to the default processing, which passes it to the parent.
+  Win32TestDriver::TurnWheel(WHEEL_DELTA, At(5, 5));
+  Pump();
+  EXPECT_EQ(Count(top_, WM_MOUSEWHEEL), 1);
+  // Made-up notifications do nothing; a press still focuses, without capture.
+  SetFocus(top_);
+  Win32TestDriver::ClickButton(MouseButton::Left, At(5, 5));
+  Pump();
+  EXPECT_EQ(GetFocus(), widget.GetHandle());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(std::none_of(widget.log.begin(), widget.log.end(),
+                           [](const std::string& line) { return line.rfind("Left", 0) == 0; }));
 }
 
 TEST_F(NativeWidgetTest, AnEventsTargetThatRefusesCreationLeavesNoWindow) {
