@@ -70,6 +70,18 @@ void CLightWidget::LeaveInputManager(const IInputManager* next) {
   if (Contains(manager->GetFocus())) manager->SetFocus(nullptr);
   if (Contains(manager->GetCapture())) manager->SetCapture(nullptr);
   manager->ForgetWidget(*this);
+  DropMouseOver();
+}
+
+void CLightWidget::DropMouseOver() {
+  if (m_mouseTarget.m_mouseOver) {
+    m_mouseTarget.m_mouseOver = false;
+    UpdateVisualState();
+    m_mouseOverChanged.Notify();
+  }
+  for (size_t i = 0; i < m_children.size(); ++i) {
+    if (auto* child = dynamic_cast<CLightWidget*>(m_children[i].Get())) child->DropMouseOver();
+  }
 }
 
 bool CLightWidget::Contains(const ILightWidget* widget) const {
@@ -277,6 +289,8 @@ void CLightWidget::SetFocus(bool focus) {
   } else if (manager->GetFocus() == this) {
     manager->SetFocus(nullptr);
   }
+  // A manager that sends no focus events still changes the state.
+  UpdateVisualState();
 }
 
 bool CLightWidget::HasFocus() const {

@@ -14,7 +14,8 @@
 //
 // A widget that leaves a hosted tree (removed, moved under another parent
 // or host, destroyed) first gives up the focus and the capture held inside
-// it and lets the input manager forget it. A widget being destroyed
+// it and lets the input manager forget it; it and its descendants are no
+// longer under the mouse. A widget being destroyed
 // notifies its deleted event first, then leaves its parent, then detaches
 // its children, destroying the ones it owns.
 #pragma once
@@ -252,6 +253,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // Before the widget's input manager changes to next: gives up the focus
   // and capture held inside the widget and lets the manager forget it.
   void LeaveInputManager(const IInputManager* next);
+  // Clears the mouse-over flag of the widget and its descendants: nothing
+  // will tell them that the mouse left.
+  void DropMouseOver();
 
   std::vector<Core::TOwnership<ILightWidget>> m_children;
   bool m_visible = true;

@@ -11,6 +11,39 @@
 namespace Pollux {
 namespace GUI {
 
+namespace {
+
+// The work region a widget makes for itself: one rectangle, kept without a
+// native region, so that the regions cut from it for each child cost no
+// system call. It answers as a native region of that rectangle would.
+class CRectangleRegion : public Graphics::ISimple2DRegion {
+ public:
+  explicit CRectangleRegion(const Core::C2DRectangle& rectangle) : m_rectangle(Normalized(rectangle)) {}
+
+  Core::C2DRectangle GetBoundingRectangle() const override { return m_rectangle; }
+  bool IsEmpty() const override { return m_rectangle.width <= 0; }
+  ISimple2DRegion* Clone() const override { return new CRectangleRegion(m_rectangle); }
+  void IntersectRectangle(const Core::C2DRectangle& rectangle) override {
+    m_rectangle = Normalized(Core::C2DRectangle::Intersection(m_rectangle, rectangle));
+  }
+  void Offset(const Core::C2DVector& offset) override {
+    if (!IsEmpty()) m_rectangle += offset;
+  }
+  Core::C2DRectangle GetIntersectionBounds(const Core::C2DRectangle& rectangle) const override {
+    return Normalized(Core::C2DRectangle::Intersection(m_rectangle, rectangle));
+  }
+
+ private:
+  // No area is (0, 0, 0, 0).
+  static Core::C2DRectangle Normalized(const Core::C2DRectangle& rectangle) {
+    return rectangle.width > 0 && rectangle.height > 0 ? rectangle : Core::C2DRectangle(0, 0, 0, 0);
+  }
+
+  Core::C2DRectangle m_rectangle;
+};
+
+}  // namespace
+
 CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget& owner)
     : m_owner(&owner), m_redrawRequestListener(this, &CRecursiveGraphics::OnRedrawRequest) {
   m_owner->m_redrawRequest.AppendListener(m_redrawRequestListener);
@@ -52,7 +85,7 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
   std::unique_ptr<Graphics::ISimple2DRegion> ownRegion;
   const Graphics::ISimple2DRegion* work = region;
   if (region == nullptr || m_buffered) {
-    ownRegion.reset(new Graphics::CSimple2DRegion(whole));
+    ownRegion.reset(new CRectangleRegion(whole));
     work = ownRegion.get();
   }
   surface.SaveState();

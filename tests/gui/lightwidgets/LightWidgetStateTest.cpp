@@ -125,7 +125,7 @@ TEST_F(LightWidgetStateTest, FocusOnMouseOverTakesTheFocusAtOnceOrOnEnteringAnAc
     root.GetMouseTarget()->OnMouseLeave(leave);
     root.SetFocus(false);
     if (active) {
-      SetActiveWindow(host->GetHandle());
+      SetActiveWindow(top);
     } else {
       SetActiveWindow(nullptr);
     }
@@ -154,7 +154,7 @@ TEST_F(LightWidgetStateTest, PositionsAddUpToTheHostAndTheScreen) {
   EXPECT_EQ(point, C2DPoint(213, 124));
   EXPECT_EQ(grandchild.GetScreenPosition(), C2DPoint(225, 145));
   EXPECT_EQ(Pollux::GUI::GetWidgetScreenPosition(child), C2DPoint(220, 140));
-  EXPECT_EQ(child.GetOwnerWindowHandle(), host->GetHandle());
+  EXPECT_EQ(child.GetOwnerWindowHandle(), top);
 }
 
 TEST_F(LightWidgetStateTest, SettersNotifyChangesOnlyAndOpacityIsClamped) {

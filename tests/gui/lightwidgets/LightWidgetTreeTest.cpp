@@ -139,6 +139,8 @@ TEST_F(LightWidgetTreeTest, AWidgetLeavingTheTreeIsForgottenAsFocusAndCapture) {
     inner->SetFocus(true);
     manager.SetCapture(widget);
     manager.forgotten.clear();
+    Pollux::GUI::CWin32NativeEvent moveNative(nullptr, WM_MOUSEMOVE, 0, 0);
+    inner->GetMouseTarget()->OnMouseEnter(Pollux::GUI::CWin32MouseEvent(moveNative));
 
     CCounter deleted;
     widget->GetDeletedEvent().AddListener(deleted);
@@ -158,6 +160,8 @@ TEST_F(LightWidgetTreeTest, AWidgetLeavingTheTreeIsForgottenAsFocusAndCapture) {
       EXPECT_EQ(deleted.count, 1);
     } else {
       EXPECT_FALSE(inner->HasFocus());
+      EXPECT_FALSE(inner->IsMouseOver());
+      EXPECT_EQ(inner->GetVisualStateEvent().GetValue(), Pollux::GUI::IWidgetBase::kStateNormal);
       elsewhere.RemoveChild(widget);
       delete widget;
     }

@@ -1,7 +1,8 @@
 // The native widget: creation from the framework classes, mouse and keyboard
 // messages turned into target calls, hit testing and transparency.
-#include "gui/interfaces/LightWidget.h"
+#include "graphics/drawers/ColorDrawer.h"
 #include "gui/interfaces/Window.h"
+#include "gui/lightwidgets/GraphicsLightWidget.h"
 #include "gui/services/DefaultButtonManager.h"
 #include "gui/services/WindowProperties.h"
 #include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
@@ -48,16 +49,6 @@ class CFakeWindow : public CTestWidget, public virtual IWindow {
   CDefaultButtonManager buttons;
 };
 
-// A light widget at a place in its host.
-class CFakeLightWidget : public CTestWidget, public virtual ILightWidget {
- public:
-  IWidget* GetHostWidget() override { return host; }
-  C2DPoint GetAbsolutePosition() const override { return place; }
-
-  IWidget* host = nullptr;
-  C2DPoint place{0, 0};
-};
-
 TEST_F(NativeWidgetTest, CreatesInAWindowOrAtALightWidgetsPlaceInItsHost) {
   CFakeWindow window;
   CTestWidget content;
@@ -72,14 +63,18 @@ TEST_F(NativeWidgetTest, CreatesInAWindowOrAtALightWidgetsPlaceInItsHost) {
   EXPECT_EQ(window.content, &content);
   EXPECT_EQ(GetParent(content.GetHandle()), window.GetHandle());
 
-  CFakeLightWidget light;
-  light.place = C2DPoint(30, 20);
+  // A light widget at (30, 20) in its tree's host.
+  Pollux::Graphics::C2DEmptyGraphics nothing;
+  LightWidgets::CGraphicsLightWidget root(&nothing, false), light(&nothing, false);
+  root.SetPosition(C2DPoint(10, 5));
+  light.SetPosition(C2DPoint(20, 15));
+  root.AddChild(&light, false);
   CTestWidget hosted;
   hosted.SetPosition(C2DPoint(5, 5));
   hosted.SetSize(C2DSize(10, 10));
   EXPECT_FALSE(hosted.CreateInLightWidget(light));
   EXPECT_EQ(hosted.GetPosition(), C2DPoint(5, 5));
-  light.host = &window;
+  root.SetHost(&window, nullptr);
   ASSERT_TRUE(hosted.CreateInLightWidget(light));
   EXPECT_EQ(GetParent(hosted.GetHandle()), window.GetHandle());
   EXPECT_EQ(hosted.GetPositionInParent(), C2DPoint(35, 25));

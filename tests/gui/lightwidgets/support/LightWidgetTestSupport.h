@@ -1,6 +1,6 @@
-// Light-widget trees for the tests: a native host widget on a visible
-// top-level window whose client area starts at screen (200, 100) and which
-// records the rectangles invalidated on it; an input manager that records
+// Light-widget trees for the tests: a custom widget as their host, filling a
+// visible top-level window whose client area starts at screen (200, 100),
+// which records the rectangles invalidated on it; an input manager that records
 // focus and capture and sends the focus events as a host does; probe
 // graphics that fill their area with one colour and count their draws; and
 // 32-bit pictures to draw into.
@@ -12,7 +12,8 @@
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
-#include "gui/widgets/WidgetBase.h"
+#include "gui/widgets/AdapterRegistry.h"
+#include "gui/widgets/CustomWidget.h"
 
 #include <windows.h>
 
@@ -39,15 +40,12 @@ inline std::vector<std::string>& Journal() {
 
 // The native widget that hosts the trees: it records each rectangle
 // invalidated on it before invalidating its window.
-class CTestHost : public Pollux::GUI::CWidgetBase {
+class CTestHost : public Pollux::GUI::CCustomWidget {
  public:
-  explicit CTestHost(HWND window) { Attach(window); }
-  void SetPaintOnEraseBackground(bool) override {}
-  void SetOffscreenType(int) override {}
   void InvalidateRect(const C2DRectangle& rectangle) override {
     invalidated.push_back(rectangle);
     Journal().push_back("host");
-    CWidgetBase::InvalidateRect(rectangle);
+    CCustomWidget::InvalidateRect(rectangle);
   }
 
   std::vector<C2DRectangle> invalidated;
@@ -177,7 +175,8 @@ constexpr uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) { return (re
 HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x9520);
 constexpr char kClassName[] = "LightWidgetTestHost";
 
-// A visible host window at (200, 100), 300 x 200, with its widget.
+// The host: a custom widget filling the client area of a visible, active
+// top-level window at (200, 100), 300 x 200.
 class HostFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -187,18 +186,24 @@ class HostFixture : public ::testing::Test {
     wc.lpszClassName = kClassName;
     ASSERT_NE(RegisterClassA(&wc), 0);
     Journal().clear();
-    HWND window = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, 200, 100, 300, 200, nullptr, nullptr,
-                                  kInstance, nullptr);
-    ASSERT_NE(window, nullptr);
-    host.reset(new CTestHost(window));
+    top = CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, 200, 100, 300, 200, nullptr, nullptr, kInstance,
+                          nullptr);
+    ASSERT_NE(top, nullptr);
+    SetActiveWindow(top);
+    host.reset(new CTestHost);
+    host->SetSize(C2DSize(300, 200));
+    ASSERT_TRUE(host->Create(top, true, false, 0));
   }
   void TearDown() override {
     host.reset();
+    DestroyWindow(top);
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Pollux::GUI::ReleaseRegisteredAdapters();
     EXPECT_TRUE(UnregisterClassA(kClassName, kInstance));
   }
 
+  HWND top = nullptr;
   std::unique_ptr<CTestHost> host;
   CRecordingInputManager manager;
 };
