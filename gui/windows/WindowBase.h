@@ -50,6 +50,10 @@ class CWindowBase : public CWindowRoot {
   // Undoes AttachWindowProc and drops the invoker's pending commands.
   void DetachWindowProc();
 
+  // The procedure of every attached window: the object of the window's
+  // property handles the message; without one, DefWindowProcA.
+  static LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
  protected:
   // False stops the handling proper; notify names a provider to notify
   // after it.
@@ -59,8 +63,6 @@ class CWindowBase : public CWindowRoot {
   class CShowCommand;
   class CEnableCommand;
 
-  // The procedure of every attached window.
-  static LRESULT CALLBACK SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // Unsubscribes from the content widget (its size when followed, its
   // deletion) and, when the content is the widget of this window itself,
   // lets it go.

@@ -110,6 +110,22 @@ TEST_F(LightWidgetAdapterTest, PressMoveOutAndReleaseLeaveThenClickAndEndTheCapt
                                      "LeftClick(270,180)"}));
   EXPECT_EQ(adapter->GetInputManager().GetCapture(), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
+
+  // Held again (not a double click), the captured widget is entered when
+  // the pointer comes back.
+  Win32TestDriver::AdvanceVirtualClock(600);
+  Win32TestDriver::PressButton(Win32TestDriver::MouseButton::Left, Screen(15, 20));
+  Win32TestDriver::MovePointer(Screen(280, 190));
+  Pump();
+  Log().clear();
+  Win32TestDriver::MovePointer(Screen(20, 20));
+  Pump();
+  const Strings back = EntriesOf("A");
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back.front(), "Enter(10,10)");
+  EXPECT_EQ(back.back(), "Drag(10,10)");
+  Win32TestDriver::ReleaseButton(Win32TestDriver::MouseButton::Left, Screen(20, 20));
+  Pump();
 }
 
 TEST_F(LightWidgetAdapterTest, MovingFromOneWidgetToAnotherLeavesPlainlyAndEntersFirst) {
