@@ -199,8 +199,9 @@ void CWidget::SetSize(const Core::C2DSize& size) {
 void CWidget::SetOffscreenType(int type) {
   m_offscreenType = type;
   if (type == kNoOffscreen) {
-    FreeOffscreens();
     DeletePendingRegion();
+    // A paint drawing into the offscreen frees it when it is done.
+    if (!m_painting) FreeOffscreens();
   }
 }
 
@@ -222,6 +223,25 @@ void CWidget::ReleaseMouseCapture() {
 
 void CWidget::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool all) {
   CWidgetBase::InvalidateRectRecursive(rectangle, all);
+  AddPending(rectangle);
+}
+
+void CWidget::InvalidateRect(const Core::C2DRectangle& rectangle) {
+  // A window that does not show takes no invalidation, but what changed
+  // meanwhile must still be drawn into the offscreen before it shows again.
+  if (!IsVisibleOnScreen()) AddPending(rectangle);
+  CWidgetBase::InvalidateRect(rectangle);
+}
+
+void CWidget::Invalidate() {
+  if (!IsVisibleOnScreen()) {
+    const Core::C2DSize client = GetClientSize();
+    AddPending(Core::C2DRectangle(0, 0, client.width, client.height));
+  }
+  CWidgetBase::Invalidate();
+}
+
+void CWidget::AddPending(const Core::C2DRectangle& rectangle) {
   if (!m_window || m_offscreenType == kNoOffscreen || rectangle.width <= 0 || rectangle.height <= 0) return;
   const Core::C2DSize client = GetClientSize();
   const Core::C2DRectangle part =
@@ -548,10 +568,12 @@ void CWidget::FreeOffscreens() {
 }
 
 void CWidget::OnPaint(INativeEvent& event) {
+  // The handle stays at hand should drawing destroy the window.
+  HWND window = m_window;
   HRGN paintRegion = CreateEmptyRegion();
-  GetUpdateRgn(m_window, paintRegion, FALSE);
+  GetUpdateRgn(window, paintRegion, FALSE);
   PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(m_window, &paint);
+  HDC dc = BeginPaint(window, &paint);
   RECT box{};
   const bool inside = GetRgnBox(paintRegion, &box) == NULLREGION ||
                       (box.left >= paint.rcPaint.left && box.top >= paint.rcPaint.top &&
@@ -562,12 +584,13 @@ void CWidget::OnPaint(INativeEvent& event) {
     CombineRgn(paintRegion, paintRegion, paintRectangle, RGN_AND);
     DeleteObject(paintRectangle);
   }
+  m_painting = true;
   if (dc && !IsEmptyRegion(paintRegion)) {
     Graphics::IDrawSurface* offscreen =
         m_offscreenType != kNoOffscreen ? PrepareOffscreen(GetClientSize(), dc) : nullptr;
     if (!offscreen) {
-      LentSurface window(dc);
-      if (window.surface) DrawClipped(*this, *window.surface, paintRegion);
+      LentSurface direct(dc);
+      if (direct.surface) DrawClipped(*this, *direct.surface, paintRegion);
     } else {
       if (m_pendingRegion) DrawPending(*offscreen, paintRegion);
       // A DIB rectangle by rectangle of the paint region, a compatible
@@ -578,26 +601,28 @@ void CWidget::OnPaint(INativeEvent& event) {
           BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left, rect.top,
                  SRCCOPY);
         }
-      } else {
+      } else if (m_compatibleOffscreen) {
         const Core::C2DSize size = m_compatibleOffscreen->GetSize();
         BitBlt(dc, 0, 0, size.width, size.height, source, 0, 0, SRCCOPY);
       }
     }
   }
-  EndPaint(m_window, &paint);
+  m_painting = false;
+  if (m_offscreenType == kNoOffscreen) FreeOffscreens();
+  EndPaint(window, &paint);
   DeleteObject(paintRegion);
   event.SetResult(0);
 }
 
 void CWidget::DrawPending(Graphics::IDrawSurface& offscreen, HRGN paintRegion) {
-  // What stays pending, and what is due now.
-  HRGN rest = CreateEmptyRegion();
-  const int restType = CombineRgn(rest, m_pendingRegion, paintRegion, RGN_DIFF);
-  if (CombineRgn(m_pendingRegion, m_pendingRegion, paintRegion, RGN_AND) != NULLREGION)
-    DrawClipped(*this, offscreen, m_pendingRegion);
-  DeleteObject(m_pendingRegion);
-  m_pendingRegion = rest;
-  if (restType == NULLREGION || restType == ERROR) DeletePendingRegion();
+  // What is due leaves the pending region before it is drawn: what the
+  // graphics invalidate while they draw stays pending.
+  HRGN due = CreateEmptyRegion();
+  if (CombineRgn(due, m_pendingRegion, paintRegion, RGN_AND) != NULLREGION) {
+    if (CombineRgn(m_pendingRegion, m_pendingRegion, due, RGN_DIFF) == NULLREGION) DeletePendingRegion();
+    DrawClipped(*this, offscreen, due);
+  }
+  DeleteObject(due);
 }
 
 // ------------------------------------------------- drawing with background

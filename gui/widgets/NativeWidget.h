@@ -88,6 +88,10 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // With an offscreen, the rectangle (clipped to the client area) is also
   // added to the part of the offscreen to draw again.
   void InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool all) override;
+  // While the window does not show, an invalidation still reaches the
+  // offscreen, so that it is drawn again before it shows.
+  void InvalidateRect(const Core::C2DRectangle& rectangle) override;
+  void Invalidate() override;
 
   // The procedure the framework classes are registered with: attaches the
   // widget given as creation parameter at WM_CREATE and lets it handle the
@@ -134,6 +138,9 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // Draws the pending part inside the paint region into the offscreen and
   // leaves the rest pending.
   void DrawPending(Graphics::IDrawSurface& offscreen, HRGN paintRegion);
+  // Adds the rectangle, clipped to the client area, to the pending region
+  // (with a window and an offscreen only).
+  void AddPending(const Core::C2DRectangle& rectangle);
   void FreeOffscreens();
   void DeletePendingRegion();
   bool HasMouseCapture() const;
@@ -152,6 +159,8 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   Core::C2DPoint m_lastPosition{0, 0};
   Core::C2DSize m_lastSize{0, 0};
   bool m_paintOnEraseBackground = false;
+  // While a paint runs (the offscreen it draws into stays until the end).
+  bool m_painting = false;
   // The window is of a framework class (made by Create, not CreateControl).
   bool m_frameworkClass = false;
   // Pressed inside this widget and not yet released: left, right, middle.

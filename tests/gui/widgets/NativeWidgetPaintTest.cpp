@@ -98,6 +98,55 @@ TEST_F(NativeWidgetPaintTest, AnOffscreenRedrawsOnlyWhatWasInvalidatedAndCopiesT
   }
 }
 
+TEST_F(NativeWidgetPaintTest, WhatTheGraphicsInvalidateWhileDrawingStaysPending) {
+  CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+  CTestWidget widget;
+  widget.graphics = &graphics;
+  widget.SetOffscreenType(2);
+  Make(widget, top_, C2DRectangle(0, 0, 50, 40));
+  EXPECT_EQ(PixelAt(5, 5), kRed);
+  graphics.draws.clear();
+  bool first = true;
+  graphics.onDraw = [&] {
+    if (first) widget.InvalidateRect(C2DRectangle(0, 0, 10, 10));
+    first = false;
+  };
+  widget.InvalidateRect(C2DRectangle(0, 0, 20, 20));
+  UpdateWindow(widget.GetHandle());
+  UpdateWindow(widget.GetHandle());
+  EXPECT_EQ(graphics.draws, (std::vector<Rects>{Rects{C2DRectangle(0, 0, 20, 20)}, Rects{C2DRectangle(0, 0, 10, 10)}}));
+  // Turning the offscreen off while drawing into it frees it once the paint
+  // is done.
+  const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
+  graphics.onDraw = [&] { widget.SetOffscreenType(0); };
+  widget.InvalidateRect(C2DRectangle(0, 0, 20, 20));
+  UpdateWindow(widget.GetHandle());
+  EXPECT_EQ(widget.GetOffscreenType(), 0);
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps - 1);
+  graphics.onDraw = nullptr;
+  EXPECT_EQ(PixelAt(5, 5), kRed);
+}
+
+TEST_F(NativeWidgetPaintTest, WhatChangesWhileHiddenIsDrawnBeforeTheWidgetShows) {
+  CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+  CTestWidget widget;
+  widget.graphics = &graphics;
+  widget.SetOffscreenType(2);
+  Make(widget, top_, C2DRectangle(0, 0, 50, 40));
+  EXPECT_EQ(PixelAt(5, 5), kRed);
+  ShowWindow(widget.GetHandle(), SW_HIDE);
+  graphics.SetColor(CRGBColor(0, 255, 0));
+  widget.InvalidateRect(C2DRectangle(0, 0, 10, 10));
+  ShowWindow(widget.GetHandle(), SW_SHOW);
+  EXPECT_EQ(PixelAt(5, 5), kGreen);
+  EXPECT_EQ(PixelAt(20, 20), kRed);
+  ShowWindow(widget.GetHandle(), SW_HIDE);
+  graphics.SetColor(CRGBColor(0, 0, 255));
+  widget.Invalidate();
+  ShowWindow(widget.GetHandle(), SW_SHOW);
+  EXPECT_EQ(PixelAt(20, 20), kBlue);
+}
+
 TEST_F(NativeWidgetPaintTest, ANewOffscreenOrANewSizeIsDrawnWhole) {
   CRecordingGraphics graphics(CRGBColor(255, 0, 0));
   CTestWidget widget;

@@ -5,6 +5,7 @@
 #include "gui/lightwidgets/GraphicsLightWidget.h"
 #include "gui/services/DefaultButtonManager.h"
 #include "gui/services/WindowProperties.h"
+#include "gui/widgets/Cursor.h"
 #include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
 
 #include <algorithm>
@@ -134,6 +135,11 @@ TEST_F(NativeWidgetTest, CreatesAChildOfTheFrameworkClassOnTopOfItsSiblings) {
   EXPECT_EQ(widget.GetPositionInParent(), C2DPoint(10, 20));
   EXPECT_EQ(widget.GetClientSize(), C2DSize(60, 30));
   EXPECT_EQ(widget.log, (Log{"Create", "Size 60x30", "Move"}));
+  // The arrow is the widget's cursor.
+  ASSERT_NE(widget.GetCursor(), nullptr);
+  Win32TestDriver::CursorFacts cursor;
+  ASSERT_TRUE(Win32TestDriver::ReadCursor(widget.GetCursor()->GetHandle(), cursor));
+  EXPECT_EQ(cursor.systemId, 32512);  // IDC_ARROW
 
   // Creating again replaces the window; the class is reused quietly.
   widget.log.clear();

@@ -12,6 +12,7 @@
 #include "testdriver/Input.h"
 #include "testdriver/User.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,14 +50,18 @@ class CRecordingGraphics : public Pollux::Graphics::C2DGraphicsBase {
     const C2DSize size = GetSize();
     surface.SetFillColor(color_);
     surface.FillRectangle(fillArea.width > 0 ? fillArea : C2DRectangle(0, 0, size.width, size.height));
+    if (onDraw) onDraw();
   }
   bool HitTest(const C2DPoint& point) const override { return C2DRectangle::Contains(point, hitArea); }
   bool IsTransparent() const override { return transparent_; }
+  void SetColor(Pollux::Graphics::CRGBColor color) { color_ = color; }
 
   std::vector<std::vector<C2DRectangle>> draws;
   C2DRectangle hitArea;
   // What Draw fills (the whole size when empty).
   C2DRectangle fillArea;
+  // Runs at the end of every Draw.
+  std::function<void()> onDraw;
 
  private:
   Pollux::Graphics::CRGBColor color_;
