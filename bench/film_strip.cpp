@@ -11,12 +11,12 @@
 //   DCs holding the empty and the filled picture. Goal: at most 1.2.
 // One item is one frame or one bar drawn.
 #include "bench/support/DibSection.h"
+#include "bench/support/DibTarget.h"
 #include "bench/support/RatioReporter.h"
 
 #include "graphics/bitmaps/Image.h"
 #include "graphics/images/ImageDrawers.h"
 #include "graphics/images/LinearBarDrawer.h"
-#include "graphics/surfaces/BitmapSurface.h"
 
 #include <windows.h>
 
@@ -43,31 +43,6 @@ HBITMAP MakePicture(int width, int height, uint32_t seed) {
   return picture;
 }
 
-// The target: a 32-bit DIB section in a memory DC, wrapped by the surface
-// the product picks for it.
-class Target {
- public:
-  Target(int width, int height) : bitmap(Bench::MakeDib32(width, height, &bits)) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    previous = SelectObject(dc, bitmap);
-    surface.reset(Pollux::Graphics::CreateBitmapSurfaceForDC(dc));
-  }
-  ~Target() {
-    HDC dc = surface->GetHandle();
-    SelectObject(dc, previous);
-    surface.reset();
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-
-  uint32_t* bits = nullptr;
-  HBITMAP bitmap;
-  HGDIOBJ previous = nullptr;
-  std::unique_ptr<Pollux::Graphics::IDrawSurface> surface;
-};
-
 // A picture selected into a memory DC of its own, for the floors.
 class Source {
  public:
@@ -91,7 +66,7 @@ void BM_FilmStripDrawer(benchmark::State& state) {
   drawer.GetCatalog().SetAlphaImage(0, &strip, nullptr, 255);
   drawer.SetFramesCount(kFrames);
   drawer.FitSizeToImages();
-  Target target(kFrame, kFrame);
+  Bench::CDibTarget target(kFrame, kFrame);
   for (auto _ : state) {
     for (int frame = 0; frame < kFrames; ++frame) {
       drawer.SetFrame(frame);
@@ -104,7 +79,7 @@ void BM_FilmStripDrawer(benchmark::State& state) {
 
 void BM_FilmStripAlphaBlend(benchmark::State& state) {
   HBITMAP strip = MakePicture(kFrame, kFrame * kFrames, 1);
-  Target target(kFrame, kFrame);
+  Bench::CDibTarget target(kFrame, kFrame);
   {
     Source source(strip);
     HDC destination = target.surface->GetHandle();
@@ -140,7 +115,7 @@ void BM_LinearBarDrawer(benchmark::State& state) {
   Pollux::Graphics::CSharedImage filled(MakePicture(kBarWidth, kBarHeight, 3));
   CMultiBitmapLinearDrawer bar;
   SetUpBar(bar, empty, filled);
-  Target target(kBarWidth, kBarHeight);
+  Bench::CDibTarget target(kBarWidth, kBarHeight);
   for (auto _ : state) {
     for (int step = 0; step < kPositions; ++step) {
       bar.SetPosition(PositionAt(step));
@@ -176,7 +151,7 @@ void BM_LinearBarAlphaBlend(benchmark::State& state) {
       positions.push_back(drawn);
     }
   }
-  Target target(kBarWidth, kBarHeight);
+  Bench::CDibTarget target(kBarWidth, kBarHeight);
   {
     Source empty(emptyPicture), filled(filledPicture);
     HDC destination = target.surface->GetHandle();

@@ -9,12 +9,11 @@
 // widget's origin, clip and region). For information: the same tree with a
 // quarter of it buffered (ten whole stacks), drawn again without
 // invalidation. One item is one picture of the whole tree.
-#include "bench/support/DibSection.h"
+#include "bench/support/DibTarget.h"
 #include "bench/support/RatioReporter.h"
 #include "core/objects/Value.h"
 #include "graphics/drawers/ColorDrawer.h"
 #include "graphics/drawers/TextDrawer.h"
-#include "graphics/surfaces/BitmapSurface.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
 
 #include <windows.h>
@@ -36,31 +35,6 @@ constexpr int kHeight = 600;
 constexpr int kSide = 40;
 constexpr int kStacks = 40;
 constexpr int kColumns = 8;
-
-// The target: a 32-bit DIB section in a memory DC, wrapped by the surface
-// the product picks for it.
-class Target {
- public:
-  Target() : bitmap(Bench::MakeDib32(kWidth, kHeight, &bits)) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    previous = SelectObject(dc, bitmap);
-    surface.reset(Pollux::Graphics::CreateBitmapSurfaceForDC(dc));
-  }
-  ~Target() {
-    HDC dc = surface->GetHandle();
-    SelectObject(dc, previous);
-    surface.reset();
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-
-  uint32_t* bits = nullptr;
-  HBITMAP bitmap;
-  HGDIOBJ previous = nullptr;
-  std::unique_ptr<Pollux::Graphics::IDrawSurface> surface;
-};
 
 // The 200 graphics with their places on the target, in drawing order, and
 // the tree of widgets showing them (which owns neither).
@@ -93,8 +67,9 @@ class Scene {
 
  private:
   I2DGraphics* MakeFill(int seed) {
-    return new Pollux::Graphics::CColorDrawer(Pollux::Graphics::CRGBColor(
-        static_cast<unsigned char>(seed * 37), static_cast<unsigned char>(seed * 91), static_cast<unsigned char>(seed * 53)));
+    return new Pollux::Graphics::CColorDrawer(Pollux::Graphics::CRGBColor(static_cast<unsigned char>(seed * 37),
+                                                                          static_cast<unsigned char>(seed * 91),
+                                                                          static_cast<unsigned char>(seed * 53)));
   }
   I2DGraphics* MakeLabel(int number) {
     char text[16];
@@ -120,7 +95,7 @@ class Scene {
 void DrawTree(benchmark::State& state, bool quarterBuffered) {
   Scene scene;
   if (quarterBuffered) scene.BufferAQuarter();
-  Target target;
+  Bench::CDibTarget target(kWidth, kHeight);
   // The first picture fills the buffers.
   scene.root.GetRecursiveGraphics()->Draw(*target.surface, nullptr);
   for (auto _ : state) scene.root.GetRecursiveGraphics()->Draw(*target.surface, nullptr);
@@ -133,7 +108,7 @@ void BM_LightWidgetTreeQuarterBuffered(benchmark::State& state) { DrawTree(state
 
 void BM_GraphicsStraight(benchmark::State& state) {
   Scene scene;
-  Target target;
+  Bench::CDibTarget target(kWidth, kHeight);
   Pollux::Graphics::IDrawSurface& surface = *target.surface;
   for (auto _ : state) {
     for (size_t i = 0; i < scene.graphics.size(); ++i) {
@@ -153,8 +128,8 @@ BENCHMARK(BM_LightWidgetTreeQuarterBuffered);
 BENCHMARK(BM_GraphicsStraight);
 
 int main(int argc, char** argv) {
-  return Bench::RunWithRatios(argc, argv,
-                              {{"BM_LightWidgetTree", "BM_GraphicsStraight"},
-                               {"BM_LightWidgetTreeQuarterBuffered", "BM_GraphicsStraight"}},
-                              "picture");
+  return Bench::RunWithRatios(
+      argc, argv,
+      {{"BM_LightWidgetTree", "BM_GraphicsStraight"}, {"BM_LightWidgetTreeQuarterBuffered", "BM_GraphicsStraight"}},
+      "picture");
 }

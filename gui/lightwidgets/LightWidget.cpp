@@ -59,9 +59,7 @@ CLightWidget::~CLightWidget() {
 
 IWidget* CLightWidget::GetHostWidget() const { return m_parent ? m_parent->GetHostWidget() : m_host; }
 
-IInputManager* CLightWidget::GetInputManager() const {
-  return m_parent ? m_parent->GetInputManager() : m_inputManager;
-}
+IInputManager* CLightWidget::GetInputManager() const { return m_parent ? m_parent->GetInputManager() : m_inputManager; }
 
 void CLightWidget::LeaveInputManager(const IInputManager* next) {
   if (m_movingToFront) return;
@@ -384,6 +382,18 @@ void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& s
 
 // Light input targets
 
+template <class Event>
+void CLightWidget::CLightMouseTarget::Pass(void (IMouseTarget::*handler)(const Event&), const Event& event) {
+  (m_owner->GetMouseHandler().*handler)(event);
+  m_owner->m_input.Notify(event);
+}
+
+template <class Event>
+void CLightWidget::CLightKeyboardTarget::Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event) {
+  (m_owner->GetKeyboardHandler().*handler)(event);
+  m_owner->m_input.Notify(event);
+}
+
 void CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
   m_mouseOver = over;
   m_owner->UpdateVisualState();
@@ -391,22 +401,19 @@ void CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event) {
   SetMouseOver(true);
-  m_owner->GetMouseHandler().OnLeftButtonDown(event);
-  m_owner->m_input.Notify(event);
+  Pass(&IMouseTarget::OnLeftButtonDown, event);
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event) {
   SetMouseOver(true);
-  m_owner->GetMouseHandler().OnRightButtonDown(event);
-  m_owner->m_input.Notify(event);
+  Pass(&IMouseTarget::OnRightButtonDown, event);
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
   SetMouseOver(true);
-  m_owner->GetMouseHandler().OnMouseEnter(event);
-  m_owner->m_input.Notify(event);
+  Pass(&IMouseTarget::OnMouseEnter, event);
   m_owner->m_mouseOverChanged.Notify();
   if (!m_focusOnMouseOver) return;
   IWidget* host = m_owner->GetHostWidget();
@@ -415,15 +422,13 @@ void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
 
 void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event) {
   SetMouseOver(true);
-  m_owner->GetMouseHandler().OnMouseHover(event);
-  m_owner->m_input.Notify(event);
+  Pass(&IMouseTarget::OnMouseHover, event);
   m_owner->m_mouseHover.Notify(event.GetPosition());
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event) {
   SetMouseOver(false);
-  m_owner->GetMouseHandler().OnMouseLeave(event);
-  m_owner->m_input.Notify(event);
+  Pass(&IMouseTarget::OnMouseLeave, event);
   m_owner->m_mouseOverChanged.Notify();
 }
 
@@ -433,31 +438,39 @@ bool CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event
   return handled;
 }
 
-// The plain passes: the handler, then the input event.
-#define POLLUX_LIGHT_MOUSE_PASS(Operation, EventType)                      \
-  void CLightWidget::CLightMouseTarget::Operation(const EventType& event) { \
-    m_owner->GetMouseHandler().Operation(event);                            \
-    m_owner->m_input.Notify(event);                                         \
-  }
-POLLUX_LIGHT_MOUSE_PASS(OnLeftButtonUp, IMouseEvent)
-POLLUX_LIGHT_MOUSE_PASS(OnLeftClick, IMouseEvent)
-POLLUX_LIGHT_MOUSE_PASS(OnLeftDoubleClick, IMouseEvent)
-POLLUX_LIGHT_MOUSE_PASS(OnRightButtonUp, IMouseEvent)
-POLLUX_LIGHT_MOUSE_PASS(OnRightClick, IMouseEvent)
-POLLUX_LIGHT_MOUSE_PASS(OnRightDoubleClick, IMouseEvent)
-POLLUX_LIGHT_MOUSE_PASS(OnMouseMove, IMouseEvent)
-POLLUX_LIGHT_MOUSE_PASS(OnMouseDrag, IMouseEvent)
-#undef POLLUX_LIGHT_MOUSE_PASS
+void CLightWidget::CLightMouseTarget::OnLeftButtonUp(const IMouseEvent& event) {
+  Pass(&IMouseTarget::OnLeftButtonUp, event);
+}
 
-#define POLLUX_LIGHT_KEY_PASS(Operation, EventType)                           \
-  void CLightWidget::CLightKeyboardTarget::Operation(const EventType& event) { \
-    m_owner->GetKeyboardHandler().Operation(event);                            \
-    m_owner->m_input.Notify(event);                                            \
-  }
-POLLUX_LIGHT_KEY_PASS(OnKeyDown, IKeyEvent)
-POLLUX_LIGHT_KEY_PASS(OnKeyUp, IKeyEvent)
-POLLUX_LIGHT_KEY_PASS(OnHotKey, IHotKeyEvent)
-#undef POLLUX_LIGHT_KEY_PASS
+void CLightWidget::CLightMouseTarget::OnLeftClick(const IMouseEvent& event) { Pass(&IMouseTarget::OnLeftClick, event); }
+
+void CLightWidget::CLightMouseTarget::OnLeftDoubleClick(const IMouseEvent& event) {
+  Pass(&IMouseTarget::OnLeftDoubleClick, event);
+}
+
+void CLightWidget::CLightMouseTarget::OnRightButtonUp(const IMouseEvent& event) {
+  Pass(&IMouseTarget::OnRightButtonUp, event);
+}
+
+void CLightWidget::CLightMouseTarget::OnRightClick(const IMouseEvent& event) {
+  Pass(&IMouseTarget::OnRightClick, event);
+}
+
+void CLightWidget::CLightMouseTarget::OnRightDoubleClick(const IMouseEvent& event) {
+  Pass(&IMouseTarget::OnRightDoubleClick, event);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseMove(const IMouseEvent& event) { Pass(&IMouseTarget::OnMouseMove, event); }
+
+void CLightWidget::CLightMouseTarget::OnMouseDrag(const IMouseEvent& event) { Pass(&IMouseTarget::OnMouseDrag, event); }
+
+void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event) { Pass(&IKeyboardTarget::OnKeyDown, event); }
+
+void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event) { Pass(&IKeyboardTarget::OnKeyUp, event); }
+
+void CLightWidget::CLightKeyboardTarget::OnHotKey(const IHotKeyEvent& event) {
+  Pass(&IKeyboardTarget::OnHotKey, event);
+}
 
 bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
   const bool wanted = m_owner->GetKeyboardHandler().WantsKey(event);
@@ -467,15 +480,13 @@ bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
 
 void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) {
   m_owner->UpdateVisualState();
-  m_owner->GetKeyboardHandler().OnFocusIn(event);
-  m_owner->m_input.Notify(event);
+  Pass(&IKeyboardTarget::OnFocusIn, event);
   m_owner->m_focusChanged.Notify();
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusOut(const IEvent& event) {
   m_owner->UpdateVisualState();
-  m_owner->GetKeyboardHandler().OnFocusOut(event);
-  m_owner->m_input.Notify(event);
+  Pass(&IKeyboardTarget::OnFocusOut, event);
   m_owner->m_focusChanged.Notify();
 }
 

@@ -223,6 +223,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
    private:
     void SetMouseOver(bool over);
+    // The widget's handler, then the input event.
+    template <class Event>
+    void Pass(void (IMouseTarget::*handler)(const Event&), const Event& event);
   };
 
   class CLightKeyboardTarget : public IKeyboardTarget {
@@ -236,6 +239,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
     void OnFocusOut(const IEvent& event) override;
 
    private:
+    // The widget's handler, then the input event.
+    template <class Event>
+    void Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event);
+
     CLightWidget* m_owner;
   };
 

@@ -28,9 +28,9 @@ TEST(LightWidgetDrawingTest, ChildrenAreDrawnInOrderAtTheirPlacesClippedToThemse
   root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
   EXPECT_EQ(picture.Pixel(5, 5), Rgb(255, 0, 0));
   EXPECT_EQ(picture.Pixel(12, 12), Rgb(0, 255, 0));
-  EXPECT_EQ(picture.Pixel(25, 12), Rgb(0, 0, 255));   // the later child on top
-  EXPECT_EQ(picture.Pixel(27, 27), Rgb(0, 0, 255));   // the grandchild inside its parent
-  EXPECT_EQ(picture.Pixel(45, 35), Rgb(255, 0, 0));   // ... and not beyond it
+  EXPECT_EQ(picture.Pixel(25, 12), Rgb(0, 0, 255));  // the later child on top
+  EXPECT_EQ(picture.Pixel(27, 27), Rgb(0, 0, 255));  // the grandchild inside its parent
+  EXPECT_EQ(picture.Pixel(45, 35), Rgb(255, 0, 0));  // ... and not beyond it
   EXPECT_EQ(hidden.Probe().draws, 0);
 
   // A region limits the work to the children it reaches.

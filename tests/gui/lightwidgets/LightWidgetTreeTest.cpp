@@ -118,8 +118,7 @@ TEST_F(LightWidgetTreeTest, DeleteAllChildrenDeletesOwnedChildrenAndDetachesTheO
   EXPECT_EQ(kept.GetHostWidget(), nullptr);
   EXPECT_EQ(kept.GetInputManager(), nullptr);
   EXPECT_EQ(manager.GetFocus(), nullptr);
-  EXPECT_EQ(host->invalidated,
-            (std::vector<C2DRectangle>{C2DRectangle(0, 0, 10, 10), C2DRectangle(20, 0, 10, 10)}));
+  EXPECT_EQ(host->invalidated, (std::vector<C2DRectangle>{C2DRectangle(0, 0, 10, 10), C2DRectangle(20, 0, 10, 10)}));
   kept.Invalidate();  // no parent to reach (ASan)
 }
 
@@ -146,10 +145,18 @@ TEST_F(LightWidgetTreeTest, AWidgetLeavingTheTreeIsForgottenAsFocusAndCapture) {
     widget->GetDeletedEvent().AddListener(deleted);
     ILightWidget* const leaving = widget;  // compared after the widget is gone
     switch (way) {
-      case kRemoved: root.RemoveChild(widget); break;
-      case kReparented: widget->SetParent(&elsewhere, false); break;
-      case kRehosted: widget->SetHost(nullptr, nullptr); break;
-      case kDestroyed: delete widget; break;
+      case kRemoved:
+        root.RemoveChild(widget);
+        break;
+      case kReparented:
+        widget->SetParent(&elsewhere, false);
+        break;
+      case kRehosted:
+        widget->SetHost(nullptr, nullptr);
+        break;
+      case kDestroyed:
+        delete widget;
+        break;
     }
     EXPECT_EQ(manager.GetFocus(), nullptr);
     EXPECT_EQ(manager.GetCapture(), nullptr);
