@@ -14,8 +14,8 @@
 // BM_AdapterOneWidgetPaint: one cell invalidated and painted, against
 // BM_AdapterWholePaintBuffered: everything invalidated and painted.
 // Goal <= 0.05. Each paint reports the pixels it touched ("pixels").
+#include "bench/support/DibTarget.h"
 #include "bench/support/RatioReporter.h"
-#include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/ColorDrawer.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
 #include "gui/lightwidgets/LightWidgetAdapter.h"
@@ -161,8 +161,8 @@ void BM_AdapterOneWidgetPaint(benchmark::State& state) {
 
 void BM_GraphicsStraight(benchmark::State& state) {
   Tree tree(false);
-  Pollux::Graphics::CDIBBitmap bitmap(C2DSize(kWidth, kHeight), 32);
-  std::unique_ptr<Pollux::Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+  Bench::CDibTarget target(kWidth, kHeight);
+  Pollux::Graphics::IDrawSurface* surface = target.surface.get();
   for (auto _ : state) {
     tree.root->GetOwnGraphics()->Draw(*surface, nullptr);
     for (size_t i = 0; i < tree.cells.size(); ++i) {
@@ -174,7 +174,7 @@ void BM_GraphicsStraight(benchmark::State& state) {
     }
   }
   state.counters["pixels"] = double(kWidth) * kHeight;
-  benchmark::DoNotOptimize(bitmap.GetBits());
+  benchmark::DoNotOptimize(target.bits[0]);
   Bench::SetItemsPerIteration(state, 1);
   delete tree.root;
 }
