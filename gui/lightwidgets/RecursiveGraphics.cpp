@@ -131,10 +131,16 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
   if (Graphics::I2DGraphics* graphics = m_owner->LiveGraphics()) graphics->Draw(surface, &region);
   // By index: a child's drawing may not change the list, but must not
   // break the walk if it does.
+  // Children outside the region's bounds are passed over without a region
+  // of their own, so a small paint costs little in a large tree.
+  const Core::C2DRectangle bounds = region.GetBoundingRectangle();
   for (size_t i = 0; i < m_owner->m_children.size(); ++i) {
     ILightWidget* child = m_owner->m_children[i].Get();
     if (!child->IsVisible()) continue;
     const Core::C2DPoint position = child->GetPosition();
+    const Core::C2DRectangle place(position, child->GetSize());
+    const Core::C2DRectangle overlap = Core::C2DRectangle::Intersection(bounds, place);
+    if (overlap.width <= 0 || overlap.height <= 0) continue;
     std::unique_ptr<Graphics::ISimple2DRegion> part(region.Clone());
     part->Offset(Core::C2DVector(-position.x, -position.y));
     part->IntersectRectangle(Core::C2DRectangle(Core::C2DPoint(0, 0), child->GetSize()));

@@ -113,11 +113,15 @@ bool CWidgetBase::FilterMessage(INativeEvent& event, Core::INotify*& notify) {
         notify = &m_enabledChanged;
       }
       return true;
-    case WM_SETCURSOR:
-      if (!m_cursor) return true;
-      if (HCURSOR cursor = m_cursor->GetHandle(); cursor != ::GetCursor()) ::SetCursor(cursor);
+    case WM_SETCURSOR: {
+      // The widget's cursor as it answers it (a host of light widgets shows
+      // the one under the pointer).
+      ICursor* shown = GetCursor();
+      if (!shown) return true;
+      if (HCURSOR cursor = shown->GetHandle(); cursor != ::GetCursor()) ::SetCursor(cursor);
       event.SetResult(1);
       return false;
+    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header && header->hwndFrom)

@@ -1,0 +1,247 @@
+#include "gui/windows/WindowBase.h"
+
+#include "gui/events/Win32Events.h"
+#include "gui/events/Win32NativeEvent.h"
+#include "gui/services/NativeWindow.h"
+#include "gui/services/WindowProperties.h"
+#include "gui/widgets/WidgetAdapter.h"
+
+namespace Pollux {
+namespace GUI {
+
+// Shows or hides the window on its thread.
+class CWindowBase::CShowCommand : public Core::ICommand {
+ public:
+  CShowCommand(CWindowBase& window, bool visible) : m_window(&window), m_visible(visible) {}
+  void Execute() override { m_window->ShowNow(m_visible); }
+
+ private:
+  CWindowBase* m_window;
+  bool m_visible;
+};
+
+class CWindowBase::CEnableCommand : public Core::ICommand {
+ public:
+  CEnableCommand(CWindowBase& window, bool enabled) : m_window(&window), m_enabled(enabled) {}
+  void Execute() override { m_window->EnableNow(m_enabled); }
+
+ private:
+  CWindowBase* m_window;
+  bool m_enabled;
+};
+
+CWindowBase::CWindowBase() : m_timers(this), m_contentDeleted(this, &CWindowBase::ForgetDeletedContent) {
+  m_size = Core::C2DSize(CW_USEDEFAULT, CW_USEDEFAULT);
+}
+
+CWindowBase::~CWindowBase() {
+  for (ATOM hotKey : m_hotKeys) {
+    UnregisterHotKey(m_window, hotKey);
+    GlobalDeleteAtom(hotKey);
+  }
+  m_hotKeys.clear();
+  HWND window = m_window;
+  DetachWindowProc();
+  if (window) DestroyWindow(window);
+  UnsubscribeContent();
+  m_content.Set(nullptr, false);
+}
+
+void CWindowBase::AttachWindowProc(HWND window) {
+  if (!m_content.Get()) {
+    if (IWidget* own = GetWidgetForWindow(window)) {
+      // Held without following its size: the window would grow by its frame
+      // on every size change.
+      m_content.Set(own, false);
+      if (auto* source = dynamic_cast<IDeletedEventSource*>(own)) {
+        m_contentDeletedEvent = &source->GetDeletedEvent();
+        m_contentDeletedEvent->AddListener(m_contentDeleted);
+      }
+    }
+  }
+  const auto current = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWindowBase::SharedWindowProc)));
+  SetWindowObject(window, kWindowPropertyName, static_cast<IWindow*>(this));
+  if (current != &CWindowBase::SharedWindowProc) m_previousProcedure = current;
+  m_window = window;
+  m_invoker.SetWindow(window);
+}
+
+void CWindowBase::DetachWindowProc() {
+  ReleaseContentAtDetach();
+  if (m_window) {
+    if (m_previousProcedure)
+      SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
+    SetWindowObject(m_window, kWindowPropertyName, nullptr);
+  }
+  m_previousProcedure = nullptr;
+  m_window = nullptr;
+  m_invoker.SetWindow(nullptr);
+  m_invoker.DiscardPending();
+}
+
+LRESULT CALLBACK CWindowBase::SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* object = dynamic_cast<CWindowBase*>(GetWindowForHandle(window));
+  if (!object) return CallWindowProcA(&DefWindowProcA, window, message, wParam, lParam);
+  CWin32NativeEvent event(window, message, wParam, lParam);
+  object->ProcessNativeEvent(event);
+  return event.GetResult();
+}
+
+void CWindowBase::ProcessNativeEvent(INativeEvent& event) {
+  Core::INotify* notify = nullptr;
+  if (FilterNativeEvent(event, notify)) HandleNativeEvent(event);
+  if (notify) notify->Notify();
+
+  CWin32NativeEvent copy(event);
+  copy.SetResult(0);
+  switch (copy.GetMessage()) {
+    case WM_CREATE:
+      m_timers.RestartTimers();
+      break;
+    case WM_DESTROY:
+      m_destroyed.Notify();
+      break;
+    case WM_SIZE:
+      m_sizeChanged.Notify();
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      m_focusChanged.Notify();
+      break;
+    default:
+      break;
+  }
+  m_inputEvent.Notify(copy);
+}
+
+bool CWindowBase::FilterNativeEvent(INativeEvent& event, Core::INotify*& notify) {
+  const WPARAM wParam = event.GetWParam();
+  switch (event.GetMessage()) {
+    case WM_MOVE:
+    case WM_SIZE:
+      GetSize();
+      return true;
+    case WM_ENABLE:
+      if ((wParam == 1) != m_enabled) {
+        m_enabled = wParam == 1;
+        notify = &m_enabledChanged;
+      }
+      return true;
+    case WM_NCDESTROY:
+      ReleaseContentAtDetach();
+      return true;
+    case WM_KEYDOWN: {
+      const CWin32KeyEvent key(event);
+      if (key.GetKeyCode() == kKeyReturn) {
+        if (IButton* button = m_defaultButtons.GetDefaultButton()) {
+          button->Click();
+          return false;
+        }
+      } else if (key.GetKeyCode() == kKeyEscape && m_closeOnEscape) {
+        // The window is gone afterwards: nothing here touches it again.
+        Destroy();
+        return false;
+      }
+      return true;
+    }
+    case WM_TIMER:
+      m_timers.RunTimer(wParam);
+      return true;
+    case CWin32ThreadInvokerBase::kInvokeMessage:
+      if (&GetThreadInvoker() == static_cast<System::IThreadInvoker*>(&m_invoker) &&
+          m_invoker.RunPosted(wParam, event.GetLParam())) {
+        event.SetResult(0);
+        return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void CWindowBase::HandleNativeEvent(INativeEvent& event) {
+  if (event.GetMessage() != WM_NCDESTROY) {
+    HandleMessage(event);
+    return;
+  }
+  WNDPROC previous = m_previousProcedure ? m_previousProcedure : &DefWindowProcA;
+  DetachWindowProc();
+  event.SetResult(
+      CallWindowProcA(previous, event.GetWindowHandle(), event.GetMessage(), event.GetWParam(), event.GetLParam()));
+}
+
+void CWindowBase::HandleMessage(INativeEvent& event) {
+  if (!m_window || event.GetWindowHandle() != m_window) {
+    event.SetResult(0);
+    return;
+  }
+  WNDPROC procedure = m_previousProcedure ? m_previousProcedure : &DefWindowProcA;
+  event.SetResult(
+      CallWindowProcA(procedure, event.GetWindowHandle(), event.GetMessage(), event.GetWParam(), event.GetLParam()));
+}
+
+void CWindowBase::SetContentWidget(IWidget* widget, bool owned) {
+  if (!widget) return;
+  UnsubscribeContent();
+  m_content.Set(widget, owned);
+  if (m_window && widget->GetHandle()) NativeWindow::SetParent(widget->GetHandle(), m_window);
+  widget->GetSizeChangedEvent().AddListener(m_contentResized);
+  m_contentFollowed = true;
+  if (auto* source = dynamic_cast<IDeletedEventSource*>(widget)) {
+    m_contentDeletedEvent = &source->GetDeletedEvent();
+    m_contentDeletedEvent->AddListener(m_contentDeleted);
+  }
+}
+
+void CWindowBase::UnsubscribeContent() {
+  IWidget* content = m_content.Get();
+  if (content && m_contentFollowed) content->GetSizeChangedEvent().RemoveListener(m_contentResized);
+  m_contentFollowed = false;
+  if (m_contentDeletedEvent) m_contentDeletedEvent->RemoveListener(m_contentDeleted);
+  m_contentDeletedEvent = nullptr;
+}
+
+void CWindowBase::ReleaseContentAtDetach() {
+  IWidget* content = m_content.Get();
+  if (!content) return;
+  if (m_contentFollowed) content->GetSizeChangedEvent().RemoveListener(m_contentResized);
+  m_contentFollowed = false;
+  if (m_window && content->GetHandle() == m_window) {
+    UnsubscribeContent();
+    m_content.Set(nullptr, false);
+  }
+}
+
+void CWindowBase::ForgetDeletedContent() {
+  // The widget is being destroyed by someone else: neither unsubscribe from
+  // it nor delete it.
+  m_contentFollowed = false;
+  m_contentDeletedEvent = nullptr;
+  m_content.Detach();
+}
+
+void CWindowBase::SetVisible(bool visible) {
+  if (visible == m_visible) return;
+  m_visible = visible;
+  if (m_window) GetThreadInvoker().InvokeAsync(new CShowCommand(*this, visible), true);
+  m_visibilityChanged.Notify();
+}
+
+void CWindowBase::ShowNow(bool visible) {
+  if (m_window && IsWindow(m_window)) ShowWindow(m_window, visible ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void CWindowBase::SetEnabled(bool enabled) {
+  if (enabled == m_enabled) return;
+  m_enabled = enabled;
+  if (m_window) GetThreadInvoker().InvokeAsync(new CEnableCommand(*this, enabled), true);
+  m_enabledChanged.Notify();
+}
+
+void CWindowBase::EnableNow(bool enabled) {
+  if (m_window && IsWindow(m_window)) EnableWindow(m_window, enabled ? TRUE : FALSE);
+}
+
+}  // namespace GUI
+}  // namespace Pollux
