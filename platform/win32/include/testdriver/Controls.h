@@ -20,6 +20,18 @@ struct ButtonFacts {
 // False for a window that is not a button.
 bool ReadButton(HWND button, ButtonFacts& facts);
 
+// An "Edit": its text, what painting shows of it (password characters in
+// place of the text when one is set), and the selection from the anchor to
+// the caret (equal when nothing is selected).
+struct EditFacts {
+  std::string text;
+  std::string shown;
+  size_t anchor = 0;
+  size_t caret = 0;
+};
+// False for a window that is not an edit box.
+bool ReadEdit(HWND edit, EditFacts& facts);
+
 // One tab: its title, its image index (-1 for none) and its rectangle in the
 // control's client coordinates, laid out as the control lays it out now.
 struct TabFacts {
