@@ -32,6 +32,16 @@ struct EditFacts {
 // False for a window that is not an edit box.
 bool ReadEdit(HWND edit, EditFacts& facts);
 
+// A drop-down list ("ComboBox"): its items, the selected index (-1 for
+// none), and whether its list is open now (while it asks for the choice).
+struct ComboBoxFacts {
+  std::vector<std::string> items;
+  int selection = -1;
+  bool dropped = false;
+};
+// False for a window that is not a combo box.
+bool ReadComboBox(HWND comboBox, ComboBoxFacts& facts);
+
 // One tab: its title, its image index (-1 for none) and its rectangle in the
 // control's client coordinates, laid out as the control lays it out now.
 struct TabFacts {
