@@ -1,0 +1,661 @@
+#include "gui/widgets/NativeWidget.h"
+
+#include "core/system/ModulePath.h"
+#include "core/threads/Win32WindowClassManager.h"
+#include "graphics/bitmaps/Bitmap.h"
+#include "graphics/bitmaps/Offscreen.h"
+#include "graphics/drawers/Graphics2D.h"
+#include "graphics/surfaces/BitmapSurface.h"
+#include "gui/events/Win32Events.h"
+#include "gui/events/Win32NativeEvent.h"
+#include "gui/interfaces/LightWidget.h"
+#include "gui/interfaces/Window.h"
+#include "gui/services/NativeWindow.h"
+#include "gui/services/WindowProperties.h"
+#include "gui/services/WindowStyles.h"
+#include "gui/widgets/Cursor.h"
+#include "gui/widgets/WidgetIterator.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace Pollux {
+namespace GUI {
+
+const char* const kChildWindowClassSuffix = "::_Pollux_GUI_ChildWindowClass64_";
+const char* const kDoubleClickChildWindowClassSuffix = "::_Pollux_GUI_DoubleClickChildWindowClass64_";
+
+namespace {
+
+// What a new child window does after its creation: the top of its siblings.
+constexpr UINT kOnTopFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS |
+                             SWP_NOOWNERZORDER | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
+
+enum { kLeft = 0, kRight = 1, kMiddle = 2 };
+
+// The module that holds the framework.
+HINSTANCE FrameworkModule() {
+  CoreUtilities::ModulePath module;
+  CoreUtilities::ConstructModulePath(module);
+  return CoreUtilities::GetModulePathHandle(module);
+}
+
+bool IsEmptyRegion(HRGN region) {
+  RECT box;
+  return !region || GetRgnBox(region, &box) == NULLREGION;
+}
+
+HRGN CreateEmptyRegion() { return CreateRectRgn(0, 0, 0, 0); }
+
+// The region's rectangles (GetRegionData, sized by a first call).
+std::vector<RECT> RegionRectangles(HRGN region) {
+  std::vector<RECT> rectangles;
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return rectangles;
+  std::vector<unsigned char> buffer(size);
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (GetRegionData(region, size, data) != size) return rectangles;
+  const auto* first = reinterpret_cast<const RECT*>(data->Buffer);
+  rectangles.assign(first, first + data->rdh.nCount);
+  return rectangles;
+}
+
+// Draws the widget with its background into the surface, clipped to the
+// region (widget coordinates), leaving the surface's state as it was.
+void DrawClipped(IWidget& widget, Graphics::IDrawSurface& surface, HRGN region) {
+  surface.SaveState();
+  const Core::C2DVector origin = surface.GetOrigin();
+  const bool moved = origin.dx != 0 || origin.dy != 0;
+  if (moved) OffsetRgn(region, origin.dx, origin.dy);
+  ExtSelectClipRgn(surface.GetHandle(), region, RGN_AND);
+  if (moved) OffsetRgn(region, -origin.dx, -origin.dy);
+  const Graphics::CSimple2DRegion wrapped(region, false);
+  CWidget::DrawWithBackground(widget, surface, wrapped);
+  surface.RestoreState();
+}
+
+// The surface over a context lent by the system, which it gives back unreleased.
+struct LentSurface {
+  explicit LentSurface(HDC dc) : surface(Graphics::CreateDrawSurface(dc)) {}
+  ~LentSurface() {
+    if (surface) {
+      surface->DetachHandle();
+      delete surface;
+    }
+  }
+  LentSurface(const LentSurface&) = delete;
+  LentSurface& operator=(const LentSurface&) = delete;
+  Graphics::IAdaptedDrawSurface* surface;
+};
+
+// Draws a child of a widget as a tree, limited to the part of the region
+// (the parent's coordinates) that falls inside the child.
+void DrawChildPart(IWidget& child, Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {
+  const Core::C2DPoint place = child.GetPositionInParent();
+  const Core::C2DSize size = child.GetSize();
+  std::unique_ptr<Graphics::ISimple2DRegion> part(region.Clone());
+  part->Offset(Core::C2DVector(-place.x, -place.y));
+  part->IntersectRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
+  if (part->IsEmpty()) return;
+  surface.OffsetOrigin(Core::C2DVector(place.x, place.y));
+  CWidget::DrawTree(child, surface, static_cast<const Graphics::CSimple2DRegion&>(*part));
+  surface.OffsetOrigin(Core::C2DVector(-place.x, -place.y));
+}
+
+}  // namespace
+
+CWidget::CWidget() : m_eventsTarget(*this), m_mouseTarget(*this), m_keyboardTarget(*this) {
+  m_cursor = CCursor::CreateSystemCursor(kCursorArrow);
+}
+
+CWidget::~CWidget() {
+  FreeOffscreens();
+  DeletePendingRegion();
+}
+
+// ---------------------------------------------------------------- creation
+
+LRESULT CALLBACK CWidget::InitialWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* create = message == WM_CREATE ? reinterpret_cast<const CREATESTRUCTA*>(lParam) : nullptr;
+  if (!create || !create->lpCreateParams) return DefWindowProcA(window, message, wParam, lParam);
+  auto* widget = static_cast<CWidget*>(create->lpCreateParams);
+  widget->m_frameworkClass = true;
+  widget->Attach(window);
+  CWin32NativeEvent event(window, message, wParam, lParam);
+  widget->ProcessNativeEvent(event);
+  if (event.GetResult() != -1 && IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
+  return event.GetResult();
+}
+
+bool CWidget::Create(HWND parent, bool clipChildren, bool doubleClicks, UINT classStyle) {
+  Destroy();
+  const HINSTANCE module = FrameworkModule();
+  char className[128];
+  snprintf(className, sizeof(className), "%p%s", static_cast<void*>(module),
+           doubleClicks ? kDoubleClickChildWindowClassSuffix : kChildWindowClassSuffix);
+  WNDCLASSA windowClass{};
+  windowClass.style = classStyle | (doubleClicks ? CS_DBLCLKS : 0);
+  windowClass.lpfnWndProc = &CWidget::InitialWindowProc;
+  windowClass.hInstance = module;
+  windowClass.lpszClassName = className;
+  // A class that exists already is used as it is.
+  GetWindowClassManager().RegisterWindowClass(windowClass);
+
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (clipChildren) style |= WS_CLIPCHILDREN;
+  if (IsVisible()) style |= WS_VISIBLE;
+  if (!IsEnabled()) style |= WS_DISABLED;
+  const Core::C2DPoint place = GetPositionInParent();
+  HWND window = CreateWindowExA(0, className, "", style, place.x, place.y, m_size.width, m_size.height, parent,
+                                nullptr, module, static_cast<CWidget*>(this));
+  return window != nullptr && m_window == window;
+}
+
+bool CWidget::CreateControl(DWORD exStyle, const char* className, const char* text, DWORD style, HWND parent) {
+  Destroy();
+  if (IsVisible()) style |= WS_VISIBLE;
+  if (!IsEnabled()) style |= WS_DISABLED;
+  const Core::C2DPoint place = GetPositionInParent();
+  HWND window = CreateWindowExA(exStyle, className, text, style, place.x, place.y, m_size.width, m_size.height,
+                                parent, nullptr, nullptr, nullptr);
+  if (!window) return false;
+  m_frameworkClass = false;
+  Attach(window);
+  if (IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
+  return true;
+}
+
+bool CWidget::CreateInWindow(IWindow& window) {
+  bool created = false;
+  if (IWidget* parent = GetFrameworkWidget(window.GetHandle())) created = Create(parent);
+  window.SetContentWidget(this, false);
+  return created;
+}
+
+bool CWidget::CreateInLightWidget(ILightWidget& lightWidget) {
+  IWidget* host = lightWidget.GetHostWidget();
+  if (!host) return false;
+  const Core::C2DPoint place = lightWidget.GetAbsolutePosition();
+  Move(Core::C2DVector(place.x, place.y));
+  return Create(host);
+}
+
+// ------------------------------------------------------------ state
+
+bool CWidget::IsTransparent() const {
+  if (m_window && !IsChildWindow(m_window)) return false;
+  if (GetOpacity() < 1.0f) return true;
+  const Graphics::I2DGraphics* graphics = const_cast<CWidget*>(this)->GetGraphics();
+  return graphics && graphics->IsTransparent();
+}
+
+void CWidget::SetSize(const Core::C2DSize& size) {
+  if (!m_window) {
+    if (Graphics::I2DGraphics* graphics = GetGraphics()) graphics->SetSize(size);
+  }
+  CWidgetBase::SetSize(size);
+}
+
+void CWidget::SetOffscreenType(int type) {
+  m_offscreenType = type;
+  if (type == kNoOffscreen) {
+    FreeOffscreens();
+    DeletePendingRegion();
+  }
+}
+
+bool CWidget::IsHit(const Core::C2DPoint& point) {
+  if (!IsMouseSensitive()) return false;
+  if (!IsTransparent() || !m_window || !IsChildWindow(m_window)) return true;
+  Graphics::I2DGraphics* graphics = GetGraphics();
+  if (!graphics || HasMouseCapture()) return true;
+  return graphics->HitTest(point);
+}
+
+bool CWidget::HasMouseCapture() const { return m_window && GetCapture() == m_window; }
+
+void CWidget::ReleaseMouseCapture() {
+  if (HasMouseCapture()) ReleaseCapture();
+}
+
+// ---------------------------------------------------------- invalidation
+
+void CWidget::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool all) {
+  CWidgetBase::InvalidateRectRecursive(rectangle, all);
+  if (!m_window || m_offscreenType == kNoOffscreen || rectangle.width <= 0 || rectangle.height <= 0) return;
+  const Core::C2DSize client = GetClientSize();
+  const Core::C2DRectangle part =
+      Core::C2DRectangle::Intersection(rectangle, Core::C2DRectangle(0, 0, client.width, client.height));
+  if (part.width <= 0 || part.height <= 0) return;
+  HRGN added = CreateRectRgn(part.x, part.y, part.x + part.width, part.y + part.height);
+  if (!m_pendingRegion) {
+    m_pendingRegion = added;
+    return;
+  }
+  CombineRgn(m_pendingRegion, m_pendingRegion, added, RGN_OR);
+  DeleteObject(added);
+}
+
+void CWidget::DeletePendingRegion() {
+  if (m_pendingRegion) DeleteObject(m_pendingRegion);
+  m_pendingRegion = nullptr;
+}
+
+void CWidget::InvalidateInParent(const Core::C2DRectangle& rectangle) {
+  if (rectangle.width <= 0 || rectangle.height <= 0) return;
+  HWND parent = NativeWindow::GetParentWindow(m_window);
+  if (!parent) return;
+  if (IWidget* parentWidget = GetFrameworkWidget(parent)) {
+    parentWidget->InvalidateRect(rectangle);
+  } else {
+    const RECT rect{rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
+    ::InvalidateRect(parent, &rect, TRUE);
+  }
+}
+
+// --------------------------------------------------------------- messages
+
+void CWidget::HandleNativeEvent(INativeEvent& event) {
+  switch (event.GetMessage()) {
+    case WM_CREATE: {
+      CWin32OpenEvent create(event);
+      const bool accepted = GetEventsTarget()->OnCreate(create);
+      if (accepted) DeletePendingRegion();
+      event.SetResult(accepted ? 0 : -1);
+      return;
+    }
+    case WM_DESTROY: {
+      Private::CEvent destroyed(event);
+      GetEventsTarget()->OnDestroy(destroyed);
+      DeletePendingRegion();
+      return;
+    }
+    case WM_MOVE: {
+      OnMove();
+      CWin32PositionEvent moved(event);
+      GetEventsTarget()->OnMove(moved);
+      return;
+    }
+    case WM_SIZE: {
+      CWin32SizeEvent sized(event);
+      OnSizeMessage(sized.GetSize());
+      GetEventsTarget()->OnSize(sized);
+      return;
+    }
+    case WM_SETFOCUS: {
+      Private::CEvent focus(event);
+      GetKeyboardTarget()->OnFocusIn(focus);
+      return;
+    }
+    case WM_KILLFOCUS: {
+      Private::CEvent focus(event);
+      GetKeyboardTarget()->OnFocusOut(focus);
+      return;
+    }
+    case WM_ENABLE: {
+      CWin32EnableEvent enable(event);
+      GetEventsTarget()->OnEnable(enable);
+      return;
+    }
+    case WM_PAINT:
+      if (m_window && (GetGraphics() || IsTransparent())) {
+        OnPaint(event);
+      } else {
+        HandleMessage(event);
+      }
+      return;
+    case WM_ERASEBKGND:
+      OnEraseBackground(event);
+      return;
+    case WM_PRINTCLIENT:
+      OnPrintClient(event);
+      return;
+    case WM_NCHITTEST: {
+      const LPARAM lParam = event.GetLParam();
+      Core::C2DPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      NativeWindow::ScreenToClient(m_window, point);
+      if (IsHit(point)) {
+        HandleMessage(event);
+      } else {
+        event.SetResult(HTTRANSPARENT);
+      }
+      return;
+    }
+    case WM_GETDLGCODE:
+      if (GetKeyboardTarget() == &m_keyboardTarget) {
+        HandleMessage(event);
+      } else {
+        event.SetResult(DLGC_WANTALLKEYS);
+      }
+      return;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      OnKey(event, true);
+      return;
+    case WM_KEYUP:
+      OnKey(event, false);
+      return;
+    case WM_MOUSEMOVE: {
+      CWin32MouseEvent mouse(event);
+      IMouseTarget* target = GetMouseTarget();
+      if (!m_mouseOver) {
+        m_mouseOver = true;
+        target->OnMouseEnter(mouse);
+        m_mouseOverChanged.Notify();
+      }
+      target->OnMouseMove(mouse);
+      if (m_buttonDown[kLeft] || m_buttonDown[kRight] || m_buttonDown[kMiddle]) GetMouseTarget()->OnMouseDrag(mouse);
+      return;
+    }
+    case WM_LBUTTONDOWN:
+      OnButtonDown(event, kLeft);
+      return;
+    case WM_RBUTTONDOWN:
+      OnButtonDown(event, kRight);
+      return;
+    case WM_MBUTTONDOWN:
+      OnButtonDown(event, kMiddle);
+      return;
+    case WM_LBUTTONUP:
+      OnButtonUp(event, kLeft);
+      return;
+    case WM_RBUTTONUP:
+      OnButtonUp(event, kRight);
+      return;
+    case WM_MBUTTONUP:
+      OnButtonUp(event, kMiddle);
+      return;
+    case WM_LBUTTONDBLCLK: {
+      CWin32MouseEvent mouse(event);
+      GetMouseTarget()->OnLeftDoubleClick(mouse);
+      return;
+    }
+    case WM_RBUTTONDBLCLK: {
+      CWin32MouseEvent mouse(event);
+      GetMouseTarget()->OnRightDoubleClick(mouse);
+      return;
+    }
+    case WM_MOUSEWHEEL: {
+      CWin32MouseWheelEvent wheel(event);
+      GetMouseTarget()->OnMouseWheel(wheel);
+      return;
+    }
+    case WM_MOUSEHOVER: {
+      CWin32MouseEvent mouse(event);
+      GetMouseTarget()->OnMouseHover(mouse);
+      return;
+    }
+    case WM_MOUSELEAVE: {
+      m_mouseOver = false;
+      Private::CEvent leave(event);
+      GetMouseTarget()->OnMouseLeave(leave);
+      m_mouseOverChanged.Notify();
+      return;
+    }
+    case WM_HOTKEY: {
+      CWin32HotKeyEvent hotKey(event);
+      GetKeyboardTarget()->OnHotKey(hotKey);
+      return;
+    }
+    default:
+      if (m_window) HandleMessage(event);
+      return;
+  }
+}
+
+void CWidget::OnMove() {
+  if (!m_window || !IsChildWindow(m_window) || !IsVisibleOnScreen()) {
+    m_lastPosition = GetPosition();
+    m_lastSize = GetSize();
+    return;
+  }
+  const Core::C2DPoint place = GetPosition();
+  const Core::C2DSize size = GetSize();
+  InvalidateInParent(Core::C2DRectangle(place.x, place.y, size.width, size.height));
+  InvalidateInParent(Core::C2DRectangle(m_lastPosition.x, m_lastPosition.y, m_lastSize.width, m_lastSize.height));
+  m_lastPosition = place;
+  m_lastSize = size;
+}
+
+void CWidget::OnSizeMessage(const Core::C2DSize& clientSize) {
+  if (Graphics::I2DGraphics* graphics = GetGraphics()) graphics->SetSize(clientSize);
+  if (m_offscreenType != kNoOffscreen) {
+    DeletePendingRegion();
+    m_pendingRegion = CreateRectRgn(0, 0, clientSize.width, clientSize.height);
+  }
+  // The old and the new place, both in the parent's client coordinates.
+  OnMove();
+}
+
+void CWidget::OnButtonDown(INativeEvent& event, int button) {
+  m_buttonDown[button] = true;
+  CWin32MouseEvent mouse(event);
+  if (button == kLeft) GetMouseTarget()->OnLeftButtonDown(mouse);
+  if (button == kRight) GetMouseTarget()->OnRightButtonDown(mouse);
+  if (!m_window) return;
+  if (IsMouseSensitive()) SetFocus(true);
+  if (GetMouseTarget() != &m_mouseTarget && m_window) SetCapture(m_window);
+}
+
+void CWidget::OnButtonUp(INativeEvent& event, int button) {
+  const bool wasDown = m_buttonDown[button];
+  m_buttonDown[button] = false;
+  if (GetMouseTarget() != &m_mouseTarget && !m_buttonDown[kLeft] && !m_buttonDown[kRight] && !m_buttonDown[kMiddle])
+    ReleaseMouseCapture();
+  if (button == kMiddle) return;
+  CWin32MouseEvent mouse(event);
+  IMouseTarget* target = GetMouseTarget();
+  if (button == kLeft) {
+    target->OnLeftButtonUp(mouse);
+    if (wasDown) GetMouseTarget()->OnLeftClick(mouse);
+  } else {
+    target->OnRightButtonUp(mouse);
+    if (wasDown) GetMouseTarget()->OnRightClick(mouse);
+  }
+}
+
+void CWidget::OnKey(INativeEvent& event, bool down) {
+  CWin32KeyEvent key(event);
+  IKeyboardTarget* target = GetKeyboardTarget();
+  if (target->WantsKey(key)) {
+    if (down) {
+      target->OnKeyDown(key);
+    } else {
+      target->OnKeyUp(key);
+    }
+    return;
+  }
+  // Refused keys travel up to the top-level window, which ends the chain.
+  if (HWND parent = NativeWindow::GetParentWindow(event.GetWindowHandle()))
+    PostMessageA(parent, event.GetMessage(), event.GetWParam(), event.GetLParam());
+}
+
+// ---------------------------------------------------------------- painting
+
+void CWidget::OnEraseBackground(INativeEvent& event) {
+  Graphics::I2DGraphics* graphics = GetGraphics();
+  if (!graphics) {
+    HandleMessage(event);
+    return;
+  }
+  if (m_paintOnEraseBackground) {
+    m_paintOnEraseBackground = false;
+    LentSurface lent(reinterpret_cast<HDC>(event.GetWParam()));
+    if (lent.surface) {
+      const Graphics::CSimple2DRegion clip(lent.surface->GetClipRectangle());
+      graphics->Draw(*lent.surface, &clip);
+    }
+    m_paintOnEraseBackground = true;
+  }
+  event.SetResult(1);
+}
+
+void CWidget::OnPrintClient(INativeEvent& event) {
+  Graphics::I2DGraphics* graphics = GetGraphics();
+  if (!graphics) {
+    HandleMessage(event);
+    return;
+  }
+  HDC dc = reinterpret_cast<HDC>(event.GetWParam());
+  LentSurface lent(dc);
+  if (!lent.surface) return;
+  HRGN clip = CreateEmptyRegion();
+  if (GetClipRgn(dc, clip) == 1) {
+    const Core::C2DVector origin = lent.surface->GetOrigin();
+    OffsetRgn(clip, -origin.dx, -origin.dy);
+    const Graphics::CSimple2DRegion region(clip, false);
+    if (!region.IsEmpty()) graphics->Draw(*lent.surface, &region);
+  }
+  DeleteObject(clip);
+}
+
+Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC) {
+  if (m_offscreenType != kCompatibleOffscreen && m_offscreenType != kDIBOffscreen) {
+    FreeOffscreens();
+    DeletePendingRegion();
+    return nullptr;
+  }
+  const bool dib = m_offscreenType == kDIBOffscreen;
+  const bool fits = dib ? m_dibOffscreen && !m_compatibleOffscreen && m_dibOffscreen->GetSize() == clientSize
+                        : m_compatibleOffscreen && !m_dibOffscreen && m_compatibleOffscreen->GetSize() == clientSize;
+  if (fits && m_offscreenSurface) return m_offscreenSurface.get();
+  FreeOffscreens();
+  if (clientSize.width <= 0 || clientSize.height <= 0) return nullptr;
+  LentSurface lent(windowDC);
+  Graphics::IDrawSurface* window = lent.surface;
+  if (dib) {
+    m_dibOffscreen.reset(new Graphics::CDIBBitmap(clientSize, 32));
+    if (m_dibOffscreen->GetHandle()) m_offscreenSurface.reset(m_dibOffscreen->CreateDrawSurface(window));
+  } else {
+    m_compatibleOffscreen.reset(new Graphics::CDDBOffscreen(clientSize, window));
+    if (m_compatibleOffscreen->GetHandle())
+      m_offscreenSurface.reset(m_compatibleOffscreen->CreateDrawSurface(window));
+  }
+  if (!m_offscreenSurface) {
+    FreeOffscreens();
+    return nullptr;
+  }
+  // A new offscreen holds nothing yet: all of it must be drawn.
+  DeletePendingRegion();
+  m_pendingRegion = CreateRectRgn(0, 0, clientSize.width, clientSize.height);
+  return m_offscreenSurface.get();
+}
+
+void CWidget::FreeOffscreens() {
+  m_offscreenSurface.reset();
+  m_dibOffscreen.reset();
+  m_compatibleOffscreen.reset();
+}
+
+void CWidget::OnPaint(INativeEvent& event) {
+  HRGN paintRegion = CreateEmptyRegion();
+  GetUpdateRgn(m_window, paintRegion, FALSE);
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(m_window, &paint);
+  RECT box{};
+  const bool inside = GetRgnBox(paintRegion, &box) == NULLREGION ||
+                      (box.left >= paint.rcPaint.left && box.top >= paint.rcPaint.top &&
+                       box.right <= paint.rcPaint.right && box.bottom <= paint.rcPaint.bottom);
+  if (!inside) {
+    HRGN paintRectangle =
+        CreateRectRgn(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+    CombineRgn(paintRegion, paintRegion, paintRectangle, RGN_AND);
+    DeleteObject(paintRectangle);
+  }
+  if (dc && !IsEmptyRegion(paintRegion)) {
+    Graphics::IDrawSurface* offscreen =
+        m_offscreenType != kNoOffscreen ? PrepareOffscreen(GetClientSize(), dc) : nullptr;
+    if (!offscreen) {
+      LentSurface window(dc);
+      if (window.surface) DrawClipped(*this, *window.surface, paintRegion);
+    } else {
+      if (m_pendingRegion) DrawPending(*offscreen, paintRegion);
+      // A DIB rectangle by rectangle of the paint region, a compatible
+      // bitmap whole (the window's clip limits it to the paint region).
+      HDC source = offscreen->GetHandle();
+      if (m_dibOffscreen) {
+        for (const RECT& rect : RegionRectangles(paintRegion)) {
+          BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left, rect.top,
+                 SRCCOPY);
+        }
+      } else {
+        const Core::C2DSize size = m_compatibleOffscreen->GetSize();
+        BitBlt(dc, 0, 0, size.width, size.height, source, 0, 0, SRCCOPY);
+      }
+    }
+  }
+  EndPaint(m_window, &paint);
+  DeleteObject(paintRegion);
+  event.SetResult(0);
+}
+
+void CWidget::DrawPending(Graphics::IDrawSurface& offscreen, HRGN paintRegion) {
+  // What stays pending, and what is due now.
+  HRGN rest = CreateEmptyRegion();
+  const int restType = CombineRgn(rest, m_pendingRegion, paintRegion, RGN_DIFF);
+  if (CombineRgn(m_pendingRegion, m_pendingRegion, paintRegion, RGN_AND) != NULLREGION)
+    DrawClipped(*this, offscreen, m_pendingRegion);
+  DeleteObject(m_pendingRegion);
+  m_pendingRegion = rest;
+  if (restType == NULLREGION || restType == ERROR) DeletePendingRegion();
+}
+
+// ------------------------------------------------- drawing with background
+
+void CWidget::DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surface,
+                                 const Graphics::CSimple2DRegion& region) {
+  HWND window = widget.GetHandle();
+  IWidget* parent = window && IsChildWindow(window) && widget.IsTransparent() ? widget.GetParent() : nullptr;
+  if (parent) {
+    surface.SaveState();
+    const Core::C2DPoint place = widget.GetPositionInParent();
+    surface.OffsetOrigin(Core::C2DVector(-place.x, -place.y));
+    std::unique_ptr<Graphics::ISimple2DRegion> inParent(region.Clone());
+    inParent->Offset(Core::C2DVector(place.x, place.y));
+    const auto& parentRegion = static_cast<const Graphics::CSimple2DRegion&>(*inParent);
+    DrawWithBackground(*parent, surface, parentRegion);
+    // The siblings below this widget, from the bottom up.
+    CWidgetIterator sibling(*parent);
+    for (sibling.ResetToLast(); !sibling.IsDone(); sibling.Previous()) {
+      IWidget* current = sibling.GetCurrent();
+      if (current == &widget || current->GetHandle() == window) break;
+      if (current->IsVisibleOnScreen()) DrawChildPart(*current, surface, parentRegion);
+    }
+    surface.RestoreState();
+  }
+  auto* native = dynamic_cast<CWidget*>(&widget);
+  if (!native || !native->DrawClientDirectly(surface, region)) widget.GetDrawer().Draw(surface, &region);
+}
+
+bool CWidget::DrawClientDirectly(Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {
+  Graphics::I2DGraphics* graphics = GetGraphics();
+  if (!graphics || !m_frameworkClass || !m_window || GetOpacity() < 1.0f || !IsVisibleOnScreen()) return false;
+  RECT client{}, outer{};
+  GetClientRect(m_window, &client);
+  GetWindowRect(m_window, &outer);
+  if (client.right != outer.right - outer.left || client.bottom != outer.bottom - outer.top) return false;
+  surface.SaveState();
+  const Core::C2DRectangle clientArea(0, 0, client.right, client.bottom);
+  const Core::C2DRectangle bounds = region.GetBoundingRectangle();
+  if (Core::C2DRectangle::Intersection(bounds, clientArea) != bounds) surface.IntersectClipRectangle(clientArea);
+  if (m_paintOnEraseBackground) {
+    m_paintOnEraseBackground = false;
+    const Graphics::CSimple2DRegion clip(surface.GetClipRectangle());
+    graphics->Draw(surface, &clip);
+    m_paintOnEraseBackground = true;
+  }
+  graphics->Draw(surface, &region);
+  surface.RestoreState();
+  return true;
+}
+
+void CWidget::DrawTree(IWidget& widget, Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {
+  widget.GetDrawer().Draw(surface, &region);
+  CWidgetIterator child(widget);
+  for (child.ResetToLast(); !child.IsDone(); child.Previous()) {
+    if (child.GetCurrent()->IsVisibleOnScreen()) DrawChildPart(*child.GetCurrent(), surface, region);
+  }
+}
+
+}  // namespace GUI
+}  // namespace Pollux

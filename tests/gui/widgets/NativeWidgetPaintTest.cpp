@@ -1,0 +1,230 @@
+// Painting of the native widget: directly or through either offscreen, what
+// shows through transparent widgets, and the invalidations that keep both
+// right.
+#include "graphics/bitmaps/Bitmap.h"
+#include "gui/services/WidgetWindow.h"
+#include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
+
+#include "testdriver/Gdi.h"
+
+namespace {
+
+using namespace Pollux::GUI;
+using Pollux::Graphics::CRGBColor;
+using WidgetTest::C2DPoint;
+using WidgetTest::C2DRectangle;
+using WidgetTest::C2DSize;
+using WidgetTest::CRecordingGraphics;
+using WidgetTest::CTestWidget;
+using Rects = std::vector<C2DRectangle>;
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+class NativeWidgetPaintTest : public WidgetTest::NativeWidgetFixture {
+ protected:
+  // The top-level parent's pixel at a point of its client area (paints
+  // what is pending first).
+  uint32_t PixelAt(int x, int y) {
+    Win32TestDriver::BitmapPixels pixels;
+    EXPECT_TRUE(Win32TestDriver::ReadWindowPixels(top_, pixels));
+    return pixels.At(x, y);
+  }
+  // Paints black over the window's pixels without invalidating anything.
+  static void Spoil(HWND window) {
+    HDC dc = GetDC(window);
+    RECT all{0, 0, 1000, 1000};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(window, dc);
+  }
+};
+
+TEST_F(NativeWidgetPaintTest, WithoutOffscreenTheGraphicsPaintTheUpdateRegion) {
+  CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+  CTestWidget widget;
+  widget.graphics = &graphics;
+  widget.SetSize(C2DSize(50, 40));
+  EXPECT_EQ(graphics.GetSize(), C2DSize(50, 40));
+  Make(widget, top_, C2DRectangle(10, 10, 50, 40));
+  EXPECT_EQ(PixelAt(20, 20), kRed);
+  EXPECT_NE(PixelAt(5, 5), kRed);
+  EXPECT_EQ(PixelAt(59, 49), kRed);
+  EXPECT_NE(PixelAt(60, 50), kRed);
+  ASSERT_FALSE(graphics.draws.empty());
+  graphics.draws.clear();
+
+  widget.InvalidateRect(C2DRectangle(5, 5, 10, 10));
+  UpdateWindow(widget.GetHandle());
+  EXPECT_EQ(graphics.draws, std::vector<Rects>{Rects{C2DRectangle(5, 5, 10, 10)}});
+  // A new size reaches the graphics on WM_SIZE.
+  widget.SetSize(C2DSize(30, 20));
+  EXPECT_EQ(graphics.GetSize(), C2DSize(30, 20));
+}
+
+TEST_F(NativeWidgetPaintTest, AnOffscreenRedrawsOnlyWhatWasInvalidatedAndCopiesTheRest) {
+  for (int type : {1, 2}) {
+    CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+    CTestWidget widget;
+    widget.graphics = &graphics;
+    widget.SetOffscreenType(type);
+    Make(widget, top_, C2DRectangle(10, 10, 50, 40));
+    HWND window = widget.GetHandle();
+    EXPECT_EQ(PixelAt(20, 20), kRed) << type;
+    ASSERT_EQ(graphics.draws.size(), 1u) << type;
+    EXPECT_EQ(graphics.draws[0], Rects{C2DRectangle(0, 0, 50, 40)}) << type;
+
+    // Two disjoint invalidations, one paint: exactly those rectangles.
+    widget.InvalidateRect(C2DRectangle(0, 0, 10, 10));
+    widget.InvalidateRect(C2DRectangle(30, 20, 10, 10));
+    UpdateWindow(window);
+    ASSERT_EQ(graphics.draws.size(), 2u) << type;
+    EXPECT_EQ(graphics.draws[1], (Rects{C2DRectangle(0, 0, 10, 10), C2DRectangle(30, 20, 10, 10)})) << type;
+
+    // A paint the widget did not ask for only copies the offscreen.
+    const int objects = Win32TestDriver::CountGdiObjects();
+    Spoil(top_);
+    ::InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(graphics.draws.size(), 2u) << type;
+    EXPECT_EQ(PixelAt(20, 20), kRed) << type;
+    EXPECT_EQ(PixelAt(59, 49), kRed) << type;
+    EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objects) << type;
+
+    // Type 0 frees the offscreen and the pending update region.
+    widget.InvalidateRect(C2DRectangle(0, 0, 5, 5));
+    widget.SetOffscreenType(0);
+    EXPECT_LT(Win32TestDriver::CountGdiObjects(), objects) << type;
+  }
+}
+
+TEST_F(NativeWidgetPaintTest, ANewOffscreenOrANewSizeIsDrawnWhole) {
+  CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+  CTestWidget widget;
+  widget.graphics = &graphics;
+  Make(widget, top_, C2DRectangle(0, 0, 50, 40));
+  EXPECT_EQ(PixelAt(5, 5), kRed);
+  // An offscreen turned on later starts out empty: all of it is pending,
+  // and each paint draws the pending part it covers.
+  widget.SetOffscreenType(2);
+  graphics.draws.clear();
+  widget.InvalidateRect(C2DRectangle(0, 0, 5, 5));
+  UpdateWindow(widget.GetHandle());
+  ASSERT_EQ(graphics.draws.size(), 1u);
+  EXPECT_EQ(graphics.draws[0], Rects{C2DRectangle(0, 0, 5, 5)});
+  Spoil(top_);
+  ::InvalidateRect(widget.GetHandle(), nullptr, FALSE);
+  EXPECT_EQ(PixelAt(45, 35), kRed);
+  EXPECT_EQ(PixelAt(2, 2), kRed);
+  ASSERT_EQ(graphics.draws.size(), 2u);
+  EXPECT_EQ(graphics.draws[1], (Rects{C2DRectangle(5, 0, 45, 5), C2DRectangle(0, 5, 50, 35)}));
+
+  widget.SetSize(C2DSize(80, 60));
+  graphics.draws.clear();
+  EXPECT_EQ(PixelAt(75, 55), kRed);
+  ASSERT_EQ(graphics.draws.size(), 1u);
+  EXPECT_EQ(graphics.draws[0], Rects{C2DRectangle(0, 0, 80, 60)});
+}
+
+TEST_F(NativeWidgetPaintTest, ATransparentChildShowsItsParentAndTheSiblingsBelow) {
+  for (int type : {0, 2}) {
+    CRecordingGraphics blue(CRGBColor(0, 0, 255));
+    CRecordingGraphics green(CRGBColor(0, 255, 0));
+    CRecordingGraphics red(CRGBColor(255, 0, 0), true);
+    red.fillArea = C2DRectangle(30, 30, 10, 10);
+    CTestWidget parent, below, child;
+    parent.graphics = &blue;
+    below.graphics = &green;
+    child.graphics = &red;
+    child.SetOffscreenType(type);
+    Make(parent, top_, C2DRectangle(0, 0, 200, 150));
+    Make(below, parent.GetHandle(), C2DRectangle(10, 10, 40, 40));
+    Make(child, parent.GetHandle(), C2DRectangle(20, 20, 60, 60));
+    EXPECT_EQ(PixelAt(25, 25), kGreen) << type;
+    EXPECT_EQ(PixelAt(70, 70), kBlue) << type;
+    EXPECT_EQ(PixelAt(55, 55), kRed) << type;
+    EXPECT_EQ(PixelAt(150, 100), kBlue) << type;
+
+    // Painted again after its pixels were lost, it shows the same.
+    Spoil(top_);
+    child.Invalidate();
+    EXPECT_EQ(PixelAt(25, 25), kGreen) << type;
+    EXPECT_EQ(PixelAt(70, 70), kBlue) << type;
+    EXPECT_EQ(PixelAt(55, 55), kRed) << type;
+  }
+}
+
+TEST_F(NativeWidgetPaintTest, MovingAChildRedrawsItsOldAndNewPlaceInTheParent) {
+  CRecordingGraphics blue(CRGBColor(0, 0, 255));
+  CRecordingGraphics red(CRGBColor(255, 0, 0));
+  CTestWidget parent, child;
+  parent.graphics = &blue;
+  child.graphics = &red;
+  parent.SetOffscreenType(2);
+  Make(parent, top_, C2DRectangle(0, 0, 200, 150));
+  Make(child, parent.GetHandle(), C2DRectangle(10, 10, 20, 20));
+  EXPECT_EQ(PixelAt(15, 15), kRed);
+  parent.invalidated.clear();
+  child.SetPosition(C2DPoint(50, 50));
+  EXPECT_NE(std::find(parent.invalidated.begin(), parent.invalidated.end(), C2DRectangle(10, 10, 20, 20)),
+            parent.invalidated.end());
+  EXPECT_NE(std::find(parent.invalidated.begin(), parent.invalidated.end(), C2DRectangle(50, 50, 20, 20)),
+            parent.invalidated.end());
+  EXPECT_EQ(PixelAt(15, 15), kBlue);
+  EXPECT_EQ(PixelAt(55, 55), kRed);
+}
+
+TEST_F(NativeWidgetPaintTest, InvalidatingReachesOnlyTransparentVisibleOverlappingSiblingsAbove) {
+  CTestWidget parent;
+  Make(parent, top_, C2DRectangle(0, 0, 200, 150));
+  // Created in z-order from the bottom: every new widget goes on top.
+  CTestWidget below, target, above, opaque, hidden, apart;
+  Make(below, parent.GetHandle(), C2DRectangle(0, 0, 100, 100));
+  Make(target, parent.GetHandle(), C2DRectangle(10, 10, 50, 50));
+  Make(above, parent.GetHandle(), C2DRectangle(30, 30, 50, 50));
+  Make(opaque, parent.GetHandle(), C2DRectangle(30, 30, 50, 50));
+  Make(hidden, parent.GetHandle(), C2DRectangle(30, 30, 50, 50));
+  Make(apart, parent.GetHandle(), C2DRectangle(100, 100, 20, 20));
+  for (CTestWidget* transparent : {&below, &above, &hidden, &apart}) transparent->SetOpacity(0.5f);
+  ShowWindow(hidden.GetHandle(), SW_HIDE);
+  for (CTestWidget* widget : {&below, &above, &opaque, &hidden, &apart}) widget->invalidated.clear();
+
+  InvalidateTransparentSiblingsAbove(target, C2DRectangle(0, 0, 50, 50));
+  EXPECT_EQ(above.invalidated, Rects{C2DRectangle(0, 0, 30, 30)});
+  for (CTestWidget* widget : {&below, &opaque, &hidden, &apart}) EXPECT_TRUE(widget->invalidated.empty());
+}
+
+TEST_F(NativeWidgetPaintTest, PrintingAndErasingDrawTheGraphicsIntoTheGivenContext) {
+  CRecordingGraphics red(CRGBColor(255, 0, 0));
+  CTestWidget widget;
+  widget.graphics = &red;
+  Make(widget, top_, C2DRectangle(0, 0, 20, 20));
+  red.draws.clear();
+  Pollux::Graphics::CDIBBitmap bitmap(C2DSize(20, 20), 32);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap.GetHandle());
+  HWND window = widget.GetHandle();
+
+  // Erasing draws only when asked to.
+  EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+  EXPECT_TRUE(red.draws.empty());
+  widget.SetPaintOnEraseBackground(true);
+  EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+  EXPECT_EQ(red.draws.size(), 1u);
+  // A context without clip region gives nothing to draw; with one, its part.
+  SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  EXPECT_EQ(red.draws.size(), 1u);
+  IntersectClipRect(dc, 2, 3, 12, 13);
+  SetViewportOrgEx(dc, 1, 1, nullptr);
+  SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  ASSERT_EQ(red.draws.size(), 2u);
+  EXPECT_EQ(red.draws[1], Rects{C2DRectangle(1, 2, 10, 10)});
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  Win32TestDriver::BitmapPixels pixels;
+  ASSERT_TRUE(Win32TestDriver::ReadBitmapPixels(bitmap.GetHandle(), pixels));
+  EXPECT_EQ(pixels.At(5, 5) & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(pixels.At(15, 15) & 0xFFFFFFu, 0xFF0000u);  // erased earlier
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The native widget: creation from the framework classes, mouse and keyboard
+// messages turned into target calls, hit testing and transparency.
+#include "gui/services/WindowProperties.h"
+#include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace Pollux::GUI;
+using WidgetTest::C2DPoint;
+using WidgetTest::C2DRectangle;
+using WidgetTest::C2DSize;
+using WidgetTest::Count;
+using WidgetTest::CRecordingGraphics;
+using WidgetTest::CTestWidget;
+using WidgetTest::Pump;
+using Win32TestDriver::MouseButton;
+using Log = std::vector<std::string>;
+
+using NativeWidgetTest = WidgetTest::NativeWidgetFixture;
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(NativeWidgetTest, AnEventsTargetThatRefusesCreationLeavesNoWindow) {
+  CTestWidget widget;
+  widget.events.accept = false;
+  widget.SetSize(C2DSize(50, 40));
+  EXPECT_FALSE(widget.Create(top_, true, false, 0));
+  EXPECT_FALSE(widget.IsCreated());
+  EXPECT_EQ(GetWindow(top_, GW_CHILD), nullptr);
+  ASSERT_FALSE(widget.log.empty());
+  EXPECT_EQ(widget.log.front(), "Create");
+  // The stored state is kept for the next attempt.
+  EXPECT_EQ(widget.GetSize(), C2DSize(50, 40));
+  widget.events.accept = true;
+  EXPECT_TRUE(widget.Create(top_, true, false, 0));
+  EXPECT_EQ(widget.GetSize(), C2DSize(50, 40));
+}
+
+TEST_F(NativeWidgetTest, CreatesAChildOfTheFrameworkClassOnTopOfItsSiblings) {
+  HWND plain = Create(WS_CHILD | WS_VISIBLE, top_, 0, 0, 20, 20);
+  CTestWidget widget;
+  widget.SetPosition(C2DPoint(10, 20));
+  widget.SetSize(C2DSize(60, 30));
+  widget.SetEnabled(false);
+  ASSERT_TRUE(widget.Create(top_, true, false, 0));
+  HWND window = widget.GetHandle();
+  EXPECT_EQ(GetFrameworkWidget(window), static_cast<IWidget*>(&widget));
+  EXPECT_TRUE(EndsWith(widget.events.className, kChildWindowClassSuffix)) << widget.events.className;
+  const std::string className = widget.events.className;
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE | WS_DISABLED),
+            WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE | WS_DISABLED);
+  EXPECT_EQ(GetWindow(top_, GW_CHILD), window);
+  EXPECT_EQ(GetWindow(window, GW_HWNDNEXT), plain);
+  EXPECT_EQ(widget.GetPositionInParent(), C2DPoint(10, 20));
+  EXPECT_EQ(widget.GetClientSize(), C2DSize(60, 30));
+  EXPECT_EQ(widget.log, (Log{"Create", "Size 60x30", "Move"}));
+
+  // Creating again replaces the window; the class is reused quietly.
+  widget.log.clear();
+  ASSERT_TRUE(widget.Create(top_, false, false, 0));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(widget.log.front(), "Destroy");
+  EXPECT_EQ(GetWindowLongPtrA(widget.GetHandle(), GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  EXPECT_EQ(widget.events.className, className);
+}
+
+TEST_F(NativeWidgetTest, DoubleClicksArriveOnlyForAWidgetMadeWithTheOption) {
+  for (bool option : {false, true}) {
+    CTestWidget widget(option);
+    ASSERT_TRUE(widget.Create(Adapt(top_)));
+    widget.SetSize(C2DSize(50, 50));
+    EXPECT_EQ(EndsWith(widget.events.className, kDoubleClickChildWindowClassSuffix), option);
+    Win32TestDriver::ClickButton(MouseButton::Left, At(5, 5));
+    Win32TestDriver::AdvanceVirtualClock(100);
+    Win32TestDriver::ClickButton(MouseButton::Left, At(5, 5));
+    Pump();
+    const long doubles = std::count(widget.log.begin(), widget.log.end(), "LeftDouble 5,5");
+    const long presses = std::count(widget.log.begin(), widget.log.end(), "LeftDown 5,5");
+    EXPECT_EQ(doubles, option ? 1 : 0) << option;
+    EXPECT_EQ(presses, option ? 1 : 2) << option;
+    Win32TestDriver::AdvanceVirtualClock(1000);
+  }
+}
+
+TEST_F(NativeWidgetTest, CreateControlAttachesAWindowOfAnotherClassOnTop) {
+  HWND plain = Create(WS_CHILD | WS_VISIBLE, top_, 0, 0, 20, 20);
+  CTestWidget widget;
+  widget.SetSize(C2DSize(30, 20));
+  widget.SetVisible(false);
+  ASSERT_TRUE(widget.CreateControl(0, WidgetTest::kClassName, "text", WS_CHILD, top_));
+  HWND control = widget.GetHandle();
+  EXPECT_EQ(GetFrameworkWidget(control), static_cast<IWidget*>(&widget));
+  EXPECT_EQ(GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE, 0);
+  EXPECT_EQ(GetWindow(top_, GW_CHILD), control);
+  EXPECT_EQ(GetWindow(control, GW_HWNDNEXT), plain);
+  // Messages now reach the widget, and what it leaves goes to the class's procedure.
+  SendMessageA(control, WM_ENABLE, FALSE, 0);
+  EXPECT_EQ(widget.log, (Log{"Disable"}));
+  EXPECT_FALSE(widget.CreateControl(0, "NoSuchClass", "", WS_CHILD, top_));
+  EXPECT_FALSE(IsWindow(control));
+  EXPECT_FALSE(widget.IsCreated());
+}
+
+TEST_F(NativeWidgetTest, ReleaseOutsideAfterAPressInsideStaysInTheWidget) {
+  CTestWidget widget;
+  Make(widget, top_, C2DRectangle(10, 10, 100, 50));
+  widget.log.clear();
+  Win32TestDriver::PressButton(MouseButton::Left, At(20, 20));
+  Pump();
+  EXPECT_EQ(GetCapture(), widget.GetHandle());
+  EXPECT_EQ(GetFocus(), widget.GetHandle());
+  Win32TestDriver::MovePointer(At(250, 150));
+  Win32TestDriver::ReleaseButton(MouseButton::Left, At(250, 150));
+  Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Count(top_, WM_LBUTTONUP), 0);
+  EXPECT_EQ(widget.log, (Log{"LeftDown 10,10", "FocusIn", "Enter 240,140", "Move 240,140", "Drag 240,140", "LeftUp 240,140", "LeftClick 240,140"}));
+}
+
+TEST_F(NativeWidgetTest, TheCaptureLastsUntilTheLastButtonIsReleased) {
+  CTestWidget widget;
+  Make(widget, top_, C2DRectangle(0, 0, 100, 50));
+  Win32TestDriver::PressButton(MouseButton::Left, At(5, 5));
+  Win32TestDriver::PressButton(MouseButton::Right, At(5, 5));
+  Win32TestDriver::ReleaseButton(MouseButton::Left, At(5, 5));
+  Pump();
+  EXPECT_EQ(GetCapture(), widget.GetHandle());
+  EXPECT_NE(std::find(widget.log.begin(), widget.log.end(), "LeftClick 5,5"), widget.log.end());
+  Win32TestDriver::ReleaseButton(MouseButton::Right, At(5, 5));
+  Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(widget.log.back(), "RightClick 5,5");
+
+  // The member mouse target takes no capture.
+  widget.ownMouse = false;
+  Win32TestDriver::PressButton(MouseButton::Left, At(5, 5));
+  Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  Win32TestDriver::ReleaseButton(MouseButton::Left, At(5, 5));
+  Pump();
+}
+
+TEST_F(NativeWidgetTest, EnteringHoveringAndLeavingReachTheTargetAndTheEvent) {
+  CTestWidget widget;
+  Make(widget, top_, C2DRectangle(10, 10, 100, 50));
+  WidgetTest::CCounter changes;
+  widget.GetMouseOverChangedEvent().AddListener(changes);
+  widget.log.clear();
+  Win32TestDriver::MovePointer(At(20, 20));
+  Pump();
+  Win32TestDriver::MovePointer(At(21, 20));
+  Pump();
+  EXPECT_TRUE(widget.IsMouseOver());
+  EXPECT_EQ(changes.count, 1);
+  Win32TestDriver::AdvanceVirtualClock(400);
+  Pump();
+  Win32TestDriver::MovePointer(At(200, 150));
+  Pump();
+  EXPECT_FALSE(widget.IsMouseOver());
+  EXPECT_EQ(changes.count, 2);
+  EXPECT_EQ(widget.log, (Log{"Enter 10,10", "Move 10,10", "Move 11,10", "Hover 11,10", "Leave"}));
+  widget.GetMouseOverChangedEvent().RemoveListener(changes);
+}
+
+TEST_F(NativeWidgetTest, TheWheelReachesTheFocusedWidget) {
+  CTestWidget widget;
+  Make(widget, top_, C2DRectangle(0, 0, 100, 50));
+  widget.SetFocus(true);
+  widget.log.clear();
+  Win32TestDriver::TurnWheel(2 * WHEEL_DELTA, At(5, 5));
+  Pump();
+  EXPECT_EQ(widget.log, (Log{"Wheel 2"}));
+  EXPECT_EQ(Count(top_, WM_MOUSEWHEEL), 0);
+}
+
+TEST_F(NativeWidgetTest, AWidgetThatIsNotMouseSensitiveLetsTheClickThrough) {
+  CTestWidget widget;
+  Make(widget, top_, C2DRectangle(0, 0, 100, 50));
+  widget.SetMouseSensitive(false);
+  widget.log.clear();
+  Win32TestDriver::ClickButton(MouseButton::Left, At(5, 5));
+  Pump();
+  EXPECT_EQ(Count(top_, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Count(top_, WM_LBUTTONUP), 1);
+  EXPECT_TRUE(widget.log.empty());
+  EXPECT_NE(GetFocus(), widget.GetHandle());
+}
+
+TEST_F(NativeWidgetTest, HitTestingFollowsSensitivityTransparencyGraphicsAndCapture) {
+  CRecordingGraphics graphics(Pollux::Graphics::CRGBColor(255, 0, 0), true);
+  graphics.hitArea = C2DRectangle(0, 0, 10, 10);
+  CTestWidget widget;
+  Make(widget, top_, C2DRectangle(20, 20, 100, 50));
+  const auto answer = [&](int x, int y) {
+    return SendMessageA(widget.GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(120 + x, 120 + y));
+  };
+  struct Case {
+    const char* name;
+    bool sensitive;
+    bool withGraphics;
+    float opacity;
+    bool captured;
+    LRESULT inside;   // at (5, 5), inside the graphics' hit area
+    LRESULT outside;  // at (50, 30)
+    bool transparent;
+  };
+  const Case cases[] = {
+      {"opaque without graphics", true, false, 1.0f, false, HTCLIENT, HTCLIENT, false},
+      {"not mouse-sensitive", false, false, 1.0f, false, HTTRANSPARENT, HTTRANSPARENT, false},
+      {"transparent graphics", true, true, 1.0f, false, HTCLIENT, HTTRANSPARENT, true},
+      {"transparent graphics, captured", true, true, 1.0f, true, HTCLIENT, HTCLIENT, true},
+      {"translucent without graphics", true, false, 0.5f, false, HTCLIENT, HTCLIENT, true},
+      {"translucent, not mouse-sensitive", false, true, 0.5f, false, HTTRANSPARENT, HTTRANSPARENT, true},
+  };
+  for (const Case& c : cases) {
+    widget.SetMouseSensitive(c.sensitive);
+    widget.graphics = c.withGraphics ? &graphics : nullptr;
+    widget.SetOpacity(c.opacity);
+    if (c.captured) SetCapture(widget.GetHandle());
+    EXPECT_EQ(answer(5, 5), c.inside) << c.name;
+    EXPECT_EQ(answer(50, 30), c.outside) << c.name;
+    EXPECT_EQ(widget.IsTransparent(), c.transparent) << c.name;
+    ReleaseCapture();
+  }
+  // A top-level window is never transparent.
+  widget.graphics = &graphics;
+  widget.SetMouseSensitive(true);
+  SetWindowLongPtrA(widget.GetHandle(), GWL_STYLE, WS_POPUP);
+  EXPECT_FALSE(widget.IsTransparent());
+  EXPECT_TRUE(widget.IsHit(C2DPoint(50, 30)));
+}
+
+TEST_F(NativeWidgetTest, AKeyTheWidgetRefusesTravelsUpToTheTopLevelWindow) {
+  CTestWidget outer;
+  Make(outer, top_, C2DRectangle(0, 0, 200, 100));
+  CTestWidget inner;
+  Make(inner, outer.GetHandle(), C2DRectangle(10, 10, 50, 50));
+  inner.keyboard.wants = false;
+  inner.SetFocus(true);
+  outer.log.clear();
+  inner.log.clear();
+  Win32TestDriver::PressKey('A');
+  Pump();
+  EXPECT_EQ(inner.log, Log{});
+  EXPECT_EQ(outer.log, (Log{"KeyDown 65"}));
+
+  // Refused by both: the top-level window receives the same message, and the
+  // chain ends there.
+  outer.keyboard.wants = false;
+  outer.log.clear();
+  WidgetTest::Log().clear();
+  PostMessageA(inner.GetHandle(), WM_KEYDOWN, 'B', 0x00300001);
+  Pump();
+  ASSERT_EQ(Count(top_, WM_KEYDOWN), 1);
+  EXPECT_TRUE(outer.log.empty());
+  MSG message;
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+
+  // The member keyboard target leaves the dialog code to the window; any
+  // other one asks for every key.
+  EXPECT_EQ(SendMessageA(inner.GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+  inner.ownKeyboard = false;
+  EXPECT_EQ(SendMessageA(inner.GetHandle(), WM_GETDLGCODE, 0, 0), 0);
+}
+
+TEST_F(NativeWidgetTest, ARefusedKeyKeepsItsParameters) {
+  CTestWidget widget;
+  Make(widget, top_, C2DRectangle(0, 0, 50, 50));
+  widget.keyboard.wants = false;
+  WidgetTest::Log().clear();
+  SendMessageA(widget.GetHandle(), WM_CHAR, 'x', 0x002D0001);
+  MSG message{};
+  ASSERT_TRUE(PeekMessageA(&message, top_, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_CHAR));
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>('x'));
+  EXPECT_EQ(message.lParam, 0x002D0001);
+}
+
+}  // namespace
