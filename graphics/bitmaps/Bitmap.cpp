@@ -6,6 +6,7 @@
 #include "graphics/bitmaps/PixelAccess.h"
 #include "graphics/surfaces/BitmapSurface.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Pollux {
@@ -33,6 +34,17 @@ IDrawSurface* CBitmap::CreateDrawSurface(IDrawSurface* compatible) const {
 
 IDrawSurface* CBitmap::CreateDrawSurface(IDrawSurface* compatible) {
   return static_cast<const CBitmap&>(*this).CreateDrawSurface(compatible);
+}
+
+void MakeOpaque(CBitmap& bitmap) {
+  auto* pixel = static_cast<uint32_t*>(bitmap.GetBits());
+  if (pixel == nullptr || GetBitmapBitsPerPixel(bitmap.GetHandle()) != 32) return;
+  const Core::C2DSize size = bitmap.GetSize();
+  // 32-bit rows have no padding.
+  for (uint32_t* end = pixel + static_cast<size_t>(size.width) * static_cast<size_t>(size.height); pixel != end;
+       ++pixel) {
+    *pixel |= 0xFF000000u;
+  }
 }
 
 void CBitmap::Clear() {

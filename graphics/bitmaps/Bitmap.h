@@ -79,6 +79,12 @@ class CDIBBitmap : public CSharedBitmap {
   int32_t m_bitsPerPixel;
 };
 
+// Gives every pixel of a 32-bit bitmap alpha 255, for a picture known to be
+// opaque: GDI leaves the alpha of what it draws into such a bitmap at 0,
+// which a premultiplied blend would add onto its target at full strength.
+// Other depths, and bitmaps without pixel memory, are left alone.
+void MakeOpaque(CBitmap& bitmap);
+
 // A view of a native bitmap that somebody else owns (a surface's target):
 // Detach takes the bitmap back out before the view goes, so that it is never
 // deleted through the view.

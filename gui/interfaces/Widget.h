@@ -20,6 +20,10 @@ class IWindow;
 
 class IWidgetBase : public virtual IObject {
  public:
+  // The visual state of a widget. Disabled outranks mouse over, which
+  // outranks focused.
+  enum EWidgetState { kStateDisabled = 0, kStateNormal = 1, kStateFocused = 2, kStateMouseOver = 3 };
+
   // When set, the widget takes the keyboard focus as the mouse moves over it (default false).
   virtual void SetFocusOnMouseOver(bool focus) = 0;
   virtual bool IsFocusOnMouseOver() const = 0;

@@ -22,23 +22,6 @@ void CWidgetDrawer::OnOpacityChanged() {
   if (m_widget->GetOpacity() == 1.0f) m_bitmap.reset();
 }
 
-namespace {
-
-// GDI leaves the alpha of what it prints into a 32-bit bitmap at 0, which a
-// premultiplied blend would add onto the target at full strength: the printed
-// rectangle is opaque, so every pixel gets alpha 255.
-void MakeOpaque(Graphics::CDIBBitmap& bitmap) {
-  auto* pixel = static_cast<uint32_t*>(bitmap.GetBits());
-  if (pixel == nullptr || bitmap.GetBitsPerPixel() != 32) return;
-  const Core::C2DSize size = bitmap.GetSize();
-  for (uint32_t* end = pixel + static_cast<size_t>(size.width) * static_cast<size_t>(size.height); pixel != end;
-       ++pixel) {
-    *pixel |= 0xFF000000u;
-  }
-}
-
-}  // namespace
-
 bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DSize& size, LPARAM flags,
                                      Graphics::IDrawSurface& target) {
   if (!m_bitmap || m_bitmap->GetSize() != size) m_bitmap.reset(new Graphics::CDIBBitmap(size, 32));
@@ -48,7 +31,7 @@ bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DSize& size, LPA
   bitmapSurface->FillRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
   SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(bitmapSurface->GetHandle()), flags);
   bitmapSurface.reset();
-  MakeOpaque(*m_bitmap);
+  Graphics::MakeOpaque(*m_bitmap);
   return true;
 }
 

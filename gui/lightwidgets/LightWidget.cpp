@@ -1,0 +1,485 @@
+#include "gui/lightwidgets/LightWidget.h"
+
+#include "gui/services/WidgetWindow.h"
+#include "gui/widgets/Cursor.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Pollux {
+namespace GUI {
+
+// Walks the children list by index, so that it survives holders being
+// appended behind it.
+class CLightWidget::CChildIterator : public Containers::I2WaysIterator<ILightWidget> {
+ public:
+  explicit CChildIterator(CLightWidget& owner) : m_owner(&owner) {}
+
+  bool IsDone() const override { return m_index < 0 || m_index >= Count(); }
+  void Stop() override { m_index = -1; }
+  void Reset() override { m_index = 0; }
+  void Next() override {
+    if (!IsDone()) ++m_index;
+  }
+  const ILightWidget* GetCurrent() const override { return IsDone() ? nullptr : m_owner->m_children[m_index].Get(); }
+  ILightWidget* GetCurrent() override { return IsDone() ? nullptr : m_owner->m_children[m_index].Get(); }
+  void ResetToLast() override { m_index = Count() - 1; }
+  void Previous() override {
+    if (!IsDone()) --m_index;
+  }
+
+ private:
+  int Count() const { return static_cast<int>(m_owner->m_children.size()); }
+
+  CLightWidget* m_owner;
+  int m_index = -1;
+};
+
+CLightWidget::CLightWidget()
+    : m_cursor(CCursor::CreateSystemCursor(kCursorArrow)),
+      m_graphicsRedrawListener(this, &CLightWidget::InvalidateRect),
+      m_graphicsSizeListener(this, &CLightWidget::OnGraphicsSizeChanged) {}
+
+CLightWidget::~CLightWidget() {
+  m_deleted.Notify();
+  // The own graphics belonged to the concrete widget, which is gone: it is
+  // asked nothing more, and the size last read stands for it.
+  m_graphicsLink = kGraphicsDisconnected;
+  LeaveInputManager(nullptr);
+  if (m_parent) {
+    m_parent->RemoveChild(this);
+    m_parent = nullptr;
+  }
+  m_host = nullptr;
+  m_inputManager = nullptr;
+  DeleteAllChildren();
+}
+
+// Tree
+
+IWidget* CLightWidget::GetHostWidget() const { return m_parent ? m_parent->GetHostWidget() : m_host; }
+
+IInputManager* CLightWidget::GetInputManager() const {
+  return m_parent ? m_parent->GetInputManager() : m_inputManager;
+}
+
+void CLightWidget::LeaveInputManager(const IInputManager* next) {
+  if (m_movingToFront) return;
+  IInputManager* manager = GetInputManager();
+  if (manager == nullptr || manager == next) return;
+  if (Contains(manager->GetFocus())) manager->SetFocus(nullptr);
+  if (Contains(manager->GetCapture())) manager->SetCapture(nullptr);
+  manager->ForgetWidget(*this);
+}
+
+bool CLightWidget::Contains(const ILightWidget* widget) const {
+  for (; widget != nullptr; widget = widget->GetParent()) {
+    if (widget == this) return true;
+  }
+  return false;
+}
+
+void CLightWidget::SetParent(ILightWidget* parent, bool owned) {
+  LeaveInputManager(parent ? parent->GetInputManager() : nullptr);
+  if (parent != m_parent) {
+    ILightWidget* old = m_parent;
+    if (old) old->RemoveChild(this);
+    m_parent = parent;
+    if (parent) parent->AddChild(this, owned);
+  }
+  m_host = nullptr;
+  m_inputManager = nullptr;
+}
+
+void CLightWidget::SetHost(IWidget* host, IInputManager* manager) {
+  LeaveInputManager(manager);
+  if (m_parent) {
+    m_parent->RemoveChild(this);
+    m_parent = nullptr;
+  }
+  m_host = host;
+  m_inputManager = manager;
+}
+
+int CLightWidget::FindChild(const ILightWidget* child) const {
+  for (size_t i = 0; i < m_children.size(); ++i) {
+    if (m_children[i].Get() == child) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Core::C2DRectangle CLightWidget::ChildRectangle(ILightWidget& child) {
+  return Core::C2DRectangle(child.GetPosition(), child.GetSize());
+}
+
+void CLightWidget::AddChild(ILightWidget* child, bool owned) {
+  // A widget cannot hold itself or an ancestor.
+  for (const ILightWidget* ancestor = this; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    if (ancestor == child) return;
+  }
+  if (child == nullptr) return;
+  child->SetParent(this, owned);
+  const int index = FindChild(child);
+  if (index >= 0) {
+    m_children[index].Set(child, owned);
+    return;
+  }
+  m_children.emplace_back(child, owned);
+  InvalidateRect(ChildRectangle(*child));
+}
+
+bool CLightWidget::RemoveChild(ILightWidget* child) {
+  const int index = FindChild(child);
+  if (index < 0) return false;
+  const bool owned = m_children[index].IsOwned();
+  m_children[index].Set(child, false);
+  m_children.erase(m_children.begin() + index);
+  const Core::C2DRectangle rectangle = ChildRectangle(*child);
+  child->SetParent(nullptr, true);
+  InvalidateRect(rectangle);
+  return owned;
+}
+
+void CLightWidget::DeleteAllChildren() {
+  std::vector<Core::TOwnership<ILightWidget>> children;
+  children.swap(m_children);
+  for (Core::TOwnership<ILightWidget>& holder : children) {
+    ILightWidget* child = holder.Get();
+    InvalidateRect(ChildRectangle(*child));
+    // Detached first, so that an owned child does not look for this widget
+    // while it goes.
+    child->SetParent(nullptr, true);
+    holder.Set(nullptr, true);
+  }
+}
+
+Containers::I2WaysIterator<ILightWidget>* CLightWidget::CreateChildIterator() { return new CChildIterator(*this); }
+
+// Graphics link
+
+Graphics::I2DGraphics* CLightWidget::LiveGraphics() const {
+  if (m_graphicsLink == kGraphicsDisconnected) return nullptr;
+  return const_cast<CLightWidget*>(this)->GetOwnGraphics();
+}
+
+void CLightWidget::ConnectGraphics() {
+  Graphics::I2DGraphics* graphics = GetOwnGraphics();
+  graphics->GetRedrawEvent().AppendListener(m_graphicsRedrawListener);
+  graphics->GetSizeChangedEvent().AddListener(m_graphicsSizeListener);
+  m_graphicsLink = kGraphicsConnected;
+}
+
+void CLightWidget::DisconnectGraphics() {
+  if (m_graphicsLink != kGraphicsConnected) return;
+  Graphics::I2DGraphics* graphics = GetOwnGraphics();
+  graphics->GetRedrawEvent().RemoveListener(m_graphicsRedrawListener);
+  graphics->GetSizeChangedEvent().RemoveListener(m_graphicsSizeListener);
+  m_lastKnownSize = graphics->GetSize();
+  m_graphicsLink = kGraphicsDisconnected;
+}
+
+void CLightWidget::OnGraphicsSizeChanged() {
+  InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), m_lastKnownSize));
+  Invalidate();
+  m_lastKnownSize = GetSize();
+  m_sizeChanged.Notify();
+}
+
+// Size and enabling
+
+Core::C2DSize CLightWidget::GetSize() const {
+  Graphics::I2DGraphics* graphics = LiveGraphics();
+  return graphics ? graphics->GetSize() : m_lastKnownSize;
+}
+
+void CLightWidget::SetSize(const Core::C2DSize& size) {
+  if (Graphics::I2DGraphics* graphics = LiveGraphics()) graphics->SetSize(size);
+}
+
+void CLightWidget::SetEnabled(bool enabled) {
+  if (enabled == m_enabled) return;
+  m_enabled = enabled;
+  UpdateVisualState();
+  m_enabledChanged.Notify();
+}
+
+void CLightWidget::UpdateVisualState() {
+  EWidgetState state = kStateNormal;
+  if (!m_enabled) {
+    state = kStateDisabled;
+  } else if (IsMouseOver()) {
+    state = kStateMouseOver;
+  } else if (HasFocus()) {
+    state = kStateFocused;
+  }
+  m_visualState.SetValue(state);
+}
+
+// IObject
+
+HWND CLightWidget::GetOwnerWindowHandle() const {
+  IWidget* host = GetHostWidget();
+  return host ? host->GetOwnerWindowHandle() : nullptr;
+}
+
+void CLightWidget::SetVisible(bool visible) {
+  if (visible == m_visible) return;
+  if (m_visible) Invalidate();
+  m_visible = visible;
+  if (m_visible) Invalidate();
+  m_visibilityChanged.Notify();
+}
+
+bool CLightWidget::IsVisibleOnScreen() const {
+  if (!m_visible) return false;
+  IWidget* host = GetHostWidget();
+  return host != nullptr && host->IsVisibleOnScreen();
+}
+
+void CLightWidget::SetPosition(const Core::C2DPoint& position) {
+  if (position == m_position) return;
+  const bool onScreen = IsVisibleOnScreen();
+  if (onScreen) Invalidate();
+  m_position = position;
+  if (onScreen) Invalidate();
+  m_positionChanged.Notify();
+}
+
+void CLightWidget::Move(const Core::C2DVector& offset) {
+  if (offset == Core::C2DVector(0, 0)) return;
+  Core::C2DPoint position = m_position;
+  position += offset;
+  SetPosition(position);
+}
+
+void CLightWidget::BringToFront() {
+  ILightWidget* parent = m_parent;
+  if (parent == nullptr) return;
+  // The widget stays in the tree, so focus, capture and hover stay with it.
+  m_movingToFront = true;
+  const bool owned = parent->RemoveChild(this);
+  parent->AddChild(this, owned);
+  m_movingToFront = false;
+  if (IsVisibleOnScreen()) Invalidate();
+}
+
+bool CLightWidget::IsTransparent() const {
+  if (m_opacity < 1.0f) return true;
+  Graphics::I2DGraphics* graphics = LiveGraphics();
+  return graphics == nullptr || graphics->IsTransparent();
+}
+
+void CLightWidget::SetFocus(bool focus) {
+  IInputManager* manager = GetInputManager();
+  if (manager == nullptr) return;
+  if (focus) {
+    manager->SetFocus(this);
+  } else if (manager->GetFocus() == this) {
+    manager->SetFocus(nullptr);
+  }
+}
+
+bool CLightWidget::HasFocus() const {
+  IInputManager* manager = GetInputManager();
+  return manager != nullptr && manager->GetFocus() == this;
+}
+
+void CLightWidget::SetOpacity(float opacity) {
+  if (std::isnan(opacity)) {
+    opacity = 1.0f;
+  } else if (opacity < 0.0f) {
+    opacity = 0.0f;
+  } else if (opacity > 1.0f) {
+    opacity = 1.0f;
+  }
+  if (opacity == m_opacity) return;
+  m_opacity = opacity;
+  if (IsVisibleOnScreen()) Invalidate();
+  m_opacityChanged.Notify();
+}
+
+// IWidgetBase
+
+void CLightWidget::SetFocusOnMouseOver(bool focus) {
+  if (focus == m_mouseTarget.m_focusOnMouseOver) return;
+  m_mouseTarget.m_focusOnMouseOver = focus;
+  if (focus && m_mouseTarget.m_mouseOver) SetFocus(true);
+}
+
+bool CLightWidget::HitTest(const Core::C2DPoint& point) {
+  Graphics::I2DGraphics* graphics = LiveGraphics();
+  return graphics != nullptr && graphics->HitTest(point);
+}
+
+void CLightWidget::SetCursor(const ICursor* cursor) { m_cursor.reset(cursor ? cursor->Clone() : nullptr); }
+
+Core::C2DPoint CLightWidget::GetAbsolutePosition() const {
+  Core::C2DPoint position = m_position;
+  for (const ILightWidget* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    const Core::C2DPoint offset = ancestor->GetPosition();
+    position += Core::C2DVector(offset.x, offset.y);
+  }
+  return position;
+}
+
+Core::C2DPoint CLightWidget::GetScreenPosition() const { return GetWidgetScreenPosition(*this); }
+
+// Invalidation
+
+void CLightWidget::Invalidate() { InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize())); }
+
+void CLightWidget::InvalidateRect(const Core::C2DRectangle& rectangle) {
+  if (rectangle.width <= 0 || rectangle.height <= 0) return;
+  if (!IsVisibleOnScreen()) return;
+  if (m_parent) {
+    Core::C2DRectangle area = rectangle;
+    area += Core::C2DVector(m_position.x, m_position.y);
+    Core::C2DRectangle::IntersectInPlace(area, Core::C2DRectangle(Core::C2DPoint(0, 0), m_parent->GetSize()));
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> sibling(m_parent->CreateChildIterator());
+    sibling->Reset();
+    while (!sibling->IsDone() && sibling->GetCurrent() != this) sibling->Next();
+    if (!sibling->IsDone()) sibling->Next();
+    for (; !sibling->IsDone() && area.width > 0 && area.height > 0; sibling->Next()) {
+      SubtractCoveredArea(area, *sibling->GetCurrent());
+    }
+    m_parent->InvalidateRect(area);
+  } else if (m_host) {
+    m_host->InvalidateRect(rectangle);
+  }
+  m_redrawRequest.Notify(rectangle);
+  m_invalidated.Notify();
+}
+
+void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& sibling) {
+  if (!sibling.IsVisible()) return;
+  const Core::C2DPoint position = sibling.GetPosition();
+  const Core::C2DRectangle covered(position, sibling.GetSize());
+  if (!sibling.IsTransparent()) {
+    Core::C2DRectangle::Subtract(area, covered);
+    return;
+  }
+  const Core::C2DRectangle overlap = Core::C2DRectangle::Intersection(area, covered);
+  if (overlap.width <= 0 || overlap.height <= 0) return;
+  area += Core::C2DVector(-position.x, -position.y);
+  std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(sibling.CreateChildIterator());
+  for (child->Reset(); !child->IsDone() && area.width > 0 && area.height > 0; child->Next()) {
+    SubtractCoveredArea(area, *child->GetCurrent());
+  }
+  area += Core::C2DVector(position.x, position.y);
+}
+
+// Light input targets
+
+void CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
+  m_mouseOver = over;
+  m_owner->UpdateVisualState();
+}
+
+void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event) {
+  SetMouseOver(true);
+  m_owner->GetMouseHandler().OnLeftButtonDown(event);
+  m_owner->m_input.Notify(event);
+  m_owner->SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event) {
+  SetMouseOver(true);
+  m_owner->GetMouseHandler().OnRightButtonDown(event);
+  m_owner->m_input.Notify(event);
+  m_owner->SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
+  SetMouseOver(true);
+  m_owner->GetMouseHandler().OnMouseEnter(event);
+  m_owner->m_input.Notify(event);
+  m_owner->m_mouseOverChanged.Notify();
+  if (!m_focusOnMouseOver) return;
+  IWidget* host = m_owner->GetHostWidget();
+  if (host != nullptr && IsInActiveWindow(*host)) m_owner->SetFocus(true);
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event) {
+  SetMouseOver(true);
+  m_owner->GetMouseHandler().OnMouseHover(event);
+  m_owner->m_input.Notify(event);
+  m_owner->m_mouseHover.Notify(event.GetPosition());
+}
+
+void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event) {
+  SetMouseOver(false);
+  m_owner->GetMouseHandler().OnMouseLeave(event);
+  m_owner->m_input.Notify(event);
+  m_owner->m_mouseOverChanged.Notify();
+}
+
+bool CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event) {
+  const bool handled = m_owner->GetMouseHandler().OnMouseWheel(event);
+  m_owner->m_input.Notify(event);
+  return handled;
+}
+
+// The plain passes: the handler, then the input event.
+#define POLLUX_LIGHT_MOUSE_PASS(Operation, EventType)                      \
+  void CLightWidget::CLightMouseTarget::Operation(const EventType& event) { \
+    m_owner->GetMouseHandler().Operation(event);                            \
+    m_owner->m_input.Notify(event);                                         \
+  }
+POLLUX_LIGHT_MOUSE_PASS(OnLeftButtonUp, IMouseEvent)
+POLLUX_LIGHT_MOUSE_PASS(OnLeftClick, IMouseEvent)
+POLLUX_LIGHT_MOUSE_PASS(OnLeftDoubleClick, IMouseEvent)
+POLLUX_LIGHT_MOUSE_PASS(OnRightButtonUp, IMouseEvent)
+POLLUX_LIGHT_MOUSE_PASS(OnRightClick, IMouseEvent)
+POLLUX_LIGHT_MOUSE_PASS(OnRightDoubleClick, IMouseEvent)
+POLLUX_LIGHT_MOUSE_PASS(OnMouseMove, IMouseEvent)
+POLLUX_LIGHT_MOUSE_PASS(OnMouseDrag, IMouseEvent)
+#undef POLLUX_LIGHT_MOUSE_PASS
+
+#define POLLUX_LIGHT_KEY_PASS(Operation, EventType)                           \
+  void CLightWidget::CLightKeyboardTarget::Operation(const EventType& event) { \
+    m_owner->GetKeyboardHandler().Operation(event);                            \
+    m_owner->m_input.Notify(event);                                            \
+  }
+POLLUX_LIGHT_KEY_PASS(OnKeyDown, IKeyEvent)
+POLLUX_LIGHT_KEY_PASS(OnKeyUp, IKeyEvent)
+POLLUX_LIGHT_KEY_PASS(OnHotKey, IHotKeyEvent)
+#undef POLLUX_LIGHT_KEY_PASS
+
+bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
+  const bool wanted = m_owner->GetKeyboardHandler().WantsKey(event);
+  m_owner->m_input.Notify(event);
+  return wanted;
+}
+
+void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) {
+  m_owner->UpdateVisualState();
+  m_owner->GetKeyboardHandler().OnFocusIn(event);
+  m_owner->m_input.Notify(event);
+  m_owner->m_focusChanged.Notify();
+}
+
+void CLightWidget::CLightKeyboardTarget::OnFocusOut(const IEvent& event) {
+  m_owner->UpdateVisualState();
+  m_owner->GetKeyboardHandler().OnFocusOut(event);
+  m_owner->m_input.Notify(event);
+  m_owner->m_focusChanged.Notify();
+}
+
+// Screen positions
+
+void ConvertWidgetPointToScreen(const ILightWidget& widget, Core::C2DPoint& point) {
+  IWidget* host = widget.GetHostWidget();
+  if (host == nullptr) return;
+  const Core::C2DPoint absolute = widget.GetAbsolutePosition();
+  point += Core::C2DVector(absolute.x, absolute.y);
+  ConvertClientToScreen(*host, point);
+}
+
+Core::C2DPoint GetWidgetScreenPosition(const ILightWidget& widget) {
+  Core::C2DPoint point(0, 0);
+  ConvertWidgetPointToScreen(widget, point);
+  return point;
+}
+
+}  // namespace GUI
+}  // namespace Pollux

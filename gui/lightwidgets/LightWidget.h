@@ -1,0 +1,299 @@
+// The base of every light widget: the tree (parent, children in drawing
+// order with ownership, host and input manager, all reached through the
+// root), geometry, visibility, enabling, opacity, focus, mouse over, the
+// visual state, the cursor, the events, and the two input targets through
+// which the host delivers input. Its recursive graphics draws the widget
+// with its children, optionally through a cached picture; invalidations
+// travel up the tree to the host, minus what opaque widgets drawn later
+// cover. GUI thread only.
+//
+// A concrete light widget supplies GetOwnGraphics (its content: size, hit
+// test, look), calls ConnectGraphics at the end of its constructor and
+// DisconnectGraphics at the start of its destructor, and may override the
+// keyboard and mouse handlers.
+//
+// A widget that leaves a hosted tree (removed, moved under another parent
+// or host, destroyed) first gives up the focus and the capture held inside
+// it and lets the input manager forget it. A widget being destroyed
+// notifies its deleted event first, then leaves its parent, then detaches
+// its children, destroying the ones it owns.
+#pragma once
+
+#include "core/events/ArgEventProvider.h"
+#include "core/events/Command.h"
+#include "core/events/EventProvider.h"
+#include "core/objects/Ownership.h"
+#include "core/objects/Value.h"
+#include "graphics/bitmaps/Bitmap.h"
+#include "graphics/drawers/Graphics2D.h"
+#include "gui/interfaces/ForwardingTargets.h"
+#include "gui/interfaces/LightWidget.h"
+#include "gui/interfaces/Object.h"
+
+#include <memory>
+#include <vector>
+
+namespace Pollux {
+namespace GUI {
+
+class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSource {
+ public:
+  // Draws a light widget and its children as one graphics object: the own
+  // graphics, then each visible child at its place, clipped to it. A
+  // buffered widget, and one below full opacity, draws through a 32-bit
+  // picture of itself; a buffered one redraws that picture only after an
+  // invalidation of itself or a descendant.
+  class CRecursiveGraphics : public virtual Graphics::I2DGraphics {
+   public:
+    explicit CRecursiveGraphics(CLightWidget& owner);
+    CRecursiveGraphics(const CRecursiveGraphics&) = delete;
+    CRecursiveGraphics& operator=(const CRecursiveGraphics&) = delete;
+    ~CRecursiveGraphics() override;
+
+    // Those of the owner's own graphics.
+    Core::C2DSize GetSize() const override;
+    void SetSize(const Core::C2DSize& size) override;
+    Core::IEventProvider& GetSizeChangedEvent() const override;
+    // Every invalidation of the owner, in its coordinates.
+    Core::TIArgEventProvider<const Core::C2DRectangle&>& GetRedrawEvent() override { return m_redraw; }
+    // The own graphics' answer; the opacity is not considered.
+    bool IsTransparent() const override;
+    // Nothing when the owner is hidden; region and surface in the owner's
+    // coordinates (null region: all of it).
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
+    // The own graphics, then each child at its place (visible or not).
+    bool HitTest(const Core::C2DPoint& point) const override;
+
+    void SetBuffered(bool buffered);
+    bool IsBuffered() const { return m_buffered; }
+    // The cached picture no longer matches the widget.
+    bool IsDirty() const { return m_dirty; }
+
+   private:
+    void OnRedrawRequest(const Core::C2DRectangle& rectangle);
+    // The own graphics, then the visible children over it; region never null.
+    void DrawContent(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
+
+    CLightWidget* m_owner;
+    Core::TArgEventProvider<const Core::C2DRectangle&> m_redraw;
+    Core::TArgCommand<CRecursiveGraphics, const Core::C2DRectangle&> m_redrawRequestListener;
+    bool m_buffered = false;
+    std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
+    bool m_dirty = true;
+  };
+
+  CLightWidget();
+  CLightWidget(const CLightWidget&) = delete;
+  CLightWidget& operator=(const CLightWidget&) = delete;
+  ~CLightWidget() override;
+
+  // The top-left corner on the screen; (0, 0) without host.
+  virtual Core::C2DPoint GetScreenPosition() const;
+  // After each invalidation that reached the widget.
+  virtual Core::IEventProvider& GetInvalidatedEvent() const { return m_invalidated; }
+  // The invalidated rectangle, in the widget's coordinates.
+  virtual Core::TIArgEventProvider<const Core::C2DRectangle&>& GetRedrawRequestEvent() { return m_redrawRequest; }
+  // The widget's own input handlers; by default they ignore everything.
+  virtual IKeyboardTarget& GetKeyboardHandler() { return m_defaultKeyboardHandler; }
+  virtual IMouseTarget& GetMouseHandler() { return m_defaultMouseHandler; }
+
+  // After each change of the position.
+  Core::IEventProvider& GetPositionChangedEvent() const { return m_positionChanged; }
+  // Notified at the start of the destruction.
+  Core::IEventProvider& GetDeletedEvent() const override { return m_deleted; }
+
+  // ILightWidget
+  IWidget* GetHostWidget() const override;
+  IInputManager* GetInputManager() const override;
+  void SetParent(ILightWidget* parent, bool owned) override;
+  void SetHost(IWidget* host, IInputManager* manager) override;
+  ILightWidget* GetParent() const override { return m_parent; }
+  // Adding the widget itself or one of its ancestors does nothing.
+  void AddChild(ILightWidget* child, bool owned) override;
+  bool RemoveChild(ILightWidget* child) override;
+  // Every child is detached (no parent, host or input manager); the owned
+  // ones are then destroyed.
+  void DeleteAllChildren() override;
+  Containers::I2WaysIterator<ILightWidget>* CreateChildIterator() override;
+  Graphics::I2DGraphics* GetGraphics() override { return GetOwnGraphics(); }
+  Graphics::I2DGraphics* GetRecursiveGraphics() override { return &m_recursiveGraphics; }
+  IKeyboardTarget* GetKeyboardTarget() override { return &m_keyboardTarget; }
+  IMouseTarget* GetMouseTarget() override { return &m_mouseTarget; }
+  const Core::TIConstValue<EWidgetState>& GetVisualStateEvent() const override { return m_visualState; }
+  void SetBuffered(bool buffered) override { m_recursiveGraphics.SetBuffered(buffered); }
+  bool IsBuffered() const override { return m_recursiveGraphics.IsBuffered(); }
+
+  // IConstEnable, IEnable
+  bool IsEnabled() const override { return m_enabled; }
+  Core::IEventProvider& GetEnabledChangedEvent() const override { return m_enabledChanged; }
+  void SetEnabled(bool enabled) override;
+  // IConst2DSize, I2DSize: the own graphics' size. The size-changed event
+  // follows the own graphics' one.
+  Core::C2DSize GetSize() const override;
+  Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
+  void SetSize(const Core::C2DSize& size) override;
+
+  // IObject
+  HWND GetOwnerWindowHandle() const override;
+  void SetVisible(bool visible) override;
+  bool IsVisible() const override { return m_visible; }
+  // Visible itself and the host on screen; light ancestors are not asked.
+  bool IsVisibleOnScreen() const override;
+  Core::IEventProvider& GetVisibilityChangedEvent() const override { return m_visibilityChanged; }
+  void SetPosition(const Core::C2DPoint& position) override;
+  void Move(const Core::C2DVector& offset) override;
+  Core::C2DPoint GetPosition() const override { return m_position; }
+  // The last child of its parent, same ownership; it keeps focus and capture.
+  void BringToFront() override;
+  // The own graphics is transparent or the opacity is below 1.
+  bool IsTransparent() const override;
+  void SetFocus(bool focus) override;
+  bool HasFocus() const override;
+  Core::IEventProvider& GetFocusChangedEvent() const override { return m_focusChanged; }
+  // Clamped to [0, 1]; NaN reads 1.
+  void SetOpacity(float opacity) override;
+  float GetOpacity() const override { return m_opacity; }
+  Core::IEventProvider& GetOpacityChangedEvent() const override { return m_opacityChanged; }
+  // Every mouse and keyboard event that reaches the widget.
+  Core::TIArgEventProvider<const IEvent&>& GetEventProvider() const override { return m_input; }
+
+  // IWidgetBase
+  void SetFocusOnMouseOver(bool focus) override;
+  bool IsFocusOnMouseOver() const override { return m_mouseTarget.m_focusOnMouseOver; }
+  bool IsMouseOver() const override { return m_mouseTarget.m_mouseOver; }
+  bool HitTest(const Core::C2DPoint& point) override;
+  Core::TIArgEventProvider<const Core::C2DPoint&>& GetMouseHoverEvent() const override { return m_mouseHover; }
+  Core::IEventProvider& GetMouseOverChangedEvent() const override { return m_mouseOverChanged; }
+  void SetMouseSensitive(bool sensitive) override { m_mouseSensitive = sensitive; }
+  bool IsMouseSensitive() const override { return m_mouseSensitive; }
+  // Reaches the host first, then each ancestor before the widget below it,
+  // trimmed at each level by the opaque siblings drawn later; then the
+  // widget's redraw-request and invalidated events. An empty rectangle, or
+  // a widget not on screen, notifies nothing.
+  void InvalidateRect(const Core::C2DRectangle& rectangle) override;
+  void Invalidate() override;
+  void SetCursor(const ICursor* cursor) override;
+  ICursor* GetCursor() const override { return m_cursor.get(); }
+  // In the host's client coordinates.
+  Core::C2DPoint GetAbsolutePosition() const override;
+
+  // Cuts from area (in the parent's coordinates) the band that the sibling
+  // hides: an opaque visible sibling by its rectangle, a transparent one by
+  // its own children's.
+  static void SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& sibling);
+
+ protected:
+  // Recomputes the visual state: disabled, else mouse over, else focused,
+  // else normal.
+  void UpdateVisualState();
+  // Ties the widget's invalidation to the own graphics' redraw and size
+  // events; the last step of a concrete widget's construction.
+  void ConnectGraphics();
+  // The first step of a concrete widget's destruction: the own graphics is
+  // not asked anything afterwards.
+  void DisconnectGraphics();
+
+ private:
+  class CChildIterator;
+
+  // Each passes input to the widget's handler, then to the input event, with
+  // the widget's own state kept around it.
+  class CLightMouseTarget : public IMouseTarget {
+   public:
+    explicit CLightMouseTarget(CLightWidget& owner) : m_owner(&owner) {}
+    void OnLeftButtonDown(const IMouseEvent& event) override;
+    void OnLeftButtonUp(const IMouseEvent& event) override;
+    void OnLeftClick(const IMouseEvent& event) override;
+    void OnLeftDoubleClick(const IMouseEvent& event) override;
+    void OnRightButtonDown(const IMouseEvent& event) override;
+    void OnRightButtonUp(const IMouseEvent& event) override;
+    void OnRightClick(const IMouseEvent& event) override;
+    void OnRightDoubleClick(const IMouseEvent& event) override;
+    void OnMouseEnter(const IMouseEvent& event) override;
+    void OnMouseMove(const IMouseEvent& event) override;
+    void OnMouseHover(const IMouseEvent& event) override;
+    void OnMouseLeave(const IEvent& event) override;
+    void OnMouseDrag(const IMouseEvent& event) override;
+    bool OnMouseWheel(const IMouseWheelEvent& event) override;
+
+    CLightWidget* m_owner;
+    bool m_mouseOver = false;
+    bool m_focusOnMouseOver = false;
+
+   private:
+    void SetMouseOver(bool over);
+  };
+
+  class CLightKeyboardTarget : public IKeyboardTarget {
+   public:
+    explicit CLightKeyboardTarget(CLightWidget& owner) : m_owner(&owner) {}
+    void OnKeyDown(const IKeyEvent& event) override;
+    void OnKeyUp(const IKeyEvent& event) override;
+    void OnHotKey(const IHotKeyEvent& event) override;
+    bool WantsKey(const IKeyEvent& event) override;
+    void OnFocusIn(const IEvent& event) override;
+    void OnFocusOut(const IEvent& event) override;
+
+   private:
+    CLightWidget* m_owner;
+  };
+
+  enum EGraphicsLink { kGraphicsNotConnected, kGraphicsConnected, kGraphicsDisconnected };
+
+  // The own graphics while it may be asked; null once disconnected.
+  Graphics::I2DGraphics* LiveGraphics() const;
+  void OnGraphicsSizeChanged();
+  // Position and size of a child, in this widget's coordinates.
+  static Core::C2DRectangle ChildRectangle(ILightWidget& child);
+  // The index of the child's holder, or -1.
+  int FindChild(const ILightWidget* child) const;
+  // True for this widget and its descendants.
+  bool Contains(const ILightWidget* widget) const;
+  // Before the widget's input manager changes to next: gives up the focus
+  // and capture held inside the widget and lets the manager forget it.
+  void LeaveInputManager(const IInputManager* next);
+
+  std::vector<Core::TOwnership<ILightWidget>> m_children;
+  bool m_visible = true;
+  bool m_enabled = true;
+  bool m_mouseSensitive = true;
+  Core::C2DPoint m_position{0, 0};
+  float m_opacity = 1.0f;
+  Core::TValue<EWidgetState> m_visualState{kStateNormal};
+  std::unique_ptr<ICursor> m_cursor;
+  ILightWidget* m_parent = nullptr;
+  IWidget* m_host = nullptr;
+  IInputManager* m_inputManager = nullptr;
+  mutable Core::CEventProvider m_visibilityChanged;
+  mutable Core::CEventProvider m_enabledChanged;
+  mutable Core::CEventProvider m_positionChanged;
+  mutable Core::CEventProvider m_invalidated;
+  Core::TArgEventProvider<const Core::C2DRectangle&> m_redrawRequest;
+  mutable Core::CEventProvider m_sizeChanged;
+  mutable Core::CEventProvider m_mouseOverChanged;
+  mutable Core::CEventProvider m_focusChanged;
+  mutable Core::CEventProvider m_opacityChanged;
+  mutable Core::TArgEventProvider<const Core::C2DPoint&> m_mouseHover;
+  mutable Core::TArgEventProvider<const IEvent&> m_input;
+  mutable Core::CEventProvider m_deleted;
+  CKeyboardTarget m_defaultKeyboardHandler{nullptr};
+  CMouseTarget m_defaultMouseHandler;
+  CLightMouseTarget m_mouseTarget{*this};
+  CLightKeyboardTarget m_keyboardTarget{*this};
+  CRecursiveGraphics m_recursiveGraphics{*this};
+  Core::TArgCommand<CLightWidget, const Core::C2DRectangle&> m_graphicsRedrawListener;
+  Core::TCommand<CLightWidget> m_graphicsSizeListener;
+  Core::C2DSize m_lastKnownSize{0, 0};
+  EGraphicsLink m_graphicsLink = kGraphicsNotConnected;
+  // Set while BringToFront moves the widget within its parent.
+  bool m_movingToFront = false;
+};
+
+// Converts a point in the widget's coordinates to the screen, in place;
+// without host the point stays as it is.
+void ConvertWidgetPointToScreen(const ILightWidget& widget, Core::C2DPoint& point);
+// The widget's top-left corner on the screen; (0, 0) without host.
+Core::C2DPoint GetWidgetScreenPosition(const ILightWidget& widget);
+
+}  // namespace GUI
+}  // namespace Pollux

@@ -1,0 +1,131 @@
+// Drawing a light widget with its children on 32-bit pictures: places and
+// clipping, visibility, opacity through a picture of the widget, buffering,
+// and the recursive hit test.
+#include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
+
+#include "graphics/bitmaps/Region.h"
+
+namespace {
+
+using namespace LightWidgetTest;
+
+const CRGBColor kRed(255, 0, 0);
+const CRGBColor kGreen(0, 255, 0);
+const CRGBColor kBlue(0, 0, 255);
+
+TEST(LightWidgetDrawingTest, ChildrenAreDrawnInOrderAtTheirPlacesClippedToThemselves) {
+  CProbeWidget root(C2DPoint(0, 0), C2DSize(60, 40), kRed);
+  CProbeWidget below(C2DPoint(10, 10), C2DSize(20, 20), kGreen), above(C2DPoint(20, 10), C2DSize(20, 20), kBlue);
+  CProbeWidget hidden(C2DPoint(0, 0), C2DSize(60, 40), kGreen);
+  CProbeWidget grandchild(C2DPoint(15, 15), C2DSize(30, 30), kBlue);  // reaches out of its parent
+  root.AddChild(&below, false);
+  root.AddChild(&above, false);
+  root.AddChild(&hidden, false);
+  below.AddChild(&grandchild, false);
+  hidden.SetVisible(false);
+
+  CPicture picture(C2DSize(60, 40), CRGBColor(0, 0, 0));
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_EQ(picture.Pixel(5, 5), Rgb(255, 0, 0));
+  EXPECT_EQ(picture.Pixel(12, 12), Rgb(0, 255, 0));
+  EXPECT_EQ(picture.Pixel(25, 12), Rgb(0, 0, 255));   // the later child on top
+  EXPECT_EQ(picture.Pixel(27, 27), Rgb(0, 0, 255));   // the grandchild inside its parent
+  EXPECT_EQ(picture.Pixel(45, 35), Rgb(255, 0, 0));   // ... and not beyond it
+  EXPECT_EQ(hidden.Probe().draws, 0);
+
+  // A region limits the work to the children it reaches.
+  below.Probe().draws = above.Probe().draws = 0;
+  Pollux::Graphics::CSimple2DRegion corner(C2DRectangle(0, 0, 8, 8));
+  root.GetRecursiveGraphics()->Draw(*picture.surface, &corner);
+  EXPECT_EQ(below.Probe().draws, 0);
+  EXPECT_EQ(above.Probe().draws, 0);
+
+  // A hidden widget draws nothing, children included.
+  root.SetVisible(false);
+  root.Probe().draws = 0;
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_EQ(root.Probe().draws + below.Probe().draws, 0);
+  root.DeleteAllChildren();
+  below.DeleteAllChildren();
+}
+
+TEST(LightWidgetDrawingTest, BelowFullOpacityTheWidgetIsComposedThroughA32BitPicture) {
+  struct Case {
+    CRGBColor content;
+    CRGBColor background;
+    float opacity;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {CRGBColor(255, 255, 255), CRGBColor(0, 0, 0), 0.5f, Rgb(128, 128, 128)},
+      {CRGBColor(0, 0, 0), CRGBColor(255, 255, 255), 0.5f, Rgb(127, 127, 127)},
+      {CRGBColor(255, 0, 0), CRGBColor(0, 0, 255), 1.0f, Rgb(255, 0, 0)},
+      {CRGBColor(255, 0, 0), CRGBColor(0, 0, 255), 0.0f, Rgb(0, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    CProbeWidget root(C2DPoint(0, 0), C2DSize(20, 20), c.content);
+    root.SetOpacity(c.opacity);
+    CPicture picture(C2DSize(20, 20), c.background);
+    root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+    EXPECT_EQ(picture.Pixel(10, 10), c.expected);
+    // At full opacity and unbuffered the content goes straight to the target.
+    Pollux::Graphics::IDrawSurface* drawnOn = root.Probe().lastSurface;
+    if (c.opacity == 1.0f) {
+      EXPECT_EQ(drawnOn, picture.surface.get());
+    } else {
+      EXPECT_NE(drawnOn, picture.surface.get());
+    }
+  }
+}
+
+using LightWidgetBufferTest = HostFixture;
+
+TEST_F(LightWidgetBufferTest, ABufferedWidgetRedrawsItsContentOnlyAfterAnInvalidationBelowIt) {
+  CProbeWidget root(C2DPoint(0, 0), C2DSize(40, 40), kRed);
+  CProbeWidget child(C2DPoint(10, 10), C2DSize(10, 10), kGreen);
+  root.SetHost(host.get(), &manager);
+  root.AddChild(&child, false);
+  root.SetBuffered(true);
+  EXPECT_TRUE(root.IsBuffered());
+  CPicture picture(C2DSize(40, 40), CRGBColor(0, 0, 0));
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_EQ(root.Probe().draws, 1);
+  EXPECT_EQ(child.Probe().draws, 1);
+  EXPECT_EQ(picture.Pixel(15, 15), Rgb(0, 255, 0));
+  EXPECT_EQ(picture.Pixel(5, 5), Rgb(255, 0, 0));
+
+  // An invalidation of a descendant reaches the recursive graphics' redraw
+  // event, in the widget's coordinates, and makes the picture stale.
+  auto& recursive = dynamic_cast<CLightWidget::CRecursiveGraphics&>(*root.GetRecursiveGraphics());
+  CRectangleRecorder redraws;
+  recursive.GetRedrawEvent().AddListener(redraws);
+  EXPECT_FALSE(recursive.IsDirty());
+  child.InvalidateRect(C2DRectangle(0, 0, 5, 5));
+  EXPECT_TRUE(recursive.IsDirty());
+  EXPECT_EQ(redraws.rectangles, (std::vector<C2DRectangle>{C2DRectangle(10, 10, 5, 5)}));
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_EQ(root.Probe().draws, 2);
+  recursive.GetRedrawEvent().RemoveListener(redraws);
+
+  // Buffering off: every draw draws again.
+  root.SetBuffered(false);
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_EQ(root.Probe().draws, 3);
+  root.RemoveChild(&child);
+}
+
+TEST(LightWidgetDrawingTest, TheRecursiveHitTestAsksTheChildrenInTheirCoordinates) {
+  CProbeWidget root(C2DPoint(0, 0), C2DSize(10, 10));
+  CProbeWidget child(C2DPoint(20, 20), C2DSize(10, 10));
+  root.AddChild(&child, false);
+  EXPECT_TRUE(root.HitTest(C2DPoint(5, 5)));
+  EXPECT_FALSE(root.HitTest(C2DPoint(25, 25)));
+  EXPECT_TRUE(root.GetRecursiveGraphics()->HitTest(C2DPoint(25, 25)));
+  EXPECT_FALSE(root.GetRecursiveGraphics()->HitTest(C2DPoint(15, 15)));
+  root.RemoveChild(&child);
+}
+
+}  // namespace

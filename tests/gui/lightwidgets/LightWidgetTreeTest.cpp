@@ -1,0 +1,177 @@
+// The light-widget tree: children in drawing order with ownership, parents,
+// hosts and input managers, and what a widget leaving the tree gives up.
+#include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace LightWidgetTest;
+
+using LightWidgetTreeTest = HostFixture;
+
+std::vector<ILightWidget*> Children(ILightWidget& parent) {
+  std::vector<ILightWidget*> children;
+  std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> it(parent.CreateChildIterator());
+  for (it->Reset(); !it->IsDone(); it->Next()) children.push_back(it->GetCurrent());
+  return children;
+}
+
+TEST_F(LightWidgetTreeTest, AddingAChildTwiceKeepsItsFirstPlaceWithTheSecondOwnedFlag) {
+  CProbeWidget parent(C2DPoint(0, 0), C2DSize(100, 100));
+  CProbeWidget a(C2DPoint(0, 0), C2DSize(10, 10)), b(C2DPoint(0, 0), C2DSize(10, 10));
+  parent.AddChild(&a, true);
+  parent.AddChild(&b, false);
+  parent.AddChild(&a, false);
+  EXPECT_EQ(Children(parent), (std::vector<ILightWidget*>{&a, &b}));
+  EXPECT_EQ(a.GetParent(), &parent);
+  EXPECT_FALSE(parent.RemoveChild(&a));
+  EXPECT_FALSE(parent.RemoveChild(&a));  // no longer a child
+  EXPECT_FALSE(parent.RemoveChild(&b));
+
+  // The iterator walks both ways; a widget cannot take itself or an ancestor.
+  parent.AddChild(&a, false);
+  parent.AddChild(&b, false);
+  a.AddChild(&parent, false);
+  a.AddChild(&a, false);
+  EXPECT_EQ(parent.GetParent(), nullptr);
+  std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> it(parent.CreateChildIterator());
+  it->ResetToLast();
+  EXPECT_EQ(it->GetCurrent(), &b);
+  it->Previous();
+  EXPECT_EQ(it->GetCurrent(), &a);
+  it->Previous();
+  EXPECT_TRUE(it->IsDone());
+}
+
+TEST_F(LightWidgetTreeTest, RemoveChildReturnsTheOwnedFlagAndLeavesTheChildAliveAndDetached) {
+  CProbeWidget root(C2DPoint(0, 0), C2DSize(100, 100));
+  root.SetHost(host.get(), &manager);
+  auto* child = new CProbeWidget(C2DPoint(10, 10), C2DSize(20, 20));
+  root.AddChild(child, true);
+  EXPECT_EQ(child->GetHostWidget(), host.get());
+  EXPECT_EQ(child->GetInputManager(), &manager);
+
+  host->invalidated.clear();
+  EXPECT_TRUE(root.RemoveChild(child));
+  EXPECT_EQ(child->GetParent(), nullptr);
+  EXPECT_EQ(child->GetHostWidget(), nullptr);
+  EXPECT_EQ(child->GetInputManager(), nullptr);
+  EXPECT_EQ(host->invalidated, (std::vector<C2DRectangle>{C2DRectangle(10, 10, 20, 20)}));
+  EXPECT_TRUE(Children(root).empty());
+  delete child;  // alive until now (ASan)
+}
+
+TEST_F(LightWidgetTreeTest, BringToFrontMakesTheFirstOfThreeTheLastKeepingOwnershipAndFocus) {
+  CProbeWidget root(C2DPoint(0, 0), C2DSize(100, 100));
+  root.SetHost(host.get(), &manager);
+  CProbeWidget a(C2DPoint(0, 0), C2DSize(10, 10)), b(C2DPoint(0, 0), C2DSize(10, 10)),
+      c(C2DPoint(0, 0), C2DSize(10, 10));
+  root.AddChild(&a, false);
+  root.AddChild(&b, true);
+  root.AddChild(&c, true);
+  a.SetFocus(true);
+  manager.SetCapture(&a);
+
+  a.BringToFront();
+  EXPECT_EQ(Children(root), (std::vector<ILightWidget*>{&b, &c, &a}));
+  EXPECT_TRUE(a.HasFocus());
+  EXPECT_EQ(manager.GetCapture(), &a);
+  EXPECT_TRUE(manager.forgotten.empty());
+  EXPECT_FALSE(root.RemoveChild(&a));  // still not owned
+  root.RemoveChild(&b);
+  root.RemoveChild(&c);
+  root.BringToFront();  // without parent: nothing
+}
+
+TEST_F(LightWidgetTreeTest, SetHostLeavesTheParentAndSetParentDropsTheHost) {
+  CProbeWidget parent(C2DPoint(0, 0), C2DSize(100, 100)), widget(C2DPoint(0, 0), C2DSize(10, 10));
+  parent.AddChild(&widget, false);
+  widget.SetHost(host.get(), &manager);
+  EXPECT_EQ(widget.GetParent(), nullptr);
+  EXPECT_TRUE(Children(parent).empty());
+  EXPECT_EQ(widget.GetHostWidget(), host.get());
+
+  widget.SetParent(&parent, true);
+  EXPECT_EQ(Children(parent), (std::vector<ILightWidget*>{&widget}));
+  EXPECT_EQ(widget.GetHostWidget(), nullptr);
+  EXPECT_TRUE(parent.RemoveChild(&widget));  // SetParent's owned flag
+}
+
+TEST_F(LightWidgetTreeTest, DeleteAllChildrenDeletesOwnedChildrenAndDetachesTheOthers) {
+  CProbeWidget root(C2DPoint(0, 0), C2DSize(100, 100));
+  root.SetHost(host.get(), &manager);
+  auto* owned = new CProbeWidget(C2DPoint(0, 0), C2DSize(10, 10));
+  CProbeWidget kept(C2DPoint(20, 0), C2DSize(10, 10));
+  CCounter deleted;
+  owned->GetDeletedEvent().AddListener(deleted);
+  root.AddChild(owned, true);
+  root.AddChild(&kept, false);
+  kept.SetFocus(true);
+
+  host->invalidated.clear();
+  root.DeleteAllChildren();
+  EXPECT_EQ(deleted.count, 1);
+  EXPECT_TRUE(Children(root).empty());
+  EXPECT_EQ(kept.GetParent(), nullptr);
+  EXPECT_EQ(kept.GetHostWidget(), nullptr);
+  EXPECT_EQ(kept.GetInputManager(), nullptr);
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  EXPECT_EQ(host->invalidated,
+            (std::vector<C2DRectangle>{C2DRectangle(0, 0, 10, 10), C2DRectangle(20, 0, 10, 10)}));
+  kept.Invalidate();  // no parent to reach (ASan)
+}
+
+// Every way of leaving a hosted tree gives up the focus and the capture
+// held inside the widget and tells the manager, so that nothing is left
+// pointing at it.
+TEST_F(LightWidgetTreeTest, AWidgetLeavingTheTreeIsForgottenAsFocusAndCapture) {
+  enum EWay { kRemoved, kReparented, kRehosted, kDestroyed };
+  for (EWay way : {kRemoved, kReparented, kRehosted, kDestroyed}) {
+    SCOPED_TRACE(way);
+    CProbeWidget root(C2DPoint(0, 0), C2DSize(100, 100)), elsewhere(C2DPoint(0, 0), C2DSize(100, 100));
+    root.SetHost(host.get(), &manager);
+    auto* widget = new CProbeWidget(C2DPoint(0, 0), C2DSize(50, 50));
+    auto* inner = new CProbeWidget(C2DPoint(0, 0), C2DSize(10, 10));
+    root.AddChild(widget, true);
+    widget->AddChild(inner, true);
+    inner->SetFocus(true);
+    manager.SetCapture(widget);
+    manager.forgotten.clear();
+
+    CCounter deleted;
+    widget->GetDeletedEvent().AddListener(deleted);
+    ILightWidget* const leaving = widget;  // compared after the widget is gone
+    switch (way) {
+      case kRemoved: root.RemoveChild(widget); break;
+      case kReparented: widget->SetParent(&elsewhere, false); break;
+      case kRehosted: widget->SetHost(nullptr, nullptr); break;
+      case kDestroyed: delete widget; break;
+    }
+    EXPECT_EQ(manager.GetFocus(), nullptr);
+    EXPECT_EQ(manager.GetCapture(), nullptr);
+    ASSERT_FALSE(manager.forgotten.empty());
+    EXPECT_EQ(manager.forgotten.front(), leaving);
+    EXPECT_TRUE(Children(root).empty());
+    if (way == kDestroyed) {
+      EXPECT_EQ(deleted.count, 1);
+    } else {
+      EXPECT_FALSE(inner->HasFocus());
+      elsewhere.RemoveChild(widget);
+      delete widget;
+    }
+  }
+}
+
+TEST_F(LightWidgetTreeTest, DestroyingAFocusedCapturingRootLeavesNoDanglingPointer) {
+  auto* root = new CProbeWidget(C2DPoint(0, 0), C2DSize(100, 100));
+  root->SetHost(host.get(), &manager);
+  root->SetFocus(true);
+  manager.SetCapture(root);
+  delete root;
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  EXPECT_EQ(manager.GetCapture(), nullptr);
+}
+
+}  // namespace
