@@ -195,12 +195,13 @@ TEST_F(ComboBoxTest, ItemMessagesKeepTheSelectionOnItsItem) {
   EXPECT_EQ(TakeNotices(), Lines{});  // none of these notify
 }
 
-TEST_F(ComboBoxTest, TheListsScrollBarTakesNothingFromTheBox) {
+TEST_F(ComboBoxTest, TheListsScrollBarTakesNothingFromTheBoxWhichWantsCharactersAndArrows) {
   HWND box = CreateList({});
   RECT client{};
   GetClientRect(box, &client);
   EXPECT_EQ(client.right, 96);  // 100 less the 2-px client edge on each side
   EXPECT_EQ(client.bottom, 20);
+  EXPECT_EQ(SendMessageA(box, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_WANTARROWS);
 }
 
 }  // namespace
