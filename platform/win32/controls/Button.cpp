@@ -104,18 +104,6 @@ void Paint(HWND window) {
 
 LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      Buttons().Reset(window);
-      break;
-    case WM_NCDESTROY:
-      Buttons().Erase(window);
-      break;
-    case WM_SETFONT:
-      Buttons().Update(window, [wParam](ButtonState& state) { state.font = reinterpret_cast<HFONT>(wParam); });
-      if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(Buttons().Read(window).font);
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, TRUE);
@@ -187,14 +175,8 @@ LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         }
       }
       return 0;
-    case WM_SETFOCUS:
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
     case WM_KILLFOCUS:
       Buttons().Update(window, [](ButtonState& state) { state.spaceDown = false; });
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_ENABLE:
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case BM_CLICK:
@@ -208,14 +190,11 @@ LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         InvalidateRect(window, nullptr, TRUE);
       }
       return 0;
-    case WM_ERASEBKGND:
-      return 1;  // painting fills the whole client area
-    case WM_PAINT:
-      Paint(window);
-      return 0;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (Win32StandIn::HandleCommonMessage(Buttons(), window, message, wParam, lParam, Paint, result)) return result;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -226,8 +205,8 @@ const ATOM kButtonClass = Win32StandIn::RegisterControlClass("Button", ButtonPro
 namespace Win32TestDriver {
 
 bool ReadButton(HWND button, ButtonFacts& facts) {
-  if (!IsWindow(button) || !Buttons().Has(button)) return false;
-  const ButtonState state = Buttons().Read(button);
+  ButtonState state;
+  if (!Buttons().ReadLive(button, state)) return false;
   facts.checked = state.check == BST_CHECKED;
   facts.pressed = (state.pointerDown && state.pointerInside) || state.spaceDown;
   return true;

@@ -173,17 +173,8 @@ LRESULT CALLBACK ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPA
       ComboBoxes().Reset(window);
       const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
       SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
-      break;
+      return DefWindowProcA(window, message, wParam, lParam);
     }
-    case WM_NCDESTROY:
-      ComboBoxes().Erase(window);
-      break;
-    case WM_SETFONT:
-      ComboBoxes().Update(window, [wParam](ComboBoxState& state) { state.font = reinterpret_cast<HFONT>(wParam); });
-      if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(ComboBoxes().Read(window).font);
     case CB_ADDSTRING:
       return Insert(window, -1, lParam);
     case CB_INSERTSTRING:
@@ -227,19 +218,11 @@ LRESULT CALLBACK ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPA
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // painting fills the whole client area
-    case WM_PAINT:
-      Paint(window);
-      return 0;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (Win32StandIn::HandleCommonMessage(ComboBoxes(), window, message, wParam, lParam, Paint, result)) return result;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -250,8 +233,8 @@ const ATOM kComboBoxClass = Win32StandIn::RegisterControlClass("ComboBox", Combo
 namespace Win32TestDriver {
 
 bool ReadComboBox(HWND comboBox, ComboBoxFacts& facts) {
-  if (!IsWindow(comboBox) || !ComboBoxes().Has(comboBox)) return false;
-  const ComboBoxState state = ComboBoxes().Read(comboBox);
+  ComboBoxState state;
+  if (!ComboBoxes().ReadLive(comboBox, state)) return false;
   facts.items = state.items;
   facts.selection = state.selection;
   facts.dropped = state.dropped;

@@ -26,16 +26,21 @@ class ControlTable {
     std::lock_guard<std::mutex> lock(mutex_);
     states_.erase(window);
   }
-  bool Has(HWND window) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return states_.count(window) != 0;
-  }
   // A copy of the window's state; a default state for a window the table
   // does not hold.
   State Read(HWND window) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = states_.find(window);
     return found == states_.end() ? State{} : found->second;
+  }
+  // A copy of the state of a live window the table holds; false otherwise.
+  bool ReadLive(HWND window, State& state) const {
+    if (!IsWindow(window)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = states_.find(window);
+    if (found == states_.end()) return false;
+    state = found->second;
+    return true;
   }
   // Runs change on the window's state (on a scratch state when the table does
   // not hold the window) and answers what change answers.
@@ -51,6 +56,50 @@ class ControlTable {
   mutable std::mutex mutex_;
   std::unordered_map<HWND, State> states_;
 };
+
+// The messages every control answers alike, for a State with a font member:
+// WM_NCCREATE and WM_NCDESTROY make and drop the window's state (then go on
+// to DefWindowProcA), WM_SETFONT and WM_GETFONT set and read the font (the
+// low word of lParam asks for a repaint), WM_SETFOCUS, WM_KILLFOCUS and
+// WM_ENABLE repaint, WM_ERASEBKGND draws nothing (painting fills the whole
+// client area) and WM_PAINT calls paint. True when message was one of them,
+// with its answer in result; a control that does more for one of them
+// handles it before.
+template <class State>
+bool HandleCommonMessage(ControlTable<State>& table, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                         void (*paint)(HWND), LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_NCCREATE:
+      table.Reset(window);
+      result = DefWindowProcA(window, message, wParam, lParam);
+      return true;
+    case WM_NCDESTROY:
+      table.Erase(window);
+      result = DefWindowProcA(window, message, wParam, lParam);
+      return true;
+    case WM_SETFONT:
+      table.Update(window, [wParam](State& state) { state.font = reinterpret_cast<HFONT>(wParam); });
+      if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
+      return true;
+    case WM_GETFONT:
+      result = reinterpret_cast<LRESULT>(table.Read(window).font);
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+      InvalidateRect(window, nullptr, TRUE);
+      return true;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_PAINT:
+      paint(window);
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Registers a control class for any module; answers its atom.
 ATOM RegisterControlClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr);

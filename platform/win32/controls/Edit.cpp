@@ -251,17 +251,8 @@ LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       if (create && create->lpszName) state.text = create->lpszName;
       Edits().Reset(window, state);
-      break;
+      return DefWindowProcA(window, message, wParam, lParam);
     }
-    case WM_NCDESTROY:
-      Edits().Erase(window);
-      break;
-    case WM_SETFONT:
-      Edits().Update(window, [wParam](EditState& state) { state.font = reinterpret_cast<HFONT>(wParam); });
-      if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(Edits().Read(window).font);
     case WM_SETTEXT: {
       const std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       Edits().Update(window, [&text](EditState& state) {
@@ -329,17 +320,11 @@ LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       InvalidateRect(window, nullptr, TRUE);
       Win32StandIn::NotifyParent(window, EN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // painting fills the whole client area
-    case WM_PAINT:
-      Paint(window);
-      return 0;
     default:
       break;
   }
+  LRESULT result = 0;
+  if (Win32StandIn::HandleCommonMessage(Edits(), window, message, wParam, lParam, Paint, result)) return result;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -350,8 +335,8 @@ const ATOM kEditClass = Win32StandIn::RegisterControlClass("Edit", EditProcedure
 namespace Win32TestDriver {
 
 bool ReadEdit(HWND edit, EditFacts& facts) {
-  if (!IsWindow(edit) || !Edits().Has(edit)) return false;
-  const EditState state = Edits().Read(edit);
+  EditState state;
+  if (!Edits().ReadLive(edit, state)) return false;
   facts.text = state.text;
   facts.shown = Shown(state);
   facts.anchor = state.anchor;

@@ -192,8 +192,8 @@ namespace Win32TestDriver {
 
 bool ReadTabs(HWND tabControl, std::vector<TabFacts>& tabs) {
   tabs.clear();
-  if (!IsWindow(tabControl) || !Tabs().Has(tabControl)) return false;
-  const TabControl control = Snapshot(tabControl);
+  TabControl control;
+  if (!Tabs().ReadLive(tabControl, control)) return false;
   const std::vector<RECT> rects = LayOut(tabControl, control);
   for (size_t i = 0; i < rects.size(); ++i) {
     tabs.push_back(TabFacts{control.tabs[i].title, control.tabs[i].image, rects[i]});
