@@ -1,5 +1,5 @@
-// Test driver for the common controls: the tabs of a tab control and what
-// image lists hold.
+// Test driver for the controls: the state of buttons, edit boxes and
+// drop-down lists, the tabs of a tab control and what image lists hold.
 #pragma once
 
 #include <windef.h>
@@ -10,6 +10,37 @@
 struct ImageListHandle;
 
 namespace Win32TestDriver {
+
+// A "Button": whether it is checked (check boxes) and whether it shows
+// pressed now (the left button held inside it, or Space held).
+struct ButtonFacts {
+  bool checked = false;
+  bool pressed = false;
+};
+// False for a window that is not a button.
+bool ReadButton(HWND button, ButtonFacts& facts);
+
+// An "Edit": its text, what painting shows of it (password characters in
+// place of the text when one is set), and the selection from the anchor to
+// the caret (equal when nothing is selected).
+struct EditFacts {
+  std::string text;
+  std::string shown;
+  size_t anchor = 0;
+  size_t caret = 0;
+};
+// False for a window that is not an edit box.
+bool ReadEdit(HWND edit, EditFacts& facts);
+
+// A drop-down list ("ComboBox"): its items, the selected index (-1 for
+// none), and whether its list is open now (while it asks for the choice).
+struct ComboBoxFacts {
+  std::vector<std::string> items;
+  int selection = -1;
+  bool dropped = false;
+};
+// False for a window that is not a combo box.
+bool ReadComboBox(HWND comboBox, ComboBoxFacts& facts);
 
 // One tab: its title, its image index (-1 for none) and its rectangle in the
 // control's client coordinates, laid out as the control lays it out now.

@@ -1,5 +1,5 @@
 // Test driver: the modal-answer script. Every modal call of the stand-in
-// (message boxes, pop-up menus, the common file dialogs) is recorded, and answered from the script instead of waiting for a user. A
+// (message boxes, pop-up menus, the common file dialogs, drop-down lists) is recorded, and answered from the script instead of waiting for a user. A
 // call finds its answer at the front of the script: the front answer must be
 // of the call's kind, otherwise the call fails at once and the answer stays
 // for a later call. A call that finds the script empty asks the responder
@@ -25,6 +25,10 @@ enum class ModalKind {
   // -1 for a cancel.
   OpenFileDialog,
   SaveFileDialog,
+  // A drop-down list opening ("ComboBox" with CBS_DROPDOWNLIST): code is the
+  // chosen item's index, or -1 for a cancel. The call's owner is the box,
+  // its text the items, one a line, and selection the selection when opened.
+  DropDownList,
 };
 
 // One modal call as the program made it.
@@ -47,6 +51,8 @@ struct ModalCall {
   std::string initialFolder;
   std::string fileName;
   std::string defaultExtension;
+  // Drop-down lists: the selected item's index when the list opened (-1: none).
+  long long selection = -1;
 };
 
 // What a scripted answer says. An answer with a title fits only a call
