@@ -99,14 +99,6 @@ const IIOConfiguration* CBaseCoreDSPFilter::GetCurrentIOConfiguration() const {
   return info;
 }
 
-void CBaseCoreDSPFilter::Process(const CProcessBlock& block) {
-  m_silentSampleCount = 0;
-  if (block.inputs != nullptr && block.outputs != nullptr) {
-    OnProcess(*block.inputs, *block.outputs, block.sampleCount, block.variations);
-  }
-  AfterProcess(block);
-}
-
 bool CBaseCoreDSPFilter::ProcessSilentInput(const CProcessBlock& block) {
   if (block.outputs == nullptr) return false;
   const int n = block.sampleCount;
@@ -204,7 +196,6 @@ void CBaseCoreDSPFilter::BeforeUpdateOutputs() {}
 void CBaseCoreDSPFilter::OnUpdateOutputs() {}
 void CBaseCoreDSPFilter::OnInitialize(const CFilterSetup&) {}
 void CBaseCoreDSPFilter::OnReset() {}
-void CBaseCoreDSPFilter::AfterProcess(const CProcessBlock&) {}
 bool CBaseCoreDSPFilter::WantsSilentInput() { return false; }
 void CBaseCoreDSPFilter::OnProcess(const Containers::IConstVector<IAudioStream>&, Containers::IVector<IAudioStream>&,
                                    int, const IConstFilterPropertiesVariations*) {}

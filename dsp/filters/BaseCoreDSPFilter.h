@@ -56,7 +56,15 @@ class CBaseCoreDSPFilter : public virtual IFilter {
   int GetTailLength() const override { return m_tailLength; }
   int GetLatency() const override { return m_latency; }
 
-  void Process(const CProcessBlock& block) override;
+  // Defined here, so that a wrapper holding a filter of a known type can
+  // reach the filter's hooks without a virtual call.
+  void Process(const CProcessBlock& block) override {
+    m_silentSampleCount = 0;
+    if (block.inputs != nullptr && block.outputs != nullptr) {
+      OnProcess(*block.inputs, *block.outputs, block.sampleCount, block.variations);
+    }
+    AfterProcess(block);
+  }
   bool ProcessSilentInput(const CProcessBlock& block) override;
   void Reset() override;
 
@@ -99,7 +107,7 @@ class CBaseCoreDSPFilter : public virtual IFilter {
   virtual void OnUpdateOutputs();
   virtual void OnInitialize(const CFilterSetup& setup);
   virtual void OnReset();
-  virtual void AfterProcess(const CProcessBlock& block);
+  virtual void AfterProcess(const CProcessBlock&) {}
   // True keeps silent blocks on the audio path after the tail ran out.
   virtual bool WantsSilentInput();
   virtual void OnProcess(const Containers::IConstVector<IAudioStream>& inputs,

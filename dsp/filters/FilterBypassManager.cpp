@@ -177,6 +177,12 @@ bool CFilterBypassManagerBase::InParts(const CProcessBlock& block, Part part) {
 
 void CFilterBypassManagerBase::Process(const CProcessBlock& block) {
   if (m_filter == nullptr) return;
+  if (!NeedsBuffers()) {
+    // The usual case, whatever the block's length: no fade and no dry signal
+    // to keep.
+    m_filter->Process(block);
+    return;
+  }
   InParts(block, [this](const CProcessBlock& part) {
     ProcessPart(part);
     return false;

@@ -27,11 +27,6 @@ void COutputDataSync::SetRefreshRate(double rate) {
 
 double COutputDataSync::GetRefreshRate() const { return m_refreshRate; }
 
-void COutputDataSync::Advance(int n) {
-  if (n <= 0) return;
-  m_counter = n > INT_MAX - m_counter ? INT_MAX : m_counter + n;
-}
-
 void COutputDataSync::SetSampleRate(double rate) {
   m_sampleRate = rate;
   UpdateThreshold();

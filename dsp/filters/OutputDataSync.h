@@ -3,6 +3,8 @@
 // after the previous one).
 #pragma once
 
+#include <climits>
+
 namespace Pollux {
 namespace Audio {
 namespace DSP {
@@ -28,7 +30,10 @@ class COutputDataSync : public virtual IOutputDataSync {
   double GetRefreshRate() const override;
 
   // Counts n more processed samples (the count stops at the largest int).
-  void Advance(int n);
+  void Advance(int n) {
+    if (n <= 0) return;
+    m_counter = n > INT_MAX - m_counter ? INT_MAX : m_counter + n;
+  }
   // Stores the sample rate, recomputes the threshold and makes the sync
   // ready at once.
   void SetSampleRate(double rate);

@@ -64,23 +64,26 @@ class TStereoFromMonoFilter : public virtual IFilter {
   int GetLatency() const override { return Larger(m_left.GetLatency(), m_right.GetLatency()); }
 
   void Process(const CProcessBlock& block) override {
+    const int inputs = CarriedStreams(block.inputs, m_views.inputCount);
+    const int outputs = CarriedStreams(block.outputs, m_views.outputCount);
+    CProcessBlock channel = block;
     for (int c = 0; c < 2; ++c) {
-      CAudioStreamToStreams inputs(InputStream(block, c), false);
-      CAudioStreamToStreams outputs(OutputStream(block, c), false);
-      CProcessBlock channel = block;
-      channel.inputs = InputList(block, inputs);
-      channel.outputs = OutputList(block, outputs);
+      m_inputViews[c].SetStream(c < inputs ? const_cast<IAudioStream*>(block.inputs->GetAt(c)) : nullptr);
+      m_outputViews[c].SetStream(c < outputs ? block.outputs->GetAt(c) : nullptr);
+      channel.inputs = InputList(block, m_inputViews[c]);
+      channel.outputs = OutputList(block, m_outputViews[c]);
       Filter(c).Process(channel);
     }
   }
 
   // Both filters always run; true when either processed its block as audio.
   bool ProcessSilentInput(const CProcessBlock& block) override {
+    const int outputs = CarriedStreams(block.outputs, m_views.outputCount);
+    CProcessBlock channel = block;
     bool processed = false;
     for (int c = 0; c < 2; ++c) {
-      CAudioStreamToStreams outputs(OutputStream(block, c), false);
-      CProcessBlock channel = block;
-      channel.outputs = OutputList(block, outputs);
+      m_outputViews[c].SetStream(c < outputs ? block.outputs->GetAt(c) : nullptr);
+      channel.outputs = OutputList(block, m_outputViews[c]);
       if (Filter(c).ProcessSilentInput(channel)) processed = true;
     }
     return processed;
@@ -161,15 +164,11 @@ class TStereoFromMonoFilter : public virtual IFilter {
 
   Mono& Filter(int channel) { return channel == 0 ? m_left : m_right; }
 
-  // Stream c of the block, or none when the wrapper has no such channels or
-  // the block does not carry it. The stream is only read through the list.
-  IAudioStream* InputStream(const CProcessBlock& block, int c) const {
-    if (m_views.inputCount == 0 || block.inputs == nullptr || c >= block.inputs->GetCount()) return nullptr;
-    return const_cast<IAudioStream*>(block.inputs->GetAt(c));
-  }
-  IAudioStream* OutputStream(const CProcessBlock& block, int c) const {
-    if (m_views.outputCount == 0 || block.outputs == nullptr || c >= block.outputs->GetCount()) return nullptr;
-    return block.outputs->GetAt(c);
+  // How many of the block's streams the filters read: none when the wrapper
+  // has no such channels or the block no list.
+  template <class List>
+  static int CarriedStreams(List* list, int wrapperChannels) {
+    return wrapperChannels == 0 || list == nullptr ? 0 : list->GetCount();
   }
   // A block without a list passes none on, unless the wrapper has no such
   // channels at all: then the inner filter gets an empty list.
@@ -204,6 +203,10 @@ class TStereoFromMonoFilter : public virtual IFilter {
 
   Mono m_left;
   Mono m_right;
+  // Each channel's streams as the one-stream lists its filter gets, pointed
+  // at the block's streams on every block.
+  CAudioStreamToStreams m_inputViews[2];
+  CAudioStreamToStreams m_outputViews[2];
 
   // Everything built from the two filters, in construction order.
   struct CViews {

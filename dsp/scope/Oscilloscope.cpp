@@ -57,6 +57,7 @@ COscilloscope::COscilloscope(const COscilloscope& other)
       m_publishedHistogram(2, false),
       m_outputReady(other.m_outputReady) {
   LinkPublishedCurves();
+  UpdateCapturing();
 }
 
 COscilloscope::~COscilloscope() {
@@ -142,6 +143,7 @@ void COscilloscope::OnInitialize(const CFilterSetup&) {
   const int ringSize = int(kMaxDelaySeconds * rate + 0.5);
   m_delayRing.SetCount(ringSize > longestDelay ? ringSize : longestDelay + 1);
   UpdateDelay();
+  UpdateCapturing();
 }
 
 void COscilloscope::OnReset() {
@@ -151,6 +153,7 @@ void COscilloscope::OnReset() {
   m_outputDataSync.Reset();
   m_histogram.ClearCounts();
   m_delayRing.PushZeros(m_delayRing.GetCount());
+  UpdateCapturing();
 }
 
 void COscilloscope::OnProcess(const Containers::IConstVector<IAudioStream>& inputs, Containers::IVector<IAudioStream>&,
@@ -160,7 +163,7 @@ void COscilloscope::OnProcess(const Containers::IConstVector<IAudioStream>& inpu
 
   const IAudioStream& input = *inputs.GetAt(0);
   const float* samples = input.GetData();
-  if (samples != nullptr && sampleCount > 0 && CanCapture()) Capture(samples, input.GetStride(), sampleCount);
+  if (samples != nullptr && sampleCount > 0 && m_capturing) Capture(samples, input.GetStride(), sampleCount);
   m_outputDataSync.Advance(sampleCount);
   m_newData = sampleCount != 0;
 
@@ -186,7 +189,8 @@ void COscilloscope::Capture(const float* samples, int stride, int sampleCount) {
       part = input;
     }
     m_delayRing.Push(part, n);
-    const float* shown = m_delayRing.Read(m_delayRing.GetIndex() - (n - 1) - delay, delayed, n);
+    // Without a delay the samples shown are the part itself.
+    const float* shown = delay == 0 ? part : m_delayRing.Read(m_delayRing.GetIndex() - (n - 1) - delay, delayed, n);
     m_display.Write(shown, n);
     m_histogram.AddValues(shown, n);
     start += n;
@@ -196,7 +200,7 @@ void COscilloscope::Capture(const float* samples, int stride, int sampleCount) {
 
 void COscilloscope::ProcessSilence(int sampleCount) {
   m_outputDataSync.Advance(sampleCount);
-  if (!CanCapture()) return;
+  if (!m_capturing) return;
   for (int i = 0; i < sampleCount; ++i) m_display.Write(0.0f);
   CountWrittenPlaces(sampleCount);
 }
@@ -251,11 +255,6 @@ void COscilloscope::PublishDisplay() {
   }
   m_publishWholeDisplay = false;
   m_unpublishedPlaces = 0;
-}
-
-void COscilloscope::CountWrittenPlaces(int places) {
-  const int count = m_display.GetCount();
-  m_unpublishedPlaces = places >= count - m_unpublishedPlaces ? count : m_unpublishedPlaces + places;
 }
 
 void COscilloscope::SyncOutputs() {

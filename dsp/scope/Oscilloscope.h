@@ -37,7 +37,7 @@
 
 namespace PluginsFilters {
 
-class COscilloscope : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
+class COscilloscope final : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
  public:
   typedef Pollux::Math::CFloatCircularLUTFunction CDisplayTable;
   typedef Pollux::Math::CHistogram CHistogram;
@@ -110,9 +110,14 @@ class COscilloscope : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
   // Copies the display table into the published one: whole after a reset
   // or a resize, otherwise only the places written since the last time.
   void PublishDisplay();
-  void CountWrittenPlaces(int places);
+  void CountWrittenPlaces(int places) {
+    const int count = m_display.GetCount();
+    m_unpublishedPlaces = places >= count - m_unpublishedPlaces ? count : m_unpublishedPlaces + places;
+  }
   // Whether the display ring is sized and its write position lies in it.
   bool CanCapture() const;
+  // Only sizing and clearing change that: each sets m_capturing anew.
+  void UpdateCapturing() { m_capturing = CanCapture(); }
   // The samples a capture takes through each of its stages at a time.
   static constexpr int kCapturePart = 256;
   void Capture(const float* samples, int stride, int sampleCount);
@@ -137,6 +142,8 @@ class COscilloscope : public Pollux::Audio::DSP::CBaseCoreDSPFilter {
   Pollux::Math::CConstantFunction m_publishedScale;
   Pollux::Math::CFunctionsProduct m_publishedHistogram;
   bool m_outputReady = false;
+  // CanCapture() as of the last sizing or clearing.
+  bool m_capturing = false;
   // What the published display table lacks: everything, or the places
   // written since the last publication.
   bool m_publishWholeDisplay = true;

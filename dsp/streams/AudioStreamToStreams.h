@@ -14,10 +14,22 @@ class CAudioStreamToStreams : public Containers::IVector<IAudioStream> {
  public:
   CAudioStreamToStreams(IAudioStream* stream, bool owned)
       : m_stream(stream), m_owned(owned), m_count(stream != nullptr ? 1 : 0) {}
+  // A view of no stream that owns nothing, pointed at one later.
+  CAudioStreamToStreams() : m_stream(nullptr), m_owned(false), m_count(0) {}
   CAudioStreamToStreams(const CAudioStreamToStreams&) = delete;
   CAudioStreamToStreams& operator=(const CAudioStreamToStreams&) = delete;
   ~CAudioStreamToStreams() override {
     if (m_owned) delete m_stream;
+  }
+
+  // Points the view at another stream (or none); a stream the view owned is
+  // deleted first.
+  void SetStream(IAudioStream* stream) {
+    if (stream == m_stream) return;
+    if (m_owned) delete m_stream;
+    m_stream = stream;
+    m_owned = false;
+    m_count = stream != nullptr ? 1 : 0;
   }
 
   int GetCount() const override { return m_count; }

@@ -226,13 +226,31 @@ class THistogram : public virtual Containers::ICount {
     T* bins = m_bins.GetTable().GetEntries();
     const int* history = m_history.GetData();
     const int mask = m_history.GetMask();
-    const int leavingFrom = m_history.GetIndex() - m_window;
-    for (int i = 0; i < n; ++i) {
-      bins[values[i]] += T(1);
-      const int leaving = history[(leavingFrom + i) & mask];
-      if (IsBin(leaving, count) && bins[leaving] > T(0)) bins[leaving] -= T(1);
+    const int leavingFrom = (m_history.GetIndex() - m_window) & mask;
+    if (leavingFrom + n <= m_history.GetCount()) {
+      // The leaving values lie in one piece of the ring.
+      const int* leaving = history + leavingFrom;
+      Count(bins, values, n, count, [leaving](int i) { return leaving[i]; });
+    } else {
+      Count(bins, values, n, count, [history, leavingFrom, mask](int i) { return history[(leavingFrom + i) & mask]; });
     }
     m_history.Push(values, n);
+  }
+  // Counts each value and uncounts Leaving(i), the value leaving the window
+  // as values[i] comes in.
+  template <class Leaving>
+  static void Count(T* bins, const int* values, int n, int count, Leaving leavingAt) {
+    auto step = [bins, count](int value, int leaving) {
+      bins[value] += T(1);
+      if (IsBin(leaving, count) && bins[leaving] > T(0)) bins[leaving] -= T(1);
+    };
+    // Two values a turn, in order: half the loop's own steps.
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+      step(values[i], leavingAt(i));
+      step(values[i + 1], leavingAt(i + 1));
+    }
+    if (i < n) step(values[i], leavingAt(i));
   }
 
   void ClearBins() {
