@@ -3,9 +3,11 @@
 // Stereo and in Mid-Side mode, with the outputs updated and published at the
 // default refresh rate. Beside it a floor: one plain loop doing only the
 // per-sample work the engine must do (delay line, display table write,
-// histogram add) for two channels. Both report the time per stereo frame
-// ("time/frame"); at the end a table gives the engine's nanoseconds per
-// frame (real time), the floor's at the same block size, and their ratio.
+// histogram add) for two channels, the left and right signals or, in
+// Mid-Side mode, the mid and side signals made from them. Both report the
+// time per stereo frame ("time/frame"); at the end a table gives the
+// engine's nanoseconds per frame (real time), the floor's at the same block
+// size and mode, and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -103,12 +105,25 @@ struct CFloorChannel {
 
 void BM_Floor(benchmark::State& state) {
   const int block = int(state.range(0));
+  const bool midSide = state.range(1) != 0;
   const Bench::CStereoSignal& signal = Bench::StereoSignal();
   CFloorChannel left, right;
+  std::vector<float> mid(std::size_t(block), 0.0f), side(std::size_t(block), 0.0f);
   int position = 0;
   for (auto _ : state) {
-    left.Run(signal.left.data() + position, block);
-    right.Run(signal.right.data() + position, block);
+    const float* l = signal.left.data() + position;
+    const float* r = signal.right.data() + position;
+    if (midSide) {
+      // The same two channels' work on the signals Mid-Side mode shows.
+      for (int i = 0; i < block; ++i) {
+        mid[std::size_t(i)] = (l[i] + r[i]) * 0.5f;
+        side[std::size_t(i)] = (r[i] - l[i]) * 0.5f;
+      }
+      l = mid.data();
+      r = side.data();
+    }
+    left.Run(l, block);
+    right.Run(r, block);
     position += block;
     if (position + block > kSignalLength) position = 0;
   }
@@ -118,12 +133,12 @@ void BM_Floor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Engine)->ArgsProduct({{32, 64, 512}, {0, 1}})->ArgNames({"block", "midside"});
-BENCHMARK(BM_Floor)->Arg(32)->Arg(64)->Arg(512)->ArgName("block");
+BENCHMARK(BM_Floor)->ArgsProduct({{32, 64, 512}, {0, 1}})->ArgNames({"block", "midside"});
 
 }  // namespace
 
 // The console output, then the engine's cost per frame as a ratio to the
-// floor's at the same block size.
+// floor's at the same block size and mode.
 int main(int argc, char** argv) {
-  return Bench::RunWithRatios(argc, argv, {{"BM_Engine", "BM_Floor"}}, "frame", "block");
+  return Bench::RunWithRatios(argc, argv, {{"BM_Engine", "BM_Floor"}}, "frame");
 }
