@@ -9,13 +9,11 @@
 // parent (TCN_SELCHANGE). The control takes no focus and paints plainly.
 #include <commctrl.h>
 
-#include "platform/win32/user/UserState.h"
+#include "platform/win32/controls/ControlWindows.h"
 #include "testdriver/Controls.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -35,28 +33,18 @@ struct TabControl {
   HFONT font = nullptr;  // WM_SETFONT; null draws in DEFAULT_GUI_FONT
 };
 
-std::mutex& TableMutex() {
-  static std::mutex* mutex = new std::mutex;
-  return *mutex;
-}
-
-std::unordered_map<HWND, TabControl>& Table() {
-  static auto* table = new std::unordered_map<HWND, TabControl>;
+Win32StandIn::ControlTable<TabControl>& Tabs() {
+  static auto* table = new Win32StandIn::ControlTable<TabControl>;
   return *table;
 }
 
 // A copy of the control's state (empty for a window that is not a tab control).
-TabControl Snapshot(HWND window) {
-  std::lock_guard<std::mutex> lock(TableMutex());
-  auto found = Table().find(window);
-  return found == Table().end() ? TabControl{} : found->second;
-}
+TabControl Snapshot(HWND window) { return Tabs().Read(window); }
 
 // Runs change on the control's state under the table's lock.
 template <class Change>
 auto Update(HWND window, const Change& change) {
-  std::lock_guard<std::mutex> lock(TableMutex());
-  return change(Table()[window]);
+  return Tabs().Update(window, change);
 }
 
 // The tabs' rectangles in client coordinates.
@@ -85,15 +73,8 @@ std::vector<RECT> LayOut(HWND window, const TabControl& control) {
   return rects;
 }
 
-UINT_PTR ControlId(HWND window) {
-  using namespace Win32StandIn;
-  UserLock lock(User().mutex);
-  const Window* found = FindWindowLocked(window);
-  return found ? reinterpret_cast<UINT_PTR>(found->menu) : 0;
-}
-
 LRESULT Notify(HWND window, UINT code) {
-  NMHDR header{window, ControlId(window), code};
+  NMHDR header{window, Win32StandIn::ControlIdentifier(window), code};
   HWND parent = GetParent(window);
   return parent ? SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
 }
@@ -160,13 +141,11 @@ LRESULT Insert(HWND window, WPARAM position, const TCITEMA* item) {
 LRESULT CALLBACK TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
-      Update(window, [](TabControl& state) { state = TabControl{}; });
+      Tabs().Reset(window);
       break;
-    case WM_NCDESTROY: {
-      std::lock_guard<std::mutex> lock(TableMutex());
-      Table().erase(window);
+    case WM_NCDESTROY:
+      Tabs().Erase(window);
       break;
-    }
     case WM_SETFONT:
       Update(window, [wParam](TabControl& state) { state.font = reinterpret_cast<HFONT>(wParam); });
       if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
@@ -205,26 +184,15 @@ LRESULT CALLBACK TabControlProcedure(HWND window, UINT message, WPARAM wParam, L
 
 // Registered for any module as the library loads, as the common controls
 // library registers its classes.
-const ATOM kTabControlClass = [] {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = TabControlProcedure;
-  windowClass.hCursor = nullptr;
-  windowClass.lpszClassName = WC_TABCONTROLA;
-  return RegisterClassA(&windowClass);
-}();
+const ATOM kTabControlClass = Win32StandIn::RegisterControlClass(WC_TABCONTROLA, TabControlProcedure);
 
 }  // namespace
-
-VOID WINAPI InitCommonControls(void) {}
 
 namespace Win32TestDriver {
 
 bool ReadTabs(HWND tabControl, std::vector<TabFacts>& tabs) {
   tabs.clear();
-  {
-    std::lock_guard<std::mutex> lock(TableMutex());
-    if (!IsWindow(tabControl) || Table().find(tabControl) == Table().end()) return false;
-  }
+  if (!IsWindow(tabControl) || !Tabs().Has(tabControl)) return false;
   const TabControl control = Snapshot(tabControl);
   const std::vector<RECT> rects = LayOut(tabControl, control);
   for (size_t i = 0; i < rects.size(); ++i) {

@@ -1,13 +1,22 @@
-// Common controls: the tab control ("SysTabControl32") and image lists.
+// Common controls: the tab control ("SysTabControl32") and image lists; the
+// system's "Edit", "Button" and "ComboBox" classes are declared in winuser.h.
 //
 // The controls are small implementations of the stand-in's own, registered
-// when the library loads (InitCommonControls changes nothing); they paint
-// plainly and tests read their state through testdriver/Controls.h.
+// when the library loads (InitCommonControls and InitCommonControlsEx change
+// nothing and succeed); they paint plainly and tests read their state
+// through testdriver/Controls.h.
 #pragma once
 
 #include <windows.h>
 
 VOID WINAPI InitCommonControls(void);
+typedef struct tagINITCOMMONCONTROLSEX {
+  DWORD dwSize;
+  DWORD dwICC;
+} INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
+#define ICC_WIN95_CLASSES 0x000000FF
+// TRUE for any request.
+BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* request);
 
 // Image lists: images of one size, stored as copies of the bitmaps added.
 // Only ILC_COLORDDB lists are offered; masks are not kept.

@@ -625,7 +625,6 @@ int WINAPI GetClassNameA(HWND window, LPSTR className, int size);
 // colours and on the brush the parent answers to WM_CTLCOLORSTATIC.
 #define SS_LEFT 0x00000000L
 #define SS_NOPREFIX 0x00000080L
-#define WM_GETFONT 0x0031
 
 // Icons: the system's four message-box icons, shared 32 x 32 pictures that
 // DestroyIcon keeps. DrawIcon blends one at its natural size.
@@ -889,3 +888,67 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
 // Window timers.
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
+
+// The system's control classes "Edit", "Button" and "ComboBox" (stand-in
+// versions of our own, platform/README.md "Common controls"). They notify
+// their parent with WM_COMMAND (the id, the code in the high word; lParam the
+// control) and ask it for their colours with WM_CTLCOLOR...
+#define WM_GETFONT 0x0031
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_F4 0x73
+
+// "Edit": one line of text with a caret and a selection.
+#define ES_LEFT 0x0000L
+#define ES_UPPERCASE 0x0008L
+#define ES_LOWERCASE 0x0010L
+#define ES_PASSWORD 0x0020L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_READONLY 0x0800L
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
+// Answers MAKELONG(start, end) of the selection and stores both through
+// wParam and lParam when they are not null.
+#define EM_GETSEL 0x00B0
+// Selects from wParam (the anchor) to lParam (the caret); -1 in lParam is the
+// end of the text, -1 in wParam removes the selection.
+#define EM_SETSEL 0x00B1
+// Shows wParam in place of every character (0: the text itself).
+#define EM_SETPASSWORDCHAR 0x00CC
+// Sets or clears ES_READONLY.
+#define EM_SETREADONLY 0x00CF
+
+// "Button": push buttons and automatic check boxes.
+#define BS_PUSHBUTTON 0x00000000L
+#define BS_DEFPUSHBUTTON 0x00000001L
+#define BS_AUTOCHECKBOX 0x00000003L
+#define BS_TYPEMASK 0x0000000FL
+#define BS_PUSHLIKE 0x00001000L
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BM_CLICK 0x00F5
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BN_CLICKED 0
+#define BN_KILLFOCUS 5
+
+// "ComboBox": drop-down lists (CBS_DROPDOWNLIST), whose items are chosen from
+// the modal-answer script when the list opens.
+#define CBS_DROPDOWNLIST 0x0003L
+#define CB_OKAY 0
+#define CB_ERR (-1)
+#define CB_ADDSTRING 0x0143
+#define CB_DELETESTRING 0x0144
+#define CB_GETCOUNT 0x0146
+#define CB_GETCURSEL 0x0147
+#define CB_INSERTSTRING 0x014A
+#define CB_RESETCONTENT 0x014B
+#define CB_SETCURSEL 0x014E
+#define CB_INITSTORAGE 0x0161
+#define CBN_SELCHANGE 1
+#define CBN_DROPDOWN 7
+#define CBN_CLOSEUP 8
+#define CBN_SELENDOK 9
+#define CBN_SELENDCANCEL 10

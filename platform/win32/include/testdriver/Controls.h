@@ -1,5 +1,5 @@
-// Test driver for the common controls: the tabs of a tab control and what
-// image lists hold.
+// Test driver for the controls: the state of buttons, edit boxes and
+// drop-down lists, the tabs of a tab control and what image lists hold.
 #pragma once
 
 #include <windef.h>
@@ -10,6 +10,15 @@
 struct ImageListHandle;
 
 namespace Win32TestDriver {
+
+// A "Button": whether it is checked (check boxes) and whether it shows
+// pressed now (the left button held inside it, or Space held).
+struct ButtonFacts {
+  bool checked = false;
+  bool pressed = false;
+};
+// False for a window that is not a button.
+bool ReadButton(HWND button, ButtonFacts& facts);
 
 // One tab: its title, its image index (-1 for none) and its rectangle in the
 // control's client coordinates, laid out as the control lays it out now.
