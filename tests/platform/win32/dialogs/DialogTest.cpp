@@ -15,6 +15,7 @@ namespace {
 
 using DialogTest::TemplateWriter;
 
+constexpr WORD kButton = 0x0080;
 constexpr WORD kStatic = 0x0082;
 constexpr DWORD kVisibleChild = WS_CHILD | WS_VISIBLE;
 
@@ -195,6 +196,27 @@ TEST_F(DialogTemplates, PlacementOwnerAndFormsNotOffered) {
   DestroyWindow(owner);
   EXPECT_EQ(Create(centred, owner), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(DialogTemplates, ReturnPressesTheFocusedPushButtonElseTheDefaultOne) {
+  TemplateWriter writer(WS_POPUP | WS_VISIBLE, 100, 50, u"buttons");
+  writer.Item(kStatic, 11, kVisibleChild | WS_TABSTOP, 0, 0, 40, 8, u"text");
+  writer.Item(kButton, 1, kVisibleChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 20, 40, 12, u"&Apply");
+  writer.Item(kButton, 5, kVisibleChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 50, 20, 40, 12, u"Go");
+  HWND dialog = Create(writer);
+  ASSERT_NE(dialog, nullptr);
+  char name[16] = {};
+  GetClassNameA(GetDlgItem(dialog, 5), name, sizeof name);
+  EXPECT_STREQ(name, "Button");
+  Pump(dialog);
+  lines.clear();
+  ASSERT_EQ(NameOf(GetFocus()), "11");
+  Win32TestDriver::TapKey(VK_RETURN);
+  Pump(dialog);
+  SetFocus(GetDlgItem(dialog, 1));
+  Win32TestDriver::TapKey(VK_RETURN);
+  Pump(dialog);
+  EXPECT_EQ(lines, (std::vector<std::string>{"COMMAND 5 5", "COMMAND 1 1"}));
 }
 
 class DialogKeyboard : public DialogTestBase {
