@@ -4,8 +4,7 @@
 #include "gui/dialogs/DialogTemplate.h"
 #include "gui/dialogs/MessageBoxes.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <cstring>
 
 namespace Pollux {
@@ -35,6 +34,17 @@ class BoundedText {
   int m_length = 0;
 };
 
+// Whether a child is of the class "Button", compared without case.
+bool IsButton(HWND child) {
+  static const char kButton[] = "button";
+  char name[sizeof kButton + 1] = {};
+  if (GetClassNameA(child, name, sizeof name) != static_cast<int>(sizeof kButton - 1)) return false;
+  for (size_t i = 0; i + 1 < sizeof kButton; ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != kButton[i]) return false;
+  }
+  return true;
+}
+
 void PutOnClipboard(HWND dialog, const BoundedText& text) {
   if (!OpenClipboard(dialog)) return;
   EmptyClipboard();
@@ -63,8 +73,7 @@ bool CopyOnControlC(HWND dialog, const MSG& message) {
   text.Append("\r\n");
   text.Append(kSeparator);
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char className[16];
-    if (!GetClassNameA(child, className, sizeof className) || strcasecmp(className, "Button") != 0) continue;
+    if (!IsButton(child)) continue;
     char label[CXDialogTemplate::kCaptionLength * 3];
     GetWindowTextA(child, label, sizeof label);
     char* out = label;

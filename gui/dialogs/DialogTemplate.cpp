@@ -35,7 +35,8 @@ short ToDialogUnits(int pixels, int scale, int unit) {
 // Copies text into a buffer of size characters, cut to size - 1 and
 // terminated; null copies as empty.
 void CopyBounded(char* buffer, size_t size, const char* text) {
-  const size_t length = text ? strnlen(text, size - 1) : 0;
+  size_t length = 0;
+  while (text && length < size - 1 && text[length] != '\0') ++length;
   if (length) std::memcpy(buffer, text, length);
   buffer[length] = '\0';
 }
