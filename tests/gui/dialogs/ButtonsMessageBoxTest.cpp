@@ -282,6 +282,27 @@ TEST_F(ButtonsMessageBox, TheBoxBeepsPaintsItsIconAndLeaksNothing) {
   EXPECT_EQ(Win32TestDriver::CountGlobalBlocks(), globalBlocks);
 }
 
+TEST_F(ButtonsMessageBox, TheTextStandsRightOfTheIconAndLevelWithItWhenItHasSeveralLines) {
+  struct Case {
+    const char* text;
+    LONG top;  // the icon's top is 24 with the newer look
+  };
+  const Case cases[] = {{"Disk full", 32}, {"Disk full\nTry another disk", 24}};
+  for (const Case& c : cases) {
+    RECT text{}, icon{};
+    QueueIdleStep([&] {
+      text = InParent(GetDlgItem(Box(), 1001));
+      icon = InParent(GetDlgItem(Box(), 1000));
+      Win32TestDriver::TapKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(Show({}, 1, nullptr, c.text), 0);
+    EXPECT_EQ(icon.left, 24);
+    EXPECT_EQ(icon.top, 24);
+    EXPECT_EQ(text.left, 24 + 32 + 16) << c.text;
+    EXPECT_EQ(text.top, c.top) << c.text;
+  }
+}
+
 TEST_F(ButtonsMessageBox, ATextLongerThanItsBufferIsCut) {
   std::string text;
   while (text.size() < 70000) text += "word ";
