@@ -1,4 +1,4 @@
-// Global memory blocks and atoms. Blocks live in one table, so a handle that
+// Global and local memory blocks, and atoms. Blocks live in one table, so a handle that
 // names no block fails instead of reaching stray memory.
 #include <windows.h>
 
@@ -109,6 +109,12 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
 }
 
 ATOM WINAPI GlobalDeleteAtom(ATOM) { return 0; }
+
+// Local memory is the same heap.
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags, bytes); }
+LPVOID WINAPI LocalLock(HLOCAL memory) { return GlobalLock(memory); }
+BOOL WINAPI LocalUnlock(HLOCAL memory) { return GlobalUnlock(memory); }
+HLOCAL WINAPI LocalFree(HLOCAL memory) { return GlobalFree(memory); }
 
 namespace Win32TestDriver {
 

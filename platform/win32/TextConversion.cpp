@@ -1,7 +1,10 @@
 // UTF-8 to UTF-16 and back, as MultiByteToWideChar and WideCharToMultiByte
 // do for code page 65001: an ill-formed sequence becomes U+FFFD (its longest
-// well-formed start taken as one), or fails with the error flag.
+// well-formed start taken as one), or fails with the error flag. The ANSI
+// code page (1252) converts to UTF-16 byte by byte; every byte has a unit.
 #include <windows.h>
+
+#include "platform/win32/CodePage1252.h"
 
 #include <string>
 
@@ -99,7 +102,8 @@ size_t LengthOf(const Unit* text, int count) {
 
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte, int multiByteCount, LPWSTR wide,
                                int wideCount) {
-  if (codePage != CP_UTF8 || multiByte == nullptr || multiByteCount == 0 || multiByteCount < -1 || wideCount < 0 ||
+  if ((codePage != CP_UTF8 && codePage != CP_ACP) || multiByte == nullptr || multiByteCount == 0 ||
+      multiByteCount < -1 || wideCount < 0 ||
       (wideCount > 0 && wide == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -111,6 +115,10 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte, int 
   const auto* text = reinterpret_cast<const unsigned char*>(multiByte);
   const size_t length = LengthOf(multiByte, multiByteCount);
   std::u16string converted;
+  if (codePage == CP_ACP) {
+    for (size_t i = 0; i < length; ++i) converted.push_back(Win32StandIn::Windows1252ToUnicode(text[i]));
+    return Deliver(converted, wide, wideCount);
+  }
   for (size_t i = 0; i < length;) {
     char32_t point = 0;
     if (!DecodeUTF8(text, length, i, point)) {

@@ -2,6 +2,8 @@
 // calls (origin, colours, modes).
 #include "platform/win32/gdi/DeviceContext.h"
 
+#include <strings.h>
+
 namespace Win32Gdi {
 
 namespace {
@@ -186,6 +188,14 @@ HDC WINAPI CreateCompatibleDC(HDC compatible) {
   if (compatible && !LookupDC(compatible)) return nullptr;
   std::shared_ptr<DeviceContext> dc = DeviceContext::CreateMemory();
   return static_cast<HDC>(AddObject(dc));
+}
+
+HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* mode) {
+  if (!driver || strcasecmp(driver, "DISPLAY") != 0 || device || output || mode) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return static_cast<HDC>(AddObject(DeviceContext::CreateScreen()));
 }
 
 BOOL WINAPI DeleteDC(HDC handle) {

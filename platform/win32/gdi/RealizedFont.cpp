@@ -1,5 +1,7 @@
 #include "platform/win32/gdi/RealizedFont.h"
 
+#include "platform/win32/CodePage1252.h"
+
 #include FT_SIZES_H
 
 #include <algorithm>
@@ -16,16 +18,6 @@ namespace {
 constexpr double kMaximumEm = 1000.0;
 // The height of a font whose lfHeight is 0: a cell of 16 pixels.
 constexpr int64_t kDefaultCellHeight = 16;
-
-// Code page 1252 from 0x80 to 0x9F; the five unassigned bytes keep their value.
-const char16_t kWindows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-FT_ULong ToUnicode(unsigned char character) {
-  return character >= 0x80 && character < 0xA0 ? kWindows1252[character - 0x80] : character;
-}
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -83,7 +75,7 @@ const Glyph& RealizedFont::GlyphLocked(unsigned char character) {
   Glyph& glyph = *slot;
   FT_Face face = m_face.face;
   FT_Activate_Size(m_size);
-  const FT_UInt index = FT_Get_Char_Index(face, ToUnicode(character));
+  const FT_UInt index = FT_Get_Char_Index(face, Win32StandIn::Windows1252ToUnicode(character));
   const FT_Int32 target = m_monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | target) != 0) return glyph;
   glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);

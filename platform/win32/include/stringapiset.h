@@ -1,7 +1,7 @@
 // Conversions between multi-byte text and the platform's wide characters.
 // Wide characters are UTF-16 code units, 16 bits as on Windows (char16_t
 // here, since Linux's wchar_t is 32 bits). The stand-in converts code page
-// 65001 (UTF-8) only.
+// 65001 (UTF-8) both ways and the ANSI code page (CP_ACP, 1252) to UTF-16.
 #pragma once
 
 #include <windef.h>
@@ -12,6 +12,7 @@ typedef const WCHAR* LPCWSTR;
 typedef const WCHAR* LPCWCH;
 typedef const char* LPCCH;
 
+#define CP_ACP 0  // the ANSI code page: 1252
 #define CP_UTF8 65001
 #define MB_ERR_INVALID_CHARS 0x00000008
 #define WC_ERR_INVALID_CHARS 0x00000080

@@ -137,6 +137,36 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 // No global atom is ever added: deleting one answers 0, as a success does.
 ATOM WINAPI GlobalDeleteAtom(ATOM atom);
 
+// Local memory is global memory here, as on 32- and 64-bit Windows: the same
+// flags and the same table of blocks.
+typedef HANDLE HLOCAL;
+#define LMEM_FIXED GMEM_FIXED
+#define LMEM_MOVEABLE GMEM_MOVEABLE
+#define LMEM_ZEROINIT GMEM_ZEROINIT
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+LPVOID WINAPI LocalLock(HLOCAL memory);
+BOOL WINAPI LocalUnlock(HLOCAL memory);
+HLOCAL WINAPI LocalFree(HLOCAL memory);
+
+// ---- System version ---------------------------------------------------------
+
+// 6.1 (build 7601, Windows 7 with its first service pack) unless the test
+// driver reports another version (testdriver/Kernel.h). dwOSVersionInfoSize
+// must be 148, sizeof(OSVERSIONINFOA); anything else fails with
+// ERROR_INSUFFICIENT_BUFFER.
+#define VER_PLATFORM_WIN32_NT 2
+typedef struct _OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+} OSVERSIONINFOA, *POSVERSIONINFOA, *LPOSVERSIONINFOA;
+BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
+
 // ---- Modules --------------------------------------------------------------
 
 // A module handle is the address at which the module's file is mapped.

@@ -196,6 +196,9 @@ typedef struct _RGNDATA {
 // Device contexts. A new memory DC holds the black pen, the white brush and
 // a 1 x 1 monochrome bitmap; none of these is ever deleted.
 HDC WINAPI CreateCompatibleDC(HDC dc);
+// "DISPLAY" only (no device, no output, no mode): a DC of the screen, as
+// GetDC(NULL) gives, that DeleteDC frees.
+HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* mode);
 BOOL WINAPI DeleteDC(HDC dc);
 int WINAPI SaveDC(HDC dc);
 BOOL WINAPI RestoreDC(HDC dc, int savedLevel);

@@ -561,6 +561,99 @@ VOID WINAPI PostQuitMessage(int exitCode);
 // unknown button set, no scripted answer).
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
+// MessageBeep plays nothing: each call's type is recorded (testdriver/User.h).
+BOOL WINAPI MessageBeep(UINT type);
+
+// Dialogs from templates in memory (platform/README.md, "Dialogs"). A
+// template is a DLGTEMPLATE (no menu, the default dialog class, a UTF-16
+// title; the extended form and DS_SETFONT fail), then one DLGITEMTEMPLATE per
+// control on a 4-byte boundary: its class as 0xFFFF and an atom (0x0080
+// "Button", 0x0081 "Edit", 0x0082 "Static", 0x0085 "ComboBox"), its UTF-16
+// text and a creation-data word of 0. Places and sizes are in dialog units:
+// x * 2 and y * 2 pixels with the base units (8, 16). The controls are created
+// in template order, so GW_CHILD is the first and Tab follows the template.
+#define DS_SETFONT 0x40L
+#define DS_CENTER 0x0800L
+#define WM_INITDIALOG 0x0110
+#pragma pack(push, 2)
+typedef struct {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x;
+  short y;
+  short cx;
+  short cy;
+} DLGTEMPLATE, *LPDLGTEMPLATEA;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+typedef struct {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  short x;
+  short y;
+  short cx;
+  short cy;
+  WORD id;
+} DLGITEMTEMPLATE, *PDLGITEMTEMPLATEA;
+#pragma pack(pop)
+// A dialog procedure answers FALSE for the messages it leaves to the dialog
+// class; any other answer is the message's result (there is no
+// DWLP_MSGRESULT slot).
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+// Creates the dialog hidden, its controls in order, sends WM_INITDIALOG
+// (wParam the first WS_TABSTOP control, lParam the parameter; TRUE gives that
+// control the focus), then shows it when the template has WS_VISIBLE. NULL
+// when the template is not offered or a control cannot be made.
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
+                                       DLGPROC dialogProc, LPARAM initParam);
+// The dialog manager: for a message addressed to the dialog or a window
+// below it, Tab and Shift+Tab move the focus among the visible, enabled
+// WS_TABSTOP children in template order (wrapping), Escape sends WM_COMMAND
+// IDCANCEL, Return WM_COMMAND with the focused push button's id, else the
+// default push button's, else IDOK, unless the focused control's
+// WM_GETDLGCODE claims the key; anything else is translated and dispatched.
+// TRUE when the message was the dialog's.
+BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message);
+HWND WINAPI GetDlgItem(HWND dialog, int id);
+int WINAPI GetDlgCtrlID(HWND window);
+#define DLGC_STATIC 0x0100
+// WM_SYSCOMMAND SC_CLOSE (what a window's close box sends) becomes WM_CLOSE
+// in DefWindowProcA.
+#define WM_SYSCOMMAND 0x0112
+#define SC_CLOSE 0xF060
+
+// The class name of a window, cut to the buffer; the count copied.
+int WINAPI GetClassNameA(HWND window, LPSTR className, int size);
+
+// "Static": left-aligned text, broken at spaces to the control's width,
+// drawn with the font of WM_SETFONT (DEFAULT_GUI_FONT without one) in the
+// colours and on the brush the parent answers to WM_CTLCOLORSTATIC.
+#define SS_LEFT 0x00000000L
+#define SS_NOPREFIX 0x00000080L
+
+// Icons: the system's four message-box icons, shared 32 x 32 pictures that
+// DestroyIcon keeps. DrawIcon blends one at its natural size.
+#define IDI_HAND MAKEINTRESOURCEA(32513)
+#define IDI_QUESTION MAKEINTRESOURCEA(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEA(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEA(32516)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
+BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
+BOOL WINAPI DestroyIcon(HICON icon);
+
+// The clipboard: one per process, open to one window (or task) at a time,
+// CF_TEXT only. SetClipboardData takes over the global block; EmptyClipboard
+// frees it. The test driver reads the text (testdriver/User.h).
+#define CF_TEXT 1
+BOOL WINAPI OpenClipboard(HWND owner);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory);
+HANDLE WINAPI GetClipboardData(UINT format);
+BOOL WINAPI CloseClipboard(void);
+
 // Menus (platform/README.md, "Menus"). A menu lives in memory until
 // DestroyMenu, which also destroys the sub-menus still attached to it; a
 // handle is never reused. Items are addressed by position only, and the

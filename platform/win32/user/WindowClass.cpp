@@ -67,3 +67,21 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
                                   [found](const std::unique_ptr<WindowClass>& c) { return c.get() == found; }));
   return TRUE;
 }
+
+int WINAPI GetClassNameA(HWND window, LPSTR className, int size) {
+  if (!className || size <= 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) {
+    className[0] = '\0';
+    return 0;
+  }
+  const std::string& name = found->windowClass->name;
+  const size_t copied = std::min(name.size(), static_cast<size_t>(size) - 1);
+  name.copy(className, copied);
+  className[copied] = '\0';
+  return static_cast<int>(copied);
+}

@@ -37,4 +37,20 @@ TEST(GlobalMemoryTest, FixedAndMovableBlocks) {
   EXPECT_EQ(Win32TestDriver::CountGlobalBlocks(), before);
 }
 
+TEST(GlobalMemoryTest, LocalBlocksAreGlobalBlocks) {
+  const int before = Win32TestDriver::CountGlobalBlocks();
+  HLOCAL local = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, 16);
+  ASSERT_NE(local, nullptr);
+  auto* bytes = static_cast<const char*>(LocalLock(local));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(bytes[15], 0);
+  EXPECT_EQ(GlobalLock(local), bytes);  // one heap
+  EXPECT_TRUE(LocalUnlock(local));
+  EXPECT_FALSE(LocalUnlock(local));
+  EXPECT_EQ(Win32TestDriver::CountGlobalBlocks(), before + 1);
+  EXPECT_EQ(LocalFree(local), nullptr);
+  EXPECT_EQ(LocalFree(local), local);
+  EXPECT_EQ(Win32TestDriver::CountGlobalBlocks(), before);
+}
+
 }  // namespace

@@ -59,6 +59,14 @@ TEST(TextConversion, IllFormedInputIsReplacedOrRefused) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
 }
 
+TEST(TextConversion, TheAnsiCodePageIs1252ByteForByte) {
+  // ASCII, Latin-1, the euro and quotes of 0x80 to 0x9F, an unassigned byte.
+  const char text[] = "a\xE9\x80\x93\x94\x81";
+  WCHAR wide[8] = {};
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 8), 7);
+  EXPECT_EQ(std::u16string(wide), u"a\u00E9\u20AC\u201C\u201D\u0081");
+}
+
 TEST(TextConversion, BadArgumentsFailWithTheirError) {
   WCHAR small[2];
   BOOL used = FALSE;

@@ -1,6 +1,8 @@
 // Test driver for the stand-in's kernel.
 #pragma once
 
+#include <windef.h>
+
 namespace Win32TestDriver {
 
 // Number of threads now blocked in a timed wait or a Sleep that runs on the
@@ -11,5 +13,10 @@ int CountVirtualClockWaiters();
 // Number of global memory blocks (GlobalAlloc) not yet freed, so that tests
 // can show that window properties leak nothing.
 int CountGlobalBlocks();
+
+// The version GetVersionExA reports: 6.1 (build 7601, "Service Pack 1") until
+// a test asks for another; 5.1 reports build 2600, "Service Pack 3", any
+// other version build 0 and no service pack.
+void SetReportedVersion(DWORD major, DWORD minor);
 
 }  // namespace Win32TestDriver

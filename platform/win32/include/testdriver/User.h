@@ -1,5 +1,6 @@
 // Test driver for the stand-in's USER: the key table, the foreground record,
-// the pointer position, cursors and window snapshots.
+// the clipboard, message beeps, the pointer position, cursors and window
+// snapshots.
 #pragma once
 
 #include <windef.h>
@@ -23,6 +24,13 @@ void ReleaseAllKeys();
 // The window SetForegroundWindow named last (null when none, or when it has
 // been destroyed).
 HWND ForegroundWindow();
+
+// The clipboard's CF_TEXT, up to its terminator or the end of its block;
+// false when the clipboard holds no text.
+bool ReadClipboardText(std::string& text);
+
+// The types MessageBeep was called with since the last call, oldest first.
+std::vector<UINT> TakeMessageBeeps();
 
 // Where GetCursorPos finds the pointer (screen coordinates).
 void SetCursorPosition(POINT position);

@@ -83,6 +83,24 @@ TEST(DeviceContext, DeletingAScreenDCReleasesIt) {
   EXPECT_TRUE(DeleteDC(memory));
 }
 
+TEST(DeviceContext, CreateDCGivesADisplayDCThatDeleteDCFrees) {
+  const int before = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::DeviceContext);
+  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(display, nullptr);
+  RECT box{};
+  EXPECT_EQ(GetClipBox(display, &box), SIMPLEREGION);
+  EXPECT_EQ(box.right, 1920);
+  EXPECT_EQ(WindowFromDC(display), nullptr);
+  EXPECT_EQ(ReleaseDC(nullptr, display), 0);  // not a GetDC DC
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::DeviceContext), before + 1);
+  EXPECT_TRUE(DeleteDC(display));
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::DeviceContext), before);
+  // Printers and named devices are not there.
+  EXPECT_EQ(CreateDCA("WINSPOOL", nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateDCA("DISPLAY", "\\\\.\\DISPLAY2", nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST(DeviceContext, RestoreDCPutsBackOriginClipObjectsAndColours) {
   Canvas canvas(20, 20);
   HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));

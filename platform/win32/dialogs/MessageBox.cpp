@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ModalCalls.h"
+#include "platform/win32/ModalCalls.h"
 
 namespace {
 

@@ -1,0 +1,15 @@
+// The ANSI code page, 1252: one byte a character. Bytes below 0x80 and from
+// 0xA0 are the Unicode code points of the same value; 0x80 to 0x9F hold the
+// euro sign, quotes, dashes and a few letters, and the five bytes without a
+// character there keep their own value.
+#pragma once
+
+namespace Win32StandIn {
+
+char16_t Windows1252ToUnicode(unsigned char character);
+
+// The byte of a UTF-16 unit, or false when code page 1252 has no such
+// character.
+bool UnicodeToWindows1252(char16_t unit, unsigned char& character);
+
+}  // namespace Win32StandIn
