@@ -134,6 +134,7 @@ class THistogram : public virtual Containers::ICount {
       return;
     }
     const CBinning binning = {table.GetMin(), table.GetMax(), table.GetScale(), top};
+    const bool ordered = binning.min <= binning.max;
     // A value read from the history before a part's values are pushed is
     // the one AddValue would read as long as the part is at most window + 1
     // long.
@@ -143,7 +144,11 @@ class THistogram : public virtual Containers::ICount {
       const int length = n - start < longest ? n - start : longest;
       const T* part = values + start;
       int i = 0;
-      for (; i + kBinningGroup <= length; i += kBinningGroup) BinGroup(binning, part + i, bins + i);
+      if (ordered) {
+        for (; i + kBinningGroup <= length; i += kBinningGroup) BinGroupOrdered(binning, part + i, bins + i);
+      } else {
+        for (; i + kBinningGroup <= length; i += kBinningGroup) BinGroup(binning, part + i, bins + i);
+      }
       for (; i < length; ++i) bins[i] = binning.Bin(part[i]);
       CountPart(bins, length, count);
     }
@@ -168,9 +173,18 @@ class THistogram : public virtual Containers::ICount {
   void Normalize() {
     const Table& table = m_bins.GetTable();
     const T* bins = table.GetEntries();
+    const int count = table.GetCount();
+    // Independent running maxima over interleaved bins, so that the compiler
+    // can take them side by side; the largest of them is the largest bin (a
+    // NaN bin is passed over either way).
+    T lanes[kMaxLanes];
+    for (int k = 0; k < kMaxLanes; ++k) lanes[k] = T(0);
+    int i = 0;
+    for (; i + kMaxLanes <= count; i += kMaxLanes)
+      for (int k = 0; k < kMaxLanes; ++k) lanes[k] = bins[i + k] > lanes[k] ? bins[i + k] : lanes[k];
     T largest = T(0);
-    for (int i = 0; i < table.GetCount(); ++i)
-      if (bins[i] > largest) largest = bins[i];
+    for (int k = 0; k < kMaxLanes; ++k) largest = lanes[k] > largest ? lanes[k] : largest;
+    for (; i < count; ++i) largest = bins[i] > largest ? bins[i] : largest;
     m_scale.SetValue(largest > T(0) ? 1.0 / double(largest) : 0.0);
   }
 
@@ -210,13 +224,30 @@ class THistogram : public virtual Containers::ICount {
       const T above = position > T(0) ? position : T(0);
       return static_cast<int>(above < top ? above : top);
     }
+    // Bin for a range with min <= max, where the same rule reads as plain
+    // minima and maxima: the value first held to at least min (NaN gives
+    // min) is above max exactly when the value is; the position is held
+    // below top first, then to at least 0 (a NaN position gives 0 either
+    // way).
+    int BinOrdered(T v) const {
+      const T low = v > min ? v : min;
+      const T x = max < low ? max : low;
+      const T position = (x - min) * scale + T(0.5);
+      const T below = top < position ? top : position;
+      return static_cast<int>(below > T(0) ? below : T(0));
+    }
   };
   // AddValues bins a fixed number of values at a time, so that the compiler
   // can bin them side by side, and counts parts of at most kPart values.
   static constexpr int kBinningGroup = 8;
   static constexpr int kPart = 128;
+  // Normalize's running maxima.
+  static constexpr int kMaxLanes = 8;
   static void BinGroup(const CBinning& binning, const T* __restrict values, int* __restrict bins) {
     for (int i = 0; i < kBinningGroup; ++i) bins[i] = binning.Bin(values[i]);
+  }
+  static void BinGroupOrdered(const CBinning& binning, const T* __restrict values, int* __restrict bins) {
+    for (int i = 0; i < kBinningGroup; ++i) bins[i] = binning.BinOrdered(values[i]);
   }
 
   // AddValue of n bins inside the table, n at most window + 1: the counts
@@ -244,13 +275,15 @@ class THistogram : public virtual Containers::ICount {
       bins[value] += T(1);
       if (IsBin(leaving, count) && bins[leaving] > T(0)) bins[leaving] -= T(1);
     };
-    // Two values a turn, in order: half the loop's own steps.
+    // Four values a turn, in order: a quarter of the loop's own steps.
     int i = 0;
-    for (; i + 2 <= n; i += 2) {
+    for (; i + 4 <= n; i += 4) {
       step(values[i], leavingAt(i));
       step(values[i + 1], leavingAt(i + 1));
+      step(values[i + 2], leavingAt(i + 2));
+      step(values[i + 3], leavingAt(i + 3));
     }
-    if (i < n) step(values[i], leavingAt(i));
+    for (; i < n; ++i) step(values[i], leavingAt(i));
   }
 
   void ClearBins() {
