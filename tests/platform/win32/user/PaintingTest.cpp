@@ -419,7 +419,8 @@ TEST_F(PaintingTest, SnapshotsShowFramesChildrenInPlaceAndLayeredAlpha) {
   std::remove(path.c_str());
   EXPECT_EQ(pixels.At(8 + 5, 31 + 6) >> 24, 127u);
   EXPECT_EQ(pixels.At(8 + 5, 31 + 6) & 0xFF, 127u);  // blue 255 premultiplied
-  EXPECT_FALSE(Win32TestDriver::ReadWindowPixels(reinterpret_cast<HWND>(0x7772), pixels));
+  DestroyWindow(parent);  // a handle never reused: it names no window now
+  EXPECT_FALSE(Win32TestDriver::ReadWindowPixels(parent, pixels));
 }
 
 }  // namespace
