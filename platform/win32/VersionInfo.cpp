@@ -2,6 +2,7 @@
 // and laid out in memory as our own block: a header with the fixed record,
 // then the translations, then the strings as key/value pairs.
 #include "PathMapping.h"
+#include "testdriver/Modules.h"
 
 #include <windows.h>
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -67,6 +70,25 @@ bool ParseTranslation(const std::string& text, WORD& language, WORD& codePage) {
   return true;
 }
 
+// Files whose version text a test keeps elsewhere: Linux path of the file,
+// Linux path of its text.
+struct VersionTextRedirects {
+  std::mutex mutex;
+  std::map<std::string, std::string> texts;
+};
+
+VersionTextRedirects& Redirects() {
+  static VersionTextRedirects* redirects = new VersionTextRedirects;
+  return *redirects;
+}
+
+std::string VersionTextOf(const std::string& linuxPath) {
+  VersionTextRedirects& redirects = Redirects();
+  std::lock_guard<std::mutex> lock(redirects.mutex);
+  auto found = redirects.texts.find(linuxPath);
+  return found != redirects.texts.end() ? found->second : linuxPath + ".version";
+}
+
 // Builds the block of the file; false with the Win32 error when there is none.
 bool BuildBlock(LPCSTR fileName, std::vector<unsigned char>& block, DWORD& error) {
   std::string path;
@@ -79,7 +101,7 @@ bool BuildBlock(LPCSTR fileName, std::vector<unsigned char>& block, DWORD& error
     error = ERROR_FILE_NOT_FOUND;
     return false;
   }
-  std::ifstream file(path + ".version");
+  std::ifstream file(VersionTextOf(path));
   if (!file) {
     error = ERROR_RESOURCE_TYPE_NOT_FOUND;
     return false;
@@ -220,3 +242,17 @@ BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length
   SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
   return FALSE;
 }
+
+namespace Win32TestDriver {
+
+void RedirectVersionText(const std::string& linuxFile, const std::string& linuxText) {
+  VersionTextRedirects& redirects = Redirects();
+  std::lock_guard<std::mutex> lock(redirects.mutex);
+  if (linuxText.empty()) {
+    redirects.texts.erase(linuxFile);
+  } else {
+    redirects.texts[linuxFile] = linuxText;
+  }
+}
+
+}  // namespace Win32TestDriver

@@ -123,7 +123,7 @@ struct UserState {
   HWND capture = nullptr;      // the one window that has the mouse capture
   HWND foreground = nullptr;   // the last window SetForegroundWindow named
   uintptr_t nextSerial = 1;
-  ATOM nextAtom = 0xC000;
+  ATOM nextAtom = 0xC000;  // where the search for a free class atom starts
 };
 
 using UserLock = std::unique_lock<std::mutex>;

@@ -8,6 +8,12 @@
 
 namespace Win32StandIn {
 
+namespace {
+constexpr ATOM kFirstClassAtom = 0xC000;
+constexpr ATOM kLastClassAtom = 0xFFFF;
+constexpr unsigned kClassAtomCount = kLastClassAtom - kFirstClassAtom + 1;
+}  // namespace
+
 bool IsAtomName(LPCSTR name) { return reinterpret_cast<ULONG_PTR>(name) < 0x10000; }
 
 WindowClass* FindClassLocked(LPCSTR name, HINSTANCE instance, bool exactInstance) {
@@ -40,13 +46,29 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
+  // Class atoms come from 0xC000-0xFFFF and go back when their class is
+  // unregistered: the next one not in use, going round, so that a process
+  // registering and unregistering classes for ever never runs out.
+  const auto inUse = [&user](ATOM candidate) {
+    return std::any_of(user.classes.begin(), user.classes.end(),
+                       [candidate](const std::unique_ptr<WindowClass>& c) { return c->atom == candidate; });
+  };
+  ATOM atom = 0;
+  for (unsigned tried = 0; tried < kClassAtomCount && atom == 0; ++tried) {
+    const ATOM candidate = user.nextAtom;
+    user.nextAtom = candidate == kLastClassAtom ? kFirstClassAtom : static_cast<ATOM>(candidate + 1);
+    if (!inUse(candidate)) atom = candidate;
+  }
+  if (atom == 0) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
   auto created = std::make_unique<WindowClass>();
   created->name = windowClass->lpszClassName;
   created->data = *windowClass;
   created->data.lpszClassName = created->name.c_str();
   created->data.lpszMenuName = nullptr;
-  created->atom = user.nextAtom++;
-  const ATOM atom = created->atom;
+  created->atom = atom;
   user.classes.push_back(std::move(created));
   return atom;
 }

@@ -39,7 +39,8 @@ TEST(ChunkFile, RecordsComeBackByteForByte) {
   ASSERT_TRUE(DecodeChunkFile(bytes, read, error)) << error;
   EXPECT_EQ(read, records);
 
-  const std::string path = ::testing::TempDir() + "chunk-file-test.twck";
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string path = scratch.LinuxPath() + "/chunk-file-test.twck";
   ASSERT_TRUE(WriteChunkFile(path, records, error)) << error;
   read.clear();
   ASSERT_TRUE(ReadChunkFile(path, read, error)) << error;

@@ -64,7 +64,12 @@ TEST(Modules, MappedLibraryNamesLoadAndUnloadTheirStandIns) {
   EXPECT_EQ(LoadLibraryA("ZLIB1.DLL"), nullptr) << "unmapped and not loaded";
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 
-  Win32TestDriver::MapLibraryName("zlib1.dll", "libz.so.1");
+  // Only this name is taken back afterwards: the host stand-ins' own names
+  // stay mapped for the tests that follow in this process.
+  struct Mapping {
+    Mapping() { Win32TestDriver::MapLibraryName("zlib1.dll", "libz.so.1"); }
+    ~Mapping() { Win32TestDriver::UnmapLibraryName("zlib1.dll"); }
+  } mapping;
   const bool loadedBefore = GetModuleHandleA("zlib1") != nullptr;
   HMODULE zlib = LoadLibraryA("ZLIB1");  // ".dll" is implied
   ASSERT_NE(zlib, nullptr);
@@ -77,7 +82,6 @@ TEST(Modules, MappedLibraryNamesLoadAndUnloadTheirStandIns) {
   if (!loadedBefore) {
     EXPECT_EQ(GetModuleHandleA("zlib1.dll"), nullptr) << "the last reference was given back";
   }
-  Win32TestDriver::ClearLibraryNameMap();
 }
 
 TEST(Modules, LoadsALibraryByWindowsPath) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "testdriver/Modules.h"
 #include "testdriver/Paths.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,26 @@ TEST_F(VersionedFile, MissingOrBadVersionTexts) {
   LPVOID value;
   UINT length;
   EXPECT_FALSE(VerQueryValueA(garbage, "\\", &value, &length));
+}
+
+// A redirected text stands in for the one beside the file until the redirect ends.
+TEST_F(VersionedFile, ARedirectedVersionTextIsReadInsteadOfTheOneBesideTheFile) {
+  WriteVersion("FileVersion=1.0\n");
+  const std::string elsewhere = folder.LinuxPath() + "/elsewhere.version";
+  Win32TestDriver::RedirectVersionText(linuxPath(), elsewhere);
+  DWORD handle;
+  EXPECT_EQ(GetFileVersionInfoSizeA(windowsPath().c_str(), &handle), 0u) << "no text there yet";
+  WriteFile(elsewhere, "FileVersion=3.4\n");
+  std::vector<unsigned char> block = ReadBlock();
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<LPVOID*>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00030004u);
+
+  Win32TestDriver::RedirectVersionText(linuxPath(), "");
+  block = ReadBlock();
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<LPVOID*>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
 }
 
 TEST_F(VersionedFile, ResourcesOfADataFile) {

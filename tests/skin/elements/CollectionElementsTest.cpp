@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
 #include "skin/collections/SkinModelCollectionItemFactory.h"
+#include "testdriver/Paths.h"
 #include "tests/skin/support/ModelFactoryHarness.h"
 
 using namespace Pollux;
@@ -130,7 +130,8 @@ TEST_F(CollectionElementsTest, PersistenceListsTakeParamIdsFirst) {
 }
 
 TEST_F(CollectionElementsTest, ContentIncludingItselfStopsAtTheNestingBound) {
-  const std::string path = ::testing::TempDir() + "collection_loop.xml";
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string path = scratch.LinuxPath() + "/collection_loop.xml";
   {
     std::ofstream file(path);
     file << "<MODEL><COLLECTION id='$item_id$.n' count='1'><INCLUDE file='" << path
@@ -143,7 +144,6 @@ TEST_F(CollectionElementsTest, ContentIncludingItselfStopsAtTheNestingBound) {
   for (const std::string& message : h.Messages(0))
     reported = reported || message.find("collection items are nested too deeply") != std::string::npos;
   EXPECT_TRUE(reported);
-  std::remove(path.c_str());
 }
 
 TEST_F(CollectionElementsTest, NestedCountsCannotMultiplyWithoutBound) {

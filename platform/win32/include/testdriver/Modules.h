@@ -17,6 +17,12 @@ void MapLibraryName(const std::string& windowsName, const std::string& linuxLibr
 void UnmapLibraryName(const std::string& windowsName);
 void ClearLibraryNameMap();
 
+// Reads the version text of a file (both Linux paths, the file's as
+// GetModuleFileNameA names it) from linuxText instead of the text beside it,
+// so that a test can change a shared file's version (the test program's own)
+// without touching what other processes read. An empty linuxText ends it.
+void RedirectVersionText(const std::string& linuxFile, const std::string& linuxText);
+
 }  // namespace Win32TestDriver
 
 // A library that exports functions by ordinal exports, under the C name

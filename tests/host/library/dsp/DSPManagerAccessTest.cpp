@@ -8,6 +8,7 @@ namespace {
 
 TEST(DSPManagerAccessTest, AsksUntilTheInterfaceIsObtainedThenKeepsIt) {
   HostTestDriver::ResetDSPManager();
+  HostLibraryTesting::ForgetDSPManagerInterface();  // an earlier test in this process may have found it
   const int references = HostTestDriver::DSPManagerReferenceCount();
 
   HostTestDriver::RefuseDSPManagerInterface(true);
@@ -23,6 +24,7 @@ TEST(DSPManagerAccessTest, AsksUntilTheInterfaceIsObtainedThenKeepsIt) {
   EXPECT_EQ(HostTestDriver::DSPManagerGetCount(), 3);
   EXPECT_EQ(HostTestDriver::DSPManagerReferenceCount(), references);  // no reference kept
   HostTestDriver::ResetDSPManager();
+  HostLibraryTesting::ForgetDSPManagerInterface();
 }
 
 }  // namespace

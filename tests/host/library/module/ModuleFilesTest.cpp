@@ -12,6 +12,7 @@
 #include "host/library/dsp/DSPCodeResources.h"
 #include "host/library/module/LibraryVersion.h"
 #include "host/library/module/WideText.h"
+#include "testdriver/Modules.h"
 #include "testdriver/Paths.h"
 
 namespace {
@@ -102,9 +103,15 @@ TEST(ModuleFolders, FoldersOfLoadedModulesOnly) {
 }
 
 // The library is linked into this program, so its version is the program's.
+// The text is kept in a scratch folder: the one beside the program is read by
+// the other tests of this program, which may run at the same time.
 TEST(LibraryVersionText, FollowsTheVersionTextOfTheLibrarysFile) {
-  const std::string versionFile = ProgramLinuxPath() + ".version";
-  std::remove(versionFile.c_str());
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string versionFile = scratch.LinuxPath() + "/program.version";
+  struct Redirect {
+    explicit Redirect(const std::string& text) { Win32TestDriver::RedirectVersionText(ProgramLinuxPath(), text); }
+    ~Redirect() { Win32TestDriver::RedirectVersionText(ProgramLinuxPath(), ""); }
+  } redirect(versionFile);
   char text[kLibraryVersionTextSize];
   FormatLibraryVersion(text);
   EXPECT_STREQ(text, "0.0.0.0");
@@ -120,7 +127,6 @@ TEST(LibraryVersionText, FollowsTheVersionTextOfTheLibrarysFile) {
   WriteFile(versionFile, "FileVersion=65535.65535.65535.65535\n");
   FormatLibraryVersion(text);
   EXPECT_STREQ(text, "65535.65535.65535.65535");
-  std::remove(versionFile.c_str());
 }
 
 TEST(WideText, UTF8RoundTripsThroughTheWideCharacters) {

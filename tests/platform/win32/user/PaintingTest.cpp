@@ -5,6 +5,7 @@
 
 #include "testdriver/Clock.h"
 #include "testdriver/Gdi.h"
+#include "testdriver/Paths.h"
 #include "testdriver/User.h"
 
 #include <gtest/gtest.h>
@@ -411,13 +412,15 @@ TEST_F(PaintingTest, SnapshotsShowFramesChildrenInPlaceAndLayeredAlpha) {
 
   SetWindowLongPtrA(parent, GWL_EXSTYLE, WS_EX_LAYERED);
   SetLayeredWindowAttributes(parent, 0, 127, LWA_ALPHA);
-  const std::string path = ::testing::TempDir() + "painting_snapshot.png";
+  Win32TestDriver::ScratchFolder scratch;
+  const std::string path = scratch.LinuxPath() + "/painting_snapshot.png";
   ASSERT_TRUE(Win32TestDriver::WriteWindowPng(parent, path));
   ASSERT_TRUE(Win32TestDriver::ReadPngPixels(path, pixels));
   std::remove(path.c_str());
   EXPECT_EQ(pixels.At(8 + 5, 31 + 6) >> 24, 127u);
   EXPECT_EQ(pixels.At(8 + 5, 31 + 6) & 0xFF, 127u);  // blue 255 premultiplied
-  EXPECT_FALSE(Win32TestDriver::ReadWindowPixels(reinterpret_cast<HWND>(0x7772), pixels));
+  DestroyWindow(parent);  // a handle never reused: it names no window now
+  EXPECT_FALSE(Win32TestDriver::ReadWindowPixels(parent, pixels));
 }
 
 }  // namespace

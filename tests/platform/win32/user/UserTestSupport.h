@@ -118,6 +118,15 @@ class WindowFixture : public ::testing::Test {
     created_.push_back(window);
     return window;
   }
+  // The handle of a window already destroyed: handles are never reused, so it
+  // names no window whatever this process made before (a made-up number may).
+  HWND Gone() {
+    HWND window = CreateWindowExA(0, kClassName, "gone", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance, nullptr);
+    EXPECT_NE(window, nullptr);
+    DestroyWindow(window);
+    Log::Get().Clear();
+    return window;
+  }
   // The lines written so far, and a fresh start.
   std::vector<std::string> Lines() { return Log::Get().Take(); }
   void Quiet() { Log::Get().Clear(); }

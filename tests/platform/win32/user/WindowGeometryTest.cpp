@@ -87,7 +87,7 @@ TEST_F(WindowGeometryTest, AChildWithAClientEdgeHasItsClientAreaTwoPixelsIn) {
   ASSERT_TRUE(ScreenToClient(child, &point));
   EXPECT_EQ(point.x, 3);
   EXPECT_EQ(point.y, 5);
-  EXPECT_FALSE(GetClientRect(reinterpret_cast<HWND>(0x7772), &outer));
+  EXPECT_FALSE(GetClientRect(Gone(), &outer));
 }
 
 TEST_F(WindowGeometryTest, ATooSmallWindowHasAnEmptyClientArea) {

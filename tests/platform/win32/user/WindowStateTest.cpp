@@ -30,7 +30,7 @@ TEST_F(WindowStateTest, VisibilityCountsEveryAncestor) {
   EXPECT_TRUE(IsWindowVisible(parent));
   EXPECT_FALSE(ShowWindow(child, 3 /* SW_MAXIMIZE: not offered */));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(0x7772)));
+  EXPECT_FALSE(IsWindowVisible(Gone()));
 }
 
 TEST_F(WindowStateTest, EnableWindowSendsWmEnableOnlyOnAChange) {

@@ -196,6 +196,37 @@ TEST_F(WindowTest, ClassesAreKeyedByNameWithoutCaseAndInstance) {
   EXPECT_EQ(Create("orphan", nullptr, WS_CHILD), nullptr);  // a child needs a parent
 }
 
+// A long-running process registers and unregisters classes many more times
+// than there are class atoms: each registration still gets a class atom, and
+// only while all of them are taken does one fail.
+TEST_F(WindowTest, ClassAtomsAreReusedOnceTheirClassIsGone) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &Recorder::Proc;
+  wc.hInstance = kInstance;
+  wc.lpszClassName = "Passing";
+  for (int round = 0; round < 0x4000 + 10; ++round) {
+    const ATOM atom = RegisterClassA(&wc);
+    ASSERT_GE(atom, 0xC000) << "round " << round;
+    ASSERT_NE(atom, atom_) << "round " << round;
+    ASSERT_TRUE(UnregisterClassA("Passing", kInstance)) << "round " << round;
+  }
+
+  std::vector<std::string> names;
+  ATOM atom = 0;
+  do {
+    names.push_back("Filler" + std::to_string(names.size()));
+    wc.lpszClassName = names.back().c_str();
+    atom = RegisterClassA(&wc);
+  } while (atom != 0 && names.size() <= 0x4000);
+  EXPECT_EQ(atom, 0) << "every class atom is taken";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  names.pop_back();
+  for (const std::string& name : names) EXPECT_TRUE(UnregisterClassA(name.c_str(), kInstance)) << name;
+  wc.lpszClassName = "Passing";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  EXPECT_TRUE(UnregisterClassA("Passing", kInstance));
+}
+
 LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_USER) return 42;
   auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_USERDATA));
