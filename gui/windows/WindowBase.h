@@ -4,6 +4,7 @@
 // native window when the object goes.
 #pragma once
 
+#include "gui/services/WindowSubclass.h"
 #include "gui/timers/GUIWin32TimerProvider.h"
 #include "gui/timers/Win32WindowThreadInvoker.h"
 #include "gui/windows/WindowRoot.h"
@@ -73,7 +74,7 @@ class CWindowBase : public CWindowRoot {
   void ShowNow(bool visible);
   void EnableNow(bool enabled);
 
-  WNDPROC m_previousProcedure = nullptr;
+  CWindowSubclass m_subclass;
   TGUIWin32TimerProvider<IWindow> m_timers;
   CWin32WindowThreadInvoker m_invoker;
   std::set<ATOM> m_hotKeys;
