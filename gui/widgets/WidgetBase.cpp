@@ -3,6 +3,7 @@
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowProperties.h"
+#include "gui/timers/FlagCommand.h"
 #include "gui/services/WindowStyles.h"
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/WidgetIterator.h"
@@ -22,27 +23,6 @@ RECT ToRect(const Core::C2DRectangle& rectangle) {
 }
 
 }  // namespace
-
-// Shows or hides the widget's window on its thread.
-class CWidgetBase::CShowCommand : public Core::ICommand {
- public:
-  CShowCommand(CWidgetBase& widget, bool visible) : m_widget(&widget), m_visible(visible) {}
-  void Execute() override { m_widget->ShowNow(m_visible); }
-
- private:
-  CWidgetBase* m_widget;
-  bool m_visible;
-};
-
-class CWidgetBase::CEnableCommand : public Core::ICommand {
- public:
-  CEnableCommand(CWidgetBase& widget, bool enabled) : m_widget(&widget), m_enabled(enabled) {}
-  void Execute() override { m_widget->EnableNow(m_enabled); }
-
- private:
-  CWidgetBase* m_widget;
-  bool m_enabled;
-};
 
 CWidgetBase::CWidgetBase()
     : m_subclass(&CWidgetBase::WidgetWindowProc, kWidgetPropertyName),
@@ -191,7 +171,8 @@ void CWidgetBase::HandleMessage(INativeEvent& event) { m_subclass.CallPrevious(m
 void CWidgetBase::SetVisible(bool visible) {
   if (visible == m_visible) return;
   m_visible = visible;
-  if (m_window) GetThreadInvoker().InvokeAsync(new CShowCommand(*this, visible), true);
+  if (m_window)
+    GetThreadInvoker().InvokeAsync(new TFlagCommand<CWidgetBase>(*this, &CWidgetBase::ShowNow, visible), true);
   m_visibilityChanged.Notify();
 }
 
@@ -209,7 +190,7 @@ void CWidgetBase::SetEnabled(bool enabled) {
     if (OnWindowThread(m_window)) {
       EnableNow(enabled);
     } else {
-      GetThreadInvoker().InvokeAsync(new CEnableCommand(*this, enabled), true);
+      GetThreadInvoker().InvokeAsync(new TFlagCommand<CWidgetBase>(*this, &CWidgetBase::EnableNow, enabled), true);
     }
   }
   m_enabledChanged.Notify();

@@ -72,9 +72,6 @@ class CWidgetBase : public CWidgetRoot {
   bool IsUpdatePending() const { return m_updatePending; }
 
  private:
-  class CShowCommand;
-  class CEnableCommand;
-
   // The procedure of every attached window.
   static LRESULT CALLBACK WidgetWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // The filter: false stops the handling proper; notify names a provider to

@@ -4,31 +4,11 @@
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/services/NativeWindow.h"
 #include "gui/services/WindowProperties.h"
+#include "gui/timers/FlagCommand.h"
 #include "gui/widgets/WidgetAdapter.h"
 
 namespace Pollux {
 namespace GUI {
-
-// Shows or hides the window on its thread.
-class CWindowBase::CShowCommand : public Core::ICommand {
- public:
-  CShowCommand(CWindowBase& window, bool visible) : m_window(&window), m_visible(visible) {}
-  void Execute() override { m_window->ShowNow(m_visible); }
-
- private:
-  CWindowBase* m_window;
-  bool m_visible;
-};
-
-class CWindowBase::CEnableCommand : public Core::ICommand {
- public:
-  CEnableCommand(CWindowBase& window, bool enabled) : m_window(&window), m_enabled(enabled) {}
-  void Execute() override { m_window->EnableNow(m_enabled); }
-
- private:
-  CWindowBase* m_window;
-  bool m_enabled;
-};
 
 CWindowBase::CWindowBase()
     : m_subclass(&CWindowBase::SharedWindowProc, kWindowPropertyName),
@@ -207,7 +187,8 @@ void CWindowBase::ForgetDeletedContent() {
 void CWindowBase::SetVisible(bool visible) {
   if (visible == m_visible) return;
   m_visible = visible;
-  if (m_window) GetThreadInvoker().InvokeAsync(new CShowCommand(*this, visible), true);
+  if (m_window)
+    GetThreadInvoker().InvokeAsync(new TFlagCommand<CWindowBase>(*this, &CWindowBase::ShowNow, visible), true);
   m_visibilityChanged.Notify();
 }
 
@@ -218,7 +199,8 @@ void CWindowBase::ShowNow(bool visible) {
 void CWindowBase::SetEnabled(bool enabled) {
   if (enabled == m_enabled) return;
   m_enabled = enabled;
-  if (m_window) GetThreadInvoker().InvokeAsync(new CEnableCommand(*this, enabled), true);
+  if (m_window)
+    GetThreadInvoker().InvokeAsync(new TFlagCommand<CWindowBase>(*this, &CWindowBase::EnableNow, enabled), true);
   m_enabledChanged.Notify();
 }
 

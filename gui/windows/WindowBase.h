@@ -61,9 +61,6 @@ class CWindowBase : public CWindowRoot {
   virtual bool FilterNativeEvent(INativeEvent& event, Core::INotify*& notify);
 
  private:
-  class CShowCommand;
-  class CEnableCommand;
-
   // Unsubscribes from the content widget (its size when followed, its
   // deletion) and, when the content is the widget of this window itself,
   // lets it go.
