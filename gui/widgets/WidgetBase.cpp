@@ -3,8 +3,8 @@
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowProperties.h"
-#include "gui/timers/FlagCommand.h"
 #include "gui/services/WindowStyles.h"
+#include "gui/timers/FlagCommand.h"
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/WidgetIterator.h"
 
