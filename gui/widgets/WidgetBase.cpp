@@ -4,6 +4,7 @@
 #include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
+#include "gui/timers/FlagCommand.h"
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/WidgetIterator.h"
 
@@ -23,29 +24,11 @@ RECT ToRect(const Core::C2DRectangle& rectangle) {
 
 }  // namespace
 
-// Shows or hides the widget's window on its thread.
-class CWidgetBase::CShowCommand : public Core::ICommand {
- public:
-  CShowCommand(CWidgetBase& widget, bool visible) : m_widget(&widget), m_visible(visible) {}
-  void Execute() override { m_widget->ShowNow(m_visible); }
-
- private:
-  CWidgetBase* m_widget;
-  bool m_visible;
-};
-
-class CWidgetBase::CEnableCommand : public Core::ICommand {
- public:
-  CEnableCommand(CWidgetBase& widget, bool enabled) : m_widget(&widget), m_enabled(enabled) {}
-  void Execute() override { m_widget->EnableNow(m_enabled); }
-
- private:
-  CWidgetBase* m_widget;
-  bool m_enabled;
-};
-
 CWidgetBase::CWidgetBase()
-    : m_timers(this), m_drawer(*this, false), m_updateCommand(this, &CWidgetBase::UpdateWindowNow) {
+    : m_subclass(&CWidgetBase::WidgetWindowProc, kWidgetPropertyName),
+      m_timers(this),
+      m_drawer(*this, false),
+      m_updateCommand(this, &CWidgetBase::UpdateWindowNow) {
   m_size = Core::C2DSize(CW_USEDEFAULT, CW_USEDEFAULT);
 }
 
@@ -57,21 +40,13 @@ CWidgetBase::~CWidgetBase() {
 
 void CWidgetBase::Attach(HWND window) {
   if (!window) return;
-  const auto current = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWidgetBase::WidgetWindowProc)));
-  SetWindowObject(window, kWidgetPropertyName, static_cast<IWidget*>(this));
-  if (current != &CWidgetBase::WidgetWindowProc) m_previousProcedure = current;
+  m_subclass.Attach(window, static_cast<IWidget*>(this));
   m_window = window;
   m_invoker.SetWindow(window);
 }
 
 void CWidgetBase::Detach() {
-  if (m_window) {
-    if (m_previousProcedure)
-      SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
-    SetWindowObject(m_window, kWidgetPropertyName, nullptr);
-  }
-  m_previousProcedure = nullptr;
+  m_subclass.Detach(m_window);
   m_window = nullptr;
   m_updatePending = false;
   m_invoker.SetWindow(nullptr);
@@ -79,11 +54,7 @@ void CWidgetBase::Detach() {
 }
 
 LRESULT CALLBACK CWidgetBase::WidgetWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* widget = dynamic_cast<CWidgetBase*>(GetFrameworkWidget(window));
-  if (!widget) return CallWindowProcA(&DefWindowProcA, window, message, wParam, lParam);
-  CWin32NativeEvent event(window, message, wParam, lParam);
-  widget->ProcessNativeEvent(event);
-  return event.GetResult();
+  return DispatchNativeEvent(dynamic_cast<CWidgetBase*>(GetFrameworkWidget(window)), window, message, wParam, lParam);
 }
 
 void CWidgetBase::ProcessNativeEvent(INativeEvent& event) {
@@ -130,7 +101,8 @@ bool CWidgetBase::FilterMessage(INativeEvent& event, Core::INotify*& notify) {
     }
     case WM_COMMAND:
       if (lParam)
-        event.SetResult(SendMessageA(reinterpret_cast<HWND>(lParam), kReflectedMessageBase + WM_COMMAND, wParam, lParam));
+        event.SetResult(
+            SendMessageA(reinterpret_cast<HWND>(lParam), kReflectedMessageBase + WM_COMMAND, wParam, lParam));
       return true;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
@@ -194,20 +166,13 @@ void CWidgetBase::HandleSubclassedMessage(INativeEvent& event, Core::INotify* no
   if (event.GetMessage() == WM_NCDESTROY) Detach();
 }
 
-void CWidgetBase::HandleMessage(INativeEvent& event) {
-  if (!m_window || event.GetWindowHandle() != m_window) {
-    event.SetResult(0);
-    return;
-  }
-  WNDPROC procedure = m_previousProcedure ? m_previousProcedure : &DefWindowProcA;
-  event.SetResult(
-      CallWindowProcA(procedure, event.GetWindowHandle(), event.GetMessage(), event.GetWParam(), event.GetLParam()));
-}
+void CWidgetBase::HandleMessage(INativeEvent& event) { m_subclass.CallPrevious(m_window, event); }
 
 void CWidgetBase::SetVisible(bool visible) {
   if (visible == m_visible) return;
   m_visible = visible;
-  if (m_window) GetThreadInvoker().InvokeAsync(new CShowCommand(*this, visible), true);
+  if (m_window)
+    GetThreadInvoker().InvokeAsync(new TFlagCommand<CWidgetBase>(*this, &CWidgetBase::ShowNow, visible), true);
   m_visibilityChanged.Notify();
 }
 
@@ -225,7 +190,7 @@ void CWidgetBase::SetEnabled(bool enabled) {
     if (OnWindowThread(m_window)) {
       EnableNow(enabled);
     } else {
-      GetThreadInvoker().InvokeAsync(new CEnableCommand(*this, enabled), true);
+      GetThreadInvoker().InvokeAsync(new TFlagCommand<CWidgetBase>(*this, &CWidgetBase::EnableNow, enabled), true);
     }
   }
   m_enabledChanged.Notify();

@@ -6,6 +6,7 @@
 
 #include "core/events/Command.h"
 #include "gui/events/Events.h"
+#include "gui/services/WindowSubclass.h"
 #include "gui/timers/GUIWin32TimerProvider.h"
 #include "gui/timers/Win32WindowThreadInvoker.h"
 #include "gui/widgets/WidgetDrawer.h"
@@ -71,9 +72,6 @@ class CWidgetBase : public CWidgetRoot {
   bool IsUpdatePending() const { return m_updatePending; }
 
  private:
-  class CShowCommand;
-  class CEnableCommand;
-
   // The procedure of every attached window.
   static LRESULT CALLBACK WidgetWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // The filter: false stops the handling proper; notify names a provider to
@@ -84,7 +82,7 @@ class CWidgetBase : public CWidgetRoot {
   void ShowNow(bool visible);
   void EnableNow(bool enabled);
 
-  WNDPROC m_previousProcedure = nullptr;
+  CWindowSubclass m_subclass;
   TGUIWin32TimerProvider<IWidget> m_timers;
   CWin32WindowThreadInvoker m_invoker;
   CWidgetDrawer m_drawer;

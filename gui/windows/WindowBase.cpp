@@ -4,33 +4,16 @@
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/services/NativeWindow.h"
 #include "gui/services/WindowProperties.h"
+#include "gui/timers/FlagCommand.h"
 #include "gui/widgets/WidgetAdapter.h"
 
 namespace Pollux {
 namespace GUI {
 
-// Shows or hides the window on its thread.
-class CWindowBase::CShowCommand : public Core::ICommand {
- public:
-  CShowCommand(CWindowBase& window, bool visible) : m_window(&window), m_visible(visible) {}
-  void Execute() override { m_window->ShowNow(m_visible); }
-
- private:
-  CWindowBase* m_window;
-  bool m_visible;
-};
-
-class CWindowBase::CEnableCommand : public Core::ICommand {
- public:
-  CEnableCommand(CWindowBase& window, bool enabled) : m_window(&window), m_enabled(enabled) {}
-  void Execute() override { m_window->EnableNow(m_enabled); }
-
- private:
-  CWindowBase* m_window;
-  bool m_enabled;
-};
-
-CWindowBase::CWindowBase() : m_timers(this), m_contentDeleted(this, &CWindowBase::ForgetDeletedContent) {
+CWindowBase::CWindowBase()
+    : m_subclass(&CWindowBase::SharedWindowProc, kWindowPropertyName),
+      m_timers(this),
+      m_contentDeleted(this, &CWindowBase::ForgetDeletedContent) {
   m_size = Core::C2DSize(CW_USEDEFAULT, CW_USEDEFAULT);
 }
 
@@ -59,33 +42,21 @@ void CWindowBase::AttachWindowProc(HWND window) {
       }
     }
   }
-  const auto current = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWindowBase::SharedWindowProc)));
-  SetWindowObject(window, kWindowPropertyName, static_cast<IWindow*>(this));
-  if (current != &CWindowBase::SharedWindowProc) m_previousProcedure = current;
+  m_subclass.Attach(window, static_cast<IWindow*>(this));
   m_window = window;
   m_invoker.SetWindow(window);
 }
 
 void CWindowBase::DetachWindowProc() {
   ReleaseContentAtDetach();
-  if (m_window) {
-    if (m_previousProcedure)
-      SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
-    SetWindowObject(m_window, kWindowPropertyName, nullptr);
-  }
-  m_previousProcedure = nullptr;
+  m_subclass.Detach(m_window);
   m_window = nullptr;
   m_invoker.SetWindow(nullptr);
   m_invoker.DiscardPending();
 }
 
 LRESULT CALLBACK CWindowBase::SharedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* object = dynamic_cast<CWindowBase*>(GetWindowForHandle(window));
-  if (!object) return CallWindowProcA(&DefWindowProcA, window, message, wParam, lParam);
-  CWin32NativeEvent event(window, message, wParam, lParam);
-  object->ProcessNativeEvent(event);
-  return event.GetResult();
+  return DispatchNativeEvent(dynamic_cast<CWindowBase*>(GetWindowForHandle(window)), window, message, wParam, lParam);
 }
 
 void CWindowBase::ProcessNativeEvent(INativeEvent& event) {
@@ -165,21 +136,13 @@ void CWindowBase::HandleNativeEvent(INativeEvent& event) {
     HandleMessage(event);
     return;
   }
-  WNDPROC previous = m_previousProcedure ? m_previousProcedure : &DefWindowProcA;
+  WNDPROC previous = m_subclass.GetPreviousProcedure();
   DetachWindowProc();
   event.SetResult(
       CallWindowProcA(previous, event.GetWindowHandle(), event.GetMessage(), event.GetWParam(), event.GetLParam()));
 }
 
-void CWindowBase::HandleMessage(INativeEvent& event) {
-  if (!m_window || event.GetWindowHandle() != m_window) {
-    event.SetResult(0);
-    return;
-  }
-  WNDPROC procedure = m_previousProcedure ? m_previousProcedure : &DefWindowProcA;
-  event.SetResult(
-      CallWindowProcA(procedure, event.GetWindowHandle(), event.GetMessage(), event.GetWParam(), event.GetLParam()));
-}
+void CWindowBase::HandleMessage(INativeEvent& event) { m_subclass.CallPrevious(m_window, event); }
 
 void CWindowBase::SetContentWidget(IWidget* widget, bool owned) {
   if (!widget) return;
@@ -224,7 +187,8 @@ void CWindowBase::ForgetDeletedContent() {
 void CWindowBase::SetVisible(bool visible) {
   if (visible == m_visible) return;
   m_visible = visible;
-  if (m_window) GetThreadInvoker().InvokeAsync(new CShowCommand(*this, visible), true);
+  if (m_window)
+    GetThreadInvoker().InvokeAsync(new TFlagCommand<CWindowBase>(*this, &CWindowBase::ShowNow, visible), true);
   m_visibilityChanged.Notify();
 }
 
@@ -235,7 +199,8 @@ void CWindowBase::ShowNow(bool visible) {
 void CWindowBase::SetEnabled(bool enabled) {
   if (enabled == m_enabled) return;
   m_enabled = enabled;
-  if (m_window) GetThreadInvoker().InvokeAsync(new CEnableCommand(*this, enabled), true);
+  if (m_window)
+    GetThreadInvoker().InvokeAsync(new TFlagCommand<CWindowBase>(*this, &CWindowBase::EnableNow, enabled), true);
   m_enabledChanged.Notify();
 }
 

@@ -4,6 +4,7 @@
 // native window when the object goes.
 #pragma once
 
+#include "gui/services/WindowSubclass.h"
 #include "gui/timers/GUIWin32TimerProvider.h"
 #include "gui/timers/Win32WindowThreadInvoker.h"
 #include "gui/windows/WindowRoot.h"
@@ -60,9 +61,6 @@ class CWindowBase : public CWindowRoot {
   virtual bool FilterNativeEvent(INativeEvent& event, Core::INotify*& notify);
 
  private:
-  class CShowCommand;
-  class CEnableCommand;
-
   // Unsubscribes from the content widget (its size when followed, its
   // deletion) and, when the content is the widget of this window itself,
   // lets it go.
@@ -73,7 +71,7 @@ class CWindowBase : public CWindowRoot {
   void ShowNow(bool visible);
   void EnableNow(bool enabled);
 
-  WNDPROC m_previousProcedure = nullptr;
+  CWindowSubclass m_subclass;
   TGUIWin32TimerProvider<IWindow> m_timers;
   CWin32WindowThreadInvoker m_invoker;
   std::set<ATOM> m_hotKeys;

@@ -104,11 +104,8 @@ void Paint(HWND window) {
 
 LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SETTEXT: {
-      const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return result;
-    }
+    case WM_SETTEXT:
+      return Win32StandIn::SetTextAndRepaint(window, wParam, lParam);
     case WM_GETDLGCODE:
       switch (KindOf(window)) {
         case Kind::Push:

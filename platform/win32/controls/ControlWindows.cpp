@@ -46,7 +46,15 @@ void OutlineRect(HDC dc, const RECT& rect, HBRUSH brush) {
   for (const RECT& side : sides) FillRect(dc, &side, brush);
 }
 
-HGDIOBJ ControlFontOrDefault(HFONT font) { return font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT); }
+LRESULT SetTextAndRepaint(HWND control, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProcA(control, WM_SETTEXT, wParam, lParam);
+  InvalidateRect(control, nullptr, TRUE);
+  return result;
+}
+
+HGDIOBJ ControlFontOrDefault(HFONT font) {
+  return font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT);
+}
 
 }  // namespace Win32StandIn
 

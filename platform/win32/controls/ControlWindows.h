@@ -57,17 +57,14 @@ class ControlTable {
   std::unordered_map<HWND, State> states_;
 };
 
-// The messages every control answers alike, for a State with a font member:
+// The messages that keep a control's state, for a State with a font member:
 // WM_NCCREATE and WM_NCDESTROY make and drop the window's state (then go on
-// to DefWindowProcA), WM_SETFONT and WM_GETFONT set and read the font (the
-// low word of lParam asks for a repaint), WM_SETFOCUS, WM_KILLFOCUS and
-// WM_ENABLE repaint, WM_ERASEBKGND draws nothing (painting fills the whole
-// client area) and WM_PAINT calls paint. True when message was one of them,
-// with its answer in result; a control that does more for one of them
-// handles it before.
+// to DefWindowProcA) and WM_SETFONT sets the font (the low word of lParam
+// asks for a repaint). True when message was one of them, with its answer in
+// result.
 template <class State>
-bool HandleCommonMessage(ControlTable<State>& table, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                         void (*paint)(HWND), LRESULT& result) {
+bool HandleStateMessage(ControlTable<State>& table, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
   result = 0;
   switch (message) {
     case WM_NCCREATE:
@@ -82,6 +79,22 @@ bool HandleCommonMessage(ControlTable<State>& table, HWND window, UINT message, 
       table.Update(window, [wParam](State& state) { state.font = reinterpret_cast<HFONT>(wParam); });
       if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
       return true;
+    default:
+      return false;
+  }
+}
+
+// The messages every control answers alike: those of HandleStateMessage,
+// WM_GETFONT reads the font, WM_SETFOCUS, WM_KILLFOCUS and WM_ENABLE
+// repaint, WM_ERASEBKGND draws nothing (painting fills the whole client
+// area) and WM_PAINT calls paint. True when message was one of them, with
+// its answer in result; a control that does more (or less) for one of them
+// handles it before.
+template <class State>
+bool HandleCommonMessage(ControlTable<State>& table, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                         void (*paint)(HWND), LRESULT& result) {
+  if (HandleStateMessage(table, window, message, wParam, lParam, result)) return true;
+  switch (message) {
     case WM_GETFONT:
       result = reinterpret_cast<LRESULT>(table.Read(window).font);
       return true;
@@ -100,6 +113,10 @@ bool HandleCommonMessage(ControlTable<State>& table, HWND window, UINT message, 
       return false;
   }
 }
+
+// WM_SETTEXT for a control that shows its text: DefWindowProcA stores it,
+// then the control repaints; answers DefWindowProcA's answer.
+LRESULT SetTextAndRepaint(HWND control, WPARAM wParam, LPARAM lParam);
 
 // Registers a control class for any module; answers its atom.
 ATOM RegisterControlClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr);

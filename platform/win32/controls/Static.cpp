@@ -44,35 +44,22 @@ void Paint(HWND window) {
 
 LRESULT CALLBACK StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      Statics().Reset(window);
-      break;
-    case WM_NCDESTROY:
-      Statics().Erase(window);
-      break;
-    case WM_SETFONT:
-      Statics().Update(window, [wParam](StaticState& state) { state.font = reinterpret_cast<HFONT>(wParam); });
-      if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(Statics().Read(window).font);
-    case WM_SETTEXT: {
-      const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return result;
-    }
+    case WM_SETTEXT:
+      return Win32StandIn::SetTextAndRepaint(window, wParam, lParam);
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(window);
-      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+      // The text looks the same either way: no repaint.
+      return DefWindowProcA(window, message, wParam, lParam);
     default:
       break;
   }
+  LRESULT result = 0;
+  if (Win32StandIn::HandleCommonMessage(Statics(), window, message, wParam, lParam, Paint, result)) return result;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -55,7 +55,7 @@ std::vector<RECT> LayOut(HWND window, const TabControl& control) {
   GetClientRect(window, &client);
   const bool multiLine = (GetWindowLongPtrA(window, GWL_STYLE) & TCS_MULTILINE) != 0;
   HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldFont = SelectObject(dc, control.font ? control.font : GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ oldFont = SelectObject(dc, Win32StandIn::ControlFontOrDefault(control.font));
   int x = 0, y = 0;
   for (const Tab& tab : control.tabs) {
     SIZE extent{0, 0};
@@ -103,7 +103,7 @@ void Paint(HWND window) {
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   const std::vector<RECT> rects = LayOut(window, control);
-  HGDIOBJ oldFont = SelectObject(dc, control.font ? control.font : GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ oldFont = SelectObject(dc, Win32StandIn::ControlFontOrDefault(control.font));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   for (size_t i = 0; i < rects.size(); ++i) {
@@ -140,16 +140,6 @@ LRESULT Insert(HWND window, WPARAM position, const TCITEMA* item) {
 
 LRESULT CALLBACK TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      Tabs().Reset(window);
-      break;
-    case WM_NCDESTROY:
-      Tabs().Erase(window);
-      break;
-    case WM_SETFONT:
-      Update(window, [wParam](TabControl& state) { state.font = reinterpret_cast<HFONT>(wParam); });
-      if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
-      return 0;
     case TCM_INSERTITEMA:
       return Insert(window, wParam, reinterpret_cast<const TCITEMA*>(lParam));
     case TCM_DELETEALLITEMS:
@@ -179,6 +169,8 @@ LRESULT CALLBACK TabControlProcedure(HWND window, UINT message, WPARAM wParam, L
     default:
       break;
   }
+  LRESULT result = 0;
+  if (Win32StandIn::HandleStateMessage(Tabs(), window, message, wParam, lParam, result)) return result;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
