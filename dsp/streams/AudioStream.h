@@ -42,6 +42,17 @@ class CAudioStream : public IAudioStream {
     m_owned = owned;
     m_offset = offset;
   }
+  // Points a view, a stream that owns no buffer, at size floats it does not
+  // own: SetBuffer without the look for an owned buffer to free, so that a
+  // loop pointing views every block holds no call. Called on a stream that
+  // does own one, it leaves that buffer to leak, never to be freed wrongly.
+  void PointView(float* data, int size, int stride) {
+    m_data = data;
+    m_size = size;
+    m_stride = stride;
+    m_owned = false;
+    m_offset = 0;
+  }
   int GetOffset() const { return m_offset; }
   int GetSize() const { return m_size; }
   bool IsOwned() const { return m_owned; }

@@ -141,15 +141,16 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   int32_t InputParamCount() const { return inputParams_.GetCount(); }
   int32_t OutputParamCount() const { return outputParams_.GetCount(); }
   // Streams 0..count-1 over the first `available` channels, the rest over
-  // the one sample `missing` with stride 0.
+  // the one sample `missing` with stride 0. The stream records are views:
+  // they never own a buffer.
   // Inline: the audio thread points both sides every block.
   static void PointStreams(Pollux::Audio::DSP::CAudioStream* streams, int32_t count, float* const* channels,
                            int32_t available, float* missing, int32_t sampleCount) {
     for (int32_t i = 0; i < count; ++i) {
       if (i < available)
-        streams[i].SetBuffer(channels[i], sampleCount, 1, false);
+        streams[i].PointView(channels[i], sampleCount, 1);
       else
-        streams[i].SetBuffer(missing, sampleCount, 0, false);
+        streams[i].PointView(missing, sampleCount, 0);
     }
   }
 

@@ -61,6 +61,26 @@ TEST(AudioStream, LengthFollowsTheStride) {
   EXPECT_EQ(offset.GetData(), buffer + 2);
 }
 
+// A view pointed anew starts at the new buffer, whatever offset it had, and
+// a stream that owned its buffer gives it up rather than free the view's.
+TEST(AudioStream, AViewIsPointedWithoutOwning) {
+  float buffer[32] = {};
+  CAudioStream view;
+  view.SetBuffer(buffer, 30, 1, false, 2);
+  view.PointView(buffer, 32, 0);
+  EXPECT_EQ(view.GetData(), buffer);
+  EXPECT_EQ(view.GetStride(), 0);
+  EXPECT_EQ(view.GetLength(), 32);
+
+  float* owned = new float[8];
+  CAudioStream stream;
+  stream.SetBuffer(owned, 8, 1, true);
+  stream.PointView(buffer, 16, 2);
+  EXPECT_FALSE(stream.IsOwned());
+  EXPECT_EQ(stream.GetLength(), 8);
+  delete[] owned;
+}
+
 TEST(AudioStream, EmptyStreamReadsZerosAndTakesNoWrites) {
   CEmptyStream empty(64);
   EXPECT_EQ(Samples(empty), std::vector<float>(64, 0.0f));
