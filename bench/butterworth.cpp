@@ -161,7 +161,7 @@ void BM_Process(benchmark::State& state) {
   for (auto _ : state) {
     const float* in = c.Next();
     if (c.input != kSteady) cascade = c.start;  // the same sizes: copies values only
-    for (int i = 0; i < n; ++i) out[std::size_t(i)] = cascade.Process(in[i]);
+    cascade.Process(in, out.data(), n);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -213,11 +213,7 @@ void BM_Split(benchmark::State& state) {
   for (auto _ : state) {
     const float* in = c.Next();
     if (c.input != kSteady) crossover = c.start;
-    for (int i = 0; i < n; ++i) {
-      const TCrossoverBands<float> bands = crossover.Split(in[i]);
-      low[std::size_t(i)] = bands.low;
-      high[std::size_t(i)] = bands.high;
-    }
+    crossover.Split(in, low.data(), high.data(), n);
     benchmark::DoNotOptimize(low.data());
     benchmark::DoNotOptimize(high.data());
     benchmark::ClobberMemory();
