@@ -1,7 +1,7 @@
 // The recursive filters of the algorithm library at 44.1 kHz, in blocks of
-// 512 samples: TFiltersCascade<float>::Process of a Butterworth low-pass at
-// 1 kHz of orders 2, 8 and 16, and TButterworthCrossover<float>::Split of
-// order 4 at 1 kHz. Beside each a floor: the same second-order stages with
+// 512 samples: the block TFiltersCascade<float>::Process of a Butterworth
+// low-pass at 1 kHz of orders 2, 8 and 16, and the block
+// TButterworthCrossover<float>::Split of order 4 at 1 kHz. Beside each a floor: the same second-order stages with
 // the same coefficients, in double precision with the same flushes, written
 // as one plain loop over the block with the state in locals (the stage count
 // fixed at compile time, so that the state can stay in registers).
