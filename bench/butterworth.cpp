@@ -1,7 +1,7 @@
 // The recursive filters of the algorithm library at 44.1 kHz, in blocks of
-// 512 samples: TFiltersCascade<float>::Process of a Butterworth low-pass at
-// 1 kHz of orders 2, 8 and 16, and TButterworthCrossover<float>::Split of
-// order 4 at 1 kHz. Beside each a floor: the same second-order stages with
+// 512 samples: the block TFiltersCascade<float>::Process of a Butterworth
+// low-pass at 1 kHz of orders 2, 8 and 16, and the block
+// TButterworthCrossover<float>::Split of order 4 at 1 kHz. Beside each a floor: the same second-order stages with
 // the same coefficients, in double precision with the same flushes, written
 // as one plain loop over the block with the state in locals (the stage count
 // fixed at compile time, so that the state can stay in registers).
@@ -161,7 +161,7 @@ void BM_Process(benchmark::State& state) {
   for (auto _ : state) {
     const float* in = c.Next();
     if (c.input != kSteady) cascade = c.start;  // the same sizes: copies values only
-    for (int i = 0; i < n; ++i) out[std::size_t(i)] = cascade.Process(in[i]);
+    cascade.Process(in, out.data(), n);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -213,11 +213,7 @@ void BM_Split(benchmark::State& state) {
   for (auto _ : state) {
     const float* in = c.Next();
     if (c.input != kSteady) crossover = c.start;
-    for (int i = 0; i < n; ++i) {
-      const TCrossoverBands<float> bands = crossover.Split(in[i]);
-      low[std::size_t(i)] = bands.low;
-      high[std::size_t(i)] = bands.high;
-    }
+    crossover.Split(in, low.data(), high.data(), n);
     benchmark::DoNotOptimize(low.data());
     benchmark::DoNotOptimize(high.data());
     benchmark::ClobberMemory();

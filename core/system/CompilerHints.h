@@ -8,3 +8,12 @@
 #else
 #define POLLUX_NOINLINE __attribute__((noinline))
 #endif
+
+// Puts a small function into every caller whatever the inliner's budget:
+// for the per-sample step of a block loop whose state must stay in
+// registers across the loop.
+#if defined(_MSC_VER)
+#define POLLUX_ALWAYS_INLINE __forceinline
+#else
+#define POLLUX_ALWAYS_INLINE inline __attribute__((always_inline))
+#endif

@@ -62,6 +62,30 @@ class TButterworthCrossover {
     return {low, FlushDenormal(all - low)};
   }
 
+  // n samples from in into low and high (in may be either of them), each
+  // exactly as Split(T) gives it. While the three filters have the same
+  // active stages (at most TFiltersCascade's kMaxLocalStages) and parity,
+  // as after Design, their state stays in locals over the whole block;
+  // otherwise the samples go through Split(T) one by one.
+  void Split(const T* in, T* low, T* high, int n) {
+    const int stages = m_lowPass.GetActiveStages();
+    const bool odd = m_lowPass.IsOdd();
+    const bool alike = m_lowPassCopy.GetActiveStages() == stages && m_allPass.GetActiveStages() == stages &&
+                       m_lowPassCopy.IsOdd() == odd && m_allPass.IsOdd() == odd;
+    if (alike && TFiltersCascade<T>::WithLocalStages(stages, [&](auto local) {
+          if (odd)
+            SplitLocal<decltype(local)::value, true>(in, low, high, n);
+          else
+            SplitLocal<decltype(local)::value, false>(in, low, high, n);
+        }))
+      return;
+    for (int i = 0; i < n; ++i) {
+      const TCrossoverBands<T> bands = Split(in[i]);
+      low[i] = bands.low;
+      high[i] = bands.high;
+    }
+  }
+
   TButterworthFilter<T>& GetLowPass() { return m_lowPass; }
   const TButterworthFilter<T>& GetLowPass() const { return m_lowPass; }
   TButterworthFilter<T>& GetLowPassCopy() { return m_lowPassCopy; }
@@ -71,6 +95,24 @@ class TButterworthCrossover {
   int GetChannels() const { return m_channels; }
 
  private:
+  template <int N, bool Odd>
+  void SplitLocal(const T* in, T* low, T* high, int n) {
+    typename TFiltersCascade<T>::template TLocal<N> lowPass = m_lowPass.template GetLocal<N>();
+    typename TFiltersCascade<T>::template TLocal<N> lowPassCopy = m_lowPassCopy.template GetLocal<N>();
+    typename TFiltersCascade<T>::template TLocal<N> allPass = m_allPass.template GetLocal<N>();
+    for (int i = 0; i < n; ++i) {
+      const double x = in[i];
+      const T once = FlushDenormal(static_cast<float>(lowPass.template Process<Odd>(x)));
+      const T l = FlushDenormal(static_cast<float>(lowPassCopy.template Process<Odd>(once)));
+      const T a = FlushDenormal(static_cast<float>(allPass.template Process<Odd>(x)));
+      low[i] = l;
+      high[i] = FlushDenormal(a - l);
+    }
+    m_lowPass.SetLocalState(lowPass);
+    m_lowPassCopy.SetLocalState(lowPassCopy);
+    m_allPass.SetLocalState(allPass);
+  }
+
   TButterworthFilter<T> m_lowPass;
   TButterworthFilter<T> m_lowPassCopy;  // the second pass, same coefficients
   TButterworthFilter<T> m_allPass;

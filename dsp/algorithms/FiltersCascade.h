@@ -9,24 +9,48 @@
 // is H(z) = (c0 + c1 z^-1 + c2 z^-2) / (1 - c3 z^-1 - c4 z^-2).
 //
 // Calling order: construct, SetOrder, a design whenever the order or the
-// frequency changes, Process per sample, Reset when the signal is
-// interrupted. Frequencies enter as angular frequencies in radians per
+// frequency changes, Process per sample or per block, Reset when the signal
+// is interrupted. Frequencies enter as angular frequencies in radians per
 // sample (2 pi f / sample rate). Processing never allocates; every stage
 // output is flushed to 0 below 2^-1021, and the result is narrowed to float
 // with denormals returned as +0.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <vector>
 
+#include "core/system/CompilerHints.h"
 #include "dsp/algorithms/Denormals.h"
 
 namespace Pollux {
 namespace Audio {
 namespace DSP {
 namespace Algorithm {
+
+// The recursions of the two section kinds on one channel's state, written
+// once for the per-sample and the block paths so that both round alike:
+// y = c3 y1 + c1 x1 + c4 y2 + c2 x2 + c0 v (summed in this order), flushed
+// below 2^-1021, then the state moves on.
+POLLUX_ALWAYS_INLINE double SecondOrderStep(double c0, double c1, double c2, double c3, double c4, double& x1,
+                                            double& x2, double& y1, double& y2, double v) {
+  const double y = FlushTiny(c3 * y1 + c1 * x1 + c4 * y2 + c2 * x2 + c0 * v);
+  x2 = x1;
+  x1 = v;
+  y2 = y1;
+  y1 = y;
+  return y;
+}
+
+// y = c2 y1 + c1 x1 + c0 v, flushed the same way.
+POLLUX_ALWAYS_INLINE double FirstOrderStep(double c0, double c1, double c2, double& x1, double& y1, double v) {
+  const double y = FlushTiny(c2 * y1 + c1 * x1 + c0 * v);
+  x1 = v;
+  y1 = y;
+  return y;
+}
 
 // One second-order section: its five coefficients and, per channel, the
 // delay state x[n-1], x[n-2], y[n-1], y[n-2]. Channel 0, the one processed,
@@ -50,13 +74,19 @@ class CSecondOrderStage {
 
   // One sample through channel 0.
   double Process(double v) {
-    double* s = m_state;
-    const double y = FlushTiny(c3 * s[2] + c1 * s[0] + c4 * s[3] + c2 * s[1] + c0 * v);
-    s[1] = s[0];
-    s[0] = v;
-    s[3] = s[2];
-    s[2] = y;
-    return y;
+    return SecondOrderStep(c0, c1, c2, c3, c4, m_state[0], m_state[1], m_state[2], m_state[3], v);
+  }
+
+  // The coefficients and channel 0's state as plain values, for a block loop
+  // that keeps them in registers and hands the state back at its end.
+  struct CLocal {
+    POLLUX_ALWAYS_INLINE double Process(double v) { return SecondOrderStep(c0, c1, c2, c3, c4, x1, x2, y1, y2, v); }
+    double c0, c1, c2, c3, c4;
+    double x1, x2, y1, y2;
+  };
+  CLocal GetLocal() const { return {c0, c1, c2, c3, c4, m_state[0], m_state[1], m_state[2], m_state[3]}; }
+  void SetLocalState(const CLocal& local) {
+    m_state[0] = local.x1, m_state[1] = local.x2, m_state[2] = local.y1, m_state[3] = local.y2;
   }
 
   double c0 = 0.0, c1 = 0.0, c2 = 0.0;  // feed-forward of x[n], x[n-1], x[n-2]
@@ -75,12 +105,7 @@ struct CFirstOrderStage {
   void ClearState() { x1 = y1 = 0.0; }
   void CopyCoefficients(const CFirstOrderStage& source) { c0 = source.c0, c1 = source.c1, c2 = source.c2; }
 
-  double Process(double v) {
-    const double y = FlushTiny(c2 * y1 + c1 * x1 + c0 * v);
-    x1 = v;
-    y1 = y;
-    return y;
-  }
+  POLLUX_ALWAYS_INLINE double Process(double v) { return FirstOrderStep(c0, c1, c2, x1, y1, v); }
 
   double c0 = 0.0, c1 = 0.0;  // feed-forward of x[n], x[n-1]
   double c2 = 0.0;            // feedback of y[n-1], added
@@ -157,6 +182,64 @@ class TFiltersCascade {
     return FlushDenormal(static_cast<float>(v));
   }
 
+  // n samples from in to out (the two may be the same buffer), each exactly
+  // as Process(T) gives it. Up to kMaxLocalStages active stages the state
+  // stays in locals over the whole block, so that a stage's recursion does
+  // not pass through memory from one sample to the next; beyond that the
+  // samples go through Process(T) one by one.
+  void Process(const T* in, T* out, int n) {
+    const bool local = WithLocalStages(m_activeStages, [&](auto stages) {
+      if (m_odd)
+        ProcessLocal<decltype(stages)::value, true>(in, out, n);
+      else
+        ProcessLocal<decltype(stages)::value, false>(in, out, n);
+    });
+    if (!local)
+      for (int i = 0; i < n; ++i) out[i] = Process(in[i]);
+  }
+
+  // The most active stages whose state a block keeps in locals: eight, for
+  // order 16 (17 with the first-order stage).
+  static constexpr int kMaxLocalStages = 8;
+
+  // Calls run(std::integral_constant<int, stages>()) and gives true for 0 to
+  // kMaxLocalStages stages, gives false beyond.
+  template <int N = 0, class Run>
+  static bool WithLocalStages(int stages, Run&& run) {
+    if (stages == N) return run(std::integral_constant<int, N>()), true;
+    if constexpr (N < kMaxLocalStages) return WithLocalStages<N + 1>(stages, run);
+    return false;
+  }
+
+  // For block loops that run several cascades side by side: the first N
+  // stages and the first-order stage as locals, and back.
+  template <int N>
+  struct TLocal {
+    std::array<CSecondOrderStage::CLocal, N> stages;
+    CFirstOrderStage first;
+
+    template <bool Odd>
+    POLLUX_ALWAYS_INLINE double Process(double v) {
+#pragma GCC unroll 8
+      for (int k = 0; k < N; ++k) v = stages[std::size_t(k)].Process(v);
+      if (Odd) v = first.Process(v);
+      return v;
+    }
+  };
+  template <int N>
+  TLocal<N> GetLocal() const {
+    TLocal<N> local;
+    for (int k = 0; k < N; ++k) local.stages[std::size_t(k)] = m_stages[std::size_t(k)].GetLocal();
+    local.first = m_firstOrderStage;
+    return local;
+  }
+  template <int N>
+  void SetLocalState(const TLocal<N>& local) {
+    for (int k = 0; k < N; ++k) m_stages[std::size_t(k)].SetLocalState(local.stages[std::size_t(k)]);
+    m_firstOrderStage.x1 = local.first.x1;
+    m_firstOrderStage.y1 = local.first.y1;
+  }
+
   // The coefficients of the first min(active stages, source's active
   // stages) stages and, when this cascade's order is odd, of the first-order
   // stage; state, counts and flags stay.
@@ -178,6 +261,13 @@ class TFiltersCascade {
 
  private:
   static constexpr double kPi = 3.141592653589793;
+
+  template <int N, bool Odd>
+  void ProcessLocal(const T* in, T* out, int n) {
+    TLocal<N> local = GetLocal<N>();
+    for (int i = 0; i < n; ++i) out[i] = FlushDenormal(static_cast<float>(local.template Process<Odd>(in[i])));
+    SetLocalState(local);
+  }
 
   bool m_odd;
   int m_activeStages;

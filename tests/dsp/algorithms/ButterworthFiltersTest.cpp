@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace Pollux::Audio::DSP::Algorithm;
@@ -349,4 +350,147 @@ TEST(ButterworthCrossover, ProcessingAndRedesigningAllocateNothing) {
   }
   EXPECT_EQ(counter.GetCount(), 0);
   EXPECT_TRUE(std::isfinite(sum));
+}
+
+namespace {
+
+// A busy stretch with a few zero-exponent samples in it, then an impulse and
+// silence long enough for every stage of the slowest cascade below to decay
+// through the flush level.
+std::vector<float> BusyThenDecay() {
+  std::vector<float> x(90000, 0.0f);
+  for (int t = 0; t < 3000; ++t) x[std::size_t(t)] = Signal(t);
+  x[100] = -0.0f;
+  x[101] = 1e-40f;
+  x[3000] = 1.0f;
+  return x;
+}
+
+// Runs `block(in, out, n)` over x in blocks of changing sizes (an empty one
+// too), every other block in place.
+template <class Block>
+std::vector<float> InBlocks(const std::vector<float>& x, Block block) {
+  static const int kSizes[] = {1, 0, 7, 512, 33, 4096, 2, 1000};
+  std::vector<float> out(x.size());
+  std::size_t at = 0;
+  for (int b = 0; at < x.size(); ++b) {
+    const int n = int(std::min<std::size_t>(std::size_t(kSizes[b % 8]), x.size() - at));
+    if (b % 2 == 0) {
+      block(&x[at], &out[at], n);
+    } else {
+      std::copy(x.begin() + std::ptrdiff_t(at), x.begin() + std::ptrdiff_t(at + std::size_t(n)),
+                out.begin() + std::ptrdiff_t(at));
+      block(&out[at], &out[at], n);
+    }
+    at += std::size_t(n);
+  }
+  return out;
+}
+
+// The first index at which the two differ in any bit (-0 against +0 too), or -1.
+int FirstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return int(i);
+  return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
+}
+
+bool SameState(const CCascade& a, const CCascade& b) {
+  for (int k = 0; k < a.GetStageCapacity(); ++k) {
+    const CSecondOrderStage &s = a.GetStage(k), &t = b.GetStage(k);
+    if (s.GetX1() != t.GetX1() || s.GetX2() != t.GetX2() || s.GetY1() != t.GetY1() || s.GetY2() != t.GetY2())
+      return false;
+  }
+  return a.GetFirstOrderStage().x1 == b.GetFirstOrderStage().x1 &&
+         a.GetFirstOrderStage().y1 == b.GetFirstOrderStage().y1;
+}
+
+bool IsEmpty(const CCascade& cascade) {
+  for (int k = 0; k < cascade.GetStageCapacity(); ++k) {
+    const CSecondOrderStage& s = cascade.GetStage(k);
+    if (s.GetX1() != 0.0 || s.GetX2() != 0.0 || s.GetY1() != 0.0 || s.GetY2() != 0.0) return false;
+  }
+  return cascade.GetFirstOrderStage().x1 == 0.0 && cascade.GetFirstOrderStage().y1 == 0.0;
+}
+
+// A crossover whose three filters have `capacity` stages and `order`
+// (allPassOrder for the all-pass), designed at 1 kHz.
+CCrossover DesignedCrossover(int order, int capacity, int allPassOrder) {
+  CCrossover crossover(0, 1);
+  for (CFilter* filter : {&crossover.GetLowPass(), &crossover.GetLowPassCopy(), &crossover.GetAllPass()}) {
+    filter->SetCapacity(capacity);
+    filter->SetOrder(filter == &crossover.GetAllPass() ? allPassOrder : order);
+  }
+  crossover.Design(Omega(1000.0));
+  return crossover;
+}
+
+}  // namespace
+
+TEST(FiltersCascade, BlockProcessingEqualsPerSampleProcessingBitForBit) {
+  // Orders with every stage count the block loop holds in locals, odd and
+  // even, past it (sample by sample), and past the capacity.
+  const struct {
+    int order, capacity;
+  } cases[] = {{0, 0},  {1, 0},  {2, 1},  {3, 1},  {4, 2},  {5, 2},  {7, 2},  {8, 4},
+               {11, 5}, {12, 6}, {14, 7}, {16, 8}, {17, 8}, {18, 9}, {20, 10}};
+  const std::vector<float> x = BusyThenDecay();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "order " << c.order << ", capacity " << c.capacity);
+    CCascade perSample = DesignedCrossover(c.order, c.capacity, c.order).GetLowPass();
+    CCascade block = perSample;
+    std::vector<float> expected(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) expected[i] = perSample.Process(x[i]);
+    CAllocationCounter counter;
+    const std::vector<float> got = InBlocks(x, [&](const float* in, float* out, int n) { block.Process(in, out, n); });
+    EXPECT_EQ(counter.GetCount(), 1);  // the result vector only
+    EXPECT_EQ(FirstDifference(expected, got), -1);
+    EXPECT_TRUE(SameState(perSample, block));
+    EXPECT_TRUE(IsEmpty(perSample));  // the decay went through the flushes
+  }
+}
+
+TEST(ButterworthCrossover, BlockSplitEqualsPerSampleSplitBitForBit) {
+  // As designed (the three filters alike), past the locals' stage count, and
+  // with an all-pass of another order (sample by sample).
+  const struct {
+    int order, capacity, allPassOrder;
+  } cases[] = {{0, 0, 0},   {1, 0, 1},   {2, 1, 2},   {4, 2, 4}, {7, 3, 7},
+               {16, 8, 16}, {17, 8, 17}, {18, 9, 18}, {4, 2, 3}, {5, 2, 4}};
+  const std::vector<float> x = BusyThenDecay();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "order " << c.order << ", capacity " << c.capacity << ", all-pass "
+                                    << c.allPassOrder);
+    CCrossover perSample = DesignedCrossover(c.order, c.capacity, c.allPassOrder);
+    CCrossover block = perSample;
+    std::vector<float> low(x.size()), high(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const TCrossoverBands<float> bands = perSample.Split(x[i]);
+      low[i] = bands.low;
+      high[i] = bands.high;
+    }
+    // The input in place of the low band in one run and of the high band in
+    // the other; each run checks the band it does not overwrite.
+    CCrossover second = block;
+    std::vector<float> otherHigh(x.size()), otherLow(x.size());
+    std::size_t at = 0;
+    const std::vector<float> gotLow = InBlocks(x, [&](const float* in, float* out, int n) {
+      block.Split(in, out, &otherHigh[at], n);
+      at += std::size_t(n);
+    });
+    at = 0;
+    const std::vector<float> gotHigh = InBlocks(x, [&](const float* in, float* out, int n) {
+      second.Split(in, &otherLow[at], out, n);
+      at += std::size_t(n);
+    });
+    EXPECT_EQ(FirstDifference(low, gotLow), -1);
+    EXPECT_EQ(FirstDifference(high, otherHigh), -1);
+    EXPECT_EQ(FirstDifference(high, gotHigh), -1);
+    EXPECT_EQ(FirstDifference(low, otherLow), -1);
+    for (const CCrossover* run : {&block, &second}) {
+      EXPECT_TRUE(SameState(perSample.GetLowPass(), run->GetLowPass()));
+      EXPECT_TRUE(SameState(perSample.GetLowPassCopy(), run->GetLowPassCopy()));
+      EXPECT_TRUE(SameState(perSample.GetAllPass(), run->GetAllPass()));
+    }
+    EXPECT_TRUE(IsEmpty(perSample.GetLowPassCopy()));
+  }
 }
