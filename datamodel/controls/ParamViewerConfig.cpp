@@ -266,6 +266,7 @@ void CParamViewerConfig::UpdateStraightForm() {
   }
   m_straight = true;
   m_straightIdentity = m_positionToNormalized == Identity() && m_normalizedToPosition == Identity();
+  m_windowMoves = m_reverse || m_zoom != 1.0;
   m_valueOrigin = start;
   m_valueScale = scale;
   m_valueStart = start;

@@ -213,6 +213,9 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   // positionToValueShift.
   bool m_straight = false;
   bool m_straightIdentity = false;
+  // Whether reverse or zoom move the window at all (else the multiply-adds
+  // on the position side are skipped).
+  bool m_windowMoves = false;
   double m_valueOrigin = 0.0;
   double m_valueScale = 0.0;
   double m_positionScale = 1.0;
@@ -242,8 +245,8 @@ inline double CParamViewerConfig::ValueToPosition(double value, bool clamp) cons
   } else if (m_straightIdentity) {
     p = value * m_valueToPositionScale + m_valueToPositionShift;
   } else {
-    p = m_normalizedToPositionCall.Evaluate((value - m_valueOrigin) * m_valueScale) * m_positionScale +
-        m_positionShift;
+    p = m_normalizedToPositionCall.Evaluate((value - m_valueOrigin) * m_valueScale);
+    if (m_windowMoves) p = p * m_positionScale + m_positionShift;
   }
   if (clamp) {
     p = p < 1.0 ? p : 1.0;  // a NaN becomes 1
@@ -255,8 +258,8 @@ inline double CParamViewerConfig::ValueToPosition(double value, bool clamp) cons
 inline double CParamViewerConfig::PositionToValue(double position) const {
   if (!m_straight) return PositionToValueStepByStep(position);
   if (m_straightIdentity) return position * m_positionToValueScale + m_positionToValueShift;
-  return m_valueStart +
-         m_positionToNormalizedCall.Evaluate(position * m_unzoomScale + m_unzoomShift) * m_valueSpan;
+  const double u = m_windowMoves ? position * m_unzoomScale + m_unzoomShift : position;
+  return m_valueStart + m_positionToNormalizedCall.Evaluate(u) * m_valueSpan;
 }
 
 }  // namespace Controls
