@@ -267,7 +267,6 @@ void CParamViewerConfig::UpdateStraightForm() {
   m_straight = true;
   m_straightIdentity = m_positionToNormalized == Identity() && m_normalizedToPosition == Identity();
   m_windowMoves = m_reverse || m_zoom != 1.0;
-  m_valueOrigin = start;
   m_valueScale = scale;
   m_valueStart = start;
   m_valueSpan = end - start;
@@ -278,7 +277,7 @@ void CParamViewerConfig::UpdateStraightForm() {
   m_unzoomScale = m_reverse ? -m_inverseZoom : m_inverseZoom;
   m_unzoomShift = m_reverse ? 1.0 - m_zoomShift * m_inverseZoom : m_zoomShift * m_inverseZoom;
   m_valueToPositionScale = m_valueScale * m_positionScale;
-  m_valueToPositionShift = m_positionShift - m_valueOrigin * m_valueToPositionScale;
+  m_valueToPositionShift = m_positionShift - m_valueStart * m_valueToPositionScale;
   m_positionToValueScale = m_unzoomScale * m_valueSpan;
   m_positionToValueShift = m_valueStart + m_unzoomShift * m_valueSpan;
 }

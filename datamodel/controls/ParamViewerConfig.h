@@ -204,7 +204,7 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   // is a straight line (the range, or a plain linear mapper of a real
   // parameter) and for a real parameter, each side of the response curve is
   // one multiply-add with the reverse and the zoom folded in: value to
-  // normalised n = (v - valueOrigin) * valueScale, curve result to position
+  // normalised n = (v - valueStart) * valueScale, curve result to position
   // p = r * positionScale + positionShift; position to curve argument
   // u = x * unzoomScale + unzoomShift, curve result to value
   // v = valueStart + n * valueSpan. With the identity curve the two sides
@@ -216,7 +216,6 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   // Whether reverse or zoom move the window at all (else the multiply-adds
   // on the position side are skipped).
   bool m_windowMoves = false;
-  double m_valueOrigin = 0.0;
   double m_valueScale = 0.0;
   double m_positionScale = 1.0;
   double m_positionShift = 0.0;
@@ -236,7 +235,7 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   Core::TCommand<CParamViewerConfig> m_refreshCommand;
 };
 
-// The conversions are inline: the displays run them per pixel and per cell.
+// The straight forms are inline: the displays run them per pixel and per cell.
 
 inline double CParamViewerConfig::ValueToPosition(double value, bool clamp) const {
   double p;
@@ -245,7 +244,7 @@ inline double CParamViewerConfig::ValueToPosition(double value, bool clamp) cons
   } else if (m_straightIdentity) {
     p = value * m_valueToPositionScale + m_valueToPositionShift;
   } else {
-    p = m_normalizedToPositionCall.Evaluate((value - m_valueOrigin) * m_valueScale);
+    p = m_normalizedToPositionCall.Evaluate((value - m_valueStart) * m_valueScale);
     if (m_windowMoves) p = p * m_positionScale + m_positionShift;
   }
   if (clamp) {

@@ -185,9 +185,9 @@ class CDerivedLinearMapper : public DataModel::Objects::CLinearPositionMapper {
   using CLinearPositionMapper::CLinearPositionMapper;
 };
 
-// Settings under which a linear real mapping converts in its short form,
+// Settings under which a linear real mapping converts in its straight form,
 // checked against the same mapping made to go step by step.
-struct ShortFormCase {
+struct StraightFormCase {
   const char* label;
   double min, max;
   bool reverse;
@@ -196,9 +196,9 @@ struct ShortFormCase {
   bool useMapper;
 };
 
-TEST(DisplayMapping, TheShortFormOfALinearRealMappingAgreesWithTheStepByStepOne) {
+TEST(DisplayMapping, TheStraightFormOfALinearRealMappingAgreesWithTheStepByStepOne) {
   const int kLog = DataModel::Objects::kParamValueCurveLog;
-  const ShortFormCase cases[] = {
+  const StraightFormCase cases[] = {
       {"plain", -10, 10, false, 1, 0, kLinear, true},
       {"reversed", -10, 10, true, 1, 0, kLinear, true},
       {"zoomed", -1, 0, false, 2, 0.5, kLinear, true},
@@ -210,33 +210,33 @@ TEST(DisplayMapping, TheShortFormOfALinearRealMappingAgreesWithTheStepByStepOne)
       {"range without the mapper, log curve", -3, 7, false, 2, 0.75, kLog, false},
       {"empty range", 3, 3, false, 2, 0.5, kLinear, true},
   };
-  for (const ShortFormCase& c : cases) {
+  for (const StraightFormCase& c : cases) {
     SCOPED_TRACE(c.label);
-    CParamInfo shortInfo = MakeInfo(2, c.min, c.max);
+    CParamInfo straightInfo = MakeInfo(2, c.min, c.max);
     CParamInfo stepInfo = MakeInfo(2, c.min, c.max);
     stepInfo.SetPositionMapper(new CDerivedLinearMapper(2, c.min, c.max), true);
     if (!c.useMapper) stepInfo.SetPositionMapper(new Testing::CCountingPositionMapper(c.min, c.max), true);
-    CParamViewerConfig shortForm(shortInfo);
+    CParamViewerConfig straightForm(straightInfo);
     CParamViewerConfig stepByStep(stepInfo);
-    for (CParamViewerConfig* mapping : {&shortForm, &stepByStep}) {
+    for (CParamViewerConfig* mapping : {&straightForm, &stepByStep}) {
       mapping->SetZoom(c.zoom);
       mapping->SetOffset(c.offset);
       mapping->SetReverse(c.reverse);
       mapping->SetResponseCurve(c.curve);
     }
-    shortForm.SetUseParameterCurve(c.useMapper);
+    straightForm.SetUseParameterCurve(c.useMapper);
     for (double t : {-0.5, 0.0, 0.1, 0.37, 0.5, 0.81, 1.0, 1.25}) {
       const double value = c.min + (c.max - c.min) * t;
       for (bool clamp : {false, true}) {
         const double expected = stepByStep.ValueToPosition(value, clamp);
-        EXPECT_NEAR(shortForm.ValueToPosition(value, clamp), expected, 1e-14 * (1 + std::fabs(expected))) << value;
+        EXPECT_NEAR(straightForm.ValueToPosition(value, clamp), expected, 1e-14 * (1 + std::fabs(expected))) << value;
       }
       const double expected = stepByStep.PositionToValue(t);
-      EXPECT_NEAR(shortForm.PositionToValue(t), expected, 1e-14 * (1 + std::fabs(expected))) << t;
+      EXPECT_NEAR(straightForm.PositionToValue(t), expected, 1e-14 * (1 + std::fabs(expected))) << t;
     }
-    EXPECT_TRUE(std::isnan(shortForm.ValueToPosition(kNaN, false)));
-    EXPECT_EQ(shortForm.ValueToPosition(kNaN, true), 1.0);
-    EXPECT_EQ(std::isnan(shortForm.ValueToPosition(kInf, false)), std::isnan(stepByStep.ValueToPosition(kInf, false)));
+    EXPECT_TRUE(std::isnan(straightForm.ValueToPosition(kNaN, false)));
+    EXPECT_EQ(straightForm.ValueToPosition(kNaN, true), 1.0);
+    EXPECT_EQ(std::isnan(straightForm.ValueToPosition(kInf, false)), std::isnan(stepByStep.ValueToPosition(kInf, false)));
   }
 }
 
