@@ -47,6 +47,8 @@ double CParamViewerConfig::SnapToPositions(double p, int count) {
 CParamViewerConfig::CParamViewerConfig(const Objects::IConstParamInfo& info)
     : m_refreshCommand(this, &CParamViewerConfig::Refresh) {
   m_positionToNormalized = m_normalizedToPosition = Identity();
+  m_positionToNormalizedCall.Bind(m_positionToNormalized);
+  m_normalizedToPositionCall.Bind(m_normalizedToPosition);
   Connect(info);
 }
 
@@ -75,6 +77,7 @@ void CParamViewerConfig::Refresh() {
     m_ratio = m_maximum / m_minimum;
     if (m_ratio != 1.0) m_inverseLogRatio = 1.0 / std::log(m_ratio);
   }
+  UpdateStraightForm();
   NotifyChanged();
 }
 
@@ -118,10 +121,12 @@ double CParamViewerConfig::GetPositionsZoomFactor() const {
 void CParamViewerConfig::UpdateEffectivePositionsCount() {
   if (m_positionsCount < 0) {
     m_effectivePositionsCount = -1;
+    UpdateStraightForm();
     return;
   }
   const double count = std::trunc(GetPositionsZoomFactor()) * (m_positionsCount - 1) + 1.0;
   m_effectivePositionsCount = count >= kIntMax ? INT_MAX : static_cast<int>(count);
+  UpdateStraightForm();
 }
 
 double CParamViewerConfig::GetVisiblePositionsCount() const {
@@ -132,6 +137,7 @@ double CParamViewerConfig::GetVisiblePositionsCount() const {
 void CParamViewerConfig::SetReverse(bool reverse) {
   if (reverse == m_reverse) return;
   m_reverse = reverse;
+  UpdateStraightForm();
   m_reverseChanged.Notify();
   NotifyChanged();
 }
@@ -140,8 +146,9 @@ void CParamViewerConfig::SetResponseCurveFunctions(const Math::IFunction* positi
                                                    const Math::IFunction* normalizedToPosition) {
   m_positionToNormalized = positionToNormalized != nullptr ? positionToNormalized : Identity();
   m_normalizedToPosition = normalizedToPosition != nullptr ? normalizedToPosition : Identity();
-  m_positionToNormalizedIsIdentity = m_positionToNormalized == Identity();
-  m_normalizedToPositionIsIdentity = m_normalizedToPosition == Identity();
+  m_positionToNormalizedCall.Bind(m_positionToNormalized);
+  m_normalizedToPositionCall.Bind(m_normalizedToPosition);
+  UpdateStraightForm();
   NotifyChanged();
 }
 
@@ -184,23 +191,95 @@ void CParamViewerConfig::UpdateNormalization() {
       m_normalization = kNormalizeByMapper;
     }
   }
+  UpdateStraightForm();
 }
 
-// The log scale, or the mapper through its interface.
-double CParamViewerConfig::NormalizeValueOtherwise(double value) const {
-  if (m_normalization == kNormalizeByLogScale) {
-    return m_minimum == 0.0 ? 0.0 : std::log(value / m_minimum) * m_inverseLogRatio;
+double CParamViewerConfig::NormalizeValue(double value) const {
+  switch (m_normalization) {
+    case kNormalizeByRange:
+      return (value - m_minimum) * m_inverseRange;
+    case kNormalizeByLinearMapper:
+      return m_linearMapper.Objects::CLinearPositionMapper::ValueToPosition(value);
+    case kNormalizeByLogScale:
+      return m_minimum == 0.0 ? 0.0 : std::log(value / m_minimum) * m_inverseLogRatio;
+    default: {
+      const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
+      return mapper != nullptr ? mapper->ValueToPosition(value) : (value - m_minimum) * m_inverseRange;
+    }
   }
-  const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
-  return mapper != nullptr ? mapper->ValueToPosition(value) : (value - m_minimum) * m_inverseRange;
 }
 
-double CParamViewerConfig::DenormalizeValueOtherwise(double normalized) const {
-  if (m_normalization == kNormalizeByLogScale) {
-    return m_minimum == 0.0 ? 0.0 : std::pow(m_ratio, normalized) * m_minimum;
+double CParamViewerConfig::DenormalizeValue(double normalized) const {
+  switch (m_normalization) {
+    case kNormalizeByRange:
+      return m_minimum + (m_maximum - m_minimum) * normalized;
+    case kNormalizeByLinearMapper:
+      return m_linearMapper.Objects::CLinearPositionMapper::PositionToValue(normalized);
+    case kNormalizeByLogScale:
+      return m_minimum == 0.0 ? 0.0 : std::pow(m_ratio, normalized) * m_minimum;
+    default: {
+      const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
+      return mapper != nullptr ? mapper->PositionToValue(normalized)
+                               : m_minimum + (m_maximum - m_minimum) * normalized;
+    }
   }
-  const Objects::IParamPositionMapper* mapper = m_info->GetPositionMapper();
-  return mapper != nullptr ? mapper->PositionToValue(normalized) : m_minimum + (m_maximum - m_minimum) * normalized;
+}
+
+// Every step in turn (before the clamp).
+double CParamViewerConfig::ValueToPositionStepByStep(double value) const {
+  double p = m_normalizedToPositionCall.Evaluate(NormalizeValue(value));
+  if (m_reverse) p = 1.0 - p;
+  if (m_positionsCount != -1) p = SnapToPositions(p, m_effectivePositionsCount);
+  return m_zoom * p - m_zoomShift;
+}
+
+double CParamViewerConfig::PositionToValueStepByStep(double position) const {
+  double u = (position + m_zoomShift) * m_inverseZoom;
+  if (m_effectivePositionsCount >= 1) u = SnapToPositions(u, m_effectivePositionsCount);
+  if (m_reverse) u = 1.0 - u;
+  const double value = DenormalizeValue(m_positionToNormalizedCall.Evaluate(u));
+  if (m_type == Objects::kParamTypeReal) return value;
+  // Booleans go to the nearer end (the midpoint to the minimum), integers to
+  // the nearest whole number.
+  return Objects::ConstrainValueForType(value, m_info->GetMin(), m_info->GetMax(), m_type);
+}
+
+// The straight form applies without detents, for a real parameter, on the
+// range or a plain linear mapper of a real parameter (whose type rule then
+// changes nothing). The linear mapper's own inverse is 1 on an empty range,
+// where the range's is 0.
+void CParamViewerConfig::UpdateStraightForm() {
+  double start = 0.0, end = 0.0, scale = 0.0;
+  m_straight = false;
+  if (m_positionsCount != -1 || m_type != Objects::kParamTypeReal) return;
+  if (m_normalization == kNormalizeByRange) {
+    start = m_minimum;
+    end = m_maximum;
+    scale = m_inverseRange;
+  } else if (m_normalization == kNormalizeByLinearMapper &&
+             m_linearMapper.GetType() == Objects::kParamTypeReal) {
+    start = m_linearMapper.GetMin();
+    end = m_linearMapper.GetMax();
+    scale = end != start ? 1.0 / (end - start) : 1.0;
+  } else {
+    return;
+  }
+  m_straight = true;
+  m_straightIdentity = m_positionToNormalized == Identity() && m_normalizedToPosition == Identity();
+  m_windowMoves = m_reverse || m_zoom != 1.0;
+  m_valueScale = scale;
+  m_valueStart = start;
+  m_valueSpan = end - start;
+  // zoom * (1 - r) - zoomShift when reversed, zoom * r - zoomShift otherwise.
+  m_positionScale = m_reverse ? -m_zoom : m_zoom;
+  m_positionShift = m_reverse ? m_zoom - m_zoomShift : -m_zoomShift;
+  // 1 - (x + zoomShift) / zoom when reversed, (x + zoomShift) / zoom otherwise.
+  m_unzoomScale = m_reverse ? -m_inverseZoom : m_inverseZoom;
+  m_unzoomShift = m_reverse ? 1.0 - m_zoomShift * m_inverseZoom : m_zoomShift * m_inverseZoom;
+  m_valueToPositionScale = m_valueScale * m_positionScale;
+  m_valueToPositionShift = m_positionShift - m_valueStart * m_valueToPositionScale;
+  m_positionToValueScale = m_unzoomScale * m_valueSpan;
+  m_positionToValueShift = m_valueStart + m_unzoomShift * m_valueSpan;
 }
 
 void CParamViewerConfig::SetZoom(double zoom) {
@@ -219,6 +298,7 @@ void CParamViewerConfig::SetOffset(double offset) {
   if (!std::isfinite(offset) || offset == m_offset) return;
   m_offset = offset;
   m_zoomShift = (m_zoom - 1.0) * m_offset;
+  UpdateStraightForm();
   m_offsetChanged.Notify();
   NotifyChanged();
 }

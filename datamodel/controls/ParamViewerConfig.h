@@ -34,6 +34,7 @@
 #include "datamodel/links/Reverse.h"
 #include "dsp/descriptions/ParamInfo.h"
 #include "dsp/valuetext/LinearPositionMapper.h"
+#include "math/functions/FunctionCall.h"
 #include "math/functions/FunctionInterfaces.h"
 
 namespace Pollux {
@@ -155,10 +156,11 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   enum ENormalization { kNormalizeByRange, kNormalizeByLinearMapper, kNormalizeByMapper, kNormalizeByLogScale };
 
   void UpdateNormalization();
+  void UpdateStraightForm();
+  double ValueToPositionStepByStep(double value) const;
+  double PositionToValueStepByStep(double position) const;
   double NormalizeValue(double value) const;
   double DenormalizeValue(double normalized) const;
-  double NormalizeValueOtherwise(double value) const;
-  double DenormalizeValueOtherwise(double normalized) const;
   static double SnapToPositions(double position, int count);
   void UpdateEffectivePositionsCount();
   void NotifyChanged() { m_changed.Notify(); }
@@ -193,9 +195,38 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   // A copy of the description's mapper, taken at refresh, when that is a
   // plain linear one.
   Objects::CLinearPositionMapper m_linearMapper{Objects::kParamTypeReal, 0.0, 0.0};
-  // Whether each response function is the identity, which is then skipped.
-  bool m_positionToNormalizedIsIdentity = true;
-  bool m_normalizedToPositionIsIdentity = true;
+  // The response functions as they are called: the identity is read in
+  // place and a library function called directly.
+  Math::CFunctionCall m_positionToNormalizedCall;
+  Math::CFunctionCall m_normalizedToPositionCall;
+  // The straight form of the conversions, worked out again at every change
+  // of the settings or the range. Without detents, on a normalisation that
+  // is a straight line (the range, or a plain linear mapper of a real
+  // parameter) and for a real parameter, each side of the response curve is
+  // one multiply-add with the reverse and the zoom folded in: value to
+  // normalised n = (v - valueStart) * valueScale, curve result to position
+  // p = r * positionScale + positionShift; position to curve argument
+  // u = x * unzoomScale + unzoomShift, curve result to value
+  // v = valueStart + n * valueSpan. With the identity curve the two sides
+  // of each conversion fold into one: p = v * valueToPositionScale +
+  // valueToPositionShift, v = x * positionToValueScale +
+  // positionToValueShift.
+  bool m_straight = false;
+  bool m_straightIdentity = false;
+  // Whether reverse or zoom move the window at all (else the multiply-adds
+  // on the position side are skipped).
+  bool m_windowMoves = false;
+  double m_valueScale = 0.0;
+  double m_positionScale = 1.0;
+  double m_positionShift = 0.0;
+  double m_unzoomScale = 1.0;
+  double m_unzoomShift = 0.0;
+  double m_valueStart = 0.0;
+  double m_valueSpan = 0.0;
+  double m_valueToPositionScale = 0.0;
+  double m_valueToPositionShift = 0.0;
+  double m_positionToValueScale = 0.0;
+  double m_positionToValueShift = 0.0;
   mutable Core::CEventProvider m_reverseChanged;
   mutable Core::CEventProvider m_zoomChanged;
   mutable Core::CEventProvider m_offsetChanged;
@@ -204,36 +235,18 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   Core::TCommand<CParamViewerConfig> m_refreshCommand;
 };
 
-// The conversions are inline: the displays run them per pixel and per cell.
-
-inline double CParamViewerConfig::NormalizeValue(double value) const {
-  switch (m_normalization) {
-    case kNormalizeByLinearMapper:
-      return m_linearMapper.Objects::CLinearPositionMapper::ValueToPosition(value);
-    case kNormalizeByRange:
-      return (value - m_minimum) * m_inverseRange;
-    default:
-      return NormalizeValueOtherwise(value);
-  }
-}
-
-inline double CParamViewerConfig::DenormalizeValue(double normalized) const {
-  switch (m_normalization) {
-    case kNormalizeByLinearMapper:
-      return m_linearMapper.Objects::CLinearPositionMapper::PositionToValue(normalized);
-    case kNormalizeByRange:
-      return m_minimum + (m_maximum - m_minimum) * normalized;
-    default:
-      return DenormalizeValueOtherwise(normalized);
-  }
-}
+// The straight forms are inline: the displays run them per pixel and per cell.
 
 inline double CParamViewerConfig::ValueToPosition(double value, bool clamp) const {
-  double p = NormalizeValue(value);
-  if (!m_normalizedToPositionIsIdentity) p = m_normalizedToPosition->Evaluate(p);
-  if (m_reverse) p = 1.0 - p;
-  if (m_positionsCount != -1) p = SnapToPositions(p, m_effectivePositionsCount);
-  p = m_zoom * p - m_zoomShift;
+  double p;
+  if (!m_straight) {
+    p = ValueToPositionStepByStep(value);
+  } else if (m_straightIdentity) {
+    p = value * m_valueToPositionScale + m_valueToPositionShift;
+  } else {
+    p = m_normalizedToPositionCall.Evaluate((value - m_valueStart) * m_valueScale);
+    if (m_windowMoves) p = p * m_positionScale + m_positionShift;
+  }
   if (clamp) {
     p = p < 1.0 ? p : 1.0;  // a NaN becomes 1
     p = p > 0.0 ? p : 0.0;
@@ -242,15 +255,10 @@ inline double CParamViewerConfig::ValueToPosition(double value, bool clamp) cons
 }
 
 inline double CParamViewerConfig::PositionToValue(double position) const {
-  double u = (position + m_zoomShift) * m_inverseZoom;
-  if (m_effectivePositionsCount >= 1) u = SnapToPositions(u, m_effectivePositionsCount);
-  if (m_reverse) u = 1.0 - u;
-  if (!m_positionToNormalizedIsIdentity) u = m_positionToNormalized->Evaluate(u);
-  const double value = DenormalizeValue(u);
-  if (m_type == Objects::kParamTypeReal) return value;
-  // Booleans go to the nearer end (the midpoint to the minimum), integers to
-  // the nearest whole number.
-  return Objects::ConstrainValueForType(value, m_info->GetMin(), m_info->GetMax(), m_type);
+  if (!m_straight) return PositionToValueStepByStep(position);
+  if (m_straightIdentity) return position * m_positionToValueScale + m_positionToValueShift;
+  const double u = m_windowMoves ? position * m_unzoomScale + m_unzoomShift : position;
+  return m_valueStart + m_positionToNormalizedCall.Evaluate(u) * m_valueSpan;
 }
 
 }  // namespace Controls

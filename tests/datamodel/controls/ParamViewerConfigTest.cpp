@@ -178,6 +178,105 @@ TEST(DisplayMapping, PositionToValueUndoesValueToPositionOnARealRange) {
     EXPECT_NEAR(mapping.PositionToValue(mapping.ValueToPosition(v, false)), v, 1e-12) << v;
 }
 
+// A linear mapper that is not the plain class: the mapping calls it through
+// its interface and converts step by step.
+class CDerivedLinearMapper : public DataModel::Objects::CLinearPositionMapper {
+ public:
+  using CLinearPositionMapper::CLinearPositionMapper;
+};
+
+// Settings under which a linear real mapping converts in its straight form,
+// checked against the same mapping made to go step by step.
+struct StraightFormCase {
+  const char* label;
+  double min, max;
+  bool reverse;
+  double zoom, offset;
+  int curve;
+  bool useMapper;
+};
+
+TEST(DisplayMapping, TheStraightFormOfALinearRealMappingAgreesWithTheStepByStepOne) {
+  const int kLog = DataModel::Objects::kParamValueCurveLog;
+  const StraightFormCase cases[] = {
+      {"plain", -10, 10, false, 1, 0, kLinear, true},
+      {"reversed", -10, 10, true, 1, 0, kLinear, true},
+      {"zoomed", -1, 0, false, 2, 0.5, kLinear, true},
+      {"zoomed and reversed", 0.1, 0.3, true, 3.5, 0.25, kLinear, true},
+      {"zoomed beyond the range", 20, 20000, false, 4, 1.5, kLinear, true},
+      {"log curve", -1, 1, false, 1, 0, kLog, true},
+      {"exp curve, zoomed and reversed", 0, 5, true, 2, 0.5, kExp, true},
+      {"range without the mapper", -3, 7, true, 2, 0.75, kLinear, false},
+      {"range without the mapper, log curve", -3, 7, false, 2, 0.75, kLog, false},
+      {"empty range", 3, 3, false, 2, 0.5, kLinear, true},
+  };
+  for (const StraightFormCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    CParamInfo straightInfo = MakeInfo(2, c.min, c.max);
+    CParamInfo stepInfo = MakeInfo(2, c.min, c.max);
+    stepInfo.SetPositionMapper(new CDerivedLinearMapper(2, c.min, c.max), true);
+    if (!c.useMapper) stepInfo.SetPositionMapper(new Testing::CCountingPositionMapper(c.min, c.max), true);
+    CParamViewerConfig straightForm(straightInfo);
+    CParamViewerConfig stepByStep(stepInfo);
+    for (CParamViewerConfig* mapping : {&straightForm, &stepByStep}) {
+      mapping->SetZoom(c.zoom);
+      mapping->SetOffset(c.offset);
+      mapping->SetReverse(c.reverse);
+      mapping->SetResponseCurve(c.curve);
+    }
+    straightForm.SetUseParameterCurve(c.useMapper);
+    for (double t : {-0.5, 0.0, 0.1, 0.37, 0.5, 0.81, 1.0, 1.25}) {
+      const double value = c.min + (c.max - c.min) * t;
+      for (bool clamp : {false, true}) {
+        const double expected = stepByStep.ValueToPosition(value, clamp);
+        EXPECT_NEAR(straightForm.ValueToPosition(value, clamp), expected, 1e-14 * (1 + std::fabs(expected))) << value;
+      }
+      const double expected = stepByStep.PositionToValue(t);
+      EXPECT_NEAR(straightForm.PositionToValue(t), expected, 1e-14 * (1 + std::fabs(expected))) << t;
+    }
+    EXPECT_TRUE(std::isnan(straightForm.ValueToPosition(kNaN, false)));
+    EXPECT_EQ(straightForm.ValueToPosition(kNaN, true), 1.0);
+    EXPECT_EQ(std::isnan(straightForm.ValueToPosition(kInf, false)), std::isnan(stepByStep.ValueToPosition(kInf, false)));
+  }
+}
+
+// Reads a mapping's position of a value and its value at a position.
+class CConversionProbe : public Core::ICommand {
+ public:
+  explicit CConversionProbe(const CParamViewerConfig& mapping) : m_mapping(mapping) {}
+  void Execute() override {
+    position = m_mapping.ValueToPosition(0.5, false);
+    value = m_mapping.PositionToValue(0.5);
+  }
+  double position = 0.0;
+  double value = 0.0;
+
+ private:
+  const CParamViewerConfig& m_mapping;
+};
+
+TEST(DisplayMapping, ListenersOfASettingConvertWithTheNewSetting) {
+  CParamInfo info = MakeInfo(2, 0, 1);
+  CParamViewerConfig mapping(info);
+  CConversionProbe probe(mapping);
+  mapping.GetZoomChangedEvent().AppendListener(probe);
+  mapping.GetOffsetChangedEvent().AppendListener(probe);
+  mapping.GetReverseChangedEvent().AppendListener(probe);
+
+  mapping.SetZoom(4);
+  EXPECT_EQ(probe.position, 2.0);
+  EXPECT_EQ(probe.value, 0.125);
+  mapping.SetOffset(1);
+  EXPECT_EQ(probe.position, -1.0);
+  EXPECT_EQ(probe.value, 0.875);
+  mapping.SetReverse(true);
+  EXPECT_EQ(probe.position, -1.0);
+  EXPECT_EQ(probe.value, 0.125);
+  mapping.GetZoomChangedEvent().RemoveListener(probe);
+  mapping.GetOffsetChangedEvent().RemoveListener(probe);
+  mapping.GetReverseChangedEvent().RemoveListener(probe);
+}
+
 TEST(DisplayMapping, TheParameterCurveGivesWayToTheLogScaleAndCanBeTurnedOff) {
   CParamInfo info = MakeInfo(2, 20, 20000);
   info.SetPositionMapper(new DataModel::Objects::CLogPositionMapper(2, 20, 20000), true);
