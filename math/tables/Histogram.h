@@ -284,18 +284,10 @@ class THistogram : public virtual Containers::ICount {
       m_history.Push(values, n);
   }
   // Counts each value and uncounts Leaving(i), the value leaving the window
-  // as values[i] comes in. A value that leaves from the bin it enters
-  // (steady or periodic input) is counted and uncounted in a register, with
-  // one store: the same arithmetic without a second trip through memory.
+  // as values[i] comes in.
   template <class Leaving>
   static void Count(T* bins, const int* values, int n, int count, Leaving leavingAt) {
     auto step = [bins, count](int value, int leaving) {
-      if (leaving == value) {
-        T x = bins[value] + T(1);
-        if (x > T(0)) x -= T(1);
-        bins[value] = x;
-        return;
-      }
       bins[value] += T(1);
       if (IsBin(leaving, count) && bins[leaving] > T(0)) bins[leaving] -= T(1);
     };

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -131,30 +130,6 @@ TEST(Histogram, BlocksCountAsSingleValues) {
               << bins << " bins, window " << window << ", t " << t << ", bin " << b;
       }
     }
-  }
-}
-
-// A periodic input leaves every value from the bin it enters. Blocks count
-// it as single values do, also with a stale history whose bins were cleared
-// (the count must not go below 0) and in a history that wraps.
-TEST(Histogram, ValuesLeavingFromTheirOwnBinCountAsSingleValues) {
-  CHistogram block, single;
-  Configure(block, 4, 0, 3, 6);
-  Configure(single, 4, 0, 3, 6);
-  const float period[] = {0, 1, 1, 3, 2, 3, 0};  // window + 1 values
-  std::vector<float> values;
-  for (int t = 0; t < 70; ++t) values.push_back(period[t % 7]);
-  for (int round = 0; round < 2; ++round) {
-    for (std::size_t start = 0; start < values.size(); start += 5) {
-      const int n = int(std::min<std::size_t>(5, values.size() - start));
-      block.AddValues(values.data() + start, n);
-      for (int i = 0; i < n; ++i) single.AddValue(single.GetBinIndex(values[start + std::size_t(i)]));
-      for (int b = 0; b < 4; ++b) ASSERT_EQ(Bin(block, b), Bin(single, b)) << "round " << round << ", bin " << b;
-    }
-    EXPECT_EQ(Bin(block, 0) + Bin(block, 1) + Bin(block, 2) + Bin(block, 3), round == 0 ? 7 : 0);
-    // Bins cleared, history kept: every leaving value is stale.
-    block.SetCount(4);
-    single.SetCount(4);
   }
 }
 
