@@ -20,6 +20,20 @@ int SecondLength(double sampleRate) { return int(sampleRate + 0.5); }
 // A delay in milliseconds as whole samples at the rate.
 int DelaySamples(double milliseconds, double sampleRate) { return int(milliseconds * sampleRate * 0.001); }
 
+// The samples into two places at once, eight at a time where it can, so
+// that the compiler copies them side by side.
+void CopyTwice(const float* __restrict from, float* __restrict first, float* __restrict second, int n) {
+  constexpr int kGroup = 8;
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) {
+    for (int k = 0; k < kGroup; ++k) {
+      first[i + k] = from[i + k];
+      second[i + k] = from[i + k];
+    }
+  }
+  for (; i < n; ++i) first[i] = second[i] = from[i];
+}
+
 }  // namespace
 
 COscilloscope::COscilloscope()
@@ -188,11 +202,22 @@ void COscilloscope::Capture(const float* samples, int stride, int sampleCount) {
       for (int i = 0; i < n; ++i) input[i] = part[long(i) * stride];
       part = input;
     }
-    m_delayRing.Push(part, n);
-    // Without a delay the samples shown are the part itself.
-    const float* shown = delay == 0 ? part : m_delayRing.Read(m_delayRing.GetIndex() - (n - 1) - delay, delayed, n);
-    m_display.Write(shown, n);
-    m_histogram.AddValues(shown, n);
+    // Without a delay the samples shown are the part itself: where both
+    // rings take it in one piece, one pass writes it into both.
+    float* toRing = m_delayRing.GetRun(n);
+    float* toDisplay = delay == 0 && toRing != nullptr ? m_display.GetRun(n) : nullptr;
+    if (toDisplay != nullptr) {
+      CopyTwice(part, toRing, toDisplay, n);
+      m_delayRing.Skip(n);
+      m_display.Skip(n);
+      m_histogram.AddValues(part, n);
+    } else {
+      m_delayRing.Push(part, n);
+      const float* shown =
+          delay == 0 ? part : m_delayRing.Read(m_delayRing.GetIndex() - (n - 1) - delay, delayed, n);
+      m_display.Write(shown, n);
+      m_histogram.AddValues(shown, n);
+    }
     start += n;
   }
   CountWrittenPlaces(sampleCount);

@@ -103,6 +103,15 @@ class TCircularBuffer : public virtual Containers::ICount {
     return out;
   }
 
+  // Where the next n writes go (0 <= n <= size) when they lie in one piece
+  // of the ring, null otherwise: the owner writes them there itself and
+  // then moves the position on with Skip(n).
+  T* GetRun(int n) {
+    const int first = (m_index + 1) & m_mask;
+    return n <= m_size - first ? m_data + first : nullptr;
+  }
+  void Skip(int n) { m_index = (m_index + n) & m_mask; }
+
   // n writes of zero (n = the size clears the whole ring).
   void PushZeros(int n) {
     for (int i = 0; i < n; ++i) Push(T());

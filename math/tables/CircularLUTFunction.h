@@ -137,6 +137,17 @@ class TCircularLUTFunction : public virtual IFunction, public virtual Containers
     m_currentIndex = current;
   }
 
+  // Where the next n samples (n >= 0) go when Write would put them in one
+  // piece short of the last place, so with no guard to set and no wrap;
+  // null otherwise. The owner writes them there itself and then moves the
+  // write position on with Skip(n).
+  T* GetRun(int n) {
+    if (!IsConsistent() || n >= m_count - m_currentIndex) return nullptr;
+    return m_function.GetTable().GetEntries() + m_currentIndex + 1;
+  }
+  // Only after GetRun(n) gave a run.
+  void Skip(int n) { m_currentIndex += n; }
+
   // The sample at ring index j, 0 <= j < count.
   T GetSample(int j) const { return m_function.GetTable().GetEntries()[j + 1]; }
 

@@ -139,18 +139,20 @@ class THistogram : public virtual Containers::ICount {
     // the one AddValue would read as long as the part is at most window + 1
     // long.
     const int longest = m_window < kPart ? m_window + 1 : kPart;
-    int bins[kPart];
+    const int size = m_history.GetCount();
+    int scratch[kPart];
     for (int start = 0; start < n; start += longest) {
       const int length = n - start < longest ? n - start : longest;
-      const T* part = values + start;
-      int i = 0;
-      if (ordered) {
-        for (; i + kBinningGroup <= length; i += kBinningGroup) BinGroupOrdered(binning, part + i, bins + i);
-      } else {
-        for (; i + kBinningGroup <= length; i += kBinningGroup) BinGroup(binning, part + i, bins + i);
-      }
-      for (; i < length; ++i) bins[i] = binning.Bin(part[i]);
-      CountPart(bins, length, count);
+      // The part's bins go straight to the history places they take when
+      // those lie in one piece and none of them is read as a leaving value
+      // of the same part (a leaving value lies window + 1 places before the
+      // value it leaves with, so a part shorter than size - window - 1 never
+      // reaches one); otherwise through a scratch array and a push.
+      const int first = (m_history.GetIndex() + 1) & m_history.GetMask();
+      const bool inPlace = first + length <= size && length < size - m_window;
+      int* bins = inPlace ? m_history.GetData() + first : scratch;
+      Bin(binning, ordered, values + start, bins, length);
+      CountPart(bins, length, count, inPlace);
     }
   }
 
@@ -250,10 +252,21 @@ class THistogram : public virtual Containers::ICount {
     for (int i = 0; i < kBinningGroup; ++i) bins[i] = binning.BinOrdered(values[i]);
   }
 
+  static void Bin(const CBinning& binning, bool ordered, const T* values, int* bins, int n) {
+    int i = 0;
+    if (ordered) {
+      for (; i + kBinningGroup <= n; i += kBinningGroup) BinGroupOrdered(binning, values + i, bins + i);
+    } else {
+      for (; i + kBinningGroup <= n; i += kBinningGroup) BinGroup(binning, values + i, bins + i);
+    }
+    for (; i < n; ++i) bins[i] = binning.Bin(values[i]);
+  }
+
   // AddValue of n bins inside the table, n at most window + 1: the counts
   // first (each value leaving the window read from the history as it stands
-  // before the part), then the part pushed into the history.
-  void CountPart(const int* values, int n, int count) {
+  // before the part), then the part pushed into the history, or only the
+  // position moved on when the values already lie in their places there.
+  void CountPart(const int* values, int n, int count, bool inPlace) {
     T* bins = m_bins.GetTable().GetEntries();
     const int* history = m_history.GetData();
     const int mask = m_history.GetMask();
@@ -265,7 +278,10 @@ class THistogram : public virtual Containers::ICount {
     } else {
       Count(bins, values, n, count, [history, leavingFrom, mask](int i) { return history[(leavingFrom + i) & mask]; });
     }
-    m_history.Push(values, n);
+    if (inPlace)
+      m_history.SetIndex((m_history.GetIndex() + n) & mask);
+    else
+      m_history.Push(values, n);
   }
   // Counts each value and uncounts Leaving(i), the value leaving the window
   // as values[i] comes in.

@@ -65,3 +65,22 @@ TEST(CircularBuffer, BlocksPushAndReadAsSingleValues) {
   EXPECT_EQ(wrapped, copy);
   EXPECT_EQ(std::vector<int>(wrapped, wrapped + 5), (std::vector<int>{50, 60, 70, 0, 10}));
 }
+
+// A run is handed out only where the next writes lie in one piece; written
+// there and skipped, it leaves the ring as a push would.
+TEST(CircularBuffer, RunsLieInOnePiece) {
+  TCircularBuffer<int> ring(8), pushed(8);
+  ring.SetIndex(2);
+  pushed.SetIndex(2);
+  EXPECT_EQ(ring.GetRun(5), ring.GetData() + 3);  // places 3..7
+  EXPECT_EQ(ring.GetRun(6), nullptr);             // would wrap
+  int* run = ring.GetRun(5);
+  const int values[] = {1, 2, 3, 4, 5};
+  for (int i = 0; i < 5; ++i) run[i] = values[i];
+  ring.Skip(5);
+  pushed.Push(values, 5);
+  EXPECT_EQ(ring.GetIndex(), pushed.GetIndex());
+  EXPECT_EQ(std::vector<int>(ring.GetData(), ring.GetData() + 8),
+            std::vector<int>(pushed.GetData(), pushed.GetData() + 8));
+  EXPECT_EQ(ring.GetRun(8), ring.GetData());  // from place 0: the whole ring
+}

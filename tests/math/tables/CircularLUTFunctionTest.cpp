@@ -92,6 +92,23 @@ TEST(CircularLUTFunction, BlocksWriteAsSingleSamples) {
             std::vector<float>(6, 0.0f));
 }
 
+// A run stops short of the last place, whose write also sets the guards;
+// an inconsistent ring hands out none.
+TEST(CircularLUTFunction, RunsStopShortOfTheLastPlace) {
+  CFloatCircularLUTFunction ring(5);
+  ring.SetCurrentIndex(1);
+  EXPECT_EQ(ring.GetRun(3), ring.GetTable().GetEntries() + 2);  // samples 1..3
+  EXPECT_EQ(ring.GetRun(4), nullptr);                          // reaches sample 4
+  float* run = ring.GetRun(3);
+  for (int i = 0; i < 3; ++i) run[i] = float(i + 1);
+  ring.Skip(3);
+  EXPECT_EQ(ring.GetCurrentIndex(), 4);
+  EXPECT_EQ(ring.GetSample(3), 3.0f);
+
+  ring.SetCurrentIndex(5);
+  EXPECT_EQ(ring.GetRun(0), nullptr);
+}
+
 TEST(CircularLUTFunction, FlowAndLoopWindows) {
   CFloatCircularLUTFunction ring;
   Stream(ring, {10, 11, 12, 13}, 2);
