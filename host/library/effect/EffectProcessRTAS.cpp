@@ -74,11 +74,15 @@ void CEffectProcessRTAS::AllocateChannelTables() {
   const size_t length = static_cast<size_t>(tableLength_);
   inputConnections_.reset(new uintptr_t[length]());
   outputConnections_.reset(new uintptr_t[length]());
+  inputChannels_.reset(new float*[length]());
+  outputChannels_.reset(new float*[length]());
 }
 
 void CEffectProcessRTAS::FreeChannelTables() {
   inputConnections_.reset();
   outputConnections_.reset();
+  inputChannels_.reset();
+  outputChannels_.reset();
 }
 
 uintptr_t CEffectProcessRTAS::GetInputConnection(int32_t port) const {
@@ -160,20 +164,23 @@ void CEffectProcessRTAS::RenderCallback(void* renderRecord, void* renderContext)
   const int32_t outputs = std::max(published.outputCount, 0);
 
   auto* process = AsRealTimeProcess(published.process);
-  if (process == nullptr || !process->tablesAllocated_) {
+  if (process == nullptr || !process->inputChannels_ || !process->outputChannels_) {
     FallBack(record, context, inputs, outputs);
     return;
   }
   process->blockDescription_ = record->customData;
   process->renderContext_ = renderContext;
-  // The host's channel entries go on as they stand, inputs then outputs:
-  // RenderAudio reads no more of either than the instance's own counts, held
-  // to the table length, so copying them into tables of that length first
-  // would only cost a copy and a reload every block.
-  float** channels = record->channels;
+  // The host's counts are held to the tables.
+  const int32_t tableInputs = std::min(inputs, process->tableLength_);
+  const int32_t tableOutputs = std::min(outputs, process->tableLength_);
+  float* const* channels = record->channels;
+  float** inputChannels = process->inputChannels_.get();
+  float** outputChannels = process->outputChannels_.get();
+  for (int32_t i = 0; i < tableInputs; ++i) inputChannels[i] = channels[i];
+  for (int32_t j = 0; j < tableOutputs; ++j) outputChannels[j] = channels[inputs + j];
   const int32_t length = published.quanta != 0 ? context->blockLength : kFixedBlockLength;
   try {
-    process->RenderAudio(channels, channels + inputs, length);
+    process->RenderAudio(inputChannels, outputChannels, length);
     process->SetMetersUpdated(1);
   } catch (...) {
     FallBack(record, context, inputs, outputs);

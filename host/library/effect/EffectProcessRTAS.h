@@ -1,7 +1,7 @@
 // The effect process of a real-time instance: it owns the host-side instance
-// whose worker carries its render entry, keeps the connection words of its
-// ports, and hands each block's channels to RenderAudio, which the plug-in
-// implements.
+// whose worker carries its render entry, keeps the channel pointers of the
+// current block and the connection words of its ports, and hands each block
+// to RenderAudio, which the plug-in implements.
 #pragma once
 
 #include <atomic>
@@ -26,9 +26,7 @@ class CEffectProcessRTAS : public virtual CEffectProcess {
   // Makes and publishes the host-side instance with this process's render
   // entry; -9006 out of memory, or the code thrown while it is made.
   virtual int32_t CreateHostInstance(SPlugInIdentification record);
-  // One block: the host's input and output channel buffers and the block's
-  // length. Reads no more of each than the instance's own channel counts,
-  // held to the table length.
+  // One block: the current block's channel buffers and its length.
   virtual void RenderAudio(float** inputs, float** outputs, int32_t sampleCount) = 0;
   // Fills the text the host asks for under key 5 (a C text); nothing here.
   virtual void FillKeyedText(char* /*text*/) {}
@@ -83,6 +81,8 @@ class CEffectProcessRTAS : public virtual CEffectProcess {
   void* renderContext_ = nullptr;
   bool tablesAllocated_ = false;
   int32_t tableLength_ = kDefaultTableLength;
+  std::unique_ptr<float*[]> inputChannels_;
+  std::unique_ptr<float*[]> outputChannels_;
   // Connection words hold addresses here, so they are pointer-sized.
   std::unique_ptr<uintptr_t[]> inputConnections_;
   std::unique_ptr<uintptr_t[]> outputConnections_;
