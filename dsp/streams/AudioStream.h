@@ -53,6 +53,9 @@ class CAudioStream : public IAudioStream {
     m_owned = false;
     m_offset = 0;
   }
+  // Moves a view pointed by PointView to other data of the same size and
+  // stride: the audio thread's per-block step once a block's layout is set.
+  void MoveView(float* data) { m_data = data; }
   int GetOffset() const { return m_offset; }
   int GetSize() const { return m_size; }
   bool IsOwned() const { return m_owned; }

@@ -27,6 +27,14 @@ class CAudioStreams : public Containers::IVector<IAudioStream> {
     if (m_ownsStreams) delete[] m_streams;
   }
 
+  // Wraps another array it does not own, as the first constructor does; a
+  // collection that owns its array keeps it and is left as it is.
+  void Rewrap(int count, CAudioStream* streams) {
+    if (m_ownsStreams) return;
+    m_streams = streams;
+    m_count = streams != nullptr && count > 0 ? count : 0;
+  }
+
   int GetCount() const override { return m_count; }
   const IAudioStream* GetAt(int index) const override { return &m_streams[index]; }
   IAudioStream* GetAt(int index) override { return &m_streams[index]; }

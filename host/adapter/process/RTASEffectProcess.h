@@ -123,9 +123,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
     int16_t outputs = 0;
   };
   void UpdateRenderLayout();
-  // Inline: the audio thread reads it every block.
-  SRenderLayout GetRenderLayout() const {
-    const uint64_t word = renderLayout_.load(std::memory_order_acquire);
+  SRenderLayout GetRenderLayout() const { return DecodeRenderLayout(renderLayout_.load(std::memory_order_acquire)); }
+  static SRenderLayout DecodeRenderLayout(uint64_t word) {
     SRenderLayout layout;
     layout.filterInputs = int16_t(uint16_t(word));
     layout.filterOutputs = int16_t(uint16_t(word >> 16));
@@ -140,19 +139,30 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   bool SerializeState(std::string& text) const;
   int32_t InputParamCount() const { return inputParams_.GetCount(); }
   int32_t OutputParamCount() const { return outputParams_.GetCount(); }
-  // Streams 0..count-1 over the first `available` channels, the rest over
-  // the one sample `missing` with stride 0. The stream records are views:
-  // they never own a buffer.
-  // Inline: the audio thread points both sides every block.
-  static void PointStreams(Pollux::Audio::DSP::CAudioStream* streams, int32_t count, float* const* channels,
-                           int32_t available, float* missing, int32_t sampleCount) {
-    for (int32_t i = 0; i < count; ++i) {
-      if (i < available)
-        streams[i].PointView(channels[i], sampleCount, 1);
-      else
-        streams[i].PointView(missing, sampleCount, 0);
-    }
+  // What a block of one layout and length needs beyond its channels, made
+  // on the audio thread the first time it meets them: the stream records,
+  // each a view of sampleCount samples (the real channels' data is moved in
+  // every block; the others read the one sample silentSample_ or write
+  // discardSample_ with stride 0), and the collections wrapping them. Kept
+  // until the layout word or the block length changes; the main thread only
+  // ever changes the word.
+  struct SBlockPlan {
+    uint64_t layoutWord = 0;
+    // 0 until the first block (a block is never empty).
+    int32_t sampleCount = 0;
+    SRenderLayout layout;
+    // The channels both the host and the DSP object have.
+    int32_t realInputs = 0;
+    int32_t realOutputs = 0;
+  };
+  // Inline: the audio thread asks for it every block, and it is almost
+  // always the last block's.
+  const SBlockPlan& PlanBlock(int32_t sampleCount) {
+    const uint64_t word = renderLayout_.load(std::memory_order_acquire);
+    if (word != plan_.layoutWord || sampleCount != plan_.sampleCount) MakeBlockPlan(word, sampleCount);
+    return plan_;
   }
+  void MakeBlockPlan(uint64_t layoutWord, int32_t sampleCount);
 
   // Before the internals, which report into it from their construction on.
   CInstanceMessageLog log_;
@@ -166,6 +176,10 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   std::unique_ptr<Pollux::Audio::DSP::CAudioStream[]> inputStreamRecords_;
   std::unique_ptr<Pollux::Audio::DSP::CAudioStream[]> outputStreamRecords_;
   std::atomic<uint64_t> renderLayout_{0};
+  // The audio thread's own.
+  SBlockPlan plan_;
+  Pollux::Audio::DSP::CAudioStreams inputStreams_{0, nullptr, false};
+  Pollux::Audio::DSP::CAudioStreams outputStreams_{0, nullptr, false};
   float silentSample_ = 0.0f;
   float discardSample_ = 0.0f;
   std::unique_ptr<CEffectMIDIOtherBufferedNode> midiInputNode_;

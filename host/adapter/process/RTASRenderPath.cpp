@@ -46,13 +46,14 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
   const bool bypassed = IsBypassed();
   if (manager.IsActive() == bypassed) manager.SetBypass(bypassed);
 
-  const SRenderLayout layout = GetRenderLayout();
-  const int32_t fIn = layout.filterInputs, fOut = layout.filterOutputs;
-  const int32_t pIn = layout.inputs, pOut = layout.outputs;
-  const int32_t realInputs = std::min(pIn, fIn);
-
-  PointStreams(inputStreamRecords_.get(), fIn, inputs, realInputs, &silentSample_, sampleCount);
-  PointStreams(outputStreamRecords_.get(), fOut, outputs, std::min(pOut, fOut), &discardSample_, sampleCount);
+  const SBlockPlan& plan = PlanBlock(sampleCount);
+  const int32_t fIn = plan.layout.filterInputs, fOut = plan.layout.filterOutputs;
+  const int32_t pIn = plan.layout.inputs, pOut = plan.layout.outputs;
+  const int32_t realInputs = plan.realInputs, realOutputs = plan.realOutputs;
+  CAudioStream* inputRecords = inputStreamRecords_.get();
+  CAudioStream* outputRecords = outputStreamRecords_.get();
+  for (int32_t i = 0; i < realInputs; ++i) inputRecords[i].MoveView(inputs[i]);
+  for (int32_t j = 0; j < realOutputs; ++j) outputRecords[j].MoveView(outputs[j]);
   // Without outputs of the DSP object's own, the inputs are passed through
   // in the silence test's pass over them, before the block, unless the
   // host's buffers overlap in a way that needs the test, the block and the
@@ -62,12 +63,10 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
       fOut == 0 && RTASPlugin::PassThroughTestingSilence(inputs, pIn, realInputs, outputs, pOut, sampleCount, silent);
   if (!passedThrough) silent = IsSilentBlock(inputs, realInputs, sampleCount);
   silent = silent && fIn > 0;
-  Pollux::Audio::DSP::CAudioStreams inputStreams(fIn, inputStreamRecords_.get(), false);
-  Pollux::Audio::DSP::CAudioStreams outputStreams(fOut, outputStreamRecords_.get(), false);
 
   Pollux::Audio::DSP::CProcessBlock block;
-  block.inputs = &inputStreams;
-  block.outputs = &outputStreams;
+  block.inputs = &inputStreams_;
+  block.outputs = &outputStreams_;
   block.sampleCount = sampleCount;
   block.variations = internals_.PrepareBlockInputs(sampleCount);
   if (silent)
@@ -83,6 +82,31 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
     SendOutputsToHost();
   }
   if (internals_.IsPublishPending()) internals_.PublishOutputs(false);
+}
+
+void CRTASEffectProcess::MakeBlockPlan(uint64_t layoutWord, int32_t sampleCount) {
+  const SRenderLayout layout = DecodeRenderLayout(layoutWord);
+  const int32_t fIn = layout.filterInputs, fOut = layout.filterOutputs;
+  plan_.layoutWord = layoutWord;
+  plan_.sampleCount = sampleCount;
+  plan_.layout = layout;
+  plan_.realInputs = std::max(0, std::min<int32_t>(layout.inputs, fIn));
+  plan_.realOutputs = std::max(0, std::min<int32_t>(layout.outputs, fOut));
+  // The real channels' records get their data every block.
+  for (int32_t i = 0; i < fIn; ++i) {
+    if (i < plan_.realInputs)
+      inputStreamRecords_[i].PointView(nullptr, sampleCount, 1);
+    else
+      inputStreamRecords_[i].PointView(&silentSample_, sampleCount, 0);
+  }
+  for (int32_t j = 0; j < fOut; ++j) {
+    if (j < plan_.realOutputs)
+      outputStreamRecords_[j].PointView(nullptr, sampleCount, 1);
+    else
+      outputStreamRecords_[j].PointView(&discardSample_, sampleCount, 0);
+  }
+  inputStreams_.Rewrap(fIn, inputStreamRecords_.get());
+  outputStreams_.Rewrap(fOut, outputStreamRecords_.get());
 }
 
 void CRTASEffectProcess::PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount) {

@@ -236,26 +236,90 @@ int CopyWholeTestingNarrow(const float* const* inputs, float* const* outputs, in
 namespace {
 
 #ifdef TRACEWELL_WIDE_COPY
-// The same eight samples at a time, on processors that have AVX; NaN passed
-// over as in CCopyingLoudness.
+// Whether every output lies wholly below or wholly above the span of the
+// inputs, as OutputsApartFromInputs tells it, with one branch: with low and
+// high the lowest and highest input, an output at `at` meets an input exactly
+// when low - bytes < at < high + bytes, told as one unsigned comparison.
+__attribute__((always_inline)) inline bool OutputsApartFromInputsBranchless(const float* const* inputs,
+                                                                             float* const* outputs, int32_t count,
+                                                                             size_t bytes) {
+  uintptr_t low = reinterpret_cast<uintptr_t>(inputs[0]), high = low;
+  for (int32_t i = 1; i < count; ++i) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(inputs[i]);
+    low = at < low ? at : low;
+    high = at > high ? at : high;
+  }
+  const uintptr_t first = low - bytes + 1, span = high + bytes - first;
+  bool meets = false;
+  for (int32_t j = 0; j < count; ++j) meets |= reinterpret_cast<uintptr_t>(outputs[j]) - first < span;
+  return !meets;
+}
+
+// Running maxima of the copied samples' magnitudes, eight lanes each.
+struct SWideLoudness {
+  __m256 m0, m1, m2, m3;
+};
+
+// Copies 16 or 32 samples (kSamples) to a buffer apart from them and keeps
+// their magnitudes in the running maxima, each the second operand of its
+// maximum, so that a NaN never enters one.
+template <int kSamples>
+__attribute__((target("avx"), always_inline)) inline void CopyKeepingWide(const float* from, float* to,
+                                                                          SWideLoudness& loudness) {
+  static_assert(kSamples == 16 || kSamples == 32, "two or four vectors");
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  const __m256 a = _mm256_loadu_ps(from), b = _mm256_loadu_ps(from + 8);
+  _mm256_storeu_ps(to, a);
+  _mm256_storeu_ps(to + 8, b);
+  loudness.m0 = _mm256_max_ps(_mm256_and_ps(a, magnitude), loudness.m0);
+  loudness.m1 = _mm256_max_ps(_mm256_and_ps(b, magnitude), loudness.m1);
+  if (kSamples == 32) {
+    const __m256 d = _mm256_loadu_ps(from + 16), e = _mm256_loadu_ps(from + 24);
+    _mm256_storeu_ps(to + 16, d);
+    _mm256_storeu_ps(to + 24, e);
+    loudness.m2 = _mm256_max_ps(_mm256_and_ps(d, magnitude), loudness.m2);
+    loudness.m3 = _mm256_max_ps(_mm256_and_ps(e, magnitude), loudness.m3);
+  }
+}
+
+// 1 when a sample kept lies beyond the threshold, else 0.
+__attribute__((target("avx"), always_inline)) inline int BeyondWide(const SWideLoudness& loudness) {
+  // The maxima hold no NaN: their order does not matter.
+  const __m256 largest =
+      _mm256_max_ps(_mm256_max_ps(loudness.m0, loudness.m1), _mm256_max_ps(loudness.m2, loudness.m3));
+  return _mm256_movemask_ps(_mm256_cmp_ps(largest, _mm256_set1_ps(kFloatThreshold), _CMP_GT_OQ)) != 0 ? 1 : 0;
+}
+
+// The host's fixed block length, and so the usual block.
+constexpr int32_t kFixedBlock = 32;
+
+// CopyWholeTestingWide for a block of the fixed length on kChannels
+// channels, straight through: the render's usual block, without a loop.
+template <int kChannels>
+__attribute__((target("avx"), always_inline)) inline int CopyFixedBlockWide(const float* const* inputs,
+                                                                             float* const* outputs) {
+  if (!OutputsApartFromInputsBranchless(inputs, outputs, kChannels, sizeof(float) * kFixedBlock)) return -1;
+  SWideLoudness loudness{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+  for (int c = 0; c < kChannels; ++c) CopyKeepingWide<kFixedBlock>(inputs[c], outputs[c], loudness);
+  return BeyondWide(loudness);
+}
+
+// The same eight samples at a time, on processors that have AVX, 32 a turn
+// where n allows; NaN passed over as in CCopyingLoudness.
 __attribute__((target("avx"))) int CopyWholeTestingWide(const float* const* inputs, float* const* outputs,
                                                         int32_t count, int32_t n) {
-  if (!OutputsApartFromInputs(inputs, count, outputs, count, sizeof(float) * static_cast<size_t>(n))) return -1;
-  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-  __m256 m0 = _mm256_setzero_ps(), m1 = _mm256_setzero_ps();
+  if (n == kFixedBlock && count == 2) return CopyFixedBlockWide<2>(inputs, outputs);
+  if (n == kFixedBlock && count == 1) return CopyFixedBlockWide<1>(inputs, outputs);
+  if (count <= 0) return 0;
+  if (!OutputsApartFromInputsBranchless(inputs, outputs, count, sizeof(float) * static_cast<size_t>(n))) return -1;
+  SWideLoudness loudness{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+  const int32_t whole = n & ~31;
   for (int32_t c = 0; c < count; ++c) {
-    const float* from = inputs[c];
-    float* to = outputs[c];
-    for (int32_t k = 0; k < n; k += 16) {
-      const __m256 a = _mm256_loadu_ps(from + k), b = _mm256_loadu_ps(from + k + 8);
-      _mm256_storeu_ps(to + k, a);
-      _mm256_storeu_ps(to + k + 8, b);
-      m0 = _mm256_max_ps(_mm256_and_ps(a, magnitude), m0);
-      m1 = _mm256_max_ps(_mm256_and_ps(b, magnitude), m1);
-    }
+    int32_t k = 0;
+    for (; k < whole; k += 32) CopyKeepingWide<32>(inputs[c] + k, outputs[c] + k, loudness);
+    if (k < n) CopyKeepingWide<16>(inputs[c] + k, outputs[c] + k, loudness);
   }
-  const __m256 beyond = _mm256_cmp_ps(_mm256_max_ps(m0, m1), _mm256_set1_ps(kFloatThreshold), _CMP_GT_OQ);
-  return _mm256_movemask_ps(beyond) != 0 ? 1 : 0;
+  return BeyondWide(loudness);
 }
 
 // Takes the wide copy when the processor has AVX, as the library loads.

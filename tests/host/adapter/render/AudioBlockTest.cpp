@@ -121,6 +121,7 @@ TEST(AudioBlock, OnePassEqualsTheTestAndThePassThrough) {
     for (const Case& c : std::vector<Case>{{2, 2, 2, 32, false},
                                            {2, 2, 2, 512, false},
                                            {2, 2, 2, 37, false},
+                                           {2, 2, 2, 48, false},  // whole, but not in turns of 32
                                            {2, 2, 2, 3, false},
                                            {2, 1, 2, 32, false},  // a mono filter in a stereo insert
                                            {1, 1, 2, 32, false},  // an output with no input: silence
@@ -178,7 +179,7 @@ TEST(AudioBlock, OnePassEqualsTheTestAndThePassThrough) {
 // Writing an output before the block would change an input the test or the
 // DSP object still reads: the one pass declines and writes nothing.
 TEST(AudioBlock, OnePassDeclinesOutputsOverAnotherInput) {
-  std::vector<float> shared(200, 0.0f);
+  std::vector<float> shared(240, 0.0f);
   std::vector<float> apart(64, 9.0f);
   float* base = shared.data() + 64;
   struct Case {
@@ -188,7 +189,9 @@ TEST(AudioBlock, OnePassDeclinesOutputsOverAnotherInput) {
   };
   for (const Case& c : std::vector<Case>{{"output 0 is input 1", base + 80, apart.data()},
                                          {"output 1 overlaps input 0", apart.data(), base + 10},
-                                         {"output 0 starts inside input 0", base + 3, apart.data() + 32}}) {
+                                         {"output 0 starts inside input 0", base + 3, apart.data() + 32},
+                                         {"output 1 ends one sample into input 0", apart.data(), base - 31},
+                                         {"output 0 starts on input 1's last sample", base + 111, apart.data()}}) {
     const float* inputs[] = {base, base + 80};
     float* outputs[] = {c.output0, c.output1};
     const std::vector<float> before = shared, beforeApart = apart;
@@ -197,6 +200,23 @@ TEST(AudioBlock, OnePassDeclinesOutputsOverAnotherInput) {
     EXPECT_FALSE(silent) << c.what << ": left as it was";
     EXPECT_EQ(shared, before) << c.what;
     EXPECT_EQ(apart, beforeApart) << c.what;
+  }
+  // Outputs just touching the inputs' ends are apart: copied in the pass.
+  {
+    const float* inputs[] = {base, base + 80};
+    float* outputs[] = {base - 32, base + 112};
+    std::fill(shared.begin(), shared.end(), 0.0f);
+    std::fill(base, base + 32, 0.25f);
+    bool silent = true;
+    EXPECT_TRUE(PassThroughTestingSilence(inputs, 2, 2, outputs, 2, 32, silent));
+    EXPECT_FALSE(silent);
+    EXPECT_EQ(std::vector<float>(base - 32, base), std::vector<float>(32, 0.25f));
+    EXPECT_EQ(std::vector<float>(base + 112, base + 144), std::vector<float>(32, 0.0f));
+    // Told apart by the usual block's copy itself, not left to the general one.
+    for (const auto copy : {PolluxExt::RTASPlugin::AudioBlockDetail::copyWholeTesting,
+                            &PolluxExt::RTASPlugin::AudioBlockDetail::CopyWholeTestingNarrow})
+      EXPECT_EQ(copy(inputs, outputs, 2, 32), 1);
+    std::fill(shared.begin(), shared.end(), 0.0f);
   }
   // Over an input the test does not read (beyond the tested ones), the pass
   // goes on: only the copies' order matters there, and it is kept.
