@@ -48,6 +48,8 @@ constexpr int kSignalLength = 44100;
 constexpr int kDelayParam = 3;
 constexpr int kDelayControl = 5;
 
+// The signals, and the outputs below, in the engine's kind of buffer: each
+// 32-sample block of them starts on a cache line, as the engine's own do.
 struct CSignal {
   CSignal() : left(kSignalLength), right(kSignalLength), silence(kSignalLength, 0.0f) {
     for (int t = 0; t < kSignalLength; ++t) {
@@ -55,7 +57,7 @@ struct CSignal {
       right[size_t(t)] = float(0.5 * std::sin(2.0 * M_PI * 331.0 * t / kRate + 1.0));
     }
   }
-  std::vector<float> left, right, silence;
+  HostTestDriver::EngineSamples left, right, silence;
 };
 
 const CSignal& Signal() {
@@ -118,7 +120,7 @@ void BM_RenderEntry(benchmark::State& state) {
   HostTestDriver::PublishedWorker worker;
   HostTestDriver::FindPublishedWorker(worker);
   const int channels = c.mono ? 1 : 2;
-  std::vector<float> out0(kBlock), out1(kBlock), fallback(kBlock);
+  HostTestDriver::EngineSamples out0(kBlock), out1(kBlock), fallback(kBlock);
   float* ports[4] = {};
   SPlugInInstanceRecord record{worker.customData, ports};
   SPlugInBlockContext context{};

@@ -90,7 +90,7 @@ RTASRenderer::RTASRenderer(const PublishedWorker& worker, int32_t maximumBlock)
   // A plug-in without variable blocks renders 32 samples whatever it is
   // given, so no buffer is shorter than that.
   const size_t length = static_cast<size_t>(std::max(maximumBlock_, kFicFixedRTASQuantum));
-  buffers_.assign(inputs_ + outputs_, std::vector<float>(length, 0.0f));
+  buffers_.assign(inputs_ + outputs_, EngineSamples(length, 0.0f));
   channels_.assign(inputs_ + outputs_, nullptr);
   fallback_.assign(length, 0.0f);
   record_.customData = worker.customData;

@@ -103,6 +103,9 @@ TEST(RenderEngine, HandsTheEntryItsBlockAndCopiesWhatItsOutputsDesignate) {
   EXPECT_EQ(seen.position, 48);
   EXPECT_EQ(outRight[0], 0.0f);
   EXPECT_EQ(renderer.Position(), 64);
+  // Every buffer the entry is handed starts on a cache line.
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(reinterpret_cast<uintptr_t>(renderer.Record().channels[c]) % 64, 0u) << c;
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(renderer.Context().fallbackBuffer) % 64, 0u);
 
   // Blocks outside 1 ... maximum never reach the entry.
   seen.blockLength = -1;

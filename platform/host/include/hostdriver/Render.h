@@ -11,10 +11,31 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
 namespace HostTestDriver {
+
+// The engine's sample buffers start on a cache line, as audio engines
+// allocate them, so that the wide loads of a plug-in's block never split
+// across two lines.
+template <class T>
+struct CacheLineAllocator {
+  static constexpr std::size_t kAlignment = 64;
+  using value_type = T;
+  CacheLineAllocator() = default;
+  template <class U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(kAlignment))); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t(kAlignment)); }
+  template <class U>
+  bool operator==(const CacheLineAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const CacheLineAllocator<U>&) const { return false; }
+};
+// One channel's samples in the engine's own kind of buffer.
+using EngineSamples = std::vector<float, CacheLineAllocator<float>>;
 
 // Offers blocks of up to `maximum` samples: gestalt 'vqta' answers 1 and the
 // engine's maximum quantum is `maximum`. 0 withdraws the offer (no 'vqta'
@@ -80,9 +101,9 @@ class RTASRenderer {
   int32_t outputs_ = 0;
   int32_t maximumBlock_;
   int64_t position_ = 0;
-  std::vector<std::vector<float>> buffers_;
+  std::vector<EngineSamples> buffers_;
   std::vector<float*> channels_;
-  std::vector<float> fallback_;
+  EngineSamples fallback_;
   SPlugInInstanceRecord record_{};
   SPlugInBlockContext context_{};
 };
