@@ -41,10 +41,17 @@ bool AnyElementChanged(Inputs* inputs) {
   return false;
 }
 
-template <class Outputs, class Values>
-void ReferToDirtyOutputs(Outputs* outputs, const Values& values, Containers::IVector<Core::IDirty>& dirty) {
+// The filter's lists are reached through their interfaces, so a kind the
+// instance holds no output element of is passed over before any of them is
+// asked for.
+template <class Outputs, class Filter, class ValuesOf, class DirtyOf>
+void ReferToDirtyOutputs(Outputs* outputs, Filter& filter, ValuesOf valuesOf, DirtyOf dirtyOf) {
   if (outputs == nullptr) return;
-  const int count = std::min(std::min(outputs->GetCount(), values.GetCount()), dirty.GetCount());
+  const int elements = outputs->GetCount();
+  if (elements == 0) return;
+  const auto& values = (filter.*valuesOf)();
+  Containers::IVector<Core::IDirty>& dirty = (filter.*dirtyOf)();
+  const int count = std::min(std::min(elements, values.GetCount()), dirty.GetCount());
   for (int i = 0; i < count; ++i) {
     Core::IDirty* flag = dirty.GetAt(i);
     if (flag == nullptr || !flag->IsDirty()) continue;
@@ -92,21 +99,7 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
   bool changed = false;
   const Containers::IConstVector<IExchangeParam>* params = m_inputParams.load();
   const uint64_t toRead = params != nullptr ? InputParamsToRead(params) : 0;
-  if (toRead != 0) {
-    Containers::IValueVector<double>& values = end.GetParamsValues();
-    Containers::IVector<Core::IDirty>& flags = end.GetChanges(DSP::kParamsGroup);
-    const int count = std::min(values.GetCount(), params->GetCount() - 1);
-    for (int i = 0; i < count; ++i) {
-      if ((toRead & IParamsChangeFlags::FlagOf(i + 1)) == 0) continue;
-      const IExchangeParam* param = params->GetAt(i + 1);
-      if (param == nullptr) continue;
-      const double value = param->GetValue();
-      if (value == values.GetValue(i)) continue;
-      values.SetValue(i, value);
-      flags.GetAt(i)->SetDirty();
-      changed = true;
-    }
-  }
+  if (toRead != 0) changed = ReadInputParams(*params, toRead, end);
   const bool all = !m_inputsApplied;
   // The audio thread does not wait for the input objects' lock: while another
   // thread holds it, the objects' changes stay flagged for the next block.
@@ -133,6 +126,38 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
     return &end;
   }
   return changed ? &end : nullptr;
+}
+
+bool CAudioThreadExchange::ReadInputParams(const Containers::IConstVector<IExchangeParam>& params, uint64_t toRead,
+                                           DSP::CFilterProperties& end) {
+  Containers::IValueVector<double>& values = end.GetParamsValues();
+  // Parameter k (from 1: "Bypass" never reaches the filter) is the filter's
+  // k - 1; a value equal to the one held is no change.
+  const int count = std::min(values.GetCount() + 1, params.GetCount());
+  Containers::IVector<Core::IDirty>* flags = nullptr;
+  const auto read = [&](int k) {
+    const IExchangeParam* param = params.GetAt(k);
+    if (param == nullptr) return false;
+    const double value = param->GetValue();
+    if (value == values.GetValue(k - 1)) return false;
+    values.SetValue(k - 1, value);
+    if (flags == nullptr) flags = &end.GetChanges(DSP::kParamsGroup);
+    flags->GetAt(k - 1)->SetDirty();
+    return true;
+  };
+  bool changed = false;
+  // Only the flagged parameters: one step per set flag below the last, which
+  // covers every parameter from its index on.
+  constexpr int kLast = IParamsChangeFlags::kLastFlag;
+  for (uint64_t bits = toRead & ~IParamsChangeFlags::FlagOf(kLast) & ~uint64_t(1); bits != 0; bits &= bits - 1) {
+    const int k = __builtin_ctzll(bits);
+    if (k >= count) break;
+    changed = read(k) || changed;
+  }
+  if ((toRead & IParamsChangeFlags::FlagOf(kLast)) != 0) {
+    for (int k = kLast; k < count; ++k) changed = read(k) || changed;
+  }
+  return changed;
 }
 
 const DSP::IConstFilterPropertiesVariations* CAudioThreadExchange::PrepareChangedBlockInputs(int sampleCount) {
@@ -184,8 +209,13 @@ bool CAudioThreadExchange::HasOutputObjects() const {
          filter.GetOutputSurfacesInfo().GetCount() > 0 || filter.GetOutputCustomPropertiesInfo().GetCount() > 0;
 }
 
+void CAudioThreadExchange::LookUpOutputDataSync() {
+  m_hasOutputObjects.store(HasOutputObjects(), std::memory_order_release);
+  m_filterSync.store(m_parts.filter->GetOutputDataSync(), std::memory_order_release);
+}
+
 bool CAudioThreadExchange::PublishOutputs(bool force) {
-  if (!HasOutputObjects()) return true;
+  if (!m_hasOutputObjects.load(std::memory_order_acquire)) return true;
   DSP::IFilter& filter = *m_parts.filter;
   if (force) {
     m_parts.outputLock->Lock();
@@ -193,16 +223,20 @@ bool CAudioThreadExchange::PublishOutputs(bool force) {
     return false;
   }
   filter.SyncOutputs();
-  ReferToDirtyOutputs(m_parts.outputStrings, filter.GetOutputStringsValues(), filter.GetOutputStringsDirty());
-  ReferToDirtyOutputs(m_parts.outputCurves, filter.GetOutputCurvesValues(), filter.GetOutputCurvesDirty());
-  ReferToDirtyOutputs(m_parts.outputSurfaces, filter.GetOutputSurfacesValues(), filter.GetOutputSurfacesDirty());
-  ReferToDirtyOutputs(m_parts.outputCustomProperties, filter.GetOutputCustomPropertiesValues(),
-                      filter.GetOutputCustomPropertiesDirty());
+  ReferToDirtyOutputs(m_parts.outputStrings, filter, &DSP::IFilter::GetOutputStringsValues,
+                      &DSP::IFilter::GetOutputStringsDirty);
+  ReferToDirtyOutputs(m_parts.outputCurves, filter, &DSP::IFilter::GetOutputCurvesValues,
+                      &DSP::IFilter::GetOutputCurvesDirty);
+  ReferToDirtyOutputs(m_parts.outputSurfaces, filter, &DSP::IFilter::GetOutputSurfacesValues,
+                      &DSP::IFilter::GetOutputSurfacesDirty);
+  ReferToDirtyOutputs(m_parts.outputCustomProperties, filter, &DSP::IFilter::GetOutputCustomPropertiesValues,
+                      &DSP::IFilter::GetOutputCustomPropertiesDirty);
   m_parts.outputLock->Unlock();
 
-  if (m_parts.privateOutputParams != nullptr) {
+  const int privateCount = m_parts.privateOutputParams != nullptr ? m_parts.privateOutputParams->GetCount() : 0;
+  if (privateCount > 0) {
     const DSP::IFilter::IParamsValues& values = filter.GetPrivateOutputParamsValues();
-    const int count = std::min(values.GetCount(), m_parts.privateOutputParams->GetCount());
+    const int count = std::min(values.GetCount(), privateCount);
     for (int i = 0; i < count; ++i) {
       if (auto* param = m_parts.privateOutputParams->GetAt(i)) param->SetValue(values.GetValue(i));
     }

@@ -131,8 +131,9 @@ class CAudioThreadExchange {
     m_parts.ownOutputSync->Advance(sampleCount);
     return *m_parts.ownOutputSync;
   }
-  // After the filter was set up (Initialize), outside a block.
-  void LookUpOutputDataSync() { m_filterSync.store(m_parts.filter->GetOutputDataSync(), std::memory_order_release); }
+  // After the filter was set up (Initialize), outside a block; also takes
+  // whether the filter has output objects, which PublishOutputs asks.
+  void LookUpOutputDataSync();
   // The global refresh rate changed.
   void SetOutputRefreshRate(double rate) { GetOutputDataSync().SetRefreshRate(rate); }
 
@@ -148,6 +149,11 @@ class CAudioThreadExchange {
            m_paramsChangeFlags->load(std::memory_order_relaxed) == 0;
   }
   const DSP::IConstFilterPropertiesVariations* PrepareChangedBlockInputs(int sampleCount);
+  // Takes the values of the parameters flagged in toRead (IParamsChangeFlags
+  // numbering) that differ from the end set's, flagging them there; true when
+  // any did.
+  bool ReadInputParams(const Containers::IConstVector<IExchangeParam>& params, uint64_t toRead,
+                       DSP::CFilterProperties& end);
   bool HasInputObjects() const;
   bool AnyInputObjectChanged() const;
   bool HasOutputObjects() const;
@@ -164,8 +170,10 @@ class CAudioThreadExchange {
   // they keep none).
   const Containers::IConstVector<IExchangeParam>* m_readParams = nullptr;
   std::atomic<uint64_t>* m_paramsChangeFlags = nullptr;
-  // The filter's output sync as last looked up (null: it has none).
+  // The filter's output sync as last looked up (null: it has none), and
+  // whether it had output objects then.
   std::atomic<DSP::IOutputDataSync*> m_filterSync{nullptr};
+  std::atomic<bool> m_hasOutputObjects{false};
 };
 
 }  // namespace Plugin

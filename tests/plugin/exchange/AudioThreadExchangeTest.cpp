@@ -252,6 +252,39 @@ TEST(AudioThreadExchange, TheLastFlagCoversEveryParameterFromItOn) {
   EXPECT_EQ(variations->GetEndProperties().GetParamsValues().GetValue(69), 7.0);
 }
 
+// One block takes every flagged parameter, scattered below the last flag and
+// on both sides of it, and none that changed unflagged; flags past the
+// filter's parameters are read as nothing.
+TEST(AudioThreadExchange, OneBlockTakesEveryFlaggedParameterAndNoOther) {
+  ExchangeFilter filter(false, 70);  // 72 parameters
+  DSP::CFilterPropertiesVariations properties;
+  CAudioThreadExchangeParts parts;
+  parts.filter = &filter;
+  parts.properties = &properties;
+  CAudioThreadExchange exchange(parts);
+  FlaggingParams flagging(80);  // "Bypass", the 72 and seven beyond the filter's
+  exchange.SetInputParams(&flagging);
+  exchange.ApplyAllInputs();
+  ASSERT_EQ(exchange.PrepareBlockInputs(32), nullptr);
+
+  const int flagged[] = {1, 2, 40, 62, 63, 64, 72, 75};
+  for (const int k : flagged) flagging.Set(k, k % 9 + 1.0);
+  flagging.items[30]->SetValue(9.5);  // unflagged: waits for its flag
+  const DSP::IConstFilterPropertiesVariations* variations = exchange.PrepareBlockInputs(32);
+  ASSERT_NE(variations, nullptr);
+  const auto& values = variations->GetEndProperties().GetParamsValues();
+  const auto& changes = variations->GetEndProperties().GetChanges(DSP::kParamsGroup);
+  for (const int k : {1, 2, 40, 62, 63, 64, 72}) {
+    EXPECT_EQ(values.GetValue(k - 1), k % 9 + 1.0) << "parameter " << k;
+    EXPECT_TRUE(changes.GetAt(k - 1)->IsDirty()) << "parameter " << k;
+  }
+  EXPECT_NE(values.GetValue(29), 9.5);
+  EXPECT_FALSE(changes.GetAt(29)->IsDirty());
+  EXPECT_FALSE(changes.GetAt(64)->IsDirty()) << "under the last flag, but unchanged";
+  exchange.FlipBlockInputs();
+  EXPECT_EQ(exchange.PrepareBlockInputs(32), nullptr);
+}
+
 TEST(AudioThreadExchange, InputObjectsWaitForABlockWhoseLockIsFree) {
   Instance instance(false);
   instance.exchange->ApplyAllInputs();
