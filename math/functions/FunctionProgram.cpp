@@ -28,6 +28,25 @@ double (*UnaryLibraryFunction(const IFunction& function))(double) {
   return nullptr;
 }
 
+// The C library function a library function only forwards to, called in its
+// place; else the library function itself.
+double (*CalledFunction(double (*plain)(double)))(double) {
+  using F = double (*)(double);
+  static const struct {
+    F library;
+    F c;
+  } forwards[] = {
+      {&FL::Exp, static_cast<F>(&std::exp)},     {&FL::Log, static_cast<F>(&std::log)},
+      {&FL::Sin, static_cast<F>(&std::sin)},     {&FL::Cos, static_cast<F>(&std::cos)},
+      {&FL::Tan, static_cast<F>(&std::tan)},     {&FL::Sinh, static_cast<F>(&std::sinh)},
+      {&FL::Cosh, static_cast<F>(&std::cosh)},   {&FL::Tanh, static_cast<F>(&std::tanh)},
+      {&FL::Floor, static_cast<F>(&std::floor)}, {&FL::Ceil, static_cast<F>(&std::ceil)},
+  };
+  for (const auto& forward : forwards)
+    if (forward.library == plain) return forward.c;
+  return plain;
+}
+
 double (*BinaryLibraryFunction(const IBinaryFunction& function))(double, double) {
 #define POLLUX_BINARY_ENTRY(name, id) \
   if (Exactly<TBinaryFunction<&FL::name>>(function)) return &FL::name;
@@ -75,12 +94,24 @@ void CFunctionProgram::Finish(int result) {
     last.operation = kReturn;
     last.a = short(result);
     m_steps.push_back(last);
-    // Each step's entry: its operation and where it finds its operands.
+    // Where each step finds its operands, and which values a later step
+    // reads from memory: the others are only handed to the next step.
+    std::vector<unsigned char> operands(m_steps.size(), 0);
+    bool kept[kMaxValues] = {};
+    for (size_t k = 0; k < m_steps.size(); ++k) {
+      const CStep& step = m_steps[k];
+      const bool binary = step.operation >= kSum && step.operation <= kCombineVirtual;
+      const bool aLast = k > 0 && step.a == m_steps[k - 1].target;
+      const bool bLast = binary && k > 0 && step.b == m_steps[k - 1].target;
+      operands[k] = (aLast ? 1 : 0) + (bLast ? 2 : 0);
+      if (!aLast) kept[step.a] = true;
+      if (binary && !bLast) kept[step.b] = true;
+    }
+    const void* const* work = nullptr;
+    Execute(*this, 0.0, &work);
     for (size_t k = 0; k < m_steps.size(); ++k) {
       CStep& step = m_steps[k];
-      const bool aLast = k > 0 && step.a == m_steps[k - 1].target;
-      const bool bLast = k > 0 && step.b == m_steps[k - 1].target;
-      step.work = short(4 * step.operation + (aLast ? 1 : 0) + (bLast ? 2 : 0));
+      step.work = work[8 * step.operation + 2 * operands[k] + (kept[step.target] ? 1 : 0)];
     }
     return;
   }
@@ -181,7 +212,7 @@ int CFunctionProgram::CompileMember(const IFunction* member, int argument) {
   step.a = short(argument);
   if (double (*plain)(double) = UnaryLibraryFunction(*member)) {
     step.operation = plain == &FL::Abs ? kAbs : plain == &FL::Negate ? kNegate : kPlain;
-    step.with.plain = plain;
+    step.with.plain = CalledFunction(plain);
     return Add(step);
   }
   const IDirectFunction* direct = dynamic_cast<const IDirectFunction*>(member);
@@ -197,18 +228,16 @@ int CFunctionProgram::CompileMember(const IFunction* member, int argument) {
   return Add(step);
 }
 
-double CFunctionProgram::Run(double x) const {
-  double values[kMaxValues];
-  values[0] = x;
-  for (const CConstantRead& read : m_constants) values[read.target] = read.constant->GetValue();
-  // The value the step before made, kept where the next step that takes it
-  // finds it without going through memory.
-  double last = x;
-  // Each step jumps straight to the next step's work, so that every kind of
-  // step has its own dispatch: four entries per operation (in the order of
-  // EOperation), for operand a, b or both taken from the step before.
-#define POLLUX_ENTRIES(name) &&name##0, &&name##1, &&name##2, &&name##3
-#define POLLUX_ONE_OPERAND(name) &&name##0, &&name##1, &&name##0, &&name##1
+double CFunctionProgram::Execute(const CFunctionProgram& program, double x, const void* const** table) {
+  // Every step jumps straight to the next step's work, so that every kind of
+  // step has its own dispatch: eight entries per operation (in the order of
+  // EOperation), for operand a, b or both taken from the step before, each
+  // with the value only handed on or also kept in memory.
+#define POLLUX_ENTRIES(name)                                                                              \
+  &&name##0, &&name##0##_kept, &&name##1, &&name##1##_kept, &&name##2, &&name##2##_kept, &&name##3, \
+      &&name##3##_kept
+#define POLLUX_ONE_OPERAND(name) \
+  &&name##0, &&name##0##_kept, &&name##1, &&name##1##_kept, &&name##0, &&name##0##_kept, &&name##1, &&name##1##_kept
   static const void* const kWork[] = {
       POLLUX_ONE_OPERAND(plain),           POLLUX_ONE_OPERAND(absolute),
       POLLUX_ONE_OPERAND(negate),          POLLUX_ONE_OPERAND(call),
@@ -218,50 +247,52 @@ double CFunctionProgram::Run(double x) const {
       POLLUX_ENTRIES(combineCall),         POLLUX_ENTRIES(combineVirtual),
       POLLUX_ONE_OPERAND(sumConstant),     POLLUX_ONE_OPERAND(differenceConstant),
       POLLUX_ONE_OPERAND(productConstant), POLLUX_ONE_OPERAND(divisionConstant),
-      POLLUX_ONE_OPERAND(finish)};
+      &&finish0,                           &&finish0,
+      &&finish1,                           &&finish1,
+      &&finish0,                           &&finish0,
+      &&finish1,                           &&finish1};
 #undef POLLUX_ENTRIES
 #undef POLLUX_ONE_OPERAND
-  static_assert(sizeof(kWork) / sizeof(kWork[0]) == 4 * kOperationCount, "four entries per operation");
+  static_assert(sizeof(kWork) / sizeof(kWork[0]) == 8 * kOperationCount, "eight entries per operation");
+  if (table) {
+    *table = kWork;
+    return 0.0;
+  }
+
+  double values[kMaxValues];
+  values[0] = x;
+  for (const CConstantRead& read : program.m_constants) values[read.target] = read.constant->GetValue();
+  // The value the step before made, kept where the next step that takes it
+  // finds it without going through memory.
+  double last = x;
   // A compiled program ends with its kReturn step.
-  const CStep* step = m_steps.data();
+  const CStep* step = program.m_steps.data();
 #define POLLUX_NEXT_STEP() \
   ++step;                  \
-  goto* kWork[step->work]
+  goto* step->work
+  // One entry: its operands, then the result handed on, or also kept.
+#define POLLUX_WORK(entry, operands, result)  \
+  entry : {                                   \
+    operands;                                 \
+    last = (result);                          \
+  }                                           \
+  POLLUX_NEXT_STEP();                         \
+  entry##_kept : {                            \
+    operands;                                 \
+    last = values[step->target] = (result);   \
+  }                                           \
+  POLLUX_NEXT_STEP();
   // A step of one operand, a, from memory (0) or the step before (1).
-#define POLLUX_UNARY(name, result)                 \
-  name##0 : {                                      \
-    const double a = values[step->a];              \
-    last = values[step->target] = (result);        \
-  }                                                \
-  POLLUX_NEXT_STEP();                              \
-  name##1 : {                                      \
-    const double a = last;                         \
-    last = values[step->target] = (result);        \
-  }                                                \
-  POLLUX_NEXT_STEP();
+#define POLLUX_UNARY(name, result)                              \
+  POLLUX_WORK(name##0, const double a = values[step->a], result) \
+  POLLUX_WORK(name##1, const double a = last, result)
   // A step of two operands: 1 takes a from the step before, 2 b, 3 both.
-#define POLLUX_BINARY(name, result)                                  \
-  name##0 : {                                                        \
-    const double a = values[step->a], b = values[step->b];           \
-    last = values[step->target] = (result);                          \
-  }                                                                  \
-  POLLUX_NEXT_STEP();                                                \
-  name##1 : {                                                        \
-    const double a = last, b = values[step->b];                      \
-    last = values[step->target] = (result);                          \
-  }                                                                  \
-  POLLUX_NEXT_STEP();                                                \
-  name##2 : {                                                        \
-    const double a = values[step->a], b = last;                      \
-    last = values[step->target] = (result);                          \
-  }                                                                  \
-  POLLUX_NEXT_STEP();                                                \
-  name##3 : {                                                        \
-    const double a = last, b = last;                                 \
-    last = values[step->target] = (result);                          \
-  }                                                                  \
-  POLLUX_NEXT_STEP();
-  goto* kWork[step->work];
+#define POLLUX_BINARY(name, result)                                                          \
+  POLLUX_WORK(name##0, const double a = values[step->a]; const double b = values[step->b], result) \
+  POLLUX_WORK(name##1, const double a = last; const double b = values[step->b], result)            \
+  POLLUX_WORK(name##2, const double a = values[step->a]; const double b = last, result)            \
+  POLLUX_WORK(name##3, const double a = last; const double b = last, result)
+  goto* step->work;
   POLLUX_UNARY(plain, step->with.plain(a))
   POLLUX_UNARY(absolute, std::fabs(a))
   POLLUX_UNARY(negate, -a)
@@ -283,6 +314,7 @@ finish0:
 finish1:
   return last;
 #undef POLLUX_NEXT_STEP
+#undef POLLUX_WORK
 #undef POLLUX_UNARY
 #undef POLLUX_BINARY
 }

@@ -51,11 +51,11 @@ class CFunctionProgram {
   // Called by every combination and composition whose members change.
   static void CountChange() { s_changes.fetch_add(1, std::memory_order_relaxed); }
 
-  double Run(double x) const;
+  double Run(double x) const { return Execute(*this, x, nullptr); }
 
  private:
   // Each step writes value `target`.
-  enum EOperation {
+  enum EOperation : unsigned char {
     kPlain,    // a library function at value a
     kAbs,      // the library's Abs and Negate at value a, worked out in place
     kNegate,
@@ -86,10 +86,11 @@ class CFunctionProgram {
     const CConstantFunction* constant;
   };
   struct CStep {
-    EOperation operation = kCall;
     // Where Run goes for the step: the operation's entry for operands taken
-    // from memory or from the step before (set when the program is finished).
-    short work = 0;
+    // from memory or from the step before, and for a value kept in memory
+    // or only handed to the next step (set when the program is finished).
+    const void* work = nullptr;
+    EOperation operation = kCall;
     short target = 0;
     short a = 0;
     short b = 0;
@@ -108,6 +109,9 @@ class CFunctionProgram {
   // Value 0 is the argument.
   static constexpr int kMaxValues = 128;
 
+  // Runs program at x; with table, only gives the entries of the steps, in
+  // the order of EOperation, eight per operation (see Finish).
+  static double Execute(const CFunctionProgram& program, double x, const void* const** table);
   bool CheckStamps(unsigned long long changes) const;
   void Start();
   // The value of member at value `argument`; -1 when it cannot be compiled.

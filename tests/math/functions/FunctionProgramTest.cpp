@@ -101,6 +101,65 @@ TEST(FunctionProgram, OperandsOfTheStepBeforeAreTakenWhereTheyAre) {
   }
 }
 
+// Library functions that only forward to the C library are called there
+// directly: each still gives its own value.
+TEST(FunctionProgram, ForwardingLibraryFunctionsKeepTheirValues) {
+  const struct {
+    IFunction* (*make)();
+    double (*f)(double);
+  } functions[] = {
+      {&Library<&FL::Exp>, &FL::Exp},   {&Library<&FL::Log>, &FL::Log},     {&Library<&FL::Sin>, &FL::Sin},
+      {&Library<&FL::Cos>, &FL::Cos},   {&Library<&FL::Tan>, &FL::Tan},     {&Library<&FL::Sinh>, &FL::Sinh},
+      {&Library<&FL::Cosh>, &FL::Cosh}, {&Library<&FL::Tanh>, &FL::Tanh},   {&Library<&FL::Floor>, &FL::Floor},
+      {&Library<&FL::Ceil>, &FL::Ceil}, {&Library<&FL::Square>, &FL::Square},
+  };
+  for (size_t i = 0; i < sizeof functions / sizeof functions[0]; ++i) {
+    CFunctionsComposition root(1, true);
+    root.SetFunction(0, functions[i].make());
+    for (double x : {-2.5, -0.3, 0.0, 0.7, 1.5, 3.0})
+      EXPECT_TRUE(SameBits(root.Evaluate(x), functions[i].f(x))) << "function " << i << " at " << x;
+  }
+}
+
+// A value the next step takes from where it was made and a later step reads
+// again is still there: sin(x) taken at once by a step with a constant, a
+// library function or a nested combination, then read again as operand a or
+// b of the step that combines the two.
+TEST(FunctionProgram, ValuesHandedOnAndReadAgainLaterAreKept) {
+  const struct {
+    IFunction* (*used)();
+    double (*use)(double);
+  } cases[] = {
+      {[]() -> IFunction* {
+         return new CFunctionsCombination(Library<&FL::Identity>(), new CConstantFunction(2.0),
+                                          BinaryLibrary<&FL::Product>(), true);
+       },
+       [](double s) { return s * 2.0; }},
+      {[]() -> IFunction* { return Library<&FL::Cos>(); }, [](double s) { return std::cos(s); }},
+      {[]() -> IFunction* {
+         return new CFunctionsCombination(Library<&FL::Square>(), Library<&FL::Abs>(), BinaryLibrary<&FL::Max>(),
+                                          true);
+       },
+       [](double s) { return FL::Max(s * s, std::fabs(s)); }},
+  };
+  for (const auto& c : cases) {
+    for (bool first : {true, false}) {  // sin(x) as operand a, then b
+      CFunctionsComposition root(2, true);
+      root.SetFunction(0, Library<&FL::Sin>());
+      IFunction* used = c.used();
+      root.SetFunction(1, first ? new CFunctionsCombination(Library<&FL::Identity>(), used,
+                                                            BinaryLibrary<&FL::Difference>(), true)
+                                : new CFunctionsCombination(used, Library<&FL::Identity>(),
+                                                            BinaryLibrary<&FL::Difference>(), true));
+      for (double x : {-1.5, 0.0, 0.5, 2.0}) {
+        const double s = std::sin(x);
+        const double expected = first ? s - c.use(s) : c.use(s) - s;
+        EXPECT_TRUE(SameBits(root.Evaluate(x), expected)) << "first " << first << " at " << x;
+      }
+    }
+  }
+}
+
 // A change anywhere in the tree shows at once: a constant's value, a slot of
 // a nested composition, the count of its slots, and members replaced by a
 // nested combination's read.
