@@ -163,6 +163,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
     return plan_;
   }
   void MakeBlockPlan(uint64_t layoutWord, int32_t sampleCount);
+  static void PointStreamViews(Pollux::Audio::DSP::CAudioStream* records, int32_t count, int32_t real,
+                               float* missing, int32_t sampleCount);
 
   // Before the internals, which report into it from their construction on.
   CInstanceMessageLog log_;

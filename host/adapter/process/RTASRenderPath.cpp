@@ -84,6 +84,19 @@ void CRTASEffectProcess::RenderAudio(float** inputs, float** outputs, int32_t sa
   if (internals_.IsPublishPending()) internals_.PublishOutputs(false);
 }
 
+// Records 0..count-1 as views of sampleCount samples: the first `real` get
+// their channel's data every block, the rest stay on the one sample `missing`
+// with stride 0.
+void CRTASEffectProcess::PointStreamViews(CAudioStream* records, int32_t count, int32_t real, float* missing,
+                                          int32_t sampleCount) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (i < real)
+      records[i].PointView(nullptr, sampleCount, 1);
+    else
+      records[i].PointView(missing, sampleCount, 0);
+  }
+}
+
 void CRTASEffectProcess::MakeBlockPlan(uint64_t layoutWord, int32_t sampleCount) {
   const SRenderLayout layout = DecodeRenderLayout(layoutWord);
   const int32_t fIn = layout.filterInputs, fOut = layout.filterOutputs;
@@ -92,19 +105,8 @@ void CRTASEffectProcess::MakeBlockPlan(uint64_t layoutWord, int32_t sampleCount)
   plan_.layout = layout;
   plan_.realInputs = std::max(0, std::min<int32_t>(layout.inputs, fIn));
   plan_.realOutputs = std::max(0, std::min<int32_t>(layout.outputs, fOut));
-  // The real channels' records get their data every block.
-  for (int32_t i = 0; i < fIn; ++i) {
-    if (i < plan_.realInputs)
-      inputStreamRecords_[i].PointView(nullptr, sampleCount, 1);
-    else
-      inputStreamRecords_[i].PointView(&silentSample_, sampleCount, 0);
-  }
-  for (int32_t j = 0; j < fOut; ++j) {
-    if (j < plan_.realOutputs)
-      outputStreamRecords_[j].PointView(nullptr, sampleCount, 1);
-    else
-      outputStreamRecords_[j].PointView(&discardSample_, sampleCount, 0);
-  }
+  PointStreamViews(inputStreamRecords_.get(), fIn, plan_.realInputs, &silentSample_, sampleCount);
+  PointStreamViews(outputStreamRecords_.get(), fOut, plan_.realOutputs, &discardSample_, sampleCount);
   inputStreams_.Rewrap(fIn, inputStreamRecords_.get());
   outputStreams_.Rewrap(fOut, outputStreamRecords_.get());
 }

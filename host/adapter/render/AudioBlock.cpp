@@ -154,22 +154,24 @@ inline bool Overlap(const void* a, const void* b, size_t bytes) {
 }
 
 // Whether every output lies wholly below or wholly above the span of the
-// inputs: the host's usual buffers, told with a few comparisons.
-inline bool OutputsApartFromInputs(const float* const* inputs, int32_t inputCount, float* const* outputs,
-                                   int32_t outputCount, size_t bytes) {
+// inputs: the host's usual buffers. With low and high the lowest and highest
+// input, an output at `at` meets an input exactly when
+// low - bytes < at < high + bytes, told as one unsigned comparison, so that
+// the outputs are looked at without a branch each.
+__attribute__((always_inline)) inline bool OutputsApartFromInputs(const float* const* inputs, int32_t inputCount,
+                                                                  float* const* outputs, int32_t outputCount,
+                                                                  size_t bytes) {
   if (inputCount <= 0) return true;
   uintptr_t low = reinterpret_cast<uintptr_t>(inputs[0]), high = low;
   for (int32_t i = 1; i < inputCount; ++i) {
     const uintptr_t at = reinterpret_cast<uintptr_t>(inputs[i]);
-    low = std::min(low, at);
-    high = std::max(high, at);
+    low = at < low ? at : low;
+    high = at > high ? at : high;
   }
-  high += bytes;
-  for (int32_t j = 0; j < outputCount; ++j) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(outputs[j]);
-    if (at + bytes > low && at < high) return false;
-  }
-  return true;
+  const uintptr_t first = low - bytes + 1, span = high + bytes - first;
+  bool meets = false;
+  for (int32_t j = 0; j < outputCount; ++j) meets |= reinterpret_cast<uintptr_t>(outputs[j]) - first < span;
+  return !meets;
 }
 
 // One output channel of the pass-through: the input's n samples (none for a
@@ -236,25 +238,6 @@ int CopyWholeTestingNarrow(const float* const* inputs, float* const* outputs, in
 namespace {
 
 #ifdef TRACEWELL_WIDE_COPY
-// Whether every output lies wholly below or wholly above the span of the
-// inputs, as OutputsApartFromInputs tells it, with one branch: with low and
-// high the lowest and highest input, an output at `at` meets an input exactly
-// when low - bytes < at < high + bytes, told as one unsigned comparison.
-__attribute__((always_inline)) inline bool OutputsApartFromInputsBranchless(const float* const* inputs,
-                                                                             float* const* outputs, int32_t count,
-                                                                             size_t bytes) {
-  uintptr_t low = reinterpret_cast<uintptr_t>(inputs[0]), high = low;
-  for (int32_t i = 1; i < count; ++i) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(inputs[i]);
-    low = at < low ? at : low;
-    high = at > high ? at : high;
-  }
-  const uintptr_t first = low - bytes + 1, span = high + bytes - first;
-  bool meets = false;
-  for (int32_t j = 0; j < count; ++j) meets |= reinterpret_cast<uintptr_t>(outputs[j]) - first < span;
-  return !meets;
-}
-
 // Running maxima of the copied samples' magnitudes, eight lanes each.
 struct SWideLoudness {
   __m256 m0, m1, m2, m3;
@@ -298,7 +281,7 @@ constexpr int32_t kFixedBlock = 32;
 template <int kChannels>
 __attribute__((target("avx"), always_inline)) inline int CopyFixedBlockWide(const float* const* inputs,
                                                                              float* const* outputs) {
-  if (!OutputsApartFromInputsBranchless(inputs, outputs, kChannels, sizeof(float) * kFixedBlock)) return -1;
+  if (!OutputsApartFromInputs(inputs, kChannels, outputs, kChannels, sizeof(float) * kFixedBlock)) return -1;
   SWideLoudness loudness{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
   for (int c = 0; c < kChannels; ++c) CopyKeepingWide<kFixedBlock>(inputs[c], outputs[c], loudness);
   return BeyondWide(loudness);
@@ -311,7 +294,7 @@ __attribute__((target("avx"))) int CopyWholeTestingWide(const float* const* inpu
   if (n == kFixedBlock && count == 2) return CopyFixedBlockWide<2>(inputs, outputs);
   if (n == kFixedBlock && count == 1) return CopyFixedBlockWide<1>(inputs, outputs);
   if (count <= 0) return 0;
-  if (!OutputsApartFromInputsBranchless(inputs, outputs, count, sizeof(float) * static_cast<size_t>(n))) return -1;
+  if (!OutputsApartFromInputs(inputs, count, outputs, count, sizeof(float) * static_cast<size_t>(n))) return -1;
   SWideLoudness loudness{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
   const int32_t whole = n & ~31;
   for (int32_t c = 0; c < count; ++c) {
