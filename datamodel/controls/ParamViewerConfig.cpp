@@ -121,11 +121,10 @@ double CParamViewerConfig::GetPositionsZoomFactor() const {
 void CParamViewerConfig::UpdateEffectivePositionsCount() {
   if (m_positionsCount < 0) {
     m_effectivePositionsCount = -1;
-    UpdateStraightForm();
-    return;
+  } else {
+    const double count = std::trunc(GetPositionsZoomFactor()) * (m_positionsCount - 1) + 1.0;
+    m_effectivePositionsCount = count >= kIntMax ? INT_MAX : static_cast<int>(count);
   }
-  const double count = std::trunc(GetPositionsZoomFactor()) * (m_positionsCount - 1) + 1.0;
-  m_effectivePositionsCount = count >= kIntMax ? INT_MAX : static_cast<int>(count);
   UpdateStraightForm();
 }
 
