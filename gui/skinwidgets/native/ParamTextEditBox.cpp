@@ -9,7 +9,11 @@ CGUISysParamTextEditBox::CGUISysParamTextEditBox(ICaptureParam& param)
   SetLiveTextUpdate(false);
 }
 
-CGUISysParamTextEditBox::~CGUISysParamTextEditBox() = default;
+CGUISysParamTextEditBox::~CGUISysParamTextEditBox() {
+  // Destroyed while it has the focus, the box never hears the focus go: the
+  // gesture its focus opened ends here, so that the host's touch ends too.
+  if (HasFocus()) GetHeld().Release();
+}
 
 }  // namespace GUIWidgets
 }  // namespace DataModel

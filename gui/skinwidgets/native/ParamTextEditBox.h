@@ -7,6 +7,9 @@
 // which starts off). The text that comes back is the value the parameter
 // holds, so a refused or clamped entry shows at once as that value.
 //
+// A box destroyed while it has the focus releases the parameter (without
+// writing its text).
+//
 // The parameter is not owned: it must outlive the box or be replaced
 // through the text control's Connect. GUI thread only.
 

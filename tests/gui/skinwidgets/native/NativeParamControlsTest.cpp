@@ -72,11 +72,12 @@ class ParamTextEditBoxTest : public NativeParamControlsTest {
     PumpTranslated();
   }
   // Replaces the box's text as the user would: select all, type.
-  void Type(const char* text) {
-    SendMessageA(box_.GetHandle(), EM_SETSEL, 0, -1);
+  static void Type(CGUISysParamTextEditBox& box, const char* text) {
+    SendMessageA(box.GetHandle(), EM_SETSEL, 0, -1);
     Win32TestDriver::TypeText(text);
     PumpTranslated();
   }
+  void Type(const char* text) { Type(box_, text); }
 
   CLoggingParam param_{2, 0, 10, 5};
   CGUISysParamTextEditBox box_{param_};
@@ -137,6 +138,20 @@ TEST_F(ParamTextEditBoxTest, LiveUpdateWritesEveryKeystrokeInsideTheFocusGesture
   Tap(VK_RETURN);
   EXPECT_EQ(param_.log, (Lines{"set 3", "release", "capture"}));
   EXPECT_TRUE(param_.IsCaptured());
+}
+
+TEST_F(ParamTextEditBoxTest, DestroyedWithTheFocusItReleasesTheParameterWithoutWriting) {
+  CLoggingParam param(2, 0, 10, 5);
+  {
+    CGUISysParamTextEditBox box(param);
+    box.SetPosition(WidgetTest::C2DPoint(10, 50));
+    ASSERT_TRUE(box.Create(&panel_));
+    box.SetFocus(true);
+    PumpTranslated();
+    Type(box, "9");
+  }
+  EXPECT_EQ(param.log, (Lines{"capture", "release"}));
+  EXPECT_FALSE(param.IsCaptured());
 }
 
 TEST_F(ParamTextEditBoxTest, EditsTheParameterItIsConnectedTo) {
