@@ -229,6 +229,14 @@ class CTestBinaryFunction : public Pollux::Math::IBinaryFunction {
   std::function<double(double, double)> m_function;
 };
 
+// A surface holding a function it does not own, whose change a test
+// announces.
+class CAnnouncingSurface : public Pollux::DataModel::Objects::CConstCaptureSurface {
+ public:
+  explicit CAnnouncingSurface(const Pollux::Math::IBinaryFunction* function) : CConstCaptureSurface(function, false) {}
+  void AnnounceChange() { NotifyValueChanged(); }
+};
+
 // A surface of a test function (held, not cloned, so that its evaluations
 // can be counted) over real axes: x and y in [0, 1], z in [zMin, zMax].
 struct CTestSurface {
@@ -241,7 +249,7 @@ struct CTestSurface {
   }
 
   CTestBinaryFunction function;
-  Pollux::DataModel::Objects::CConstCaptureSurface surface{&function, false};
+  CAnnouncingSurface surface{&function};
 };
 
 // Counts the notifications of the providers it listens to.
