@@ -74,20 +74,29 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
   if (nx <= 1 || ny <= 1) return;
   uint32_t* bits = ReserveColorCells(m_cells, std::max(nx, size.width), std::max(ny, size.height));
   if (bits == nullptr) return;
-  const size_t stride = size_t(m_cells.GetSize().width);
-  // Cell j of a column lies on picture row ny - 1 - j: memory row
-  // height - ny + j of the bottom-up bitmap.
-  uint32_t* bottom = ColorCellsRow(m_cells, bits, ny - 1);
+  // The surface's z position at each cell, as the viewer's GetZPositionAt
+  // gives it, with the x axis's value of each column worked out once per
+  // draw and the y axis's once per row. Cell (i, j) lies on picture row
+  // ny - 1 - j: memory row height - ny + j of the bottom-up bitmap, so the
+  // rows are filled bottom up.
+  const Controls::IParamViewerConfig& xAxis = m_viewer.GetXAxis();
+  const Controls::IParamViewerConfig& yAxis = m_viewer.GetYAxis();
+  const Controls::IParamViewerConfig& zAxis = m_viewer.GetZAxis();
+  const Math::IBinaryFunction& function = m_viewer.GetSurface().GetValue();
+  if (m_xValues.size() < size_t(nx)) m_xValues.resize(size_t(nx));
   const double xStep = 1.0 / (nx - 1);
-  const double yStep = 1.0 / (ny - 1);
   double x = 0.0;
+  for (int i = 0; i < nx; ++i, x += xStep) m_xValues[size_t(i)] = xAxis.PositionToValue(x);
+  const size_t stride = size_t(m_cells.GetSize().width);
+  uint32_t* row = ColorCellsRow(m_cells, bits, ny - 1);
+  const double yStep = 1.0 / (ny - 1);
+  double y = 0.0;
   Graphics::CRGBColor color;
-  for (int i = 0; i < nx; ++i, x += xStep) {
-    uint32_t* cell = bottom + i;
-    double y = 0.0;
-    for (int j = 0; j < ny; ++j, y += yStep, cell += stride) {
-      m_gradient.GetColorAt(m_viewer.GetZPositionAt(x, y, true), color);
-      *cell = OpaquePixel(color);
+  for (int j = 0; j < ny; ++j, y += yStep, row += stride) {
+    const double yValue = yAxis.PositionToValue(y);
+    for (int i = 0; i < nx; ++i) {
+      m_gradient.GetColorAt(zAxis.ValueToPosition(function.Evaluate(m_xValues[size_t(i)], yValue), true), color);
+      row[i] = OpaquePixel(color);
     }
   }
   surface.DrawBitmapScaled(m_cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size));

@@ -30,6 +30,8 @@
 #include "gui/lightwidgets/LightWidget.h"
 #include "gui/skinwidgets/displays/HSVGradient.h"
 
+#include <vector>
+
 namespace Pollux {
 namespace DataModel {
 namespace GUIWidgets {
@@ -84,6 +86,8 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase {
   Core::TCommand<CGUISurfaceColorMapDrawer> m_extraPixelsCommand;
   Core::TCommand<CGUISurfaceColorMapDrawer> m_invalidateCommand;
   CHSVGradient m_gradient;
+  // The x axis's value of each column of cells, kept between draws.
+  std::vector<double> m_xValues;
 };
 
 class CGUISurfaceColorMap : public GUI::CLightWidget {
