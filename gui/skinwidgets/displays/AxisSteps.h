@@ -11,6 +11,8 @@
 // million pixels of the origin before they become integers.
 #pragma once
 
+#include "gui/skinwidgets/displays/PlotPoints.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -18,14 +20,8 @@ namespace Pollux {
 namespace DataModel {
 namespace GUIWidgets {
 
-constexpr double kMaxScalePixel = 1000000.0;
-
-// trunc(x) of x held within +-kMaxScalePixel; a NaN gives 0.
-inline int TruncatePixel(double x) {
-  if (!(x > -kMaxScalePixel)) return x != x ? 0 : -int(kMaxScalePixel);
-  if (x > kMaxScalePixel) return int(kMaxScalePixel);
-  return int(x);
-}
+// trunc(x) of x held within the plots' coordinate bound; a NaN gives 0.
+inline int TruncatePixel(double x) { return x != x ? 0 : static_cast<int>(ClampPlotCoordinate(x)); }
 
 // trunc(w (length - 1) + 0.5): the pixel of position w along length pixels.
 inline int PositionToPixel(double w, int length) { return TruncatePixel(w * (length - 1) + 0.5); }
