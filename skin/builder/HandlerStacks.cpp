@@ -1,34 +1,50 @@
 // The stacks of the elements handler and the records of the open elements.
 #include "skin/builder/SkinUIElementsHandler.h"
 
+#include <cstdint>
+
 namespace Pollux {
 namespace AppEngine {
 
-void CSkinUIElementsHandler::BeginElement() { m_records.emplace_back(); }
+uint64_t CSkinUIElementsHandler::CurrentElementId() const { return m_parser->GetCurrentElementId(); }
+
+CSkinUIElementsHandler::CElementRecord* CSkinUIElementsHandler::FindOpenRecord() {
+  if (m_records.empty() || m_records.back().element != CurrentElementId()) return nullptr;
+  return &m_records.back();
+}
 
 void CSkinUIElementsHandler::EndElement() {
-  if (m_records.empty()) return;
-  while (m_records.back().parents > 0) PopParentWidget();
-  while (m_records.back().textStyles > 0) PopTextStyle();
-  while (m_records.back().groupCells > 0) {
-    --m_records.back().groupCells;
-    if (!m_groupCells.empty()) m_groupCells.pop_back();
+  // Elements close innermost first: records of elements opened after this
+  // one belong to elements that ended without closing theirs.
+  const uint64_t element = CurrentElementId();
+  while (!m_records.empty() && m_records.back().element >= element) {
+    const CElementRecord record = m_records.back();
+    m_records.pop_back();
+    for (int i = 0; i < record.parents && !m_parents.empty(); ++i) {
+      m_lastClosed = m_parents.back();
+      m_parents.pop_back();
+    }
+    for (int i = 0; i < record.textStyles && !m_textStyles.empty(); ++i) m_textStyles.pop_back();
+    for (int i = 0; i < record.groupCells && !m_groupCells.empty(); ++i) m_groupCells.pop_back();
+    for (int i = 0; i < record.tables && !m_tables.empty(); ++i) m_tables.pop_back();
+    for (int i = 0; i < record.containers3D && !m_containers3D.empty(); ++i) m_containers3D.pop_back();
   }
-  while (m_records.back().tables > 0) PopTable();
-  while (m_records.back().containers3D > 0) Pop3DContainer();
-  m_records.pop_back();
 }
 
 void CSkinUIElementsHandler::CountPush(int CElementRecord::*field) {
-  if (!m_records.empty()) ++(m_records.back().*field);
+  CElementRecord* record = FindOpenRecord();
+  if (record == nullptr) {
+    m_records.emplace_back();
+    record = &m_records.back();
+    record->element = CurrentElementId();
+  }
+  ++(record->*field);
 }
 
 bool CSkinUIElementsHandler::TakePop(int CElementRecord::*field, size_t stackSize) {
-  if (!m_records.empty()) {
-    int& count = m_records.back().*field;
-    if (count <= 0) return false;
-    --count;
-  }
+  CElementRecord* record = FindOpenRecord();
+  if (record == nullptr || record->*field <= 0) return false;
+  --(record->*field);
   return stackSize > 0;
 }
 
@@ -71,8 +87,10 @@ void CSkinUIElementsHandler::PushParentWidget(GUI::IWidget* nativeParent, GUI::I
 }
 
 void CSkinUIElementsHandler::PopParentWidget() {
-  if (!m_records.empty() && m_records.back().parents <= 0) return;
-  if (!TakePop(&CElementRecord::parents, m_parents.size())) {
+  CElementRecord* record = FindOpenRecord();
+  if (record == nullptr || record->parents <= 0) return;
+  --record->parents;
+  if (m_parents.empty()) {
     m_lastClosed = CParentPair(m_baseState.nativeParent, m_baseState.lightParent);
     return;
   }

@@ -75,7 +75,6 @@ bool CSkinUIElementsHandler::StartCellElement(const IConstNamedAttributes& attri
 }
 
 bool CSkinUIElementsHandler::StartGroupCellElement(const IConstNamedAttributes& attributes, int layoutType) {
-  BeginElement();
   PushTextStyle(attributes);
   const int margin = GetIntAttribute(attributes, W::kMargin, 0);
   auto* cell = new Layout::CGroupLayoutCell(
@@ -114,7 +113,6 @@ bool CSkinUIElementsHandler::EndWidgetElement() {
 // ---------------------------------------------------------------- tables
 
 bool CSkinUIElementsHandler::StartTableElement(const IConstNamedAttributes& attributes) {
-  BeginElement();
   PushTextStyle(attributes);
   const int margin = GetIntAttribute(attributes, W::kMargin, 0);
   const int spacing = GetIntAttribute(attributes, W::kSpacing, 0);
@@ -143,7 +141,6 @@ bool CSkinUIElementsHandler::EndTableElement() {
 }
 
 bool CSkinUIElementsHandler::StartTableRowElement(const IConstNamedAttributes& attributes) {
-  BeginElement();
   PushTextStyle(attributes);
   Layout::CTableLayoutCell* table = GetCurrentTable();
   if (table == nullptr) {

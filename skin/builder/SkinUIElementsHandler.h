@@ -26,25 +26,26 @@
 // widget.
 //
 // Records. The parser runs an element's end handler also after its start
-// handler failed, wherever it failed. So every start handler that has an end
-// handler begins with BeginElement(), which opens the element's record, and
-// every such end handler finishes with EndElement(), which pops whatever the
-// record still holds and closes it. Each push (PushTextStyle, AddLayoutCell,
-// the table of TABLE, PushParentWidget, PlaceWidget, PlaceNativeWidget,
-// Push3DContainer) is counted in the open record, and the pops
-// (PopParentWidget, PopCellAndTextStyle, PopTextStyle, PopTable,
-// Pop3DContainer) take only what the open record holds: an element never
-// pops what its parent pushed, and the stacks are back at their depth once
-// an element ends, whatever failed. A start handler without end handler
-// (LOAD_FONT) opens no record and pushes nothing.
+// handler failed, wherever it failed, and the end handlers pop a fixed set.
+// So the handler keeps, per open element, a record of what that element
+// pushed: each push (PushTextStyle, AddLayoutCell, the table of TABLE,
+// PushParentWidget, PlaceWidget, PlaceNativeWidget, Push3DContainer) is
+// counted in the record of the element whose handler runs (the parser's
+// current element id), and each pop (PopParentWidget, PopCellAndTextStyle,
+// PopTextStyle, PopTable, Pop3DContainer) takes only what that record still
+// holds. Every end handler finishes with EndElement(), which pops whatever
+// the record still holds and drops it. An element so never pops what its
+// parent pushed, and the stacks are back at their depth once an element
+// ends, whatever failed. Nothing has to be opened at the start: a start
+// handler without end handler (LOAD_FONT) simply pushes nothing. Outside a
+// parse every push and pop counts as one element's.
 //
 // A widget element, for example, runs:
-//   start: BeginElement(); PushTextStyle(attributes); create the widget
-//          (bound to the skin model's placeholders); apply its attributes;
-//          PlaceWidget(widget, attributes, interactive, size, fitWidth,
-//          fitHeight, useSize) for a light widget, or
-//          ApplyNativeWidgetAttributes then PlaceNativeWidget for a native
-//          one; return the and-ed result.
+//   start: PushTextStyle(attributes); create the widget (bound to the skin
+//          model's placeholders); apply its attributes; PlaceWidget(widget,
+//          attributes, interactive, size, fitWidth, fitHeight, useSize) for
+//          a light widget, or ApplyNativeWidgetAttributes then
+//          PlaceNativeWidget for a native one; return the and-ed result.
 //   end:   EndWidgetElement() (PopParentWidget, PopCellAndTextStyle,
 //          EndElement).
 // Placement always leaves the widget owned (by its light parent, or by the
@@ -60,6 +61,7 @@
 // and the range-limited wrappers the makers use.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,7 +160,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
 
   // Destroys the pending open commands; empties every stack (the 3-D
   // containers too), the element records and the last closed parent; resets
-  // the model factory. The base state stays.
+  // the model factory. The base state stays. After a parse cut short, the
+  // next load so never reaches an object of the failed one through them.
   void Reset();
 
   // What element handlers work with.
@@ -207,11 +210,9 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   bool IsLightMode() const { return m_baseState.lightMode; }
 
   // ------------------------------------------------------- stacks and records
-  // Opens the record of an element (first step of a start handler that has
-  // an end handler).
-  void BeginElement();
-  // Pops what the open record still holds, then closes it (last step of the
-  // end handler); nothing without an open record.
+  // The last step of every end handler: pops what the current element's
+  // record still holds and drops it (and the records of elements opened
+  // after it); nothing when the element pushed nothing.
   void EndElement();
 
   Layout::IGroupLayoutCell* GetCurrentGroupCell() const;
@@ -228,8 +229,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   CStackDepths GetStackDepths() const;
 
   void PushParentWidget(GUI::IWidget* nativeParent, GUI::ILightWidget* lightParent);
-  // Takes the top pair and keeps it as the last closed parent; on an empty
-  // stack the base pair becomes the last closed parent.
+  // Takes the top pair, when the current element pushed one, and keeps it
+  // as the last closed parent (the base pair when the stack is empty).
   void PopParentWidget();
   // The text style, then the group cell.
   void PopCellAndTextStyle();
@@ -362,8 +363,9 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   static bool ReadOpacityAttribute(const IConstNamedAttributes& attributes, const char* name, double& value);
 
  private:
-  // What the start of one open element pushed and its end still pops.
+  // What one open element pushed and its end still pops.
   struct CElementRecord {
+    uint64_t element = 0;  // the parser's element id
     int textStyles = 0;
     int groupCells = 0;
     int tables = 0;
@@ -376,10 +378,15 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   };
   using CParentPair = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
 
-  // Counts one push in the open record.
+  uint64_t CurrentElementId() const;
+  // The record of the element whose handler runs; null when it pushed
+  // nothing.
+  CElementRecord* FindOpenRecord();
+  // Counts one push in the current element's record (made when needed).
   void CountPush(int CElementRecord::*field);
   // Whether a pop of a stack of the given size may take its top: not when
-  // it is empty, not when the open record holds none of it; counts the pop.
+  // it is empty, not when the current element's record holds none of it;
+  // counts the pop.
   bool TakePop(int CElementRecord::*field, size_t stackSize);
   void PushGroupCell(Layout::IGroupLayoutCell* cell);
   void PushTable(Layout::CTableLayoutCell* table);

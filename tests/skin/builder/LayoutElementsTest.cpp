@@ -169,15 +169,11 @@ namespace {
 // A widget element whose start fails before it pushes anything; its end is
 // the common widget end.
 struct CFailingElement {
-  explicit CFailingElement(CHandlerHarness& h) : handler(&h.handler) {
+  explicit CFailingElement(CHandlerHarness& h) {
     h.parser.AddStartElementMethod("FAILING", this, &CFailingElement::Start);
     h.parser.AddEndElementMethod("FAILING", &h.handler, &CSkinUIElementsHandler::EndWidgetElement);
   }
-  bool Start(const BuilderTest::IConstNamedAttributes&) {
-    handler->BeginElement();
-    return false;
-  }
-  CSkinUIElementsHandler* handler;
+  bool Start(const BuilderTest::IConstNamedAttributes&) { return false; }
 };
 
 }  // namespace
@@ -186,6 +182,7 @@ TEST(LayoutElementStacks, AFailedElementLeavesEveryStackAsItFoundIt) {
   CHandlerHarness h;
   CFailingElement failing(h);
   h.handler.PushParentWidget(nullptr, nullptr);  // a pair of the parent's
+  const CSkinUIElementsHandler::CStackDepths initial = h.handler.GetStackDepths();
   ASSERT_FALSE(h.Parse("<COLUMN text_color='#00FF00'><PROBE name='before'/>"
                        "<FAILING text_color='#FF0000'/><PROBE name='afterFailing'/>"
                        "<TABLE_ROW height='5'/><PROBE name='afterRow'/>"
@@ -199,10 +196,7 @@ TEST(LayoutElementStacks, AFailedElementLeavesEveryStackAsItFoundIt) {
     EXPECT_EQ(after.group, before.group);
     EXPECT_EQ(after.color, Pollux::Graphics::CRGBColor(0, 255, 0));
   }
-  EXPECT_EQ(h.Probed("end").depths.groupCells, 0u);
-  EXPECT_EQ(h.Probed("end").depths.textStyles, 0u);
-  EXPECT_EQ(h.Probed("end").depths.parents, 1u);
-  EXPECT_EQ(h.Probed("end").depths.openElements, 0u);
+  EXPECT_EQ(h.Probed("end").depths, initial);
   EXPECT_EQ(h.Messages(0), (std::vector<std::string>{"Cannot TABLE_ROW element outside a TABLE element.",
                                                      "Cannot TABLE_ROW element outside a TABLE element."}));
   // The rows added nothing; the ROW inside the failed element went to the
@@ -213,7 +207,6 @@ TEST(LayoutElementStacks, AFailedElementLeavesEveryStackAsItFoundIt) {
 
 TEST(LayoutElementStacks, ResetEmptiesEveryStackAndRecord) {
   CHandlerHarness h;
-  h.handler.BeginElement();
   h.handler.PushParentWidget(nullptr, nullptr);
   h.handler.Push3DContainer(nullptr);
   h.handler.PushTextStyle(Pollux::Containers::CNamedAttributes());

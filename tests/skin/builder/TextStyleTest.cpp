@@ -143,7 +143,6 @@ TEST(TextStyle, TextAttributesGiveTheDrawerTheStyleAndTheFormat) {
       {{{"word_break", "true"}, {"text_h_align", "Left"}}, 3, 1, 1},
   };
   CHandlerHarness h;
-  h.handler.BeginElement();
   h.handler.PushTextStyle(Attributes({{"text_color", "#102030"}, {"font_weight", "bold"}}));
   for (const Case& c : cases) {
     Pollux::Core::TValue<const char*> text("x");

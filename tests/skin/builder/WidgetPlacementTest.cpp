@@ -94,7 +94,6 @@ class WidgetPlacementTest : public ::testing::Test {
 
   bool StartBox(const IConstNamedAttributes& attributes) {
     CSkinUIElementsHandler& handler = h->handler;
-    handler.BeginElement();
     handler.PushTextStyle(attributes);
     const C2DSize size(GetIntAttribute(attributes, "w", 20), GetIntAttribute(attributes, "h", 20));
     auto* widget = new CGraphicsLightWidget(new CColorDrawer(CRGBColor(200, 0, 0), true), true);
@@ -263,7 +262,6 @@ TEST_F(WidgetPlacementTest, OffscreenTypeOfANativeWidget) {
 TEST_F(WidgetPlacementTest, ANativeWidgetIsPlacedInItsParentWindowAndParentsWhatFollows) {
   auto* widget = new Pollux::GUI::CCustomWidget;
   widget->SetSize(C2DSize(30, 30));
-  h->handler.BeginElement();
   EXPECT_TRUE(h->handler.PlaceNativeWidget(widget, Attributes({}), C2DSize(30, 30), false, false, true));
   EXPECT_EQ(h->handler.GetCurrentNativeParent(), widget);
   EXPECT_EQ(h->handler.GetCurrentLightParent(), nullptr);
@@ -396,7 +394,6 @@ TEST_F(WidgetPlacementTest, TheBaseSizeCountsOnlyInAnAxisThatDoesNotFitItsConten
     auto* widget = new CGraphicsLightWidget(new CColorDrawer(CRGBColor(), true), true);
     widget->SetSize(C2DSize(12, 12));
     root->AddChild(widget, true);
-    h->handler.BeginElement();
     Pollux::GUI::CLightWidgetLayoutCell* cell = h->handler.CreateLightWidgetLayoutCell(
         *widget, Attributes({}), C2DSize(50, 40), c.fitWidth, c.fitHeight,
         c.useSize);
