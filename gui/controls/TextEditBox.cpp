@@ -168,8 +168,10 @@ void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
     case WM_CHAR:
       if (event.GetWParam() == VK_RETURN) {
         WriteText();
-        m_source->Release();
-        m_source->Capture();
+        if (m_returnEndsGesture) {
+          m_source->Release();
+          m_source->Capture();
+        }
         // A listener may destroy the window: nothing of it is touched after.
         m_commit.Notify();
         event.SetResult(0);
