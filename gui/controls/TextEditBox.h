@@ -83,6 +83,8 @@ class CTextEditBoxBase : public CWidget {
   std::vector<char> m_buffer;
   std::int32_t m_length = -1;
   bool m_updating = false;
+  // Between the focus's arrival (Capture) and its loss (Release).
+  bool m_focused = false;
   bool m_liveUpdate = true;
   bool m_returnEndsGesture = true;
   Core::CEventProvider m_commit;
