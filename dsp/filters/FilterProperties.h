@@ -106,6 +106,13 @@ class CFilterProperties : public virtual IFilterProperties {
   Containers::IValueVector<ICustomPropertyItem*>& GetCustomPropertiesValues() override { return m_customProperties; }
   Containers::IVector<Core::IDirty>& GetChanges(int group) override;
 
+  // The concrete parameter values and flag lists, for the owner's per-block
+  // work (no range test on the group).
+  CDynamicParamsValues& GetParams() { return m_params; }
+  const CDynamicParamsValues& GetParams() const { return m_params; }
+  CFlags& GetFlags(int group) { return m_changes[group]; }
+  const CFlags& GetFlags(int group) const { return m_changes[group]; }
+
   int GetCount(int group) const;
   // Resizes a group's values and flags to count. Values and flags keep their
   // storage when they shrink, so a set sized once resizes later without

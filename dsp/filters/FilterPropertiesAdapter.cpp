@@ -45,16 +45,21 @@ void CFilterPropertiesAdapter::SelectChannel(const IFilter& filter, int channel)
 }
 
 void CFilterPropertiesAdapter::Attach(const IConstFilterProperties* source) {
+  m_source = nullptr;
+  Reattach(source);
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) SetRange(group, 0, -1);
+}
+
+void CFilterPropertiesAdapter::Reattach(const IConstFilterProperties* source) {
+  if (source == m_source && source != nullptr) return;
   m_source = source;
   m_params.SetSource(source != nullptr ? &source->GetParamsValues() : nullptr);
   m_strings.SetSource(source != nullptr ? &source->GetStringsValues() : nullptr);
   m_curves.SetSource(source != nullptr ? &source->GetCurvesValues() : nullptr);
   m_surfaces.SetSource(source != nullptr ? &source->GetSurfacesValues() : nullptr);
   m_customProperties.SetSource(source != nullptr ? &source->GetCustomPropertiesValues() : nullptr);
-  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group)
     m_changes[group].SetSource(source != nullptr ? &source->GetChanges(group) : nullptr);
-    SetRange(group, 0, -1);
-  }
 }
 
 }  // namespace DSP

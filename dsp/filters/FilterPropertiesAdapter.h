@@ -37,6 +37,8 @@ class CFilterPropertiesAdapter : public virtual IConstFilterProperties {
   void SelectChannel(const IFilter& filter, int channel);
   // Re-targets every group at a new source, whole range.
   void Attach(const IConstFilterProperties* source);
+  // Re-targets every group at a new source, each keeping its range.
+  void Reattach(const IConstFilterProperties* source);
   const IConstFilterProperties* GetSource() const { return m_source; }
 
  private:

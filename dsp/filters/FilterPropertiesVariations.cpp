@@ -1,21 +1,37 @@
 #include "dsp/filters/FilterPropertiesVariations.h"
 
+#include <algorithm>
+
 namespace Pollux {
 namespace Audio {
 namespace DSP {
 
 namespace {
 
+// Copies the end value of every flagged entry into the start set.
 template <class V>
 void CopyFlaggedItems(Containers::IValueVector<V>& start, const Containers::IConstValueVector<V>& end,
-                      const Containers::IConstVector<Core::IDirty>& flags) {
+                      const CFilterProperties::CFlags& flags) {
   int count = flags.GetCount();
+  if (count == 0) return;
   if (end.GetCount() < count) count = end.GetCount();
   if (start.GetCount() < count) count = start.GetCount();
   for (int i = 0; i < count; ++i) {
-    const Core::IDirty* flag = flags.GetAt(i);
-    if (flag != nullptr && flag->IsDirty()) start.SetValue(i, end.GetValue(i));
+    if (flags.GetItem(i).IsDirty()) start.SetValue(i, end.GetValue(i));
   }
+}
+
+void ClearFlags(CFilterProperties::CFlags& flags) {
+  const int count = flags.GetCount();
+  for (int i = 0; i < count; ++i) flags.GetItem(i).ClearDirty();
+}
+
+// The first flagged entry of a list, or its count when none is.
+int FirstFlagged(const CFilterProperties::CFlags& flags) {
+  const int count = flags.GetCount();
+  int i = 0;
+  while (i < count && !flags.GetItem(i).IsDirty()) ++i;
+  return i;
 }
 
 }  // namespace
@@ -86,46 +102,61 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
   const double r = n != 0 ? 1.0 / n : 0.0;
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     CChangeList& list = m_changes[group];
-    const Containers::IConstVector<Core::IDirty>& flags = m_end->GetChanges(group);
+    const CFilterProperties::CFlags& flags = m_end->GetFlags(group);
     const int count = flags.GetCount();
+    // A group without a flag set gets no vector; the usual change sets one
+    // flag of one group, so the others cost a look at their flags.
+    const int first = FirstFlagged(flags);
+    if (first == count) {
+      if (list.GetCount() != 0) list.GetVector().SetSize(0, false);
+      continue;
+    }
     list.GetVector().SetSize(1, false);
     CDynamicParamsValues& ramp = list.GetItem(0);
     ramp.SetCount(count);
-    bool changed = false;
-    for (int i = 0; i < count; ++i) {
-      const Core::IDirty* flag = flags.GetAt(i);
-      if (flag == nullptr || !flag->IsDirty()) {
-        ramp.SetValue(i, 0.0);
-        continue;
+    double* increments = ramp.GetData();
+    for (int i = 0; i < first; ++i) increments[i] = 0.0;
+    if (group == kParamsGroup) {
+      const double* end = m_end->GetParams().GetData();
+      const double* start = m_start->GetParams().GetData();
+      const int started = m_start->GetCount(kParamsGroup);
+      for (int i = first; i < count; ++i) {
+        if (!flags.GetItem(i).IsDirty()) {
+          increments[i] = 0.0;
+          continue;
+        }
+        increments[i] = (end[i] - (i < started ? start[i] : end[i])) * r;
       }
-      changed = true;
-      if (group == kParamsGroup) {
-        const double end = m_end->GetParamsValues().GetValue(i);
-        const double start = i < m_start->GetCount(kParamsGroup) ? m_start->GetParamsValues().GetValue(i) : end;
-        ramp.SetValue(i, (end - start) * r);
-      } else {
-        ramp.SetValue(i, r);
-      }
+    } else {
+      for (int i = first; i < count; ++i) increments[i] = flags.GetItem(i).IsDirty() ? r : 0.0;
     }
-    if (!changed) list.GetVector().SetSize(0, false);
   }
 }
 
 void CFilterPropertiesVariations::Flip() {
-  CopyFlaggedItems<double>(m_start->GetParamsValues(), m_end->GetParamsValues(), m_end->GetChanges(kParamsGroup));
-  CopyFlaggedItems<IStringItem*>(m_start->GetStringsValues(), m_end->GetStringsValues(),
-                                 m_end->GetChanges(kStringsGroup));
-  CopyFlaggedItems<ICurveItem*>(m_start->GetCurvesValues(), m_end->GetCurvesValues(), m_end->GetChanges(kCurvesGroup));
-  CopyFlaggedItems<ISurfaceItem*>(m_start->GetSurfacesValues(), m_end->GetSurfacesValues(),
-                                  m_end->GetChanges(kSurfacesGroup));
-  CopyFlaggedItems<ICustomPropertyItem*>(m_start->GetCustomPropertiesValues(), m_end->GetCustomPropertiesValues(),
-                                         m_end->GetChanges(kCustomPropertiesGroup));
-  CFilterProperties* formerStart = m_start;
-  m_start = m_end;
-  m_end = formerStart;
-  m_start->ClearChanges();
-  m_end->ClearChanges();
-  for (CChangeList& list : m_changes) list.GetVector().SetSize(0, false);
+  // Only the flagged entries are copied: a block's changes are a few values
+  // among many.
+  CFilterProperties& start = *m_start;
+  CFilterProperties& end = *m_end;
+  const CFilterProperties::CFlags& paramFlags = end.GetFlags(kParamsGroup);
+  const int params = std::min(std::min(paramFlags.GetCount(), end.GetCount(kParamsGroup)), start.GetCount(kParamsGroup));
+  double* startValues = start.GetParams().GetData();
+  const double* endValues = end.GetParams().GetData();
+  for (int i = FirstFlagged(paramFlags); i < params; ++i) {
+    if (paramFlags.GetItem(i).IsDirty()) startValues[i] = endValues[i];
+  }
+  CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(), end.GetFlags(kStringsGroup));
+  CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(), end.GetFlags(kCurvesGroup));
+  CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(), end.GetFlags(kSurfacesGroup));
+  CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
+                                         end.GetFlags(kCustomPropertiesGroup));
+  m_start = &end;
+  m_end = &start;
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    ClearFlags(start.GetFlags(group));
+    ClearFlags(end.GetFlags(group));
+    if (m_changes[group].GetCount() != 0) m_changes[group].GetVector().SetSize(0, false);
+  }
 }
 
 void CFilterPropertiesVariations::ReleaseValues() {

@@ -1,5 +1,7 @@
 #include "dsp/filters/FilterPropertiesVariationsAdapter.h"
 
+#include <utility>
+
 namespace Pollux {
 namespace Audio {
 namespace DSP {
@@ -35,6 +37,27 @@ CFilterPropertiesVariationsAdapter::CFilterPropertiesVariationsAdapter(const ICo
   Attach(source);
 }
 
+CFilterPropertiesVariationsAdapter::CFilterPropertiesVariationsAdapter(const CFilterPropertiesVariationsAdapter& other)
+    : IConstFilterPropertiesVariations() {
+  *this = other;
+}
+
+CFilterPropertiesVariationsAdapter& CFilterPropertiesVariationsAdapter::operator=(
+    const CFilterPropertiesVariationsAdapter& other) {
+  if (this == &other) return *this;
+  m_source = other.m_source;
+  m_first = *other.m_start;
+  m_second = *other.m_end;
+  m_start = &m_first;
+  m_end = &m_second;
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    m_changes[group] = other.m_changes[group];
+    m_offsets[group] = other.m_offsets[group];
+    m_counts[group] = other.m_counts[group];
+  }
+  return *this;
+}
+
 const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariationsAdapter::GetChanges(int group) const {
   static const CChangeList s_none;
   if (group < 0 || group >= kFilterPropertiesGroupCount) return s_none;
@@ -43,10 +66,21 @@ const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariations
 
 void CFilterPropertiesVariationsAdapter::SetRange(int group, int offset, int count) {
   if (group < 0 || group >= kFilterPropertiesGroupCount) return;
-  m_start.SetRange(group, offset, count);
-  m_end.SetRange(group, offset, count);
+  m_start->SetRange(group, offset, count);
+  m_end->SetRange(group, offset, count);
+  m_offsets[group] = offset;
+  m_counts[group] = count;
+  FollowChanges(group);
+}
 
+void CFilterPropertiesVariationsAdapter::FollowChanges(int group) {
+  const int offset = m_offsets[group], count = m_counts[group];
   CChangeList& list = m_changes[group];
+  // An empty slice reports no change, whatever the source's list holds.
+  if (count == 0) {
+    if (list.GetCount() != 0) list.GetVector().SetSize(0, false);
+    return;
+  }
   const IChangeList* sourceList = m_source != nullptr ? &m_source->GetChanges(group) : nullptr;
   const int entries = sourceList != nullptr ? sourceList->GetCount() : 0;
   list.GetVector().SetSize(entries, false);
@@ -75,9 +109,20 @@ void CFilterPropertiesVariationsAdapter::SelectChannel(const IFilter& filter, in
 
 void CFilterPropertiesVariationsAdapter::Attach(const IConstFilterPropertiesVariations* source) {
   m_source = source;
-  m_start.Attach(source != nullptr ? &source->GetStartProperties() : nullptr);
-  m_end.Attach(source != nullptr ? &source->GetEndProperties() : nullptr);
+  m_start->Attach(source != nullptr ? &source->GetStartProperties() : nullptr);
+  m_end->Attach(source != nullptr ? &source->GetEndProperties() : nullptr);
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) SetRange(group, 0, -1);
+}
+
+void CFilterPropertiesVariationsAdapter::Follow(const IConstFilterPropertiesVariations* source) {
+  m_source = source;
+  const IConstFilterProperties* start = source != nullptr ? &source->GetStartProperties() : nullptr;
+  const IConstFilterProperties* end = source != nullptr ? &source->GetEndProperties() : nullptr;
+  // After a block the source's sets trade roles: so do the views.
+  if (start != nullptr && start == m_end->GetSource() && end == m_start->GetSource()) std::swap(m_start, m_end);
+  m_start->Reattach(start);
+  m_end->Reattach(end);
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) FollowChanges(group);
 }
 
 }  // namespace DSP
