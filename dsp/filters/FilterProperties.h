@@ -55,6 +55,10 @@ class IConstFilterProperties {
   // The flags of a group (EFilterPropertiesGroup), one per value; an empty
   // list for a number outside 0 to 4.
   virtual const Containers::IConstVector<Core::IDirty>& GetChanges(int group) const = 0;
+  // Whether any flag of the group is set (false for a number outside 0 to
+  // 4): what a filter asks of every set it is given. Sets that hold their
+  // flags themselves answer without going through the list.
+  virtual bool HasChanges(int group) const;
 };
 
 class IFilterProperties : public virtual IConstFilterProperties {
@@ -127,7 +131,7 @@ class CFilterProperties : public virtual IFilterProperties {
   void ReleaseValues();
   // Clears every flag of every group.
   void ClearChanges();
-  bool HasChanges(int group) const;
+  bool HasChanges(int group) const override;
   bool HasAnyChanges() const;
 
  private:

@@ -14,6 +14,10 @@ const Containers::IConstVector<Core::IDirty>& CFilterPropertiesAdapter::GetChang
   return m_changes[group];
 }
 
+bool CFilterPropertiesAdapter::HasChanges(int group) const {
+  return group >= 0 && group < kFilterPropertiesGroupCount && m_changes[group].AnySet();
+}
+
 void CFilterPropertiesAdapter::SetRange(int group, int offset, int count) {
   switch (group) {
     case kParamsGroup:
@@ -58,8 +62,11 @@ void CFilterPropertiesAdapter::Reattach(const IConstFilterProperties* source) {
   m_curves.SetSource(source != nullptr ? &source->GetCurvesValues() : nullptr);
   m_surfaces.SetSource(source != nullptr ? &source->GetSurfacesValues() : nullptr);
   m_customProperties.SetSource(source != nullptr ? &source->GetCustomPropertiesValues() : nullptr);
-  for (int group = 0; group < kFilterPropertiesGroupCount; ++group)
+  const auto* set = dynamic_cast<const CFilterProperties*>(source);
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     m_changes[group].SetSource(source != nullptr ? &source->GetChanges(group) : nullptr);
+    m_changes[group].SetFlags(set != nullptr ? &set->GetFlags(group) : nullptr);
+  }
 }
 
 }  // namespace DSP

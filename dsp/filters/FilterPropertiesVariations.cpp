@@ -9,28 +9,29 @@ namespace DSP {
 namespace {
 
 // Copies the end value of every flagged entry into the start set.
+// A flag list's own storage, read without its interface.
+typedef Core::TDynamicVector<Core::CDirty> CFlagItems;
+
 template <class V>
 void CopyFlaggedItems(Containers::IValueVector<V>& start, const Containers::IConstValueVector<V>& end,
-                      const CFilterProperties::CFlags& flags) {
-  int count = flags.GetCount();
+                      const CFlagItems& flags) {
+  int count = flags.size;
   if (count == 0) return;
   if (end.GetCount() < count) count = end.GetCount();
   if (start.GetCount() < count) count = start.GetCount();
   for (int i = 0; i < count; ++i) {
-    if (flags.GetItem(i).IsDirty()) start.SetValue(i, end.GetValue(i));
+    if (flags.data[i].IsDirty()) start.SetValue(i, end.GetValue(i));
   }
 }
 
-void ClearFlags(CFilterProperties::CFlags& flags) {
-  const int count = flags.GetCount();
-  for (int i = 0; i < count; ++i) flags.GetItem(i).ClearDirty();
+void ClearFlags(CFlagItems& flags) {
+  for (int i = 0; i < flags.size; ++i) flags.data[i].ClearDirty();
 }
 
 // The first flagged entry of a list, or its count when none is.
-int FirstFlagged(const CFilterProperties::CFlags& flags) {
-  const int count = flags.GetCount();
+int FirstFlagged(const CFlagItems& flags) {
   int i = 0;
-  while (i < count && !flags.GetItem(i).IsDirty()) ++i;
+  while (i < flags.size && !flags.data[i].IsDirty()) ++i;
   return i;
 }
 
@@ -102,13 +103,13 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
   const double r = n != 0 ? 1.0 / n : 0.0;
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     CChangeList& list = m_changes[group];
-    const CFilterProperties::CFlags& flags = m_end->GetFlags(group);
-    const int count = flags.GetCount();
+    const CFlagItems& flags = m_end->GetFlags(group).GetVector();
+    const int count = flags.size;
     // A group without a flag set gets no vector; the usual change sets one
     // flag of one group, so the others cost a look at their flags.
     const int first = FirstFlagged(flags);
     if (first == count) {
-      if (list.GetCount() != 0) list.GetVector().SetSize(0, false);
+      if (list.GetVector().size != 0) list.GetVector().SetSize(0, false);
       continue;
     }
     list.GetVector().SetSize(1, false);
@@ -117,18 +118,20 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
     double* increments = ramp.GetData();
     for (int i = 0; i < first; ++i) increments[i] = 0.0;
     if (group == kParamsGroup) {
-      const double* end = m_end->GetParams().GetData();
-      const double* start = m_start->GetParams().GetData();
-      const int started = m_start->GetCount(kParamsGroup);
+      const CDynamicParamsValues& endValues = m_end->GetParams();
+      const CDynamicParamsValues& startValues = m_start->GetParams();
+      const double* end = endValues.GetData();
+      const double* start = startValues.GetData();
+      const int started = startValues.GetCount();
       for (int i = first; i < count; ++i) {
-        if (!flags.GetItem(i).IsDirty()) {
+        if (!flags.data[i].IsDirty()) {
           increments[i] = 0.0;
           continue;
         }
         increments[i] = (end[i] - (i < started ? start[i] : end[i])) * r;
       }
     } else {
-      for (int i = first; i < count; ++i) increments[i] = flags.GetItem(i).IsDirty() ? r : 0.0;
+      for (int i = first; i < count; ++i) increments[i] = flags.data[i].IsDirty() ? r : 0.0;
     }
   }
 }
@@ -138,24 +141,28 @@ void CFilterPropertiesVariations::Flip() {
   // among many.
   CFilterProperties& start = *m_start;
   CFilterProperties& end = *m_end;
-  const CFilterProperties::CFlags& paramFlags = end.GetFlags(kParamsGroup);
-  const int params = std::min(std::min(paramFlags.GetCount(), end.GetCount(kParamsGroup)), start.GetCount(kParamsGroup));
-  double* startValues = start.GetParams().GetData();
-  const double* endValues = end.GetParams().GetData();
+  const CFlagItems& paramFlags = end.GetFlags(kParamsGroup).GetVector();
+  CDynamicParamsValues& startParams = start.GetParams();
+  const CDynamicParamsValues& endParams = end.GetParams();
+  const int params = std::min(std::min(paramFlags.size, endParams.GetCount()), startParams.GetCount());
+  double* startValues = startParams.GetData();
+  const double* endValues = endParams.GetData();
   for (int i = FirstFlagged(paramFlags); i < params; ++i) {
-    if (paramFlags.GetItem(i).IsDirty()) startValues[i] = endValues[i];
+    if (paramFlags.data[i].IsDirty()) startValues[i] = endValues[i];
   }
-  CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(), end.GetFlags(kStringsGroup));
-  CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(), end.GetFlags(kCurvesGroup));
-  CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(), end.GetFlags(kSurfacesGroup));
+  CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(),
+                                 end.GetFlags(kStringsGroup).GetVector());
+  CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(), end.GetFlags(kCurvesGroup).GetVector());
+  CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(),
+                                  end.GetFlags(kSurfacesGroup).GetVector());
   CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
-                                         end.GetFlags(kCustomPropertiesGroup));
+                                         end.GetFlags(kCustomPropertiesGroup).GetVector());
   m_start = &end;
   m_end = &start;
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
-    ClearFlags(start.GetFlags(group));
-    ClearFlags(end.GetFlags(group));
-    if (m_changes[group].GetCount() != 0) m_changes[group].GetVector().SetSize(0, false);
+    ClearFlags(start.GetFlags(group).GetVector());
+    ClearFlags(end.GetFlags(group).GetVector());
+    if (m_changes[group].GetVector().size != 0) m_changes[group].GetVector().SetSize(0, false);
   }
 }
 

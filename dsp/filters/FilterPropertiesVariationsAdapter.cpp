@@ -75,29 +75,25 @@ void CFilterPropertiesVariationsAdapter::SetRange(int group, int offset, int cou
 
 void CFilterPropertiesVariationsAdapter::FollowChanges(int group) {
   const int offset = m_offsets[group], count = m_counts[group];
-  CChangeList& list = m_changes[group];
+  auto& list = m_changes[group].GetVector();
   // An empty slice reports no change, whatever the source's list holds.
   if (count == 0) {
-    if (list.GetCount() != 0) list.GetVector().SetSize(0, false);
+    if (list.size != 0) list.SetSize(0, false);
     return;
   }
   const IChangeList* sourceList = m_source != nullptr ? &m_source->GetChanges(group) : nullptr;
   const int entries = sourceList != nullptr ? sourceList->GetCount() : 0;
-  list.GetVector().SetSize(entries, false);
+  if (list.size != entries) list.SetSize(entries, false);
   for (int v = 0; v < entries; ++v) {
-    CChangeAdapter& adapter = list.GetItem(v);
+    CChangeAdapter& adapter = list.data[v];
     adapter.SetSource(sourceList->GetAt(v));
     adapter.SetRange(offset, count);
   }
 
   if (offset == 0 && count == -1) return;
   int kept = entries;
-  while (kept > 0) {
-    const CChangeAdapter& last = list.GetItem(kept - 1);
-    if (!AllZero(last)) break;
-    --kept;
-  }
-  list.GetVector().SetSize(kept, false);
+  while (kept > 0 && AllZero(list.data[kept - 1])) --kept;
+  if (kept != entries) list.SetSize(kept, false);
 }
 
 void CFilterPropertiesVariationsAdapter::SelectChannel(const IFilter& filter, int channel) {
@@ -120,9 +116,11 @@ void CFilterPropertiesVariationsAdapter::Follow(const IConstFilterPropertiesVari
   const IConstFilterProperties* end = source != nullptr ? &source->GetEndProperties() : nullptr;
   // After a block the source's sets trade roles: so do the views.
   if (start != nullptr && start == m_end->GetSource() && end == m_start->GetSource()) std::swap(m_start, m_end);
-  m_start->Reattach(start);
-  m_end->Reattach(end);
-  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) FollowChanges(group);
+  if (m_start->GetSource() != start) m_start->Reattach(start);
+  if (m_end->GetSource() != end) m_end->Reattach(end);
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    if (m_counts[group] != 0 || m_changes[group].GetVector().size != 0) FollowChanges(group);
+  }
 }
 
 }  // namespace DSP

@@ -559,7 +559,7 @@ void TMultibandFromFilterBase<BandFilter>::DesignAllPass(int crossover) {
 
 template <class BandFilter>
 void TMultibandFromFilterBase<BandFilter>::ApplyBandControls(const IConstFilterProperties& properties) {
-  if (!HasAnyFlagSet(properties.GetChanges(kParamsGroup))) return;
+  if (!properties.HasChanges(kParamsGroup)) return;
   const Containers::IConstValueVector<double>& values = properties.GetParamsValues();
 
   bool anySolo = false;
