@@ -12,11 +12,19 @@ namespace {
 // A flag list's own storage, read without its interface.
 typedef Core::TDynamicVector<Core::CDirty> CFlagItems;
 
+// Resizes a vector within its room without asking its growth strategy.
+template <class Vector>
+inline void SetSizeWithin(Vector& vector, int count) {
+  if (count <= vector.capacity)
+    vector.size = count;
+  else
+    vector.SetSize(count, false);
+}
+
 template <class V>
 void CopyFlaggedItems(Containers::IValueVector<V>& start, const Containers::IConstValueVector<V>& end,
                       const CFlagItems& flags) {
   int count = flags.size;
-  if (count == 0) return;
   if (end.GetCount() < count) count = end.GetCount();
   if (start.GetCount() < count) count = start.GetCount();
   for (int i = 0; i < count; ++i) {
@@ -109,12 +117,12 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
     // flag of one group, so the others cost a look at their flags.
     const int first = FirstFlagged(flags);
     if (first == count) {
-      if (list.GetVector().size != 0) list.GetVector().SetSize(0, false);
+      list.GetVector().size = 0;
       continue;
     }
-    list.GetVector().SetSize(1, false);
+    SetSizeWithin(list.GetVector(), 1);
     CDynamicParamsValues& ramp = list.GetItem(0);
-    ramp.SetCount(count);
+    if (ramp.GetCount() != count) ramp.SetCount(count);
     double* increments = ramp.GetData();
     for (int i = 0; i < first; ++i) increments[i] = 0.0;
     if (group == kParamsGroup) {
@@ -150,19 +158,26 @@ void CFilterPropertiesVariations::Flip() {
   for (int i = FirstFlagged(paramFlags); i < params; ++i) {
     if (paramFlags.data[i].IsDirty()) startValues[i] = endValues[i];
   }
-  CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(),
-                                 end.GetFlags(kStringsGroup).GetVector());
-  CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(), end.GetFlags(kCurvesGroup).GetVector());
-  CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(),
-                                  end.GetFlags(kSurfacesGroup).GetVector());
-  CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
-                                         end.GetFlags(kCustomPropertiesGroup).GetVector());
+  // The other groups hold items, copied by reference, where any is flagged.
+  if (FirstFlagged(end.GetFlags(kStringsGroup).GetVector()) < end.GetFlags(kStringsGroup).GetVector().size)
+    CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(),
+                                   end.GetFlags(kStringsGroup).GetVector());
+  if (FirstFlagged(end.GetFlags(kCurvesGroup).GetVector()) < end.GetFlags(kCurvesGroup).GetVector().size)
+    CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(),
+                                  end.GetFlags(kCurvesGroup).GetVector());
+  if (FirstFlagged(end.GetFlags(kSurfacesGroup).GetVector()) < end.GetFlags(kSurfacesGroup).GetVector().size)
+    CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(),
+                                    end.GetFlags(kSurfacesGroup).GetVector());
+  if (FirstFlagged(end.GetFlags(kCustomPropertiesGroup).GetVector()) <
+      end.GetFlags(kCustomPropertiesGroup).GetVector().size)
+    CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
+                                           end.GetFlags(kCustomPropertiesGroup).GetVector());
   m_start = &end;
   m_end = &start;
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     ClearFlags(start.GetFlags(group).GetVector());
     ClearFlags(end.GetFlags(group).GetVector());
-    if (m_changes[group].GetVector().size != 0) m_changes[group].GetVector().SetSize(0, false);
+    m_changes[group].GetVector().size = 0;
   }
 }
 
