@@ -63,6 +63,7 @@ void CFilterPropertiesAdapter::Reattach(const IConstFilterProperties* source) {
   m_surfaces.SetSource(source != nullptr ? &source->GetSurfacesValues() : nullptr);
   m_customProperties.SetSource(source != nullptr ? &source->GetCustomPropertiesValues() : nullptr);
   const auto* set = dynamic_cast<const CFilterProperties*>(source);
+  m_params.SetValues(set != nullptr ? &set->GetParams() : nullptr);
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     m_changes[group].SetSource(source != nullptr ? &source->GetChanges(group) : nullptr);
     m_changes[group].SetFlags(set != nullptr ? &set->GetFlags(group) : nullptr);

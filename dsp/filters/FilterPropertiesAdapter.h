@@ -43,6 +43,21 @@ class CFilterPropertiesAdapter : public virtual IConstFilterProperties {
   const IConstFilterProperties* GetSource() const { return m_source; }
 
  private:
+  // A slice of the source's parameter values; over a CFilterProperties' own
+  // values it reads them directly rather than through the vector's
+  // interface, as filters read them on every block with changes.
+  class CParamsAdapter : public Containers::TConstValueVectorAdapter<double> {
+   public:
+    void SetValues(const CDynamicParamsValues* values) { m_values = values; }
+    double GetValue(int index) const override {
+      if (m_values == nullptr) return TConstValueVectorAdapter::GetValue(index);
+      return m_values->GetData()[m_start + index];
+    }
+
+   private:
+    const CDynamicParamsValues* m_values = nullptr;
+  };
+
   // A slice of the source's flags of one group; over a CFilterProperties'
   // own flag list it reads the flags directly rather than through the
   // list's interface, as filters look at them on every block with changes.
@@ -72,7 +87,7 @@ class CFilterPropertiesAdapter : public virtual IConstFilterProperties {
   };
 
   const IConstFilterProperties* m_source = nullptr;
-  Containers::TConstValueVectorAdapter<double> m_params;
+  CParamsAdapter m_params;
   Containers::TConstValueVectorAdapter<IStringItem*> m_strings;
   Containers::TConstValueVectorAdapter<ICurveItem*> m_curves;
   Containers::TConstValueVectorAdapter<ISurfaceItem*> m_surfaces;
