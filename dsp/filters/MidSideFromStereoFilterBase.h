@@ -59,6 +59,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   void Initialize(double sampleRate, const CFilterSetup& setup) override {
     m_inner.Initialize(sampleRate, setup);
     CountInnerChannels();
+    // The inner filter's inputs are counted afresh at the next block.
+    m_innerRangesSet = false;
     if (setup.applyDefaults) {
       CFilterProperties defaults;
       CopyFilterProperties(defaults, *this);
@@ -446,8 +448,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> m_inputParams;
   CFilterPropertiesVariationsAdapter m_innerVariations;
   // Whether the view's ranges are those of the inner filter (set at the
-  // first block with variations; the inner filter's inputs never change in
-  // number).
+  // first block with variations after Initialize, which alone may change the
+  // inner filter's inputs in number).
   bool m_innerRangesSet = false;
   CFilterPropertiesAdapter m_innerProperties;
   CEncoded m_encoded;
