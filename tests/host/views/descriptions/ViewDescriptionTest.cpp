@@ -64,15 +64,17 @@ int RememberingView::live = 0;
 CCustomView* NewRememberingView() { return new RememberingView; }
 
 // Makes the view of a description item through the library's error mapping:
-// 0 with a view, 1 when the item is no description, else the error code.
+// 0 with a view (kept in view), 1 when the item is no description, else the
+// error code.
 struct DescribeCall final : SGenFuncRetLong {
   explicit DescribeCall(const DialogItemRecord* item) : item(item) {}
   int32_t Execute() override {
     bool described = false;
-    std::unique_ptr<CCustomView> view(CCustomView::CreateFromDescription(item, &described));
+    view.reset(CCustomView::CreateFromDescription(item, &described));
     return view ? 0 : 1;
   }
   const DialogItemRecord* item;
+  std::unique_ptr<CCustomView> view;
 };
 
 }  // namespace
@@ -334,6 +336,7 @@ TEST_F(ViewDescriptions, RunningOutOfMemoryIsReportedNotTakenForNoDescription) {
       result = ExecuteHostCall(call);
       failed = failure.Failed();
     }
+    call.view.reset();
     EXPECT_EQ(RememberingView::live, 0) << "allocation " << nth;
     if (!failed) {
       EXPECT_EQ(result, 0) << "every allocation made, the view is described";
