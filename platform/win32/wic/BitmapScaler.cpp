@@ -70,7 +70,7 @@ class BitmapScaler : public SourceObject<IWICBitmapScaler> {
       if (copy) copy->Release();
       return WINCODEC_ERR_WRONGSTATE;
     }
-    ScalePixels(m_mode, Format().channels, {bitmap->Row(0), static_cast<ptrdiff_t>(bitmap->RowLength())},
+    ScalePixels(m_mode, Format().channels, {bitmap->Row(0), static_cast<ptrdiff_t>(bitmap->Stride())},
                 m_sourceWidth, m_sourceHeight, Width(), Height(), static_cast<unsigned>(rectangle.X),
                 static_cast<unsigned>(rectangle.Y), static_cast<unsigned>(rectangle.Width),
                 static_cast<unsigned>(rectangle.Height), {first, stride});

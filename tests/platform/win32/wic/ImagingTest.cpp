@@ -317,6 +317,13 @@ TEST_F(Imaging, ObjectsLiveWhileReferencedAndAnswerTheirInterfaces) {
   EXPECT_EQ(bitmap->Release(), 1u);
   EXPECT_EQ(Read32(scaler.get()), Pixels({7, 7, 9, 9}));
 
+  // A part of a bitmap outlives the bitmap it was taken from.
+  IWICBitmap* whole = FromDib(Dib32(3, 2, {1, 2, 3, 4, 5, 6}));
+  Held<IWICBitmap> part;
+  ASSERT_EQ(factory->CreateBitmapFromSourceRect(whole, 1, 1, 2, 1, &part), S_OK);
+  EXPECT_EQ(whole->Release(), 0u);
+  EXPECT_EQ(Read32(part.get()), Pixels({5, 6}));
+
   IWICBitmapSource* source = nullptr;
   ASSERT_EQ(scaler->QueryInterface(IID_IWICBitmapSource, reinterpret_cast<void**>(&source)), S_OK);
   EXPECT_EQ(source, static_cast<IWICBitmapSource*>(scaler.get()));
