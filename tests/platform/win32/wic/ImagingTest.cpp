@@ -256,7 +256,9 @@ TEST_F(Imaging, CopyPixelsChecksTheRequestAndWritesNothingWhenItFails) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> buffer(64, 0xAB);
     EXPECT_EQ(bitmap->CopyPixels(&c.rectangle, c.stride, c.size, buffer.data()), c.result);
-    if (FAILED(c.result)) EXPECT_EQ(buffer, std::vector<uint8_t>(64, 0xAB));
+    if (FAILED(c.result)) {
+      EXPECT_EQ(buffer, std::vector<uint8_t>(64, 0xAB));
+    }
   }
   EXPECT_EQ(bitmap->CopyPixels(nullptr, 12, 24, nullptr), E_INVALIDARG);
 
