@@ -40,13 +40,20 @@ HANDLE GetLibraryActivationContext() {
   return g_context;
 }
 
+// Neither making nor entering nor leaving the context touches the error the
+// caller reads after the call it wraps.
 CActivationContextScope::CActivationContextScope() {
+  const DWORD error = GetLastError();
   HANDLE context = GetLibraryActivationContext();
   if (context != INVALID_HANDLE_VALUE) m_active = ActivateActCtx(context, &m_cookie) == TRUE;
+  SetLastError(error);
 }
 
 CActivationContextScope::~CActivationContextScope() {
-  if (m_active) DeactivateActCtx(0, m_cookie);
+  if (!m_active) return;
+  const DWORD error = GetLastError();
+  DeactivateActCtx(0, m_cookie);
+  SetLastError(error);
 }
 
 }  // namespace System

@@ -175,6 +175,14 @@ LRESULT CALLBACK ThrowOnCreate(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
+TEST_F(ActivationContext, TheCallersErrorIsTheWrappedCallsOwn) {
+  SetLastError(0);
+  HWND none = Pollux::System::CallInActivationContext(
+      [] { return CreateWindowExA(0, "NoSuchClassAnywhere", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); });
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+}
+
 TEST_F(ActivationContext, AnExceptionOutOfCreationLeavesTheStackAsItWas) {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = ThrowOnCreate;
