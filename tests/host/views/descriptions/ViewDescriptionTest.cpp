@@ -327,6 +327,10 @@ TEST_F(ViewDescriptions, RunningOutOfMemoryIsReportedNotTakenForNoDescription) {
   CCustomView::RegisterViewClass(name.data(), &NewRememberingView);
   const DialogItem item("!" + className + "(('rm01')(1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17))");
   DescribeCall call(item.get());
+  // A view held throughout keeps the shared patterns loaded, so that the
+  // allocations tried are the description's and the view's own, not the
+  // host's.
+  const std::unique_ptr<CCustomView> holder(new CCustomView);
   int failures = 0;
   for (int64_t nth = 1;; ++nth) {
     int32_t result;
