@@ -95,6 +95,14 @@ class Imaging : public ::testing::Test {
   std::vector<HBITMAP> m_bitmaps;
 };
 
+// Each pixel of a width x height picture as a factor x factor block.
+Pixels Blocks(const Pixels& pixels, int width, int height, int factor) {
+  Pixels result;
+  for (int y = 0; y < height * factor; ++y)
+    for (int x = 0; x < width * factor; ++x) result.push_back(pixels[(y / factor) * width + x / factor]);
+  return result;
+}
+
 struct ScaleCase {
   const char* name;
   int sourceWidth, sourceHeight;
@@ -121,6 +129,7 @@ TEST_F(Imaging, ScalingWeighsSourcePixelsByMode) {
       {"fant 2x2 to 4x4", 2, 2, block2x2, 4, 4, WICBitmapInterpolationModeFant,
        {0x10203040, 0x10203040, 0x50607080, 0x50607080, 0x10203040, 0x10203040, 0x50607080, 0x50607080,
         0x00000000, 0x00000000, 0xFF8040FF, 0xFF8040FF, 0x00000000, 0x00000000, 0xFF8040FF, 0xFF8040FF}},
+      {"fant 4x4 to 8x8", 4, 4, block4x4, 8, 8, WICBitmapInterpolationModeFant, Blocks(block4x4, 4, 4, 2)},
       // ... and weighs a pixel by the part of it a footprint covers: the
       // middle one counts half into each side, (2a + b) / 3 and (b + 2c) / 3.
       {"fant 3x1 to 2x1", 3, 1, {0x30060300, 0x0C0C0603, 0xFF600C09}, 2, 1, WICBitmapInterpolationModeFant,
