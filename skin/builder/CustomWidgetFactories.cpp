@@ -54,5 +54,12 @@ bool CCustomWidgetFactoryRecord::Build(const Containers::IConstNamedAttributes& 
   return placed;
 }
 
+bool CSkinUIElementsHandler::AddCustomWidgetFactory(const char* name, ICustomWidgetFactory* factory, bool owned) {
+  Core::TOwnership<ICustomWidgetFactory> held(factory, owned);
+  if (name == nullptr || name[0] == '\0') return false;
+  m_customWidgetFactories.emplace_back(new CCustomWidgetFactoryRecord(name, held.Detach(), owned, *this));
+  return true;
+}
+
 }  // namespace AppEngine
 }  // namespace Pollux

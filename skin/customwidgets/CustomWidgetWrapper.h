@@ -13,8 +13,8 @@
 // never drawn on stale data. The destructor destroys the widget, then the
 // graphics, then the light-widget part. GUI thread only.
 
-#include "gui/lightwidgets/LightWidget.h"
 #include "core/objects/Disconnect.h"
+#include "gui/lightwidgets/LightWidget.h"
 #include "skin/actions/CustomActions.h"
 #include "skin/customwidgets/CustomWidgetGraphics.h"
 
