@@ -104,6 +104,10 @@ void CSkinUIFactory::ApplyRightClickAction(const IConstNamedAttributes& attribut
   }
   CSkinModelFactory& modelFactory = m_handler.GetModelFactory();
   if (action[0] != '\0') {
+    // SKIN has no pre-parse handler: the reference is recorded here, before
+    // the model elements inside SKIN are built, so that an action the skin
+    // declares for its right click exists at link time.
+    modelFactory.AddReference(action);
     modelFactory.AddLinkCommand(new TConnectCommand<ISkinWindow, DataModel::Objects::IConstAction>(
         modelFactory.GetObjects(), m_window, &ISkinWindow::SetRightClickCommand, action));
   } else {
