@@ -1,7 +1,7 @@
-// Widget types added by the application, over small skins run through both
-// passes of the elements handler: the probe of the pre-parse, the widget's
-// size and interactivity, its connection in the link step, failures, the
-// handler's entries and the unload.
+// Widget types added by the application, over small skins: through both
+// passes of the elements handler, the widget's size and interactivity and
+// the handler's entries; through the whole skin UI factory, the probe of the
+// pre-parse, the connection in the link step, failures and the unload.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +22,11 @@ using Pollux::Core::C2DPoint;
 using Pollux::Core::C2DSize;
 
 namespace {
+
+// The wrapper of a widget, known once the widget connected.
+CCustomWidgetWrapper* WrapperOf(const CRecordingWidget* widget) {
+  return dynamic_cast<CCustomWidgetWrapper*>(widget->notifier);
+}
 
 // A handler whose base state has a root light widget as light parent, in
 // light mode, and the recording factory registered, owned, as DIAL.
@@ -52,42 +57,11 @@ class CustomWidgetFactoriesTest : public ::testing::Test {
     if (!h->parser.ParseText(text.c_str())) return false;
     return h->handler.FinishSkin();
   }
-  // The wrapper of a widget, known once the widget connected.
-  static CCustomWidgetWrapper* WrapperOf(const CRecordingWidget* widget) {
-    return dynamic_cast<CCustomWidgetWrapper*>(widget->notifier);
-  }
-
   CJournal journal;
   std::unique_ptr<Pollux::GUI::ILightWidget> root;
   std::unique_ptr<CHandlerHarness> h;
   CRecordingFactory* factory = nullptr;
 };
-
-TEST_F(CustomWidgetFactoriesTest, ThePreParseProbeMakesTheModelBuildWhatTheWidgetAsksForAndTheLinkConnectsIt) {
-  // Nothing but the widget refers to "x".
-  ASSERT_TRUE(Load("<PARAM id='x'/><PARAM id='unused'/><DIAL needs='x'/>"));
-  EXPECT_TRUE(h->Has("x"));
-  EXPECT_FALSE(h->Has("unused"));
-  // The probe connected without log, was disconnected and destroyed; the
-  // built widget connected with the model factory's log, given back after.
-  EXPECT_EQ((std::vector<std::string>{"connect missing x", "disconnect", "destroyed", "connect found x logged"}),
-            journal.Life());
-  EXPECT_EQ(1, journal.widgetsAlive);
-  ASSERT_EQ(2u, factory->widgets.size());
-  CRecordingWidget* widget = factory->widgets.back();
-  EXPECT_EQ(&h->log, widget->logAtConnect);
-  EXPECT_EQ(nullptr, widget->GetLog());
-  CCustomWidgetWrapper* wrapper = WrapperOf(widget);
-  ASSERT_NE(nullptr, wrapper);
-  EXPECT_EQ(root.get(), wrapper->GetParent());
-
-  // Unload: the model disconnects the wrapper, then the light widget goes
-  // with the widget, which is asked nothing in between.
-  journal.entries.clear();
-  h->skinUI.Clear();
-  EXPECT_EQ((std::vector<std::string>{"disconnect", "destroyed"}), journal.entries);
-  EXPECT_EQ(0, journal.widgetsAlive);
-}
 
 TEST_F(CustomWidgetFactoriesTest, TheSizeComesFromWidthAndHeightElseFromTheViewAndAnOpenDimensionFitsTheContent) {
   struct Case {
@@ -146,25 +120,6 @@ TEST_F(CustomWidgetFactoriesTest, AWidgetIsMouseSensitiveByItsInteractivityUnles
   }
 }
 
-TEST_F(CustomWidgetFactoriesTest, AFailingConnectOrAFactoryAnsweringNullFailsTheSkin) {
-  struct Case {
-    const char* body;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"<DIAL needs='nowhere'/>", "Connect finds nothing"},
-      {"<DIAL refuse='1'/>", "no widget in either pass"},
-      {"<DIAL refuse_build='1'/>", "a probe, then no widget"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    TearDown();
-    SetUp();
-    EXPECT_FALSE(Load(c.body));
-    for (const std::string& message : h->Messages()) EXPECT_EQ(std::string::npos, message.find("DIAL")) << message;
-  }
-}
-
 TEST_F(CustomWidgetFactoriesTest, AnEntryWithoutFactoryRegistersNothingAndOnlyOwnedFactoriesGoWithTheHandler) {
   CRecordingFactory* kept = new CRecordingFactory(journal);
   ASSERT_TRUE(h->handler.AddCustomWidgetFactory("KNOB", kept, false));
@@ -181,6 +136,70 @@ TEST_F(CustomWidgetFactoriesTest, AnEntryWithoutFactoryRegistersNothingAndOnlyOw
   h.reset();
   EXPECT_EQ(1, journal.factoriesAlive);
   delete kept;
+}
+
+// Through the whole skin UI factory, loading skin files.
+class CustomWidgetSkinLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Renew(); }
+  void TearDown() override { h.reset(); }
+  // A fresh window and skin UI factory with the recording factory, owned,
+  // as DIAL.
+  void Renew() {
+    h.reset();
+    journal = CJournal();
+    h.reset(new BuilderTest::CFactoryHarness);
+    factory = new CRecordingFactory(journal);
+    ASSERT_TRUE(h->Handler().AddCustomWidgetFactory("DIAL", factory, true));
+  }
+
+  CJournal journal;
+  std::unique_ptr<BuilderTest::CFactoryHarness> h;
+  CRecordingFactory* factory = nullptr;
+};
+
+TEST_F(CustomWidgetSkinLoadTest, ThePreParseProbeMakesTheModelBuildWhatTheWidgetAsksForAndTheLinkConnectsIt) {
+  // Nothing but the widget refers to "x".
+  ASSERT_TRUE(h->Load("<SKIN><PARAM id='x'/><PARAM id='unused'/><DIAL needs='x'/></SKIN>"));
+  EXPECT_TRUE(h->Model().GetObjects().GetObject("x") != nullptr);
+  EXPECT_TRUE(h->Model().GetObjects().GetObject("unused") == nullptr);
+  // The probe connected without log, was disconnected and destroyed; the
+  // built widget connected with the model factory's log, given back after.
+  EXPECT_EQ((std::vector<std::string>{"connect missing x", "disconnect", "destroyed", "connect found x logged"}),
+            journal.Life());
+  EXPECT_EQ(1, journal.widgetsAlive);
+  ASSERT_EQ(2u, factory->widgets.size());
+  CRecordingWidget* widget = factory->widgets.back();
+  EXPECT_EQ(&h->log, widget->logAtConnect);
+  EXPECT_EQ(nullptr, widget->GetLog());
+  ASSERT_NE(nullptr, WrapperOf(widget));
+  EXPECT_NE(nullptr, WrapperOf(widget)->GetParent());  // in the skin's background widget
+
+  // Unload: the model disconnects the wrapper, then the light widget goes
+  // with the widget, which is asked nothing in between.
+  journal.entries.clear();
+  h->window.skinUI.Clear();
+  EXPECT_EQ((std::vector<std::string>{"disconnect", "destroyed"}), journal.entries);
+  EXPECT_EQ(0, journal.widgetsAlive);
+}
+
+TEST_F(CustomWidgetSkinLoadTest, AFailingConnectOrAFactoryAnsweringNullFailsTheSkinWithoutAMessageOfItsOwn) {
+  struct Case {
+    const char* skin;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"<SKIN><DIAL needs='nowhere'/></SKIN>", "Connect finds nothing"},
+      {"<SKIN><DIAL refuse='1'/></SKIN>", "no widget in either pass"},
+      {"<SKIN><DIAL refuse_build='1'/></SKIN>", "a probe, then no widget"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Renew();
+    EXPECT_FALSE(h->Load(c.skin));
+    EXPECT_TRUE(h->Logged("Fatal error: skin parsing failed"));
+    for (const std::string& message : h->Messages()) EXPECT_EQ(std::string::npos, message.find("DIAL")) << message;
+  }
 }
 
 }  // namespace
