@@ -12,6 +12,7 @@
 #include "core/threads/ThreadInvoker.h"
 #include "core/timers/TimerProvider.h"
 #include "core/objects/DynamicObject.h"
+#include "skin/customwidgets/CustomWidgetView.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -30,7 +31,8 @@ class IAppModelConnect {
 // Through which a custom widget asks to be redrawn.
 class IAppGuiNotifier {
  public:
-  virtual void Invalidate(int left, int top, int right, int bottom) = 0;
+  // A rectangle of the widget, in its own coordinates.
+  virtual void InvalidateRect(int x, int y, int width, int height) = 0;
   virtual ~IAppGuiNotifier() = default;
 };
 
@@ -62,31 +64,31 @@ class ICustomActionFactory {
   virtual ~ICustomActionFactory() = default;
 };
 
-// The size a custom widget asks for.
-class ICustomWidgetSize {
- public:
-  virtual int GetWidth() const = 0;
-  virtual int GetHeight() const = 0;
-  virtual ~ICustomWidgetSize() = default;
-};
-
-// A custom widget: its drawing and input go through the widget wrapper of
-// the UI builder; the skin engine needs these operations of it.
+// A custom widget: the skin engine shows it through a light-widget wrapper
+// that lays it out and draws and hit-tests it through its view.
 class ICustomWidget {
  public:
   virtual Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) = 0;
+  // Looks up and keeps what the widget shows and the notifier it asks for
+  // redraws through; false when something it needs is missing.
   virtual bool Connect(IAppGuiConnect& gui) = 0;
+  // Forgets what Connect found. The skin engine calls nothing of the widget
+  // afterwards but its destructor.
   virtual void Disconnect() = 0;
-  // Null when the widget has no size of its own; -1 for a dimension it
-  // leaves open.
-  virtual const ICustomWidgetSize* GetSize() const = 0;
-  // Passed to the layout as the widget's layout flag.
-  virtual bool GetLayoutFlag() const = 0;
+  // The widget's view, or null: then the widget draws nothing, is
+  // transparent and is never hit.
+  virtual ICustomWidgetView* GetView() = 0;
+  // The widget takes mouse input: it is mouse-sensitive unless the element
+  // says "mouse_sensitive" "false" (otherwise only when it says "true").
+  virtual bool IsInteractive() const = 0;
   virtual ~ICustomWidget() = default;
 };
 
+// The skin engine asks a widget factory for widgets and destroys it; it
+// calls nothing else of it.
 class ICustomWidgetFactory {
  public:
+  // For the application's own use.
   virtual Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) = 0;
   // A new widget owned by the caller, or null.
   virtual ICustomWidget* CreateWidget(const Containers::IConstNamedAttributes& attributes) = 0;

@@ -68,11 +68,20 @@ const CUIElementRegistration s_tableRow(EUIPass::kParse, W::kTableRow,
 void CSkinUIElementsHandler::RegisterPreParseHandlers() {
   m_modelFactory.RegisterPreParseHandlers();
   Install(*m_parser, *this, EUIPass::kPreParse);
+  for (auto& record : m_customWidgetFactories) {
+    if (record->GetFactory() != nullptr)
+      m_parser->AddStartElementMethod(record->GetType(), record.get(), &CCustomWidgetFactoryRecord::PreParse);
+  }
 }
 
 void CSkinUIElementsHandler::RegisterParseHandlers() {
   m_modelFactory.RegisterParseHandlers();
   Install(*m_parser, *this, EUIPass::kParse);
+  for (auto& record : m_customWidgetFactories) {
+    if (record->GetFactory() == nullptr) continue;
+    m_parser->AddStartElementMethod(record->GetType(), record.get(), &CCustomWidgetFactoryRecord::Build);
+    m_parser->AddEndElementMethod(record->GetType(), this, &CSkinUIElementsHandler::EndWidgetElement);
+  }
 }
 
 }  // namespace AppEngine

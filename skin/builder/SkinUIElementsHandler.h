@@ -20,6 +20,7 @@
 //   WidgetPlacement.cpp        placement, widget cells, common attributes
 //   PropertyPublication.cpp    publication of one property
 //   TextStyle.cpp              text style, fonts, LOAD_FONT, cursors, word readers
+//   CustomWidgetFactories.cpp  widget types added by the application
 //
 // How an element handler uses the frame
 // -------------------------------------
@@ -81,6 +82,7 @@
 #include "gui/interfaces/LightWidget.h"
 #include "gui/interfaces/Widget.h"
 #include "gui/layout/LayoutInterfaces.h"
+#include "skin/builder/CustomWidgetFactories.h"
 #include "skin/builder/PropertyPublication.h"
 #include "skin/builder/SkinWidgetOpenList.h"
 #include "skin/factory/SkinModelFactory.h"
@@ -173,8 +175,22 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // The element handlers of each pass in the parser (UIElementRegistry.h):
   // the model factory's first, then the registered widget-section handlers,
   // which replace the model factory's COLLECTION and FOREACH.
+  // Last come the custom widget types: each entry that holds a factory
+  // takes its name, with its record's PreParse as the pre-parse collector,
+  // its record's Build as start handler and EndWidgetElement as end
+  // handler.
   void RegisterPreParseHandlers();
   void RegisterParseHandlers();
+
+  // ------------------------------------------------------- custom widgets
+  // Adds a widget type under name: its elements are handed to the factory
+  // from the next registration of the passes on (the skin UI factory
+  // registers them at every load). An entry without factory registers
+  // nothing, so the parser skips its elements as unknown. The handler
+  // destroys an owned factory when it goes. False, destroying an owned
+  // factory, for a null or empty name.
+  bool AddCustomWidgetFactory(const char* name, ICustomWidgetFactory* factory, bool owned);
+  size_t GetCustomWidgetFactoryCount() const { return m_customWidgetFactories.size(); }
   // The completion of a skin, once the whole document was read: links the
   // model (every deferred binding and connection), gives the root cell of
   // the base state the auto layout flag, logs "Building widgets...", runs
@@ -477,6 +493,7 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   ISkinWidgetOpenList* m_openList;
   bool m_autoLayout = true;
   CHandlerState m_baseState;
+  std::vector<std::unique_ptr<CCustomWidgetFactoryRecord>> m_customWidgetFactories;
 };
 
 }  // namespace AppEngine

@@ -18,13 +18,13 @@ class FakeWidget : public ICustomWidget {
   }
   bool Connect(IAppGuiConnect& gui) override {
     logDuringConnect = m_log;
-    if (IAppGuiNotifier* notifier = gui.GetNotifier()) notifier->Invalidate(1, 2, 3, 4);
+    if (IAppGuiNotifier* notifier = gui.GetNotifier()) notifier->InvalidateRect(1, 2, 3, 4);
     timers = gui.GetTimerProvider();
     return gui.GetObject("needed") != nullptr;
   }
   void Disconnect() override {}
-  const ICustomWidgetSize* GetSize() const override { return nullptr; }
-  bool GetLayoutFlag() const override { return false; }
+  ICustomWidgetView* GetView() override { return nullptr; }
+  bool IsInteractive() const override { return false; }
 
   Core::IMessageLog* m_log = nullptr;
   Core::IMessageLog* logDuringConnect = nullptr;
@@ -34,7 +34,7 @@ class FakeWidget : public ICustomWidget {
 class FakeHost : public ICustomWidgetHost {
  public:
   ICustomWidget* GetCustomWidget() override { return widget; }
-  void Invalidate(int left, int top, int right, int bottom) override { invalidated = left + top + right + bottom; }
+  void InvalidateRect(int x, int y, int width, int height) override { invalidated = x + y + width + height; }
 
   ICustomWidget* widget = nullptr;
   int invalidated = 0;
