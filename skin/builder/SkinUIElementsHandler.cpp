@@ -58,6 +58,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
                      parentSkinUI != nullptr ? &parentSkinUI->GetSkinModel() : nullptr, nullptr),
       m_openList(this) {
   Reset();
+  RegisterParseHandlers();
 }
 
 CSkinUIElementsHandler::~CSkinUIElementsHandler() { Reset(); }
@@ -116,6 +117,19 @@ void CSkinUIElementsHandler::OpenQueuedWidgets() {
   std::vector<std::pair<const void*, std::unique_ptr<Core::ICommand>>> pending;
   pending.swap(m_openCommands);
   for (auto& entry : pending) entry.second->Execute();
+}
+
+bool CSkinUIElementsHandler::FinishSkin() {
+  // The model first: every native window is created once what it shows is
+  // bound.
+  const bool linked = m_modelFactory.Link();
+  if (m_baseState.groupCell != nullptr) m_baseState.groupCell->EnableAutoLayout(m_autoLayout);
+  Log(2, "Building widgets...");
+  OpenQueuedWidgets();
+  // A command that queued another while it ran leaves it unrun: the skin is
+  // complete.
+  m_openCommands.clear();
+  return linked;
 }
 
 // ------------------------------------------------------------------- states

@@ -10,7 +10,11 @@
 // The handler is built in parts, one file per family of elements; each
 // family declares its member functions here and defines them in its own
 // .cpp file:
-//   SkinUIElementsHandler.cpp  construction, reset, the open list, states
+//   SkinUIElementsHandler.cpp  construction, reset, the open list, states,
+//                              the completion of a skin
+//   ElementRegistration.cpp    the handlers of both passes in the parser
+//   ReferenceCollectors.cpp    the pre-parse pass: ids the skin refers to
+//   ImageAttributes.cpp        image attributes with their masks
 //   HandlerStacks.cpp          the stacks and the per-element records
 //   LayoutElements.cpp         COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW
 //   WidgetPlacement.cpp        placement, widget cells, common attributes
@@ -76,6 +80,7 @@
 #include "core/geometry/Geometry2D.h"
 #include "core/objects/NamedAttributes.h"
 #include "core/system/MessageLog.h"
+#include "graphics/bitmaps/BitmapInterfaces.h"
 #include "graphics/color/RGBColor.h"
 #include "graphics/text/SharedFont.h"
 #include "gui/interfaces/LightWidget.h"
@@ -171,8 +176,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
 
   // log (may be null), parser and skin UI are required; nothing is owned.
   // The model factory is built over the skin UI's model, with the parent
-  // skin UI's model (when there is one) as its outer model. Registers no
-  // element handler.
+  // skin UI's model (when there is one) as its outer model. Registers the
+  // handlers of the parse pass.
   CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
                          Graphics::CGraphicResourcesManager* imageResources, ISkinUI* parentSkinUI);
   CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
@@ -185,6 +190,53 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // the model factory. The base state stays. After a parse cut short, the
   // next load so never reaches an object of the failed one through them.
   void Reset();
+
+  // --------------------------------------------------------------- the passes
+  // The element handlers of each pass in the parser (UIElementRegistry.h):
+  // the model factory's first, then the registered widget-section handlers,
+  // which replace the model factory's COLLECTION and FOREACH.
+  void RegisterPreParseHandlers();
+  void RegisterParseHandlers();
+  // The completion of a skin, once the whole document was read: links the
+  // model (every deferred binding and connection), gives the root cell of
+  // the base state the auto layout flag, logs "Building widgets...", runs
+  // every pending open command once in insertion order (the list is empty
+  // afterwards, whatever a creation answered) and answers the link's result.
+  bool FinishSkin();
+
+  // The pre-parse collectors: each records the ids its element's attributes
+  // name as referenced (in the model factory's exposure) and answers true.
+  // string_id.
+  bool ReferenceStringId(const IConstNamedAttributes& attributes);
+  // param_id.
+  bool ReferenceParamId(const IConstNamedAttributes& attributes);
+  // x_param_id, y_param_id, z_param_id.
+  bool ReferenceXYZParamIds(const IConstNamedAttributes& attributes);
+  // x_param_id, y_param_id and the zoom and offset parameters of both axes.
+  bool ReferenceZoomPadIds(const IConstNamedAttributes& attributes);
+  // param_info_id.
+  bool ReferenceParamInfoId(const IConstNamedAttributes& attributes);
+  // x_param_info_id, y_param_info_id, z_param_info_id.
+  bool ReferenceXYZParamInfoIds(const IConstNamedAttributes& attributes);
+  // curve_id.
+  bool ReferenceCurveId(const IConstNamedAttributes& attributes);
+  // x_curve_id, y_curve_id.
+  bool ReferenceXYCurveIds(const IConstNamedAttributes& attributes);
+  // surface_id.
+  bool ReferenceSurfaceId(const IConstNamedAttributes& attributes);
+  // action_id and action.
+  bool ReferenceActionIds(const IConstNamedAttributes& attributes);
+
+  // The picture of the image attribute name and its mouse mask. The file
+  // the attribute names, combined with the mask that name + "_mask" names
+  // (both relative to the skin's folder), through the image resources; the
+  // mouse mask from the file name + "_mouse_mask" names, else, for a
+  // picture that is not fully opaque, from the picture's alpha, else none.
+  // Answers whether the picture has pixels that are not fully opaque. Both
+  // results are new holders (null when there is none).
+  bool LoadImageAttribute(const IConstNamedAttributes& attributes, const char* name,
+                          std::unique_ptr<Graphics::ISharedImage>& image,
+                          std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
 
   // What element handlers work with.
   CSkinModelFactory& GetModelFactory() { return m_modelFactory; }

@@ -7,6 +7,110 @@ namespace Pollux {
 namespace AppEngine {
 namespace UIWords {
 
+// The version of the skin engine a SKIN element reports to its window.
+constexpr const char* kEngineVersion = "1.9.1";
+
+// The root element of the widget section, and its attributes.
+constexpr const char* kSkin = "SKIN";
+constexpr const char* kShowInfo = "show_info";
+constexpr const char* kShowWarnings = "show_warnings";
+constexpr const char* kName = "name";
+constexpr const char* kAuthor = "author";
+constexpr const char* kComment = "comment";
+constexpr const char* kLanguageVersion = "language_version";
+constexpr const char* kRefreshPriority = "refresh_priority";
+constexpr const char* kRightClickAction = "right_click_action";
+constexpr const char* kBackgroundImage = "background_image";
+constexpr const char* kBackgroundColor = "background_color";
+constexpr const char* kRepeat = "repeat";
+constexpr const char* kStretch = "stretch";
+constexpr const char* kLightMode = "light_mode";
+constexpr const char* kHigh = "high";
+// The skin's published window properties.
+constexpr const char* kWindowOpacity = "window.opacity";
+constexpr const char* kWindowLoaded = "window.loaded";
+
+// Widget elements.
+constexpr const char* kText = "TEXT";
+constexpr const char* kTextField = "TEXT_FIELD";
+constexpr const char* kTextEditBox = "TEXT_EDIT_BOX";
+constexpr const char* kImage = "IMAGE";
+constexpr const char* kImageGroupBox = "IMAGE_GROUP_BOX";
+constexpr const char* kImageParamButton = "IMAGE_PARAM_BUTTON";
+constexpr const char* kImageParamToggleSwitch = "IMAGE_PARAM_TOGGLE_SWITCH";
+constexpr const char* kInvisibleParamToggleSwitch = "INVISIBLE_PARAM_TOGGLE_SWITCH";
+constexpr const char* kImageParamSlider = "IMAGE_PARAM_SLIDER";
+constexpr const char* kImageParamMeter = "IMAGE_PARAM_METER";
+constexpr const char* kImageParamLinearMeter = "IMAGE_PARAM_LINEAR_METER";
+constexpr const char* kImageParamKnob = "IMAGE_PARAM_KNOB";
+constexpr const char* kImageParamMenuButton = "IMAGE_PARAM_MENU_BUTTON";
+constexpr const char* kInvisibleParamMenuButton = "INVISIBLE_PARAM_MENU_BUTTON";
+constexpr const char* kXYZParamScratchPad = "XYZ_PARAM_SCRATCH_PAD";
+constexpr const char* kXYZImageParamJoystick = "XYZ_IMAGE_PARAM_JOYSTICK";
+constexpr const char* kXYParamPad = "XY_PARAM_PAD";
+constexpr const char* kXYZoomSelectPad = "XY_ZOOM_SELECT_PAD";
+constexpr const char* kParamText = "PARAM_TEXT";
+constexpr const char* kParamTextEditBox = "PARAM_TEXT_EDIT_BOX";
+constexpr const char* kInvisibleParamButton = "INVISIBLE_PARAM_BUTTON";
+constexpr const char* kParamTextControl = "PARAM_TEXT_CONTROL";
+constexpr const char* kParamTooltip = "PARAM_TOOLTIP";
+constexpr const char* kTooltip = "TOOLTIP";
+constexpr const char* kRuler = "RULER";
+constexpr const char* kColorScale = "COLOR_SCALE";
+constexpr const char* kGrid = "GRID";
+constexpr const char* kCurveGraph = "CURVE_GRAPH";
+constexpr const char* kXYCurvesGraph = "XY_CURVES_GRAPH";
+constexpr const char* kCurveGrid = "CURVE_GRID";
+constexpr const char* kCurveXScale = "CURVE_XSCALE";
+constexpr const char* kCurveYScale = "CURVE_YSCALE";
+constexpr const char* kSurfaceColormap2DPlot = "SURFACE_COLORMAP_2DPLOT";
+constexpr const char* kImageActionButton = "IMAGE_ACTION_BUTTON";
+constexpr const char* kInvisibleActionButton = "INVISIBLE_ACTION_BUTTON";
+constexpr const char* kView3D = "VIEW_3D";
+constexpr const char* kXYCurves3D = "XY_CURVES_3D";
+constexpr const char* kColorSurface3D = "COLOR_SURFACE_3D";
+constexpr const char* kGrid3D = "GRID_3D";
+// Model elements also accepted in the widget section.
+constexpr const char* kCollection = "COLLECTION";
+constexpr const char* kForEach = "FOREACH";
+// Words of the vocabulary that no handler takes: the parser skips them.
+constexpr const char* kImageActivateButton = "IMAGE_ACTIVATE_BUTTON";
+constexpr const char* kScene3D = "SCENE_3D";
+
+// Attributes that name model objects.
+constexpr const char* kStringId = "string_id";
+constexpr const char* kParamId = "param_id";
+constexpr const char* kParamInfoId = "param_info_id";
+constexpr const char* kCurveId = "curve_id";
+constexpr const char* kSurfaceId = "surface_id";
+constexpr const char* kAction = "action";
+constexpr const char* kActionId = "action_id";
+constexpr const char* kXZoomParamId = "x_zoom_param_id";
+constexpr const char* kYZoomParamId = "y_zoom_param_id";
+constexpr const char* kXOffsetParamId = "x_offset_param_id";
+constexpr const char* kYOffsetParamId = "y_offset_param_id";
+
+// Suffixes of image attributes and prefixes of axes.
+constexpr const char* kMaskSuffix = "_mask";
+constexpr const char* kMouseSuffix = "_mouse";
+constexpr const char* kDisabledSuffix = "_disabled";
+constexpr const char* kHoverSuffix = "_hover";
+constexpr const char* kPushedSuffix = "_pushed";
+constexpr const char* kFocusSuffix = "_focus";
+constexpr const char* kSelectedSuffix = "_selected";
+constexpr const char* kTopLeftSuffix = "_top_left";
+constexpr const char* kTopSuffix = "_top";
+constexpr const char* kTopRightSuffix = "_top_right";
+constexpr const char* kLeftSuffix = "_left";
+constexpr const char* kCenterSuffix = "_center";
+constexpr const char* kRightSuffix = "_right";
+constexpr const char* kBottomLeftSuffix = "_bottom_left";
+constexpr const char* kBottomSuffix = "_bottom";
+constexpr const char* kBottomRightSuffix = "_bottom_right";
+constexpr const char* kXPrefix = "x_";
+constexpr const char* kYPrefix = "y_";
+constexpr const char* kZPrefix = "z_";
+
 // Layout elements and fonts.
 constexpr const char* kColumn = "COLUMN";
 constexpr const char* kRow = "ROW";

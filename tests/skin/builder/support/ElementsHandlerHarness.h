@@ -3,10 +3,15 @@
 // base state's group; skin texts are parsed inside a SKIN root that no
 // handler takes. Helpers read what a parse left behind: the log, the
 // published properties, the cells the root received.
+//
+// CFactoryHarness: the whole skin UI factory over a fake skin window (a
+// native widget in a frame window, recording what the SKIN element sets),
+// loading skin files written to a scratch folder.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,15 @@
 #include "skin/model/ObjectLookup.h"
 #include "skin/parser/SkinParser.h"
 #include "skin/window/GUISkinData.h"
+#include "skin/window/SkinWindow.h"
+#include "skin/builder/SkinUIFactory.h"
+#include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/GraphicResourcesManager.h"
+#include "gui/widgets/AdapterRegistry.h"
+#include "gui/widgets/CustomWidget.h"
+#include "gui/windows/FrameWindow.h"
+#include "testdriver/Paths.h"
+#include "tests/support/BmpFiles.h"
 
 namespace BuilderTest {
 
@@ -70,6 +84,24 @@ struct CProbeRecord {
   Pollux::Graphics::CRGBColor color;
   CSkinUIElementsHandler::CStackDepths depths;
 };
+
+inline std::vector<std::string> LoggedTexts(const Pollux::CoreUtilities::CMemMessageLog& log, int type) {
+  std::vector<std::string> texts;
+  for (const auto& entry : log.GetEntries()) {
+    if (type < 0 || entry.type == type) texts.push_back(entry.text.GetCString());
+  }
+  return texts;
+}
+
+// Whether the texts hold the expected ones in this order (others may come
+// between them).
+inline bool InOrder(const std::vector<std::string>& texts, const std::vector<std::string>& expected) {
+  size_t next = 0;
+  for (const auto& text : texts) {
+    if (next < expected.size() && text == expected[next]) ++next;
+  }
+  return next == expected.size();
+}
 
 class CHandlerHarness {
  public:
@@ -123,19 +155,8 @@ class CHandlerHarness {
   bool Parse(const std::string& body) { return parser.ParseText(("<SKIN>" + body + "</SKIN>").c_str()); }
   void Refer(const char* id) { skinUI.GetSkinModel().GetExposure().AddReference(id); }
 
-  std::vector<std::string> Messages(int type = -1) const {
-    std::vector<std::string> texts;
-    for (const auto& entry : log.GetEntries()) {
-      if (type < 0 || entry.type == type) texts.push_back(entry.text.GetCString());
-    }
-    return texts;
-  }
-  bool Logged(const std::string& text) const {
-    for (const auto& message : Messages()) {
-      if (message == text) return true;
-    }
-    return false;
-  }
+  std::vector<std::string> Messages(int type = -1) const { return LoggedTexts(log, type); }
+  bool Logged(const std::string& text) const { return InOrder(Messages(), {text}); }
 
   Pollux::DataModel::ICaptureParam* Param(const char* id) {
     return Pollux::AppEngine::GetObjectAs<Pollux::DataModel::ICaptureParam>(skinUI.GetSkinModel().GetObjects(), id,
@@ -153,6 +174,133 @@ class CHandlerHarness {
   CRecordingGroup root;
   CSkinUIElementsHandler handler;
   std::vector<CProbeRecord> probes;
+};
+
+// A skin window that records what the skin builder sets on it. Texts are
+// copied (nullopt: set to null; "unset" before any call).
+class CFakeSkinWindow : public Pollux::GUI::CCustomWidget, public virtual Pollux::AppEngine::ISkinWindow {
+ public:
+  explicit CFakeSkinWindow(Pollux::Core::IMessageLog* log) : skinUI(nullptr, nullptr, log) {}
+  // What the skin built goes before the window.
+  ~CFakeSkinWindow() override { skinUI.Clear(); }
+
+  void SetSkinAuthor(const char* text) override { author = Copy(text); }
+  void SetSkinComment(const char* text) override { comment = Copy(text); }
+  void SetSkinName(const char* text) override { name = Copy(text); }
+  void SetLanguageVersion(const char* text) override { languageVersion = Copy(text); }
+  void SetEngineVersion(const char* text) override { engineVersion = Copy(text); }
+  void SetShowInfo(bool show) override { showInfo = show; }
+  void SetShowWarnings(bool show) override { showWarnings = show; }
+  const Pollux::AppEngine::ISkinUI& GetSkinUI() const override { return skinUI; }
+  Pollux::AppEngine::ISkinUI& GetSkinUI() override { return skinUI; }
+  void SetRefreshPriority(int value) override { priority = value; }
+  bool IsSkinLoaded() const override { return loaded; }
+  Pollux::Core::IEventProvider& GetSkinLoadedChangedEvent() const override { return loadedChanged; }
+  void SetBackgroundGraphics(Pollux::Graphics::I2DGraphics& graphics) override { background.reset(&graphics); }
+  void SetOpacity(double value) override {
+    opacity = value;
+    ++opacitySets;
+  }
+  double GetOpacity() override { return opacity; }
+  void SetRightClickCommand(Pollux::DataModel::Objects::IConstAction* action) override {
+    rightClick = action;
+    ++rightClickSets;
+  }
+
+  void SetLoaded(bool value) {
+    loaded = value;
+    loadedChanged.Notify();
+  }
+
+  Pollux::AppEngine::CGUISkinData skinUI;
+  std::optional<std::string> author{"unset"}, comment{"unset"}, name{"unset"}, languageVersion{"unset"},
+      engineVersion{"unset"};
+  int showInfo = -1;
+  int showWarnings = -1;
+  int priority = -1;
+  bool loaded = false;
+  mutable Pollux::Core::CEventProvider loadedChanged;
+  std::unique_ptr<Pollux::Graphics::I2DGraphics> background;
+  double opacity = 1.0;
+  int opacitySets = 0;
+  Pollux::DataModel::Objects::IConstAction* rightClick = nullptr;
+  int rightClickSets = 0;
+
+ private:
+  static std::optional<std::string> Copy(const char* text) {
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+  }
+};
+
+// The factory over a 200 x 150 fake window shown in a frame window, with an
+// image cache; skins and pictures go to a scratch folder.
+class CFactoryHarness {
+ public:
+  CFactoryHarness() : parser(&log), window(&log), factory(&log, &parser, &window, &images) {
+    frame.SetPosition(Pollux::Core::C2DPoint(50, 50));
+    frame.SetSize(Pollux::Core::C2DSize(400, 300));
+    EXPECT_TRUE(frame.Create(nullptr));
+    window.SetSize(Pollux::Core::C2DSize(200, 150));
+    EXPECT_TRUE(window.CreateInWindow(frame));
+  }
+  ~CFactoryHarness() { Pollux::GUI::ReleaseRegisteredAdapters(); }
+
+  // The Windows path of a file of the scratch folder.
+  std::string Path(const std::string& file) const { return scratch.WindowsPath() + "\\" + file; }
+  void Write(const std::string& file, const std::string& bytes) {
+    EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/" + file, bytes));
+  }
+  // Writes the text as skin.xml; its path.
+  std::string WriteSkin(const std::string& text) {
+    Write("skin.xml", text);
+    return Path("skin.xml");
+  }
+  bool Load(const std::string& text) { return factory.ParseFile(WriteSkin(text).c_str()); }
+  // A w x h picture of one colour: 24-bit, or 32-bit with the alpha given.
+  void WritePicture(const std::string& file, int w, int h, uint32_t rgb, int alpha = -1) {
+    Tests::BmpPicture picture;
+    picture.width = w;
+    picture.height = h;
+    if (alpha >= 0) {
+      picture.bits = 32;
+      picture.compression = 3;
+      picture.infoBytes = 108;
+      picture.masks[0] = 0x00FF0000;
+      picture.masks[1] = 0x0000FF00;
+      picture.masks[2] = 0x000000FF;
+      picture.masks[3] = 0xFF000000;
+    }
+    const uint32_t pixel = alpha >= 0 ? (static_cast<uint32_t>(alpha) << 24) | rgb : rgb;
+    for (int y = 0; y < h; ++y)
+      picture.rows.push_back(Tests::PixelBytes(std::vector<uint32_t>(w, pixel), alpha >= 0 ? 4 : 3));
+    Write(file, Tests::MakeBmp(picture));
+  }
+
+  std::vector<std::string> Messages(int type = -1) const { return LoggedTexts(log, type); }
+  bool Logged(const std::string& text) const { return InOrder(Messages(), {text}); }
+  int Count(const std::string& text) const {
+    int count = 0;
+    for (const auto& message : Messages()) count += message == text ? 1 : 0;
+    return count;
+  }
+  Pollux::AppEngine::ISkinModel& Model() { return window.skinUI.GetSkinModel(); }
+  void Refer(const char* id) { Model().GetExposure().AddReference(id); }
+  bool Referenced(const char* id) { return Model().GetExposure().IsReferenced(id); }
+  Pollux::DataModel::ICaptureParam* Param(const char* id) {
+    return Pollux::AppEngine::GetObjectAs<Pollux::DataModel::ICaptureParam>(Model().GetObjects(), id, false);
+  }
+  Pollux::DataModel::IConstCaptureParam* ConstParam(const char* id) {
+    return Pollux::AppEngine::GetObjectAs<Pollux::DataModel::IConstCaptureParam>(Model().GetObjects(), id, false);
+  }
+  CSkinUIElementsHandler& Handler() { return factory.GetElementsHandler(); }
+
+  Win32TestDriver::ScratchFolder scratch;
+  Pollux::CoreUtilities::CMemMessageLog log;
+  Pollux::Graphics::CGraphicResourcesManager images;
+  Pollux::AppEngine::CSkinParser parser;
+  Pollux::GUI::CFrameWindow frame;
+  CFakeSkinWindow window;
+  Pollux::AppEngine::CSkinUIFactory factory;
 };
 
 }  // namespace BuilderTest

@@ -1,0 +1,55 @@
+// Image attributes: a picture file named by an attribute, with its mask and
+// its mouse mask named by the attribute's name followed by suffixes.
+#include <memory>
+#include <string>
+
+#include "graphics/images/GraphicResourcesManager.h"
+#include "skin/attributes/AttributeReaders.h"
+#include "skin/builder/SkinUIElementsHandler.h"
+#include "skin/builder/UIVocabulary.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+namespace W = UIWords;
+
+namespace {
+
+// The path an attribute names, resolved against the skin's folder.
+std::unique_ptr<char[]> ResolvedPath(const IConstNamedAttributes& attributes, const std::string& name,
+                                     const char* rootFolder) {
+  return std::unique_ptr<char[]>(GetPathAttribute(attributes, name.c_str(), rootFolder));
+}
+
+}  // namespace
+
+bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& attributes, const char* name,
+                                                std::unique_ptr<Graphics::ISharedImage>& image,
+                                                std::unique_ptr<Graphics::ISharedBitmap>& mouseMask) {
+  image.reset();
+  mouseMask.reset();
+  if (name == nullptr || m_imageResources == nullptr) return false;
+  const char* root = m_parser->GetRootFolder();
+  const std::unique_ptr<char[]> path = ResolvedPath(attributes, name, root);
+  if (!path) return false;
+  const std::unique_ptr<char[]> maskPath = ResolvedPath(attributes, std::string(name) + W::kMaskSuffix, root);
+  bool transparent = false;
+  image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent));
+  if (!image) {
+    std::string text = m_parser->GetCurrentElementName();
+    text += std::string(": cannot load the image '") + path.get() + "' (" + name + ").";
+    Log(1, text.c_str());
+    return false;
+  }
+  const std::unique_ptr<char[]> mousePath =
+      ResolvedPath(attributes, std::string(name) + W::kMouseSuffix + W::kMaskSuffix, root);
+  if (mousePath) {
+    mouseMask.reset(m_imageResources->GetBitmap(mousePath.get()));
+  } else if (transparent) {
+    mouseMask.reset(m_imageResources->GetAlphaMask(path.get()));
+  }
+  return transparent;
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux
