@@ -198,18 +198,10 @@ constexpr const char* kFineRatio = "fine_ratio";
 constexpr const char* kValue = "value";
 constexpr const char* kOrientation = "orientation";
 constexpr const char* kPushed = "pushed";
-constexpr const char* kImage = "image";
-constexpr const char* kDisabledSuffix = "_disabled";
-constexpr const char* kHoverSuffix = "_hover";
-constexpr const char* kFocusSuffix = "_focus";
-constexpr const char* kPushedSuffix = "_pushed";
-constexpr const char* kBackgroundColor = "background_color";
+constexpr const char* kImageAttribute = "image";
 constexpr const char* kBackgroundEditColor = "background_edit_color";
 constexpr const char* kShowEdges = "show_edges";
 constexpr const char* kChangeOnType = "change_on_type";
-constexpr const char* kXPrefix = "x_";
-constexpr const char* kYPrefix = "y_";
-constexpr const char* kZPrefix = "z_";
 
 // Attribute words.
 constexpr const char* kTrue = "true";

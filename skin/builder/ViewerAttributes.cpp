@@ -1,13 +1,18 @@
 // The attributes that parameter widgets and data displays share: the display
 // mapping of each axis, the orientation of curve viewers, the parameter
 // controls, the meters' value and the pushed state of clickable widgets,
-// with the properties they publish.
+// with the properties they publish, and the state pictures of pushable
+// image widgets.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "datamodel/controls/CurveViewer.h"
 #include "datamodel/controls/ParamControl.h"
 #include "datamodel/controls/SurfaceViewer.h"
+#include "graphics/images/GraphicResourcesManager.h"
+#include "gui/skinwidgets/pushable/PushableImageWidgetGraphics.h"
 #include "gui/skinwidgets/pushable/PushableWidgetState.h"
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/builder/SkinUIElementsHandler.h"
@@ -23,7 +28,9 @@ using DataModel::Controls::IParamControl;
 using DataModel::Controls::IParamViewer;
 using DataModel::Controls::IParamViewerConfig;
 using DataModel::Controls::ISurfaceViewer;
+using DataModel::GUIWidgets::CPushableImageWidgetGraphics;
 using DataModel::GUIWidgets::CPushableWidgetState;
+namespace Looks = DataModel::GUIWidgets::PushableWidget;
 using DataModel::Objects::kParamTypeBoolean;
 using DataModel::Objects::kParamTypeInteger;
 using DataModel::Objects::kParamTypeReal;
@@ -172,6 +179,38 @@ bool CSkinUIElementsHandler::PublishPushedState(CPushableWidgetState& state, con
         &state, MakePropertyInfo("Pushed", kParamTypeBoolean, 0, 1, state.IsPushed() ? 1 : 0, NewLabelsText("up;down")),
         &CPushableWidgetState::IsPushed, &CPushableWidgetState::SetPushed, &state.GetPushedChangedEvent());
   });
+}
+
+bool CSkinUIElementsHandler::LoadPushableStateImages(CPushableImageWidgetGraphics& graphics,
+                                                     const IConstNamedAttributes& attributes) {
+  static const struct {
+    const char* suffix;
+    int look;
+  } kStates[] = {{"", Looks::kStateNormal},
+                 {W::kDisabledSuffix, Looks::kStateDisabled},
+                 {W::kHoverSuffix, Looks::kStateMouseOver},
+                 {W::kFocusSuffix, Looks::kStateFocused},
+                 {W::kPushedSuffix, Looks::kStatePushed}};
+  bool result = true;
+  for (const auto& state : kStates) {
+    const std::string name = std::string(W::kImageAttribute) + state.suffix;
+    if (attributes.GetAttribute(name.c_str()) == nullptr) continue;
+    std::unique_ptr<Graphics::ISharedImage> image;
+    std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
+    const bool transparent = LoadImageAttribute(attributes, name.c_str(), image, mouseMask);
+    if (!image) {
+      // Logged by the loader; the look keeps what it had.
+      result = false;
+      continue;
+    }
+    if (transparent) {
+      graphics.SetAlphaImage(state.look, image.get(), mouseMask.get(), 255);
+    } else {
+      graphics.SetImage(state.look, image.get(), mouseMask.get());
+    }
+  }
+  graphics.FitSizeToImages();
+  return result;
 }
 
 }  // namespace AppEngine
