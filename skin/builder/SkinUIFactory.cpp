@@ -38,9 +38,7 @@ CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISki
       m_window(window),
       m_handler(log, parser, &window->GetSkinUI(), imageResources, nullptr) {
   Reset();
-  m_parser->AddStartElementMethod(W::kSkin, this, &CSkinUIFactory::StartSkinElement);
-  m_parser->AddEndElementMethod(W::kSkin, this, &CSkinUIFactory::EndSkinElement);
-  m_handler.RegisterParseHandlers();
+  RegisterParseHandlers();
 }
 
 CSkinUIFactory::~CSkinUIFactory() { Reset(); }
@@ -52,6 +50,12 @@ void CSkinUIFactory::Log(int type, const char* text) const {
 void CSkinUIFactory::Reset() {
   m_handler.SetBaseState(CSkinUIElementsHandler::CHandlerState());
   m_handler.Reset();
+}
+
+void CSkinUIFactory::RegisterParseHandlers() {
+  m_parser->AddStartElementMethod(W::kSkin, this, &CSkinUIFactory::StartSkinElement);
+  m_parser->AddEndElementMethod(W::kSkin, this, &CSkinUIFactory::EndSkinElement);
+  m_handler.RegisterParseHandlers();
 }
 
 void CSkinUIFactory::PrepareParser() {
@@ -82,9 +86,7 @@ bool CSkinUIFactory::ParseFile(const char* path) {
   if (result) {
     Log(2, "Parsing the skin...");
     PrepareParser();
-    m_parser->AddStartElementMethod(W::kSkin, this, &CSkinUIFactory::StartSkinElement);
-    m_parser->AddEndElementMethod(W::kSkin, this, &CSkinUIFactory::EndSkinElement);
-    m_handler.RegisterParseHandlers();
+    RegisterParseHandlers();
     m_handler.GetModelFactory().DefineConstants();
     result = m_parser->ParseFile(path);
   }

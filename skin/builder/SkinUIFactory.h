@@ -62,6 +62,8 @@ class CSkinUIFactory {
   // Steps shared by the passes: the parser's handlers reset and the root
   // name set.
   void PrepareParser();
+  // SKIN, then the elements handler's parse handlers.
+  void RegisterParseHandlers();
   bool RunPreParse(const char* path);
   void Log(int type, const char* text) const;
   // The right-click action of the window from right_click_action.

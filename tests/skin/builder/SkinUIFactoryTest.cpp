@@ -158,11 +158,15 @@ TEST_F(SkinUIFactoryTest, EachLoadPreParsesOnceAndAFailedOneLeavesNothingForTheN
   ASSERT_TRUE(h->factory.ParseFile(good.c_str()));
   EXPECT_EQ(h->Count("Pre-Parsing the model..."), 2);
 
-  // A skin cut short in the parse pass: SKIN and COLUMN pushed, no end ran.
-  h->Write("broken.xml", "<SKIN light_mode='false'><COLUMN><TEST_BOX/>");
+  // A skin cut short in the parse pass (pre-parsed as another file): SKIN,
+  // COLUMN and the box pushed and queued, no end ran.
+  h->Write("broken.xml", "<SKIN light_mode='false'><COLUMN><TEST_BOX><TEST_PROBE/>");
   EXPECT_FALSE(h->factory.PreParseFile(h->Path("broken.xml").c_str()));
   EXPECT_FALSE(h->factory.IsPreParsed());
+  ASSERT_TRUE(h->factory.PreParseFile(good.c_str()));
   EXPECT_FALSE(h->factory.ParseFile(h->Path("broken.xml").c_str()));
+  EXPECT_EQ(record.depths.groupCells, 3u);
+  EXPECT_EQ(record.depths.parents, 2u);
   EXPECT_EQ(h->Handler().GetStackDepths(), (CSkinUIElementsHandler::CStackDepths{0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(h->Handler().GetPendingOpenCount(), 0u);
   EXPECT_EQ(h->Handler().GetBaseState().groupCell, nullptr);
