@@ -60,6 +60,7 @@ thread_local HDC t_currentDC = nullptr;
 void LeaveCurrentLocked() {
   if (!t_current) return;
   const MesaLibrary* mesa = LoadMesa();
+  MesaCall call;
   mesa->finish();
   mesa->makeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
   t_current->thread = 0;
@@ -118,7 +119,11 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     return nullptr;
   }
   // Every format renders alike: 32-bit BGRA with a 24-bit depth buffer.
-  OSMesaContext created = mesa->createContext(OSMESA_BGRA, 24, 0, 0, nullptr);
+  OSMesaContext created;
+  {
+    MesaCall call;
+    created = mesa->createContext(OSMESA_BGRA, 24, 0, 0, nullptr);
+  }
   if (!created) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -143,7 +148,10 @@ BOOL WINAPI wglDeleteContext(HGLRC handle) {
     SetLastError(ERROR_BUSY);
     return FALSE;
   }
-  LoadMesa()->destroyContext(context->mesa);
+  {
+    MesaCall call;
+    LoadMesa()->destroyContext(context->mesa);
+  }
   table.contexts.erase(reinterpret_cast<uintptr_t>(handle));
   return TRUE;
 }
@@ -171,6 +179,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle) {
     return FALSE;
   }
   const MesaLibrary* mesa = LoadMesa();
+  MesaCall call;
   // The context this thread leaves is done with its drawing, and so is this
   // one before its buffer changes.
   if (t_current && (t_current != context || client.cx != context->width || client.cy != context->height))
@@ -226,6 +235,7 @@ BOOL WINAPI SwapBuffers(HDC dc) {
   // that last drew into it and is current nowhere (its drawing finished).
   const Context* drawn = nullptr;
   if (t_current && t_current->window == window) {
+    MesaCall call;
     LoadMesa()->finish();
     drawn = t_current;
   } else {

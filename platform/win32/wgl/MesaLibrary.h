@@ -9,6 +9,17 @@
 
 #include <atomic>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define WIN32_WGL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WIN32_WGL_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef WIN32_WGL_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Win32Wgl {
 
 struct MesaLibrary {
@@ -17,6 +28,15 @@ struct MesaLibrary {
   decltype(&OSMesaMakeCurrent) makeCurrent = nullptr;
   decltype(&OSMesaGetProcAddress) getProcAddress = nullptr;
   decltype(&glFinish) finish = nullptr;
+};
+
+// Around each call into OSMesa's context functions: what the library keeps
+// for the life of the process (its screen, a framebuffer for every size a
+// context was bound to) is not the leak checker's business.
+struct MesaCall {
+#ifdef WIN32_WGL_LEAK_CHECKED
+  __lsan::ScopedDisabler ownedByTheLibrary;
+#endif
 };
 
 // The library, loaded on the first call; null when it cannot be loaded (the
