@@ -36,6 +36,10 @@ struct MesaLibrary {
 struct MesaCall {
 #ifdef WIN32_WGL_LEAK_CHECKED
   __lsan::ScopedDisabler ownedByTheLibrary;
+#else
+  // Not a trivial type, so that a scope's guard is no unused variable.
+  MesaCall() {}
+  ~MesaCall() {}
 #endif
 };
 
