@@ -1,6 +1,7 @@
 // The GL functions of GLFunctions.h, each forwarding to OSMesa's. Before the
 // library is loaded no context can be current, and a GL call without a
-// current context does nothing (answering 0), as on Windows.
+// current context does nothing (answering 0), as on Windows. GL calls, too,
+// make the library allocate what it keeps (vertex buffers among them).
 #include "platform/win32/wgl/MesaLibrary.h"
 
 using Win32Wgl::g_glEntries;
@@ -23,6 +24,7 @@ void Nothing<void>() {}
     const auto function =                                                                             \
         reinterpret_cast<Function>(g_glEntries[Win32Wgl::kIndexOf_##name].load(std::memory_order_acquire)); \
     if (!function) return Nothing<result>();                                                            \
+    Win32Wgl::MesaCall call;                                                                          \
     return function arguments;                                                                        \
   }
 #include "platform/win32/wgl/GLFunctions.h"

@@ -30,9 +30,10 @@ struct MesaLibrary {
   decltype(&glFinish) finish = nullptr;
 };
 
-// Around each call into OSMesa's context functions: what the library keeps
-// for the life of the process (its screen, a framebuffer for every size a
-// context was bound to) is not the leak checker's business.
+// Around each call into OSMesa, its context functions and GL's: what the
+// library allocates and keeps to itself (its screen, a framebuffer for every
+// size a context was bound to, vertex buffers) is not the leak checker's
+// business.
 struct MesaCall {
 #ifdef WIN32_WGL_LEAK_CHECKED
   __lsan::ScopedDisabler ownedByTheLibrary;
