@@ -35,7 +35,9 @@ class CRipples : public Pollux::Math::IBinaryFunction {
 };
 
 // A 64 x 64 window with the plain pixel format and a context current on this
-// thread, looking at the unit cube from above.
+// thread, looking at the unit cube from above. Both sides draw with the one
+// context of the process, so that each finds the state the driver compiled
+// for it (at its first frame, which neither side times).
 class CContext {
  public:
   CContext() {
@@ -71,6 +73,12 @@ class CContext {
   }
   bool IsReady() const { return m_context != nullptr; }
 
+  // Made at the first call and kept until the process ends.
+  static CContext& Get() {
+    static CContext* context = new CContext;
+    return *context;
+  }
+
  private:
   HWND m_window = nullptr;
   HDC m_dc = nullptr;
@@ -95,23 +103,23 @@ struct CSurfaceScene {
 };
 
 void BM_ColorSurfaceDraw(benchmark::State& state) {
-  CContext context;
-  if (!context.IsReady()) {
+  if (!CContext::Get().IsReady()) {
     state.SkipWithError("no OpenGL context");
     return;
   }
   CSurfaceScene scene;
-  for (auto _ : state) {
+  auto frame = [&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene.object.Draw();
     glFinish();
-  }
+  };
+  frame();
+  for (auto _ : state) frame();
   Bench::SetItemsPerIteration(state, 1);
 }
 
 void BM_PrecomputedQuads(benchmark::State& state) {
-  CContext context;
-  if (!context.IsReady()) {
+  if (!CContext::Get().IsReady()) {
     state.SkipWithError("no OpenGL context");
     return;
   }
@@ -138,7 +146,7 @@ void BM_PrecomputedQuads(benchmark::State& state) {
     glColor4d(p.red, p.green, p.blue, alpha);
     glVertex3d(i * step, j * step, p.z);
   };
-  for (auto _ : state) {
+  auto frame = [&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     glTranslatef(0, 0, 0);
@@ -155,7 +163,9 @@ void BM_PrecomputedQuads(benchmark::State& state) {
     glEnd();
     glPopMatrix();
     glFinish();
-  }
+  };
+  frame();
+  for (auto _ : state) frame();
   Bench::SetItemsPerIteration(state, 1);
 }
 
