@@ -7,7 +7,9 @@
 
 #define WINAPI
 #define CALLBACK
+#ifndef APIENTRY  // <GL/gl.h> may have defined it (empty) first
 #define APIENTRY
+#endif
 #define CONST const
 
 #ifndef MAX_PATH
@@ -90,6 +92,10 @@ typedef LONG HRESULT;
 typedef WORD ATOM;
 
 DECLARE_HANDLE(HRSRC);
+DECLARE_HANDLE(HGLRC);  // an OpenGL rendering context (wingdi.h)
+
+// A function found by name (wglGetProcAddress), called through a cast to its type.
+typedef INT_PTR (*PROC)();
 typedef HANDLE HGLOBAL;
 
 #define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b)&0xff))) << 8))

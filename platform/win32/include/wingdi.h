@@ -292,3 +292,82 @@ int WINAPI SelectClipRgn(HDC dc, HRGN region);
 int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int WINAPI GetClipRgn(HDC dc, HRGN region);
 int WINAPI GetClipBox(HDC dc, LPRECT box);
+
+// ---- OpenGL on windows (WGL) ----------------------------------------------
+//
+// OpenGL 1.x itself is Mesa's (<GL/gl.h>, <GL/glu.h>); these calls join it to
+// windows (platform/README.md, "WGL"). There is one plain pixel format,
+// number 1: RGBA, 32 colour bits with 8 of alpha, 24 depth bits, double
+// buffered, drawing to a window. A window's pixel format is set once.
+// Rendering goes into a buffer of the window's client size that SwapBuffers
+// copies into the window.
+
+typedef struct tagPIXELFORMATDESCRIPTOR {
+  WORD nSize;  // 40
+  WORD nVersion;  // 1
+  DWORD dwFlags;
+  BYTE iPixelType;
+  BYTE cColorBits;
+  BYTE cRedBits;
+  BYTE cRedShift;
+  BYTE cGreenBits;
+  BYTE cGreenShift;
+  BYTE cBlueBits;
+  BYTE cBlueShift;
+  BYTE cAlphaBits;
+  BYTE cAlphaShift;
+  BYTE cAccumBits;
+  BYTE cAccumRedBits;
+  BYTE cAccumGreenBits;
+  BYTE cAccumBlueBits;
+  BYTE cAccumAlphaBits;
+  BYTE cDepthBits;
+  BYTE cStencilBits;
+  BYTE cAuxBuffers;
+  BYTE iLayerType;
+  BYTE bReserved;
+  DWORD dwLayerMask;
+  DWORD dwVisibleMask;
+  DWORD dwDamageMask;
+} PIXELFORMATDESCRIPTOR, *PPIXELFORMATDESCRIPTOR, *LPPIXELFORMATDESCRIPTOR;
+
+#define PFD_TYPE_RGBA 0
+#define PFD_TYPE_COLORINDEX 1
+#define PFD_MAIN_PLANE 0
+#define PFD_DOUBLEBUFFER 0x00000001
+#define PFD_STEREO 0x00000002
+#define PFD_DRAW_TO_WINDOW 0x00000004
+#define PFD_DRAW_TO_BITMAP 0x00000008
+#define PFD_SUPPORT_GDI 0x00000010
+#define PFD_SUPPORT_OPENGL 0x00000020
+#define PFD_GENERIC_FORMAT 0x00000040
+
+// Format 1 for any descriptor of a valid DC; 0 for a null descriptor.
+int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
+// Fills up to size bytes of the descriptor of a format and answers the
+// number of formats (the plain one and the multisample ones the test driver
+// offers); a null descriptor only answers the number.
+int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR descriptor);
+// The pixel format of the DC's window; 0 when none was set.
+int WINAPI GetPixelFormat(HDC dc);
+// Sets the pixel format of the DC's window, once: a second call fails
+// (ERROR_INVALID_PIXEL_FORMAT), with the same format too.
+BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
+// Copies the rendering of the window's context, top row first, into the
+// window's client area, clipped as the DC clips.
+BOOL WINAPI SwapBuffers(HDC dc);
+
+// A rendering context for windows of the DC's window's pixel format.
+HGLRC WINAPI wglCreateContext(HDC dc);
+// Deletes a context that is current on no thread, or on the calling one
+// (which it leaves first).
+BOOL WINAPI wglDeleteContext(HGLRC context);
+// Makes the context current on the calling thread, drawing into the DC's
+// window; a null context makes the thread's context not current. A context
+// is current on one thread at a time.
+BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context);
+HGLRC WINAPI wglGetCurrentContext();
+HDC WINAPI wglGetCurrentDC();
+// An extension function by name, for the calling thread's current context;
+// null without one.
+PROC WINAPI wglGetProcAddress(LPCSTR name);

@@ -82,6 +82,10 @@ struct Window {
   // A top-level window's backing store, made when first painted into.
   std::shared_ptr<Win32Gdi::Bitmap> backingStore;
   HDC ownDC = nullptr;  // CS_OWNDC: the one DC of the window, made on first use
+  // WGL (wgl/): the pixel format set on the window, 0 until one is, and the
+  // sample count of that format.
+  int pixelFormat = 0;
+  int pixelFormatSamples = 0;
 };
 
 // A message sent from another thread, waiting for the owning thread to read

@@ -1,0 +1,174 @@
+#include "gui/opengl/OpenGLWidgetBase.h"
+
+#include "gui/opengl/GL.h"
+
+#include <cstring>
+
+namespace Pollux {
+namespace GUI {
+namespace OpenGL {
+
+namespace {
+
+// WGL_ARB_pixel_format and WGL_ARB_multisample.
+enum : int {
+  kDrawToWindowARB = 0x2001,
+  kAccelerationARB = 0x2003,
+  kSupportOpenGLARB = 0x2010,
+  kDoubleBufferARB = 0x2011,
+  kColorBitsARB = 0x2014,
+  kAlphaBitsARB = 0x201B,
+  kDepthBitsARB = 0x2022,
+  kStencilBitsARB = 0x2023,
+  kFullAccelerationARB = 0x2027,
+  kSampleBuffersARB = 0x2041,
+  kSamplesARB = 0x2042,
+};
+typedef BOOL(WINAPI* ChoosePixelFormatARBFunction)(HDC dc, const int* intAttributes, const FLOAT* floatAttributes,
+                                                   UINT maxFormats, int* formats, UINT* formatCount);
+
+// The sample counts tried, most first.
+constexpr int kSampleCounts[] = {4, 2};
+
+PIXELFORMATDESCRIPTOR PlainDescriptor() {
+  PIXELFORMATDESCRIPTOR descriptor{};
+  descriptor.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+  descriptor.nVersion = 1;
+  descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  descriptor.iPixelType = PFD_TYPE_RGBA;
+  descriptor.cColorBits = 32;
+  descriptor.cDepthBits = 32;
+  return descriptor;
+}
+
+// A text of glGetString; empty when the driver gives none.
+Core::CCharString ReadText(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return Core::CCharString(text ? text : "");
+}
+
+}  // namespace
+
+COpenGLWidgetBase::COpenGLWidgetBase() : m_descriptor(PlainDescriptor()) {}
+
+COpenGLWidgetBase::~COpenGLWidgetBase() {
+  // The window goes in the base destructors; its WM_DESTROY no longer
+  // reaches this class then.
+  ReleaseCurrent();
+  DeleteContext();
+}
+
+bool COpenGLWidgetBase::CreateNativeWindow(HWND parent) {
+  m_descriptor = PlainDescriptor();
+  m_pixelFormat = -1;
+  if (!CWidget::Create(parent, true, false, CS_OWNDC)) return false;
+
+  HDC dc = GetDC(m_window);
+  wglMakeCurrent(dc, m_context);
+  m_vendor = ReadText(GL_VENDOR);
+  m_renderer = ReadText(GL_RENDERER);
+  m_version = ReadText(GL_VERSION);
+  const int multisampleFormat = ChooseMultisampleFormat(dc);
+  wglMakeCurrent(nullptr, nullptr);
+  ReleaseDC(m_window, dc);
+  if (multisampleFormat <= 0) return true;
+
+  // A window's pixel format is set once: a new format needs a new window.
+  m_pixelFormat = multisampleFormat;
+  DeleteContext();
+  Destroy();
+  return CWidget::Create(parent, true, false, CS_OWNDC);
+}
+
+int COpenGLWidgetBase::ChooseMultisampleFormat(HDC dc) const {
+  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions || !std::strstr(extensions, "GL_ARB_multisample")) return 0;
+  const auto choose = reinterpret_cast<ChoosePixelFormatARBFunction>(
+      reinterpret_cast<void (*)()>(wglGetProcAddress("wglChoosePixelFormatARB")));
+  if (!choose) return 0;
+  for (int samples : kSampleCounts) {
+    const int attributes[] = {kDrawToWindowARB, 1,  kSupportOpenGLARB, 1, kAccelerationARB,  kFullAccelerationARB,
+                              kColorBitsARB,    24, kAlphaBitsARB,     8, kDepthBitsARB,     16,
+                              kStencilBitsARB,  0,  kDoubleBufferARB,  1, kSampleBuffersARB, 1,
+                              kSamplesARB,      samples, 0, 0};
+    const FLOAT noFloatAttributes[] = {0, 0};
+    int format = 0;
+    UINT count = 0;
+    if (choose(dc, attributes, noFloatAttributes, 1, &format, &count) && count >= 1) return format;
+  }
+  return 0;
+}
+
+void COpenGLWidgetBase::DeleteContext() {
+  if (!m_context) return;
+  if (wglGetCurrentContext() == m_context) wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(m_context);
+  m_context = nullptr;
+}
+
+void COpenGLWidgetBase::MakeCurrent() {
+  if (!m_window) return;
+  if (!m_currentDC) m_currentDC = GetDC(m_window);
+  wglMakeCurrent(m_currentDC, m_context);
+}
+
+void COpenGLWidgetBase::ReleaseCurrent() {
+  if (!m_currentDC) return;
+  wglMakeCurrent(nullptr, nullptr);
+  ReleaseDC(m_window, m_currentDC);
+  m_currentDC = nullptr;
+}
+
+void COpenGLWidgetBase::HandleNativeEvent(INativeEvent& event) {
+  switch (event.GetMessage()) {
+    case WM_CREATE:
+      CWidget::HandleNativeEvent(event);
+      if (event.GetResult() != -1) OnCreate(event);
+      return;
+    case WM_DESTROY:
+      ReleaseCurrent();
+      DeleteContext();
+      CWidget::HandleNativeEvent(event);
+      return;
+    case WM_SIZE:
+      CWidget::HandleNativeEvent(event);
+      MakeCurrent();
+      Resize();
+      ReleaseCurrent();
+      return;
+    case WM_PAINT:
+      OnPaint(event);
+      return;
+    default:
+      CWidget::HandleNativeEvent(event);
+      return;
+  }
+}
+
+void COpenGLWidgetBase::OnCreate(INativeEvent& event) {
+  HWND window = event.GetWindowHandle();
+  HDC dc = GetDC(window);
+  if (m_pixelFormat == -1) m_pixelFormat = ChoosePixelFormat(dc, &m_descriptor);
+  SetPixelFormat(dc, m_pixelFormat, &m_descriptor);
+  m_context = wglCreateContext(dc);
+  ReleaseDC(window, dc);
+  event.SetResult(0);
+}
+
+void COpenGLWidgetBase::OnPaint(INativeEvent& event) {
+  HWND window = event.GetWindowHandle();
+  PAINTSTRUCT paint{};
+  BeginPaint(window, &paint);
+  EndPaint(window, &paint);
+  HDC dc = GetDC(window);
+  wglMakeCurrent(dc, m_context);
+  Render();
+  SwapBuffers(dc);
+  wglMakeCurrent(nullptr, nullptr);
+  ReleaseDC(window, dc);
+  event.SetResult(0);
+}
+
+}  // namespace OpenGL
+}  // namespace GUI
+}  // namespace Pollux

@@ -1,0 +1,79 @@
+// The OpenGL widget: a native child widget that owns an OpenGL rendering
+// context for its window, with a multisampled pixel format when the driver
+// offers one. Derived classes set up the projection when the size changes
+// (Resize) and draw (Render); both run with the context current, which it
+// is only inside one message handler, or between MakeCurrent and
+// ReleaseCurrent, on the widget's thread.
+#pragma once
+
+#include "core/text/CharString.h"
+#include "gui/widgets/NativeWidget.h"
+
+#include <windows.h>
+
+namespace Pollux {
+namespace GUI {
+namespace OpenGL {
+
+class COpenGLWidgetBase : public CWidget {
+ public:
+  COpenGLWidgetBase();
+  // The context goes with the window.
+  ~COpenGLWidgetBase() override;
+
+  using CWidget::Create;
+  // Under the parent's window (none for null).
+  bool Create(IWidget* parent) override { return CreateNativeWindow(parent ? parent->GetHandle() : nullptr); }
+  // Creates the window with its pixel format and context, reads the
+  // driver's texts, and creates the window once more with a multisample
+  // format (4 samples, else 2) when the driver offers one: a window takes
+  // one pixel format in its life. False when no window could be made.
+  bool CreateNativeWindow(HWND parent);
+
+  // WM_CREATE sets the pixel format and creates the context, WM_DESTROY
+  // deletes it; WM_SIZE calls Resize and WM_PAINT Render, then shows the
+  // picture, each with the context current.
+  void HandleNativeEvent(INativeEvent& event) override;
+
+  // Makes the context current on the calling thread, for work outside the
+  // handlers; ReleaseCurrent undoes it.
+  void MakeCurrent();
+  void ReleaseCurrent();
+
+  // The driver's vendor, renderer and version texts, read from the first
+  // context of the last creation; empty before.
+  const char* GetVendor() const { return m_vendor.GetCString(); }
+  const char* GetRenderer() const { return m_renderer.GetCString(); }
+  const char* GetVersion() const { return m_version.GetCString(); }
+
+  // The pixel format the window was made with; -1 before one was chosen.
+  int GetPixelFormatIndex() const { return m_pixelFormat; }
+  HGLRC GetRenderingContext() const { return m_context; }
+
+ protected:
+  // The viewport and projection for the client size.
+  virtual void Resize() = 0;
+  // The picture.
+  virtual void Render() = 0;
+
+ private:
+  void OnCreate(INativeEvent& event);
+  void OnPaint(INativeEvent& event);
+  void DeleteContext();
+  // The multisample format for the first of the sample counts the driver
+  // has, with the context current; 0 when it has none.
+  int ChooseMultisampleFormat(HDC dc) const;
+
+  HGLRC m_context = nullptr;
+  // Between MakeCurrent and ReleaseCurrent.
+  HDC m_currentDC = nullptr;
+  int m_pixelFormat = -1;
+  PIXELFORMATDESCRIPTOR m_descriptor{};
+  Core::CCharString m_vendor;
+  Core::CCharString m_version;
+  Core::CCharString m_renderer;
+};
+
+}  // namespace OpenGL
+}  // namespace GUI
+}  // namespace Pollux
