@@ -3,6 +3,7 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
 #include "testdriver/Paths.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +77,27 @@ TEST_F(PlugInModule, WithoutTheRegistrationLoadingOpensAndFreeingCloses) {
   EXPECT_TRUE(ResourceFileOpen());  // a reference is left: no detach yet
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_FALSE(ResourceFileOpen());  // closed by the process detach
+}
+
+// A host that reloads the plug-in gets back at each unload all the module took.
+TEST_F(PlugInModule, LoadingAndFreeingAHundredTimesGivesBackAllItTook) {
+  const auto loadOpenCloseFree = [] {
+    HMODULE module = LoadLibraryA(kModule.c_str());
+    ASSERT_NE(module, nullptr);
+    HostTestDriver::OpenAndCloseProcs procs;
+    ASSERT_TRUE(HostTestDriver::RegisteredOpenAndClose(module, procs));
+    ASSERT_EQ(procs.open(), 0);
+    ASSERT_EQ(procs.close(), 0);
+    HostTestDriver::ForgetOpenAndCloseProcs(module);
+    ASSERT_TRUE(FreeLibrary(module));
+    HostTestDriver::ResetEngineServices();  // the stand-in's record of the locks asked for
+  };
+  loadOpenCloseFree();  // the stand-in's own tables are made once, at the first load
+  TestSupport::CAllocationCounter counter;
+  for (int i = 0; i < 100; ++i) {
+    loadOpenCloseFree();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(counter.GetCount(), 0);
+  EXPECT_EQ(counter.GetLiveCount(), 0);
 }
