@@ -80,7 +80,15 @@ TEST_F(PlugInModule, WithoutTheRegistrationLoadingOpensAndFreeingCloses) {
 }
 
 // A host that reloads the plug-in gets back at each unload all the module took.
-TEST_F(PlugInModule, LoadingAndFreeingAHundredTimesGivesBackAllItTook) {
+// A hundred rounds; ten under AddressSanitizer, where each load relocates the
+// sanitizers' own data in the module (some two million pointers) and takes
+// seconds on a busy machine; its leak check watches the process as well.
+TEST_F(PlugInModule, LoadingAndFreeingOverAndOverGivesBackAllItTook) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kRounds = 10;
+#else
+  constexpr int kRounds = 100;
+#endif
   const auto loadOpenCloseFree = [] {
     HMODULE module = LoadLibraryA(kModule.c_str());
     ASSERT_NE(module, nullptr);
@@ -94,7 +102,7 @@ TEST_F(PlugInModule, LoadingAndFreeingAHundredTimesGivesBackAllItTook) {
   };
   loadOpenCloseFree();  // the stand-in's own tables are made once, at the first load
   TestSupport::CAllocationCounter counter;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < kRounds; ++i) {
     loadOpenCloseFree();
     if (HasFatalFailure()) return;
   }
