@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tracewell developer entry point.
 #
-#   ./dev.sh run            set up, build everything, render the bundled example
-#                           through the product and save its state
+#   ./dev.sh run            set up, build only what the run uses (the plug-in module,
+#                           the host program, the example signal), render the
+#                           bundled example through the product and save its state
 #   ./dev.sh test           set up, build everything, run every test, then the
 #                           fuzz regression run (./dev.sh fuzz)
 #   ./dev.sh test asan      the same, with AddressSanitizer and UBSan (build-asan/)
@@ -66,10 +67,11 @@ esac
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
+# Builds the targets named, or everything.
 build() {
   ./setup.sh
   cmake -S . -B "$build_dir" -G Ninja -DTRACEWELL_SANITIZE="$sanitize" >/dev/null
-  cmake --build "$build_dir" --parallel "$jobs"
+  cmake --build "$build_dir" --parallel "$jobs" ${1:+--target "$@"}
 }
 
 case "$command" in
@@ -77,7 +79,7 @@ case "$command" in
     build
     ;;
   run)
-    build
+    build tracewell-host tracewell_example
     # The bundled example: its signal (written by the build) rendered through
     # the product with the committed automation, then the state saved.
     host="$build_dir/platform/host/tracewell-host"

@@ -13,10 +13,9 @@
 #include <cmath>
 #include <vector>
 
-#include "datamodel/capture/CaptureFunction.h"
+#include "bench/support/WaveformCurve.h"
 #include "datamodel/controls/CurveViewer.h"
 #include "datamodel/params/ParamValueCurve.h"
-#include "math/tables/CircularLUTFunction.h"
 
 namespace {
 
@@ -26,23 +25,6 @@ using DataModel::Controls::CParamViewerConfig;
 using DataModel::Objects::CParamInfo;
 
 const int kColumns = 1000;
-const int kSamples = 48000;
-
-// The waveform's display ring, one second at 48 kHz of a 220 Hz sine, read
-// from the oldest sample to the newest.
-struct CWaveform {
-  CWaveform() : table(kSamples) {
-    table.GetTable().SetMin(-1.0f);
-    table.GetTable().SetMax(0.0f);
-    for (int t = 0; t < kSamples; ++t) table.Write(float(0.8 * std::sin(2.0 * M_PI * 220.0 * t / kSamples)));
-    table.SetOffset(table.GetCurrentIndex());
-    table.SetLimit(table.GetCurrentIndex());
-    curve.GetCurveInfo().SetXInfo(CParamInfo(2, -1, 0, 0, "Time", "s", "", nullptr, nullptr));
-    curve.GetCurveInfo().SetYInfo(CParamInfo(2, -1, 1, 0, "Value", "", "", nullptr, nullptr));
-  }
-  Math::CFloatCircularLUTFunction table;
-  DataModel::Objects::CConstCaptureCurve curve{&table, false};
-};
 
 // 0 plain axes; 1 x zoomed twice (at the middle), y with the "log" curve.
 void Configure(CCurveViewer& viewer, int variant) {
@@ -54,7 +36,7 @@ void Configure(CCurveViewer& viewer, int variant) {
 
 void BM_CurveColumnsAgainstEvaluate(benchmark::State& state) {
   typedef std::chrono::steady_clock Clock;
-  CWaveform waveform;
+  Bench::CWaveformCurve waveform;
   CCurveViewer viewer(waveform.curve);
   Configure(viewer, int(state.range(0)));
   std::vector<double> positions(kColumns), abscissas(kColumns);

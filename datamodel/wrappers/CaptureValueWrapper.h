@@ -24,37 +24,11 @@
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
 #include "datamodel/capture/CaptureKinds.h"
+#include "datamodel/wrappers/MemberBinding.h"
 #include "datamodel/wrappers/WrapperConversions.h"
 
 namespace Pollux {
 namespace DataModel {
-
-namespace Detail {
-
-// Binds a member function of the owner's class or of one of its bases to the
-// owner; an unbound result for a null owner or a null operation.
-template <class R, class... A>
-struct TBind {
-  using Bound = Core::Detail::TBoundMember<R, A...>;
-  template <class O, class U>
-  static Bound Make(O* owner, R (U::*member)(A...)) {
-    if (owner == nullptr || member == nullptr) return Bound();
-    U* object = owner;
-    return Bound(object, member);
-  }
-  template <class O, class U>
-  static Bound Make(O* owner, R (U::*member)(A...) const) {
-    if (owner == nullptr || member == nullptr) return Bound();
-    const U* object = owner;
-    return Bound(object, member);
-  }
-  template <class O>
-  static Bound Make(O*, std::nullptr_t) {
-    return Bound();
-  }
-};
-
-}  // namespace Detail
 
 // The events, the description, the capture flag and the connection that
 // every wrapper shares; T and IInfo/CInfo as the published capture object.

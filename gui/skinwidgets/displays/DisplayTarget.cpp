@@ -1,0 +1,27 @@
+#include "gui/skinwidgets/displays/DisplayTarget.h"
+
+namespace Pollux {
+namespace DataModel {
+namespace GUIWidgets {
+
+bool HasPixelMemory(const Graphics::IDrawSurface& surface) {
+  const Graphics::IBitmap* bitmap = surface.GetBitmap();
+  return bitmap != nullptr && bitmap->GetBits() != nullptr;
+}
+
+Core::C2DRectangle GetDrawArea(const Graphics::ISimple2DRegion* region, const Core::C2DSize& size) {
+  const Core::C2DRectangle whole(Core::C2DPoint(0, 0), size);
+  return region ? Core::C2DRectangle::Intersection(region->GetBoundingRectangle(), whole) : whole;
+}
+
+Graphics::IDrawSurface* OpenOffscreen(Graphics::CDIBBitmap& offscreen, Graphics::IDrawSurface& surface,
+                                      const Core::C2DSize& size, const Core::C2DRectangle& area) {
+  offscreen.Resize(size);
+  Graphics::IDrawSurface* target = offscreen.CreateDrawSurface(&surface);
+  if (target != nullptr) target->IntersectClipRectangle(area);
+  return target;
+}
+
+}  // namespace GUIWidgets
+}  // namespace DataModel
+}  // namespace Pollux

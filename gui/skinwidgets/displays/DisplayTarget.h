@@ -1,0 +1,33 @@
+// Where a data display draws: straight into the surface it is given when
+// that surface's pixels lie in memory (the software renderer draws there
+// directly), otherwise into a 32-bit offscreen of the display's own, kept
+// from draw to draw and made anew only when the display's size changes,
+// which the display then puts onto the surface.
+#pragma once
+
+#include "core/geometry/Rectangle2D.h"
+#include "graphics/bitmaps/Bitmap.h"
+#include "graphics/bitmaps/Region.h"
+#include "graphics/surfaces/DrawSurface.h"
+
+namespace Pollux {
+namespace DataModel {
+namespace GUIWidgets {
+
+// The surface draws into a bitmap whose pixels are in memory.
+bool HasPixelMemory(const Graphics::IDrawSurface& surface);
+
+// The part of a display of the given size to draw: the region's bounds
+// within the display, or the whole display without a region.
+Core::C2DRectangle GetDrawArea(const Graphics::ISimple2DRegion* region, const Core::C2DSize& size);
+
+// The offscreen brought to size (kept when it has it already) and a new
+// surface drawing into it, compatible with surface, clipped to area; null
+// when none can be made. The caller deletes the surface before it draws the
+// offscreen anywhere.
+Graphics::IDrawSurface* OpenOffscreen(Graphics::CDIBBitmap& offscreen, Graphics::IDrawSurface& surface,
+                                      const Core::C2DSize& size, const Core::C2DRectangle& area);
+
+}  // namespace GUIWidgets
+}  // namespace DataModel
+}  // namespace Pollux

@@ -1,0 +1,137 @@
+// The colour scale: one sample per pixel or per position, coloured by the
+// value's place in the parameter's range, stretched over the area, the high
+// end on top when vertical; the strip kept between draws; redraws.
+#include "gui/skinwidgets/displays/ColorScale.h"
+
+#include "tests/gui/skinwidgets/displays/support/ScaleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Pollux::DataModel::Controls::CParamViewerConfig;
+using Pollux::DataModel::GUIWidgets::CColorScaleGraphics;
+using Pollux::DataModel::GUIWidgets::CGUIColorScaleViewer;
+using Pollux::DataModel::Objects::CParamInfo;
+using ScaleTest::C2DRectangle;
+using ScaleTest::C2DSize;
+using ScaleTest::CRecordingSurface;
+using ScaleTest::CRedrawCounter;
+using ScaleTest::CRGBColor;
+using ScaleTest::Rgb;
+
+uint32_t Grey(uint32_t level) { return Rgb(level, level, level); }
+
+// A scale on a continuous real parameter 0 ... 1, black to white.
+struct ColorScaleFixture : ::testing::Test {
+  CParamInfo info{2, 0, 1, 0, "level", "", "", nullptr, nullptr};
+  CParamViewerConfig axis{info};
+  CColorScaleGraphics scale{axis};
+
+  CRecordingSurface& Draw(int width, int height) {
+    scale.SetSize(C2DSize(width, height));
+    surface.reset(new CRecordingSurface(width > 0 ? width : 1, height > 0 ? height : 1));
+    scale.Draw(*surface, nullptr);
+    return *surface;
+  }
+
+  std::unique_ptr<CRecordingSurface> surface;
+};
+
+TEST_F(ColorScaleFixture, ContinuousScaleHasOneGreyPerPixel) {
+  const CRecordingSurface& drawn = Draw(101, 10);
+  ASSERT_EQ(drawn.stretches.size(), 1u);
+  EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 101, 1));
+  EXPECT_EQ(drawn.stretches[0].destination, C2DRectangle(0, 0, 101, 10));
+  EXPECT_EQ(drawn.clips, std::vector<C2DRectangle>{C2DRectangle(0, 0, 101, 10)});
+  // The positions by repeated addition of 1 / 100.
+  double t = 0.0;
+  for (int i = 0; i < 101; ++i, t += 1.0 / 100) {
+    const uint32_t grey = Grey(uint32_t(std::trunc(255.0 * t)));
+    EXPECT_EQ(drawn.Pixel(i, 0), grey) << i;
+    EXPECT_EQ(drawn.Pixel(i, 9), grey) << i;
+  }
+}
+
+TEST_F(ColorScaleFixture, PositionsGiveBands) {
+  axis.SetPositionsCount(5);
+  const CRecordingSurface& drawn = Draw(100, 4);
+  ASSERT_EQ(drawn.stretches.size(), 1u);
+  EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 5, 1));
+  const uint32_t bands[] = {0, 63, 127, 191, 255};
+  for (int band = 0; band < 5; ++band) {
+    EXPECT_EQ(drawn.Pixel(band * 20 + 1, 2), Grey(bands[band])) << band;
+    EXPECT_EQ(drawn.Pixel(band * 20 + 18, 2), Grey(bands[band])) << band;
+  }
+  // Beyond 4,096 positions, 4,096 samples.
+  axis.SetPositionsCount(100000);
+  EXPECT_EQ(Draw(100, 4).stretches.at(0).source, C2DRectangle(0, 0, 4096, 1));
+}
+
+TEST_F(ColorScaleFixture, VerticalScalePutsTheHighColourOnTop) {
+  scale.SetLowColor(CRGBColor(255, 0, 0));
+  scale.SetHighColor(CRGBColor(0, 0, 255));
+  scale.SetVertical(true);
+  const CRecordingSurface& drawn = Draw(6, 101);
+  ASSERT_EQ(drawn.stretches.size(), 1u);
+  EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 1, 101));
+  EXPECT_EQ(drawn.Pixel(3, 0), Rgb(0, 0, 255));
+  EXPECT_EQ(drawn.Pixel(3, 100), Rgb(255, 0, 0));
+  // Halfway in hue: green.
+  EXPECT_EQ(drawn.Pixel(3, 50), Rgb(0, 255, 0));
+}
+
+TEST_F(ColorScaleFixture, OneSampleOrNoneDrawsNothing) {
+  EXPECT_TRUE(Draw(1, 10).stretches.empty());
+  EXPECT_TRUE(Draw(0, 10).stretches.empty());
+  axis.SetPositionsCount(1);
+  EXPECT_TRUE(Draw(50, 10).stretches.empty());
+}
+
+TEST_F(ColorScaleFixture, SinglePointRangeColoursByTheDistanceFromIt) {
+  // Range 2 ... 2: every value is 2, at distance 0 from the minimum.
+  info.SetMin(2);
+  info.SetMax(2);
+  info.SetDefault(2);
+  scale.SetLowColor(CRGBColor(0, 100, 0));
+  const CRecordingSurface& drawn = Draw(20, 2);
+  ASSERT_EQ(drawn.stretches.size(), 1u);
+  EXPECT_EQ(drawn.Pixel(0, 0), Rgb(0, 100, 0));
+  EXPECT_EQ(drawn.Pixel(19, 1), Rgb(0, 100, 0));
+}
+
+TEST_F(ColorScaleFixture, StripIsKeptWhileLargeEnough) {
+  const HBITMAP first = Draw(101, 5).stretches.at(0).bitmap;
+  EXPECT_EQ(Draw(60, 5).stretches.at(0).bitmap, first);
+  EXPECT_EQ(Draw(101, 20).stretches.at(0).bitmap, first);
+}
+
+TEST_F(ColorScaleFixture, ColoursAlwaysRedrawTheRestOnChange) {
+  CRedrawCounter redraws(scale);
+  scale.SetLowColor(CRGBColor());
+  scale.SetHighColor(CRGBColor(255, 255, 255));
+  EXPECT_EQ(redraws.count, 2);
+  scale.SetVertical(false);
+  EXPECT_EQ(redraws.count, 2);
+  scale.SetVertical(true);
+  EXPECT_EQ(redraws.count, 3);
+  axis.SetPositionsCount(4);
+  EXPECT_EQ(redraws.count, 4);
+}
+
+TEST(ColorScaleWidget, FollowsItsDescriptionAndPaintsItsWholeArea) {
+  CParamInfo info(2, 0, 10, 0, "level", "", "", nullptr, nullptr);
+  CGUIColorScaleViewer widget(info);
+  EXPECT_EQ(widget.GetOwnGraphics(), &widget.GetColorScaleGraphics());
+  EXPECT_FALSE(widget.IsMouseSensitive());
+  EXPECT_FALSE(widget.GetColorScaleGraphics().IsTransparent());
+  widget.SetSize(C2DSize(30, 8));
+  widget.GetAxis().SetPositionsCount(3);
+  CRecordingSurface surface(30, 8);
+  widget.GetOwnGraphics()->Draw(surface, nullptr);
+  EXPECT_EQ(surface.Pixel(15, 4), Grey(127));
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The surface colour map: cells per pixel or per position, each the
+// gradient at the surface's clamped z position, stretched over the area;
+// the cell counts' limits; the bitmap kept between draws; settings, extra
+// pixels and redraws.
+#include "gui/skinwidgets/displays/SurfaceColorMap.h"
+
+#include "tests/gui/skinwidgets/displays/support/ScaleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using Pollux::DataModel::Controls::CSurfaceViewer;
+using Pollux::DataModel::GUIWidgets::CGUISurfaceColorMap;
+using Pollux::DataModel::GUIWidgets::CGUISurfaceColorMapDrawer;
+using ScaleTest::C2DRectangle;
+using ScaleTest::C2DSize;
+using ScaleTest::CCounter;
+using ScaleTest::CRecordingSurface;
+using ScaleTest::CRedrawCounter;
+using ScaleTest::CRGBColor;
+using ScaleTest::CTestSurface;
+using ScaleTest::Rgb;
+
+uint32_t Grey(uint32_t level) { return Rgb(level, level, level); }
+
+// A map of z = f(x, y) over x, y, z in 0 ... 1; f is z = x unless a test
+// sets another.
+struct ColorMapFixture : ::testing::Test {
+  std::function<double(double, double)> f = [](double x, double) { return x; };
+  CTestSurface source{[this](double x, double y) { return f(x, y); }};
+  CSurfaceViewer viewer{source.surface};
+  CGUISurfaceColorMapDrawer map{viewer};
+
+  CRecordingSurface& Draw(int width, int height) {
+    map.SetSize(C2DSize(width, height));
+    surface.reset(new CRecordingSurface(width > 0 ? width : 1, height > 0 ? height : 1));
+    map.Draw(*surface, nullptr);
+    return *surface;
+  }
+
+  std::unique_ptr<CRecordingSurface> surface;
+};
+
+TEST_F(ColorMapFixture, HalfRateComputesHalfTheCellsStretchedByTwo) {
+  map.SetSampleRate(0.5f);
+  const CRecordingSurface& drawn = Draw(200, 100);
+  EXPECT_EQ(source.function.calls, 100 * 50);
+  ASSERT_EQ(drawn.stretches.size(), 1u);
+  EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 100, 50));
+  EXPECT_EQ(drawn.stretches[0].destination, C2DRectangle(0, 0, 200, 100));
+  // Column i of cells (x by repeated addition of 1 / 99) covers pixel
+  // columns 2i and 2i + 1, at every height.
+  double x = 0.0;
+  for (int i = 0; i < 100; ++i, x += 1.0 / 99) {
+    const uint32_t grey = Grey(uint32_t(std::trunc(255.0 * x)));
+    EXPECT_EQ(drawn.Pixel(2 * i, 0), grey) << i;
+    EXPECT_EQ(drawn.Pixel(2 * i + 1, 99), grey) << i;
+  }
+}
+
+TEST_F(ColorMapFixture, YRunsUpwardsAndPositionsSetTheRows) {
+  // z = y: the top row is the high colour.
+  f = [](double, double y) { return y; };
+  viewer.GetYAxis().SetPositionsCount(3);
+  const CRecordingSurface& drawn = Draw(40, 90);
+  ASSERT_EQ(drawn.stretches.size(), 1u);
+  EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 40, 3));
+  EXPECT_EQ(source.function.calls, 40 * 3);
+  EXPECT_EQ(drawn.Pixel(20, 10), Grey(255));
+  EXPECT_EQ(drawn.Pixel(20, 45), Grey(127));
+  EXPECT_EQ(drawn.Pixel(20, 80), Grey(0));
+}
+
+TEST_F(ColorMapFixture, ValuesBeyondTheZRangeShowTheEndColours) {
+  f = [](double x, double) { return x < 0.5 ? -3.0 : 7.0; };
+  map.SetLowColor(CRGBColor(255, 0, 0));
+  map.SetHighColor(CRGBColor(0, 0, 255));
+  const CRecordingSurface& drawn = Draw(20, 10);
+  EXPECT_EQ(drawn.Pixel(2, 5), Rgb(255, 0, 0));
+  EXPECT_EQ(drawn.Pixel(17, 5), Rgb(0, 0, 255));
+}
+
+TEST_F(ColorMapFixture, CellCountsAreLimited) {
+  // A rate that is not above 0 draws nothing.
+  for (float rate : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    map.SetSampleRate(rate);
+    EXPECT_TRUE(Draw(50, 50).stretches.empty()) << rate;
+  }
+  EXPECT_EQ(source.function.calls, 0);
+  // Fewer than two cells on an axis: nothing either.
+  map.SetSampleRate(1.0f);
+  EXPECT_TRUE(Draw(1, 50).stretches.empty());
+  viewer.GetYAxis().SetPositionsCount(1);
+  EXPECT_TRUE(Draw(50, 50).stretches.empty());
+  EXPECT_EQ(source.function.calls, 0);
+  // Positions beyond 4,096 give 4,096 cells.
+  viewer.GetXAxis().SetPositionsCount(100000);
+  viewer.GetYAxis().SetPositionsCount(2);
+  const CRecordingSurface& drawn = Draw(50, 50);
+  ASSERT_EQ(drawn.stretches.size(), 1u);
+  EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 4096, 2));
+  EXPECT_EQ(source.function.calls, 4096 * 2);
+}
+
+TEST_F(ColorMapFixture, BitmapIsMadeOnceForTenDrawsAndAShrink) {
+  map.SetSampleRate(0.5f);
+  HBITMAP first = nullptr;
+  for (int i = 0; i < 10; ++i) {
+    const CRecordingSurface& drawn = Draw(200, 100);
+    ASSERT_EQ(drawn.stretches.size(), 1u);
+    if (i == 0) first = drawn.stretches[0].bitmap;
+    EXPECT_EQ(drawn.stretches[0].bitmap, first);
+  }
+  EXPECT_EQ(source.function.calls, 10 * 5000);
+  EXPECT_EQ(Draw(120, 80).stretches.at(0).bitmap, first);
+  EXPECT_EQ(source.function.calls, 10 * 5000 + 60 * 40);
+}
+
+TEST_F(ColorMapFixture, SettersNotifyChangesOnlyAndDoNotRedraw) {
+  CCounter settings(map.GetSettingsChangedEvent());
+  CRedrawCounter redraws(map);
+  map.SetLowColor(CRGBColor(0, 0, 0));
+  map.SetHighColor(CRGBColor(255, 255, 255));
+  map.SetSampleRate(1.0f);
+  map.SetAntiAlias(false);
+  EXPECT_EQ(settings.count, 0);
+  map.SetLowColor(CRGBColor(1, 0, 0));
+  map.SetHighColor(CRGBColor(0, 0, 1));
+  map.SetSampleRate(2.0f);
+  map.SetAntiAlias(true);
+  EXPECT_EQ(settings.count, 4);
+  EXPECT_EQ(redraws.count, 0);
+  EXPECT_EQ(map.GetLowColor(), CRGBColor(1, 0, 0));
+  EXPECT_TRUE(map.IsAntiAlias());
+  // A new surface value redraws.
+  source.surface.AnnounceChange();
+  EXPECT_EQ(redraws.count, 1);
+}
+
+TEST_F(ColorMapFixture, ExtraPixelsFollowTheZoomsAndTheSize) {
+  map.SetSize(C2DSize(200, 100));
+  CCounter changes(map.GetExtraPixelsChangedEvent());
+  viewer.GetXAxis().SetZoom(2.0);
+  EXPECT_EQ(changes.count, 1);
+  EXPECT_DOUBLE_EQ(map.GetXExtraPixels(), 200.0);
+  viewer.GetYAxis().SetZoom(4.0);
+  EXPECT_EQ(changes.count, 2);
+  EXPECT_DOUBLE_EQ(map.GetYExtraPixels(), 300.0);
+  map.SetSize(C2DSize(100, 100));
+  EXPECT_EQ(changes.count, 3);
+}
+
+TEST(ColorMapWidget, ShowsItsSurfaceAndLetsTheMouseThrough) {
+  CTestSurface source([](double x, double y) { return (x + y) / 2; });
+  CGUISurfaceColorMap widget(source.surface);
+  EXPECT_EQ(widget.GetOwnGraphics(), &widget.GetColorMapDrawer());
+  EXPECT_FALSE(widget.IsMouseSensitive());
+  EXPECT_FALSE(widget.GetColorMapDrawer().IsTransparent());
+  widget.SetSize(C2DSize(30, 20));
+  CRecordingSurface surface(30, 20);
+  widget.GetOwnGraphics()->Draw(surface, nullptr);
+  EXPECT_EQ(source.function.calls, 30 * 20);
+  EXPECT_EQ(surface.Pixel(0, 19), Grey(0));
+  EXPECT_GE(surface.Pixel(29, 0) & 0xFF, 254u);
+}
+
+}  // namespace
