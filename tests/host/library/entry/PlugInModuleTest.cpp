@@ -80,11 +80,11 @@ TEST_F(PlugInModule, WithoutTheRegistrationLoadingOpensAndFreeingCloses) {
 }
 
 // A host that reloads the plug-in gets back at each unload all the module took.
-// A hundred rounds; ten under AddressSanitizer, where each load relocates the
-// sanitizers' own data in the module (some two million pointers) and takes
-// seconds on a busy machine; its leak check watches the process as well.
+// A hundred rounds; ten under the sanitizers, where each load relocates their
+// own data in the module (some two million pointers) and takes seconds on a
+// busy machine; AddressSanitizer's leak check watches the process as well.
 TEST_F(PlugInModule, LoadingAndFreeingOverAndOverGivesBackAllItTook) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   constexpr int kRounds = 10;
 #else
   constexpr int kRounds = 100;
