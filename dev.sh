@@ -96,6 +96,9 @@ case "$command" in
     build
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+    # The leak check stays strict for our code; the file names only system
+    # libraries' own allocations. Options given by the caller come after it.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     status=0
     (cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" --no-tests=error) || status=$?
     # The plain test run also replays every fuzz target's seed corpus.

@@ -1,5 +1,6 @@
 // The process's registry of foreign-window adapters, so that every adapter
-// still alive is let go of and deleted when the library unloads.
+// still alive is let go of and deleted when the library unloads, and the
+// registry leaves nothing behind with it.
 #pragma once
 
 namespace Pollux {
@@ -13,7 +14,8 @@ void RegisterAdapter(IObjectAdapter* adapter);
 void UnregisterAdapter(IObjectAdapter* adapter);
 // At library unload (before the window system's users go): every registered
 // adapter lets go of its window (IObjectAdapter::ReleaseNativeWindow) and is
-// deleted; the registry is empty afterwards.
+// deleted, and the registry gives back its own memory; the next registration
+// makes it anew. No other thread may use the registry meanwhile.
 void ReleaseRegisteredAdapters();
 // How many adapters are registered.
 int CountRegisteredAdapters();

@@ -2,7 +2,8 @@
 # loaded into a fresh instance and saved again, gives the same file byte for
 # byte, and the saved file compares equal with an instance set up the same
 # way and differs from one set up otherwise.
-# Run with -DHOST=<tracewell-host> -DWORK=<scratch folder>.
+# Run with -DHOST=<tracewell-host> -DWORK=<scratch folder>, and
+# -DSANITIZE=<the build's TRACEWELL_SANITIZE>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 function(run expected)
@@ -42,7 +43,13 @@ if(NOT output MATCHES "state file version")
   message(FATAL_ERROR "the damaged file was not refused clearly: ${output}")
 endif()
 # A save that cannot be written whole (here under a file-size limit) says why
-# and keeps the file that was there.
+# and keeps the file that was there. Not under ThreadSanitizer: its runtime
+# writes a file of its own (512 KiB in the temporary folder) while it starts,
+# before main, so the limit ends the program by SIGXFSZ before it runs.
+if(SANITIZE STREQUAL "thread")
+  message(STATUS "chunk save, load and compare agree (the save under a file-size limit is not tried under ThreadSanitizer)")
+  return()
+endif()
 file(WRITE ${WORK}/kept.twck "the previous state")
 execute_process(COMMAND sh -c "ulimit -f 0 && exec \"$0\" chunk save \"$1\"" ${HOST} ${WORK}/kept.twck
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

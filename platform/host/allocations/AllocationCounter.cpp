@@ -5,10 +5,11 @@
 
 namespace {
 
-// Per thread: how many counters are alive, and the running total of
-// allocations seen while at least one was.
+// Per thread: how many counters are alive, and the running totals of
+// allocations and of deallocations seen while at least one was.
 thread_local int t_activeCounters = 0;
 thread_local std::int64_t t_allocations = 0;
+thread_local std::int64_t t_deallocations = 0;
 // Allocations left before the one that fails (0: none fails), and whether
 // it failed.
 thread_local std::int64_t t_untilFailure = 0;
@@ -51,11 +52,19 @@ void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
   return p;
 }
 
+void Deallocate(void* p) noexcept {
+  if (p == nullptr) return;
+  if (t_activeCounters > 0) ++t_deallocations;
+  std::free(p);
+}
+
 }  // namespace
 
 namespace TestSupport {
 
-CAllocationCounter::CAllocationCounter() : m_start(t_allocations) { ++t_activeCounters; }
+CAllocationCounter::CAllocationCounter() : m_start(t_allocations), m_startDeallocations(t_deallocations) {
+  ++t_activeCounters;
+}
 
 CAllocationCounter::~CAllocationCounter() { --t_activeCounters; }
 
@@ -69,6 +78,10 @@ CAllocationFailure::CAllocationFailure(std::int64_t nth) {
 CAllocationFailure::~CAllocationFailure() { t_untilFailure = 0; }
 
 bool CAllocationFailure::Failed() const { return t_failed; }
+
+std::int64_t CAllocationCounter::GetLiveCount() const {
+  return GetCount() - (t_deallocations - m_startDeallocations);
+}
 
 }  // namespace TestSupport
 
@@ -85,15 +98,15 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   return AllocateAligned(size, alignment);
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Deallocate(p); }
+void operator delete[](void* p) noexcept { Deallocate(p); }
+void operator delete(void* p, std::size_t) noexcept { Deallocate(p); }
+void operator delete[](void* p, std::size_t) noexcept { Deallocate(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Deallocate(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Deallocate(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Deallocate(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Deallocate(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Deallocate(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Deallocate(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Deallocate(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Deallocate(p); }

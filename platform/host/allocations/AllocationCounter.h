@@ -6,6 +6,9 @@
 //   CAllocationCounter counter;
 //   RunAudioLoop();
 //   EXPECT_EQ(counter.GetCount(), 0);
+//
+// GetLiveCount answers how many more blocks were allocated than freed, so
+// that a test can show that work repeated gives back all it takes.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +26,13 @@ class CAllocationCounter {
   // Allocations (every form of operator new) made on this thread since this
   // counter was created.
   std::int64_t GetCount() const;
+  // Allocations less deallocations (every form of operator delete, a null
+  // pointer aside) made on this thread since this counter was created.
+  std::int64_t GetLiveCount() const;
 
  private:
   std::int64_t m_start;
+  std::int64_t m_startDeallocations;
 };
 
 // While alive, the n-th allocation (counting from 1) made on this thread

@@ -223,30 +223,29 @@ TEST_F(TypeSerializer, IncrementalRecordWithoutTypeReadsIntoTheHeldObject) {
 }
 
 TEST_F(TypeSerializer, NestingDeeperThanTheLimitFails) {
-  auto chain = [](int depth) {
-    CTestNode* root = new CTestNode;
-    CTestNode* node = root;
-    for (int i = 1; i < depth; ++i) {
-      CTestNode* child = new CTestNode;
-      node->m_child = child;
-      node = child;
+  // Node records nested level by level, as a hostile file holds them, the
+  // last one a null record. Made without recursion: a chain written by the
+  // nodes themselves would cost the ThreadSanitizer build minutes, which
+  // records each allocation with the whole stack beneath it.
+  auto nest = [](CTestDataStream& stream, int records) {
+    CTestDataStream* record = &stream.AddChild("root");
+    for (int i = 1; i < records; ++i) {
+      record->WriteBool("isNull", false);
+      record->WriteString("type", CTestNode::ClassId());
+      record = &record->AddChild(ContentKeyOf(CTestNode::ClassId())).AddChild("child");
     }
-    return root;
+    record->WriteBool("isNull", true);
   };
-  // A chain of n nodes nests n + 1 records: the last child is a null record.
   for (int records : {kMaxTypedObjectDepth, kMaxTypedObjectDepth + 1, 5000}) {
     SCOPED_TRACE(records);
-    const int depth = records - 1;
-    std::unique_ptr<CTestNode> root(chain(depth));
     CTestDataStream stream;
-    ASSERT_TRUE(SerializeTypedObject(stream, "root", root.get()));
-    root.reset();
+    nest(stream, records);
 
     ITestValue* target = nullptr;
     const bool read = DeSerializeRuntimeObject(stream, "root", &target);
     EXPECT_EQ(records <= kMaxTypedObjectDepth, read);
     if (read)
-      EXPECT_EQ(depth - 1, target->Get());
+      EXPECT_EQ(records - 2, target->Get());  // the nodes below the root
     else
       EXPECT_EQ(nullptr, target);
     delete target;

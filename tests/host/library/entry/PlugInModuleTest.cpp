@@ -3,6 +3,7 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/Extension.h"
 #include "testdriver/Paths.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +77,35 @@ TEST_F(PlugInModule, WithoutTheRegistrationLoadingOpensAndFreeingCloses) {
   EXPECT_TRUE(ResourceFileOpen());  // a reference is left: no detach yet
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_FALSE(ResourceFileOpen());  // closed by the process detach
+}
+
+// A host that reloads the plug-in gets back at each unload all the module took.
+// A hundred rounds; ten under the sanitizers, where each load relocates their
+// own data in the module (some two million pointers) and takes seconds on a
+// busy machine; AddressSanitizer's leak check watches the process as well.
+TEST_F(PlugInModule, LoadingAndFreeingOverAndOverGivesBackAllItTook) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr int kRounds = 10;
+#else
+  constexpr int kRounds = 100;
+#endif
+  const auto loadOpenCloseFree = [] {
+    HMODULE module = LoadLibraryA(kModule.c_str());
+    ASSERT_NE(module, nullptr);
+    HostTestDriver::OpenAndCloseProcs procs;
+    ASSERT_TRUE(HostTestDriver::RegisteredOpenAndClose(module, procs));
+    ASSERT_EQ(procs.open(), 0);
+    ASSERT_EQ(procs.close(), 0);
+    HostTestDriver::ForgetOpenAndCloseProcs(module);
+    ASSERT_TRUE(FreeLibrary(module));
+    HostTestDriver::ResetEngineServices();  // the stand-in's record of the locks asked for
+  };
+  loadOpenCloseFree();  // the stand-in's own tables are made once, at the first load
+  TestSupport::CAllocationCounter counter;
+  for (int i = 0; i < kRounds; ++i) {
+    loadOpenCloseFree();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(counter.GetCount(), 0);
+  EXPECT_EQ(counter.GetLiveCount(), 0);
 }
