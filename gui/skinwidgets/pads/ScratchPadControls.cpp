@@ -40,11 +40,12 @@ CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* delegate, GU
     : CMouseTarget(delegate), m_widget(&widget), m_x(&x), m_y(&y), m_z(&z) {}
 
 CScratchPadMouseControl::~CScratchPadMouseControl() {
-  // A pad destroyed mid-drag ends the drag's gesture.
+  // A pad destroyed mid-gesture ends it.
   if (m_dragging) {
     m_x->Release();
     m_y->Release();
   }
+  ReleaseRightCaptures();
 }
 
 void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
@@ -91,16 +92,26 @@ void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
 }
 
 void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event) {
-  for (IParamControl* control : {m_x, m_y, m_z}) {
-    control->Capture();
-    control->ResetToDefault();
+  IParamControl* controls[] = {m_x, m_y, m_z};
+  for (int i = 0; i < 3; ++i) {
+    if (BeginCapture(*controls[i])) m_rightCapture[i] = true;
+    controls[i]->ResetToDefault();
   }
   CMouseTarget::OnRightButtonDown(event);
 }
 
 void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
-  for (IParamControl* control : {m_x, m_y, m_z}) control->Release();
+  ReleaseRightCaptures();
   CMouseTarget::OnRightButtonUp(event);
+}
+
+void CScratchPadMouseControl::ReleaseRightCaptures() {
+  IParamControl* controls[] = {m_x, m_y, m_z};
+  for (int i = 0; i < 3; ++i) {
+    if (!m_rightCapture[i]) continue;
+    m_rightCapture[i] = false;
+    controls[i]->Release();
+  }
 }
 
 void CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
@@ -187,6 +198,13 @@ void CScratchPadKeyboardControl::StepByPage(EAxis axis, int k, int pixelRange) {
   MoveBy(control, control.GetKeyStepFactor() * GetStep(control, pixelRange) * k);
 }
 
+void CScratchPadKeyboardControl::StepZ(int k) {
+  IParamControl& control = *m_controls[kAxisZ];
+  const bool began = BeginCapture(control);
+  MoveBy(control, GetStep(control, m_ranges.GetZ()) * k);
+  if (began) control.Release();
+}
+
 void CScratchPadKeyboardControl::ReleaseOwnCaptures() {
   for (int axis = 0; axis < kAxesCount; ++axis) {
     if (!m_ownCapture[axis]) continue;
@@ -221,11 +239,14 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
       break;
     case GUI::kKeyCharacter:
       switch (event.GetCharacter()) {
+        // A character has no key-up of its own (the key's release comes as
+        // its virtual key, which the pad does not take), so a z step is a
+        // gesture of its own.
         case '+':
-          StepBy(kAxisZ, zReversed ? -r : r, m_ranges.GetZ());
+          StepZ(zReversed ? -r : r);
           break;
         case '-':
-          StepBy(kAxisZ, zReversed ? r : -r, m_ranges.GetZ());
+          StepZ(zReversed ? r : -r);
           break;
         case 'd':
         case 'D':

@@ -18,12 +18,12 @@
 //
 // Every change is framed by a capture of the control. A drag holds x and y
 // from the press to the release; a right press holds the three until the
-// right button goes up. A key step holds the stepped control until a key the
-// pad takes goes up (or the pad loses the focus); the keyboard never ends a
-// capture it did not begin, so a key pressed during a drag leaves the drag's
-// gesture alone. A reset, a wheel notch and a reset click are gestures of
-// their own, each inside one capture of each control (or inside the gesture
-// already holding it).
+// right button goes up. An arrow or page key step holds the stepped control
+// until a key the pad takes goes up (or the pad loses the focus). A "+" or
+// "-" step, a reset, a wheel notch and a reset click are gestures of their
+// own, each inside one capture of each control. No gesture ends a capture it
+// did not begin: one that finds a control held (a key pressed during a drag,
+// say) works inside the gesture holding it and leaves it to that gesture.
 //
 // A pixel range of 0 or less stops the drag along that axis and the steps
 // that come from the range (its getter still reads what was set). An axis
@@ -91,6 +91,8 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   const CZEditDialog& GetZEditDialog() const { return m_zEditDialog; }
 
  private:
+  void ReleaseRightCaptures();
+
   GUI::ILightWidget* m_widget;
   Controls::IParamControl* m_x;
   Controls::IParamControl* m_y;
@@ -102,6 +104,8 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   Core::C2DPoint m_lastPoint{0, 0};
   double m_xAnchorPosition = 0.0;
   double m_yAnchorPosition = 0.0;
+  // Which of x, y and z the right press captured (and its release ends).
+  bool m_rightCapture[3] = {false, false, false};
   CPadPixelRanges m_ranges;
   bool m_zEditDialogEnabled = true;
   CZEditDialog m_zEditDialog;
@@ -143,6 +147,9 @@ class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
   // k steps, or k pages of steps.
   void StepBy(EAxis axis, int k, int pixelRange);
   void StepByPage(EAxis axis, int k, int pixelRange);
+  // Moves z by k steps inside a capture of its own (unless a gesture holds
+  // it already).
+  void StepZ(int k);
   // Ends the captures the key steps began.
   void ReleaseOwnCaptures();
 
