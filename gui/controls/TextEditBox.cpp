@@ -152,13 +152,21 @@ void CTextEditBoxBase::AnswerColourRequest(INativeEvent& event) {
 void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
   switch (event.GetMessage()) {
     case WM_SETFOCUS:
-      m_source->Capture();
+      if (!m_focused) {
+        m_focused = true;
+        m_source->Capture();
+      }
       CWidget::HandleNativeEvent(event);
       event.SetResult(0);
       return;
     case WM_KILLFOCUS:
-      WriteText();
-      m_source->Release();
+      // Once per focus: a listener of the loss that destroys the window
+      // makes the system send the loss again.
+      if (m_focused) {
+        m_focused = false;
+        WriteText();
+        m_source->Release();
+      }
       CWidget::HandleNativeEvent(event);
       return;
     case WM_PAINT:
@@ -168,8 +176,10 @@ void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
     case WM_CHAR:
       if (event.GetWParam() == VK_RETURN) {
         WriteText();
-        m_source->Release();
-        m_source->Capture();
+        if (m_returnEndsGesture) {
+          m_source->Release();
+          m_source->Capture();
+        }
         // A listener may destroy the window: nothing of it is touched after.
         m_commit.Notify();
         event.SetResult(0);

@@ -34,6 +34,11 @@ class CTextEditBoxBase : public CWidget {
   void SetBorder(bool border) { m_border = border; }
   void SetLiveTextUpdate(bool live) { m_liveUpdate = live; }
   bool IsLiveTextUpdate() const { return m_liveUpdate; }
+  // Whether Return ends the edit gesture and begins a new one (the default).
+  // A box whose owner frames one gesture around the whole editing, as a
+  // fine-edit dialog does, turns it off: Return then only writes the text.
+  void SetReturnEndsGesture(bool ends) { m_returnEndsGesture = ends; }
+  bool IsReturnEndsGesture() const { return m_returnEndsGesture; }
   // A new colour is stored and the box repainted; a new background colour
   // also gives up the brush made from the old one.
   void SetTextColor(const Graphics::CRGBColor& color);
@@ -56,7 +61,7 @@ class CTextEditBoxBase : public CWidget {
   void SetLowerCase(bool lower);
   DataModel::TICaptureValue<const char*>& GetTextSource() { return *m_source; }
   // Notified when Return is pressed in the box, after the text was written
-  // and a new edit gesture begun. A listener may destroy the box's window.
+  // (and a new edit gesture begun, unless Return keeps the gesture). A listener may destroy the box's window.
   Core::IEventProvider& GetCommitEvent() { return m_commit; }
 
   // Repaints, then shows the source's text in the control when it differs
@@ -78,7 +83,10 @@ class CTextEditBoxBase : public CWidget {
   std::vector<char> m_buffer;
   std::int32_t m_length = -1;
   bool m_updating = false;
+  // Between the focus's arrival (Capture) and its loss (Release).
+  bool m_focused = false;
   bool m_liveUpdate = true;
+  bool m_returnEndsGesture = true;
   Core::CEventProvider m_commit;
   Graphics::CRGBColor m_textColor;
   Graphics::CRGBColor m_brushColor;

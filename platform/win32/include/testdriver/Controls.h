@@ -1,5 +1,6 @@
 // Test driver for the controls: the state of buttons, edit boxes and
-// drop-down lists, the tabs of a tab control and what image lists hold.
+// drop-down lists, the tabs of a tab control, what a tooltip control shows
+// and what image lists hold.
 #pragma once
 
 #include <windef.h>
@@ -51,6 +52,27 @@ struct TabFacts {
 };
 // False for a window that is not a tab control.
 bool ReadTabs(HWND tabControl, std::vector<TabFacts>& tabs);
+
+// A tooltip control ("tooltips_class32"): whether a tip shows now and its
+// text, the texts of its tools in the order they were added, whether it is
+// active, its colours (COLORREF), its delays in ms (the defaults where none
+// is set), its maximum tip width (-1 for none) and the font WM_GETFONT
+// answers.
+struct TooltipFacts {
+  bool showing = false;
+  std::string text;
+  std::vector<std::string> toolTexts;
+  bool active = false;
+  COLORREF background = 0;
+  COLORREF textColor = 0;
+  int initialDelay = 0;
+  int reshowDelay = 0;
+  int autopopDelay = 0;
+  int maxWidth = -1;
+  HFONT font = nullptr;
+};
+// False for a window that is not a tooltip control.
+bool ReadTooltip(HWND tooltip, TooltipFacts& facts);
 
 // An image list's image size and images, each its pixels top row first as
 // COLORREF values (0x00BBGGRR).
