@@ -1,5 +1,6 @@
 #include "gui/skinwidgets/pads/ScratchPadControls.h"
 
+#include "gui/dialogs/FineEditDialogs.h"
 #include "gui/lightwidgets/LightWidget.h"
 
 namespace Pollux {
@@ -29,6 +30,14 @@ double DetentStep(const IParamControl& control) {
 
 void MoveBy(IParamControl& control, double delta) {
   if (delta != 0.0) control.SetPosition(control.GetPosition() + delta);
+}
+
+// The fine-edit dialog of z, owned by the widget's window, with its top-left
+// corner at the screen point; it replaces the one held.
+void OpenZDialog(GUI::FineEditDialogHolder& holder, const GUI::ILightWidget& widget, IParamControl& z,
+                 const Core::C2DPoint& screenPoint) {
+  GUI::OpenFineEditDialog(holder, widget.GetOwnerWindowHandle(), screenPoint,
+                          [&z]() -> GUI::CWindow* { return new CGUISysParamFineEditDialog(z); });
 }
 
 }  // namespace
@@ -86,7 +95,7 @@ void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
   if (m_zEditDialogEnabled) {
     Core::C2DPoint point = event.GetPosition();
     GUI::ConvertWidgetPointToScreen(*m_widget, point);
-    m_zEditDialog.Open(*m_widget, *m_z, point);
+    OpenZDialog(m_fineEditDialog, *m_widget, *m_z, point);
   }
   CMouseTarget::OnLeftDoubleClick(event);
 }
@@ -263,7 +272,7 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
             Core::C2DPoint point = GUI::GetWidgetScreenPosition(*m_widget);
             point.x += size.width / 2;
             point.y += size.height / 2;
-            m_zEditDialog.Open(*m_widget, *m_controls[kAxisZ], point);
+            OpenZDialog(m_fineEditDialog, *m_widget, *m_controls[kAxisZ], point);
           }
           break;
         default:

@@ -36,7 +36,7 @@
 #include "datamodel/controls/ParamControl.h"
 #include "gui/interfaces/ForwardingTargets.h"
 #include "gui/interfaces/LightWidget.h"
-#include "gui/skinwidgets/pads/ZEditDialog.h"
+#include "gui/dialogs/FineEditDialogOpener.h"
 
 namespace Pollux {
 namespace DataModel {
@@ -88,7 +88,8 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   int GetResetModifierKey() const { return m_resetModifierKey; }
 
   bool IsDragging() const { return m_dragging; }
-  const CZEditDialog& GetZEditDialog() const { return m_zEditDialog; }
+  // The fine-edit dialog of z opened last; null before the first.
+  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
 
  private:
   void ReleaseRightCaptures();
@@ -108,7 +109,7 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   bool m_rightCapture[3] = {false, false, false};
   CPadPixelRanges m_ranges;
   bool m_zEditDialogEnabled = true;
-  CZEditDialog m_zEditDialog;
+  GUI::FineEditDialogHolder m_fineEditDialog;
 };
 
 class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
@@ -133,7 +134,8 @@ class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
   void SetZEditDialogEnabled(bool enabled) { m_zEditDialogEnabled = enabled; }
   bool IsZEditDialogEnabled() const { return m_zEditDialogEnabled; }
 
-  const CZEditDialog& GetZEditDialog() const { return m_zEditDialog; }
+  // The fine-edit dialog of z opened last; null before the first.
+  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
 
   // One key step of the control: one detent; without detents one pixel of
   // the range, a fine ratio's part of it in fine mode; 0 when neither gives a
@@ -159,7 +161,7 @@ class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
   bool m_ownCapture[kAxesCount] = {false, false, false};
   CPadPixelRanges m_ranges;
   bool m_zEditDialogEnabled = true;
-  CZEditDialog m_zEditDialog;
+  GUI::FineEditDialogHolder m_fineEditDialog;
 };
 
 }  // namespace GUIWidgets

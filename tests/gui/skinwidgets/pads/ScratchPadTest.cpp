@@ -281,6 +281,66 @@ TEST_F(ScratchPadTest, KeysDuringADragLeaveTheDragsCaptureToTheButton) {
   }
 }
 
+// The top-left corner of a window on the screen.
+POINT TopLeft(HWND window) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  return POINT{place.left, place.top};
+}
+
+HWND Handle(Pollux::GUI::CWindow* window) { return window ? window->GetHandle() : nullptr; }
+
+TEST_F(ScratchPadTest, EOpensTheDialogOfZAtThePadsCentreAndASecondOneReplacesIt) {
+  ShowScratchPad();
+  pad->SetSize(C2DSize(101, 51));
+  pad->SetFocus(true);
+  Key('E');
+  HWND first = Handle(pad->GetKeyboardControl().GetFineEditDialog());
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(IsWindowVisible(first));
+  EXPECT_EQ(GetWindow(first, GW_OWNER), window->GetHandle());
+  const POINT centre = At(50, 25);
+  EXPECT_EQ(TopLeft(first).x, centre.x);
+  EXPECT_EQ(TopLeft(first).y, centre.y);
+  // The dialog edits z: its gesture holds z while it is open.
+  EXPECT_TRUE(z->IsCaptured());
+
+  // The dialog goes with the focus; a click brings the focus back to the
+  // pad, where "e" opens a new dialog.
+  Click(50, 25);
+  Type("e");
+  HWND second = Handle(pad->GetKeyboardControl().GetFineEditDialog());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(IsWindowVisible(second));
+  EXPECT_EQ(TopLeft(second).x, centre.x);
+  EXPECT_TRUE(z->IsCaptured());
+}
+
+TEST_F(ScratchPadTest, ADoubleClickOpensTheDialogOfZAtThePointer) {
+  ShowScratchPad();
+  Click(30, 40);
+  Run([&] { Win32TestDriver::ClickButton(Win32TestDriver::MouseButton::Left, At(30, 40)); });
+  HWND dialog = Handle(pad->GetMouseControl().GetFineEditDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  const POINT at = At(30, 40);
+  EXPECT_EQ(TopLeft(dialog).x, at.x);
+  EXPECT_EQ(TopLeft(dialog).y, at.y);
+}
+
+TEST_F(ScratchPadTest, WithoutTheZDialogNeitherADoubleClickNorEOpensOneWhileTheWheelStillActs) {
+  ShowScratchPad();
+  pad->SetZEditDialogEnabled(false);
+  Click(30, 40);
+  Run([&] { Win32TestDriver::ClickButton(Win32TestDriver::MouseButton::Left, At(30, 40)); });
+  Key('E');
+  EXPECT_EQ(pad->GetMouseControl().GetFineEditDialog(), nullptr);
+  EXPECT_EQ(pad->GetKeyboardControl().GetFineEditDialog(), nullptr);
+  Wheel(1);
+  Type("+");
+  EXPECT_DOUBLE_EQ(z->GetValue(), 0.05);
+}
+
 TEST_F(ScratchPadTest, PixelRangesReadFortyUntilSetAndNoneAtOrBelowZeroStopsTheAxis) {
   ShowScratchPad();
   EXPECT_EQ(pad->GetXPixelRange(), 40);
