@@ -62,13 +62,20 @@ void CImageJoystickGraphics::SetHMargin(int margin) {
   if (margin == m_hMargin) return;
   m_hMargin = margin;
   m_marginsChanged.Notify();
-  Invalidate();
+  MarginsMoved();
 }
 
 void CImageJoystickGraphics::SetVMargin(int margin) {
   if (margin == m_vMargin) return;
   m_vMargin = margin;
   m_marginsChanged.Notify();
+  MarginsMoved();
+}
+
+void CImageJoystickGraphics::MarginsMoved() {
+  // The whole redraw puts the thumb at its new place, which the next move
+  // starts from.
+  m_lastThumbPosition = GetThumbPosition();
   Invalidate();
 }
 

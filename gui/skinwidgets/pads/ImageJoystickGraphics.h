@@ -67,6 +67,8 @@ class CImageJoystickGraphics : public Graphics::C2DGraphicsBase {
   // The thumb moved (a position or the size changed).
   void Refresh();
   void InvalidateAll() { Invalidate(); }
+  // A margin changed: the thumb moved, the whole graphics is redrawn.
+  void MarginsMoved();
 
   Core::C2DPoint m_lastThumbPosition{0, 0};
   Core::C2DPoint m_thumbCentre{-1, -1};
