@@ -1,7 +1,8 @@
 // The pads in a window, driven by injected input: parameters that write
 // every capture, release and value into one journal, and a fixture that
-// shows one pad at (20, 30) in a 300 x 200 adapter and speaks in the pad's
-// own coordinates.
+// shows one pad as the whole content of an adapter (so that the pad's left
+// column and top row, which belong to the parent of a child widget, reach
+// it too) and speaks in the pad's coordinates.
 #pragma once
 
 #include "datamodel/capture/CaptureParam.h"
@@ -85,18 +86,17 @@ class PadFixture : public AdapterTest::AdapterFixture {
     return *params.back();
   }
 
-  // The pad at (20, 30) with its size, in a window; the root owns it.
+  // The pad with its size, filling the adapter of a window; the adapter
+  // owns it.
   void ShowPad(Pollux::GUI::ILightWidget* pad, const C2DSize& size) {
-    root = new LightWidgetTest::CProbeWidget(C2DPoint(0, 0), C2DSize(300, 200));
-    pad->SetPosition(C2DPoint(20, 30));
     pad->SetSize(size);
-    root->AddChild(pad, true);
-    Show(root);
+    Show(pad);
+    pad->SetMouseSensitive(true);
     Pump();
   }
 
   // Input at a point of the pad; each runs what it posted.
-  POINT At(int x, int y) const { return Screen(20 + x, 30 + y); }
+  POINT At(int x, int y) const { return Screen(x, y); }
   void Press(int x, int y) { Run([&] { Win32TestDriver::PressButton(Win32TestDriver::MouseButton::Left, At(x, y)); }); }
   void MoveTo(int x, int y) { Run([&] { Win32TestDriver::MovePointer(At(x, y)); }); }
   void Release(int x, int y) {
@@ -129,7 +129,6 @@ class PadFixture : public AdapterTest::AdapterFixture {
   }
 
   std::vector<std::unique_ptr<CRecordingParam>> params;
-  LightWidgetTest::CProbeWidget* root = nullptr;
 };
 
 }  // namespace PadTest
