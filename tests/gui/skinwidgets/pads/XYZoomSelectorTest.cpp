@@ -3,6 +3,8 @@
 // take the zoom, resets, how the four controls are framed, and the outline
 // that follows the selection.
 #include "gui/skinwidgets/pads/XYZoomSelector.h"
+#include "tests/graphics/drawers/support/RecordingDrawSurface.h"
+#include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
 #include "tests/gui/skinwidgets/pads/support/PadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@ namespace {
 
 using Pollux::Core::C2DRectangle;
 using Pollux::DataModel::GUIWidgets::CGUIXYZoomSelector;
+using Pollux::DataModel::GUIWidgets::CGUIXYZoomSelectorGraphics;
 using PadTest::C2DPoint;
 using PadTest::C2DSize;
 using PadTest::CRecordingParam;
@@ -174,6 +177,45 @@ TEST_F(XYZoomSelectorTest, AResetClickAndARightClickResetTheFourAndLeaveXAndY) {
   Journal().clear();
   Run([&] { Win32TestDriver::ReleaseButton(Win32TestDriver::MouseButton::Right, At(100, 50)); });
   EXPECT_EQ(EntriesOf("xzoom"), (Strings{"capture", "=1", "release"}));
+}
+
+class CRedraws : public Pollux::Core::TIArgCommand<const C2DRectangle&> {
+ public:
+  explicit CRedraws(Pollux::Graphics::I2DGraphics& graphics) : m_graphics(graphics) {
+    m_graphics.GetRedrawEvent().AddListener(*this);
+  }
+  ~CRedraws() override { m_graphics.GetRedrawEvent().RemoveListener(*this); }
+  void Execute(const C2DRectangle& area) override { rectangles.push_back(area); }
+  std::vector<C2DRectangle> rectangles;
+
+ private:
+  Pollux::Graphics::I2DGraphics& m_graphics;
+};
+
+TEST(XYZoomSelectorGraphics, AMovedOutlineRedrawsItsOldAndNewPlaceAndIsDrawnAtItsOrigin) {
+  CGUIXYZoomSelectorGraphics graphics;
+  graphics.SetSize(C2DSize(201, 101));
+  CRedraws redraws(graphics);
+  graphics.SetRectangle(C2DRectangle(10, 20, 30, 40));
+  EXPECT_EQ(redraws.rectangles, (std::vector<C2DRectangle>{C2DRectangle(0, 0, 0, 0), C2DRectangle(10, 20, 30, 40)}));
+  redraws.rectangles.clear();
+  graphics.SetRectangle(C2DRectangle(10, 20, 30, 40));
+  EXPECT_TRUE(redraws.rectangles.empty());
+  graphics.SetRectangle(C2DRectangle(12, 20, 30, 40));
+  EXPECT_EQ(redraws.rectangles,
+            (std::vector<C2DRectangle>{C2DRectangle(10, 20, 30, 40), C2DRectangle(12, 20, 30, 40)}));
+  // The outline's own redraws land where it lies.
+  redraws.rectangles.clear();
+  graphics.GetOutline().SetColor(Pollux::Graphics::CRGBColor(255, 0, 0));
+  EXPECT_EQ(redraws.rectangles, (std::vector<C2DRectangle>{C2DRectangle(12, 20, 30, 40)}));
+
+  SurfaceTest::TSurfaceCanvas<DrawersTest::CRecordingDrawSurface> canvas(64, 64);
+  graphics.Draw(*canvas.surface, nullptr);
+  EXPECT_EQ(canvas.surface->calls, (Strings{"save", "offset 12,20", "transparent", "color 255,0,0", "style 0",
+                                            "rectangle 0,0 30x40", "restore"}));
+  EXPECT_EQ(canvas.pixels.At(12, 20) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_TRUE(graphics.HitTest(C2DPoint(200, 0)));
+  EXPECT_TRUE(graphics.IsTransparent());
 }
 
 }  // namespace
