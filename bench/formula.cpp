@@ -1,6 +1,11 @@
 // A compiled skin formula evaluated over a curve's worth of points, against
 // the same expression written directly in C++; at the end a table gives both
 // in nanoseconds per point (fastest repetition) and their ratio.
+//
+// Then the parse of a formula whose brackets open 200 deep and never close
+// (refused), against the parse of one 199 deep that closes them (compiled):
+// a skin may hold many formulas, and one that is refused must not cost much
+// more than one that is not. There a "point" is one parse.
 
 #include "math/formula/Formula.h"
 
@@ -8,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
@@ -50,10 +56,34 @@ void BM_DirectExpression(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectExpression);
 
+void BM_ParseUnbalancedBrackets(benchmark::State& state) {
+  const std::string text = std::string(200, '(') + "x";
+  for (auto _ : state) {
+    std::unique_ptr<Pollux::Math::IFunction> formula(Pollux::Math::ParseFunctionFormula(text.c_str(), "x"));
+    if (formula) state.SkipWithError("the unbalanced formula was taken");
+  }
+  Bench::SetItemsPerIteration(state, 1);
+}
+BENCHMARK(BM_ParseUnbalancedBrackets);
+
+void BM_ParseBalancedBrackets(benchmark::State& state) {
+  const std::string text = std::string(199, '(') + "x" + std::string(199, ')');
+  for (auto _ : state) {
+    std::unique_ptr<Pollux::Math::IFunction> formula(Pollux::Math::ParseFunctionFormula(text.c_str(), "x"));
+    if (!formula) state.SkipWithError("the balanced formula was refused");
+  }
+  Bench::SetItemsPerIteration(state, 1);
+}
+BENCHMARK(BM_ParseBalancedBrackets);
+
 }  // namespace
 
 // The console output, then the compiled formula's time per point as a ratio
-// to the expression's in C++.
+// to the expression's in C++, and the refused parse's time as a ratio to the
+// compiled one's.
 int main(int argc, char** argv) {
-  return Bench::RunWithRatios(argc, argv, {{"BM_CompiledFormula", "BM_DirectExpression"}}, "point");
+  return Bench::RunWithRatios(argc, argv,
+                              {{"BM_CompiledFormula", "BM_DirectExpression"},
+                               {"BM_ParseUnbalancedBrackets", "BM_ParseBalancedBrackets"}},
+                              "point");
 }

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   signal.Generate(channels, frames);
   AudioFileWriter writer;
   std::string error;
-  if (!writer.Open(argv[1], 44100, 2, error) || !writer.Write(channels, frames) || !writer.Commit(error)) {
+  if (!writer.Open(argv[1], 44100, 2, frames, error) || !writer.Write(channels, frames) || !writer.Commit(error)) {
     if (error.empty()) writer.Commit(error);
     std::fprintf(stderr, "tracewell-example-signal: %s\n", error.c_str());
     return 1;

@@ -10,11 +10,12 @@
 
 #include <tinyxml.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sstream>
+#include <string>
 
 namespace Pollux {
 namespace Serialization {
@@ -35,6 +36,61 @@ void NormalizeLineEnds(std::string& text) {
     }
   }
   text.swap(normalized);
+}
+
+// Saves go through a new file beside the target named "<target>.<digits>.tmp":
+// random hexadecimal digits now, a tick count, '-' and a counter before.
+const char kTemporaryEnd[] = ".tmp";
+const size_t kTemporaryEndLength = sizeof(kTemporaryEnd) - 1;
+
+// Whether name is the name of a temporary of a save of the file fileName.
+bool IsTemporaryOf(const std::string& name, const std::string& fileName) {
+  const size_t digits = fileName.size() + 1;
+  if (name.size() <= digits + kTemporaryEndLength || name.compare(0, fileName.size(), fileName) != 0 ||
+      name[fileName.size()] != '.' ||
+      name.compare(name.size() - kTemporaryEndLength, kTemporaryEndLength, kTemporaryEnd) != 0) {
+    return false;
+  }
+  for (size_t i = digits; i < name.size() - kTemporaryEndLength; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-')) return false;
+  }
+  return true;
+}
+
+// Removes what saves of path left behind when they were cut short (a process
+// ended in the middle of one): files named as its temporaries and older than
+// a minute, which no save still running can own.
+void RemoveStaleTemporaries(const std::string& path) {
+  const size_t separator = path.find_last_of("\\/");
+  const std::string folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  const std::string fileName = separator == std::string::npos ? path : path.substr(separator + 1);
+  if (fileName.empty()) return;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((path + ".*" + kTemporaryEnd).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const time_t now = std::time(nullptr);
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IsTemporaryOf(found.cFileName, fileName)) {
+      continue;
+    }
+    const std::string stale = folder + found.cFileName;
+    struct _stat status;
+    if (CoreUtilities::GetFileStatus(stale.c_str(), &status) && now - status.st_mtime > 60) {
+      DeleteFileA(stale.c_str());
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+// The name of a new temporary for a save of path: 64 random bits.
+std::string NewTemporaryName(const char* path) {
+  unsigned int high = 0, low = 0;
+  rand_s(&high);
+  rand_s(&low);
+  char digits[24];
+  std::snprintf(digits, sizeof(digits), ".%08x%08x", high, low);
+  return std::string(path) + digits + kTemporaryEnd;
 }
 
 bool IsUtf8(const char* text) { return text == nullptr || CoreUtilities::IsWellFormedUtf8(text, std::strlen(text)); }
@@ -135,15 +191,14 @@ bool CXmlDataObject::SaveText(char*& text) const {
 
 bool CXmlDataObject::SaveFile(const char* path) const {
   if (path == nullptr || *path == 0 || GetElement() == nullptr) return false;
-  // A new file of a name no one else uses, created exclusively: a file or
-  // link planted beside the target is never written through.
-  static std::atomic<unsigned> counter{0};
+  RemoveStaleTemporaries(path);
+  // A new file of a random name, created exclusively: a file or link
+  // planted beside the target is never written through, and a name taken
+  // (practically never) is drawn again.
   std::string temporary;
   FILE* file = nullptr;
   for (int attempt = 0; attempt < kMaxTemporaryAttempts && file == nullptr; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof(suffix), ".%lx-%x.tmp", static_cast<unsigned long>(GetTickCount()), counter++);
-    temporary = std::string(path) + suffix;
+    temporary = NewTemporaryName(path);
     if (fopen_s(&file, temporary.c_str(), "wx") != 0) file = nullptr;
   }
   if (file == nullptr) return false;

@@ -38,13 +38,15 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
 
   // Writes the document, one node per line with four spaces of indentation
   // per level. The file is written beside the target under a name of its
-  // own, created exclusively (never through a file or link already there),
-  // written through to the disk and then moved over the target, so a save
-  // that fails leaves the previous file as it was. A document without an
-  // element (after a failed load) is not saved.
+  // own ("<target>.<random hexadecimal digits>.tmp"), created exclusively
+  // (never through a file or link already there), written through to the
+  // disk and then moved over the target, so a save that fails leaves the
+  // previous file as it was. Such files left by saves of the same target
+  // that were cut short (older than a minute) are removed first. A document
+  // without an element (after a failed load) is not saved.
   bool SaveFile(const char* path) const;
 
-  // How many names SaveFile tries for its new file when others are taken.
+  // How many random names SaveFile tries for its new file when others are taken.
   static const int kMaxTemporaryAttempts = 64;
   // The deepest element nesting a loaded document may have.
   static const int kMaxNestingDepth = 256;

@@ -3,6 +3,7 @@
 #include <io.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windows.h>
 
 namespace Pollux {
 namespace CoreUtilities {
@@ -34,6 +35,32 @@ bool GetFileStatus(const char* path, struct _stat* status) {
 bool IsRegularFile(const char* path) {
   struct _stat status;
   return GetFileStatus(path, &status) && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+bool GetFinalPath(const char* path, std::string& finalPath) {
+  finalPath.clear();
+  if (path == nullptr || *path == '\0') return false;
+  HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::string text(MAX_PATH, '\0');
+  DWORD length = GetFinalPathNameByHandleA(file, &text[0], static_cast<DWORD>(text.size()), 0);
+  if (length >= text.size()) {
+    text.assign(length, '\0');
+    length = GetFinalPathNameByHandleA(file, &text[0], static_cast<DWORD>(text.size()), 0);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= text.size()) return false;
+  text.resize(length);
+  // "\\?\X:\..." and "\\?\UNC\server\share\..." in their plain forms.
+  if (text.compare(0, 8, "\\\\?\\UNC\\") == 0) {
+    finalPath = "\\\\" + text.substr(8);
+  } else if (text.compare(0, 4, "\\\\?\\") == 0) {
+    finalPath = text.substr(4);
+  } else {
+    finalPath = text;
+  }
+  return true;
 }
 
 EReadFileResult ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes) {

@@ -23,6 +23,12 @@ bool GetFileStatus(const char* path, struct _stat* status);
 // whose reading may never end.
 bool IsRegularFile(const char* path);
 
+// The path of the file or folder the path leads to, with every symbolic link
+// and "." or ".." component resolved, as the system finds it ("X:\..." or
+// "\\server\share\..."); false (and the text emptied) when nothing is
+// there to open.
+bool GetFinalPath(const char* path, std::string& finalPath);
+
 enum class EReadFileResult { kRead, kMissing, kNotRegular, kTooLarge, kFailed };
 // Reads the regular file at the path whole into bytes when it holds at most
 // maxBytes; anything else leaves bytes empty and tells why.

@@ -18,6 +18,16 @@ namespace Graphics {
 constexpr int kMaximumPictureSide = 16384;
 constexpr uint64_t kMaximumPicturePixels = uint64_t{64} << 20;
 
+// The largest picture file the readers open: a picture within the caps
+// needs far less (64 Mpixels of 32 bits are 256 MiB), and a larger file is
+// refused before anything of it is read.
+constexpr uint64_t kMaximumPictureFileBytes = uint64_t{1} << 30;
+
+// Whether the path names a regular file (not a folder, a pipe or a device,
+// whose reading might never end) of at most kMaximumPictureFileBytes; its
+// length in *length when it does.
+bool IsPictureFileWithinBound(const char* path, uint64_t* length);
+
 // A PNG file of any colour type, depth and interlacing; a transparency chunk
 // becomes alpha.
 HBITMAP ReadPngFile(const char* path, bool* hasAlpha);

@@ -107,21 +107,29 @@ uint32_t Big32(const unsigned char* bytes) {
   return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// True when every chunk's length field stays inside the file. libpng
-// allocates an ancillary chunk's whole length before reading it, so a few
-// bytes claiming a 2 GB text chunk would otherwise cost 2 GB.
-bool ChunksFitFile(FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return false;
-  const long fileLength = std::ftell(file);
-  if (fileLength < 0) return false;
-  const uint64_t length = static_cast<uint64_t>(fileLength);
+// A chunk type is four ASCII letters.
+bool IsChunkType(const unsigned char* type) {
+  for (int i = 0; i < 4; ++i) {
+    const unsigned char c = type[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+// True when every chunk up to the end has a type of four letters and a
+// length field that stays inside the file. libpng allocates an ancillary
+// chunk's whole length before reading it, so a few bytes claiming a 2 GB text
+// chunk would otherwise cost 2 GB; and the walk stops at the first chunk that
+// is not one (a file of zeros is refused at its first chunk, not walked
+// twelve bytes at a time).
+bool ChunksFitFile(FILE* file, uint64_t length) {
   uint64_t offset = 8;  // after the signature
   unsigned char header[8];
   bool fits = true;
   while (offset + 8 <= length) {
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8) break;
     const uint64_t dataBytes = Big32(header);
-    if (dataBytes > 0x7FFFFFFFu || dataBytes + 12 > length - offset) {
+    if (!IsChunkType(header + 4) || dataBytes > 0x7FFFFFFFu || dataBytes + 12 > length - offset) {
       fits = false;
       break;
     }
@@ -135,11 +143,13 @@ bool ChunksFitFile(FILE* file) {
 
 HBITMAP ReadPngFile(const char* path, bool* hasAlpha) {
   if (hasAlpha != nullptr) *hasAlpha = false;
-  // Regular files only: reading a pipe or a device might never end.
-  if (path == nullptr || !CoreUtilities::IsRegularFile(path)) return nullptr;
+  // Regular files only (reading a pipe or a device might never end), of a
+  // size a picture within the caps can have.
+  uint64_t length = 0;
+  if (!IsPictureFileWithinBound(path, &length)) return nullptr;
   PngDecoding decoding;
   if (fopen_s(&decoding.file, path, "rb") != 0 || decoding.file == nullptr) return nullptr;
-  const bool decoded = ChunksFitFile(decoding.file) && DecodePng(&decoding);
+  const bool decoded = ChunksFitFile(decoding.file, length) && DecodePng(&decoding);
   std::free(decoding.rows);
   std::fclose(decoding.file);
   if (!decoded) {

@@ -8,7 +8,7 @@ namespace Graphics {
 
 HBITMAP LoadSystemImageFile(const char* path, bool* hasAlpha) {
   if (hasAlpha != nullptr) *hasAlpha = false;
-  if (path == nullptr || *path == '\0') return nullptr;
+  if (path == nullptr || *path == '\0' || !IsPictureFileWithinBound(path, nullptr)) return nullptr;
   HBITMAP bitmap = static_cast<HBITMAP>(
       LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
   uint8_t* pixels = nullptr;

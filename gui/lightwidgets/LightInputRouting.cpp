@@ -2,6 +2,7 @@
 
 #include "graphics/drawers/Graphics2D.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Pollux {
@@ -31,9 +32,11 @@ ILightWidget* FindLightWidgetAt(ILightWidget& widget, const Core::C2DPoint& poin
     const Core::C2DPoint place = child->GetPosition();
     const Core::C2DSize size = child->GetOwnGraphics()->GetSize();
     // Strictly inside: the left and top edges belong to the parent.
-    if (point.x > place.x && point.x < place.x + size.width && point.y > place.y &&
-        point.y < place.y + size.height) {
-      if (ILightWidget* found = FindLightWidgetAt(*child, Core::C2DPoint(point.x - place.x, point.y - place.y)))
+    if (point.x > place.x && point.x < int64_t{place.x} + size.width && point.y > place.y &&
+        point.y < int64_t{place.y} + size.height) {
+      const Core::C2DPoint inChild(Core::Geometry2DDetail::ClampToInt(int64_t{point.x} - place.x),
+                                   Core::Geometry2DDetail::ClampToInt(int64_t{point.y} - place.y));
+      if (ILightWidget* found = FindLightWidgetAt(*child, inChild))
         return found;
     }
   }

@@ -4,10 +4,16 @@
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
 
+#include <cstdint>
+
 namespace Pollux {
 namespace GUI {
 
 namespace {
+
+// Window rectangles of skin-sized widgets may span the whole int range:
+// differences and sums are made in 64 bits and limited to it.
+int ClampToInt(int64_t value) { return Core::Geometry2DDetail::ClampToInt(value); }
 
 RECT OuterRect(HWND window) {
   RECT rect{0, 0, 0, 0};
@@ -43,13 +49,16 @@ bool IsInActiveWindow(const IWidget& widget) {
 }
 
 Core::C2DRectangle RectangleFromRect(const RECT& rect) {
-  return Core::C2DRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  return Core::C2DRectangle(rect.left, rect.top, ClampToInt(int64_t{rect.right} - rect.left),
+                            ClampToInt(int64_t{rect.bottom} - rect.top));
 }
 
 void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle) {
   const Core::C2DPoint origin = widget.GetScreenPosition();
-  const RECT area{origin.x + rectangle.x, origin.y + rectangle.y, origin.x + rectangle.x + rectangle.width,
-                  origin.y + rectangle.y + rectangle.height};
+  const int64_t left = int64_t{origin.x} + rectangle.x;
+  const int64_t top = int64_t{origin.y} + rectangle.y;
+  const RECT area{ClampToInt(left), ClampToInt(top), ClampToInt(left + rectangle.width),
+                  ClampToInt(top + rectangle.height)};
   for (HWND above = GetWindow(widget.GetHandle(), GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
     if (!IsWindowVisible(above)) continue;
     IWidget* sibling = GetFrameworkWidget(above);
@@ -71,8 +80,9 @@ Core::C2DRectangle GetNativeClientRectangle(HWND window) {
   POINT origin{0, 0};
   ClientToScreen(window, &origin);
   const RECT outer = OuterRect(window);
-  return Core::C2DRectangle(origin.x - outer.left, origin.y - outer.top, client.right - client.left,
-                            client.bottom - client.top);
+  return Core::C2DRectangle(ClampToInt(int64_t{origin.x} - outer.left), ClampToInt(int64_t{origin.y} - outer.top),
+                            ClampToInt(int64_t{client.right} - client.left),
+                            ClampToInt(int64_t{client.bottom} - client.top));
 }
 
 Core::C2DPoint GetPositionRelativeToOwner(HWND window) {

@@ -16,6 +16,7 @@
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/WidgetIterator.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -32,6 +33,10 @@ constexpr UINT kOnTopFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTI
                              SWP_NOOWNERZORDER | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
 
 enum { kLeft = 0, kRight = 1, kMiddle = 2 };
+
+// Skin sizes reach windows as they stand: sums of a position and a size are
+// made in 64 bits and limited to the int range.
+int ClampToInt(int64_t value) { return Core::Geometry2DDetail::ClampToInt(value); }
 
 // The module that holds the framework.
 HINSTANCE FrameworkModule() {
@@ -247,7 +252,8 @@ void CWidget::AddPending(const Core::C2DRectangle& rectangle) {
   const Core::C2DRectangle part =
       Core::C2DRectangle::Intersection(rectangle, Core::C2DRectangle(0, 0, client.width, client.height));
   if (part.width <= 0 || part.height <= 0) return;
-  HRGN added = CreateRectRgn(part.x, part.y, part.x + part.width, part.y + part.height);
+  HRGN added = CreateRectRgn(part.x, part.y, ClampToInt(int64_t{part.x} + part.width),
+                             ClampToInt(int64_t{part.y} + part.height));
   if (!m_pendingRegion) {
     m_pendingRegion = added;
     return;
@@ -268,7 +274,8 @@ void CWidget::InvalidateInParent(const Core::C2DRectangle& rectangle) {
   if (IWidget* parentWidget = GetFrameworkWidget(parent)) {
     parentWidget->InvalidateRect(rectangle);
   } else {
-    const RECT rect{rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
+    const RECT rect{rectangle.x, rectangle.y, ClampToInt(int64_t{rectangle.x} + rectangle.width),
+                    ClampToInt(int64_t{rectangle.y} + rectangle.height)};
     ::InvalidateRect(parent, &rect, TRUE);
   }
 }
@@ -598,8 +605,8 @@ void CWidget::OnPaint(INativeEvent& event) {
       HDC source = offscreen->GetHandle();
       if (m_dibOffscreen) {
         for (const RECT& rect : RegionRectangles(paintRegion)) {
-          BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left, rect.top,
-                 SRCCOPY);
+          BitBlt(dc, rect.left, rect.top, ClampToInt(int64_t{rect.right} - rect.left),
+                 ClampToInt(int64_t{rect.bottom} - rect.top), source, rect.left, rect.top, SRCCOPY);
         }
       } else if (m_compatibleOffscreen) {
         const Core::C2DSize size = m_compatibleOffscreen->GetSize();

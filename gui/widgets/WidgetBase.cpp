@@ -8,6 +8,7 @@
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/WidgetIterator.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Pollux {
@@ -17,9 +18,11 @@ namespace {
 
 bool OnWindowThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
-// The rectangle as a RECT (right and bottom excluded).
+// The rectangle as a RECT (right and bottom excluded), its far edges limited
+// to the int range.
 RECT ToRect(const Core::C2DRectangle& rectangle) {
-  return RECT{rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
+  return RECT{rectangle.x, rectangle.y, Core::Geometry2DDetail::ClampToInt(int64_t{rectangle.x} + rectangle.width),
+              Core::Geometry2DDetail::ClampToInt(int64_t{rectangle.y} + rectangle.height)};
 }
 
 }  // namespace

@@ -29,6 +29,32 @@ void CountDisplayedError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*) {
   ++recognizer->state->errorCount;
 }
 
+// The errors of a formula nested deep with an error on every level
+// (unbalanced brackets) must cost what its depth does, not its square. The
+// runtime works out, at every mismatched token, what may follow the rule from
+// the whole stack of open rules, and again from the whole stack to recover;
+// here the first stops at the first open rule that cannot end there (as the
+// runtime's own documentation of that set has it), and the second is never
+// needed.
+
+// What may follow the current rule where it was called: the follow sets of
+// the open rules, innermost first, up to the first that cannot end there.
+pANTLR3_BITSET ContextSensitiveFollow(pANTLR3_BASE_RECOGNIZER recognizer) {
+  return recognizer->combineFollows(recognizer, ANTLR3_TRUE);
+}
+
+// Recovery after a syntax error. The first error already makes the formula
+// invalid, so nothing after it needs to be read: the rest of the input is
+// passed over, and every rule still open returns at once.
+void SkipToEndOfFormula(pANTLR3_BASE_RECOGNIZER recognizer) {
+  pANTLR3_PARSER parser = static_cast<pANTLR3_PARSER>(recognizer->super);
+  pANTLR3_INT_STREAM input = parser->tstream->istream;
+  while (input->_LA(input, 1) != ANTLR3_TOKEN_EOF) input->consume(input);
+  recognizer->state->lastErrorIndex = input->index(input);
+  recognizer->state->error = ANTLR3_FALSE;
+  recognizer->state->failed = ANTLR3_FALSE;
+}
+
 // Deepest bracket nesting of the default-channel tokens.
 int BracketDepth(pANTLR3_COMMON_TOKEN_STREAM tokens) {
   pANTLR3_VECTOR all = tokens->getTokens(tokens);
@@ -98,6 +124,8 @@ CFormulaTree::CFormulaTree(const char* text)
   pANTLR3_BASE_RECOGNIZER parserRecogniser = r.parser->pParser->rec;
   parserRecogniser->reportError = CountSyntaxError;
   parserRecogniser->displayRecognitionError = CountDisplayedError;
+  parserRecogniser->recover = SkipToEndOfFormula;
+  parserRecogniser->computeCSRuleFollow = ContextSensitiveFollow;
 
   m_root = r.parser->formula(r.parser).tree;
   m_syntaxErrors = static_cast<int>(parserRecogniser->state->errorCount);

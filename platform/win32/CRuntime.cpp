@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +76,21 @@ int _fileno(FILE* stream) {
     return -1;
   }
   return fileno(stream);
+}
+
+errno_t rand_s(unsigned int* randomValue) {
+  if (randomValue == nullptr) return EINVAL;
+  unsigned int value = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(&value);
+  size_t done = 0;
+  while (done < sizeof value) {
+    const ssize_t got = getrandom(bytes + done, sizeof value - done, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return EINVAL;
+    done += static_cast<size_t>(got);
+  }
+  *randomValue = value;
+  return 0;
 }
 
 int _commit(int descriptor) { return fsync(descriptor); }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -92,7 +93,74 @@ bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
   return true;
 }
 
+// A file opened by CreateFileA: a descriptor that reads and writes nothing.
+class FileObject : public KernelObject {
+ public:
+  explicit FileObject(int descriptor) : descriptor(descriptor) {}
+  ~FileObject() override { close(descriptor); }
+  FileObject(const FileObject&) = delete;
+  FileObject& operator=(const FileObject&) = delete;
+  const int descriptor;
+};
+
 }  // namespace
+
+HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile) {
+  if (desiredAccess != 0 || creationDisposition != OPEN_EXISTING ||
+      (flagsAndAttributes & ~FILE_FLAG_BACKUP_SEMANTICS) != 0 || templateFile != nullptr) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string path;
+  DWORD error;
+  if (fileName == nullptr || !Win32Paths::ToLinux(fileName, path, &error)) {
+    SetLastError(fileName == nullptr ? ERROR_INVALID_PARAMETER : error);
+    return INVALID_HANDLE_VALUE;
+  }
+  // O_PATH follows links and opens anything (a pipe or a device without
+  // waiting or touching it) for queries only.
+  const int descriptor = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (descriptor < 0) {
+    SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND
+                 : errno == ENOTDIR || errno == ELOOP ? ERROR_PATH_NOT_FOUND
+                                                       : ErrorFromErrno(errno));
+    return INVALID_HANDLE_VALUE;
+  }
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 ||
+      (S_ISDIR(status.st_mode) && (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0)) {
+    close(descriptor);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return AddHandle(std::make_shared<FileObject>(descriptor));
+}
+
+DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR filePath, DWORD filePathSize, DWORD flags) {
+  std::shared_ptr<FileObject> object = LookupHandleAs<FileObject>(file);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (flags != (FILE_NAME_NORMALIZED | VOLUME_NAME_DOS) || (filePath == nullptr && filePathSize != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The kernel keeps the path of what a descriptor is open on.
+  char target[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(object->descriptor);
+  const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+  if (length <= 0 || target[0] != '/') {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  const std::string path = "\\\\?\\" + Win32Paths::ToWindows(std::string(target, static_cast<size_t>(length)));
+  if (filePathSize <= path.size()) return static_cast<DWORD>(path.size() + 1);
+  std::memcpy(filePath, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
+}
 
 HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) {
   if (fileName == nullptr || findData == nullptr) {

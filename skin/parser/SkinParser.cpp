@@ -228,6 +228,7 @@ bool CSkinParser::BeginRun() {
   m_rootElementSeen = false;
   m_defineMode = m_undefineMode = m_templateMode = false;
   m_depth = 0;
+  m_openElementIds.clear();
   m_replayNesting = 0;
   m_readerDepth = 0;
   m_replayed = 0;
@@ -253,6 +254,7 @@ void CSkinParser::EndRun() {
   m_defineMode = m_undefineMode = m_templateMode = false;
   m_rootFolder.Clear(true);
   m_depth = 0;
+  m_openElementIds.clear();
   m_replayNesting = 0;
   m_readerDepth = 0;
   m_currentReader = nullptr;
@@ -408,6 +410,16 @@ bool CSkinParser::ConsumeReplayBudget() {
   return false;
 }
 
+void CSkinParser::OpenElement() {
+  ++m_depth;
+  m_openElementIds.push_back(++m_lastElementId);
+}
+
+void CSkinParser::CloseElement() {
+  --m_depth;
+  if (!m_openElementIds.empty()) m_openElementIds.pop_back();
+}
+
 bool CSkinParser::CanNestReplay(const char* name) {
   if (m_replayNesting < kMaxReplayNesting) return true;
   LogNestingTooDeep(m_log, name, kMaxReplayNesting);
@@ -430,7 +442,7 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
     m_templates.RecordStartElement(name, attributes);
     result = !m_templates.IsDropping();
   } else if (m_undefineMode) {
-    ++m_depth;
+    OpenElement();
     m_defines.Undefine(name);
   } else {
     result = DispatchNormalStart(name, attributes);
@@ -440,7 +452,7 @@ bool CSkinParser::DispatchStart(const char* name, Containers::INamedAttributes& 
 }
 
 POLLUX_NOINLINE bool CSkinParser::DispatchDefinition(const char* name, Containers::INamedAttributes& attributes) {
-  ++m_depth;
+  OpenElement();
   if (m_startHandlers.Find(name) != nullptr) {
     LogJoined(m_log, Core::IMessageLog::kError, name,
               ": you cannot redefine reserved elements. Please choose another name for your definition");
@@ -466,7 +478,11 @@ POLLUX_NOINLINE bool CSkinParser::AcceptRootElement(const char* name) {
 }
 
 bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes) {
-  if (m_rootElementName.GetLength() > 0 && !AcceptRootElement(name)) return false;
+  if (m_rootElementName.GetLength() > 0 && !AcceptRootElement(name)) {
+    // Its end still comes, as every refused element's does.
+    OpenElement();
+    return false;
+  }
 
   if (const char* baseType = m_defines.Apply(name, attributes)) {
     DispatchDefinedStart(baseType, attributes);
@@ -487,7 +503,7 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
     return !m_contentRecorder->IsDropping();
   }
 
-  ++m_depth;
+  OpenElement();
   if (StartCommand* handler = FindStartHandler(name)) return handler->Execute(attributes);
   LogJoined(m_log, Core::IMessageLog::kInfo, "Skipping '", name, "': unknown tag");
   return true;
@@ -543,7 +559,7 @@ bool CSkinParser::DispatchEnd(const char* name) {
     m_contentRecorder->RecordEndElement(name);
   } else {
     if (EndCommand* handler = FindEndHandler(name)) result = handler->Execute();
-    --m_depth;
+    CloseElement();
     RemoveExpiredLocalVariables();
   }
   m_success = m_success && result;

@@ -20,6 +20,7 @@
 // separate threads at once.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -135,6 +136,11 @@ class CSkinParser : public virtual IParserElementHandler {
   const char* GetRootFolder() const { return m_rootFolder.GetCString(); }
   const char* GetCurrentFile() const { return m_currentFile.GetCString(); }
   const char* GetCurrentElementName() const { return m_currentElementName.GetCString(); }
+  // An id of the element whose start or end handler runs, unique over the
+  // parser's life (0 when no element is open): a start handler and the end
+  // handler of the same element see the same id, also when a template's
+  // content separates them, and a nested element's id is larger.
+  uint64_t GetCurrentElementId() const { return m_openElementIds.empty() ? 0 : m_openElementIds.back(); }
   int GetCurrentLine() const;
   int GetCurrentColumn() const;
 
@@ -211,6 +217,10 @@ class CSkinParser : public virtual IParserElementHandler {
   void PushTemplateInstance(IParsedTemplateInstance* instance);
   // The top of the template instance stack, removed; null when empty.
   IParsedTemplateInstance* PopTemplateInstance();
+  // An element dispatched to the handlers opens (one level deeper, a new id)
+  // before its start handler runs and closes after its end handler ran.
+  void OpenElement();
+  void CloseElement();
   // Counts one replayed element or REPEAT iteration against the budget;
   // false once the run has been stopped.
   bool ConsumeReplayBudget();
@@ -277,6 +287,8 @@ class CSkinParser : public virtual IParserElementHandler {
   std::vector<std::unique_ptr<IParsedTemplateInstance>> m_templateInstances;  // entries may be null
   std::vector<LocalVariable> m_localVariables;
   int m_depth = 0;
+  std::vector<uint64_t> m_openElementIds;  // of the elements open in the dispatch, outermost first
+  uint64_t m_lastElementId = 0;
   int m_readerDepth = 0;    // elements open in the readers, across includes
   int m_replayNesting = 0;  // instantiations, resumes and REPEAT iterations in progress, nested
   IScriptEngine* m_scriptEngine = nullptr;

@@ -6,8 +6,10 @@
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "core/system/CompilerHints.h"
+#include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
 #include "core/text/StringTokenizer.h"
 #include "core/text/TextUtilities.h"
@@ -73,11 +75,32 @@ void CSkinParser::RegisterPreprocessorHandlers() {
 
 bool CSkinParser::IsIncludeAllowed(const char* path) {
   if (!m_includesConfined) return true;
+  bool insideByText = false;
   for (const Core::CCharString& folder : m_includeFolders) {
-    if (CoreUtilities::IsPathInsideFolder(path, folder.GetCString())) return true;
+    insideByText = insideByText || CoreUtilities::IsPathInsideFolder(path, folder.GetCString());
   }
+  // The text may lead elsewhere through symbolic links: what decides is
+  // where the file really lies (links and ".." followed), inside where a
+  // folder really lies. A file that is not there is judged by its text, and
+  // refused when it is read.
+  bool inside = insideByText;
+  std::string real;
+  if (CoreUtilities::GetFinalPath(path, real)) {
+    inside = false;
+    std::string realFolder;
+    for (const Core::CCharString& folder : m_includeFolders) {
+      inside = inside || (CoreUtilities::GetFinalPath(folder.GetCString(), realFolder) &&
+                          CoreUtilities::IsPathInsideFolder(real.c_str(), realFolder.c_str()));
+    }
+  }
+  if (inside) return true;
   Core::CCharString message(path);
   message.Append(": include refused, the file lies outside the folders skins may include from", false);
+  if (insideByText) {
+    message.Append(" (it leads to ", false);
+    message.Append(real.c_str(), false);
+    message.Append(")", false);
+  }
   Log(Core::IMessageLog::kError, message.GetCString());
   return false;
 }

@@ -185,7 +185,10 @@ int32_t ChunkDataParser::Parse(const SFicPlugInChunk* chunk) {
         valueSize = 4;
         break;
       default:
-        continue;  // an unknown type: its value's size is unknown, so only the key is passed
+        // Not an entry: bytes after the entries (zeros or anything else),
+        // or a key of a type whose value's size is not known, after which
+        // nothing could be read with certainty. Damaged data, as a cut one.
+        return DAEErrorCode::kUnexpected;
     }
     if (at > n || n - at < valueSize) return DAEErrorCode::kUnexpected;  // value cut by the end
     const size_t copied = keyLength < kLongestKey ? keyLength : kLongestKey;

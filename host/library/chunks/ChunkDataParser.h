@@ -52,10 +52,11 @@ class ChunkDataParser {
   int32_t Write(SFicPlugInChunk* chunk, int32_t capacity) const;
 
   // Replaces the entries with those of the chunk, reading nothing outside the
-  // size the chunk gives. Answers 0 for well-formed data; -7401 for a size
-  // below the header, data without the marker (no entries) or an entry cut
-  // short by the end (dropped, the entries before it kept). Keys of an
-  // unknown type are skipped.
+  // size the chunk gives. Answers 0 for well-formed data; -7401 for damaged
+  // data: a size below the header, data without the marker (no entries), an
+  // entry cut short by the end, or anything after the marker that is not an
+  // entry of a known type (zeros or other bytes after the entries); the
+  // entries before the damage are kept, and callers change nothing on -7401.
   int32_t Parse(const SFicPlugInChunk* chunk);
 
  private:

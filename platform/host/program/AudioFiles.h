@@ -26,7 +26,7 @@ class AudioFileReader {
   bool Open(const std::string& path, std::string& error);
   int32_t SampleRate() const { return sampleRate_; }
   int32_t Channels() const { return channels_; }
-  // The length the file announces.
+  // The length the file announces, -1 when it announces none (a stream).
   int64_t Frames() const { return frames_; }
 
   // Reads the next `frames` frames into channels[0 .. count - 1] (a null
@@ -42,32 +42,73 @@ class AudioFileReader {
   std::vector<float> interleaved_;
 };
 
+// Formats whose sizes are 32-bit fields (WAV, AIFF) hold files of at most
+// this many bytes.
+constexpr uint64_t kLargestClassicAudioFile = 0xFFFFFFFFu;
+
 // Writes 32-bit float samples, as WAV, or as AIFF when the name ends in
 // ".aif" or ".aiff" (any case), without a peak chunk (which would carry the
-// time), so the same audio gives the same bytes. The audio goes into a new
-// file beside the target, which takes its place only at Commit: a write that
-// fails or is never committed leaves the target as it was.
+// time), so the same audio gives the same bytes. The target is written as
+// OutputFile writes it: a file through a new file beside it, which takes its
+// place only at Commit (a write that fails or is never committed leaves the
+// file there as it was); a FIFO or a device straight through.
+//
+// Lengths: a WAV file whose audio may pass what a WAV file holds is written
+// as RF64 (its sizes are 64-bit): when the length is known and passes it, as
+// RF64 from the start; when it is not known, as a plain WAV file that
+// becomes RF64 only if it grows past it. AIFF has no such form: an AIFF file
+// whose known length passes it is refused at Open, and one that grows past
+// it fails. A FIFO or a device cannot seek back to put the lengths into the
+// header, so its header goes out at Open with the length given, and Commit
+// fails when another number of frames came.
 class AudioFileWriter {
  public:
-  AudioFileWriter() = default;
+  AudioFileWriter();
   AudioFileWriter(const AudioFileWriter&) = delete;
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
   ~AudioFileWriter();
 
-  // False with a reason naming the file.
-  bool Open(const std::string& path, int32_t sampleRate, int32_t channels, std::string& error);
+  // `frames` is the number of frames that will be written, -1 when it is not
+  // known. False with a reason naming the file.
+  bool Open(const std::string& path, int32_t sampleRate, int32_t channels, int64_t frames, std::string& error);
   // Appends `frames` frames of every channel; false once a write failed (the
   // reason comes with Commit).
   bool Write(const float* const* channels, int64_t frames);
   // Completes the file and puts it in place; false with a reason.
   bool Commit(std::string& error);
 
+  // The largest file taken to fit the 32-bit formats (before Open): tests
+  // lower it to reach the limit with small files.
+  void SetLargestClassicFile(uint64_t bytes) { largestClassicFile_ = bytes; }
+
  private:
-  std::unique_ptr<ReplacementFile> target_;
+  struct Stream;
+
+  // Opens the target in that format; a stream's header announces `frames`.
+  bool OpenFormat(SF_INFO& info, int64_t frames, std::string& error);
+  // The reason a write was given up for, when it was one of the writer's own.
+  void GiveUp(const std::string& reason);
+  // Blanks the peak chunk libsndfile puts into an RF64 file (it holds the
+  // time of writing), once the file is complete.
+  void BlankPeakChunkOfFile();
+
+  std::unique_ptr<OutputFile> target_;
+  std::unique_ptr<Stream> stream_;
   SNDFILE* file_ = nullptr;
   std::string path_;
   int32_t channels_ = 0;
   int failure_ = 0;
+  std::string reason_;
+  // Set for a format with 32-bit sizes: the file may not pass the limit.
+  const char* classicFormat_ = nullptr;
+  // Set when written by libsndfile's RF64 writer (which may end it as WAV).
+  bool rf64_ = false;
+  uint64_t largestClassicFile_ = kLargestClassicAudioFile;
+  uint64_t headerBytes_ = 0;
+  uint64_t dataBytes_ = 0;
+  // The frames a stream's header announced; -1 for a file.
+  int64_t announcedFrames_ = -1;
+  int64_t writtenFrames_ = 0;
   std::vector<float> interleaved_;
 };
 

@@ -25,6 +25,10 @@ bool SameIgnoringCase(const std::string& a, const std::string& b);
 // "Name=Value", split at the last '='; false when either side is empty.
 bool ParseControlSetting(const std::string& text, ControlSetting& setting);
 
+// The largest automation file read (a file of that many points would be a
+// render of its own).
+constexpr size_t kMaximumAutomationFileSize = 16u * 1024u * 1024u;
+
 // One point per line: the sample position (0 to 2^63 - 1), the control's
 // name (it may hold spaces) and the value (no spaces). Blank lines and lines
 // starting with '#' are skipped. The points come back ordered by position,

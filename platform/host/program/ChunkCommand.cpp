@@ -3,6 +3,7 @@
 #include "hostdriver/Chunks.h"
 #include "platform/host/program/ChunkFile.h"
 #include "platform/host/program/HostInstance.h"
+#include "platform/host/program/OutputFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,9 +101,12 @@ int RunChunkCommand(const std::vector<std::string>& arguments, const std::string
     return 2;
   }
 
-  // A file to load or compare is read whole before the module is touched.
+  // A file to load or compare is read whole, and a file to save checked,
+  // before the module is touched.
   ChunkRecords records;
   if (action != "save" && !ReadChunkFile(file, records, error)) return Fail(error);
+  const std::string& output = action == "save" ? file : after;
+  if (!output.empty() && !CheckOutputCanBeCreated(output, error)) return Fail(error);
 
   PlugInSession plugIn;
   int status = 0;

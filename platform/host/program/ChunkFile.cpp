@@ -1,9 +1,9 @@
 #include "platform/host/program/ChunkFile.h"
 
 #include "hostdriver/Chunks.h"
+#include "platform/host/program/InputFiles.h"
 #include "platform/host/program/OutputFiles.h"
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -104,28 +104,10 @@ bool WriteChunkFile(const std::string& path, const ChunkRecords& records, std::s
 }
 
 bool ReadChunkFile(const std::string& path, ChunkRecords& records, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot read " + path;
-    return false;
-  }
-  // Read at most one byte more than a file may hold, to tell a file that is too large.
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() <= kMaximumChunkFileSize) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    error = "cannot read " + path;
-    return false;
-  }
-  if (bytes.size() > kMaximumChunkFileSize) {
-    error = path + " is larger than a state file can be";
-    return false;
-  }
+  // A regular file only: a FIFO or a device might never end.
+  std::string text;
+  if (!ReadWholeRegularFile(path, kMaximumChunkFileSize, text, error)) return false;
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
   if (!DecodeChunkFile(bytes, records, error)) {
     error = path + ": " + error;
     return false;

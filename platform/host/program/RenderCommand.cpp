@@ -8,6 +8,7 @@
 #include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/HostInstance.h"
+#include "platform/host/program/InputFiles.h"
 #include "platform/host/program/OutputFiles.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderRun.h"
@@ -17,8 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <cstdint>
 #include <map>
+#include <sstream>
 
 const char* const kRenderUsage =
     "usage: tracewell-host render [options] INPUT OUTPUT\n"
@@ -37,7 +39,8 @@ const char* const kRenderUsage =
     "                     the control's units or one of its value texts\n"
     "  --automate FILE    automation: one point a line, \"sample control value\"; with 32-sample\n"
     "                     blocks a point takes effect at the start of its block, with other\n"
-    "                     block lengths the block is cut at it\n"
+    "                     block lengths the block is cut at it (a regular file of at most\n"
+    "                     16 MiB)\n"
     "  --signal KIND      renders a generated signal: sine, noise, impulse or silence\n"
     "  --seconds S        length of the generated signal (default 2)\n"
     "  --rate HZ          sample rate of the generated signal (default 44100)\n"
@@ -45,12 +48,18 @@ const char* const kRenderUsage =
     "                     which the host then offers (the instance must take variable\n"
     "                     blocks); \"max\" renders in blocks of that maximum\n"
     "  --max-quantum N    the host's maximum quantum with variable blocks (default 1024)\n"
-    "  --curves FILE      where the curves go (default: OUTPUT with .curves.csv appended)\n"
+    "  --curves FILE      where the curves go (default: OUTPUT with .curves.csv appended, none\n"
+    "                     when OUTPUT is a FIFO or a device)\n"
     "  --save-state FILE  after the render, saves the instance's chunks to a state file (as\n"
     "                     tracewell-host chunk save does)\n"
     "  --lock-step        hands the audio thread one block at a time (the engine's lock-step)\n"
     "                     instead of every block up to the next automation point or idle; the\n"
     "                     same output, slower: for comparisons\n"
+    "\n"
+    "Outputs: a symbolic link is followed (the file it leads to is replaced, the link stays);\n"
+    "a FIFO or a character device is written straight through; a folder, a socket, a block\n"
+    "device or a link to nothing is refused. A WAV file past 4 GiB is written as RF64; an AIFF\n"
+    "file cannot pass 4 GiB.\n"
     "\n"
     "Exit status: 0 rendered, 1 the module, the instance or a file failed, 2 bad usage.\n";
 
@@ -160,7 +169,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
             std::to_string(options.maximumQuantum);
     return false;
   }
-  if (options.curvesFile.empty()) options.curvesFile = options.output + ".curves.csv";
   return true;
 }
 
@@ -174,35 +182,30 @@ void CollectCurve(void* context, const char* name, const float* values, int32_t 
   curves->push_back({name != nullptr ? name : "", std::vector<float>(values, values + std::max(count, 0))});
 }
 
-bool WriteCurves(const std::string& path, const std::vector<Curve>& curves, std::string& error) {
-  std::ofstream out(path);
-  out << "index";
+// The curves as CSV: a column of indexes, then one column per curve.
+std::vector<uint8_t> CurvesText(const std::vector<Curve>& curves) {
+  std::string text = "index";
   size_t rows = 0;
   for (const Curve& curve : curves) {
     std::string name = curve.name;
     std::replace(name.begin(), name.end(), '"', '\'');
-    out << ",\"" << name << '"';
+    text += ",\"" + name + '"';
     rows = std::max(rows, curve.values.size());
   }
-  out << '\n';
+  text += '\n';
   char number[32];
   for (size_t row = 0; row < rows; ++row) {
-    out << row;
+    text += std::to_string(row);
     for (const Curve& curve : curves) {
-      out << ',';
+      text += ',';
       if (row < curve.values.size()) {
         std::snprintf(number, sizeof number, "%.9g", curve.values[row]);
-        out << number;
+        text += number;
       }
     }
-    out << '\n';
+    text += '\n';
   }
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 int Fail(const std::string& reason) {
@@ -255,12 +258,23 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     return 2;
   }
 
+  // The curves go beside the output, unless that is a FIFO or a device
+  // (nothing is made beside /dev/null); then only where --curves says.
+  OutputTarget outputTarget;
+  std::string unresolved;  // reported by the check below
+  const bool streamOutput = ResolveOutputTarget(options.output, outputTarget, unresolved) &&
+                            outputTarget.kind == OutputTarget::Kind::kStream;
+  const bool curvesWanted = !options.curvesFile.empty() || !streamOutput;
+  if (options.curvesFile.empty() && !streamOutput) options.curvesFile = options.output + ".curves.csv";
+
   // Every output checked, and everything read, before the module is touched.
   if (!CheckOutputs(options, error)) return Fail(error);
   std::vector<AutomationPoint> automation;
   if (!options.automationFile.empty()) {
-    std::ifstream in(options.automationFile);
-    if (!in) return Fail("cannot read " + options.automationFile);
+    // A regular file of a text's size: a FIFO or a device might never end.
+    std::string text;
+    if (!ReadWholeRegularFile(options.automationFile, kMaximumAutomationFileSize, text, error)) return Fail(error);
+    std::istringstream in(text);
     if (!ParseAutomation(in, automation, error)) return Fail(options.automationFile + ", " + error);
   }
   const int32_t channels = options.instance.mono ? 1 : 2;
@@ -273,7 +287,8 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
   if (options.signal.empty()) {
     if (!reader.Open(options.input, error)) return Fail(error);
     sampleRate = reader.SampleRate();
-    frames = reader.Frames();
+    // An input that announces no length is read to its end.
+    frames = reader.Frames() >= 0 ? reader.Frames() : INT64_MAX;
     inputChannels = reader.Channels();
   } else {
     signal.Start(options.signal, options.rate, channels);
@@ -303,7 +318,9 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     }
     HostTestDriver::RTASRenderer renderer(worker, options.block);
     if (renderer.OutputChannels() < 1) return Fail("the instance has no output channels");
-    if (!writer.Open(options.output, sampleRate, renderer.OutputChannels(), error)) return Fail(error);
+    if (!writer.Open(options.output, sampleRate, renderer.OutputChannels(), frames == INT64_MAX ? -1 : frames, error)) {
+      return Fail(error);
+    }
 
     // The instance's channels: a mono instance takes the first channel, a
     // stereo one repeats a mono input's only channel.
@@ -360,14 +377,17 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
 
     std::vector<Curve> curves;
     FARPROC copyCurves = GetProcAddress(plugIn.Module(), PLUGIN_DIAGNOSTICS_ENTRY_NAME);
-    if (copyCurves == nullptr) {
+    if (!curvesWanted) {
+      std::printf("the output is a stream: no curves written (--curves FILE writes them)\n");
+    } else if (copyCurves == nullptr) {
       std::fprintf(stderr, "tracewell-host render: the module exports no %s; no curves written\n",
                    PLUGIN_DIAGNOSTICS_ENTRY_NAME);
     } else {
       auto copy = reinterpret_cast<PlugInCopyCurvesProc>(reinterpret_cast<void (*)()>(copyCurves));
       const int32_t copied = copy(instance.Type(), instance.Number(), &CollectCurve, &curves);
       if (copied != 0) return Fail("the module gave no curves (" + std::to_string(copied) + ")");
-      if (!WriteCurves(options.curvesFile, curves, error)) return Fail(error);
+      // Written as the audio and the state are: whole or not at all.
+      if (!WriteFileAtomically(options.curvesFile, CurvesText(curves), error)) return Fail(error);
       std::printf("curves written to %s\n", options.curvesFile.c_str());
     }
     if (!options.stateFile.empty() && !SaveInstanceState(instance, options.stateFile, error)) return Fail(error);

@@ -7,8 +7,9 @@
 // bytes, colour masks (after a 40-byte header, inside the longer ones), the
 // colour table, then the rows from the data offset, each padded to 4 bytes,
 // bottom-up unless the height is negative. Compressed rows (RLE, JPEG, PNG)
-// are refused. The file's total size and image size fields are not trusted:
-// the rows' extent is computed from the width, height and depth.
+// are refused, and so is a file larger than 1 GiB. The file's total size and
+// image size fields are not trusted: the rows' extent is computed from the
+// width, height and depth.
 #include "platform/win32/LittleEndian.h"
 #include "platform/win32/PathMapping.h"
 #include "platform/win32/gdi/Bitmap.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int64_t kMaximumSide = 16384;
 constexpr uint64_t kMaximumPixels = uint64_t{64} << 20;
+// The largest file read: a picture within the caps needs far less.
+constexpr uint64_t kMaximumFileBytes = uint64_t{1} << 30;
 constexpr uint64_t kFileHeaderBytes = 14;
 constexpr uint32_t kInfoHeaderBytes = 40;
 constexpr uint32_t kV4HeaderBytes = 108;
@@ -271,6 +274,10 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
   struct stat status;
   if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  if (static_cast<uint64_t>(status.st_size) > kMaximumFileBytes) {
+    SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
   std::shared_ptr<Bitmap> bitmap = ReadBmp(file.Get(), static_cast<uint64_t>(status.st_size));

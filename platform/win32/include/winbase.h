@@ -248,6 +248,29 @@ HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
 BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA findData);
 BOOL FindClose(HANDLE find);
 
+// Handles of files, for what can be asked of an open file without reading
+// or writing it: a desired access of 0 (query only), OPEN_EXISTING, any
+// share mode, no template. A folder opens only with
+// FILE_FLAG_BACKUP_SEMANTICS (else ERROR_ACCESS_DENIED). Symbolic links are
+// followed: the handle is the file a path leads to. Other requests fail with
+// ERROR_NOT_SUPPORTED. CloseHandle closes the handle.
+#define FILE_SHARE_READ 0x00000001u
+#define FILE_SHARE_WRITE 0x00000002u
+#define FILE_SHARE_DELETE 0x00000004u
+#define OPEN_EXISTING 3u
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000u
+HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES securityAttributes,
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
+
+// The path of the file a handle is open on, every link and "." or ".."
+// resolved: "\\?\Z:\..." (FILE_NAME_NORMALIZED | VOLUME_NAME_DOS, 0, the one
+// form supported; other flags fail with ERROR_INVALID_PARAMETER). Answers
+// its length without the terminating zero; when the buffer is too small, the
+// size it needs with the zero.
+#define FILE_NAME_NORMALIZED 0x0u
+#define VOLUME_NAME_DOS 0x0u
+DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR filePath, DWORD filePathSize, DWORD flags);
+
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES attributes);
 BOOL DeleteFileA(LPCSTR fileName);
 // The temporary folder ($TMPDIR, else /tmp) in Windows form, ending with '\'.

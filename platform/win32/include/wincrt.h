@@ -1,5 +1,5 @@
-// The Windows C-runtime calls that Linux lacks, from the SDK's <stdio.h> and
-// <sys/stat.h> (which this header must not shadow). Paths are Windows texts,
+// The Windows C-runtime calls that Linux lacks, from the SDK's <stdio.h>,
+// <stdlib.h> and <sys/stat.h> (which this header must not shadow). Paths are Windows texts,
 // mapped as the kernel's file calls map them.
 #pragma once
 
@@ -46,3 +46,7 @@ struct _stat {
 
 // 0 and the record filled in, or -1 with errno set.
 int _stat(const char* path, struct _stat* buffer);
+
+// A random number from the system's cryptographically secure generator: 0
+// and the number, or EINVAL for a null pointer.
+errno_t rand_s(unsigned int* randomValue);

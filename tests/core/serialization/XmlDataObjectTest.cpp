@@ -8,13 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -195,6 +198,50 @@ TEST(XmlDataObject, ASaveNeverWritesThroughALinkBesideTheTarget) {
   ASSERT_TRUE(document.SaveFile((scratch.WindowsPath() + "\\global.pref").c_str()));
   EXPECT_EQ(ReadFile(victim), "untouched");
   EXPECT_NE(ReadFile(scratch.LinuxPath() + "/global.pref").find("<GlobalSettings"), std::string::npos);
+}
+
+// Saves cut short (the process ended) leave their new files behind: they
+// never block a save, and a save of the same file removes those older than a
+// minute, and nothing else.
+TEST(XmlDataObject, StaleTemporariesNeitherBlockASaveNorOutliveIt) {
+  ScratchFolder scratch;
+  const std::string folder = scratch.LinuxPath();
+  const auto age = [](const std::string& path, int seconds) {
+    const timeval times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    return lutimes(path.c_str(), times) == 0;
+  };
+  for (int i = 0; i < CXmlDataObject::kMaxTemporaryAttempts; ++i) {
+    char name[64];
+    // The names saves once took in a process's first millisecond, and random ones.
+    std::snprintf(name, sizeof name, i % 2 ? "global.pref.0-%x.tmp" : "global.pref.%016x.tmp", i);
+    WriteFile(folder + "/" + name, "<GlobalSettings");
+    ASSERT_TRUE(age(folder + "/" + name, 120));
+  }
+  // An old link named as one goes; what it leads to stays.
+  ASSERT_EQ(symlink((folder + "/victim.txt").c_str(), (folder + "/global.pref.abc.tmp").c_str()), 0);
+  ASSERT_TRUE(age(folder + "/global.pref.abc.tmp", 120));
+  // Kept: a save of the same file still running elsewhere, files of other
+  // names and of other targets, a folder.
+  const std::vector<std::string> kept = {"global.pref.0-1234.tmp", "global.pref.backup.tmp", "global.pref.tmp",
+                                         "other.pref.0-1.tmp", "victim.txt"};
+  for (const std::string& name : kept) {
+    WriteFile(folder + "/" + name, "kept");
+    if (name != kept[0]) {
+      ASSERT_TRUE(age(folder + "/" + name, 120));
+    }
+  }
+  mkdir((folder + "/global.pref.1-1.tmp").c_str(), 0755);
+  ASSERT_TRUE(age(folder + "/global.pref.1-1.tmp", 120));
+  const std::vector<std::string> left = {"global.pref",     "global.pref.0-1234.tmp", "global.pref.1-1.tmp",
+                                         "global.pref.backup.tmp", "global.pref.tmp", "other.pref.0-1.tmp",
+                                         "victim.txt"};
+
+  CXmlDataObject document("GlobalSettings", 0);
+  Record().Serialize(document);
+  ASSERT_TRUE(document.SaveFile((scratch.WindowsPath() + "\\global.pref").c_str()));
+  EXPECT_NE(ReadFile(folder + "/global.pref").find("<GlobalSettings"), std::string::npos);
+  EXPECT_EQ(Tests::FolderEntries(folder), left);
+  EXPECT_EQ(ReadFile(folder + "/victim.txt"), "kept");
 }
 
 TEST(XmlDataObject, EveryItemKindSurvivesATextRoundTripInEveryLayout) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -173,6 +175,40 @@ TEST_F(PngFile, RefusesMissingDamagedAndOversizedFilesWithoutLeavingABitmap) {
   }
   EXPECT_EQ(Pollux::Graphics::ReadPngFile(scratch.WindowsPath().c_str(), nullptr), nullptr);
   EXPECT_EQ(LiveBitmaps(), before);
+}
+
+// Files whose reading would walk gigabytes before libpng sees a byte: a
+// file past the bound is refused by its size, and the walk over the chunks
+// stops at the first one whose type is not four letters.
+TEST_F(PngFile, RefusesHugeFilesAndChunksThatAreNotChunksWithoutWalkingThem) {
+  const std::string good = MakePng(Picture(4, 4, PNG_COLOR_TYPE_RGB, 8, std::vector<std::string>(4, std::string(12, 'x'))));
+  const std::string zeros = scratch.LinuxPath() + "/zeros.png";
+  const struct {
+    const char* what;
+    std::string bytes;
+    off_t length;  // the file is made this long, sparse
+  } cases[] = {
+      {"2 GiB of zeros", "", off_t{2} << 30},
+      {"a signature, then 1 GiB of zeros", good.substr(0, 8), off_t{1} << 30},
+      {"a chunk of type 0", good.substr(0, 33) + std::string(12, '\0') + good.substr(33), 0},
+      {"a chunk type with a digit", good.substr(0, 33) + "\0\0\0\0IDA1\0\0\0\0"s + good.substr(33), 0},
+      {"a good picture in 1 GiB and one byte", good, (off_t{1} << 30) + 1},
+  };
+  const int before = LiveBitmaps();
+  for (const auto& c : cases) {
+    const std::string path = Write("zeros.png", c.bytes);
+    if (c.length > 0) {
+      ASSERT_EQ(truncate(zeros.c_str(), c.length), 0) << c.what;
+    }
+    EXPECT_EQ(Pollux::Graphics::ReadPngFile(path.c_str(), nullptr), nullptr) << c.what;
+  }
+  EXPECT_EQ(LiveBitmaps(), before);
+  // At the bound, trailing bytes past the end chunk are never walked.
+  const std::string path = Write("zeros.png", good);
+  ASSERT_EQ(truncate(zeros.c_str(), off_t{1} << 30), 0);
+  HBITMAP bitmap = Pollux::Graphics::ReadPngFile(path.c_str(), nullptr);
+  EXPECT_NE(bitmap, nullptr);
+  DeleteObject(bitmap);
 }
 
 }  // namespace

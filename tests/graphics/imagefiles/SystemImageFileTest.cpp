@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +99,10 @@ TEST_F(SystemImageFile, FailuresGiveNullAndNoAlpha) {
     EXPECT_FALSE(hasAlpha) << path;
   }
   EXPECT_EQ(Pollux::Graphics::LoadSystemImageFile(nullptr, nullptr), nullptr);
+  // A good picture in a file past the bound (sparse): refused by its size.
+  const std::string padded = Write("padded.bmp", Tests::MakeBmp(Picture(2, 24, {std::string(6, '\x10')})));
+  ASSERT_EQ(truncate((scratch.LinuxPath() + "/padded.bmp").c_str(), (off_t{1} << 30) + 1), 0);
+  EXPECT_EQ(Pollux::Graphics::LoadSystemImageFile(padded.c_str(), nullptr), nullptr);
   EXPECT_EQ(LiveBitmaps(), before);
 }
 

@@ -221,6 +221,20 @@ TEST(FormulaTree, RefusesBracketsNestedBeyondTheLimit) {
     EXPECT_TRUE(tree.IsTooDeep());
   }
 
+  // Left open at the limit, with an error on every level: refused as any
+  // syntax error is (the first error ends the reading), not as too deep.
+  std::string repeated;
+  for (const char* unit : {"(", "f(", "(1+", "-(", "a(b,", "!("}) {
+    repeated.clear();
+    for (int i = 0; i < kMaxFormulaDepth; ++i) repeated += unit;
+    CFormulaTree tree(repeated.c_str());
+    EXPECT_FALSE(tree.IsValid()) << unit;
+    EXPECT_FALSE(tree.IsTooDeep()) << unit;
+    EXPECT_GE(tree.GetSyntaxErrorCount(), 1) << unit;
+    EXPECT_TRUE(tree.GetRoot().IsNull()) << unit;
+  }
+  for (const char* text : {"1 ) + 2", "(1 1) + (2)", "f(1,,2) * 3", "((1) + (2)"}) EXPECT_EQ("invalid", Parse(text));
+
   // Brackets inside literals do not count.
   const std::string quoted = "'" + nested(1000, "(", "") + "' + #" + nested(1000, "(", "") + "#";
   EXPECT_TRUE(CFormulaTree(quoted.c_str()).IsValid());

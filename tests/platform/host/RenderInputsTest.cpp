@@ -188,9 +188,9 @@ class AudioFiles : public ::testing::Test {
     std::vector<const float*> at;
     for (const auto& channel : channels) at.push_back(channel.data());
     AudioFileWriter writer;
-    if (!writer.Open(path, rate, static_cast<int32_t>(channels.size()), error)) return false;
-    // Pieces across the writer's own.
     const int64_t frames = static_cast<int64_t>(channels[0].size());
+    if (!writer.Open(path, rate, static_cast<int32_t>(channels.size()), frames, error)) return false;
+    // Pieces across the writer's own.
     for (int64_t done = 0; done < frames;) {
       const int64_t length = std::min<int64_t>(done == 0 ? 3 : 4100, frames - done);
       std::vector<const float*> piece;
@@ -241,7 +241,7 @@ TEST_F(AudioFiles, AWriteThatFailsOrIsNeverCommittedLeavesThePreviousFile) {
   const auto before = Tests::FolderEntries(folder_);
   {
     AudioFileWriter abandoned;
-    ASSERT_TRUE(abandoned.Open(path, 44100, 2, error)) << error;
+    ASSERT_TRUE(abandoned.Open(path, 44100, 2, 1000, error)) << error;
     const auto samples = Generate("noise", 44100, 2, 1000, {1000});
     const float* at[] = {samples[0].data(), samples[1].data()};
     ASSERT_TRUE(abandoned.Write(at, 1000));
@@ -265,8 +265,8 @@ TEST_F(AudioFiles, FailuresSayWhichFile) {
   EXPECT_FALSE(reader.Open(Scratch("missing.wav"), error));
   EXPECT_NE(error.find("missing.wav"), std::string::npos);
   AudioFileWriter writer;
-  EXPECT_FALSE(writer.Open(Scratch("none.wav"), 44100, 0, error)) << "no channels";
-  EXPECT_FALSE(writer.Open("/nonexistent-folder/out.wav", 44100, 1, error));
+  EXPECT_FALSE(writer.Open(Scratch("none.wav"), 44100, 0, 100, error)) << "no channels";
+  EXPECT_FALSE(writer.Open("/nonexistent-folder/out.wav", 44100, 1, 100, error));
   EXPECT_NE(error.find("/nonexistent-folder/out.wav"), std::string::npos);
   EXPECT_FALSE(writer.Commit(error));
 }

@@ -177,6 +177,76 @@ TEST(FindFiles, ReportsMissingNamesAndFolders) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
+// The path a handle's file has, links and ".." resolved, as
+// GetFinalPathNameByHandleA gives it for a path; empty when it fails.
+std::string FinalPath(const std::string& windowsPath, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS) {
+  HANDLE file = CreateFileA(windowsPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  char text[MAX_PATH];
+  const DWORD length = GetFinalPathNameByHandleA(file, text, sizeof text, 0);
+  EXPECT_TRUE(CloseHandle(file));
+  return length > 0 && length < sizeof text ? std::string(text, length) : std::string();
+}
+
+TEST(FinalPaths, HandlesGiveThePathEveryLinkLeadsTo) {
+  ScratchFolder scratch;
+  const std::string root = scratch.LinuxPath();
+  mkdir((root + "/Real").c_str(), 0777);
+  mkdir((root + "/Other").c_str(), 0777);
+  WriteFile(root + "/Real/file.txt", "abc");
+  ASSERT_EQ(symlink("Real", (root + "/Door").c_str()), 0);
+  ASSERT_EQ(symlink("Door/file.txt", (root + "/alias.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("gone", (root + "/dangling").c_str()), 0);
+  // The kernel's own name for the scratch folder (its path may pass links too).
+  char* resolved = realpath(root.c_str(), nullptr);
+  ASSERT_NE(resolved, nullptr);
+  const std::string real = "\\\\?\\" + ToWindowsPath(resolved);
+  std::free(resolved);
+
+  const std::string windows = scratch.WindowsPath();
+  EXPECT_EQ(real + "\\Real\\file.txt", FinalPath(windows + "\\alias.txt"));
+  EXPECT_EQ(real + "\\Real\\file.txt", FinalPath(windows + "\\Door\\FILE.TXT")) << "names ignore case";
+  EXPECT_EQ(real + "\\Real", FinalPath(windows + "\\Door"));
+  EXPECT_EQ(real + "\\Real\\file.txt", FinalPath(windows + "\\Other\\..\\Door\\file.txt"));
+  // A pipe is named without waiting for a writer.
+  EXPECT_EQ(real + "\\pipe", FinalPath(windows + "\\pipe"));
+
+  // Folders need backup semantics; what is not there opens nothing.
+  EXPECT_EQ("", FinalPath(windows + "\\Door", 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ("", FinalPath(windows + "\\dangling"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ("", FinalPath(windows + "\\missing\\file.txt"));
+  // Only queries: any access, creation or other flag is not supported.
+  EXPECT_EQ(CreateFileA((windows + "\\alias.txt").c_str(), 0x80000000u /* GENERIC_READ */, 0, nullptr, OPEN_EXISTING, 0,
+                        nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+
+  // A short buffer gets the size it needs, zero included.
+  HANDLE file = CreateFileA((windows + "\\alias.txt").c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  char small[4];
+  const std::string whole = real + "\\Real\\file.txt";
+  EXPECT_EQ(GetFinalPathNameByHandleA(file, small, sizeof small, 0), whole.size() + 1);
+  EXPECT_EQ(GetFinalPathNameByHandleA(file, small, sizeof small, 0x8 /* VOLUME_NAME_NT */), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(CloseHandle(file));
+  EXPECT_EQ(GetFinalPathNameByHandleA(file, small, sizeof small, 0), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST(CRuntime, RandSDrawsFromTheSystemsGenerator) {
+  unsigned int first = 0, second = 0;
+  EXPECT_EQ(rand_s(&first), 0);
+  EXPECT_EQ(rand_s(&second), 0);
+  // Two draws of 32 bits agree once in four billion runs.
+  EXPECT_NE(first, second);
+  EXPECT_EQ(rand_s(nullptr), EINVAL);
+}
+
 TEST(Folders, CreateDirectoryAndDeleteFileReportWindowsErrors) {
   ScratchFolder scratch;
   const std::string folder = scratch.WindowsPath() + "\\New";

@@ -1,6 +1,8 @@
 #include "plugin/binding/PluginModelLoading.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -190,6 +192,21 @@ TEST_F(PluginModelLoadingTest, TheModelFileIncludesOnlyFromThePluginsDataFolders
   ASSERT_EQ(log.CountMessages(0), 1);
   EXPECT_NE(std::string(log.GetEntries().back().text.GetCString()).find("outside.model: include refused"),
             std::string::npos);
+
+  // A link inside the data folder to a file outside it leads out too: its
+  // values never reach the model.
+  ASSERT_EQ(symlink((scratch.LinuxPath() + "/outside.model").c_str(),
+                    (scratch.LinuxPath() + "/data/linked.model").c_str()),
+            0);
+  std::ofstream(scratch.LinuxPath() + "/data/Model/model.model")
+      << "<MODEL><INCLUDE file='../linked.model'/></MODEL>";
+  CSkinModel linked{&timers, nullptr, &log};
+  EXPECT_FALSE(LoadPluginSkinModel(model.c_str(), linked, connections.table, &log, nullptr, nullptr, nullptr));
+  EXPECT_EQ(linked.GetObjects().GetObject("outside"), nullptr);
+  ASSERT_EQ(log.CountMessages(0), 2);
+  const std::string refusal = log.GetEntries().back().text.GetCString();
+  EXPECT_NE(refusal.find("linked.model: include refused"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("(it leads to "), std::string::npos) << refusal;
   connections.table.SetDataPaths(nullptr);
 }
 

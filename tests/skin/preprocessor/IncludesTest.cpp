@@ -144,6 +144,46 @@ TEST_F(IncludesTest, ConfinedIncludesStayInsideTheirFolders) {
   EXPECT_EQ(5u, trace.size() / 2);
 }
 
+TEST_F(IncludesTest, ConfinedIncludesDoNotLeaveThroughLinks) {
+  const std::string root = scratch.LinuxPath();
+  for (const char* folder : {"/data", "/data/Model", "/elsewhere"}) mkdir((root + folder).c_str(), 0755);
+  WriteFile("outside.xml", "<PART><E k='outside'/></PART>");
+  WriteFile("data/inside.xml", "<PART><E k='inside'/></PART>");
+  WriteFile("elsewhere/part.xml", "<PART><E k='elsewhere'/></PART>");
+  // Inside by their text, outside where they lead: links to a file, a link
+  // to a folder, and ".." after a link (the text folds it before the link).
+  ASSERT_EQ(symlink((root + "/outside.xml").c_str(), (root + "/data/escape.xml").c_str()), 0);
+  ASSERT_EQ(symlink("../elsewhere", (root + "/data/door").c_str()), 0);
+  ASSERT_EQ(symlink("../../elsewhere/part.xml", (root + "/data/Model/deep.xml").c_str()), 0);
+  // A link that stays inside is followed.
+  ASSERT_EQ(symlink("inside.xml", (root + "/data/alias.xml").c_str()), 0);
+  WriteFile("data/Model/root.xml",
+            "<SKIN><INCLUDE file='../alias.xml'/><INCLUDE file='../escape.xml'/><INCLUDE file='../door/part.xml'/>"
+            "<INCLUDE_ONCE file='deep.xml'/><INCLUDE file='../door/../outside.xml'/><E k='root'/></SKIN>");
+  parser.ConfineIncludesTo({scratch.WindowsPath() + "\\data"});
+  EXPECT_FALSE(ParseRoot("data\\Model\\root.xml"));
+  EXPECT_EQ("<E k=inside> </E> <E k=root> </E>", Trace());
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(4u, errors.size());
+  const std::string model = scratch.WindowsPath() + "\\data\\Model\\";
+  const std::string refused = ": include refused, the file lies outside the folders skins may include from (it leads to ";
+  EXPECT_EQ(0u, errors[0].find(model + "..\\escape.xml" + refused)) << errors[0];
+  EXPECT_EQ(0u, errors[1].find(model + "..\\door\\part.xml" + refused)) << errors[1];
+  EXPECT_EQ(0u, errors[2].find(model + "deep.xml" + refused)) << errors[2];
+  EXPECT_EQ(0u, errors[3].find(model + "..\\door\\..\\outside.xml" + refused)) << errors[3];
+  EXPECT_NE(std::string::npos, errors[0].find("outside.xml)")) << errors[0];
+  EXPECT_NE(std::string::npos, errors[2].find("elsewhere\\part.xml)")) << errors[2];
+
+  // A folder named through a link is where the link leads.
+  ASSERT_EQ(symlink("data", (root + "/shortcut").c_str()), 0);
+  WriteFile("data/Model/root.xml", "<SKIN><INCLUDE file='../inside.xml'/><E k='root'/></SKIN>");
+  trace.clear();
+  log.Clear();
+  parser.ConfineIncludesTo({scratch.WindowsPath() + "\\shortcut"});
+  EXPECT_TRUE(ParseRoot("data\\Model\\root.xml"));
+  EXPECT_EQ("<E k=inside> </E> <E k=root> </E>", Trace());
+}
+
 TEST_F(IncludesTest, ScriptsAreNeverRunWithoutAnEngine) {
   WriteFile("root.xml", "<SKIN><SCRIPT src='run.js'/><SCRIPT/></SKIN>");
   EXPECT_FALSE(ParseRoot("root.xml"));

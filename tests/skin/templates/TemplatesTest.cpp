@@ -33,6 +33,39 @@ TEST_F(TemplatesTest, ChildrenOfTheInstantiatingElementGoToTheContentMarker) {
   EXPECT_EQ("<A> </A> <C> </C>", Trace());
 }
 
+TEST_F(TemplatesTest, AnElementKeepsItsIdFromStartToEndAcrossTheContent) {
+  // Each element records "name:id" at its start and at its end.
+  for (const char* name : {"A", "C", "D"}) {
+    HandleStart(name, [this, name](const Pollux::Containers::IConstNamedAttributes&) {
+      trace.push_back(std::string(name) + ":" + std::to_string(parser.GetCurrentElementId()));
+      return true;
+    });
+    HandleEnd(name, [this, name]() {
+      trace.push_back(std::string(name) + ":" + std::to_string(parser.GetCurrentElementId()));
+      return true;
+    });
+  }
+  EXPECT_EQ(parser.GetCurrentElementId(), 0u);
+  EXPECT_TRUE(
+      Parse("<SKIN><TEMPLATE id='T'><A><TEMPLATE_INNER_CONTENT/></A></TEMPLATE>"
+            "<T><C><D/></C></T><C/></SKIN>"));
+  std::vector<std::string> ids;
+  for (const auto& event : trace) {
+    if (event[0] != '<') ids.push_back(event);
+  }
+  ASSERT_EQ(ids.size(), 8u);
+  // Start and end of each element agree; nested ids are larger, and the
+  // next element gets a new one.
+  EXPECT_EQ(ids[0], ids[5]);  // A, around the content
+  EXPECT_EQ(ids[1], ids[4]);  // C
+  EXPECT_EQ(ids[2], ids[3]);  // D
+  EXPECT_LT(std::stoull(ids[0].substr(2)), std::stoull(ids[1].substr(2)));
+  EXPECT_LT(std::stoull(ids[1].substr(2)), std::stoull(ids[2].substr(2)));
+  EXPECT_EQ(ids[6], ids[7]);  // the second C
+  EXPECT_NE(ids[6], ids[1]);
+  EXPECT_EQ(parser.GetCurrentElementId(), 0u);
+}
+
 TEST_F(TemplatesTest, SecondContentMarkerIsAnOrdinaryElement) {
   EXPECT_TRUE(
       Parse("<SKIN><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><TEMPLATE_INNER_CONTENT/></TEMPLATE>"

@@ -103,10 +103,9 @@ TEST(ChunkDataParserTest, FindsOnwardsFromTheLastFoundAndWrapsAround) {
 }
 
 TEST(ChunkDataParserTest, TheKeysFirstLetterAloneDecidesTheType) {
-  // "dX" + name is still a double named without its first two characters;
-  // a key of an unknown letter is passed over without a value.
-  ChunkBuffer buffer = ChunkBuffer::Holding(
-      {1, 1, 1, 1, 'x', '_', 'q', 0, 'd', 'X', 'a', 'b', 0, 0, 0, 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0});
+  // "dX" + name is still a double named without its first two characters.
+  ChunkBuffer buffer =
+      ChunkBuffer::Holding({1, 1, 1, 1, 'd', 'X', 'a', 'b', 0, 0, 0, 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0});
   ChunkDataParser parser;
   EXPECT_EQ(0, parser.Parse(buffer.Chunk()));
   EXPECT_EQ(1, parser.GetNumEntries());
@@ -125,6 +124,10 @@ TEST(ChunkDataParserTest, RefusesDamagedChunksWithoutReadingPastTheirEnd) {
       {"short of a marker", {1, 1}, 0},
       {"value cut short", {1, 1, 1, 1, 'l', '_', 'a', 0, 0, 0, 0, 1, 'd', '_', 'b', 0, 0, 0, 0}, 1},
       {"key without its end", {1, 1, 1, 1, 'l', '_', 'a', 'b'}, 0},
+      // Whatever follows the entries is damage, not more entries.
+      {"zeros after the entries", {1, 1, 1, 1, 'l', '_', 'a', 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+      {"a key of an unknown type", {1, 1, 1, 1, 'x', '_', 'q', 0, 'l', '_', 'a', 0, 0, 0, 0, 1}, 0},
+      {"garbage after the entries", {1, 1, 1, 1, 'l', '_', 'a', 0, 0, 0, 0, 1, 0xDE, 0xAD, 0, 0}, 1},
   };
   for (const Case& c : cases) {
     ChunkBuffer buffer = ChunkBuffer::Holding(c.data);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,40 @@ TEST_F(EffectProcessMIDITest, AChunkThatCannotApplyKeepsTheNumberReserved) {
   registered.ResetInstance();
   EXPECT_EQ(0, HostTestDriver::DirectMIDIClientCount());
   EXPECT_FALSE(registered.IsMIDIRegistered());
+}
+
+// A connection chunk holding the number 5, then `trailing` bytes.
+std::vector<uint32_t> NumberFiveChunk(const std::vector<uint8_t>& trailing) {
+  ChunkDataParser parser;
+  parser.AddLong("Instance ID", 5);
+  const size_t size = static_cast<size_t>(parser.GetChunkSize()) + trailing.size();
+  std::vector<uint32_t> words((size + 3) / 4, 0);
+  EXPECT_EQ(0, parser.Write(AsChunk(words), parser.GetChunkSize()));
+  std::copy(trailing.begin(), trailing.end(), reinterpret_cast<uint8_t*>(words.data()) + parser.GetChunkSize());
+  AsChunk(words)->fSize = static_cast<int32_t>(size);
+  return words;
+}
+
+TEST_F(EffectProcessMIDITest, BytesAfterTheEntriesAreDamageAndChangeNothing) {
+  MIDIEffect& process = NewInstance();
+  ASSERT_EQ(0, process.RegisterMIDIClient());
+  const struct {
+    const char* what;
+    std::vector<uint8_t> trailing;
+  } damaged[] = {
+      {"16 MiB of zeros", std::vector<uint8_t>(16u << 20, 0)},
+      {"garbage", {'j', 'u', 'n', 'k', 0, 0, 0, 0}},
+      {"garbage without an end", std::vector<uint8_t>(4096, 0xA5)},
+  };
+  for (const auto& c : damaged) {
+    std::vector<uint32_t> chunk = NumberFiveChunk(c.trailing);
+    EXPECT_EQ(-7401, process.SetChunk(kMIDIConnectionChunkID, AsChunk(chunk))) << c.what;
+    EXPECT_EQ(1, process.GetInstanceNumber()) << c.what;
+  }
+  // The same entries alone are taken.
+  std::vector<uint32_t> whole = NumberFiveChunk({});
+  EXPECT_EQ(0, process.SetChunk(kMIDIConnectionChunkID, AsChunk(whole)));
+  EXPECT_EQ(5, process.GetInstanceNumber());
 }
 
 TEST_F(EffectProcessMIDITest, AHostWithoutMIDILeavesTheInstanceUnregistered) {

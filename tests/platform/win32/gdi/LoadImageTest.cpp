@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -179,6 +181,22 @@ TEST_F(LoadImage, RefusesImpossibleAndUnsupportedFiles) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA)) << c.what;
   }
   EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmapsBefore);
+}
+
+TEST_F(LoadImage, RefusesFilesLargerThanAPictureCanNeedBeforeReadingThem) {
+  // A good picture followed by 1 GiB of nothing (a sparse file): refused by
+  // its size alone; at the bound it is still read.
+  const std::string good = MakeBmp(Spec(1, 1, 24, {std::string(3, '\x40')}));
+  const std::string path = Write("padded.bmp", good);
+  const std::string linuxPath = scratch.LinuxPath() + "/padded.bmp";
+  ASSERT_EQ(truncate(linuxPath.c_str(), (off_t{1} << 30) + 1), 0);
+  SetLastError(0);
+  EXPECT_EQ(Load(path), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  ASSERT_EQ(truncate(linuxPath.c_str(), off_t{1} << 30), 0);
+  HBITMAP bitmap = Load(path);
+  EXPECT_NE(bitmap, nullptr);
+  DeleteObject(bitmap);
 }
 
 TEST_F(LoadImage, AsksForWhatItOffers) {

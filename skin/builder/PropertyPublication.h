@@ -1,0 +1,96 @@
+// Building blocks of a published property: its description and the wrapper
+// that joins the description to a getter and a setter of the live object.
+// CSkinUIElementsHandler::PublishParam and PublishConstParam register the
+// result, and only for ids the skin refers to.
+//
+// Writes through a published property are limited here to the description's
+// range, and a NaN writes nothing: the wrappers leave limits to the owner,
+// and the owners (layout cells, widgets) take any int or float, so a link
+// could otherwise give a cell a negative width or a margin beyond the range
+// the skin declared.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "datamodel/wrappers/CaptureValueWrapper.h"
+#include "dsp/descriptions/ParamInfo.h"
+#include "dsp/valuetext/EnumToText.h"
+#include "dsp/valuetext/ParamValueToText.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+using CParamWrapper = DataModel::TICaptureObjectWrapper<double, DataModel::Objects::IConstParamInfo>;
+using CConstParamWrapper = DataModel::TIConstCaptureObjectWrapper<double, DataModel::Objects::IConstParamInfo>;
+
+// The description of a published property: started as a real (type 2) with
+// its default number text ("%.2f"), then given the name, the range, the text
+// (owned; null keeps the default one), the default and the type.
+DataModel::Objects::CParamInfo MakePropertyInfo(const char* name, int type, double minimum, double maximum,
+                                                double defaultValue,
+                                                DataModel::Objects::IParamValueToText* text = nullptr);
+// "%.0f" in "{value}", without unit prefix.
+DataModel::Objects::IParamValueToText* NewWholeNumberText();
+// One label per value, from 0: "left;center;right".
+DataModel::Objects::IParamValueToText* NewLabelsText(const char* labels);
+
+// A writable wrapper whose writes are limited to its description's range;
+// NaN writes nothing (not even the wrapper's own change notification).
+template <class Base>
+class TRangeLimitedWrapper : public Base {
+ public:
+  using Base::Base;
+
+  void SetValue(double value) override {
+    if (std::isnan(value)) return;
+    const DataModel::Objects::IConstParamInfo& info = this->GetInfo();
+    Base::SetValue(std::min(std::max(value, info.GetMin()), info.GetMax()));
+  }
+};
+
+// A writable property over an owner's getter and setter (value-changed
+// source optional); the wrapper copies the description.
+template <class Owner, class Getter, class Setter>
+CParamWrapper* MakeLimitedCaptureValueWrapper(Owner* owner, const DataModel::Objects::IConstParamInfo& info,
+                                              Getter getter, Setter setter,
+                                              Core::IEventProvider* sourceValueChanged = nullptr) {
+  using V = typename DataModel::Detail::TMemberTypes<Getter>::Result;
+  using W = typename DataModel::Detail::TMemberTypes<Setter>::Argument;
+  auto* wrapper = new TRangeLimitedWrapper<DataModel::TCaptureValueWrapper<Owner, V, W>>(
+      owner, getter, setter, nullptr, nullptr, sourceValueChanged, nullptr, nullptr);
+  wrapper->GetWrapperInfo().CopyFrom(info);
+  return wrapper;
+}
+
+// A writable property over one int member of a structure S the owner returns
+// by value (a size, an offset): the setter gets the structure with only that
+// member replaced.
+template <class Owner, class S, class Getter, class Setter>
+CParamWrapper* MakeLimitedSubStructWrapper(Owner* owner, const DataModel::Objects::IConstParamInfo& info,
+                                           Getter getter, Setter setter, int (S::*memberGetter)() const,
+                                           void (S::*memberSetter)(int),
+                                           Core::IEventProvider* sourceValueChanged = nullptr) {
+  using SetArg = typename DataModel::Detail::TMemberTypes<Setter>::Argument;
+  using Wrapper = DataModel::TCaptureValueSubStructWrapper<Owner, S, const SetArg&>;
+  auto* wrapper = new TRangeLimitedWrapper<Wrapper>(owner, getter, setter, memberGetter, memberSetter, nullptr,
+                                                    nullptr, sourceValueChanged, nullptr, nullptr);
+  wrapper->GetWrapperInfo().CopyFrom(info);
+  return wrapper;
+}
+
+// A read-only property over one int member of a structure S.
+template <class Owner, class S, class Getter>
+CConstParamWrapper* MakeConstSubStructWrapper(Owner* owner, const DataModel::Objects::IConstParamInfo& info,
+                                              Getter getter, int (S::*memberGetter)() const,
+                                              Core::IEventProvider* sourceValueChanged = nullptr) {
+  auto* wrapper = new DataModel::TConstCaptureValueSubStructWrapper<Owner, S>(owner, getter, memberGetter,
+                                                                             sourceValueChanged, nullptr, nullptr);
+  wrapper->GetWrapperInfo().CopyFrom(info);
+  return wrapper;
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux

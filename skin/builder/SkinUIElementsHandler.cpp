@@ -1,0 +1,154 @@
+#include "skin/builder/SkinUIElementsHandler.h"
+
+#include "graphics/text/DefaultFont.h"
+#include "gui/layout/TableLayoutCell.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+// ---------------------------------------------------------------- the state
+
+CSkinUIElementsHandler::CHandlerState::CHandlerState()
+    : font(GUI::GetFontManager(), Graphics::GetDefaultFontDescription()) {
+  font.SetWeight(400);
+  font.SetUnderline(false);
+}
+
+CSkinUIElementsHandler::CHandlerState::CHandlerState(const CHandlerState& other)
+    : groupCell(other.groupCell),
+      currentCell(other.currentCell),
+      table(other.table),
+      currentRow(other.currentRow),
+      nativeParent(other.nativeParent),
+      lightParent(other.lightParent),
+      lastClosedNative(other.lastClosedNative),
+      lastClosedLight(other.lastClosedLight),
+      container3D(other.container3D),
+      font(other.font),
+      textColor(other.textColor),
+      lightMode(other.lightMode) {}
+
+CSkinUIElementsHandler::CHandlerState& CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other) {
+  groupCell = other.groupCell;
+  currentCell = other.currentCell;
+  table = other.table;
+  currentRow = other.currentRow;
+  nativeParent = other.nativeParent;
+  lightParent = other.lightParent;
+  lastClosedNative = other.lastClosedNative;
+  lastClosedLight = other.lastClosedLight;
+  container3D = other.container3D;
+  font.Assign(static_cast<const Graphics::IFontDescription&>(other.font));
+  textColor = other.textColor;
+  lightMode = other.lightMode;
+  return *this;
+}
+
+// ---------------------------------------------------------- the handler
+
+CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
+                                               Graphics::CGraphicResourcesManager* imageResources,
+                                               ISkinUI* parentSkinUI)
+    : m_log(log),
+      m_parser(parser),
+      m_skinUI(skinUI),
+      m_parentSkinUI(parentSkinUI),
+      m_imageResources(imageResources),
+      m_modelFactory(log, parser, &skinUI->GetSkinModel(),
+                     parentSkinUI != nullptr ? &parentSkinUI->GetSkinModel() : nullptr, nullptr),
+      m_openList(this) {
+  Reset();
+}
+
+CSkinUIElementsHandler::~CSkinUIElementsHandler() { Reset(); }
+
+void CSkinUIElementsHandler::Reset() {
+  m_openCommands.clear();
+  m_groupCells.clear();
+  m_tables.clear();
+  m_parents.clear();
+  m_containers3D.clear();
+  m_textStyles.clear();
+  m_records.clear();
+  m_lastClosed = CParentPair(nullptr, nullptr);
+  m_modelFactory.Reset();
+}
+
+void CSkinUIElementsHandler::Log(int type, const char* text) const {
+  if (m_log != nullptr) m_log->AddMessage(type, text, 0);
+}
+
+// ---------------------------------------------------------------- open list
+
+void CSkinUIElementsHandler::AddOpenCommand(const void* key, Core::ICommand* command) {
+  if (command != nullptr) m_openCommands.emplace_back(key, std::unique_ptr<Core::ICommand>(command));
+}
+
+bool CSkinUIElementsHandler::RemoveOpenCommand(const void* key) {
+  for (auto it = m_openCommands.begin(); it != m_openCommands.end(); ++it) {
+    if (it->first != key) continue;
+    m_openCommands.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void CSkinUIElementsHandler::QueueOpenWidget(GUI::ICreatableWidget& widget) {
+  GUI::IChildCreate& key = widget;
+  GUI::IWidget* previous = m_lastClosed.first;
+  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
+    m_openList->AddOpenCommand(&key, new TOpenWidgetCommand<GUI::ILightWidget>(widget, *light, previous));
+  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
+    m_openList->AddOpenCommand(&key, new TOpenWidgetCommand<GUI::IWidget>(widget, *native, previous));
+  }
+}
+
+void CSkinUIElementsHandler::QueueOpenWindow(GUI::IChildCreate& window) {
+  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
+    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::ILightWidget>(window, *light));
+  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
+    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::IWidget>(window, *native));
+  }
+}
+
+void CSkinUIElementsHandler::OpenQueuedWidgets() {
+  // Commands queued while these run stay for the next call.
+  std::vector<std::pair<const void*, std::unique_ptr<Core::ICommand>>> pending;
+  pending.swap(m_openCommands);
+  for (auto& entry : pending) entry.second->Execute();
+}
+
+// ------------------------------------------------------------------- states
+
+void CSkinUIElementsHandler::SetBaseState(const CHandlerState& state) {
+  m_baseState = state;
+  if (state.groupCell != nullptr) state.groupCell->MoveToNextCell(state.currentCell);
+  if (state.table != nullptr) state.table->MoveToNextRow(state.currentRow);
+  m_lastClosed = CParentPair(state.lastClosedNative, state.lastClosedLight);
+}
+
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetBaseState() const {
+  CHandlerState state(m_baseState);
+  state.currentCell = state.groupCell != nullptr ? state.groupCell->GetCurrentCell() : nullptr;
+  state.currentRow = state.table != nullptr ? state.table->GetCurrentRow() : nullptr;
+  return state;
+}
+
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState() const {
+  CHandlerState state(m_baseState);
+  state.groupCell = GetCurrentGroupCell();
+  state.currentCell = state.groupCell != nullptr ? state.groupCell->GetCurrentCell() : nullptr;
+  state.table = GetCurrentTable();
+  state.currentRow = state.table != nullptr ? state.table->GetCurrentRow() : nullptr;
+  state.nativeParent = GetCurrentNativeParent();
+  state.lightParent = GetCurrentLightParent();
+  state.lastClosedNative = m_lastClosed.first;
+  state.lastClosedLight = m_lastClosed.second;
+  state.container3D = GetCurrent3DContainer();
+  state.font.Assign(static_cast<const Graphics::IFontDescription&>(GetCurrentFont()));
+  state.textColor = GetCurrentTextColor();
+  return state;
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux
