@@ -50,10 +50,7 @@ CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* delegate, GU
 
 CScratchPadMouseControl::~CScratchPadMouseControl() {
   // A pad destroyed mid-gesture ends it.
-  if (m_dragging) {
-    m_x->Release();
-    m_y->Release();
-  }
+  if (m_dragging) ReleaseDragCaptures();
   ReleaseRightCaptures();
 }
 
@@ -73,8 +70,8 @@ void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
     m_anchorPoint = m_lastPoint = event.GetPosition();
     m_x->SetFineMode(fine);
     m_y->SetFineMode(fine);
-    m_x->Capture();
-    m_y->Capture();
+    if (BeginCapture(*m_x)) m_dragCapture[0] = true;
+    if (BeginCapture(*m_y)) m_dragCapture[1] = true;
   }
   CMouseTarget::OnLeftButtonDown(event);
 }
@@ -82,8 +79,7 @@ void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
 void CScratchPadMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event) {
   if (m_dragging) {
     m_dragging = false;
-    m_x->Release();
-    m_y->Release();
+    ReleaseDragCaptures();
   }
   const bool fine = event.IsKeyDown(GUI::kModifierShift);
   m_x->SetFineMode(fine);
@@ -112,6 +108,12 @@ void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event) {
 void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
   ReleaseRightCaptures();
   CMouseTarget::OnRightButtonUp(event);
+}
+
+void CScratchPadMouseControl::ReleaseDragCaptures() {
+  if (m_dragCapture[0]) m_x->Release();
+  if (m_dragCapture[1]) m_y->Release();
+  m_dragCapture[0] = m_dragCapture[1] = false;
 }
 
 void CScratchPadMouseControl::ReleaseRightCaptures() {

@@ -92,6 +92,7 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
 
  private:
+  void ReleaseDragCaptures();
   void ReleaseRightCaptures();
 
   GUI::ILightWidget* m_widget;
@@ -105,6 +106,8 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   Core::C2DPoint m_lastPoint{0, 0};
   double m_xAnchorPosition = 0.0;
   double m_yAnchorPosition = 0.0;
+  // Whether the drag captured x and y (and its release ends them).
+  bool m_dragCapture[2] = {false, false};
   // Which of x, y and z the right press captured (and its release ends).
   bool m_rightCapture[3] = {false, false, false};
   CPadPixelRanges m_ranges;
