@@ -1,14 +1,18 @@
 // The FFT package with warm tables, n doubles from 2^5 to 2^16:
 //   BM_RealDFT     RealDFT forward, then inverse
 //   BM_ComplexDFT  ComplexDFT forward
-// against, in the same run, a floor: a textbook iterative radix-2 complex
-// FFT on n/2 points (twiddles computed beforehand, bit-reversal permutation
-// by a reversed counter), with the usual post-pass that separates the
-// spectra of the even and odd samples for the real transform (BM_RealFloor,
-// BM_ComplexFloor); and, for information, FFTW in single precision
-// (real-to-complex and complex-to-real plans made once with FFTW_MEASURE,
-// BM_RealFFTW). Every iteration starts from the same input, copied in on
-// every side. The table at the end gives nanoseconds per transform and the
+// against, in the same run, the floor: FFTW in double precision, the same
+// transforms on the same data (BM_RealFFTW: real-to-complex of n samples,
+// then complex-to-real back, fftw_plan_dft_r2c_1d and _c2r_1d; BM_ComplexFFTW:
+// the complex transform of n/2 points with the same exponent sign,
+// fftw_plan_dft_1d), plans made once with FFTW_MEASURE outside the timed
+// loop. Goal: at most 2.0 times FFTW's time from n = 256 to 4096, both
+// transforms. For information, a textbook iterative radix-2 complex FFT on
+// n/2 points (twiddles computed beforehand, bit-reversal permutation by a
+// reversed counter), with the usual post-pass that separates the spectra of
+// the even and odd samples for the real transform (BM_RealTextbook,
+// BM_ComplexTextbook). Every iteration starts from the same input, copied in
+// on every side. The table at the end gives nanoseconds per transform and the
 // ratios.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -70,7 +74,8 @@ void BM_ComplexDFT(benchmark::State& state) {
   TimeOnCopies(state, package.a, [&](double* a) { ComplexDFT(n, 1, a, package.ip.data(), package.w.data()); });
 }
 
-// The floor: the radix-2 transform of n/2 complex points, as in textbooks.
+// For information: the radix-2 transform of n/2 complex points, as in
+// textbooks.
 class CRadix2 {
  public:
   explicit CRadix2(int n) : m_points(n / 2), m_twiddles(std::size_t(n / 2)), m_real(std::size_t(n / 2)) {
@@ -156,7 +161,7 @@ class CRadix2 {
   std::vector<double> m_real;
 };
 
-void BM_RealFloor(benchmark::State& state) {
+void BM_RealTextbook(benchmark::State& state) {
   const CRadix2 radix2(int(state.range(0)));
   TimeOnCopies(state, Input(int(state.range(0))), [&](double* a) {
     radix2.RealForward(a);
@@ -164,30 +169,46 @@ void BM_RealFloor(benchmark::State& state) {
   });
 }
 
-void BM_ComplexFloor(benchmark::State& state) {
+void BM_ComplexTextbook(benchmark::State& state) {
   const CRadix2 radix2(int(state.range(0)));
   TimeOnCopies(state, Input(int(state.range(0))), [&](double* a) { radix2.Complex(a, 1); });
 }
 
+// The floor: FFTW's real transform of n samples and back, in double.
 void BM_RealFFTW(benchmark::State& state) {
   const int n = int(state.range(0));
-  float* samples = fftwf_alloc_real(std::size_t(n));
-  fftwf_complex* spectrum = fftwf_alloc_complex(std::size_t(n / 2 + 1));
-  const fftwf_plan forward = fftwf_plan_dft_r2c_1d(n, samples, spectrum, FFTW_MEASURE);
-  const fftwf_plan inverse = fftwf_plan_dft_c2r_1d(n, spectrum, samples, FFTW_MEASURE);
-  std::vector<float> input(static_cast<std::size_t>(n));
-  const std::vector<double> values = Input(n);
-  for (int i = 0; i < n; ++i) input[std::size_t(i)] = float(values[std::size_t(i)]);
+  double* samples = fftw_alloc_real(std::size_t(n));
+  fftw_complex* spectrum = fftw_alloc_complex(std::size_t(n / 2 + 1));
+  const fftw_plan forward = fftw_plan_dft_r2c_1d(n, samples, spectrum, FFTW_MEASURE);
+  const fftw_plan inverse = fftw_plan_dft_c2r_1d(n, spectrum, samples, FFTW_MEASURE);
+  const std::vector<double> input = Input(n);
   for (auto _ : state) {
-    std::memcpy(samples, input.data(), sizeof(float) * input.size());
-    fftwf_execute(forward);
-    fftwf_execute(inverse);
+    std::memcpy(samples, input.data(), sizeof(double) * input.size());
+    fftw_execute(forward);
+    fftw_execute(inverse);
     benchmark::DoNotOptimize(samples);
   }
-  fftwf_destroy_plan(forward);
-  fftwf_destroy_plan(inverse);
-  fftwf_free(spectrum);
-  fftwf_free(samples);
+  fftw_destroy_plan(forward);
+  fftw_destroy_plan(inverse);
+  fftw_free(spectrum);
+  fftw_free(samples);
+  Bench::SetItemsPerIteration(state, 1);
+}
+
+// The floor: FFTW's complex transform of n/2 points in place, in double,
+// with ComplexDFT's exponent sign (+).
+void BM_ComplexFFTW(benchmark::State& state) {
+  const int n = int(state.range(0));
+  fftw_complex* points = fftw_alloc_complex(std::size_t(n / 2));
+  const fftw_plan plan = fftw_plan_dft_1d(n / 2, points, points, FFTW_BACKWARD, FFTW_MEASURE);
+  const std::vector<double> input = Input(n);
+  for (auto _ : state) {
+    std::memcpy(points, input.data(), sizeof(double) * input.size());
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(points);
+  }
+  fftw_destroy_plan(plan);
+  fftw_free(points);
   Bench::SetItemsPerIteration(state, 1);
 }
 
@@ -196,8 +217,9 @@ void BM_RealFFTW(benchmark::State& state) {
 void RegisterSizes() {
   typedef void (*CFunction)(benchmark::State&);
   const std::pair<const char*, CFunction> sides[] = {
-      {"BM_RealDFT", BM_RealDFT},       {"BM_RealFloor", BM_RealFloor},         {"BM_RealFFTW", BM_RealFFTW},
-      {"BM_ComplexDFT", BM_ComplexDFT}, {"BM_ComplexFloor", BM_ComplexFloor},
+      {"BM_RealDFT", BM_RealDFT},         {"BM_RealFFTW", BM_RealFFTW},
+      {"BM_RealTextbook", BM_RealTextbook}, {"BM_ComplexDFT", BM_ComplexDFT},
+      {"BM_ComplexFFTW", BM_ComplexFFTW},   {"BM_ComplexTextbook", BM_ComplexTextbook},
   };
   for (int n = 32; n <= 65536; n *= 2)
     for (const auto& side : sides) benchmark::RegisterBenchmark(side.first, side.second)->Arg(n)->ArgName("n");
@@ -208,8 +230,12 @@ void RegisterSizes() {
 int main(int argc, char** argv) {
   RegisterSizes();
   const int result = Bench::RunWithRatios(
-      argc, argv, {{"BM_RealDFT", "BM_RealFloor"}, {"BM_RealDFT", "BM_RealFFTW"}, {"BM_ComplexDFT", "BM_ComplexFloor"}},
+      argc, argv,
+      {{"BM_RealDFT", "BM_RealFFTW"},
+       {"BM_ComplexDFT", "BM_ComplexFFTW"},
+       {"BM_RealDFT", "BM_RealTextbook"},
+       {"BM_ComplexDFT", "BM_ComplexTextbook"}},
       "transform");
-  fftwf_cleanup();
+  fftw_cleanup();
   return result;
 }

@@ -1,28 +1,38 @@
-// tracewell-host render as a user runs it: 60 s of stereo from a WAV file
+// tracewell-host render as a user runs it: 600 s of stereo from a WAV file
 // through the product in 512- and 32-sample blocks, against the floor a user
 // would reach for, libsndfile's own converter copying the same file to 32-bit
 // float WAV (`sndfile-convert -float32`, Debian's sndfile-programs), in the
-// same run. Each command is timed the same way: BM_HostRender and
-// BM_SndfileConvert take off their own fixed cost (starting the program, and
-// for the render loading and opening the module, making and deleting the
-// instance), the fastest of five runs of the command on a file of one frame
-// in the same format against the fastest of five on the whole file (the
-// converter refuses a file without a sound), so their table
-// compares the cost per frame of audio; BM_HostRenderWhole and
-// BM_SndfileConvertWhole are the whole commands. BM_SndfileCopy, for
-// information only, is a copy with libsndfile inside this process (read as
-// floats, written as 32-bit float WAV without a peak chunk, as the render
-// writes it), its fixed cost taken off the same way.
+// same run, both on two processors and on one (the commands run with their
+// affinity set to the first one or two processors this benchmark may use:
+// the render's audio thread and main thread hand over to each other, and on
+// one processor the side waited for runs only once the waiting side sleeps).
+// Each command is timed the same way: BM_HostRender and BM_SndfileConvert
+// take off their own fixed cost (starting the program, and for the render
+// loading and opening the module, making and deleting the instance), the
+// median of three runs of the command on a file of one frame in the same
+// format against the median of three on the whole file (the converter
+// refuses a file without a sound), so their table compares the cost per
+// frame of audio; BM_HostRenderWhole and BM_SndfileConvertWhole are the whole
+// commands. BM_SndfileCopy, for information only, is a copy with libsndfile
+// inside this process (read as floats, written as 32-bit float WAV without a
+// peak chunk, as the render writes it), its fixed cost taken off the same
+// way. The render rows also report the command's peak resident memory
+// ("peak_MB"). Read the "median" column: the ratio of the median
+// repetitions, which a run disturbed by the rest of the machine moves less
+// than the fastest.
 #include <benchmark/benchmark.h>
 
 #include <sndfile.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +47,7 @@ extern char** environ;
 namespace {
 
 constexpr int32_t kRate = 44100;
-constexpr int64_t kFrames = 60 * kRate;
+constexpr int64_t kFrames = 600 * kRate;
 constexpr int64_t kPiece = 4096;
 
 std::string Folder() {
@@ -99,6 +109,46 @@ bool Copy(const std::string& from, const std::string& to) {
   return sf_close(out) == 0;
 }
 
+// The processors this benchmark may use, as it started.
+const cpu_set_t& AllowedProcessors() {
+  static const cpu_set_t allowed = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) CPU_SET(0, &set);
+    return set;
+  }();
+  return allowed;
+}
+
+// While it lives, this thread, and every command it starts, may use only the
+// first `count` of the allowed processors.
+class CProcessors {
+ public:
+  explicit CProcessors(int count) {
+    const cpu_set_t& allowed = AllowedProcessors();
+    CPU_ZERO(&m_set);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+      if (CPU_ISSET(cpu, &allowed)) {
+        CPU_SET(cpu, &m_set);
+        ++taken;
+      }
+    }
+    m_ok = taken == count && sched_setaffinity(0, sizeof m_set, &m_set) == 0;
+  }
+  ~CProcessors() { sched_setaffinity(0, sizeof(cpu_set_t), &AllowedProcessors()); }
+  CProcessors(const CProcessors&) = delete;
+  CProcessors& operator=(const CProcessors&) = delete;
+  bool Ok() const { return m_ok; }
+
+ private:
+  cpu_set_t m_set;
+  bool m_ok = false;
+};
+
+// The largest resident memory of a command so far, in kilobytes.
+long g_peakKilobytes = 0;
+
 // Runs a program with its output on /dev/null; true when it ends with 0.
 bool RunCommand(std::vector<std::string> arguments) {
   std::vector<char*> argv;
@@ -112,7 +162,10 @@ bool RunCommand(std::vector<std::string> arguments) {
   const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  rusage usage{};
+  const bool ended = spawned == 0 && wait4(child, &status, 0, &usage) == child;
+  if (ended) g_peakKilobytes = std::max(g_peakKilobytes, long(usage.ru_maxrss));
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool RenderCommand(int block, const std::string& input) {
@@ -134,23 +187,38 @@ double Seconds(Work work, bool& ok) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One measurement: the fastest of five commands on the whole file less
-// the fastest of five on the file of one frame, taken in turns (the fastest run is
-// the one least disturbed by other work on the machine).
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+constexpr int kRunsPerMeasurement = 3;
+
+// The processors a case runs on: its second argument.
+int Processors(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
+
+// One measurement: the median of three commands on the whole file less the
+// median of three on the file of one frame, taken in turns, on the case's
+// processors.
 template <typename Command>
 void TimeLessFixedCost(benchmark::State& state, Command command) {
   if (!MakeInputs()) return state.SkipWithError("cannot write the input");
+  CProcessors processors(Processors(state));
+  if (!processors.Ok()) return state.SkipWithError("too few processors allowed");
   bool ok = true;
+  g_peakKilobytes = 0;
   for (auto _ : state) {
-    double whole = 1e9, single = 1e9;
-    for (int run = 0; run < 5; ++run) {
-      whole = std::min(whole, Seconds([&] { return command(Folder() + "/input.wav"); }, ok));
-      single = std::min(single, Seconds([&] { return command(Folder() + "/single.wav"); }, ok));
+    std::vector<double> whole, single;
+    for (int run = 0; run < kRunsPerMeasurement; ++run) {
+      whole.push_back(Seconds([&] { return command(Folder() + "/input.wav"); }, ok));
+      single.push_back(Seconds([&] { return command(Folder() + "/single.wav"); }, ok));
     }
-    state.SetIterationTime(std::max(whole - single, 1e-9));
+    state.SetIterationTime(std::max(Median(whole) - Median(single), 1e-9));
   }
   if (!ok) state.SkipWithError("a command failed");
   Bench::ReportPerFrame(state, static_cast<int>(kFrames));
+  state.counters["peak_MB"] = double(g_peakKilobytes) / 1024.0;
 }
 
 void BM_SndfileConvert(benchmark::State& state) { TimeLessFixedCost(state, ConvertCommand); }
@@ -168,6 +236,8 @@ void BM_SndfileCopy(benchmark::State& state) {
 template <typename Command>
 void TimeWhole(benchmark::State& state, Command command) {
   if (!MakeInputs()) return state.SkipWithError("cannot write the input");
+  CProcessors processors(Processors(state));
+  if (!processors.Ok()) return state.SkipWithError("too few processors allowed");
   bool ok = true;
   for (auto _ : state) state.SetIterationTime(Seconds([&] { return command(Folder() + "/input.wav"); }, ok));
   if (!ok) state.SkipWithError("a command failed");
@@ -183,12 +253,17 @@ void BM_HostRenderWhole(benchmark::State& state) {
 
 // Every side runs one command (or one set of three pairs) per repetition, its
 // repetitions interleaved with the others'. The floors do not depend on the
-// block; they are registered per block length so that each row finds its own.
-void PerBlock(benchmark::internal::Benchmark* b) {
-  b->Arg(512)->Arg(32)->ArgName("block")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// block; they are registered per block length and processor count so that
+// each row finds its own.
+void PerCase(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{512, 32}, {2, 1}})
+      ->ArgNames({"block", "processors"})
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
 }
-void LessFixedCost(benchmark::internal::Benchmark* b) { PerBlock(b->Repetitions(3)); }
-void Whole(benchmark::internal::Benchmark* b) { PerBlock(b->Repetitions(8)); }
+void LessFixedCost(benchmark::internal::Benchmark* b) { PerCase(b->Repetitions(5)); }
+void Whole(benchmark::internal::Benchmark* b) { PerCase(b->Repetitions(5)); }
 
 BENCHMARK(BM_SndfileConvert)->Apply(LessFixedCost);
 BENCHMARK(BM_HostRender)->Apply(LessFixedCost);

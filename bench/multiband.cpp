@@ -1,14 +1,17 @@
 // The multiband split of stereo mixer channels (7 bands, slope 4, the
 // default crossovers, every band at unity) against the work it cannot do
-// without: the same six crossover sections and five all-passes per channel
-// run sample by sample in one plain loop, without band channels, switches
-// or faders. Stereo at 44.1 kHz in blocks of 512 frames. A second run ramps
-// every crossover frequency in every block (the host's variations prepared
-// and flipped per block); it is shown against the same floor, without a
-// goal. At the end a table gives the nanoseconds per stereo frame of both
-// sides and their ratio.
+// without: the same six crossover sections and five all-passes per channel,
+// each run over the whole block with the library's block operations (the
+// crossover's block Split, the all-pass cascade's block Process, their state
+// in locals across the block), without band channels, switches or faders.
+// Stereo at 44.1 kHz in blocks of 512 frames. A second run ramps every
+// crossover frequency in every block (the host's variations prepared and
+// flipped per block); it is shown against the same floor, without a goal. At
+// the end a table gives the nanoseconds per stereo frame of both sides and
+// their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/support/RatioReporter.h"
@@ -91,7 +94,9 @@ void BM_Multiband(benchmark::State& state) { Run(state, false); }
 void BM_MultibandFreqRamp(benchmark::State& state) { Run(state, true); }
 
 // Six sections and five all-passes per channel, designed as the multiband
-// designs them, run sample by sample.
+// designs them, each run over the block: the sections split what is left
+// above the crossovers before them into a band and the rest, the all-passes
+// align the sum of the bands below theirs before the next band is added.
 void BM_Floor(benchmark::State& state) {
   const int block = int(state.range(0));
   typedef Algorithm::TButterworthCrossoverBank<float> CBank;
@@ -110,23 +115,26 @@ void BM_Floor(benchmark::State& state) {
     }
   }
   Bench::CStereoBlocks buffers(block);
+  std::vector<std::vector<float>> bands(kBands, std::vector<float>(std::size_t(block)));
   for (auto _ : state) {
     buffers.Advance(block);
-    for (int i = 0; i < block; ++i) {
-      for (int c = 0; c < 2; ++c) {
-        CBank& bank = banks[std::size_t(c)];
-        float bands[kBands];
-        float rest = buffers.in[c][i];
-        for (int k = 0; k < kBands - 1; ++k) {
-          const Algorithm::TCrossoverBands<float> split = bank.GetSection(k).Split(rest);
-          bands[k] = split.low;
-          rest = split.high;
-        }
-        bands[kBands - 1] = rest;
-        float sum = bands[0];
-        for (int k = 1; k < kBands - 1; ++k) sum = bands[k] + bank.GetAllPass(k - 1).Process(sum);
-        buffers.out[c][i] = bands[kBands - 1] + sum;
+    for (int c = 0; c < 2; ++c) {
+      CBank& bank = banks[std::size_t(c)];
+      // The rest above each crossover goes into the last band's buffer.
+      float* rest = bands[kBands - 1].data();
+      const float* in = buffers.in[c];
+      for (int k = 0; k < kBands - 1; ++k) {
+        bank.GetSection(k).Split(in, bands[std::size_t(k)].data(), rest, block);
+        in = rest;
       }
+      float* sum = buffers.out[c];
+      std::copy(bands[0].begin(), bands[0].end(), sum);
+      for (int k = 1; k < kBands - 1; ++k) {
+        bank.GetAllPass(k - 1).Process(sum, sum, block);
+        const float* band = bands[std::size_t(k)].data();
+        for (int i = 0; i < block; ++i) sum[i] += band[i];
+      }
+      for (int i = 0; i < block; ++i) sum[i] += rest[i];
     }
   }
   benchmark::DoNotOptimize(buffers.left[0] + buffers.right[std::size_t(block) - 1]);

@@ -4,9 +4,14 @@
 // and without a control change arriving before the block (the change itself,
 // made on the host's main thread, is not timed). Beside each, the
 // same work of the product's DSP object alone behind the bypass manager: the
-// same audio, the same silent path, the same parameter ramp. At the end a
-// table gives both in nanoseconds per block (real time, fastest run) and
-// their ratio: what the adapter adds.
+// same audio, the same silent path, the same parameter ramp. At the end the
+// tables give both in nanoseconds per block (real time, fastest run) and
+// their ratio: what the adapter adds (BM_RenderEntry against BM_DSPAlone,
+// BM_RenderEntryAfterChange against BM_DSPAloneAfterChange); and what a
+// control change costs the instance, a block after a change against a block
+// without one through the same entry (BM_RenderEntryAfterChange against
+// BM_RenderEntryUnchanged, both timed by hand around the block alone, so
+// that reading the clock weighs on both sides alike).
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -86,14 +91,17 @@ struct CCase {
   bool mono;
   bool silent;
   bool change;
+  bool byHand;  // each block timed by hand (always with a change)
 };
 
-CCase CaseOf(const benchmark::State& state) { return {state.range(0) != 0, state.range(1) != 0, state.range(2) != 0}; }
+CCase CaseOf(const benchmark::State& state, bool change, bool byHand) {
+  return {state.range(0) != 0, state.range(1) != 0, change, byHand || change};
+}
 
 // The start of a block timed by hand; the other cases leave the clock alone,
 // so that reading it is in neither side's figure.
 std::chrono::steady_clock::time_point Start(const CCase& c) {
-  return c.change ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+  return c.byHand ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -106,8 +114,7 @@ void Report(benchmark::State& state) {
 }
 
 // Through the render entry of a new instance.
-void BM_RenderEntry(benchmark::State& state) {
-  const CCase c = CaseOf(state);
+void RenderEntry(benchmark::State& state, const CCase c) {
   OpenLibrary();
   auto* group = dynamic_cast<CProcessGroup*>(GetLibraryGroup());
   CProcessType& type = group->FindProcessType(c.mono ? 1 : 0);
@@ -145,7 +152,7 @@ void BM_RenderEntry(benchmark::State& state) {
     ports[channels] = out0.data();
     if (channels == 2) ports[3] = out1.data();
     worker.entry(&record, &context);
-    if (c.change) state.SetIterationTime(Seconds(start));
+    if (c.byHand) state.SetIterationTime(Seconds(start));
     position += kBlock;
     if (position + kBlock > kSignalLength) position = 0;
   }
@@ -187,8 +194,7 @@ __attribute__((noinline)) void RunDSPBlock(CDSPBlock& b, const CCase& c, const f
 
 // The DSP object alone behind the bypass manager, on the channels the
 // instance gives it.
-void BM_DSPAlone(benchmark::State& state) {
-  const CCase c = CaseOf(state);
+void DSPAlone(benchmark::State& state, const CCase c) {
   Bench::CProductDSP product(kRate, kBlock);
   IFilter* dsp = product.dsp.get();
   CFilterPropertiesVariations variations;
@@ -212,24 +218,39 @@ void BM_DSPAlone(benchmark::State& state) {
     const float* left = (c.silent ? signal.silence : signal.left).data() + position;
     const float* right = (c.silent || c.mono ? signal.silence : signal.right).data() + position;
     RunDSPBlock(dspBlock, c, left, right, c.change ? 10.0 + (++step & 1) : 0.0);
-    if (c.change) state.SetIterationTime(Seconds(start));
+    if (c.byHand) state.SetIterationTime(Seconds(start));
     position += kBlock;
     if (position + kBlock > kSignalLength) position = 0;
   }
   Report(state);
 }
 
+void BM_RenderEntry(benchmark::State& state) { RenderEntry(state, CaseOf(state, false, false)); }
+void BM_RenderEntryUnchanged(benchmark::State& state) { RenderEntry(state, CaseOf(state, false, true)); }
+void BM_RenderEntryAfterChange(benchmark::State& state) { RenderEntry(state, CaseOf(state, true, true)); }
+void BM_DSPAlone(benchmark::State& state) { DSPAlone(state, CaseOf(state, false, false)); }
+void BM_DSPAloneAfterChange(benchmark::State& state) { DSPAlone(state, CaseOf(state, true, true)); }
+
 // blocks > 0: every case runs exactly that many blocks once, for counting
 // instructions; otherwise Google Benchmark chooses, as usual.
 void Register(long blocks) {
-  const auto cases = [blocks](benchmark::internal::Benchmark* b, int change) {
-    b->ArgsProduct({{0, 1}, {0, 1}, {change}})->ArgNames({"mono", "silent", "change"});
-    if (change != 0) b->UseManualTime();
-    if (blocks > 0) b->Iterations(blocks)->Repetitions(1);
+  typedef void (*CFunction)(benchmark::State&);
+  const struct {
+    const char* name;
+    CFunction function;
+    bool byHand;
+  } sides[] = {
+      {"BM_RenderEntry", BM_RenderEntry, false},
+      {"BM_DSPAlone", BM_DSPAlone, false},
+      {"BM_RenderEntryAfterChange", BM_RenderEntryAfterChange, true},
+      {"BM_DSPAloneAfterChange", BM_DSPAloneAfterChange, true},
+      {"BM_RenderEntryUnchanged", BM_RenderEntryUnchanged, true},
   };
-  for (const int change : {0, 1}) {
-    cases(benchmark::RegisterBenchmark("BM_RenderEntry", BM_RenderEntry), change);
-    cases(benchmark::RegisterBenchmark("BM_DSPAlone", BM_DSPAlone), change);
+  for (const auto& side : sides) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(side.name, side.function);
+    b->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"mono", "silent"});
+    if (side.byHand) b->UseManualTime();
+    if (blocks > 0) b->Iterations(blocks)->Repetitions(1);
   }
 }
 
@@ -248,5 +269,9 @@ int main(int argc, char** argv) {
       argv[kept++] = argv[k];
   }
   Register(blocks);
-  return Bench::RunWithRatios(kept, argv, {{"BM_RenderEntry", "BM_DSPAlone"}}, "block");
+  return Bench::RunWithRatios(kept, argv,
+                              {{"BM_RenderEntry", "BM_DSPAlone"},
+                               {"BM_RenderEntryAfterChange", "BM_DSPAloneAfterChange"},
+                               {"BM_RenderEntryAfterChange", "BM_RenderEntryUnchanged"}},
+                              "block");
 }

@@ -7,8 +7,10 @@
 #
 #   bench/render_entry_instructions.sh [BUILD_DIR] [CASE...]
 #
-# BUILD_DIR defaults to build; each CASE is a benchmark argument text
-# (default: the four cases without a control change), run for 20,000 blocks
+# BUILD_DIR defaults to build; each CASE is a benchmark argument text,
+# "mono:M/silent:S" for blocks without a control change and
+# "AfterChange/mono:M/silent:S" for blocks after one (default: the four
+# cases without a change, then the four after one), run for 20,000 blocks
 # of 32 samples. Needs valgrind.
 set -euo pipefail
 
@@ -16,7 +18,9 @@ build="${1:-build}"
 shift || true
 cases=("$@")
 if [ "${#cases[@]}" -eq 0 ]; then
-  cases=(mono:0/silent:0/change:0 mono:1/silent:0/change:0 mono:0/silent:1/change:0 mono:1/silent:1/change:0)
+  for kind in "" AfterChange/; do
+    for layout in mono:0/silent:0 mono:1/silent:0 mono:0/silent:1 mono:1/silent:1; do cases+=("$kind$layout"); done
+  done
 fi
 bench="$build/bench/bench_render_entry"
 command -v valgrind >/dev/null || { echo "$0: needs valgrind (apt-get install valgrind)" >&2; exit 2; }
@@ -25,12 +29,21 @@ command -v valgrind >/dev/null || { echo "$0: needs valgrind (apt-get install va
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
+# "AfterChange/mono:0/silent:0" -> "AfterChange/mono:0/silent:0",
+# "mono:0/silent:0" -> "/mono:0/silent:0": what follows the side's name.
+name_and_args() {
+  case "$1" in
+    AfterChange/*) printf '%s' "$1" ;;
+    *) printf '/%s' "$1" ;;
+  esac
+}
+
 printf '%-28s %12s %12s %12s\n' "instructions per block" entry "DSP alone" "in front"
 for case in "${cases[@]}"; do
   out="$scratch/callgrind.out"
   valgrind --tool=callgrind --callgrind-out-file="$out" \
     --toggle-collect='CEffectProcessRTAS::RenderCallback(*' --toggle-collect='*RunDSPBlock(*' \
-    "$bench" --benchmark_filter="/${case}(/|\$)" --blocks=20000 >"$scratch/log" 2>&1 ||
+    "$bench" --benchmark_filter="^BM_(RenderEntry|DSPAlone)$(name_and_args "$case")(/|\$)" --blocks=20000 >"$scratch/log" 2>&1 ||
     { cat "$scratch/log" >&2; exit 1; }
   # In the caller tree, each function's line ("*") follows its callers' ("<"),
   # which carry the call counts: inclusive instructions over calls.

@@ -180,6 +180,13 @@ void BM_Floor(benchmark::State& state) {
   Report(state);
 }
 
+// A repetition lasts long enough to hold many whole frames on both sides
+// (at Precision 10 a frame completes only every few blocks, so a repetition
+// of a few milliseconds would be timed over more or fewer frames than its
+// neighbours and the fastest one would be the one that finished the fewest).
+constexpr double kRepetitionSeconds = 0.3;
+constexpr int kRepetitions = 10;
+
 // Each case on both sides, one after the other, so that a change in the
 // machine's load between cases weighs on both alike.
 void RegisterCases() {
@@ -189,7 +196,9 @@ void RegisterCases() {
         for (auto side : {std::make_pair("BM_Analyzer", &BM_Analyzer), std::make_pair("BM_Floor", &BM_Floor)})
           benchmark::RegisterBenchmark(side.first, side.second)
               ->Args({precision, speed, rate})
-              ->ArgNames({"precision", "speed", "rate"});
+              ->ArgNames({"precision", "speed", "rate"})
+              ->MinTime(kRepetitionSeconds)
+              ->Repetitions(kRepetitions);
 }
 
 }  // namespace

@@ -137,3 +137,13 @@ function(tracewell_version_file target)
   endwhile()
   file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.version" CONTENT "${content}")
 endfunction()
+
+# tracewell_manifest_resource(<target>)
+# Writes the library's manifest (cmake/CommonControls.manifest) beside the
+# target's file as its resource 2 of type RT_MANIFEST (<file>.resources/24/2),
+# where the Win32 stand-in's resource calls find it: the activation context
+# the library makes from it surrounds its window, dialog and control calls.
+function(tracewell_manifest_resource target)
+  file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.resources/24/2"
+       INPUT ${PROJECT_SOURCE_DIR}/cmake/CommonControls.manifest)
+endfunction()

@@ -12,7 +12,7 @@ class IDirty {
   virtual ~IDirty() = default;
 };
 
-class CDirty : public virtual IDirty {
+class CDirty final : public virtual IDirty {
  public:
   bool IsDirty() const override { return m_dirty; }
   void ClearDirty() override { m_dirty = false; }

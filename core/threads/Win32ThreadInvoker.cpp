@@ -1,5 +1,6 @@
 #include "core/threads/Win32ThreadInvoker.h"
 
+#include "core/system/ActivationContext.h"
 #include "core/system/ModulePath.h"
 #include "core/threads/Win32WindowClassManager.h"
 
@@ -67,7 +68,8 @@ void CWin32ThreadInvoker::SetParentWindow(HWND parent) {
   GetWindowClassManager().RegisterWindowClass(windowClass);
 
   CWin32ThreadInvokerBase* self = this;
-  m_hiddenWindow = CreateWindowExA(0, className, "", WS_DISABLED, 0, 0, 0, 0, parent, nullptr, module, self);
+  m_hiddenWindow = System::CallInActivationContext(
+      [&] { return CreateWindowExA(0, className, "", WS_DISABLED, 0, 0, 0, 0, parent, nullptr, module, self); });
   SetWindow(m_hiddenWindow);
 }
 

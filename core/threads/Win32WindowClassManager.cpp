@@ -1,5 +1,6 @@
 #include "core/threads/Win32WindowClassManager.h"
 
+#include "core/system/ActivationContext.h"
 #include "core/threads/AutoLock.h"
 
 namespace Pollux {
@@ -14,7 +15,7 @@ CWin32WindowClassManager::~CWin32WindowClassManager() {
 }
 
 bool CWin32WindowClassManager::RegisterWindowClass(const WNDCLASSA& windowClass) {
-  if (!RegisterClassA(&windowClass)) return false;
+  if (!System::CallInActivationContext([&] { return RegisterClassA(&windowClass); })) return false;
   Core::CAutoLock lock(m_lock);
   m_classes[windowClass.lpszClassName] = windowClass.hInstance;
   return true;

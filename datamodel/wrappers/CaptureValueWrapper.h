@@ -19,6 +19,7 @@
 // (const or not); the capture and release operations may be null.
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 
 #include "core/events/Command.h"
@@ -299,18 +300,43 @@ struct TMemberTypes<R (U::*)(A...) const> {
 }  // namespace Detail
 
 // Creation functions: each makes the wrapper, copies the whole description
-// into it, and hands it to the caller, who owns it. The value type follows
+// into it, and hands it to the caller, who owns it; when either step fails
+// the wrapper is freed and the failure passes on. The value type follows
 // from the getter, the written type from the setter's parameter.
+
+namespace Detail {
+
+template <class Wrapper, class Info>
+Wrapper* WithDescription(Wrapper* made, const Info& info) {
+  std::unique_ptr<Wrapper> wrapper(made);
+  wrapper->GetWrapperInfo().CopyFrom(info);
+  return wrapper.release();
+}
+
+}  // namespace Detail
 
 template <class Owner, class Getter>
 TIConstCaptureObjectWrapper<double, Objects::IConstParamInfo>* MakeConstCaptureValueWrapper(
     Owner* owner, const Objects::IConstParamInfo& info, Getter getter, Core::IEventProvider* sourceValueChanged,
     Core::IEventProvider* sourceCaptured = nullptr, Core::IEventProvider* sourceReleased = nullptr) {
   using V = typename Detail::TMemberTypes<Getter>::Result;
-  auto* wrapper =
-      new TConstCaptureValueWrapper<Owner, V>(owner, getter, sourceValueChanged, sourceCaptured, sourceReleased);
-  wrapper->GetWrapperInfo().CopyFrom(info);
-  return wrapper;
+  return Detail::WithDescription(
+      new TConstCaptureValueWrapper<Owner, V>(owner, getter, sourceValueChanged, sourceCaptured, sourceReleased),
+      info);
+}
+
+// One int member of the structure the getter returns (a point, size or
+// vector), read through memberGetter.
+template <class Owner, class Getter>
+TIConstCaptureObjectWrapper<double, Objects::IConstParamInfo>* MakeConstCaptureValueSubStructWrapper(
+    Owner* owner, const Objects::IConstParamInfo& info, Getter getter,
+    int (std::decay_t<typename Detail::TMemberTypes<Getter>::Result>::*memberGetter)() const,
+    Core::IEventProvider* sourceValueChanged, Core::IEventProvider* sourceCaptured = nullptr,
+    Core::IEventProvider* sourceReleased = nullptr) {
+  using S = std::decay_t<typename Detail::TMemberTypes<Getter>::Result>;
+  return Detail::WithDescription(new TConstCaptureValueSubStructWrapper<Owner, S>(
+                                     owner, getter, memberGetter, sourceValueChanged, sourceCaptured, sourceReleased),
+                                 info);
 }
 
 template <class Owner, class Getter, class Setter, class CaptureOp = std::nullptr_t, class ReleaseOp = std::nullptr_t>
@@ -320,20 +346,18 @@ TICaptureObjectWrapper<double, Objects::IConstParamInfo>* MakeCaptureValueWrappe
     Core::IEventProvider* sourceCaptured = nullptr, Core::IEventProvider* sourceReleased = nullptr) {
   using V = typename Detail::TMemberTypes<Getter>::Result;
   using W = typename Detail::TMemberTypes<Setter>::Argument;
-  auto* wrapper = new TCaptureValueWrapper<Owner, V, W>(owner, getter, setter, capture, release, sourceValueChanged,
-                                                        sourceCaptured, sourceReleased);
-  wrapper->GetWrapperInfo().CopyFrom(info);
-  return wrapper;
+  return Detail::WithDescription(new TCaptureValueWrapper<Owner, V, W>(owner, getter, setter, capture, release,
+                                                                      sourceValueChanged, sourceCaptured,
+                                                                      sourceReleased),
+                                 info);
 }
 
 template <class Owner, class Getter>
 TIConstCaptureObjectWrapper<const char*, Objects::IConstStringInfo>* MakeConstCaptureStringWrapper(
     Owner* owner, const Objects::IConstStringInfo& info, Getter getter, Core::IEventProvider* sourceValueChanged,
     Core::IEventProvider* sourceCaptured = nullptr, Core::IEventProvider* sourceReleased = nullptr) {
-  auto* wrapper =
-      new TConstCaptureStringWrapper<Owner>(owner, getter, sourceValueChanged, sourceCaptured, sourceReleased);
-  wrapper->GetWrapperInfo().CopyFrom(info);
-  return wrapper;
+  return Detail::WithDescription(
+      new TConstCaptureStringWrapper<Owner>(owner, getter, sourceValueChanged, sourceCaptured, sourceReleased), info);
 }
 
 }  // namespace DataModel

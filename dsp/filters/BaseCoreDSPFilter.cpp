@@ -86,7 +86,7 @@ void CBaseCoreDSPFilter::Initialize(double sampleRate, const CFilterSetup& setup
 void CBaseCoreDSPFilter::Uninitialize() {}
 
 void CBaseCoreDSPFilter::UpdateInputs(const IConstFilterProperties& properties) {
-  if (HasAnyFlagSet(properties.GetChanges(kParamsGroup))) OnInputParamsChanged(properties.GetParamsValues());
+  if (properties.HasChanges(kParamsGroup)) OnInputParamsChanged(properties.GetParamsValues());
 }
 
 const IIOConfiguration* CBaseCoreDSPFilter::GetCurrentIOConfiguration() const {

@@ -146,7 +146,18 @@ void CFilterProperties::ClearChanges() {
   }
 }
 
-bool CFilterProperties::HasChanges(int group) const { return IsGroup(group) && HasAnyFlagSet(m_changes[group]); }
+bool IConstFilterProperties::HasChanges(int group) const {
+  return group >= 0 && group < kFilterPropertiesGroupCount && HasAnyFlagSet(GetChanges(group));
+}
+
+bool CFilterProperties::HasChanges(int group) const {
+  if (!IsGroup(group)) return false;
+  const auto& flags = m_changes[group].GetVector();
+  for (int i = 0; i < flags.size; ++i) {
+    if (flags.data[i].IsDirty()) return true;
+  }
+  return false;
+}
 
 bool CFilterProperties::HasAnyChanges() const {
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {

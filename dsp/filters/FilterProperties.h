@@ -55,6 +55,10 @@ class IConstFilterProperties {
   // The flags of a group (EFilterPropertiesGroup), one per value; an empty
   // list for a number outside 0 to 4.
   virtual const Containers::IConstVector<Core::IDirty>& GetChanges(int group) const = 0;
+  // Whether any flag of the group is set (false for a number outside 0 to
+  // 4): what a filter asks of every set it is given. Sets that hold their
+  // flags themselves answer without going through the list.
+  virtual bool HasChanges(int group) const;
 };
 
 class IFilterProperties : public virtual IConstFilterProperties {
@@ -106,6 +110,13 @@ class CFilterProperties : public virtual IFilterProperties {
   Containers::IValueVector<ICustomPropertyItem*>& GetCustomPropertiesValues() override { return m_customProperties; }
   Containers::IVector<Core::IDirty>& GetChanges(int group) override;
 
+  // The concrete parameter values and flag lists, for the owner's per-block
+  // work (no range test on the group).
+  CDynamicParamsValues& GetParams() { return m_params; }
+  const CDynamicParamsValues& GetParams() const { return m_params; }
+  CFlags& GetFlags(int group) { return m_changes[group]; }
+  const CFlags& GetFlags(int group) const { return m_changes[group]; }
+
   int GetCount(int group) const;
   // Resizes a group's values and flags to count. Values and flags keep their
   // storage when they shrink, so a set sized once resizes later without
@@ -120,7 +131,7 @@ class CFilterProperties : public virtual IFilterProperties {
   void ReleaseValues();
   // Clears every flag of every group.
   void ClearChanges();
-  bool HasChanges(int group) const;
+  bool HasChanges(int group) const override;
   bool HasAnyChanges() const;
 
  private:

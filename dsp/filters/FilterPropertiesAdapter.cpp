@@ -14,6 +14,10 @@ const Containers::IConstVector<Core::IDirty>& CFilterPropertiesAdapter::GetChang
   return m_changes[group];
 }
 
+bool CFilterPropertiesAdapter::HasChanges(int group) const {
+  return group >= 0 && group < kFilterPropertiesGroupCount && m_changes[group].AnySet();
+}
+
 void CFilterPropertiesAdapter::SetRange(int group, int offset, int count) {
   switch (group) {
     case kParamsGroup:
@@ -45,15 +49,24 @@ void CFilterPropertiesAdapter::SelectChannel(const IFilter& filter, int channel)
 }
 
 void CFilterPropertiesAdapter::Attach(const IConstFilterProperties* source) {
+  m_source = nullptr;
+  Reattach(source);
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) SetRange(group, 0, -1);
+}
+
+void CFilterPropertiesAdapter::Reattach(const IConstFilterProperties* source) {
+  if (source == m_source && source != nullptr) return;
   m_source = source;
   m_params.SetSource(source != nullptr ? &source->GetParamsValues() : nullptr);
   m_strings.SetSource(source != nullptr ? &source->GetStringsValues() : nullptr);
   m_curves.SetSource(source != nullptr ? &source->GetCurvesValues() : nullptr);
   m_surfaces.SetSource(source != nullptr ? &source->GetSurfacesValues() : nullptr);
   m_customProperties.SetSource(source != nullptr ? &source->GetCustomPropertiesValues() : nullptr);
+  const auto* set = dynamic_cast<const CFilterProperties*>(source);
+  m_params.SetValues(set != nullptr ? &set->GetParams() : nullptr);
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     m_changes[group].SetSource(source != nullptr ? &source->GetChanges(group) : nullptr);
-    SetRange(group, 0, -1);
+    m_changes[group].SetFlags(set != nullptr ? &set->GetFlags(group) : nullptr);
   }
 }
 

@@ -28,6 +28,7 @@ class CFilterPropertiesAdapter : public virtual IConstFilterProperties {
     return m_customProperties;
   }
   const Containers::IConstVector<Core::IDirty>& GetChanges(int group) const override;
+  bool HasChanges(int group) const override;
 
   // Shows count values of the group from offset on (count -1: up to the
   // end).
@@ -37,13 +38,56 @@ class CFilterPropertiesAdapter : public virtual IConstFilterProperties {
   void SelectChannel(const IFilter& filter, int channel);
   // Re-targets every group at a new source, whole range.
   void Attach(const IConstFilterProperties* source);
+  // Re-targets every group at a new source, each keeping its range.
+  void Reattach(const IConstFilterProperties* source);
   const IConstFilterProperties* GetSource() const { return m_source; }
 
  private:
-  typedef Containers::TConstVectorAdapter<Core::IDirty> CFlagsAdapter;
+  // A slice of the source's parameter values; over a CFilterProperties' own
+  // values it reads them directly rather than through the vector's
+  // interface, as filters read them on every block with changes.
+  class CParamsAdapter : public Containers::TConstValueVectorAdapter<double> {
+   public:
+    void SetValues(const CDynamicParamsValues* values) { m_values = values; }
+    double GetValue(int index) const override {
+      if (m_values == nullptr) return TConstValueVectorAdapter::GetValue(index);
+      return m_values->GetData()[m_start + index];
+    }
+
+   private:
+    const CDynamicParamsValues* m_values = nullptr;
+  };
+
+  // A slice of the source's flags of one group; over a CFilterProperties'
+  // own flag list it reads the flags directly rather than through the
+  // list's interface, as filters look at them on every block with changes.
+  class CFlagsAdapter : public Containers::TConstVectorAdapter<Core::IDirty> {
+   public:
+    void SetFlags(const CFilterProperties::CFlags* flags) { m_flags = flags; }
+    // Whether a flag of the slice is set.
+    bool AnySet() const {
+      if (m_flags == nullptr) return HasAnyFlagSet(*this);
+      const auto& flags = m_flags->GetVector();
+      int end = m_count == -1 ? flags.size : m_start + m_count;
+      if (end > flags.size) end = flags.size;
+      for (int i = m_start < 0 ? 0 : m_start; i < end; ++i) {
+        if (flags.data[i].IsDirty()) return true;
+      }
+      return false;
+    }
+    const Core::IDirty* GetAt(int index) const override {
+      if (m_flags == nullptr) return TConstVectorAdapter::GetAt(index);
+      const unsigned i = unsigned(m_start + index);
+      const auto& flags = m_flags->GetVector();
+      return i < unsigned(flags.size) ? &flags.data[i] : nullptr;
+    }
+
+   private:
+    const CFilterProperties::CFlags* m_flags = nullptr;
+  };
 
   const IConstFilterProperties* m_source = nullptr;
-  Containers::TConstValueVectorAdapter<double> m_params;
+  CParamsAdapter m_params;
   Containers::TConstValueVectorAdapter<IStringItem*> m_strings;
   Containers::TConstValueVectorAdapter<ICurveItem*> m_curves;
   Containers::TConstValueVectorAdapter<ISurfaceItem*> m_surfaces;

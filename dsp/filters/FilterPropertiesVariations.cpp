@@ -1,21 +1,46 @@
 #include "dsp/filters/FilterPropertiesVariations.h"
 
+#include <algorithm>
+
 namespace Pollux {
 namespace Audio {
 namespace DSP {
 
 namespace {
 
+// Copies the end value of every flagged entry into the start set.
+// A flag list's own storage, read without its interface.
+typedef Core::TDynamicVector<Core::CDirty> CFlagItems;
+
+// Resizes a vector within its room without asking its growth strategy.
+template <class Vector>
+inline void SetSizeWithin(Vector& vector, int count) {
+  if (count <= vector.capacity)
+    vector.size = count;
+  else
+    vector.SetSize(count, false);
+}
+
 template <class V>
 void CopyFlaggedItems(Containers::IValueVector<V>& start, const Containers::IConstValueVector<V>& end,
-                      const Containers::IConstVector<Core::IDirty>& flags) {
-  int count = flags.GetCount();
+                      const CFlagItems& flags) {
+  int count = flags.size;
   if (end.GetCount() < count) count = end.GetCount();
   if (start.GetCount() < count) count = start.GetCount();
   for (int i = 0; i < count; ++i) {
-    const Core::IDirty* flag = flags.GetAt(i);
-    if (flag != nullptr && flag->IsDirty()) start.SetValue(i, end.GetValue(i));
+    if (flags.data[i].IsDirty()) start.SetValue(i, end.GetValue(i));
   }
+}
+
+void ClearFlags(CFlagItems& flags) {
+  for (int i = 0; i < flags.size; ++i) flags.data[i].ClearDirty();
+}
+
+// The first flagged entry of a list, or its count when none is.
+int FirstFlagged(const CFlagItems& flags) {
+  int i = 0;
+  while (i < flags.size && !flags.data[i].IsDirty()) ++i;
+  return i;
 }
 
 }  // namespace
@@ -86,46 +111,74 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
   const double r = n != 0 ? 1.0 / n : 0.0;
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     CChangeList& list = m_changes[group];
-    const Containers::IConstVector<Core::IDirty>& flags = m_end->GetChanges(group);
-    const int count = flags.GetCount();
-    list.GetVector().SetSize(1, false);
-    CDynamicParamsValues& ramp = list.GetItem(0);
-    ramp.SetCount(count);
-    bool changed = false;
-    for (int i = 0; i < count; ++i) {
-      const Core::IDirty* flag = flags.GetAt(i);
-      if (flag == nullptr || !flag->IsDirty()) {
-        ramp.SetValue(i, 0.0);
-        continue;
-      }
-      changed = true;
-      if (group == kParamsGroup) {
-        const double end = m_end->GetParamsValues().GetValue(i);
-        const double start = i < m_start->GetCount(kParamsGroup) ? m_start->GetParamsValues().GetValue(i) : end;
-        ramp.SetValue(i, (end - start) * r);
-      } else {
-        ramp.SetValue(i, r);
-      }
+    const CFlagItems& flags = m_end->GetFlags(group).GetVector();
+    const int count = flags.size;
+    // A group without a flag set gets no vector; the usual change sets one
+    // flag of one group, so the others cost a look at their flags.
+    const int first = FirstFlagged(flags);
+    if (first == count) {
+      list.GetVector().size = 0;
+      continue;
     }
-    if (!changed) list.GetVector().SetSize(0, false);
+    SetSizeWithin(list.GetVector(), 1);
+    CDynamicParamsValues& ramp = list.GetItem(0);
+    if (ramp.GetCount() != count) ramp.SetCount(count);
+    double* increments = ramp.GetData();
+    for (int i = 0; i < first; ++i) increments[i] = 0.0;
+    if (group == kParamsGroup) {
+      const CDynamicParamsValues& endValues = m_end->GetParams();
+      const CDynamicParamsValues& startValues = m_start->GetParams();
+      const double* end = endValues.GetData();
+      const double* start = startValues.GetData();
+      const int started = startValues.GetCount();
+      for (int i = first; i < count; ++i) {
+        if (!flags.data[i].IsDirty()) {
+          increments[i] = 0.0;
+          continue;
+        }
+        increments[i] = (end[i] - (i < started ? start[i] : end[i])) * r;
+      }
+    } else {
+      for (int i = first; i < count; ++i) increments[i] = flags.data[i].IsDirty() ? r : 0.0;
+    }
   }
 }
 
 void CFilterPropertiesVariations::Flip() {
-  CopyFlaggedItems<double>(m_start->GetParamsValues(), m_end->GetParamsValues(), m_end->GetChanges(kParamsGroup));
-  CopyFlaggedItems<IStringItem*>(m_start->GetStringsValues(), m_end->GetStringsValues(),
-                                 m_end->GetChanges(kStringsGroup));
-  CopyFlaggedItems<ICurveItem*>(m_start->GetCurvesValues(), m_end->GetCurvesValues(), m_end->GetChanges(kCurvesGroup));
-  CopyFlaggedItems<ISurfaceItem*>(m_start->GetSurfacesValues(), m_end->GetSurfacesValues(),
-                                  m_end->GetChanges(kSurfacesGroup));
-  CopyFlaggedItems<ICustomPropertyItem*>(m_start->GetCustomPropertiesValues(), m_end->GetCustomPropertiesValues(),
-                                         m_end->GetChanges(kCustomPropertiesGroup));
-  CFilterProperties* formerStart = m_start;
-  m_start = m_end;
-  m_end = formerStart;
-  m_start->ClearChanges();
-  m_end->ClearChanges();
-  for (CChangeList& list : m_changes) list.GetVector().SetSize(0, false);
+  // Only the flagged entries are copied: a block's changes are a few values
+  // among many.
+  CFilterProperties& start = *m_start;
+  CFilterProperties& end = *m_end;
+  const CFlagItems& paramFlags = end.GetFlags(kParamsGroup).GetVector();
+  CDynamicParamsValues& startParams = start.GetParams();
+  const CDynamicParamsValues& endParams = end.GetParams();
+  const int params = std::min(std::min(paramFlags.size, endParams.GetCount()), startParams.GetCount());
+  double* startValues = startParams.GetData();
+  const double* endValues = endParams.GetData();
+  for (int i = FirstFlagged(paramFlags); i < params; ++i) {
+    if (paramFlags.data[i].IsDirty()) startValues[i] = endValues[i];
+  }
+  // The other groups hold items, copied by reference, where any is flagged.
+  if (FirstFlagged(end.GetFlags(kStringsGroup).GetVector()) < end.GetFlags(kStringsGroup).GetVector().size)
+    CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(),
+                                   end.GetFlags(kStringsGroup).GetVector());
+  if (FirstFlagged(end.GetFlags(kCurvesGroup).GetVector()) < end.GetFlags(kCurvesGroup).GetVector().size)
+    CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(),
+                                  end.GetFlags(kCurvesGroup).GetVector());
+  if (FirstFlagged(end.GetFlags(kSurfacesGroup).GetVector()) < end.GetFlags(kSurfacesGroup).GetVector().size)
+    CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(),
+                                    end.GetFlags(kSurfacesGroup).GetVector());
+  if (FirstFlagged(end.GetFlags(kCustomPropertiesGroup).GetVector()) <
+      end.GetFlags(kCustomPropertiesGroup).GetVector().size)
+    CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
+                                           end.GetFlags(kCustomPropertiesGroup).GetVector());
+  m_start = &end;
+  m_end = &start;
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    ClearFlags(start.GetFlags(group).GetVector());
+    ClearFlags(end.GetFlags(group).GetVector());
+    m_changes[group].GetVector().size = 0;
+  }
 }
 
 void CFilterPropertiesVariations::ReleaseValues() {

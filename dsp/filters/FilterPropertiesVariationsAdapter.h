@@ -4,8 +4,9 @@
 // change vector, even when other slices of the source changed.
 //
 // The change lists follow the source's lists as they were when the range
-// was last set, so the owner sets the ranges again (Attach, SetRange or
-// SelectChannel) for every block whose variations it passes on.
+// was last set, so for every block whose variations it passes on the owner
+// sets the ranges again (Attach, SetRange or SelectChannel) or, when they
+// stay as they are, has the adapter follow the block's variations (Follow).
 #pragma once
 
 #include "core/containers/DynamicCollection.h"
@@ -22,27 +23,43 @@ class CFilterPropertiesVariationsAdapter : public virtual IConstFilterProperties
   // Every group covers the whole source (not owned; may be null until
   // Attach).
   explicit CFilterPropertiesVariationsAdapter(const IConstFilterPropertiesVariations* source = nullptr);
-  CFilterPropertiesVariationsAdapter(const CFilterPropertiesVariationsAdapter& other) = default;
-  CFilterPropertiesVariationsAdapter& operator=(const CFilterPropertiesVariationsAdapter& other) = default;
+  CFilterPropertiesVariationsAdapter(const CFilterPropertiesVariationsAdapter& other);
+  CFilterPropertiesVariationsAdapter& operator=(const CFilterPropertiesVariationsAdapter& other);
 
-  const IConstFilterProperties& GetStartProperties() const override { return m_start; }
-  const IConstFilterProperties& GetEndProperties() const override { return m_end; }
+  const IConstFilterProperties& GetStartProperties() const override { return *m_start; }
+  const IConstFilterProperties& GetEndProperties() const override { return *m_end; }
   const IChangeList& GetChanges(int group) const override;
 
   void SetRange(int group, int offset, int count);
   void SelectChannel(const IFilter& filter, int channel);
   void Attach(const IConstFilterPropertiesVariations* source);
+  // Follows a source (the one before or another) as it is now, every group
+  // keeping its range: its start and end sets (which trade roles after each
+  // block) and its change lists. What Attach and SetRange of the same ranges
+  // would give, without setting the ranges again.
+  void Follow(const IConstFilterPropertiesVariations* source);
   const IConstFilterPropertiesVariations* GetSource() const { return m_source; }
 
  private:
+  // Change list `group` over the source's, with the group's range.
+  void FollowChanges(int group);
+
   typedef Containers::TConstValueVectorAdapter<double> CChangeAdapter;
   typedef CoreUtilities::TDynamicCollection<CChangeAdapter, Containers::IConstValueVector<double>, IChangeList>
       CChangeList;
 
   const IConstFilterPropertiesVariations* m_source = nullptr;
-  CFilterPropertiesAdapter m_start;
-  CFilterPropertiesAdapter m_end;
+  // The views of the start and end sets: m_first and m_second, in either
+  // role, so that a source whose sets traded roles is followed by trading
+  // the views.
+  CFilterPropertiesAdapter m_first;
+  CFilterPropertiesAdapter m_second;
+  CFilterPropertiesAdapter* m_start = &m_first;
+  CFilterPropertiesAdapter* m_end = &m_second;
   CChangeList m_changes[kFilterPropertiesGroupCount];
+  // Each group's range: offset and count (-1: up to the end).
+  int m_offsets[kFilterPropertiesGroupCount] = {};
+  int m_counts[kFilterPropertiesGroupCount] = {-1, -1, -1, -1, -1};
 };
 
 }  // namespace DSP

@@ -59,6 +59,8 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   void Initialize(double sampleRate, const CFilterSetup& setup) override {
     m_inner.Initialize(sampleRate, setup);
     CountInnerChannels();
+    // The inner filter's inputs are counted afresh at the next block.
+    m_innerRangesSet = false;
     if (setup.applyDefaults) {
       CFilterProperties defaults;
       CopyFilterProperties(defaults, *this);
@@ -312,11 +314,20 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
 
   // Points the inner variations at the block's and sets the coefficient
   // terms from its start values and per-sample changes; returns the number
-  // of differences in use.
+  // of differences in use, leaving out the highest ones while they are 0
+  // (a block that changes only the inner filter's parameters encodes with a
+  // constant coefficient, exactly as with the differences of 0 stepped
+  // through). The view's ranges are the inner filter's and stay: after the
+  // first block it only follows the block's variations.
   int StartRamp(const IConstFilterPropertiesVariations& variations) {
-    m_innerVariations.Attach(&variations);
-    for (int group = 0; group < kFilterPropertiesGroupCount; ++group)
-      m_innerVariations.SetRange(group, InnerOffset(group), GetInputCount(m_inner, group));
+    if (m_innerRangesSet) {
+      m_innerVariations.Follow(&variations);
+    } else {
+      m_innerVariations.Attach(&variations);
+      for (int group = 0; group < kFilterPropertiesGroupCount; ++group)
+        m_innerVariations.SetRange(group, InnerOffset(group), GetInputCount(m_inner, group));
+      m_innerRangesSet = true;
+    }
 
     SetMatrixCoefficient(variations.GetStartProperties().GetParamsValues(), 0);
     const IConstFilterPropertiesVariations::IChangeList& changes = variations.GetChanges(kParamsGroup);
@@ -324,6 +335,7 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
     if (order > kTerms - 1) order = kTerms - 1;
     for (int k = 1; k <= order; ++k) SetMatrixCoefficient(*changes.GetAt(k - 1), k);
     for (int k = order + 1; k < kTerms; ++k) m_terms[k] = 0.0;
+    while (order > 0 && m_terms[order] == 0.0) --order;
     return order;
   }
   void EndRamp(const IConstFilterPropertiesVariations& variations) {
@@ -435,6 +447,10 @@ class TMidSideFromStereoFilterBase : public virtual IFilter {
   CLists m_lists;
   Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> m_inputParams;
   CFilterPropertiesVariationsAdapter m_innerVariations;
+  // Whether the view's ranges are those of the inner filter (set at the
+  // first block with variations after Initialize, which alone may change the
+  // inner filter's inputs in number).
+  bool m_innerRangesSet = false;
   CFilterPropertiesAdapter m_innerProperties;
   CEncoded m_encoded;
   CAudioStreamsSlice m_outputPart;

@@ -559,7 +559,7 @@ void TMultibandFromFilterBase<BandFilter>::DesignAllPass(int crossover) {
 
 template <class BandFilter>
 void TMultibandFromFilterBase<BandFilter>::ApplyBandControls(const IConstFilterProperties& properties) {
-  if (!HasAnyFlagSet(properties.GetChanges(kParamsGroup))) return;
+  if (!properties.HasChanges(kParamsGroup)) return;
   const Containers::IConstValueVector<double>& values = properties.GetParamsValues();
 
   bool anySolo = false;
@@ -634,6 +634,16 @@ template <class BandFilter>
 void TMultibandFromFilterBase<BandFilter>::SplitBand(int crossover, int sampleCount,
                                                      const IConstFilterPropertiesVariations* variations) {
   const int order = LoadRamp(crossover, variations);
+  if (order < 2) {
+    // A section that stays put splits each channel's block in one pass, its
+    // filters' state held in locals (the same samples as one at a time).
+    for (std::size_t c = 0; c < m_banks.size(); ++c) {
+      float* remaining = m_remaining.GetItem(int(c)).GetData();
+      m_banks[c]->GetSection(crossover).Split(remaining, m_bandInput.GetItem(int(c)).GetData(), remaining,
+                                              sampleCount);
+    }
+    return;
+  }
   if (m_banks.size() == 2) {
     // Stereo: the two channels' recursions interleaved, sample by sample.
     CSection& left = m_banks[0]->GetSection(crossover);
@@ -690,6 +700,21 @@ void TMultibandFromFilterBase<BandFilter>::SumBand(int band, Containers::IVector
     CBank* bank = c < int(m_banks.size()) ? m_banks[std::size_t(c)].get() : nullptr;
     allPasses[count] = bank != nullptr && crossover < bank->GetActiveAllPasses() ? &bank->GetAllPass(crossover) : nullptr;
     ++count;
+  }
+  if (order < 2) {
+    // An all-pass that stays put runs over each channel's block in one pass
+    // (the same samples as one at a time), then the band is added.
+    bool done = true;
+    for (int c = 0; c < count; ++c) done = done && strides[c] == 1;
+    if (done) {
+      for (int c = 0; c < count; ++c) {
+        float* sum = sums[c];
+        if (allPasses[c] != nullptr) allPasses[c]->Process(sum, sum, sampleCount);
+        const float* bandSamples = bands[c];
+        for (int i = 0; i < sampleCount; ++i) sum[i] = Algorithm::FlushDenormal(bandSamples[i] + sum[i]);
+      }
+      return;
+    }
   }
   for (int i = 0; i < sampleCount; ++i) {
     for (int c = 0; c < count; ++c) {

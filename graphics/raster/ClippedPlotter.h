@@ -31,6 +31,11 @@ class TClippedPlotter {
   bool Contains(int x, int y) const {
     return x >= m_left && x <= m_right && y >= m_top && y <= m_bottom && m_plotter.Holds(x, y);
   }
+  // Whether every pixel of the box x0..x1, y0..y1 (inclusive) is inside.
+  bool ContainsBox(int x0, int y0, int x1, int y1) const {
+    return x0 <= x1 && y0 <= y1 && Contains(x0, y0) && Contains(x1, y1) && Contains(x0, y1) && Contains(x1, y0);
+  }
+  Plotter& GetPlotter() const { return m_plotter; }
   uint8_t GetOpacity() const { return m_plotter.GetOpacity(); }
 
   void Put(int x, int y) {
@@ -62,6 +67,35 @@ class TClippedPlotter {
   int m_right;
   int m_top;
   int m_bottom;
+};
+
+// The plots of TClippedPlotter for a figure known to lie inside its clip box
+// and store: nothing is looked at before a pixel is written, and a pair's
+// pixel without weight is left as it is without a branch where the plotter
+// can.
+template <class Plotter>
+class TUncheckedPlotter {
+ public:
+  explicit TUncheckedPlotter(Plotter& plotter) : m_plotter(plotter) {}
+
+  uint8_t GetOpacity() const { return m_plotter.GetOpacity(); }
+  void Put(int x, int y) { m_plotter.Put(x, y); }
+  void Blend(int x, int y, uint8_t weight) { m_plotter.Blend(x, y, weight); }
+  void Plot(int x, int y, float coverage) {
+    m_plotter.BlendWeighted(x, y, CoverageWeight(m_plotter.GetOpacity(), coverage));
+  }
+  void PlotVerticalPair(int x, int y, float fraction) { Pair(x, y, x, y + 1, fraction); }
+  void PlotHorizontalPair(int x, int y, float fraction) { Pair(x, y, x + 1, y, fraction); }
+
+ private:
+  void Pair(int x, int y, int nextX, int nextY, float fraction) {
+    const uint8_t opacity = m_plotter.GetOpacity();
+    const uint8_t next = CoverageWeight(opacity, fraction);
+    m_plotter.BlendWeighted(nextX, nextY, next);
+    m_plotter.BlendWeighted(x, y, static_cast<uint8_t>(opacity - next));
+  }
+
+  Plotter& m_plotter;
 };
 
 }  // namespace Graphics

@@ -72,6 +72,17 @@ class CDIB32BGRIterator : public TDIBStorePlotter<CDIB32BGRIterator, 32> {
     const uint32_t blue = BlendChannel(c & 0xFF, m_color & 0xFF, weight);
     *pixel = (uint32_t{weight} << 24) | (red << 16) | (green << 8) | blue;
   }
+  // Blend for a weight above 0, the pixel as it was for 0 (chosen without a
+  // branch: whether a line's pixel has any coverage cannot be told ahead).
+  void BlendWeighted(int x, int y, uint8_t weight) {
+    uint32_t* pixel = Pixel(x, y);
+    const uint32_t c = *pixel;
+    const uint32_t red = BlendChannel((c >> 16) & 0xFF, (m_color >> 16) & 0xFF, weight);
+    const uint32_t green = BlendChannel((c >> 8) & 0xFF, (m_color >> 8) & 0xFF, weight);
+    const uint32_t blue = BlendChannel(c & 0xFF, m_color & 0xFF, weight);
+    const uint32_t blended = (uint32_t{weight} << 24) | (red << 16) | (green << 8) | blue;
+    *pixel = weight != 0 ? blended : c;
+  }
 
  private:
   uint32_t* Pixel(int x, int y) const { return reinterpret_cast<uint32_t*>(PixelBytes(x, y)); }

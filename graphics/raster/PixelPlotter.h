@@ -11,10 +11,12 @@ namespace Pollux {
 namespace Graphics {
 
 // One channel blended towards another by a weight of 0 to 255:
-// c + floor((n - c) w / 256), the floor of a negative product included.
+// c + floor((n - c) w / 256), the floor of a negative product included
+// (an arithmetic shift, without a branch on the product's sign).
+static_assert((-257 >> 8) == -2, "right shifts of negative ints floor");
 inline int BlendChannel(int current, int target, int weight) {
   const int product = (target - current) * weight;
-  return current + (product >= 0 ? product / 256 : -((-product + 255) / 256));
+  return current + (product >> 8);
 }
 
 // trunc(opacity x coverage) reduced to a byte.
@@ -38,6 +40,11 @@ class TPixelPlotter {
     return true;
   }
   void SetOpacity(uint8_t opacity) { m_opacity = opacity; }
+  // Blend, but nothing at all when the weight is 0; a store may do the
+  // same without a branch.
+  void BlendWeighted(int x, int y, uint8_t weight) {
+    if (weight != 0) Self().Blend(x, y, weight);
+  }
 
   // Blends with the weight of the coverage; nothing when that is 0.
   void Plot(int x, int y, float coverage) {

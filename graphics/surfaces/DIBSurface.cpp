@@ -61,9 +61,10 @@ template <class Iterator>
 void TDIBSurface<Iterator>::DrawPolyline(const Core::C2DFloatPoint* points, int count) {
   if (points == nullptr || count < 2 || !ReadState()) return;
   Iterator plotter(m_bits, m_width, m_height, m_color);
+  TAntiAliasedLines<Iterator> lines(plotter, m_left, m_right, m_top, m_bottom);
   for (int i = 1; i < count; ++i) {
-    DrawAntiAliasedLine(plotter, points[i - 1].x + m_originX, points[i - 1].y + m_originY, points[i].x + m_originX,
-                        points[i].y + m_originY, m_left, m_right, m_top, m_bottom);
+    lines.Draw(points[i - 1].x + m_originX, points[i - 1].y + m_originY, points[i].x + m_originX,
+               points[i].y + m_originY);
   }
 }
 

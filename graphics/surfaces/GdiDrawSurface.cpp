@@ -268,21 +268,53 @@ void CDrawSurface::CopySurface(IDrawSurface& source, const Core::C2DPoint& from,
 
 bool CDrawSurface::ScaleWithImagingComponent(HBITMAP bitmap, const Core::C2DRectangle& source,
                                              const Core::C2DRectangle& destination) {
-  (void)bitmap;
-  (void)source;
-  (void)destination;
-  // COM is the host's to initialise; where the component cannot be made,
-  // the native blend does the scaling. This platform has no imaging
-  // component, so its factory is never had and the scaling through it
-  // (source rectangle, Fant scaler, vertical flip into the target's bottom-up
-  // rows) is not built.
-  IUnknown* factory = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                              reinterpret_cast<void**>(&factory)))) {
+  // COM is the host's to initialise; where the component cannot be made, or
+  // any step fails, the native blend does the scaling instead.
+  IBitmap* target = GetBitmap();
+  void* pixels = target ? target->GetBits() : nullptr;
+  if (!pixels || source.x < 0 || source.y < 0 || source.width <= 0 || source.height <= 0 ||
+      destination.width <= 0 || destination.height <= 0) {
     return false;
   }
+  const UINT width = static_cast<UINT>(destination.width), height = static_cast<UINT>(destination.height);
+  const uint64_t stride = uint64_t{width} * 4, size = stride * height;
+  if (size > UINT32_MAX) return false;
+
+  IWICImagingFactory* factory = nullptr;
+  IWICBitmap* whole = nullptr;
+  IWICBitmap* part = nullptr;
+  IWICBitmapScaler* scaler = nullptr;
+  IWICBitmapFlipRotator* flip = nullptr;
+  HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                    reinterpret_cast<void**>(&factory));
+  if (SUCCEEDED(result))
+    result = factory->CreateBitmapFromHBITMAP(bitmap, nullptr, WICBitmapUsePremultipliedAlpha, &whole);
+  if (SUCCEEDED(result)) {
+    result = factory->CreateBitmapFromSourceRect(whole, static_cast<UINT>(source.x), static_cast<UINT>(source.y),
+                                                 static_cast<UINT>(source.width), static_cast<UINT>(source.height),
+                                                 &part);
+  }
+  if (SUCCEEDED(result)) result = factory->CreateBitmapScaler(&scaler);
+  if (SUCCEEDED(result)) result = scaler->Initialize(part, width, height, WICBitmapInterpolationModeFant);
+  if (SUCCEEDED(result)) result = factory->CreateBitmapFlipRotator(&flip);
+  // The target keeps its rows bottom-up.
+  if (SUCCEEDED(result)) result = flip->Initialize(scaler, WICBitmapTransformFlipVertical);
+  // Only premultiplied 32-bit pixels may go into the target's memory as they
+  // come: a source of another depth keeps its own row layout through the
+  // component.
+  WICPixelFormatGUID format;
+  if (SUCCEEDED(result)) result = flip->GetPixelFormat(&format);
+  if (SUCCEEDED(result) && format != GUID_WICPixelFormat32bppPBGRA) result = WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+  if (SUCCEEDED(result)) {
+    const WICRect all = {0, 0, static_cast<INT>(width), static_cast<INT>(height)};
+    result = flip->CopyPixels(&all, static_cast<UINT>(stride), static_cast<UINT>(size), static_cast<BYTE*>(pixels));
+  }
+  if (flip) flip->Release();
+  if (scaler) scaler->Release();
+  if (part) part->Release();
+  if (whole) whole->Release();
   if (factory) factory->Release();
-  return false;
+  return SUCCEEDED(result);
 }
 
 void CDrawSurface::ReplaceWithScaled(HBITMAP bitmap, const Core::C2DRectangle& source,

@@ -115,8 +115,8 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
                         const Core::C2DSize& size);
   void BlendNativeBitmap(HBITMAP bitmap, int bitsPerPixel, const Core::C2DPoint& source,
                          const Core::C2DPoint& destination, const Core::C2DSize& size, uint32_t opacity);
-  // The imaging component's scaling of the whole target bitmap; false when
-  // the component is not there.
+  // The imaging component's scaling of the whole target bitmap; false, with
+  // the target untouched, when the component cannot be made or a step fails.
   bool ScaleWithImagingComponent(HBITMAP bitmap, const Core::C2DRectangle& source,
                                  const Core::C2DRectangle& destination);
   void ReplaceWithScaled(HBITMAP bitmap, const Core::C2DRectangle& source, const Core::C2DRectangle& destination);

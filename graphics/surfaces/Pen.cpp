@@ -130,9 +130,8 @@ void CPen::DrawPolyline(const Core::C2DFloatPoint* points, int count) {
   float left, right, top, bottom;
   if (!points || count < 2 || !ClipBox(m_dc, left, right, top, bottom)) return;
   CDCPixelIterator plotter(m_dc, m_color);
-  for (int i = 1; i < count; ++i) {
-    DrawAntiAliasedLine(plotter, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, left, right, top, bottom);
-  }
+  TAntiAliasedLines<CDCPixelIterator> lines(plotter, left, right, top, bottom);
+  for (int i = 1; i < count; ++i) lines.Draw(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }
 
 void CPen::DrawPolyline(const Core::C2DPoint* points, int count) {

@@ -1,5 +1,6 @@
 #include "gui/controls/Button.h"
 
+#include "core/system/ActivationContext.h"
 #include "gui/services/WindowStyles.h"
 #include "gui/widgets/WidgetBase.h"
 
@@ -37,7 +38,7 @@ CButton::CButton() { SetSize(Core::C2DSize(75, 23)); }
 
 bool CButton::Create(IWidget* parent) {
   const INITCOMMONCONTROLSEX request{8, 0xFF};
-  InitCommonControlsEx(&request);
+  System::CallInActivationContext([&] { return InitCommonControlsEx(&request); });
   CreateControl(0, "Button", nullptr, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, parent ? parent->GetHandle() : nullptr);
   if (!m_window) return false;
   SendMessageA(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

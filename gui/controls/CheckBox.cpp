@@ -1,5 +1,6 @@
 #include "gui/controls/CheckBox.h"
 
+#include "core/system/ActivationContext.h"
 #include "gui/controls/Button.h"
 #include "gui/services/WindowStyles.h"
 #include "gui/widgets/WidgetBase.h"
@@ -13,7 +14,7 @@ namespace Widgets {
 CCheckBoxBase::CCheckBoxBase() { SetSize(Core::C2DSize(13, 13)); }
 
 bool CCheckBoxBase::Create(IWidget* parent) {
-  InitCommonControls();
+  System::CallInActivationContext([] { InitCommonControls(); });
   const bool created = CreateControl(0, "Button", nullptr, WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX,
                                      parent ? parent->GetHandle() : nullptr);
   if (!m_window) return created;

@@ -1,5 +1,6 @@
 #include "gui/controls/DropDownList.h"
 
+#include "core/system/ActivationContext.h"
 #include "gui/widgets/WidgetBase.h"
 
 #include <commctrl.h>
@@ -9,7 +10,7 @@ namespace GUI {
 namespace Widgets {
 
 bool CDropDownListWidgetBase::Create(IWidget* parent) {
-  InitCommonControls();
+  System::CallInActivationContext([] { InitCommonControls(); });
   const bool created = CreateControl(WS_EX_CLIENTEDGE, "ComboBox", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST,
                                      parent ? parent->GetHandle() : nullptr);
   if (m_window) SendMessageA(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHandleForCreation()), FALSE);

@@ -1,5 +1,6 @@
 #include "gui/controls/TabWidget.h"
 
+#include "core/system/ActivationContext.h"
 #include "graphics/bitmaps/BitmapInterfaces.h"
 
 namespace Pollux {
@@ -19,7 +20,7 @@ CTabWidget::CTabWidget() { SetSize(Core::C2DSize(200, 200)); }
 CTabWidget::~CTabWidget() { RemoveAllTabs(); }
 
 bool CTabWidget::Create(IWidget* parent) {
-  InitCommonControls();
+  System::CallInActivationContext([] { InitCommonControls(); });
   const bool created =
       CreateControl(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_TABSTOP, parent ? parent->GetHandle() : nullptr);
   if (!m_window) return created;

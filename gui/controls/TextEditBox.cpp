@@ -1,5 +1,6 @@
 #include "gui/controls/TextEditBox.h"
 
+#include "core/system/ActivationContext.h"
 #include "gui/services/SystemColors.h"
 #include "gui/services/WindowStyles.h"
 #include "gui/widgets/Cursor.h"
@@ -34,7 +35,7 @@ CTextEditBoxBase::~CTextEditBoxBase() {
 }
 
 bool CTextEditBoxBase::Create(IWidget* parent) {
-  InitCommonControls();
+  System::CallInActivationContext([] { InitCommonControls(); });
   CreateControl(m_border ? WS_EX_CLIENTEDGE : 0, "Edit", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
                 parent ? parent->GetHandle() : nullptr);
   if (!m_window) return false;

@@ -2,6 +2,8 @@
 // run in a loop of its own until a button or Escape ends it, its text copied
 // to the clipboard on Ctrl+C.
 #include "gui/dialogs/DialogTemplate.h"
+
+#include "core/system/ActivationContext.h"
 #include "gui/dialogs/MessageBoxes.h"
 
 #include <cctype>
@@ -178,8 +180,10 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 int Display(CXDialogTemplate& box) {
   HLOCAL block = box.CreateTemplateBlock();
   if (!block) return box.m_result;
-  HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), static_cast<LPCDLGTEMPLATEA>(LocalLock(block)),
-                                           box.m_owner, DialogProcedure, reinterpret_cast<LPARAM>(&box));
+  HWND dialog = System::CallInActivationContext([&] {
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), static_cast<LPCDLGTEMPLATEA>(LocalLock(block)),
+                                      box.m_owner, DialogProcedure, reinterpret_cast<LPARAM>(&box));
+  });
   LocalUnlock(block);
   if (!dialog) {
     LocalFree(block);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/system/ActivationContext.h"
 #include "core/system/Paths.h"
 
 namespace Pollux {
@@ -85,12 +86,14 @@ bool CFileDialog::Run(HWND owner, char*& path) {
   return true;
 }
 
-BOOL CFileOpenDialog::ShowDialog(OPENFILENAMEA& request) { return GetOpenFileNameA(&request); }
+BOOL CFileOpenDialog::ShowDialog(OPENFILENAMEA& request) {
+  return System::CallInActivationContext([&] { return GetOpenFileNameA(&request); });
+}
 
 BOOL CFileSaveDialog::ShowDialog(OPENFILENAMEA& request) {
   // Saving under a new name must stay possible, whatever was asked.
   request.Flags = (request.Flags & ~DWORD(OFN_FILEMUSTEXIST)) | OFN_OVERWRITEPROMPT;
-  return GetSaveFileNameA(&request);
+  return System::CallInActivationContext([&] { return GetSaveFileNameA(&request); });
 }
 
 }  // namespace Dialogs

@@ -1,5 +1,7 @@
 #include "gui/dialogs/MessageBoxes.h"
 
+#include "core/system/ActivationContext.h"
+
 #include <algorithm>
 #include <string>
 
@@ -15,15 +17,15 @@ constexpr size_t kMaxJoinedLabels = 259;
 }  // namespace
 
 int ShowInfoMessageBox(HWND owner, const char* text, const char* caption) {
-  return MessageBoxA(owner, text, caption, MB_OK | MB_ICONINFORMATION);
+  return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONINFORMATION); });
 }
 
 int ShowWarningMessageBox(HWND owner, const char* text, const char* caption) {
-  return MessageBoxA(owner, text, caption, MB_OK | MB_ICONWARNING);
+  return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONWARNING); });
 }
 
 int ShowErrorMessageBox(HWND owner, const char* text, const char* caption) {
-  return MessageBoxA(owner, text, caption, MB_OK | MB_ICONERROR);
+  return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONERROR); });
 }
 
 int ShowButtonsMessageBox(const CButtonsMessageBoxRequest& request) {

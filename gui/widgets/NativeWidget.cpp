@@ -1,5 +1,6 @@
 #include "gui/widgets/NativeWidget.h"
 
+#include "core/system/ActivationContext.h"
 #include "core/system/ModulePath.h"
 #include "core/threads/Win32WindowClassManager.h"
 #include "graphics/bitmaps/Bitmap.h"
@@ -151,8 +152,10 @@ bool CWidget::Create(HWND parent, bool clipChildren, bool doubleClicks, UINT cla
   if (IsVisible()) style |= WS_VISIBLE;
   if (!IsEnabled()) style |= WS_DISABLED;
   const Core::C2DPoint place = GetPositionInParent();
-  HWND window = CreateWindowExA(0, className, "", style, place.x, place.y, m_size.width, m_size.height, parent,
-                                nullptr, module, static_cast<CWidget*>(this));
+  HWND window = System::CallInActivationContext([&] {
+    return CreateWindowExA(0, className, "", style, place.x, place.y, m_size.width, m_size.height, parent, nullptr,
+                           module, static_cast<CWidget*>(this));
+  });
   return window != nullptr && m_window == window;
 }
 
@@ -161,8 +164,10 @@ bool CWidget::CreateControl(DWORD exStyle, const char* className, const char* te
   if (IsVisible()) style |= WS_VISIBLE;
   if (!IsEnabled()) style |= WS_DISABLED;
   const Core::C2DPoint place = GetPositionInParent();
-  HWND window = CreateWindowExA(exStyle, className, text, style, place.x, place.y, m_size.width, m_size.height,
-                                parent, nullptr, nullptr, nullptr);
+  HWND window = System::CallInActivationContext([&] {
+    return CreateWindowExA(exStyle, className, text, style, place.x, place.y, m_size.width, m_size.height, parent,
+                           nullptr, nullptr, nullptr);
+  });
   if (!window) return false;
   m_frameworkClass = false;
   Attach(window);

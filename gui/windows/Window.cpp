@@ -1,5 +1,6 @@
 #include "gui/windows/Window.h"
 
+#include "core/system/ActivationContext.h"
 #include "core/system/ModulePath.h"
 #include "core/threads/Win32WindowClassManager.h"
 #include "gui/events/Win32Events.h"
@@ -166,8 +167,10 @@ bool CWindow::CreateWithClass(const Core::CCharString& className, int background
   const Core::C2DPoint position = GetPosition();
   GetSize();
   CWindowBase* self = this;
-  CreateWindowExA(extendedStyle, className.GetCString(), nullptr, fullStyle, position.x, position.y, m_size.width,
-                  m_size.height, owner, nullptr, module, self);
+  System::CallInActivationContext([&] {
+    return CreateWindowExA(extendedStyle, className.GetCString(), nullptr, fullStyle, position.x, position.y,
+                           m_size.width, m_size.height, owner, nullptr, module, self);
+  });
   if (m_window) SetWindowTextA(m_window, m_title.GetCString());
   return m_window != nullptr;
 }

@@ -130,19 +130,19 @@ const DSP::IConstFilterProperties* CAudioThreadExchange::UpdateInputs() {
 
 bool CAudioThreadExchange::ReadInputParams(const Containers::IConstVector<IExchangeParam>& params, uint64_t toRead,
                                            DSP::CFilterProperties& end) {
-  Containers::IValueVector<double>& values = end.GetParamsValues();
+  // The end set's own values and flags, which it sizes alike.
+  double* values = end.GetParams().GetData();
+  auto& flags = end.GetFlags(DSP::kParamsGroup).GetVector();
   // Parameter k (from 1: "Bypass" never reaches the filter) is the filter's
   // k - 1; a value equal to the one held is no change.
-  const int count = std::min(values.GetCount() + 1, params.GetCount());
-  Containers::IVector<Core::IDirty>* flags = nullptr;
+  const int count = std::min(std::min(end.GetParams().GetCount(), flags.size) + 1, params.GetCount());
   const auto read = [&](int k) {
     const IExchangeParam* param = params.GetAt(k);
     if (param == nullptr) return false;
     const double value = param->GetValue();
-    if (value == values.GetValue(k - 1)) return false;
-    values.SetValue(k - 1, value);
-    if (flags == nullptr) flags = &end.GetChanges(DSP::kParamsGroup);
-    flags->GetAt(k - 1)->SetDirty();
+    if (value == values[k - 1]) return false;
+    values[k - 1] = value;
+    flags.data[k - 1].SetDirty();
     return true;
   };
   bool changed = false;

@@ -66,6 +66,10 @@ bool ViewDescriptionParser::Parse(const DialogItemRecord* item) {
     if (!ReadList(0, nodes_) || !IsDescription()) return false;
     // Calls are evaluated once the whole text was read, over every list.
     if (!ResolveCalls(nodes_)) return false;
+  } catch (const std::bad_alloc&) {
+    // Running out of memory is no missing description: the caller's error
+    // mapping reports it.
+    throw;
   } catch (...) {
     // Reading a string list can fail with the resource file: no description.
     return false;
@@ -347,6 +351,9 @@ CCustomView* CCustomView::CreateFromDescription(const DialogItemRecord* item, bo
     view->SetSize(item->bounds);
     view->ReadDialogItem(item);
     view->ReadDescription(parser);
+  } catch (const std::bad_alloc&) {
+    delete view;
+    throw;
   } catch (...) {
     // A description the class cannot read makes no view: the item is then
     // no description, and its caller makes the item's ordinary view.

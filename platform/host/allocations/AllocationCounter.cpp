@@ -9,14 +9,28 @@ namespace {
 // allocations seen while at least one was.
 thread_local int t_activeCounters = 0;
 thread_local std::int64_t t_allocations = 0;
+// Allocations left before the one that fails (0: none fails), and whether
+// it failed.
+thread_local std::int64_t t_untilFailure = 0;
+thread_local bool t_failed = false;
+
+// Counts the allocation; false when it is the one made to fail.
+bool Admit() {
+  if (t_activeCounters > 0) ++t_allocations;
+  if (t_untilFailure > 0 && --t_untilFailure == 0) {
+    t_failed = true;
+    return false;
+  }
+  return true;
+}
 
 void* Allocate(std::size_t size) {
-  if (t_activeCounters > 0) ++t_allocations;
+  if (!Admit()) return nullptr;
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  if (t_activeCounters > 0) ++t_allocations;
+  if (!Admit()) return nullptr;
   std::size_t align = static_cast<std::size_t>(alignment);
   if (align < sizeof(void*)) align = sizeof(void*);
   // aligned_alloc wants a size that is a multiple of the alignment.
@@ -46,6 +60,15 @@ CAllocationCounter::CAllocationCounter() : m_start(t_allocations) { ++t_activeCo
 CAllocationCounter::~CAllocationCounter() { --t_activeCounters; }
 
 std::int64_t CAllocationCounter::GetCount() const { return t_allocations - m_start; }
+
+CAllocationFailure::CAllocationFailure(std::int64_t nth) {
+  t_untilFailure = nth > 0 ? nth : 0;
+  t_failed = false;
+}
+
+CAllocationFailure::~CAllocationFailure() { t_untilFailure = 0; }
+
+bool CAllocationFailure::Failed() const { return t_failed; }
 
 }  // namespace TestSupport
 

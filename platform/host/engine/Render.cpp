@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+
+#include <sched.h>
 
 namespace {
 
@@ -131,7 +134,26 @@ bool RTASRenderer::Render(const float* const* inputs, int32_t inputCount, float*
   return rendered;
 }
 
-LockStepAudioThread::LockStepAudioThread() : thread_([this] { Loop(); }) {}
+namespace {
+
+// Whether the other side of a hand-off can run while this one looks: the
+// calling thread, and so the audio thread it starts, may run on more than
+// one processor.
+bool OtherProcessorAllowed() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::thread::hardware_concurrency() > 1;
+  return CPU_COUNT(&allowed) > 1;
+}
+
+// Looks between two readings of the clock.
+constexpr int kLooksPerReading = 32;
+
+}  // namespace
+
+// The processors allowed are read once, before the audio thread starts: a
+// render does not change them.
+LockStepAudioThread::LockStepAudioThread() : looks_(OtherProcessorAllowed()), thread_([this] { Loop(); }) {}
 
 LockStepAudioThread::~LockStepAudioThread() {
   Publish(kStopping);
@@ -147,14 +169,32 @@ void LockStepAudioThread::Publish(int state) {
 }
 
 int LockStepAudioThread::WaitWhile(int from) {
-  // About 20 µs of looking covers a run of blocks or the main thread's work
-  // between two runs; longer waits sleep.
-  for (int spin = 0; spin < 4000; ++spin) {
-    const int now = state_.load(std::memory_order_acquire);
-    if (now != from) return now;
+  // Looking costs the waiting side's processor, and is worth it only while
+  // the other side runs on another one: never when the process has one
+  // processor (the side waited for cannot run until this one sleeps), and
+  // not while looking keeps failing (the machine's other work holds the
+  // processors): each failure halves the side's time to look, a success
+  // gives it all back, and once it is down to nothing every kRetryAfter-th
+  // wait looks again.
+  Looking& looking = looking_[from == kIdle ? 0 : 1];
+  if (looks_ && (looking.micros > 0 || ++looking.skipped >= kRetryAfter)) {
+    looking.skipped = 0;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::microseconds(looking.micros > 0 ? looking.micros : kLookingMicros);
+    for (;;) {
+      for (int look = 0; look < kLooksPerReading; ++look) {
+        const int now = state_.load(std::memory_order_acquire);
+        if (now != from) {
+          looking.micros = kLookingMicros;
+          return now;
+        }
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
+        __builtin_ia32_pause();
 #endif
+      }
+      if (std::chrono::steady_clock::now() >= until) break;
+    }
+    looking.micros /= 2;
   }
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return state_.load() != from; });

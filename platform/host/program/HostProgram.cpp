@@ -10,6 +10,8 @@
 #include "platform/host/program/RenderCommand.h"
 #include "platform/host/program/ValidateCommand.h"
 
+#include <objbase.h>
+
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -22,6 +24,22 @@
 #endif
 
 namespace {
+
+// COM on the main thread, the one that makes every routine call and would
+// show the plug-in's windows: a host initialises it there, the plug-in never
+// does it itself.
+class CComOnThisThread {
+ public:
+  CComOnThisThread() : m_initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~CComOnThisThread() {
+    if (m_initialised) CoUninitialize();
+  }
+  CComOnThisThread(const CComOnThisThread&) = delete;
+  CComOnThisThread& operator=(const CComOnThisThread&) = delete;
+
+ private:
+  bool m_initialised;
+};
 
 constexpr const char* kUsage =
     "usage: tracewell-host <command> [options]\n"
@@ -168,6 +186,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = arguments[0];
   arguments.erase(arguments.begin());
+  const CComOnThisThread com;
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/ActivationContexts.h"
 #include "platform/win32/user/UserState.h"
 
 namespace Win32StandIn {
@@ -59,6 +60,9 @@ HGDIOBJ ControlFontOrDefault(HFONT font) {
 }  // namespace Win32StandIn
 
 // Every control class is registered as the library loads.
-VOID WINAPI InitCommonControls(void) {}
+VOID WINAPI InitCommonControls(void) { Win32ActivationContexts::RecordCall("InitCommonControls"); }
 
-BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX*) { return TRUE; }
+BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {
+  Win32ActivationContexts::RecordCall("InitCommonControlsEx");
+  return TRUE;
+}

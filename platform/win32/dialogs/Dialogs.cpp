@@ -4,6 +4,7 @@
 // IDCANCEL; the background is COLOR_BTNFACE; the rest is DefWindowProcA's).
 #include <windows.h>
 
+#include "platform/win32/ActivationContexts.h"
 #include "platform/win32/dialogs/DialogTemplate.h"
 #include "platform/win32/user/UserState.h"
 
@@ -80,6 +81,7 @@ HWND FirstTabStop(HWND dialog) {
 
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
                                        DLGPROC dialogProc, LPARAM initParam) {
+  Win32ActivationContexts::RecordCall("CreateDialogIndirectParamA");
   Win32StandIn::DialogTemplate dialog;
   if (!Win32StandIn::ReadDialogTemplate(dialogTemplate, dialog)) return nullptr;
   if (owner && !IsWindow(owner)) {

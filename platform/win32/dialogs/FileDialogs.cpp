@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/ActivationContexts.h"
 #include "platform/win32/ModalCalls.h"
 #include "platform/win32/PathMapping.h"
 
@@ -145,8 +146,14 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool save) {
 
 }  // namespace
 
-BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) { return RunFileDialog(ofn, false); }
+BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) {
+  Win32ActivationContexts::RecordCall("GetOpenFileNameA");
+  return RunFileDialog(ofn, false);
+}
 
-BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) { return RunFileDialog(ofn, true); }
+BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) {
+  Win32ActivationContexts::RecordCall("GetSaveFileNameA");
+  return RunFileDialog(ofn, true);
+}
 
 DWORD WINAPI CommDlgExtendedError(void) { return lastDialogError; }

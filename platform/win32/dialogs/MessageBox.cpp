@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/ActivationContexts.h"
 #include "platform/win32/ModalCalls.h"
 
 namespace {
@@ -32,6 +33,7 @@ std::vector<int> Buttons(UINT type) {
 }  // namespace
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  Win32ActivationContexts::RecordCall("MessageBoxA");
   if (owner != nullptr && !IsWindow(owner)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Win32Gdi {
 
@@ -59,6 +64,33 @@ struct Box {
 
 Box ToBox(const pixman_box32_t& box) { return Box{box.x1, box.y1, box.x2, box.y2}; }
 
+// out[i] += in[i] for n coverage bytes, each sum held to 255.
+inline void AddCoverage(const uint8_t* in, uint8_t* out, int64_t n) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i sum = _mm_adds_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
+  }
+  if (i + 8 <= n) {
+    const __m128i sum = _mm_adds_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), sum);
+    i += 8;
+  }
+  if (i + 4 <= n) {
+    int32_t a, b;
+    std::memcpy(&a, in + i, 4);
+    std::memcpy(&b, out + i, 4);
+    const int32_t sum = _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)));
+    std::memcpy(out + i, &sum, 4);
+    i += 4;
+  }
+#endif
+  for (; i < n; ++i) out[i] = static_cast<uint8_t>(std::min(255, out[i] + in[i]));
+}
+
 // Paints a run into a mask whose pixel (0, 0) is cell column originX, row
 // originY: glyph coverage added up, the font's lines and the mnemonic
 // underlines at full coverage.
@@ -73,7 +105,7 @@ void PaintRun(CoverageMask& mask, int64_t originX, int64_t originY, const TextFo
     for (int64_t r = r0; r < r1; ++r) {
       const uint8_t* in = glyph.coverage.data() + size_t(r) * glyph.width;
       uint8_t* out = mask.Row(int(gy + r));
-      for (int64_t c = c0; c < c1; ++c) out[gx + c] = static_cast<uint8_t>(std::min(255, out[gx + c] + in[c]));
+      AddCoverage(in + c0, out + gx + c0, c1 - c0);
     }
   }
   const auto line = [&](int64_t from, int64_t to, int top, int thickness) {
@@ -83,6 +115,140 @@ void PaintRun(CoverageMask& mask, int64_t originX, int64_t originY, const TextFo
   if (logFont.lfUnderline) line(0, run.width, metrics.underlineTop, metrics.underlineThickness);
   if (logFont.lfStrikeOut) line(0, run.width, metrics.strikeoutTop, metrics.strikeoutThickness);
   for (const auto& span : run.underlines) line(span.first, span.second, metrics.underlineTop, metrics.underlineThickness);
+}
+
+// The red and blue bytes of a pixel word (0x00RR00BB) times a / 255, each
+// rounded as pixman rounds a product of two bytes: t = x a + 128, then
+// (t + t / 256) / 256.
+inline uint32_t MultiplyRedBlue(uint32_t x, uint32_t a) {
+  uint32_t t = x * a + 0x00800080u;
+  t = (t + ((t >> 8) & 0x00FF00FFu)) >> 8;
+  return t & 0x00FF00FFu;
+}
+
+// Adds two words of two bytes each (0x00RR00BB), each sum held to 255.
+inline uint32_t AddRedBlueHeld(uint32_t x, uint32_t y) {
+  uint32_t t = x + y;
+  t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
+  return t & 0x00FF00FFu;
+}
+
+// Compose into 32-bit pixels (blue, green, red, alpha bytes) over the boxes
+// of the target: the colour blended as opaque colour over the pixel with the
+// mask's coverage c, each of blue, green and red becoming
+// d (255 - c) / 255 + s c / 255 (each product rounded, the sum held to 255),
+// exactly what pixman's OVER of a solid colour through an a8 mask gives on
+// x8r8g8b8 pixels; the alpha byte of a pixel the mask touches becomes 0, as
+// every plain GDI write leaves it, and the others keep theirs. Red with
+// blue and green alone are worked on as two bytes of one word each.
+// The colour's share s c / 255 of every coverage c, red with blue and green
+// alone, worked out once per colour and thread (text mostly keeps one).
+struct ColourShares {
+  COLORREF color = 0xFFFFFFFFu;  // no colour yet
+  uint32_t redBlue[256];
+  uint32_t green[256];
+
+#if defined(__SSE2__)
+  // The colour's blue, green and red bytes, twice, in 16-bit lanes.
+  __m128i lanes;
+#endif
+
+  void Take(COLORREF wanted) {
+    if (wanted == color) return;
+    const uint32_t sourceRedBlue = (uint32_t{GetRValue(wanted)} << 16) | GetBValue(wanted);
+    const uint32_t sourceGreen = GetGValue(wanted);
+    for (uint32_t c = 0; c < 256; ++c) {
+      redBlue[c] = MultiplyRedBlue(sourceRedBlue, c);
+      green[c] = MultiplyRedBlue(sourceGreen, c);
+    }
+#if defined(__SSE2__)
+    lanes = _mm_setr_epi16(GetBValue(wanted), GetGValue(wanted), GetRValue(wanted), 0, GetBValue(wanted),
+                           GetGValue(wanted), GetRValue(wanted), 0);
+#endif
+    color = wanted;
+  }
+};
+
+#if defined(__SSE2__)
+// A product of two bytes in each 16-bit lane, rounded as pixman rounds it:
+// (t + 128) * 257 / 65536, the same as (t + t / 256) / 256 for t < 65536.
+inline __m128i MultiplyUnitLanes(__m128i a, __m128i b) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+// Four pixels blended as ComposeInto32 blends one, side by side, each byte
+// in a 16-bit lane, the sums held to 255 by packing.
+inline void BlendFourPixels(uint32_t* pixels, const uint8_t* coverage, const ColourShares& shares) {
+  const __m128i zero = _mm_setzero_si128();
+  int32_t four;
+  std::memcpy(&four, coverage, sizeof four);
+  // Each pixel's coverage in its four bytes.
+  __m128i c = _mm_cvtsi32_si128(four);
+  c = _mm_unpacklo_epi8(c, c);
+  c = _mm_unpacklo_epi16(c, c);
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i cLow = _mm_unpacklo_epi8(c, zero), cHigh = _mm_unpackhi_epi8(c, zero);
+  const __m128i low = _mm_add_epi16(MultiplyUnitLanes(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(k255, cLow)),
+                                    MultiplyUnitLanes(shares.lanes, cLow));
+  const __m128i high = _mm_add_epi16(MultiplyUnitLanes(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(k255, cHigh)),
+                                     MultiplyUnitLanes(shares.lanes, cHigh));
+  const __m128i blended = _mm_packus_epi16(low, high);
+  // Colour bytes as blended (a pixel without coverage blends to itself);
+  // alpha 0 where covered, as it was elsewhere.
+  const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+  const __m128i keptAlpha = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(c, zero), alpha), d);
+  const __m128i result = _mm_or_si128(_mm_andnot_si128(alpha, blended), keptAlpha);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), result);
+}
+#endif
+
+// The calling thread's shares, taken for the colour: found once per compose
+// (not inlined, so that the thread's storage is not looked up per pixel).
+__attribute__((noinline)) const ColourShares& SharesOf(COLORREF color) {
+  thread_local ColourShares shares;
+  shares.Take(color);
+  return shares;
+}
+
+void ComposeInto32(Bitmap& surface, const pixman_box32_t* boxes, int count, COLORREF color, CoverageMask& mask, int x,
+                   int y) {
+  const ColourShares& shares = SharesOf(color);
+  const uint32_t* shareRedBlue = shares.redBlue;
+  const uint32_t* shareGreen = shares.green;
+  for (int i = 0; i < count; ++i) {
+    const int x1 = boxes[i].x1, x2 = boxes[i].x2;
+    for (int py = boxes[i].y1; py < boxes[i].y2; ++py) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(surface.Row(py));
+      const uint8_t* coverage = mask.Row(py - y) - x;
+      // No branch on the coverage (full coverage gives the colour itself):
+      // whether a glyph's pixel is whole or partly covered cannot be told
+      // ahead.
+      const auto blend = [&](int px) {
+        const uint32_t c = coverage[px];
+        uint32_t& pixel = row[px];
+        const uint32_t d = pixel;
+        const uint32_t redBlue = AddRedBlueHeld(MultiplyRedBlue(d & 0x00FF00FFu, 255 - c), shareRedBlue[c]);
+        const uint32_t green = AddRedBlueHeld(MultiplyRedBlue((d >> 8) & 0xFFu, 255 - c), shareGreen[c]);
+        pixel = redBlue | (green << 8);
+      };
+      int px = x1;
+#if defined(__SSE2__)
+      // Sixteen pixels at a time, passed over when none is covered (a text's
+      // cell is mostly empty), else blended four at a time without a branch.
+      const __m128i zero = _mm_setzero_si128();
+      for (; px + 16 <= x2; px += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + px));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, zero)) == 0xFFFF) continue;
+        for (int k = 0; k < 16; k += 4) BlendFourPixels(row + px + k, coverage + px + k, shares);
+      }
+#endif
+      for (; px < x2; ++px) {
+        if (coverage[px] != 0) blend(px);
+      }
+    }
+  }
 }
 
 // Blends a colour into the surface with the mask's coverage, the mask's
@@ -107,24 +273,12 @@ void Compose(Bitmap& surface, const Region32& area, COLORREF color, CoverageMask
     }
     return;
   }
-  // pixman blends into 32-bit pixels as opaque colour (x8r8g8b8); the
-  // alpha bytes are set afterwards: 0 where the mask touched, as they were
-  // elsewhere.
-  std::vector<uint8_t> alpha;
   if (bits == 32) {
-    size_t pixels = 0;
-    for (int i = 0; i < count; ++i) pixels += size_t(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
-    alpha.resize(pixels);
-    uint8_t* saved = alpha.data();
-    for (int i = 0; i < count; ++i) {
-      const int x1 = boxes[i].x1, x2 = boxes[i].x2;
-      for (int py = boxes[i].y1; py < boxes[i].y2; ++py) {
-        const uint8_t* row = surface.Row(py) + 3;
-        for (int px = x1; px < x2; ++px) *saved++ = row[size_t(px) * 4];
-      }
-    }
+    ComposeInto32(surface, boxes, count, color, mask, x, y);
+    return;
   }
-  const pixman_format_code_t format = bits == 32 ? PIXMAN_x8r8g8b8 : pixman_image_get_format(surface.Image());
+  // pixman blends into the other depths' pixels as opaque colour.
+  const pixman_format_code_t format = pixman_image_get_format(surface.Image());
   pixman_image_t* view = pixman_image_create_bits(format, surface.Width(), surface.Height(),
                                                   reinterpret_cast<uint32_t*>(surface.Row(0)),
                                                   static_cast<int>(surface.Stride()));
@@ -139,17 +293,6 @@ void Compose(Bitmap& surface, const Region32& area, COLORREF color, CoverageMask
   }
   if (solid) pixman_image_unref(solid);
   if (view) pixman_image_unref(view);
-  if (bits == 32) {
-    const uint8_t* saved = alpha.data();
-    for (int i = 0; i < count; ++i) {
-      const int x1 = boxes[i].x1, x2 = boxes[i].x2;
-      for (int py = boxes[i].y1; py < boxes[i].y2; ++py) {
-        uint8_t* row = surface.Row(py) + 3;
-        const uint8_t* coverage = mask.Row(py - y) - x;
-        for (int px = x1; px < x2; ++px, ++saved) row[size_t(px) * 4] = coverage[px] ? 0 : *saved;
-      }
-    }
-  }
 }
 
 // An angle of tenths of a degree as cosine and sine, exact at right angles.

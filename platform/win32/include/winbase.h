@@ -295,3 +295,59 @@ UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFil
 // flag supported: others fail with ERROR_INVALID_PARAMETER, as does a null
 // target.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+
+// ---- Activation contexts ----------------------------------------------------
+//
+// A context is made from a manifest (the side-by-side assemblies a module
+// depends on, such as the common controls of a version) and activated on
+// one thread's stack of contexts around the calls that should see it. The
+// stand-in has one look whatever a context names; which calls ran inside
+// which context is what its test driver records
+// (testdriver/ActivationContexts.h).
+
+typedef struct tagACTCTXA {
+  ULONG cbSize;
+  DWORD dwFlags;
+  LPCSTR lpSource;
+  USHORT wProcessorArchitecture;
+  LANGID wLangId;
+  LPCSTR lpAssemblyDirectory;
+  LPCSTR lpResourceName;
+  LPCSTR lpApplicationName;
+  HMODULE hModule;
+} ACTCTXA, *PACTCTXA;
+typedef const ACTCTXA* PCACTCTXA;
+
+#define ACTCTX_FLAG_PROCESSOR_ARCHITECTURE_VALID 0x001u
+#define ACTCTX_FLAG_LANGID_VALID 0x002u
+#define ACTCTX_FLAG_ASSEMBLY_DIRECTORY_VALID 0x004u
+#define ACTCTX_FLAG_RESOURCE_NAME_VALID 0x008u
+#define ACTCTX_FLAG_SET_PROCESS_DEFAULT 0x010u
+#define ACTCTX_FLAG_APPLICATION_NAME_VALID 0x020u
+#define ACTCTX_FLAG_HMODULE_VALID 0x080u
+
+#define DEACTIVATE_ACTCTX_FLAG_FORCE_EARLY_DEACTIVATION 0x1u
+
+// A new context (reference count 1) from the manifest named by the record:
+// hModule's resource lpResourceName of type RT_MANIFEST
+// (ACTCTX_FLAG_HMODULE_VALID with ACTCTX_FLAG_RESOURCE_NAME_VALID), the
+// resource of the file lpSource, or without a resource name the manifest
+// file lpSource. cbSize must reach every member a flag marks valid and not
+// exceed the record; undefined flags fail (ERROR_INVALID_PARAMETER), as does
+// ACTCTX_FLAG_SET_PROCESS_DEFAULT (ERROR_NOT_SUPPORTED). A missing resource
+// or file fails with its own error, a manifest that is not one with
+// ERROR_SXS_CANT_GEN_ACTCTX. INVALID_HANDLE_VALUE on failure.
+HANDLE CreateActCtxA(PCACTCTXA actCtx);
+// Pushes the context on the calling thread's stack (holding a reference
+// while it is there) and gives the cookie that deactivates it.
+BOOL ActivateActCtx(HANDLE actCtx, ULONG_PTR* cookie);
+// Pops the context of the cookie, which must be the calling thread's top
+// one: a cookie lower on the stack fails with ERROR_SXS_EARLY_DEACTIVATION,
+// one not on it with ERROR_SXS_INVALID_DEACTIVATION, and the stack stays as
+// it was. Flags other than 0 fail (ERROR_INVALID_PARAMETER).
+BOOL DeactivateActCtx(DWORD flags, ULONG_PTR cookie);
+// Gives up one reference; the context goes with the last.
+void ReleaseActCtx(HANDLE actCtx);
+// The calling thread's active context with a new reference, or NULL when
+// none is active.
+BOOL GetCurrentActCtx(HANDLE* actCtx);

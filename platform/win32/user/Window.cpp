@@ -1,4 +1,5 @@
 // Windows: creation with its messages, destruction of whole trees.
+#include "platform/win32/ActivationContexts.h"
 #include "platform/win32/user/Painting.h"
 #include "platform/win32/user/WindowClassLookup.h"
 #include "platform/win32/user/WindowFrame.h"
@@ -132,6 +133,7 @@ using namespace Win32StandIn;
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  Win32ActivationContexts::RecordCall("CreateWindowExA");
   UserState& user = User();
   HWND handle = nullptr;
   const bool child = (style & WS_CHILD) != 0;

@@ -1,4 +1,5 @@
 // Window classes: registered per (name, instance); names compare without case.
+#include "platform/win32/ActivationContexts.h"
 #include "platform/win32/user/UserState.h"
 #include "platform/win32/user/WindowClassLookup.h"
 
@@ -35,6 +36,7 @@ WindowClass* FindClassLocked(LPCSTR name, HINSTANCE instance, bool exactInstance
 using namespace Win32StandIn;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
+  Win32ActivationContexts::RecordCall("RegisterClassA");
   if (!windowClass || !windowClass->lpszClassName || IsAtomName(windowClass->lpszClassName) ||
       !windowClass->lpfnWndProc) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -231,6 +231,31 @@ TEST(CaptureValueWrapper, ASubStructureWrapperWritesOnlyItsMember) {
   EXPECT_EQ(0.0, y.GetValue());
 }
 
+TEST(CaptureValueWrapper, AReadOnlySubStructureWrapperFollowsItsOwnersMember) {
+  // A point owned by a value that announces its changes.
+  Core::TValue<Core::C2DPoint> point(Core::C2DPoint(3, 4));
+  CParamInfo info = Range(-100, 100, 7);
+  std::unique_ptr<IConstCaptureParam> x(MakeConstCaptureValueSubStructWrapper(
+      &point, info, &Core::TValue<Core::C2DPoint>::GetValue, &Core::C2DPoint::GetX, &point.GetValueChangedEvent()));
+  info.SetDefault(0);  // the wrapper keeps its own copy of the description
+  EXPECT_EQ(7.0, x->GetInfo().GetDefault());
+  CCaptureEventLog events(*x);
+  EXPECT_EQ(3.0, x->GetValue());
+  point.SetValue(Core::C2DPoint(-5, 4));
+  EXPECT_EQ(-5.0, x->GetValue());
+  EXPECT_EQ(1, events.Changed());
+  // Read only: nothing to write through.
+  EXPECT_EQ(nullptr, dynamic_cast<ICaptureParam*>(x.get()));
+  EXPECT_EQ(nullptr, dynamic_cast<Core::TIValue<double>*>(x.get()));
+  // Without a member to read, the description's default.
+  std::unique_ptr<IConstCaptureParam> none(MakeConstCaptureValueSubStructWrapper(
+      &point, Range(0, 1, 0.5), &Core::TValue<Core::C2DPoint>::GetValue, nullptr, nullptr));
+  EXPECT_EQ(0.5, none->GetValue());
+  dynamic_cast<Core::IDisconnect&>(*x).Disconnect();
+  EXPECT_EQ(7.0, x->GetValue());
+  EXPECT_EQ(0, dynamic_cast<Core::CEventProvider&>(point.GetValueChangedEvent()).GetListenerCount());
+}
+
 TEST(CaptureValueWrapper, AStringWrapperReadsTheOwnerOrTheDefaultText) {
   Core::TValue<const char*> text("hello");
   CStringInfo info("Title", nullptr, "untitled");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <vector>
 
 #include "dsp/filters/FilterPropertiesAdapter.h"
@@ -244,6 +246,43 @@ TEST(FilterPropertiesVariationsAdapter, ChannelWithoutChangesReportsNone) {
   EXPECT_EQ(adapter.GetChanges(kParamsGroup).GetCount(), 0);
   CFilterPropertiesVariationsAdapter unattached;
   EXPECT_EQ(unattached.GetChanges(kParamsGroup).GetCount(), 0);
+}
+
+// A view that keeps its ranges and follows the host's variations block after
+// block shows what one attached and ranged afresh shows: the sets in their
+// current roles (they trade them at every flip), their values and flags,
+// and the change list of its slice.
+TEST(FilterPropertiesVariationsAdapter, FollowingShowsWhatAttachingAndRangingAfreshShows) {
+  auto mono = MakeFilter({0, 0, 0, 0, 0});
+  auto stereo = MakeFilter(std::vector<double>(10, 0.0));
+  CFilterPropertiesVariations variations;
+  variations.SizeForFilter(*stereo, 2);
+  CFilterPropertiesVariationsAdapter following;
+  following.Attach(&variations);
+  following.SelectChannel(*mono, 1);
+  const int changed[] = {7, 2, 9, -1, 6};  // -1: a block without a change
+  for (int block = 0; block < 5; ++block) {
+    SCOPED_TRACE(block);
+    if (changed[block] >= 0) Change(variations.GetEnd(), changed[block], 1.0 + block);
+    variations.PrepareRamps(4);
+    following.Follow(&variations);
+    CFilterPropertiesVariationsAdapter fresh(&variations);
+    fresh.SelectChannel(*mono, 1);
+    for (const auto& sets : {std::make_pair(&following.GetStartProperties(), &fresh.GetStartProperties()),
+                             std::make_pair(&following.GetEndProperties(), &fresh.GetEndProperties())}) {
+      EXPECT_EQ(ValuesOf(sets.first->GetParamsValues()), ValuesOf(sets.second->GetParamsValues()));
+      EXPECT_EQ(FlagsOf(sets.first->GetChanges(kParamsGroup)), FlagsOf(sets.second->GetChanges(kParamsGroup)));
+      EXPECT_EQ(sets.first->HasChanges(kParamsGroup), HasAnyFlagSet(sets.second->GetChanges(kParamsGroup)));
+    }
+    const auto& list = following.GetChanges(kParamsGroup);
+    ASSERT_EQ(list.GetCount(), fresh.GetChanges(kParamsGroup).GetCount());
+    if (list.GetCount() > 0) {
+      EXPECT_EQ(ValuesOf(*list.GetAt(0)), ValuesOf(*fresh.GetChanges(kParamsGroup).GetAt(0)));
+    }
+    EXPECT_EQ(list.GetCount(), changed[block] >= 5 ? 1 : 0) << "only changes of channel 1's slice";
+    EXPECT_EQ(following.GetEndProperties().HasChanges(kParamsGroup), changed[block] >= 5);
+    variations.Flip();
+  }
 }
 
 }  // namespace

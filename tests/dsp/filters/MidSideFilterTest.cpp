@@ -51,6 +51,32 @@ class CCopyFilter : public CBaseCoreDSPFilter {
 
 typedef TMSLRFromStereoFilter<TStereoFromMonoFilter<CCopyFilter>> CCopyWrapper;
 
+// A mono filter with the oscilloscope's parameters that keeps every sample
+// it is given, so that a test sees exactly what the wrapper encoded.
+class CRecordFilter : public CBaseCoreDSPFilter {
+ public:
+  CRecordFilter() { AddInputParamsInfo(PluginsFilters::GetOscilloscopeParamsInfo()); }
+  IFilter* Clone() const override { return new CRecordFilter(*this); }
+  const IConstFilterProductInfo& GetProductInfo() const override {
+    static const CFilterProductInfo s_info("", "Record", "", "", "", 0, "");
+    return s_info;
+  }
+  const IProcessInfo* GetProcessInfo() const override {
+    static const CProcessInfo s_info(1, 0, nullptr, nullptr);
+    return &s_info;
+  }
+  std::vector<float> seen;
+
+ protected:
+  void OnProcess(const Containers::IConstVector<IAudioStream>& inputs, Containers::IVector<IAudioStream>&, int n,
+                 const IConstFilterPropertiesVariations*) override {
+    const IAudioStream& input = *inputs.GetAt(0);
+    for (int i = 0; i < n; ++i) seen.push_back(input.GetData()[long(i) * input.GetStride()]);
+  }
+};
+
+typedef TMSLRFromStereoFilter<TStereoFromMonoFilter<CRecordFilter>> CRecordWrapper;
+
 void Initialize(IFilter& filter, double rate, int maxBlockSize = -1) {
   CFilterSetup setup;
   setup.maxBlockSize = maxBlockSize;
@@ -314,4 +340,62 @@ TEST(MidSideFilter, CloneKeepsTheModeAndCopiesTheInnerFilters) {
   EXPECT_EQ(copy.GetInnerFilter().GetLeftFilter().GetViewMode(), COscilloscope::kTrigger);
   EXPECT_STREQ(copy.GetInputParamsInfo().GetAt(0)->GetName(), "Stereo Mode");
   EXPECT_EQ(&copy.GetOutputCurvesValues(), &copy.GetInnerFilter().GetOutputCurvesValues());
+}
+
+// Blocks after control changes encode exactly as the matrix says, sample by
+// sample, whatever changed: a change of an inner parameter alone (the
+// coefficient stays), a ramp of the mode, then blocks with no change. The
+// reference below is the matrix written out, with the coefficient moved by
+// its per-sample increment in double and taken as a float for each sample
+// (a denormal as 0).
+TEST(MidSideFilter, BlocksAfterAControlChangeEncodeAsTheMatrixSays) {
+  CRecordWrapper filter;
+  Initialize(filter, 100.0);
+  CInputValues(filter).Set(0, 1.0);  // Mid-Side
+  CBlockVariations variations(filter);
+  variations.SetStart(0, 1.0);
+  const int n = 32;
+  CChannelBuffers input(2, n);
+  std::vector<float> expected[2];
+  double m = 0.0;  // the coefficient in force
+  int block = 0;
+  const auto run = [&](double modeEnd, bool innerChange) {
+    for (int i = 0; i < n; ++i) {
+      input.At(0, i) = std::sin(0.37f * float(block * n + i));
+      input.At(1, i) = 0.5f * std::cos(0.11f * float(block * n + i));
+    }
+    const double target = modeEnd - 1.0;
+    const bool changes = target != m || innerChange;
+    if (target != m) variations.Change(0, modeEnd);
+    if (innerChange) variations.Change(1 + PluginsFilters::kDelayParam, 2.0 + block);
+    const double step = (target - m) * (1.0 / n);
+    double term = m;
+    for (int i = 0; i < n; ++i, term += step) {
+      const float f = std::fpclassify(float(term)) == FP_SUBNORMAL ? 0.0f : float(term);
+      const float l = input.At(0, i), r = input.At(1, i);
+      expected[0].push_back(((1.0f + f) * r + (1.0f - f) * l) * 0.5f);
+      expected[1].push_back(((1.0f - f) * r - (1.0f + f) * l) * 0.5f);
+    }
+    if (changes) {
+      filter.Process(MakeBlock(&input.Streams(), nullptr, n, &variations.Prepare(n)));
+      variations.Flip();
+    } else {
+      filter.Process(MakeBlock(&input.Streams(), nullptr, n));
+    }
+    m = target;
+    ++block;
+  };
+  run(1.0, true);   // the delay alone
+  run(1.0, false);  // no change
+  run(0.4, false);  // the mode ramps from Mid-Side toward Stereo
+  run(0.4, true);   // the delay alone again, at a coefficient between the modes
+  run(0.4, false);
+  run(0.0, true);   // both
+  run(0.0, false);
+  const CRecordFilter* inner[2] = {&filter.GetInnerFilter().GetLeftFilter(), &filter.GetInnerFilter().GetRightFilter()};
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_EQ(inner[c]->seen.size(), expected[c].size());
+    for (size_t i = 0; i < expected[c].size(); ++i)
+      ASSERT_EQ(inner[c]->seen[i], expected[c][i]) << "channel " << c << " sample " << i;
+  }
 }

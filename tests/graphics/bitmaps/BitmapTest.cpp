@@ -2,6 +2,7 @@
 #include "graphics/bitmaps/CreateDIB.h"
 #include "graphics/bitmaps/Image.h"
 #include "graphics/bitmaps/NativeBitmaps.h"
+#include "graphics/bitmaps/PixelAccess.h"
 #include "graphics/surfaces/DIBSurface.h"
 
 #include "testdriver/Gdi.h"
@@ -153,6 +154,34 @@ TEST(Bitmap, PixelAccessConvertsPerDepthAndIgnoresPositionsOutside) {
     }
     EXPECT_EQ(std::vector<uint8_t>(memory, memory + bytes), inside) << c.depth << " bits";
   }
+}
+
+TEST(Bitmap, EveryPixelAccessReadsZerosJustOutsideAWhitePicture) {
+  // Each kind over a picture white to its edges: a read past the left or
+  // right edge must not reach a neighbouring row or the memory beyond.
+  const int width = 5, height = 2;
+  std::vector<std::unique_ptr<CDIBBitmap>> bitmaps;
+  std::vector<std::unique_ptr<IRGBPixelAccess>> accesses;
+  for (int depth : {32, 24, 16, 8, 1}) {
+    bitmaps.emplace_back(new CDIBBitmap(C2DSize(width, height), depth));
+    accesses.emplace_back(bitmaps.back()->CreatePixelAccess());
+  }
+  // Straight through a device context with the picture selected.
+  HDC dc = CreateCompatibleDC(nullptr);
+  bitmaps.emplace_back(new CDIBBitmap(C2DSize(width, height), 32));
+  HGDIOBJ previous = SelectObject(dc, bitmaps.back()->GetHandle());
+  accesses.emplace_back(new Pollux::Graphics::CPixelAccess(dc));
+
+  for (size_t kind = 0; kind < accesses.size(); ++kind) {
+    IRGBPixelAccess& access = *accesses[kind];
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) access.SetPixel(C2DPoint(x, y), CRGBColor(255, 255, 255));
+    EXPECT_NE(access.GetPixel(C2DPoint(width - 1, 0)), CRGBColor(0, 0, 0)) << "kind " << kind;
+    for (const C2DPoint& outside : {C2DPoint(-1, 0), C2DPoint(width, 0), C2DPoint(-1, 1), C2DPoint(width, 1)})
+      EXPECT_EQ(access.GetPixel(outside), CRGBColor(0, 0, 0)) << "kind " << kind << " at " << outside.x;
+  }
+  SelectObject(dc, previous);
+  DeleteDC(dc);
 }
 
 TEST(Bitmap, ThirtyTwoBitPixelsWrittenThroughAccessAreOpaque) {

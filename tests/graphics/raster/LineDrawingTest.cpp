@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Pollux::Graphics;
@@ -102,6 +104,50 @@ TEST(AntiAliasedLine, CoordinatesLeftOfAndAboveZeroDrawLikeAnyOthers) {
   for (int x = -9; x <= -1; ++x) {
     EXPECT_EQ(plotter.At(x, -2), Weights({191})) << x;
     EXPECT_EQ(plotter.At(x, -3), Weights({64})) << x;
+  }
+}
+
+namespace {
+
+// A recorder whose store leaves out one whole column and one whole row: a
+// line whose margin reaches them is drawn with every pixel looked at.
+class CHoleyRecorder : public CRecordingPlotter {
+ public:
+  CHoleyRecorder(int column, int row) : m_column(column), m_row(row) {}
+  bool Holds(int x, int y) const { return x != m_column && y != m_row; }
+
+ private:
+  int m_column;
+  int m_row;
+};
+
+}  // namespace
+
+// A line well inside its box and store is written without a look at each
+// pixel; it must ask for exactly the plots of the same line drawn with every
+// pixel looked at (forced here by a store without the line just before the
+// line's first major coordinate, which no line reaches).
+TEST(AntiAliasedLine, ALineInsideItsBoxPlotsAsWhenEveryPixelIsLookedAt) {
+  uint32_t seed = 7;
+  const auto next = [&seed](float span) {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 12) / float(1u << 20) * span;
+  };
+  for (int k = 0; k < 300; ++k) {
+    // Quarter pixels and sixteenths, shallow and steep, either direction,
+    // the axis-parallel cases included.
+    const float x0 = 20.0f + std::floor(next(60.0f) * 4.0f) / 4.0f, y0 = 20.0f + std::floor(next(60.0f) * 16.0f) / 16.0f;
+    float x1 = 20.0f + next(60.0f), y1 = 20.0f + next(60.0f);
+    if (k % 10 == 0) y1 = y0;
+    if (k % 10 == 1) x1 = x0;
+    CRecordingPlotter unchecked;
+    DrawAntiAliasedLine(unchecked, x0, y0, x1, y1, 0, 199, 0, 199);
+    const bool steep = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+    CHoleyRecorder checked(steep ? -1000 : int(std::floor(std::min(x0, x1))) - 1,
+                           steep ? int(std::floor(std::min(y0, y1))) - 1 : -1000);
+    DrawAntiAliasedLine(checked, x0, y0, x1, y1, 0, 199, 0, 199);
+    ASSERT_FALSE(unchecked.calls.empty());
+    EXPECT_EQ(unchecked.calls, checked.calls) << x0 << "," << y0 << " to " << x1 << "," << y1;
   }
 }
 

@@ -74,6 +74,17 @@ TEST(PixelPlotters, BlendsMixTheColourInAndSetThirtyTwoBitAlphaToTheWeight) {
                                 BlendChannel(0x64, 100, 255));
   plotter32.Blend(1, 0, 64);
   EXPECT_EQ(store.At(1, 0) >> 24, 64u);
+  // A weighted blend is the blend, and leaves the pixel, alpha included,
+  // as it was for a weight of 0.
+  const uint32_t before = store.At(1, 0);
+  plotter32.BlendWeighted(1, 0, 0);
+  EXPECT_EQ(store.At(1, 0), before);
+  CStore32 twin(2, 1, 0x4000C864u);
+  CDIB32BGRIterator twinPlotter(twin.Bits(), 2, 1, CRGBColor(250, 0, 100));
+  twinPlotter.BlendWeighted(0, 0, 255);
+  twinPlotter.BlendWeighted(1, 0, 64);
+  EXPECT_EQ(twin.At(0, 0), store.At(0, 0));
+  EXPECT_EQ(twin.At(1, 0), before);
 
   // 16 bits blend each 5-bit field and keep bit 15 clear.
   uint16_t pixels16[2] = {0x8000 | (31 << 10), 0};

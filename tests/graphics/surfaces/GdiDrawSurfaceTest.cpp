@@ -242,8 +242,8 @@ TEST(DrawSurface, ScalingIntoAThirtyTwoBitTargetReplacesTheDestinationPixels) {
   canvas.surface->target.reset(new CTestBitmap(canvas.bitmap));
   canvas.pixels.Fill(0xFFFFFFFFu);
   // The whole target: every pixel, alpha included, is the scaled picture
-  // (the imaging component is not there; the blend over transparent black
-  // gives the same).
+  // (without COM on the thread the imaging component cannot be made; the
+  // blend over transparent black gives the same).
   canvas.surface->DrawImageScaled(image, C2DRectangle(0, 0, 4, 4));
   EXPECT_EQ(canvas.pixels.Drawn(0x40201008u), Strings());
   // A smaller destination: only that rectangle.

@@ -10,6 +10,9 @@
 
 #include <windows.h>
 
+#include <sched.h>
+
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -228,22 +231,57 @@ struct Steps {
   std::thread::id where;
 };
 
-TEST(RenderEngine, TheAudioThreadRunsEachJobWhileItsCallerWaits) {
-  Steps steps;
-  HostTestDriver::LockStepAudioThread audio;
-  for (int block = 0; block < 3; ++block) {
-    steps.order.push_back(-block);  // the main thread's automation
-    audio.Run(
-        [](void* context) {
-          auto* s = static_cast<Steps*>(context);
-          s->where = std::this_thread::get_id();
-          s->order.push_back(static_cast<int>(s->order.size()));
-        },
-        &steps);
+// While it lives, the calling thread (and every thread it starts) may run on
+// its first allowed processor only.
+class OneProcessor {
+ public:
+  OneProcessor() {
+    CPU_ZERO(&before_);
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &before_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    sched_setaffinity(0, sizeof one, &one);
   }
-  EXPECT_EQ(steps.order, (std::vector<int>{0, 1, -1, 3, -2, 5}));
-  EXPECT_EQ(steps.where, audio.Id());
-  EXPECT_NE(steps.where, std::this_thread::get_id());
+  ~OneProcessor() { sched_setaffinity(0, sizeof before_, &before_); }
+
+ private:
+  cpu_set_t before_;
+};
+
+// The hand-off keeps its order whether the two sides may run at once or
+// share one processor (where a waiting side sleeps at once).
+TEST(RenderEngine, TheAudioThreadRunsEachJobWhileItsCallerWaitsOnAnyNumberOfProcessors) {
+  for (const bool oneProcessor : {false, true}) {
+    SCOPED_TRACE(oneProcessor ? "one processor" : "the processors allowed");
+    std::unique_ptr<OneProcessor> pinned;
+    if (oneProcessor) pinned = std::make_unique<OneProcessor>();
+    Steps steps;
+    HostTestDriver::LockStepAudioThread audio;
+    for (int block = 0; block < 200; ++block) {
+      steps.order.push_back(-block);  // the main thread's automation
+      audio.Run(
+          [](void* context) {
+            auto* s = static_cast<Steps*>(context);
+            s->where = std::this_thread::get_id();
+            s->order.push_back(static_cast<int>(s->order.size()));
+          },
+          &steps);
+    }
+    std::vector<int> expected;
+    for (int block = 0; block < 200; ++block) {
+      expected.push_back(-block);
+      expected.push_back(2 * block + 1);
+    }
+    EXPECT_EQ(steps.order, expected);
+    EXPECT_EQ(steps.where, audio.Id());
+    EXPECT_NE(steps.where, std::this_thread::get_id());
+  }
 }
 
 }  // namespace

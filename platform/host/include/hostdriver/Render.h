@@ -112,7 +112,8 @@ class RTASRenderer {
 // the engine's audio thread in lock-step with the main thread. Each side
 // waits for the other by looking for a short while before it sleeps, so that
 // a job handed over while the thread is still looking starts without a
-// wake-up through the system.
+// wake-up through the system; a process allowed only one processor sleeps at
+// once, since there the side waited for cannot run while the other looks.
 class LockStepAudioThread {
  public:
   LockStepAudioThread();
@@ -131,6 +132,22 @@ class LockStepAudioThread {
   // Waits until the state is no longer `from`; answers the new state.
   int WaitWhile(int from);
   void Publish(int state);
+
+  // How long a side looks before it sleeps, at most about the main
+  // thread's work between two runs (the idle, automation, the window's
+  // move), so that the usual hand-off needs no wake-up through the system.
+  static constexpr int kLookingMicros = 20;
+  // Waits without looking before a side that stopped looking tries again.
+  static constexpr int kRetryAfter = 32;
+  // Each side's own: the audio thread's (waiting while idle) and the
+  // caller's (waiting while a job runs).
+  struct Looking {
+    int micros = kLookingMicros;
+    int skipped = 0;
+  };
+  Looking looking_[2];
+  // Whether the process may run the two sides on two processors at once.
+  const bool looks_;
 
   std::atomic<int> state_{kIdle};
   std::mutex mutex_;

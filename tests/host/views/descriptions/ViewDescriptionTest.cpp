@@ -5,7 +5,9 @@
 #include "host/views/leaf/MacControlView.h"
 #include "host/views/leaf/PictureView.h"
 #include "host/views/leaf/StaticTextView.h"
+#include "host/library/dispatch/HostCall.h"
 #include "tests/host/views/support/ViewFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,39 @@ class FailingView : public CCustomView {
 int FailingView::live = 0;
 
 CCustomView* NewFailingView() { return new FailingView; }
+
+// A view that keeps the numbers of its settings list in memory of its own,
+// counting its live views.
+class RememberingView : public CCustomView {
+ public:
+  RememberingView() { ++live; }
+  ~RememberingView() override { --live; }
+  void ReadDescription(ViewDescriptionParser& parser) override {
+    CCustomView::ReadDescription(parser);
+    parser.BeginList();
+    while (!parser.AtListEnd()) numbers.push_back(parser.NextInteger());
+    parser.EndList();
+  }
+  std::vector<int32_t> numbers;
+  static int live;
+};
+int RememberingView::live = 0;
+
+CCustomView* NewRememberingView() { return new RememberingView; }
+
+// Makes the view of a description item through the library's error mapping:
+// 0 with a view (kept in view), 1 when the item is no description, else the
+// error code.
+struct DescribeCall final : SGenFuncRetLong {
+  explicit DescribeCall(const DialogItemRecord* item) : item(item) {}
+  int32_t Execute() override {
+    bool described = false;
+    view.reset(CCustomView::CreateFromDescription(item, &described));
+    return view ? 0 : 1;
+  }
+  const DialogItemRecord* item;
+  std::unique_ptr<CCustomView> view;
+};
 
 }  // namespace
 
@@ -282,4 +317,37 @@ TEST_F(ViewDescriptions, TheKeywordTableHoldsTheLanguageFromTheStart) {
   CCustomView::RegisterKeyword(gap.data(), kDescriptionConstant, 99);
   ASSERT_TRUE(lookUp("gap", node));
   EXPECT_EQ(node.Integer(), 99);
+}
+
+TEST_F(ViewDescriptions, RunningOutOfMemoryIsReportedNotTakenForNoDescription) {
+  // A class name too long to be kept without the heap, and a view whose
+  // settings take memory of their own.
+  const std::string className = "RemembersItsSettings";
+  const std::vector<unsigned char> name = Counted(className);
+  CCustomView::RegisterViewClass(name.data(), &NewRememberingView);
+  const DialogItem item("!" + className + "(('rm01')(1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17))");
+  DescribeCall call(item.get());
+  // A view held throughout keeps the shared patterns loaded, so that the
+  // allocations tried are the description's and the view's own, not the
+  // host's.
+  const std::unique_ptr<CCustomView> holder(new CCustomView);
+  int failures = 0;
+  for (int64_t nth = 1;; ++nth) {
+    int32_t result;
+    bool failed;
+    {
+      TestSupport::CAllocationFailure failure(nth);
+      result = ExecuteHostCall(call);
+      failed = failure.Failed();
+    }
+    call.view.reset();
+    EXPECT_EQ(RememberingView::live, 0) << "allocation " << nth;
+    if (!failed) {
+      EXPECT_EQ(result, 0) << "every allocation made, the view is described";
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(result, DAEErrorCode::kOutOfMemory) << "allocation " << nth;
+  }
+  EXPECT_GE(failures, 2);
 }

@@ -181,6 +181,47 @@ TEST(TextOut, DrawsIntoEveryBitmapFormat) {
   }
 }
 
+// Antialiased text blends its colour into 32-bit pixels exactly as into
+// 24-bit ones (which pixman composes), over a background that differs from
+// pixel to pixel, through a clip of two boxes; and leaves alpha 0 on every
+// pixel it changed.
+TEST(TextOut, BlendsInto32BitPixelsAsInto24BitOnes) {
+  const int width = 150, height = 40;
+  Canvas deep(width, height, 32), flat(width, height, 24);
+  for (Canvas* canvas : {&deep, &flat}) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) SetPixel(canvas->dc, x, y, RGB((x * 7) & 255, (y * 13 + x) & 255, (x * y) & 255));
+    HRGN two = CreateRectRgn(0, 0, 61, height);
+    HRGN right = CreateRectRgn(70, 5, width, height);
+    CombineRgn(two, two, right, RGN_OR);
+    SelectClipRgn(canvas->dc, two);
+    DeleteObject(right);
+    DeleteObject(two);
+  }
+  std::vector<COLORREF> before(size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) before[size_t(y) * width + x] = GetPixel(deep.dc, x, y);
+  for (Canvas* canvas : {&deep, &flat}) {
+    ScopedFont font(canvas->dc, MakeLogFont("Segoe UI", -15));
+    SetTextColor(canvas->dc, RGB(200, 60, 30));
+    SetBkMode(canvas->dc, TRANSPARENT);
+    EXPECT_TRUE(TextOutA(canvas->dc, 1, 3, "Wave 12.5 ms | Feedback -3 dB", 29));
+    EXPECT_TRUE(TextOutA(canvas->dc, 3, 20, "Ratio 4:1 Width 80 %", 20));
+  }
+  int changed = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF colour = GetPixel(deep.dc, x, y);
+      ASSERT_EQ(colour, GetPixel(flat.dc, x, y)) << x << "," << y;
+      if (colour != before[size_t(y) * width + x]) {
+        ++changed;
+        EXPECT_EQ(deep.Pixel32(x, y) >> 24, 0u) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(changed, 300);
+}
+
 TEST(TextOut, BadArgumentsFail) {
   Canvas canvas(10, 10);
   EXPECT_FALSE(TextOutA(nullptr, 0, 0, "a", 1));
