@@ -44,6 +44,8 @@ class C2DGraphicsBase : public virtual I2DGraphics {
 
   // Asks for a redraw of the whole object.
   void Invalidate();
+  // Asks for a redraw of a part (in the object's coordinates).
+  void InvalidateRect(const Core::C2DRectangle& area) { m_redraw.Notify(area); }
 
  private:
   Core::C2DSize m_size;
