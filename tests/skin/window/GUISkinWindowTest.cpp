@@ -105,7 +105,7 @@ class GUISkinWindowTest : public ::testing::Test {
     return scratch.WindowsPath() + "\\" + file;
   }
   bool Load(const std::string& text) { return window->LoadSkin(parent, Write(text).c_str(), true); }
-  CSkinModel& Model() { return static_cast<CSkinModel&>(window->GetSkinUI().GetSkinModel()); }
+  CSkinModel& Model() { return dynamic_cast<CSkinModel&>(window->GetSkinUI().GetSkinModel()); }
   Pollux::DataModel::ICaptureParam* Param(const char* id) {
     return Pollux::AppEngine::GetObjectAs<Pollux::DataModel::ICaptureParam>(Model().GetObjects(), id, false);
   }
@@ -323,7 +323,9 @@ TEST_F(GUISkinWindowTest, OpacityFadesTheHostsTopLevelWindow) {
     SCOPED_TRACE(c.opacity);
     window->SetOpacity(c.opacity);
     EXPECT_EQ((HostExStyle() & WS_EX_LAYERED) != 0, c.layered);
-    if (c.layered) EXPECT_EQ(HostAlpha(), c.alpha);
+    if (c.layered) {
+      EXPECT_EQ(HostAlpha(), c.alpha);
+    }
     EXPECT_EQ(changed.count, c.notified);
   }
   window->SetOpacity(0.25);
