@@ -17,6 +17,13 @@
 namespace Pollux {
 namespace AppEngine {
 
+namespace {
+
+// "normal" and "high" alike.
+bool IsThreadedPriority(int priority) { return priority == 1 || priority == 2; }
+
+}  // namespace
+
 CGUISkinWindow::CGUISkinWindow()
     : m_mouseTarget(*this, CWidget::GetMouseTarget()),
       m_baseEventsTarget(CWidget::GetEventsTarget()),
@@ -99,7 +106,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
     m_messageLog.Clear();
     if (loaded) {
       m_modelInvoker.Start();
-      if (m_skinData.GetRefreshPriority() != 0) m_refreshThreadTimer.SetEnabled(true);
+      if (IsThreadedPriority(m_skinData.GetRefreshPriority())) m_refreshThreadTimer.SetEnabled(true);
       m_skinLoaded = true;
       m_skinLoadedChangedEvent.Notify();
     }
@@ -154,7 +161,7 @@ void CGUISkinWindow::OnWindowEvent(const GUI::IEvent& event) {
 void CGUISkinWindow::SetRefreshPriority(int priority) {
   if (priority == m_skinData.GetRefreshPriority()) return;
   m_skinData.SetRefreshPriority(priority);
-  const bool threaded = priority == 1 || priority == 2;
+  const bool threaded = IsThreadedPriority(priority);
   if (threaded) {
     m_refreshTimers.SetTimerProvider(&m_refreshThreadTimer);
   } else {
