@@ -14,7 +14,7 @@
 #include "dsp/descriptions/ProductInfo.h"
 #include "plugin/settings/AudioPluginDataPath.h"
 #include "plugin/settings/AudioPluginDefaultSettings.h"
-#include "plugin/undo/HistoryManager.h"
+#include "core/serialization/HistoryManager.h"
 
 namespace Pollux {
 namespace Audio {

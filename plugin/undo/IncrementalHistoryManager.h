@@ -8,7 +8,7 @@
 #include "core/events/EventProvider.h"
 #include "core/serialization/IncrementalMemDataObject.h"
 #include "core/serialization/Serializable.h"
-#include "plugin/undo/HistoryManager.h"
+#include "core/serialization/HistoryManager.h"
 
 namespace Pollux {
 namespace Serialization {

@@ -7,6 +7,7 @@
 #include "gui/interfaces/Widget.h"
 #include "gui/layout/LayoutInterfaces.h"
 #include "gui/widgets/ResourcesManager.h"
+#include "skin/builder/SkinWidgetOpenList.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -88,6 +89,10 @@ void CGUISkinData::Disconnect() {
     object->Disconnect();
     delete object;
   }
+}
+
+void CGUISkinData::RemoveOpenWindowCommands(ISkinWidgetOpenList& list) {
+  for (GUI::IChildCreate* widget : m_nativeWidgets) list.RemoveOpenCommand(widget);
 }
 
 void CGUISkinData::Clear() {

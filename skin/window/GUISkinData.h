@@ -21,6 +21,8 @@ namespace AppEngine {
 // Held by the skin window, and by each item of a skin collection. Empty after
 // construction and after every Clear; refreshPriority survives Clear. The
 // capture count is not locked: the sources notify on the GUI thread.
+class ISkinWidgetOpenList;
+
 class CGUISkinData : public virtual ISkinUI {
  public:
   // The three go to the skin model; none is owned; the log may be null.
@@ -36,6 +38,10 @@ class CGUISkinData : public virtual ISkinUI {
   // their tables, the native widgets and then the light widgets destroyed,
   // each newest first; the private fonts are given back, oldest first.
   void Clear();
+  // Drops the pending open command of every native widget of the skin,
+  // oldest first, from the list (a collection item does so before it goes,
+  // so that no queued command opens a widget it destroyed).
+  void RemoveOpenWindowCommands(ISkinWidgetOpenList& list);
 
   // ISkinUI
   void AddFontFile(const char* path) override;

@@ -15,7 +15,9 @@
 #include "gui/layout/LayoutOptions.h"
 #include "graphics/drawers/ColorDrawer.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
+#include "gui/widgets/CustomWidget.h"
 #include "gui/widgets/ResourcesManager.h"
+#include "skin/builder/SkinWidgetOpenList.h"
 #include "skin/window/GUISkinData.h"
 #include "skin/window/OneShotDisconnectable.h"
 
@@ -327,4 +329,42 @@ TEST(OneShotDisconnectable, RunsItsCommandAtTheFirstDisconnectOnly) {
   data.Clear();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(destroyed, 3);
+}
+
+TEST(GUISkinData, RemovesThePendingOpenCommandOfEachNativeWidgetOldestFirst) {
+  // The queue of a build: counters under their keys; a removal takes the
+  // first one queued under the key.
+  struct CQueue : Pollux::AppEngine::ISkinWidgetOpenList {
+    void AddOpenCommand(const void* key, Pollux::Core::ICommand* command) override {
+      entries.emplace_back(key, command);
+    }
+    bool RemoveOpenCommand(const void* key) override {
+      removed.push_back(key);
+      for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->first != key) continue;
+        entries.erase(it);
+        return true;
+      }
+      return false;
+    }
+    std::vector<std::pair<const void*, Pollux::Core::ICommand*>> entries;
+    std::vector<const void*> removed;
+  } queue;
+  CCounter first, other, second;
+  auto* older = new Pollux::GUI::CCustomWidget;
+  auto* newer = new Pollux::GUI::CCustomWidget;
+  Pollux::GUI::IChildCreate* olderKey = older;
+  Pollux::GUI::IChildCreate* newerKey = newer;
+  int unrelated = 0;
+  queue.AddOpenCommand(olderKey, &first);
+  queue.AddOpenCommand(&unrelated, &other);
+  queue.AddOpenCommand(newerKey, &second);
+
+  CGUISkinData data(nullptr, nullptr, nullptr);
+  data.AddNativeWidget(older);
+  data.AddNativeWidget(newer);
+  data.RemoveOpenWindowCommands(queue);
+  EXPECT_EQ(queue.removed, (std::vector<const void*>{olderKey, newerKey}));
+  ASSERT_EQ(queue.entries.size(), 1u);
+  EXPECT_EQ(queue.entries[0].second, &other);
 }
