@@ -19,6 +19,7 @@
 //   LayoutElements.cpp         COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW
 //   WidgetPlacement.cpp        placement, widget cells, common attributes
 //   PropertyPublication.cpp    publication of one property
+//   ObjectBindings.cpp         binding of widgets to model objects by id
 //   TextStyle.cpp              text style, fonts, LOAD_FONT, cursors, word readers
 //
 // How an element handler uses the frame
@@ -73,8 +74,11 @@
 
 #include "core/events/Command.h"
 #include "core/geometry/Geometry2D.h"
+#include "core/objects/Connect.h"
 #include "core/objects/NamedAttributes.h"
 #include "core/system/MessageLog.h"
+#include "datamodel/actions/Action.h"
+#include "datamodel/capture/CaptureKinds.h"
 #include "graphics/bitmaps/BitmapInterfaces.h"
 #include "graphics/color/RGBColor.h"
 #include "graphics/text/SharedFont.h"
@@ -91,6 +95,12 @@ namespace Graphics {
 class CGraphicResourcesManager;
 class CTextDrawer;
 }  // namespace Graphics
+
+namespace DataModel {
+namespace Controls {
+class CParamViewerConfig;
+}  // namespace Controls
+}  // namespace DataModel
 
 namespace Layout {
 class CGroupLayoutCell;
@@ -260,6 +270,40 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // current group and table read now.
   CHandlerState GetCurrentState() const;
   bool IsLightMode() const { return m_baseState.lightMode; }
+
+  // ---------------------------------------------------------- binding by id
+  // Each queues with the model factory a link command that looks the id
+  // named by the attribute (prefix, null for none, + the base name) up as
+  // its kind and connects the target to what it finds; a missing
+  // attribute, an unknown id or an object of another kind is reported by
+  // the link phase and leaves the target as it is. Each also hands the skin
+  // UI a one-shot disconnectable that puts the target back on the model's
+  // placeholder of that kind when the skin is disconnected. A target must
+  // stay until the skin is unloaded.
+  // prefix + "param_id": a writable parameter.
+  void ConnectParam(Core::TIConnect<DataModel::ICaptureParam>& target, const IConstNamedAttributes& attributes,
+                    const char* prefix);
+  // "param_id": a read-only parameter.
+  void ConnectConstParam(Core::TIConnect<DataModel::IConstCaptureParam>& target,
+                         const IConstNamedAttributes& attributes);
+  // prefix + "curve_id".
+  void ConnectCurve(Core::TIConnect<DataModel::IConstCaptureCurve>& target, const IConstNamedAttributes& attributes,
+                    const char* prefix);
+  // prefix + "string_id": a read-only and a writable string.
+  void ConnectConstString(Core::TIConnect<DataModel::IConstCaptureString>& target,
+                          const IConstNamedAttributes& attributes, const char* prefix);
+  void ConnectString(Core::TIConnect<DataModel::ICaptureString>& target, const IConstNamedAttributes& attributes,
+                     const char* prefix);
+  // "surface_id".
+  void ConnectSurface(Core::TIConnect<DataModel::IConstCaptureSurface>& target,
+                      const IConstNamedAttributes& attributes);
+  // prefix + "param_info_id": the description a display mapping follows;
+  // the placeholder is the missing parameter's description.
+  void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config, const IConstNamedAttributes& attributes,
+                        const char* prefix);
+  // "action", or "action_id" when "action" is absent.
+  void ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>& target,
+                     const IConstNamedAttributes& attributes);
 
   // ------------------------------------------------------- stacks and records
   // The last step of every end handler: pops what the current element's
