@@ -32,6 +32,7 @@ class CTextEditBoxBase : public CWidget {
 
   // Used at creation.
   void SetBorder(bool border) { m_border = border; }
+  bool HasBorder() const { return m_border; }
   void SetLiveTextUpdate(bool live) { m_liveUpdate = live; }
   bool IsLiveTextUpdate() const { return m_liveUpdate; }
   // Whether Return ends the edit gesture and begins a new one (the default).
@@ -44,6 +45,11 @@ class CTextEditBoxBase : public CWidget {
   void SetTextColor(const Graphics::CRGBColor& color);
   void SetBackgroundColor(const Graphics::CRGBColor& color);
   void SetTextBackgroundColor(const Graphics::CRGBColor& color);
+  // The text's colour, the box's background and the background behind the
+  // text while it is edited.
+  Graphics::CRGBColor GetTextColor() const { return m_textColor; }
+  Graphics::CRGBColor GetBackgroundColor() const { return m_brushColor; }
+  Graphics::CRGBColor GetTextBackgroundColor() const { return m_textBackgroundColor; }
   // Keeps a copy and gives it to the control (no redraw).
   void SetFont(const Graphics::IFont& font);
   // The control's font (see CControlFont::Get); the font held without window.

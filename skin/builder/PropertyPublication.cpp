@@ -38,12 +38,21 @@ int CSkinUIElementsHandler::GetParamMask(const std::string& id) const {
   return m_modelFactory.GetExposure().GetParamMask(id.c_str());
 }
 
+int CSkinUIElementsHandler::GetStringMask(const std::string& id) const {
+  if (id.empty()) return 0;
+  return m_modelFactory.GetExposure().GetStringMask(id.c_str());
+}
+
 bool CSkinUIElementsHandler::RegisterParam(const std::string& id, CParamWrapper* wrapper, int mask) {
   return m_skinUI->GetSkinModel().AddDisconnectableParam(id.c_str(), wrapper, mask, 1);
 }
 
 bool CSkinUIElementsHandler::RegisterConstParam(const std::string& id, CConstParamWrapper* wrapper, int mask) {
   return m_skinUI->GetSkinModel().AddDisconnectableConstParam(id.c_str(), wrapper, mask, 1);
+}
+
+bool CSkinUIElementsHandler::RegisterConstString(const std::string& id, CConstStringWrapper* wrapper, int mask) {
+  return m_skinUI->GetSkinModel().AddDisconnectableConstString(id.c_str(), wrapper, mask, 1);
 }
 
 }  // namespace AppEngine

@@ -17,6 +17,7 @@
 
 #include "datamodel/wrappers/CaptureValueWrapper.h"
 #include "dsp/descriptions/ParamInfo.h"
+#include "dsp/descriptions/StringInfo.h"
 #include "dsp/valuetext/EnumToText.h"
 #include "dsp/valuetext/ParamValueToText.h"
 
@@ -25,6 +26,7 @@ namespace AppEngine {
 
 using CParamWrapper = DataModel::TICaptureObjectWrapper<double, DataModel::Objects::IConstParamInfo>;
 using CConstParamWrapper = DataModel::TIConstCaptureObjectWrapper<double, DataModel::Objects::IConstParamInfo>;
+using CConstStringWrapper = DataModel::TIConstCaptureObjectWrapper<const char*, DataModel::Objects::IConstStringInfo>;
 
 // The description of a published property: started as a real (type 2) with
 // its default number text ("%.2f"), then given the name, the range, the text
@@ -61,6 +63,22 @@ CParamWrapper* MakeLimitedCaptureValueWrapper(Owner* owner, const DataModel::Obj
   using W = typename DataModel::Detail::TMemberTypes<Setter>::Argument;
   auto* wrapper = new TRangeLimitedWrapper<DataModel::TCaptureValueWrapper<Owner, V, W>>(
       owner, getter, setter, nullptr, nullptr, sourceValueChanged, nullptr, nullptr);
+  wrapper->GetWrapperInfo().CopyFrom(info);
+  return wrapper;
+}
+
+// A writable property whose gesture is the owner's: capture and release
+// call the owner's operations, and the owner's captured and released
+// events are the property's.
+template <class Owner, class Getter, class Setter, class CaptureOp, class ReleaseOp>
+CParamWrapper* MakeLimitedCaptureWrapper(Owner* owner, const DataModel::Objects::IConstParamInfo& info, Getter getter,
+                                         Setter setter, CaptureOp capture, ReleaseOp release,
+                                         Core::IEventProvider* sourceValueChanged,
+                                         Core::IEventProvider* sourceCaptured, Core::IEventProvider* sourceReleased) {
+  using V = typename DataModel::Detail::TMemberTypes<Getter>::Result;
+  using W = typename DataModel::Detail::TMemberTypes<Setter>::Argument;
+  auto* wrapper = new TRangeLimitedWrapper<DataModel::TCaptureValueWrapper<Owner, V, W>>(
+      owner, getter, setter, capture, release, sourceValueChanged, sourceCaptured, sourceReleased);
   wrapper->GetWrapperInfo().CopyFrom(info);
   return wrapper;
 }

@@ -20,6 +20,9 @@
 //   WidgetPlacement.cpp        placement, widget cells, common attributes
 //   PropertyPublication.cpp    publication of one property
 //   ObjectBindings.cpp         binding of widgets to model objects by id
+//   ViewerAttributes.cpp       display mapping, curve and surface viewers,
+//                              controls, meters, pushed state, state images
+//   EditBoxAttributes.cpp      native edit boxes
 //   TextStyle.cpp              text style, fonts, LOAD_FONT, cursors, word readers
 //
 // How an element handler uses the frame
@@ -63,7 +66,9 @@
 // refers to the id, so nothing is built for an unreferenced id; the wrapper
 // the maker returns is registered with the skin model under the id with
 // that mask, owned by the model. PropertyPublication.h has the descriptions
-// and the range-limited wrappers the makers use.
+// and the range-limited wrappers the makers use. Read-only properties are
+// answered by the wrapper from its owner until the skin model disconnects
+// it, and from then on by the default its description got at publication.
 #pragma once
 
 #include <cstdint>
@@ -99,7 +104,16 @@ class CTextDrawer;
 namespace DataModel {
 namespace Controls {
 class CParamViewerConfig;
+class IParamViewerConfig;
+class IParamViewer;
+class IParamControl;
+class ICurveViewer;
+class ISurfaceViewer;
 }  // namespace Controls
+namespace GUIWidgets {
+class CPushableWidgetState;
+class CPushableImageWidgetGraphics;
+}  // namespace GUIWidgets
 }  // namespace DataModel
 
 namespace Layout {
@@ -112,6 +126,9 @@ class CCursor;
 class CLightWidgetAdapter;
 class CLightWidgetLayoutCell;
 class CWidgetLayoutCell;
+namespace Widgets {
+class CTextEditBoxBase;
+}  // namespace Widgets
 namespace OpenGL {
 class I3DObject;
 }  // namespace OpenGL
@@ -426,10 +443,79 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
     if (mask == 0) return true;
     return RegisterConstParam(id, make(), mask);
   }
+  // The same for a read-only text.
+  template <class Make>
+  bool PublishConstString(const std::string& id, Make make) {
+    const int mask = GetStringMask(id);
+    if (mask == 0) return true;
+    return RegisterConstString(id, make(), mask);
+  }
   // The exposure mask of a property id; 0 for an empty id.
   int GetParamMask(const std::string& id) const;
+  int GetStringMask(const std::string& id) const;
   bool RegisterParam(const std::string& id, CParamWrapper* wrapper, int mask);
   bool RegisterConstParam(const std::string& id, CConstParamWrapper* wrapper, int mask);
+  bool RegisterConstString(const std::string& id, CConstStringWrapper* wrapper, int mask);
+
+  // ----------------------------------------------- read-only display values
+  // .x_extra_pixels and .y_extra_pixels: the pixels by which a zoomed
+  // display overhangs its area, over a drawer with GetXExtraPixels,
+  // GetYExtraPixels and GetExtraPixelsChangedEvent (curve graph, grid, XY
+  // curves graph, surface colour map). Integers from 0, named after the id.
+  template <class Drawer>
+  bool PublishExtraPixels(Drawer& drawer, const IConstNamedAttributes& attributes);
+  // .vendor, .renderer and .version: the driver texts of a 3-D view, over an
+  // owner with GetVendor, GetRenderer and GetVersion (const char*). Never
+  // notified: a skin reads them when it needs them. Empty once disconnected.
+  template <class Owner>
+  bool PublishRendererTexts(Owner& owner, const IConstNamedAttributes& attributes);
+
+  // ------------------------------------ display mapping, controls and boxes
+  // Every display-mapping attribute, each read behind the prefix (null or
+  // "" for none), applied on each call so that an absent one sets its
+  // default: positions_count (applied unless -1), response_curve, reverse
+  // (with its companion), zoom (1), offset (0), enable_positions_zoom
+  // ("true"), positions_zoom_base_factor (1), max_positions_zoom (-1), scale
+  // ("log"), use_parameter_curve (on unless "false"). A NaN number keeps its
+  // default. Then the properties .<prefix>zoom (1 to max_zoom, default 10,
+  // at least 1), .<prefix>offset (0 to 1) and .<prefix>positions_count (-1,
+  // continuous, to 2147483647), each attempted even after one failed. A
+  // null configuration has nothing to apply: true.
+  bool ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig* config,
+                                   const IConstNamedAttributes& attributes, const char* prefix);
+  // The x and y axes (prefix + "x_", prefix + "y_"), and the orientation:
+  // vertical when "orientation" (read without prefix) is "vertical", else
+  // horizontal, published as .<prefix>orientation ("horizontal;vertical").
+  bool ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const IConstNamedAttributes& attributes,
+                                  const char* prefix);
+  // The x, y and z axes behind prefix + "x_", "y_", "z_".
+  bool ApplySurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer,
+                                    const IConstNamedAttributes& attributes, const char* prefix);
+  // The control's display mapping, prefix + "fine_ratio" (default 10) and
+  // the property .<prefix>value: the shown position, written through the
+  // control, captured as the control's parameter capture. The control's
+  // own gestures count in the skin UI's capture state (the control must
+  // stay until the skin is unloaded).
+  bool ApplyParamControlAttributes(DataModel::Controls::IParamControl& control,
+                                   const IConstNamedAttributes& attributes, const char* prefix);
+  // The display mapping without prefix and the read-only .value of a meter:
+  // its position, captured while its parameter is.
+  bool PublishMeterValue(DataModel::Controls::IParamViewer& viewer, const IConstNamedAttributes& attributes);
+  // .pushed ("Pushed", "up;down"), which a skin can only read.
+  bool PublishPushedState(DataModel::GUIWidgets::CPushableWidgetState& state,
+                          const IConstNamedAttributes& attributes);
+  // The pictures of "image" (normal, 1), "image_disabled" (0),
+  // "image_hover" (3), "image_focus" (2) and "image_pushed" (4), each with
+  // its masks, a picture that is not fully opaque with its alpha; a
+  // missing attribute leaves its look alone. Then the size fits the largest
+  // picture. False when a named picture cannot be loaded.
+  bool LoadPushableStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                               const IConstNamedAttributes& attributes);
+  // The current text colour and font; background_color (also the colour
+  // while editing), background_edit_color, show_edges (border unless
+  // "false"), change_on_type (live update only when "true"); the native
+  // attributes; placed at width x height (100 x 20) without fitting.
+  bool ApplyEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const IConstNamedAttributes& attributes);
 
   // ---------------------------------------------------- text style and fonts
   // Pushes a copy of the current font with the font attributes applied and
@@ -522,6 +608,34 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   bool m_autoLayout = true;
   CHandlerState m_baseState;
 };
+
+template <class Drawer>
+bool CSkinUIElementsHandler::PublishExtraPixels(Drawer& drawer, const IConstNamedAttributes& attributes) {
+  const auto publish = [&](const char* suffix, auto getter) {
+    const std::string id = PropertyId(attributes, suffix);
+    return PublishConstParam(id, [&] {
+      return DataModel::MakeConstCaptureValueWrapper(
+          &drawer,
+          MakePropertyInfo(id.c_str(), DataModel::Objects::kParamTypeInteger, 0, 2147483647, (drawer.*getter)()),
+          getter, &drawer.GetExtraPixelsChangedEvent());
+    });
+  };
+  return publish(".x_extra_pixels", &Drawer::GetXExtraPixels) &&
+         publish(".y_extra_pixels", &Drawer::GetYExtraPixels);
+}
+
+template <class Owner>
+bool CSkinUIElementsHandler::PublishRendererTexts(Owner& owner, const IConstNamedAttributes& attributes) {
+  const auto publish = [&](const char* suffix, auto getter) {
+    const std::string id = PropertyId(attributes, suffix);
+    return PublishConstString(id, [&] {
+      return DataModel::MakeConstCaptureStringWrapper(&owner, DataModel::Objects::CStringInfo(id.c_str(), nullptr, ""),
+                                                      getter, nullptr);
+    });
+  };
+  return publish(".vendor", &Owner::GetVendor) && publish(".renderer", &Owner::GetRenderer) &&
+         publish(".version", &Owner::GetVersion);
+}
 
 }  // namespace AppEngine
 }  // namespace Pollux

@@ -182,6 +182,27 @@ constexpr const char* kFile = "file";
 constexpr const char* kDrawStyle = "draw_style";
 constexpr const char* kResetModifierKey = "reset_modifier_key";
 
+// Display mapping (each read behind the axis prefix), controls, curve
+// viewers, pushable widgets and native edit boxes.
+constexpr const char* kPositionsCount = "positions_count";
+constexpr const char* kResponseCurve = "response_curve";
+constexpr const char* kZoom = "zoom";
+constexpr const char* kOffset = "offset";
+constexpr const char* kEnablePositionsZoom = "enable_positions_zoom";
+constexpr const char* kPositionsZoomBaseFactor = "positions_zoom_base_factor";
+constexpr const char* kMaxPositionsZoom = "max_positions_zoom";
+constexpr const char* kScale = "scale";
+constexpr const char* kUseParameterCurve = "use_parameter_curve";
+constexpr const char* kMaxZoom = "max_zoom";
+constexpr const char* kFineRatio = "fine_ratio";
+constexpr const char* kValue = "value";
+constexpr const char* kOrientation = "orientation";
+constexpr const char* kPushed = "pushed";
+constexpr const char* kImageAttribute = "image";
+constexpr const char* kBackgroundEditColor = "background_edit_color";
+constexpr const char* kShowEdges = "show_edges";
+constexpr const char* kChangeOnType = "change_on_type";
+
 // Attribute words.
 constexpr const char* kTrue = "true";
 constexpr const char* kFalse = "false";
@@ -209,6 +230,8 @@ constexpr const char* kDashDotDot = "dash_dot_dot";
 constexpr const char* kPoints = "points";
 constexpr const char* kWireframe = "wireframe";
 constexpr const char* kCtrl = "ctrl";
+constexpr const char* kLog = "log";
+constexpr const char* kVertical = "vertical";
 
 }  // namespace UIWords
 }  // namespace AppEngine

@@ -32,6 +32,7 @@ void CPushableWidgetState::SetPushed(bool pushed) {
   if (pushed == m_pushed) return;
   m_pushed = pushed;
   Update();
+  m_pushedChanged.Notify();
 }
 
 }  // namespace GUIWidgets

@@ -49,12 +49,16 @@ class CPushableWidgetState : public Core::TValue<PushableWidget::EStateValue, Co
 
   // Works the look out again; notifies only when it changed.
   void Update() override;
+  // A change of the flag works the look out again, then notifies the
+  // pushed-changed event (also when the look stays, as while disabled).
   void SetPushed(bool pushed);
   bool IsPushed() const { return m_pushed; }
+  Core::IEventProvider& GetPushedChangedEvent() const { return m_pushedChanged; }
 
  private:
   GUI::ILightWidget* m_widget;
   bool m_pushed = false;
+  mutable Core::CEventProvider m_pushedChanged;
   Core::TCommand<CPushableWidgetState> m_updateCommand;
 };
 
