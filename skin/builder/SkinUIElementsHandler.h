@@ -113,6 +113,7 @@ class ISurfaceViewer;
 namespace GUIWidgets {
 class CPushableWidgetState;
 class CPushableImageWidgetGraphics;
+class CParamKnobGraphics;
 }  // namespace GUIWidgets
 }  // namespace DataModel
 
@@ -510,6 +511,9 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // missing attribute leaves its look alone. Then the size fits the largest
   // picture. False when a named picture cannot be loaded.
   bool LoadPushableStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                               const IConstNamedAttributes& attributes);
+  // The same for the film strips of a knob, whose size then fits one frame.
+  bool LoadPushableStateImages(DataModel::GUIWidgets::CParamKnobGraphics& graphics,
                                const IConstNamedAttributes& attributes);
   // The current text colour and font; background_color (also the colour
   // while editing), background_edit_color, show_edges (border unless

@@ -230,6 +230,12 @@ constexpr const char* kDashDotDot = "dash_dot_dot";
 constexpr const char* kPoints = "points";
 constexpr const char* kWireframe = "wireframe";
 constexpr const char* kCtrl = "ctrl";
+
+// The knob and data-display elements.
+constexpr const char* kImagesCount = "images_count";
+constexpr const char* kPixelRange = "pixel_range";
+constexpr const char* kImageOrientation = "image_orientation";
+constexpr const char* kHorizontal = "horizontal";
 constexpr const char* kLog = "log";
 constexpr const char* kVertical = "vertical";
 
