@@ -236,6 +236,11 @@ constexpr const char* kImagesCount = "images_count";
 constexpr const char* kPixelRange = "pixel_range";
 constexpr const char* kImageOrientation = "image_orientation";
 constexpr const char* kHorizontal = "horizontal";
+constexpr const char* kColor = "color";
+constexpr const char* kPenStyle = "pen_style";
+constexpr const char* kGraphStyle = "graph_style";
+constexpr const char* kBarGraph = "bargraph";
+constexpr const char* kSampleRate = "sample_rate";
 constexpr const char* kLog = "log";
 constexpr const char* kVertical = "vertical";
 
