@@ -241,6 +241,12 @@ constexpr const char* kPenStyle = "pen_style";
 constexpr const char* kGraphStyle = "graph_style";
 constexpr const char* kBarGraph = "bargraph";
 constexpr const char* kSampleRate = "sample_rate";
+constexpr const char* kOriginColor = "origin_color";
+constexpr const char* kOriginPenStyle = "origin_pen_style";
+constexpr const char* kSubdivColor = "subdiv_color";
+constexpr const char* kSubdivPenStyle = "subdiv_pen_style";
+constexpr const char* kXSubdivCount = "x_subdiv_count";
+constexpr const char* kYSubdivCount = "y_subdiv_count";
 constexpr const char* kLog = "log";
 constexpr const char* kVertical = "vertical";
 

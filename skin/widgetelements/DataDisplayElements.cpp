@@ -1,5 +1,6 @@
-// The data-display elements: CURVE_GRAPH so far.
+// The data-display elements: CURVE_GRAPH and GRID so far.
 #include "gui/skinwidgets/displays/CurveGraph.h"
+#include "gui/skinwidgets/displays/Grid.h"
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/builder/UIElementRegistry.h"
@@ -14,6 +15,8 @@ namespace {
 namespace W = UIWords;
 using DataModel::GUIWidgets::CCurveGraphics;
 using DataModel::GUIWidgets::CGUICurveViewer;
+using DataModel::GUIWidgets::CGUIGrid;
+using DataModel::GUIWidgets::CGridGraphics;
 
 // The explicit size convention: width and height as given (0 for a missing
 // one), each fitted to the content when absent.
@@ -48,6 +51,45 @@ bool StartCurveGraphElement(CSkinUIElementsHandler& handler, const IConstNamedAt
   return result;
 }
 
+// The line colours, pen styles and subdivisions of a grid.
+void ApplyGridAttributes(CSkinUIElementsHandler& handler, CGridGraphics& graphics,
+                         const IConstNamedAttributes& attributes) {
+  const Graphics::CRGBColor textColor = handler.GetCurrentTextColor();
+  graphics.SetOriginColor(GetColorAttribute(attributes, W::kOriginColor, textColor));
+  graphics.SetOriginPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, W::kOriginPenStyle));
+  const Graphics::CRGBColor color = GetColorAttribute(attributes, W::kColor, textColor);
+  graphics.SetColor(color);
+  graphics.SetPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, W::kPenStyle));
+  graphics.SetSubdivColor(GetColorAttribute(attributes, W::kSubdivColor, color));
+  graphics.SetSubdivPenStyle(CSkinUIElementsHandler::ReadPenStyle(attributes, W::kSubdivPenStyle));
+  graphics.SetXSubdivCount(GetIntAttribute(attributes, W::kXSubdivCount, 0));
+  graphics.SetYSubdivCount(GetIntAttribute(attributes, W::kYSubdivCount, 0));
+}
+
+bool StartGridElement(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes) {
+  handler.PushTextStyle(attributes);
+  const auto& missing = handler.GetSkinModel().GetMissingParam().GetParamInfo();
+  auto* grid = new CGUIGrid(missing, missing);
+  const int bound = FindBoundAxes(handler, attributes, W::kParamInfoId, 2,
+                                  ", not connected to any parameter information (x or y)");
+  bool result = true;
+  DataModel::Controls::CParamViewerConfig* axes[] = {&grid->GetXAxis(), &grid->GetYAxis()};
+  for (int axis = 0; axis < 2; ++axis) {
+    if ((bound & (1 << axis)) == 0) continue;
+    handler.ConnectParamInfo(*axes[axis], attributes, kAxisPrefixes[axis]);
+    result = handler.ApplyViewerConfigAttributes(axes[axis], attributes, kAxisPrefixes[axis]) && result;
+  }
+  CGridGraphics& graphics = grid->GetGridGraphics();
+  // An axis without description draws none of its lines.
+  graphics.SetShowXLines((bound & 1) != 0);
+  graphics.SetShowYLines((bound & 2) != 0);
+  ApplyGridAttributes(handler, graphics, attributes);
+  result = handler.PublishExtraPixels(graphics, attributes) && result;
+  result = PlaceExplicitSize(handler, grid, attributes, false) && result;
+  return result;
+}
+
+const CUIElementRegistration s_grid(EUIPass::kParse, W::kGrid, &StartGridElement, &EndWidgetElement);
 const CUIElementRegistration s_curveGraph(EUIPass::kParse, W::kCurveGraph, &StartCurveGraphElement,
                                           &EndWidgetElement);
 

@@ -3,6 +3,7 @@
 // to the test program), bars from the y default, the defaults, the lookup
 // error of an unknown id and the anti_alias property.
 #include "gui/skinwidgets/displays/CurveGraph.h"
+#include "gui/skinwidgets/displays/Grid.h"
 #include "math/functions/ConstantFunction.h"
 #include "skin/builder/UIElementRegistry.h"
 #include "testdriver/Gdi.h"
@@ -20,8 +21,10 @@ using Pollux::Core::C2DSize;
 using Pollux::DataModel::GUIWidgets::CGUICurveViewer;
 
 CGUICurveViewer* g_graph = nullptr;
+Pollux::DataModel::GUIWidgets::CGUIGrid* g_grid = nullptr;
 bool StartLastGraph(CSkinUIElementsHandler& handler, const IConstNamedAttributes&) {
   g_graph = dynamic_cast<CGUICurveViewer*>(handler.GetLastClosedLightWidget());
+  g_grid = dynamic_cast<Pollux::DataModel::GUIWidgets::CGUIGrid*>(handler.GetLastClosedLightWidget());
   return true;
 }
 const CUIElementRegistration s_lastGraph(EUIPass::kParse, "TEST_LAST_GRAPH", &StartLastGraph);
@@ -89,6 +92,28 @@ TEST_F(DataDisplayElementsTest, DefaultsUnknownIdsAndTheAntiAliasProperty) {
   EXPECT_DOUBLE_EQ(antiAlias->GetInfo().GetMax(), 1.0);
   antiAlias->SetValue(0);
   EXPECT_FALSE(g_graph->GetCurveGraphics().IsAntiAlias());
+}
+
+TEST_F(DataDisplayElementsTest, AGridDrawsTheLinesOfItsBoundAxesAndWarnsWithoutAny) {
+  struct Case {
+    const char* ids;
+    bool xLines;
+    bool yLines;
+    int warnings;
+  };
+  for (const Case& c : {Case{"", false, false, 1}, Case{"y_param_info_id='c.y_info'", false, true, 0},
+                        Case{"x_param_info_id='c.x_info' y_param_info_id='c.y_info'", true, true, 0}}) {
+    SCOPED_TRACE(c.ids);
+    h.reset(new CFactoryHarness);
+    ASSERT_TRUE(Load(0, std::string("<GRID width='50' height='40' ") + c.ids + "/>"));
+    ASSERT_NE(g_grid, nullptr);
+    EXPECT_EQ(g_grid->GetGridGraphics().GetShowXLines(), c.xLines);
+    EXPECT_EQ(g_grid->GetGridGraphics().GetShowYLines(), c.yLines);
+    EXPECT_EQ(h->Count("GRID, not connected to any parameter information (x or y)"), c.warnings);
+    EXPECT_EQ(g_grid->GetSize(), C2DSize(50, 40));
+  }
+  // The bound axis follows its description.
+  EXPECT_DOUBLE_EQ(g_grid->GetYAxis().GetParamInfo().GetMin(), -1.0);
 }
 
 }  // namespace
