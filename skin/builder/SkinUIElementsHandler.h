@@ -19,6 +19,7 @@
 //   LayoutElements.cpp         COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW
 //   WidgetPlacement.cpp        placement, widget cells, common attributes
 //   PropertyPublication.cpp    publication of one property
+//   ObjectBindings.cpp         binding of widgets to model objects by id
 //   ViewerAttributes.cpp       display mapping, curve and surface viewers,
 //                              controls, meters, pushed state, state images
 //   EditBoxAttributes.cpp      native edit boxes
@@ -79,8 +80,11 @@
 
 #include "core/events/Command.h"
 #include "core/geometry/Geometry2D.h"
+#include "core/objects/Connect.h"
 #include "core/objects/NamedAttributes.h"
 #include "core/system/MessageLog.h"
+#include "datamodel/actions/Action.h"
+#include "datamodel/capture/CaptureKinds.h"
 #include "graphics/bitmaps/BitmapInterfaces.h"
 #include "graphics/color/RGBColor.h"
 #include "graphics/text/SharedFont.h"
@@ -101,6 +105,7 @@ class CTextDrawer;
 
 namespace DataModel {
 namespace Controls {
+class CParamViewerConfig;
 class IParamViewerConfig;
 class IParamViewer;
 class IParamControl;
@@ -110,6 +115,7 @@ class ISurfaceViewer;
 namespace GUIWidgets {
 class CPushableWidgetState;
 class CPushableImageWidgetGraphics;
+class CParamKnobGraphics;
 }  // namespace GUIWidgets
 }  // namespace DataModel
 
@@ -299,6 +305,40 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   CHandlerState GetCurrentState() const;
   bool IsLightMode() const { return m_baseState.lightMode; }
 
+  // ---------------------------------------------------------- binding by id
+  // Each queues with the model factory a link command that looks the id
+  // named by the attribute (prefix, null for none, + the base name) up as
+  // its kind and connects the target to what it finds; a missing
+  // attribute, an unknown id or an object of another kind is reported by
+  // the link phase and leaves the target as it is. Each also hands the skin
+  // UI a one-shot disconnectable that puts the target back on the model's
+  // placeholder of that kind when the skin is disconnected. A target must
+  // stay until the skin is unloaded.
+  // prefix + "param_id": a writable parameter.
+  void ConnectParam(Core::TIConnect<DataModel::ICaptureParam>& target, const IConstNamedAttributes& attributes,
+                    const char* prefix);
+  // "param_id": a read-only parameter.
+  void ConnectConstParam(Core::TIConnect<DataModel::IConstCaptureParam>& target,
+                         const IConstNamedAttributes& attributes);
+  // prefix + "curve_id".
+  void ConnectCurve(Core::TIConnect<DataModel::IConstCaptureCurve>& target, const IConstNamedAttributes& attributes,
+                    const char* prefix);
+  // prefix + "string_id": a read-only and a writable string.
+  void ConnectConstString(Core::TIConnect<DataModel::IConstCaptureString>& target,
+                          const IConstNamedAttributes& attributes, const char* prefix);
+  void ConnectString(Core::TIConnect<DataModel::ICaptureString>& target, const IConstNamedAttributes& attributes,
+                     const char* prefix);
+  // "surface_id".
+  void ConnectSurface(Core::TIConnect<DataModel::IConstCaptureSurface>& target,
+                      const IConstNamedAttributes& attributes);
+  // prefix + "param_info_id": the description a display mapping follows;
+  // the placeholder is the missing parameter's description.
+  void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config, const IConstNamedAttributes& attributes,
+                        const char* prefix);
+  // "action", or "action_id" when "action" is absent.
+  void ConnectAction(Core::TIConnect<DataModel::Objects::IConstAction>& target,
+                     const IConstNamedAttributes& attributes);
+
   // ------------------------------------------------------- stacks and records
   // The last step of every end handler: pops what the current element's
   // record still holds and drops it (and the records of elements opened
@@ -487,6 +527,9 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // missing attribute leaves its look alone. Then the size fits the largest
   // picture. False when a named picture cannot be loaded.
   bool LoadPushableStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                               const IConstNamedAttributes& attributes);
+  // The same for the film strips of a knob, whose size then fits one frame.
+  bool LoadPushableStateImages(DataModel::GUIWidgets::CParamKnobGraphics& graphics,
                                const IConstNamedAttributes& attributes);
   // The current text colour and font; background_color (also the colour
   // while editing), background_edit_color, show_edges (border unless

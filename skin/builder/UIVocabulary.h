@@ -230,6 +230,23 @@ constexpr const char* kDashDotDot = "dash_dot_dot";
 constexpr const char* kPoints = "points";
 constexpr const char* kWireframe = "wireframe";
 constexpr const char* kCtrl = "ctrl";
+
+// The knob and data-display elements.
+constexpr const char* kImagesCount = "images_count";
+constexpr const char* kPixelRange = "pixel_range";
+constexpr const char* kImageOrientation = "image_orientation";
+constexpr const char* kHorizontal = "horizontal";
+constexpr const char* kColor = "color";
+constexpr const char* kPenStyle = "pen_style";
+constexpr const char* kGraphStyle = "graph_style";
+constexpr const char* kBarGraph = "bargraph";
+constexpr const char* kSampleRate = "sample_rate";
+constexpr const char* kOriginColor = "origin_color";
+constexpr const char* kOriginPenStyle = "origin_pen_style";
+constexpr const char* kSubdivColor = "subdiv_color";
+constexpr const char* kSubdivPenStyle = "subdiv_pen_style";
+constexpr const char* kXSubdivCount = "x_subdiv_count";
+constexpr const char* kYSubdivCount = "y_subdiv_count";
 constexpr const char* kLog = "log";
 constexpr const char* kVertical = "vertical";
 

@@ -12,6 +12,7 @@
 #include "datamodel/controls/ParamControl.h"
 #include "datamodel/controls/SurfaceViewer.h"
 #include "graphics/images/GraphicResourcesManager.h"
+#include "gui/skinwidgets/knobs/ParamKnobGraphics.h"
 #include "gui/skinwidgets/pushable/PushableImageWidgetGraphics.h"
 #include "gui/skinwidgets/pushable/PushableWidgetState.h"
 #include "skin/attributes/AttributeReaders.h"
@@ -181,8 +182,12 @@ bool CSkinUIElementsHandler::PublishPushedState(CPushableWidgetState& state, con
   });
 }
 
-bool CSkinUIElementsHandler::LoadPushableStateImages(CPushableImageWidgetGraphics& graphics,
-                                                     const IConstNamedAttributes& attributes) {
+namespace {
+
+// The pictures of the looks into graphics with SetImage and SetAlphaImage;
+// false when a named picture cannot be loaded.
+template <class G>
+bool LoadStateImages(CSkinUIElementsHandler& handler, G& graphics, const IConstNamedAttributes& attributes) {
   static const struct {
     const char* suffix;
     int look;
@@ -197,7 +202,7 @@ bool CSkinUIElementsHandler::LoadPushableStateImages(CPushableImageWidgetGraphic
     if (attributes.GetAttribute(name.c_str()) == nullptr) continue;
     std::unique_ptr<Graphics::ISharedImage> image;
     std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
-    const bool transparent = LoadImageAttribute(attributes, name.c_str(), image, mouseMask);
+    const bool transparent = handler.LoadImageAttribute(attributes, name.c_str(), image, mouseMask);
     if (!image) {
       // Logged by the loader; the look keeps what it had.
       result = false;
@@ -209,7 +214,22 @@ bool CSkinUIElementsHandler::LoadPushableStateImages(CPushableImageWidgetGraphic
       graphics.SetImage(state.look, image.get(), mouseMask.get());
     }
   }
+  return result;
+}
+
+}  // namespace
+
+bool CSkinUIElementsHandler::LoadPushableStateImages(CPushableImageWidgetGraphics& graphics,
+                                                     const IConstNamedAttributes& attributes) {
+  const bool result = LoadStateImages(*this, graphics, attributes);
   graphics.FitSizeToImages();
+  return result;
+}
+
+bool CSkinUIElementsHandler::LoadPushableStateImages(DataModel::GUIWidgets::CParamKnobGraphics& graphics,
+                                                     const IConstNamedAttributes& attributes) {
+  const bool result = LoadStateImages(*this, graphics, attributes);
+  graphics.FitSizeToFrame();
   return result;
 }
 

@@ -26,12 +26,24 @@ using CLinkCommand = Core::TIReturnCommand<bool>;
 
 namespace Detail {
 
+// The interface an id is looked up as for a connect operation taking I:
+// I without const, except for a parameter description, which the
+// dictionary holds as const only.
+template <class I>
+struct TLookupKind {
+  using Type = std::remove_const_t<I>;
+};
+template <>
+struct TLookupKind<const DataModel::Objects::IConstParamInfo> {
+  using Type = const DataModel::Objects::IConstParamInfo;
+};
+
 // The lookup shared by the three commands: the dictionary, a copy of the id
 // (null stays null) and the interface looked up.
 template <class I>
 class TConnectLookup : public virtual CLinkCommand {
  public:
-  using Found = std::remove_const_t<I>;
+  using Found = typename TLookupKind<I>::Type;
 
   const char* GetId() const { return m_hasId ? m_id.GetCString() : nullptr; }
 

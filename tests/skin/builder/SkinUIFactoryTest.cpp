@@ -231,7 +231,14 @@ TEST_F(SkinUIFactoryTest, HandlerlessWordsAndTheFactorysOwnElementCannotBeRegist
   ASSERT_GE(order.size(), 10u);
   EXPECT_STREQ(order[0]->name, "LOAD_FONT");
   EXPECT_STREQ(order[1]->name, "COLUMN");
-  EXPECT_EQ(order.back()->start, &StartImage);
+  // Test elements of other test files may follow this file's own.
+  size_t vocabularyEnd = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (std::string(order[i]->name).compare(0, 5, "TEST_") != 0) vocabularyEnd = i + 1;
+  }
+  bool imageAfterVocabulary = false;
+  for (size_t i = vocabularyEnd; i < order.size(); ++i) imageAfterVocabulary |= order[i]->start == &StartImage;
+  EXPECT_TRUE(imageAfterVocabulary);
 
   ASSERT_TRUE(h->Load("<SKIN><IMAGE_ACTIVATE_BUTTON><TEST_PROBE/></IMAGE_ACTIVATE_BUTTON><SCENE_3D/></SKIN>"));
   EXPECT_TRUE(h->Logged("Skipping 'IMAGE_ACTIVATE_BUTTON': unknown tag"));

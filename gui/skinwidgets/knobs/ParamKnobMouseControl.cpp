@@ -1,0 +1,144 @@
+#include "gui/skinwidgets/knobs/ParamKnobMouseControl.h"
+
+#include "gui/dialogs/FineEditDialogs.h"
+#include "gui/lightwidgets/LightWidget.h"
+
+namespace Pollux {
+namespace DataModel {
+namespace GUIWidgets {
+
+CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* delegate, GUI::ILightWidget& widget,
+                                               CPushableWidgetState& pushedState, Controls::IParamControl& control)
+    : GUI::CMouseTarget(delegate), m_widget(&widget), m_control(&control), m_pushedState(&pushedState) {}
+
+CParamKnobMouseControl::~CParamKnobMouseControl() {
+  // The dialog ends its own gesture while the control still stands.
+  m_fineEditDialog.reset();
+  EndGestures();
+}
+
+bool CParamKnobMouseControl::IsEditable() const { return m_widget->IsEnabled() && m_control->IsEnabled(); }
+
+double CParamKnobMouseControl::GetSpeedFactor() const {
+  if (m_control->IsFineMode() && m_control->GetFineRatio() > 0) return 1.0 / m_control->GetFineRatio();
+  return 1.0;
+}
+
+void CParamKnobMouseControl::CaptureFor(bool& gesture) {
+  if (gesture) return;
+  const bool open = m_dragging || m_rightPressed;
+  gesture = true;
+  if (!open) m_control->Capture();
+}
+
+void CParamKnobMouseControl::ReleaseFor(bool& gesture) {
+  if (!gesture) return;
+  gesture = false;
+  if (!m_dragging && !m_rightPressed) m_control->Release();
+}
+
+void CParamKnobMouseControl::EndGestures() {
+  if (m_dragging) m_pushedState->SetPushed(false);
+  ReleaseFor(m_dragging);
+  ReleaseFor(m_rightPressed);
+}
+
+void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
+  if (IsEditable()) {
+    m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+    if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifierKey))) {
+      m_control->Capture();
+      m_control->ResetToDefault();
+      m_control->Release();
+    } else if (!m_dragging) {
+      m_anchorPosition = m_control->GetPosition();
+      m_anchorPoint = m_lastPoint = event.GetPosition();
+      m_lastFineMode = m_control->IsFineMode();
+      CaptureFor(m_dragging);
+      m_pushedState->SetPushed(true);
+    }
+  }
+  GUI::CMouseTarget::OnLeftButtonDown(event);
+}
+
+void CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
+  if (m_dragging && IsEditable()) {
+    m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+    const bool fine = m_control->IsFineMode();
+    if (fine != m_lastFineMode) {
+      // The speed changes: go on from where the value is now.
+      m_anchorPoint = m_lastPoint;
+      m_anchorPosition = m_control->GetPosition();
+    }
+    const double factor = GetSpeedFactor();
+    const Core::C2DPoint point = event.GetPosition();
+    if (m_pixelRange != 0.0) {
+      const double travel = m_horizontal ? point.x - m_anchorPoint.x : m_anchorPoint.y - point.y;
+      m_control->SetPosition(m_anchorPosition + travel * factor / m_pixelRange);
+    }
+    m_lastPoint = point;
+    m_lastFineMode = fine;
+  }
+  GUI::CMouseTarget::OnMouseMove(event);
+}
+
+void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event) {
+  if (m_dragging) {
+    m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+    m_pushedState->SetPushed(false);
+    ReleaseFor(m_dragging);
+  }
+  GUI::CMouseTarget::OnLeftButtonUp(event);
+}
+
+void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event) {
+  if (IsEditable() && !m_rightPressed) {
+    CaptureFor(m_rightPressed);
+    m_control->ResetToDefault();
+  }
+  GUI::CMouseTarget::OnRightButtonDown(event);
+}
+
+void CParamKnobMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
+  ReleaseFor(m_rightPressed);
+  GUI::CMouseTarget::OnRightButtonUp(event);
+}
+
+bool CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
+  if (IsEditable()) {
+    m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+    const double factor = GetSpeedFactor();
+    const int steps = event.GetWheelSteps();
+    const double positions = m_control->GetVisiblePositionsCount();
+    double delta = 0.0;
+    if (positions > 1.0) {
+      delta = steps / (positions - 1.0);
+    } else if (positions <= 0.0 && m_pixelRange != 0.0) {
+      delta = steps * factor / m_pixelRange;
+    }
+    // A single position (0 < n <= 1) offers no step: nothing is written.
+    if (delta != 0.0) {
+      const bool open = m_dragging || m_rightPressed;
+      if (!open) m_control->Capture();
+      m_control->SetPosition(m_control->GetPosition() + delta);
+      if (!open) m_control->Release();
+    }
+    if (!m_dragging) m_control->SetFineMode(false);
+  }
+  return GUI::CMouseTarget::OnMouseWheel(event);
+}
+
+void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
+  if (IsEditable()) {
+    Core::C2DPoint point = event.GetPosition();
+    GUI::ConvertWidgetPointToScreen(*m_widget, point);
+    Controls::IParamControl* control = m_control;
+    GUI::OpenFineEditDialog(m_fineEditDialog, m_widget->GetOwnerWindowHandle(), point,
+                            [control]() -> GUI::CWindow* { return new CGUISysParamFineEditDialog(*control); });
+  }
+  GUI::CMouseTarget::OnLeftDoubleClick(event);
+}
+
+}  // namespace GUIWidgets
+}  // namespace DataModel
+}  // namespace Pollux
