@@ -33,6 +33,7 @@
 #include "gui/widgets/IsolationWidget.h"
 #include "plugin/binding/MIDICCMessageTimerProxy.h"
 #include "plugin/connections/PluginGUIConnections.h"
+#include "plugin/editor/menus/MIDIAutomSetupCommand.h"
 #include "skin/window/GUISkinWindow.h"
 
 namespace Pollux {
@@ -57,6 +58,8 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   };
   typedef std::vector<CSkinAction> CSkinActions;
   typedef std::vector<AppEngine::ISkinModel*> CSkinModels;
+  // The command of a parameter's control-setup action.
+  typedef Plugin::CMIDIAutomSetupCommand CMIDIAutomSetupCommand;
 
   CAudioPluginSkinGUI();
   CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;

@@ -123,7 +123,7 @@ inline void Pump() {
 }
 
 // Two plain host windows, default settings whose skin file the test writes,
-// and one editor. The virtual clock runs; parse reports are not shown.
+// the plug-in objects a table may point to, and one editor. The virtual clock runs; parse reports are not shown.
 class EditorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -193,6 +193,11 @@ class EditorFixture : public ::testing::Test {
   std::unique_ptr<Pollux::Audio::Plugin::CAudioPluginDefaultSettings> settings;
   Pollux::Audio::Plugin::CGUIConnections table;
   CRecordingLog log;
+  // What tables may point to; they outlive the editor.
+  CRecordingPluginModel model;
+  CFakePresets presets;
+  CFakeHistory history;
+  Tests::CFakeMIDIController controller;
   std::unique_ptr<CAudioPluginSkinGUI> editor;
 };
 
