@@ -182,7 +182,10 @@ TEST_F(AudioPluginSkinGUITest, ThePresetNameIsReadOncePerTickAndNotifiedWhenItCh
     presets.name = c.name;
     presets.nameReads = 0;
     changed.count = 0;
-    for (int i = 0; i < c.notices; ++i) presets.changed.Notify();
+    // The presets manager announces from any thread.
+    std::thread([&] {
+      for (int i = 0; i < c.notices; ++i) presets.changed.Notify();
+    }).join();
     EXPECT_EQ(presets.nameReads, 0) << "read at the tick only";
     Advance(60);
     EXPECT_EQ(presets.nameReads, c.reads);
