@@ -353,8 +353,11 @@ bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) con
 
 bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream& stream) {
   Core::CAutoLock lock(m_guard->lock);
+  const bool incremental = stream.IsIncremental();
   if (!m_skinWindow.IsCreated()) {
-    stream.ReadObject("skin", m_skinWindow);
+    // A complete state without the skin's part empties the skin's values.
+    Serialization::CMemDataObject none;
+    if (!stream.ReadObject("skin", m_skinWindow) && !incremental) m_skinWindow.DeSerialize(none);
     return true;
   }
   // The skin shows: its values change on the GUI thread.
@@ -365,8 +368,10 @@ bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream& stream) {
     AppEngine::CSkinModel::CState state;
   };
   auto read = std::make_shared<CSkinState>(m_skinWindow);
-  if (!stream.ReadObject("skin", *read)) return true;
-  const bool incremental = stream.IsIncremental();
+  if (!stream.ReadObject("skin", *read)) {
+    if (incremental) return true;
+    read->state.Clear();
+  }
   Post([read, incremental](CAudioPluginSkinGUI& editor) {
     Core::CAutoLock lock(editor.m_guard->lock);
     editor.m_skinWindow.ApplyState(read->state, incremental);

@@ -313,6 +313,19 @@ TEST_F(AudioPluginSkinGUITest, TheStateIsWrittenAndReadFromAnotherThread) {
   EXPECT_EQ(gain->GetValue(), 2) << "applied on the GUI thread";
   Pump();
   EXPECT_EQ(gain->GetValue(), 7);
+
+  // A state without the editor's part: the skin's values are back to their
+  // defaults, open or not.
+  Pollux::Serialization::CMemDataObject empty;
+  EXPECT_TRUE(editor->DeSerialize(empty));
+  Pump();
+  EXPECT_EQ(gain->GetValue(), 0);
+  gain->SetValue(7);
+  EXPECT_TRUE(editor->Serialize(state));
+  editor->Close();
+  EXPECT_TRUE(editor->DeSerialize(empty));
+  ASSERT_TRUE(editor->Open(host));
+  EXPECT_EQ(Find<Pollux::DataModel::ICaptureParam>("gain")->GetValue(), 0);
 }
 
 TEST_F(AudioPluginSkinGUITest, CreatePluginGUIMakesAnEditor) {
