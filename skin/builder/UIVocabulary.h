@@ -181,6 +181,7 @@ constexpr const char* kFile = "file";
 // Readers of single words.
 constexpr const char* kDrawStyle = "draw_style";
 constexpr const char* kResetModifierKey = "reset_modifier_key";
+constexpr const char* kLoop = "loop";
 
 // Display mapping (each read behind the axis prefix), controls, curve
 // viewers, pushable widgets and native edit boxes.
