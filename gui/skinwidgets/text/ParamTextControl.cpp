@@ -1,0 +1,52 @@
+#include "gui/skinwidgets/text/ParamTextControl.h"
+
+#include "gui/services/SystemColors.h"
+
+namespace Pollux {
+namespace DataModel {
+namespace GUIWidgets {
+
+namespace {
+
+const int kWindowColor = 2;
+const int kWindowTextColor = 0;
+
+}  // namespace
+
+CGUIParamTextControl::CGUIParamTextControl(ICaptureParam& param, bool transparent)
+    : m_control(param),
+      m_textViewer(param),
+      m_state(*this),
+      m_graphics(m_textViewer, m_state),
+      m_mouse(&CLightWidget::GetMouseHandler(), *this, m_state, m_control),
+      m_keyboard(&CLightWidget::GetKeyboardHandler(), *this, m_control),
+      m_enabledCommand(this, &CGUIParamTextControl::OnEnabledChanged) {
+  SetFocusOnMouseOver(true);
+  SetMouseSensitive(true);
+  GetEnabledChangedEvent().AddListener(m_enabledCommand);
+  ConnectGraphics();
+  Graphics::CTextDrawer& drawer = m_graphics.GetTextDrawer();
+  drawer.SetTransparent(transparent);
+  drawer.SetBackgroundColor(GUI::GetSystemColor(kWindowColor));
+  drawer.SetTextColor(GUI::GetSystemColor(kWindowTextColor));
+}
+
+CGUIParamTextControl::~CGUIParamTextControl() {
+  DisconnectGraphics();
+  GetEnabledChangedEvent().RemoveListener(m_enabledCommand);
+}
+
+void CGUIParamTextControl::SetPixelRange(int pixels) {
+  m_mouse.SetPixelRange(pixels);
+  m_keyboard.SetPixelRange(pixels);
+}
+
+void CGUIParamTextControl::OnEnabledChanged() {
+  if (IsEnabled()) return;
+  m_mouse.EndGestures();
+  m_keyboard.EndGesture();
+}
+
+}  // namespace GUIWidgets
+}  // namespace DataModel
+}  // namespace Pollux
