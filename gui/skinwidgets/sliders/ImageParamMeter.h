@@ -24,6 +24,13 @@ class CGUIImageParamMeterGraphics
     : public TParamFilmStripGraphics<InactiveWidget::EStateValue, InactiveWidget::kStatesCount> {
  public:
   using TParamFilmStripGraphics::TParamFilmStripGraphics;
+
+  // Frames per strip (below 1 counts as 1); the frame shown is picked again
+  // at once, since no change of positions follows as with the knob.
+  void SetImagesCount(int count) {
+    TParamFilmStripGraphics::SetImagesCount(count);
+    Refresh();
+  }
 };
 
 class CGUIImageParamMeter : public GUI::CLightWidget {
