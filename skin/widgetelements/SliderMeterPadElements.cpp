@@ -221,6 +221,16 @@ bool BindAxes(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attr
   return result;
 }
 
+// One axis's pixel range of a scratch pad: prefix + "pixel_range" when
+// given (not -1), then the property that reads and writes it.
+bool ApplyPixelRange(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, CParamScratchPad& pad,
+                     int axis, int (CParamScratchPad::*getter)() const, void (CParamScratchPad::*setter)(int)) {
+  const std::string name = PrefixedAttributeName(kAxisPrefixes[axis], W::kPixelRange);
+  const int pixels = GetIntAttribute(attributes, name.c_str(), -1);
+  if (attributes.GetAttribute(name.c_str()) != nullptr && pixels != -1) (pad.*setter)(pixels);
+  return PublishElementProperty(handler, attributes, kPixelRangeProperties[axis], pad, getter, setter);
+}
+
 bool StartXYZParamScratchPadElement(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes) {
   handler.PushTextStyle(attributes);
   auto& missing = handler.GetSkinModel().GetMissingParam();
@@ -231,22 +241,15 @@ bool StartXYZParamScratchPadElement(CSkinUIElementsHandler& handler, const ICons
   pad->SetZEditDialogEnabled((bound & 4) != 0);
   pad->GetMouseControl().SetResetModifierKey(CSkinUIElementsHandler::ReadResetModifierKey(attributes));
 
-  using Setter = void (CParamScratchPad::*)(int);
-  using Getter = int (CParamScratchPad::*)() const;
-  const Setter setters[] = {&CParamScratchPad::SetXPixelRange, &CParamScratchPad::SetYPixelRange,
-                            &CParamScratchPad::SetZPixelRange};
-  const Getter getters[] = {&CParamScratchPad::GetXPixelRange, &CParamScratchPad::GetYPixelRange,
-                            &CParamScratchPad::GetZPixelRange};
-  for (int axis = 0; axis < 3; ++axis) {
-    const std::string name = PrefixedAttributeName(kAxisPrefixes[axis], W::kPixelRange);
-    const int pixels = GetIntAttribute(attributes, name.c_str(), -1);
-    if (attributes.GetAttribute(name.c_str()) != nullptr && pixels != -1) (pad->*setters[axis])(pixels);
-  }
-  for (int axis = 0; axis < 3; ++axis) {
-    result = PublishElementProperty(handler, attributes, kPixelRangeProperties[axis], *pad, getters[axis],
-                                    setters[axis]) &&
-             result;
-  }
+  result = ApplyPixelRange(handler, attributes, *pad, 0, &CParamScratchPad::GetXPixelRange,
+                           &CParamScratchPad::SetXPixelRange) &&
+           result;
+  result = ApplyPixelRange(handler, attributes, *pad, 1, &CParamScratchPad::GetYPixelRange,
+                           &CParamScratchPad::SetYPixelRange) &&
+           result;
+  result = ApplyPixelRange(handler, attributes, *pad, 2, &CParamScratchPad::GetZPixelRange,
+                           &CParamScratchPad::SetZPixelRange) &&
+           result;
   result = PlaceExplicitSize(handler, pad, attributes, true) && result;
   return result;
 }
