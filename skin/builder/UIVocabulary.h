@@ -183,6 +183,15 @@ constexpr const char* kDrawStyle = "draw_style";
 constexpr const char* kResetModifierKey = "reset_modifier_key";
 constexpr const char* kLoop = "loop";
 
+// Sliders, meters and pads.
+constexpr const char* kMarginBefore = "margin_before";
+constexpr const char* kMarginAfter = "margin_after";
+constexpr const char* kHCenter = "h_center";
+constexpr const char* kVCenter = "v_center";
+constexpr const char* kThumbHCenter = "thumb_h_center";
+constexpr const char* kThumbVCenter = "thumb_v_center";
+constexpr const char* kThumbImage = "thumb_image";
+
 // Display mapping (each read behind the axis prefix), controls, curve
 // viewers, pushable widgets and native edit boxes.
 constexpr const char* kPositionsCount = "positions_count";
