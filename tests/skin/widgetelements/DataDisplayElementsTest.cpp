@@ -164,6 +164,24 @@ TEST_F(DataDisplayElementsTest, AGridDrawsTheLinesOfItsBoundAxesAndWarnsWithoutA
   EXPECT_DOUBLE_EQ(g_grid->GetYAxis().GetParamInfo().GetMin(), -1.0);
 }
 
+TEST_F(DataDisplayElementsTest, AGridWithOnlyAYDescriptionDrawsHorizontalLinesOnly) {
+  ASSERT_TRUE(Load(0, "<GRID y_param_info_id='c.y_info' y_positions_count='3' width='50' height='41' "
+                      "color='#FF0000' origin_color='#FF0000'/>"));
+  ASSERT_NE(g_grid, nullptr);
+  const Win32TestDriver::BitmapPixels pixels = Snapshot(*g_grid);
+  ASSERT_GE(pixels.height, 41);
+  int redRows = 0;
+  for (int y = 0; y < 41; ++y) {
+    int red = 0;
+    for (int x = 0; x < 50; ++x) red += pixels.At(x, y) == kRed ? 1 : 0;
+    // A row is a whole line or holds no line at all.
+    EXPECT_TRUE(red == 0 || red == 50) << y << ": " << red;
+    redRows += red == 50 ? 1 : 0;
+  }
+  EXPECT_GE(redRows, 2);
+  EXPECT_LE(redRows, 4);
+}
+
 TEST_F(DataDisplayElementsTest, TheScopesOutputCurveIsDrawnAndFollowsItsValue) {
   output.GetCurveInfo() = *PluginsFilters::GetOscilloscopeCurvesInfo().GetItem(PluginsFilters::kWaveformCurve);
   output.SetValue(Pollux::Math::CConstantFunction(0));

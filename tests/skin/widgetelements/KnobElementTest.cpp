@@ -82,10 +82,11 @@ TEST_F(KnobElementTest, FramesCountAndStripOrientationFollowTheirAttributes) {
     int frames;
     bool vertical;
     bool warned;
+    int frame;  // shown for p's 0.25
   };
-  for (const Case& c : {Case{"", 2, true, false}, Case{"images_count='0'", 1, true, true},
-                        Case{"image_orientation='Horizontal'", 2, true, false},
-                        Case{"image_orientation='horizontal' images_count='8'", 8, false, false}}) {
+  for (const Case& c : {Case{"", 2, true, false, 0}, Case{"images_count='0'", 1, true, true, 0},
+                        Case{"image_orientation='Horizontal'", 2, true, false, 0},
+                        Case{"image_orientation='horizontal' images_count='8'", 8, false, false, 2}}) {
     SCOPED_TRACE(c.attributes);
     h.reset(new CFactoryHarness);
     ASSERT_TRUE(Load(std::string("<IMAGE_PARAM_KNOB param_id='p' ") + c.attributes + "/>"));
@@ -93,6 +94,7 @@ TEST_F(KnobElementTest, FramesCountAndStripOrientationFollowTheirAttributes) {
     EXPECT_EQ(g_knob->GetKnobGraphics().GetImagesCount(), c.frames);
     EXPECT_EQ(g_knob->GetKnobGraphics().IsFilmStripVertical(), c.vertical);
     EXPECT_EQ(h->Count("IMAGE_PARAM_KNOB, 'images_count' must be at least 1. Using 1."), c.warned ? 1 : 0);
+    EXPECT_EQ(g_knob->GetKnobGraphics().GetDrawer().GetFrame(), c.frame);
   }
 }
 
