@@ -138,6 +138,8 @@ TEST_F(DataDisplayElementsTest, DefaultsUnknownIdsAndTheAntiAliasProperty) {
   ASSERT_NE(antiAlias, nullptr);
   EXPECT_EQ(antiAlias->GetInfo().GetType(), 0);
   EXPECT_DOUBLE_EQ(antiAlias->GetInfo().GetMax(), 1.0);
+  EXPECT_EQ(Text(antiAlias->GetInfo(), 0), "Off");
+  EXPECT_EQ(Text(antiAlias->GetInfo(), 1), "On");
   antiAlias->SetValue(0);
   EXPECT_FALSE(g_graph->GetCurveGraphics().IsAntiAlias());
 }
