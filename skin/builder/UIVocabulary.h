@@ -259,6 +259,13 @@ constexpr const char* kXSubdivCount = "x_subdiv_count";
 constexpr const char* kYSubdivCount = "y_subdiv_count";
 constexpr const char* kLog = "log";
 constexpr const char* kVertical = "vertical";
+constexpr const char* kCurve = "curve";
+constexpr const char* kCenter = "center";
+constexpr const char* kLowColor = "low_color";
+constexpr const char* kHighColor = "high_color";
+// The prefixes of the two curve viewers of an XY curves graph.
+constexpr const char* kXCurvePrefix = "x_curve.";
+constexpr const char* kYCurvePrefix = "y_curve.";
 
 }  // namespace UIWords
 }  // namespace AppEngine
