@@ -177,6 +177,11 @@ constexpr const char* kWordBreak = "word_break";
 constexpr const char* kTextHAlign = "text_h_align";
 constexpr const char* kTextVAlign = "text_v_align";
 constexpr const char* kFile = "file";
+// The text colours of the parameter text control's other looks.
+constexpr const char* kTextColorDisabled = "text_color_disabled";
+constexpr const char* kTextColorHover = "text_color_hover";
+constexpr const char* kTextColorFocus = "text_color_focus";
+constexpr const char* kTextColorPushed = "text_color_pushed";
 
 // Readers of single words.
 constexpr const char* kDrawStyle = "draw_style";
