@@ -69,6 +69,7 @@ CSkinUIElementsHandler::~CSkinUIElementsHandler() { Reset(); }
 
 void CSkinUIElementsHandler::Reset() {
   m_openCommands.clear();
+  CutItemFactories();
   m_groupCells.clear();
   m_tables.clear();
   m_parents.clear();
@@ -133,6 +134,7 @@ bool CSkinUIElementsHandler::FinishSkin() {
   // A command that queued another while it ran leaves it unrun: the skin is
   // complete.
   m_openCommands.clear();
+  CutItemFactories();
   return linked;
 }
 
