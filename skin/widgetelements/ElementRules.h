@@ -60,5 +60,11 @@ bool PublishElementProperty(CSkinUIElementsHandler& handler, const IConstNamedAt
   });
 }
 
+// The explicit size convention: width and height as given (0 for a missing
+// one), each fitted to the content when absent; the widget is placed in the
+// current cell at that size.
+bool PlaceExplicitSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
+                       const IConstNamedAttributes& attributes, bool interactive);
+
 }  // namespace AppEngine
 }  // namespace Pollux

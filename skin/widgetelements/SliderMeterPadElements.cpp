@@ -96,18 +96,6 @@ bool LoadTrackImages(CSkinUIElementsHandler& handler, const IConstNamedAttribute
 
 // ---------------------------------------------------------------- placement
 
-// The explicit size convention: width and height as given (0 for a missing
-// one), each fitted to the content when absent.
-bool PlaceExplicitSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
-                       const IConstNamedAttributes& attributes, bool interactive) {
-  const int width = GetIntAttribute(attributes, W::kWidth, -1);
-  const int height = GetIntAttribute(attributes, W::kHeight, -1);
-  const bool hasWidth = attributes.GetAttribute(W::kWidth) != nullptr;
-  const bool hasHeight = attributes.GetAttribute(W::kHeight) != nullptr;
-  const Core::C2DSize size(hasWidth && width > 0 ? width : 0, hasHeight && height > 0 ? height : 0);
-  return handler.PlaceWidget(widget, attributes, interactive, size, !hasWidth, !hasHeight, true);
-}
-
 // The track's margins, then the pictures: the drawers fit them and the
 // graphics takes the size its track needs, with width and height from the
 // skin (-1: absent) in their place; the widget is placed at that size.
