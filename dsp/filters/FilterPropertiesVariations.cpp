@@ -109,14 +109,36 @@ void CFilterPropertiesVariations::CopyFrom(const IConstFilterPropertiesVariation
 
 void CFilterPropertiesVariations::PrepareRamps(int n) {
   const double r = n != 0 ? 1.0 / n : 0.0;
+  // The parameters: one pass over their flags, which the usual change sets
+  // one of.
+  {
+    CChangeList& list = m_changes[kParamsGroup];
+    const CFlagItems& flags = m_end->GetFlags(kParamsGroup).GetVector();
+    const int count = flags.size;
+    const int first = FirstFlagged(flags);
+    if (first == count) {
+      list.GetVector().size = 0;
+    } else {
+      SetSizeWithin(list.GetVector(), 1);
+      CDynamicParamsValues& ramp = list.GetItem(0);
+      if (ramp.GetCount() != count) ramp.SetCount(count);
+      double* increments = ramp.GetData();
+      const CDynamicParamsValues& startValues = m_start->GetParams();
+      const double* end = m_end->GetParams().GetData();
+      const double* start = startValues.GetData();
+      const int started = startValues.GetCount();
+      for (int i = 0; i < count; ++i)
+        increments[i] = flags.data[i].IsDirty() ? (end[i] - (i < started ? start[i] : end[i])) * r : 0.0;
+    }
+  }
+  // The other groups: a look at each one's flags, a ramp of r per flagged
+  // entry where any is.
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    if (group == kParamsGroup) continue;
     CChangeList& list = m_changes[group];
     const CFlagItems& flags = m_end->GetFlags(group).GetVector();
     const int count = flags.size;
-    // A group without a flag set gets no vector; the usual change sets one
-    // flag of one group, so the others cost a look at their flags.
-    const int first = FirstFlagged(flags);
-    if (first == count) {
+    if (FirstFlagged(flags) == count) {
       list.GetVector().size = 0;
       continue;
     }
@@ -124,61 +146,59 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
     CDynamicParamsValues& ramp = list.GetItem(0);
     if (ramp.GetCount() != count) ramp.SetCount(count);
     double* increments = ramp.GetData();
-    for (int i = 0; i < first; ++i) increments[i] = 0.0;
-    if (group == kParamsGroup) {
-      const CDynamicParamsValues& endValues = m_end->GetParams();
-      const CDynamicParamsValues& startValues = m_start->GetParams();
-      const double* end = endValues.GetData();
-      const double* start = startValues.GetData();
-      const int started = startValues.GetCount();
-      for (int i = first; i < count; ++i) {
-        if (!flags.data[i].IsDirty()) {
-          increments[i] = 0.0;
-          continue;
-        }
-        increments[i] = (end[i] - (i < started ? start[i] : end[i])) * r;
-      }
-    } else {
-      for (int i = first; i < count; ++i) increments[i] = flags.data[i].IsDirty() ? r : 0.0;
-    }
+    for (int i = 0; i < count; ++i) increments[i] = flags.data[i].IsDirty() ? r : 0.0;
   }
 }
 
 void CFilterPropertiesVariations::Flip() {
-  // Only the flagged entries are copied: a block's changes are a few values
-  // among many.
+  // Only the flagged entries are copied, in the same pass that clears their
+  // flags: a block's changes are a few values among many.
   CFilterProperties& start = *m_start;
   CFilterProperties& end = *m_end;
-  const CFlagItems& paramFlags = end.GetFlags(kParamsGroup).GetVector();
-  CDynamicParamsValues& startParams = start.GetParams();
-  const CDynamicParamsValues& endParams = end.GetParams();
-  const int params = std::min(std::min(paramFlags.size, endParams.GetCount()), startParams.GetCount());
-  double* startValues = startParams.GetData();
-  const double* endValues = endParams.GetData();
-  for (int i = FirstFlagged(paramFlags); i < params; ++i) {
-    if (paramFlags.data[i].IsDirty()) startValues[i] = endValues[i];
+  {
+    CFlagItems& paramFlags = end.GetFlags(kParamsGroup).GetVector();
+    CDynamicParamsValues& startParams = start.GetParams();
+    const CDynamicParamsValues& endParams = end.GetParams();
+    const int params = std::min(endParams.GetCount(), startParams.GetCount());
+    double* startValues = startParams.GetData();
+    const double* endValues = endParams.GetData();
+    for (int i = FirstFlagged(paramFlags); i < paramFlags.size; ++i) {
+      if (!paramFlags.data[i].IsDirty()) continue;
+      if (i < params) startValues[i] = endValues[i];
+      paramFlags.data[i].ClearDirty();
+    }
   }
   // The other groups hold items, copied by reference, where any is flagged.
-  if (FirstFlagged(end.GetFlags(kStringsGroup).GetVector()) < end.GetFlags(kStringsGroup).GetVector().size)
-    CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(),
-                                   end.GetFlags(kStringsGroup).GetVector());
-  if (FirstFlagged(end.GetFlags(kCurvesGroup).GetVector()) < end.GetFlags(kCurvesGroup).GetVector().size)
-    CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(),
-                                  end.GetFlags(kCurvesGroup).GetVector());
-  if (FirstFlagged(end.GetFlags(kSurfacesGroup).GetVector()) < end.GetFlags(kSurfacesGroup).GetVector().size)
-    CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(),
-                                    end.GetFlags(kSurfacesGroup).GetVector());
-  if (FirstFlagged(end.GetFlags(kCustomPropertiesGroup).GetVector()) <
-      end.GetFlags(kCustomPropertiesGroup).GetVector().size)
-    CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
-                                           end.GetFlags(kCustomPropertiesGroup).GetVector());
-  m_start = &end;
-  m_end = &start;
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
-    ClearFlags(start.GetFlags(group).GetVector());
-    ClearFlags(end.GetFlags(group).GetVector());
+    if (group == kParamsGroup) continue;
+    CFlagItems& flags = end.GetFlags(group).GetVector();
+    if (FirstFlagged(flags) == flags.size) continue;
+    switch (group) {
+      case kStringsGroup:
+        CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(), flags);
+        break;
+      case kCurvesGroup:
+        CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(), flags);
+        break;
+      case kSurfacesGroup:
+        CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(), flags);
+        break;
+      default:
+        CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
+                                               flags);
+        break;
+    }
+    ClearFlags(flags);
+  }
+  // The start set's flags are normally all clear already (the owner writes
+  // the end set); a set one is cleared all the same.
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    CFlagItems& flags = start.GetFlags(group).GetVector();
+    for (int i = FirstFlagged(flags); i < flags.size; ++i) flags.data[i].ClearDirty();
     m_changes[group].GetVector().size = 0;
   }
+  m_start = &end;
+  m_end = &start;
 }
 
 void CFilterPropertiesVariations::ReleaseValues() {
