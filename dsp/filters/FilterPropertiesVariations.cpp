@@ -43,6 +43,13 @@ int FirstFlagged(const CFlagItems& flags) {
   return i;
 }
 
+// Whether none of a set's groups of items (every group but the parameters)
+// has an entry, as for most filters: then one look covers them all.
+bool ItemGroupsEmpty(const CFilterProperties& set) {
+  return (set.GetFlags(kStringsGroup).GetVector().size | set.GetFlags(kCurvesGroup).GetVector().size |
+          set.GetFlags(kSurfacesGroup).GetVector().size | set.GetFlags(kCustomPropertiesGroup).GetVector().size) == 0;
+}
+
 }  // namespace
 
 CFilterPropertiesVariations::CFilterPropertiesVariations() : m_start(&m_first), m_end(&m_second) {}
@@ -133,8 +140,13 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
   }
   // The other groups: a look at each one's flags, a ramp of r per flagged
   // entry where any is.
+  const bool itemsEmpty = ItemGroupsEmpty(*m_end);
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     if (group == kParamsGroup) continue;
+    if (itemsEmpty) {
+      m_changes[group].GetVector().size = 0;
+      continue;
+    }
     CChangeList& list = m_changes[group];
     const CFlagItems& flags = m_end->GetFlags(group).GetVector();
     const int count = flags.size;
@@ -169,7 +181,8 @@ void CFilterPropertiesVariations::Flip() {
     }
   }
   // The other groups hold items, copied by reference, where any is flagged.
-  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+  for (int group = ItemGroupsEmpty(end) ? kFilterPropertiesGroupCount : 0; group < kFilterPropertiesGroupCount;
+       ++group) {
     if (group == kParamsGroup) continue;
     CFlagItems& flags = end.GetFlags(group).GetVector();
     if (FirstFlagged(flags) == flags.size) continue;
@@ -192,11 +205,12 @@ void CFilterPropertiesVariations::Flip() {
   }
   // The start set's flags are normally all clear already (the owner writes
   // the end set); a set one is cleared all the same.
-  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+  const int startGroups = ItemGroupsEmpty(start) ? kParamsGroup + 1 : kFilterPropertiesGroupCount;
+  for (int group = 0; group < startGroups; ++group) {
     CFlagItems& flags = start.GetFlags(group).GetVector();
     for (int i = FirstFlagged(flags); i < flags.size; ++i) flags.data[i].ClearDirty();
-    m_changes[group].GetVector().size = 0;
   }
+  for (CChangeList& list : m_changes) list.GetVector().size = 0;
   m_start = &end;
   m_end = &start;
 }
