@@ -174,11 +174,14 @@ void CFilterPropertiesVariations::Flip() {
     const int params = std::min(endParams.GetCount(), startParams.GetCount());
     double* startValues = startParams.GetData();
     const double* endValues = endParams.GetData();
-    for (int i = FirstFlagged(paramFlags); i < paramFlags.size; ++i) {
-      if (!paramFlags.data[i].IsDirty()) continue;
-      if (i < params) startValues[i] = endValues[i];
+    // Without a branch on each flag, which would be mispredicted at the
+    // flagged one: an unflagged start value is written back as it is.
+    const int flagged = std::min(paramFlags.size, params);
+    for (int i = 0; i < flagged; ++i) {
+      startValues[i] = paramFlags.data[i].IsDirty() ? endValues[i] : startValues[i];
       paramFlags.data[i].ClearDirty();
     }
+    for (int i = flagged; i < paramFlags.size; ++i) paramFlags.data[i].ClearDirty();
   }
   // The other groups hold items, copied by reference, where any is flagged.
   for (int group = ItemGroupsEmpty(end) ? kFilterPropertiesGroupCount : 0; group < kFilterPropertiesGroupCount;
