@@ -43,6 +43,18 @@ int FirstFlagged(const CFlagItems& flags) {
   return i;
 }
 
+// Whether any entry of a list is flagged, looked at eight at a time without
+// a branch on each (which would be mispredicted at the flagged one).
+bool AnyFlagged(const CFlagItems& flags) {
+  for (int i = 0; i < flags.size;) {
+    const int stop = flags.size - i > 8 ? i + 8 : flags.size;
+    bool any = false;
+    for (; i < stop; ++i) any |= flags.data[i].IsDirty();
+    if (any) return true;
+  }
+  return false;
+}
+
 // Whether none of a set's groups of items (every group but the parameters)
 // has an entry, as for most filters: then one look covers them all.
 bool ItemGroupsEmpty(const CFilterProperties& set) {
@@ -122,8 +134,7 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
     CChangeList& list = m_changes[kParamsGroup];
     const CFlagItems& flags = m_end->GetFlags(kParamsGroup).GetVector();
     const int count = flags.size;
-    const int first = FirstFlagged(flags);
-    if (first == count) {
+    if (!AnyFlagged(flags)) {
       list.GetVector().size = 0;
     } else {
       SetSizeWithin(list.GetVector(), 1);
@@ -138,15 +149,19 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
         increments[i] = flags.data[i].IsDirty() ? (end[i] - (i < started ? start[i] : end[i])) * r : 0.0;
     }
   }
-  // The other groups: a look at each one's flags, a ramp of r per flagged
-  // entry where any is.
-  const bool itemsEmpty = ItemGroupsEmpty(*m_end);
+  // The other groups: none has an entry for most filters; otherwise, out of
+  // the way of the usual block, a ramp of r per flagged entry where any is.
+  if (ItemGroupsEmpty(*m_end)) {
+    for (int group = 0; group < kFilterPropertiesGroupCount; ++group)
+      if (group != kParamsGroup) m_changes[group].GetVector().size = 0;
+    return;
+  }
+  PrepareItemRamps(r);
+}
+
+void CFilterPropertiesVariations::PrepareItemRamps(double r) {
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     if (group == kParamsGroup) continue;
-    if (itemsEmpty) {
-      m_changes[group].GetVector().size = 0;
-      continue;
-    }
     CChangeList& list = m_changes[group];
     const CFlagItems& flags = m_end->GetFlags(group).GetVector();
     const int count = flags.size;
@@ -183,9 +198,23 @@ void CFilterPropertiesVariations::Flip() {
     }
     for (int i = flagged; i < paramFlags.size; ++i) paramFlags.data[i].ClearDirty();
   }
-  // The other groups hold items, copied by reference, where any is flagged.
-  for (int group = ItemGroupsEmpty(end) ? kFilterPropertiesGroupCount : 0; group < kFilterPropertiesGroupCount;
-       ++group) {
+  // The other groups hold items, copied by reference where any is flagged,
+  // out of the way of the usual block.
+  if (!ItemGroupsEmpty(end)) FlipItems(start, end);
+  // The start set's flags are normally all clear already (the owner writes
+  // the end set); a set one is cleared all the same.
+  const int startGroups = ItemGroupsEmpty(start) ? kParamsGroup + 1 : kFilterPropertiesGroupCount;
+  for (int group = 0; group < startGroups; ++group) {
+    CFlagItems& flags = start.GetFlags(group).GetVector();
+    for (int i = FirstFlagged(flags); i < flags.size; ++i) flags.data[i].ClearDirty();
+  }
+  for (CChangeList& list : m_changes) list.GetVector().size = 0;
+  m_start = &end;
+  m_end = &start;
+}
+
+void CFilterPropertiesVariations::FlipItems(CFilterProperties& start, CFilterProperties& end) {
+  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     if (group == kParamsGroup) continue;
     CFlagItems& flags = end.GetFlags(group).GetVector();
     if (FirstFlagged(flags) == flags.size) continue;
@@ -206,16 +235,6 @@ void CFilterPropertiesVariations::Flip() {
     }
     ClearFlags(flags);
   }
-  // The start set's flags are normally all clear already (the owner writes
-  // the end set); a set one is cleared all the same.
-  const int startGroups = ItemGroupsEmpty(start) ? kParamsGroup + 1 : kFilterPropertiesGroupCount;
-  for (int group = 0; group < startGroups; ++group) {
-    CFlagItems& flags = start.GetFlags(group).GetVector();
-    for (int i = FirstFlagged(flags); i < flags.size; ++i) flags.data[i].ClearDirty();
-  }
-  for (CChangeList& list : m_changes) list.GetVector().size = 0;
-  m_start = &end;
-  m_end = &start;
 }
 
 void CFilterPropertiesVariations::ReleaseValues() {
