@@ -3,14 +3,15 @@
 // CFilterPropertiesAdapter). A slice in which nothing changed reports no
 // change vector, even when other slices of the source changed.
 //
-// The change lists follow the source's lists as they are when the range was
-// last set, so for every block whose variations it passes on the owner sets
-// the ranges again (Attach, SetRange or SelectChannel) or, when they stay as
-// they are, has the adapter follow the block's variations (Follow). A list
-// is pointed at its slice of the source's when it is first asked for after
-// that: a filter that never looks at the per-sample changes (most only
-// apply the start and end values) costs the block nothing for them. Like
-// the filter it serves, an adapter is used on one thread at a time.
+// The change lists show the source's lists as they are when first asked for
+// after the ranges were last set, so for every block whose variations it
+// passes on the owner sets the ranges again (Attach, SetRange or
+// SelectChannel) or, when they stay as they are, has the adapter follow the
+// block's variations (Follow). Pointing a list at its slice waits until a
+// filter asks for it: a filter that never looks at the per-sample changes
+// (most apply only the start and end values) costs the block nothing for
+// them. Like the filter it serves, an adapter is used on one thread at a
+// time.
 #pragma once
 
 #include "core/containers/DynamicCollection.h"
