@@ -289,7 +289,9 @@ TEST_F(SkinChoiceTest, TheFallbackChainAsksThenFallsBackToTheGlobalThenTheFactor
     settings->GetSkinFile(saved);
     const bool savedAgain = c.loaded && c.useGlobal;
     EXPECT_EQ(Pollux::CoreUtilities::FileExists(Win(kPrefs).c_str()), savedAgain);
-    if (savedAgain) EXPECT_STREQ(saved.GetCString(), editor->GetSkinFile());
+    if (savedAgain) {
+      EXPECT_STREQ(saved.GetCString(), editor->GetSkinFile());
+    }
     for (const auto& call : Win32TestDriver::GetModalCalls()) {
       EXPECT_EQ(call.owner, reinterpret_cast<uintptr_t>(editor->GetNativeWindow()));
     }
