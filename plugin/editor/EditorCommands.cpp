@@ -1,5 +1,5 @@
 // The editor's commands as its actions run them, and the extension points of
-// a derived editor. The menus, the preset commands, the about box and the
+// a derived editor. The menus, the about box and the
 // web pages are filled in by their own files as they come; until then each
 // command does nothing.
 #include "plugin/editor/AudioPluginSkinGUI.h"
@@ -20,13 +20,6 @@ void CAudioPluginSkinGUI::OpenManual() {}
 void CAudioPluginSkinGUI::OpenMenu() {}
 void CAudioPluginSkinGUI::OpenPresetsMenu() {}
 void CAudioPluginSkinGUI::OpenLegalInformation() {}
-void CAudioPluginSkinGUI::LoadPresetDialog() {}
-void CAudioPluginSkinGUI::NextPreset() {}
-void CAudioPluginSkinGUI::PreviousPreset() {}
-void CAudioPluginSkinGUI::SavePresetDialog() {}
-void CAudioPluginSkinGUI::SaveAsDefaultPreset() {}
-void CAudioPluginSkinGUI::ResetDefaultPreset() {}
-void CAudioPluginSkinGUI::ResetPresetMIDISettings() {}
 
 }  // namespace Plugin
 }  // namespace Audio
