@@ -34,6 +34,7 @@ namespace PolluxExt {
 namespace RTASPlugin {
 
 class CRTASPluginControl;
+class CRTASPluginViewHelper;
 
 class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS {
  public:
@@ -45,7 +46,9 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   static constexpr int32_t kMIDIInputNodeWord = 0x2000;
   static constexpr int32_t kMIDIOutputCapacity = 8192;
 
-  // Builds the internals from the plug-in description (without an editor).
+  // Builds the internals from the plug-in description, with its editor
+  // (and the bridge that shows it in the host's view) when it has one. The
+  // calling thread is the host's main thread.
   CRTASEffectProcess();
   ~CRTASEffectProcess() override;
 
@@ -71,8 +74,10 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   void PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount);
   void SendOutputsToHost();
 
-  // The adapters' requests (values, touches) to the host; main thread.
+  // What waits of the adapters' requests (values, touches), to the host;
+  // main thread.
   void ServiceHost();
+  CRTASEditQueue& GetEditQueue() { return editQueue_; }
 
   Pollux::Audio::Plugin::CAudioPluginInternals& GetInternals() { return internals_; }
   CRTASParamsAdapter& GetInputParams() { return inputParams_; }
@@ -89,6 +94,16 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   int32_t GetInstanceLong(int32_t* value) override;
   int32_t Idle(EventRecord* event) override;
   CPlugInView* CreateView() override;
+
+  // The editor's size while there is an editor, else the library view's frame.
+  int32_t GetViewRect(Rect* rect) override;
+  // The library view takes the port, then the editor moves into its window.
+  int32_t SetViewPort(OpaqueGrafPtr* port) override;
+  // Tells the host that the view's size changed ('SETV'/'WNRS').
+  void NotifyHostViewResized();
+  // The editor's bridge; null for an instance without an editor.
+  CRTASPluginViewHelper* GetViewHelper() const { return guiBridge_.get(); }
+  bool IsOnMainThread() const;
   void CreateControls() override;
 
   // The plug-in state chunk; other chunks go to the library.
@@ -169,6 +184,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   // Before the internals, which report into it from their construction on.
   CInstanceMessageLog log_;
   Pollux::Audio::Plugin::CAudioPluginInternals internals_;
+  // Before the adapters, which hand it their requests.
+  CRTASEditQueue editQueue_;
   CRTASParamsAdapter inputParams_;
   CConstRTASParamsAdapter outputParams_;
   uint32_t chunkID_;
@@ -190,6 +207,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   SFicMIDIEvent midiInputBuffer_[kFicMIDIBufferEvents] = {};
   Pollux::Audio::MIDI::CMIDIEvent midiOutputEvent_;
   std::vector<CRTASPluginControl*> pendingControls_;
+  std::unique_ptr<CRTASPluginViewHelper> guiBridge_;
+  DWORD mainThread_;
   ControlHost controlHost_{*this};
   // The state text produced by the last size request, which the following
   // get writes.
