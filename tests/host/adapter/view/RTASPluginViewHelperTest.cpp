@@ -12,6 +12,7 @@
 #include "host/adapter/view/RTASPluginView.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
+#include "host/library/dispatch/RoutineDescriptor.h"
 #include "plugin/connections/PluginGUIConnections.h"
 #include "tests/host/adapter/process/ProductInstance.h"
 
@@ -286,6 +287,31 @@ TEST_F(RTASPluginViewTest, AnEditorResizeInTheHostsWindowResizesTheViewAndTellsT
   EXPECT_EQ(0, frame.left);
   EXPECT_EQ(size.GetHeight(), frame.bottom);
   EXPECT_EQ(size.GetWidth(), frame.right);
+}
+
+// As the host opens an editor: the view rectangle by selector 4, then a port
+// with its window by selector 47.
+TEST_F(RTASPluginViewTest, TheHostsRoutinesOpenTheEditorInThePortsWindow) {
+  CRTASEffectProcess& process = Create(ProductTesting::kStereo);
+  PIRoutine getViewRect = nullptr, setViewPort = nullptr;
+  ASSERT_EQ(0, _PI_GetRoutineDescriptor(4, &getViewRect));
+  ASSERT_EQ(0, _PI_GetRoutineDescriptor(47, &setViewPort));
+  Rect rect{};
+  EXPECT_EQ(0, reinterpret_cast<int32_t(WINAPI*)(uint32_t, int32_t, Rect*)>(getViewRect)(typeID_, reference_, &rect));
+  Pollux::Core::C2DSize size;
+  process.GetInternals().GetGUI()->GetSize(size);
+  EXPECT_EQ(size.GetHeight(), rect.bottom);
+  EXPECT_EQ(size.GetWidth(), rect.right);
+  CHostWindow host;
+  EXPECT_EQ(0, reinterpret_cast<int32_t(WINAPI*)(uint32_t, int32_t, OpaqueGrafPtr*)>(setViewPort)(
+                   typeID_, reference_, HostTestDriver::NewPort({0, 0}, {0, 0}, host.handle)));
+  HWND editor = process.GetInternals().GetGUI()->GetNativeWindow();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(host.handle, GetParent(editor));
+  RECT client{};
+  GetClientRect(editor, &client);
+  EXPECT_EQ(rect.right, client.right);
+  EXPECT_EQ(rect.bottom, client.bottom);
 }
 
 TEST_F(RTASPluginViewTest, WithoutALibraryViewAResizeIsNotReported) {
