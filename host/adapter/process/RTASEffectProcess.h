@@ -4,8 +4,10 @@
 // parameters, then the outputs as "OUT:" controls), renders the host's blocks
 // through the DSP object behind the bypass manager, passes audio through when
 // the DSP object has no outputs of its own, keeps the whole plug-in state in
-// a chunk of its own beside the library's chunks, and hands the parameter
-// adapters' requests to the host at idle.
+// a chunk of its own beside the library's chunks, hands the parameter
+// adapters' edits to the host in order through its edit queue (at once from
+// the main thread, at idle from the others), and opens its editor in the
+// host's view through the editor bridge.
 //
 // Threads: everything but RenderAudio and what it calls runs on the host's
 // main thread. The render allocates nothing, takes no lock but the try-lock
