@@ -33,8 +33,7 @@ void CTimerCommandAdapter::RegisterTimer(int ms) {
 void CTimerCommandAdapter::Execute() { m_pending = true; }
 
 void CTimerCommandAdapter::OnTimer() {
-  if (!m_enabled || !m_pending) return;
-  m_pending = false;
+  if (!m_enabled || !m_pending.exchange(false)) return;
   if (Core::ICommand* command = m_command.Get()) command->Execute();
 }
 

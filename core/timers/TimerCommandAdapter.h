@@ -1,6 +1,8 @@
 // Turns any number of execution requests into at most one run per timer tick.
 #pragma once
 
+#include <atomic>
+
 #include "core/events/Command.h"
 #include "core/objects/Ownership.h"
 #include "core/timers/RefreshTime.h"
@@ -11,7 +13,8 @@ namespace System {
 
 // Execute only marks the wrapped command as requested; the next tick of the
 // adapter's own timer (50 ms unless changed) runs it once. Everything happens
-// on the thread that delivers the provider's ticks.
+// on the thread that delivers the provider's ticks, except Execute, which
+// may come from any thread.
 class CTimerCommandAdapter : public virtual Core::ICommand, public virtual Core::IRefreshTime {
  public:
   CTimerCommandAdapter(ITimerProvider* provider, Core::ICommand* command, bool owned);
@@ -34,7 +37,8 @@ class CTimerCommandAdapter : public virtual Core::ICommand, public virtual Core:
 
   void RegisterTimer(int ms);
 
-  bool m_pending;
+  // Set by Execute on any thread, taken at the tick.
+  std::atomic<bool> m_pending;
   ITimerProvider* m_provider;
   Core::TOwnership<Core::ICommand> m_command;
   Core::ICommand* m_timerCommand;  // registered with the provider, which deletes it on removal

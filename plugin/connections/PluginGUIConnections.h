@@ -15,8 +15,17 @@
 #include "plugin/settings/AudioPluginDataPath.h"
 #include "plugin/settings/AudioPluginDefaultSettings.h"
 #include "core/serialization/HistoryManager.h"
+#include "core/events/EventProvider.h"
+#include "core/geometry/Geometry2D.h"
+
+#include <windows.h>
 
 namespace Pollux {
+namespace AppEngine {
+class ICustomActionFactory;
+class ICustomWidgetFactory;
+}  // namespace AppEngine
+
 namespace Audio {
 namespace Plugin {
 
@@ -169,15 +178,54 @@ class CGUIConnections : public virtual IPluginGUIConnections {
   CPluginOptionFlags m_optionFlags;
 };
 
-// What the plug-in instance needs of its editor: the connections (null when
-// disconnected), the switch of its skin model, and its part of the plug-in
-// state (reading from an empty stream resets it).
+// The plug-in's editor. The plug-in instance connects it (null when
+// disconnected), switches its skin model off around a whole-state read and
+// keeps its part of the plug-in state (reading from an empty stream resets
+// it); the host adapter opens it inside its own window, places, shows and
+// hides it, and follows its size. The window operations run on the thread of
+// the host's window; SetConnections too. Serialize, DeSerialize,
+// DisableSkinModel and EnableSkinModel may come from any thread.
 class IPluginGUI : public virtual Serialization::ISerializable {
  public:
   virtual void SetConnections(const IPluginGUIConnections* connections) = 0;
+  // Opens the editor as a child of the parent window (again inside a new
+  // parent when it is open already). False for a null parent.
+  virtual bool Open(HWND parent) = 0;
+  virtual void Close() = 0;
+  virtual void Show(bool visible) = 0;
+  // In the parent's client coordinates.
+  virtual void SetRect(const RECT& rect) = 0;
+  // Repaints the whole editor.
+  virtual void Invalidate() = 0;
+  // Fills size with the editor's size and returns it.
+  virtual Core::C2DSize& GetSize(Core::C2DSize& size) const = 0;
+  virtual const char* GetText() const = 0;
+  // The editor's own child window of the parent; null while closed.
+  virtual HWND GetNativeWindow() const = 0;
+  // Notified after the editor changed its size.
+  virtual Core::IEventProvider& GetResizeEvent() = 0;
+  // Notified when the editor's part of the plug-in state changed.
+  virtual Core::IEventProvider& GetStateChangedEvent() = 0;
+  // 0 to 1.
+  virtual double GetOpacity() = 0;
+  virtual Core::IEventProvider& GetOpacityChangedEvent() = 0;
   virtual void DisableSkinModel() = 0;
   virtual void EnableSkinModel() = 0;
   ~IPluginGUI() override {}
+};
+
+// What plug-in code that extends its editor adds to the skin language:
+// action and widget types, and texts every later skin sees as constants.
+class ICustomPluginGUI : public virtual IPluginGUI {
+ public:
+  // False (an owned factory is then destroyed) when the type is taken or a
+  // text or the factory is missing.
+  virtual bool AddCustomActionFactory(const char* type, AppEngine::ICustomActionFactory* factory, bool owned) = 0;
+  virtual bool AddCustomWidgetFactory(const char* type, AppEngine::ICustomWidgetFactory* factory, bool owned) = 0;
+  // Replaces an earlier text of the same name; reaches the skins loaded
+  // after the call.
+  virtual void SetAttribute(const char* name, const char* text) = 0;
+  ~ICustomPluginGUI() override {}
 };
 
 }  // namespace Plugin

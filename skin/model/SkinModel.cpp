@@ -462,6 +462,8 @@ void CSkinModel::Clear() {
   m_exposed.Clear();
   m_persistent.Clear();
   m_objects.Clear();
+  // The next skin refers to its own ids only.
+  m_exposure.Clear();
   // The last adopted first: an object never outlives one it listens to (a
   // parameter's value companions go before the parameter).
   std::vector<Core::IDestroy*> owned;

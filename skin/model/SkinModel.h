@@ -188,7 +188,7 @@ class CSkinModel : public virtual ISkinModel, public virtual Serialization::ISer
   // disconnect list and then the links, and empties the link, disconnect and
   // tracked lists. Dictionaries and owned objects stay.
   virtual void DisconnectAll();
-  // DisconnectAll, empties the dictionaries, then destroys every adopted
+  // DisconnectAll, empties the dictionaries and the exposure, then destroys every adopted
   // object, the last adopted first.
   virtual void Clear();
 

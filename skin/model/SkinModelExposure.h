@@ -50,6 +50,11 @@ class CSkinModelExposure : public virtual ISkinModelExposure {
   int GetPropertyMask(const char* name) const override { return IsReferenced(name) ? kExposeObject : 0; }
   // Exact ids first, then the patterns in ascending byte order.
   bool IsReferenced(const char* name) const override;
+  // Forgets every reference.
+  void Clear() {
+    m_ids.clear();
+    m_patterns.clear();
+  }
 
  private:
   bool IsReferenced(const std::string& name) const { return IsReferenced(name.c_str()); }

@@ -51,13 +51,39 @@ class CTestStaticSettings : public CAudioPluginInternalsBase::IStaticSettings {
 };
 
 // An editor that records its calls and keeps one number as its state
-// ("zoom"; reset to 1 by a reader without it).
+// ("zoom"; reset to 1 by a reader without it). Opening only takes the
+// parent as its window; the size is the test's.
 class CRecordingGUI : public Pollux::Audio::Plugin::IPluginGUI {
  public:
   void SetConnections(const IPluginGUIConnections* connections) override {
     calls.push_back(connections != nullptr ? "connect" : "disconnect");
     this->connections = connections;
   }
+  bool Open(HWND parent) override {
+    calls.push_back("open");
+    window = parent;
+    return parent != nullptr;
+  }
+  void Close() override {
+    calls.push_back("close");
+    window = nullptr;
+  }
+  void Show(bool visible) override { calls.push_back(visible ? "show" : "hide"); }
+  void SetRect(const RECT& rect) override {
+    calls.push_back("rect");
+    this->rect = rect;
+  }
+  void Invalidate() override { calls.push_back("invalidate"); }
+  Pollux::Core::C2DSize& GetSize(Pollux::Core::C2DSize& size) const override {
+    size = this->size;
+    return size;
+  }
+  const char* GetText() const override { return ""; }
+  HWND GetNativeWindow() const override { return window; }
+  Pollux::Core::IEventProvider& GetResizeEvent() override { return resized; }
+  Pollux::Core::IEventProvider& GetStateChangedEvent() override { return stateChanged; }
+  double GetOpacity() override { return 1.0; }
+  Pollux::Core::IEventProvider& GetOpacityChangedEvent() override { return opacityChanged; }
   void DisableSkinModel() override { calls.push_back("disable"); }
   void EnableSkinModel() override { calls.push_back("enable"); }
   bool Serialize(Pollux::Serialization::IWriteDataStream& stream) const override {
@@ -72,6 +98,10 @@ class CRecordingGUI : public Pollux::Audio::Plugin::IPluginGUI {
   std::vector<std::string> calls;
   const IPluginGUIConnections* connections = nullptr;
   int zoom = 1;
+  HWND window = nullptr;
+  RECT rect{};
+  Pollux::Core::C2DSize size{400, 300};
+  Pollux::Core::CEventProvider resized, stateChanged, opacityChanged;
 };
 
 // The host's parameters over the instance's input descriptions.

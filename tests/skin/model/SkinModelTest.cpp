@@ -106,6 +106,14 @@ TEST_F(SkinModelFixture, AParameterWithEveryCompanionIsDestroyedAfterThemOnce) {
   EXPECT_FALSE(Has("dsp.gain"));
 }
 
+TEST_F(SkinModelFixture, ClearingForgetsWhatTheSkinReferredTo) {
+  model->GetExposure().AddReference("dsp.gain");
+  model->GetExposure().AddReference("Show_*");
+  model->Clear();
+  EXPECT_FALSE(model->GetExposure().IsReferenced("dsp.gain"));
+  EXPECT_FALSE(model->GetExposure().IsReferenced("Show_dsp.input0_ControlSetup"));
+}
+
 TEST_F(SkinModelFixture, ADuplicateIdIsReportedAndStillAdoptsTheObject) {
   model->AddParam("dsp.gain", new CJournaledParam(journal, "first"), 0x1F, 1);
   EXPECT_FALSE(model->AddParam("dsp.gain", new CJournaledParam(journal, "second"), 0x1F, 1));
