@@ -183,7 +183,7 @@ void CGeneralSettingsPane::ClearControls() {
 void CGeneralSettingsPane::PrepareBrowseDialog(GUI::Dialogs::CFileDialog& dialog) const {
   const char* path = m_skinPath->GetValue();
   if (!path || !*path || !CoreUtilities::FileExists(path)) return;
-  (void)dialog;
+  dialog.SetInitialPath(path);
 }
 
 void CGeneralSettingsPane::OnBrowse() {
