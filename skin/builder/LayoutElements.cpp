@@ -281,7 +281,7 @@ bool CSkinUIElementsHandler::ApplyGroupCellAttributes(Layout::IGroupLayoutCell& 
   };
   const auto position = [&](const char* suffix, const char* name, int (Core::C2DPoint::*memberGetter)() const) {
     return PublishConstParam(PropertyId(attributes, suffix), [&] {
-      return MakeConstSubStructWrapper(c,
+      return DataModel::MakeConstCaptureValueSubStructWrapper(c,
                                        MakePropertyInfo(name, kParamTypeInteger, 0, kMaxExtent,
                                                         (c->GetPosition().*memberGetter)(), NewWholeNumberText()),
                                        &ILayoutCell::GetPosition, memberGetter, &c->GetPositionChangedEvent());
