@@ -437,7 +437,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // Internal alignments, display and offset, and the properties .h_margin
   // to .v_offset.
   bool ApplyGroupCellAttributes(Layout::IGroupLayoutCell& group, const IConstNamedAttributes& attributes);
-  // ApplyGroupCellAttributes, then the properties .layout_type and .spacing.
+  // ApplyGroupCellAttributes with the properties .layout_type and .spacing
+  // first.
   bool ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell& group, const IConstNamedAttributes& attributes);
 
   // -------------------------------------------------------- widget placement
@@ -644,8 +645,12 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   void PushGroupCell(Layout::IGroupLayoutCell* cell);
   void PushTable(Layout::CTableLayoutCell* table);
 
+  // The cell attributes, then the properties in their order: the layout
+  // type and spacing of typed (a group; null for a table), then the margins,
+  // internal alignments, display, size, position and offset.
   bool ApplyGroupCellAttributes(Layout::IGroupLayoutCell& group, Layout::ILayoutCell& cell,
-                                const IConstNamedAttributes& attributes);
+                                const IConstNamedAttributes& attributes, Layout::CGroupLayoutCell* typed = nullptr);
+  bool PublishLayoutTypeAndSpacing(Layout::CGroupLayoutCell& group, const IConstNamedAttributes& attributes);
   // The group properties go to group and the cell properties to cell: the
   // same object, except for a widget cell, whose margins, alignments,
   // spacing and layout type are those of its content group.

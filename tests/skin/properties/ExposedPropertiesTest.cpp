@@ -115,13 +115,13 @@ const CRow kRows[] = {
 
 const char* const kTexts[] = {"v.vendor", "v.renderer", "v.version"};
 
-// PROPS_LAST records the native widget the element before it placed.
+// TEST_PROPS_LAST records the native widget the element before it placed.
 Pollux::GUI::IWidget* g_lastNative = nullptr;
 bool StartLastNative(CSkinUIElementsHandler& handler, const IConstNamedAttributes&) {
   g_lastNative = handler.GetLastClosedNativeWidget();
   return true;
 }
-const CUIElementRegistration s_lastNative(EUIPass::kParse, "PROPS_LAST", &StartLastNative);
+const CUIElementRegistration s_lastNative(EUIPass::kParse, "TEST_PROPS_LAST", &StartLastNative);
 
 // An image set that records what it is given.
 struct CImageSetRecord {
@@ -144,13 +144,13 @@ struct CImageSetRecord {
   }
 };
 CImageSetRecord g_imageSet;
-// PROPS_IMAGE loads its "image" as element "index" of g_imageSet.
+// TEST_PROPS_IMAGE loads its "image" as element "index" of g_imageSet.
 bool StartImageProbe(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes) {
   const char* index = attributes.GetAttribute("index");
   g_imageSet.answers.push_back(handler.LoadElementImage(g_imageSet, attributes, "image", std::atoi(index)));
   return true;
 }
-const CUIElementRegistration s_imageProbe(EUIPass::kParse, "PROPS_IMAGE", &StartImageProbe);
+const CUIElementRegistration s_imageProbe(EUIPass::kParse, "TEST_PROPS_IMAGE", &StartImageProbe);
 
 std::string Text(const IConstCaptureParam& param, double value) {
   char* text = nullptr;
@@ -316,7 +316,7 @@ TEST_F(ExposedPropertiesTest, ASecondWindowOpacityIsRefusedAndItsWrapperFreed) {
 TEST_F(ExposedPropertiesTest, TheViewsRotationNotifiesAndItsRatioDoesNot) {
   h->Refer("v.transform.rz");
   h->Refer("v.x_ratio");
-  ASSERT_TRUE(h->Load("<SKIN><VIEW_3D id='v' width='40' height='30'/><PROPS_LAST/></SKIN>"));
+  ASSERT_TRUE(h->Load("<SKIN><VIEW_3D id='v' width='40' height='30'/><TEST_PROPS_LAST/></SKIN>"));
   auto* view = dynamic_cast<Pollux::GUI::OpenGL::CGUI3DObjectViewer*>(g_lastNative);
   ASSERT_NE(view, nullptr);
   auto* rz = h->Param("v.transform.rz");
@@ -378,9 +378,9 @@ TEST_F(ExposedPropertiesTest, EveryElementImageGoesThroughOneLoader) {
   h->WritePicture("alpha.bmp", 4, 4, 0x808080, 128);
   h->WritePicture("mask.bmp", 4, 4, 0xFFFFFF);
   // Missing files, the last with a mask that is loaded alone and dropped.
-  EXPECT_TRUE(h->Load("<SKIN><PROPS_IMAGE index='1' image='plain.bmp'/><PROPS_IMAGE index='3' image='alpha.bmp'/>"
-                      "<PROPS_IMAGE index='2' image='nothing.bmp'/>"
-                      "<PROPS_IMAGE index='0' image='nothing.bmp' image_mask='mask.bmp'/><PROPS_IMAGE index='4'/>"
+  EXPECT_TRUE(h->Load("<SKIN><TEST_PROPS_IMAGE index='1' image='plain.bmp'/><TEST_PROPS_IMAGE index='3' image='alpha.bmp'/>"
+                      "<TEST_PROPS_IMAGE index='2' image='nothing.bmp'/>"
+                      "<TEST_PROPS_IMAGE index='0' image='nothing.bmp' image_mask='mask.bmp'/><TEST_PROPS_IMAGE index='4'/>"
                       "</SKIN>"));
   EXPECT_EQ(g_imageSet.answers, (std::vector<bool>{true, true, false, false, false}));
   ASSERT_EQ(g_imageSet.calls.size(), 2u);  // the failed elements are left alone
