@@ -156,9 +156,10 @@ bool StartGridElement(CSkinUIElementsHandler& handler, const IConstNamedAttribut
                                   ", not connected to any parameter information (x or y)");
   bool result = true;
   DataModel::Controls::CParamViewerConfig* axes[] = {&grid->GetXAxis(), &grid->GetYAxis()};
+  // Both mappings take their attributes and publish their properties; an
+  // axis without description keeps the placeholder's.
   for (int axis = 0; axis < 2; ++axis) {
-    if ((bound & (1 << axis)) == 0) continue;
-    handler.ConnectParamInfo(*axes[axis], attributes, kAxisPrefixes[axis]);
+    if ((bound & (1 << axis)) != 0) handler.ConnectParamInfo(*axes[axis], attributes, kAxisPrefixes[axis]);
     result = handler.ApplyViewerConfigAttributes(axes[axis], attributes, kAxisPrefixes[axis]) && result;
   }
   CGridGraphics& graphics = grid->GetGridGraphics();

@@ -23,8 +23,7 @@ int FindBoundAxes(CSkinUIElementsHandler& handler, const IConstNamedAttributes& 
 
 DataModel::Objects::CParamInfo MakeElementPropertyInfo(const CElementProperty& property, const std::string& id,
                                                        double current) {
-  DataModel::Objects::IParamValueToText* text =
-      property.labels != nullptr ? NewLabelsText(property.labels) : NewWholeNumberText();
+  DataModel::Objects::IParamValueToText* text = property.labels != nullptr ? NewLabelsText(property.labels) : nullptr;
   return MakePropertyInfo(property.name != nullptr ? property.name : id.c_str(), property.type, 0, property.maximum,
                           current, text);
 }
