@@ -13,13 +13,6 @@ void CAudioPluginSkinGUI::OnSkinPreParsed(AppEngine::ISkinModelExposure&) {}
 void CAudioPluginSkinGUI::OnSkinObjectsRegistered(AppEngine::ISkinModelExposure&, AppEngine::ISkinModel&) {}
 void CAudioPluginSkinGUI::OnSkinBuilt() {}
 
-void CAudioPluginSkinGUI::DisplayAbout() {}
-void CAudioPluginSkinGUI::OpenSkinsWebPage() {}
-void CAudioPluginSkinGUI::OpenProductWebPage() {}
-void CAudioPluginSkinGUI::OpenManual() {}
-void CAudioPluginSkinGUI::OpenMenu() {}
-void CAudioPluginSkinGUI::OpenPresetsMenu() {}
-void CAudioPluginSkinGUI::OpenLegalInformation() {}
 void CAudioPluginSkinGUI::LoadPresetDialog() {}
 void CAudioPluginSkinGUI::NextPreset() {}
 void CAudioPluginSkinGUI::PreviousPreset() {}
