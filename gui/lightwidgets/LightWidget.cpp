@@ -41,6 +41,7 @@ CLightWidget::CLightWidget()
       m_graphicsSizeListener(this, &CLightWidget::OnGraphicsSizeChanged) {}
 
 CLightWidget::~CLightWidget() {
+  *m_alive = false;
   m_deleted.Notify();
   // The own graphics belonged to the concrete widget, which is gone: it is
   // asked nothing more, and the size last read stands for it.
@@ -383,15 +384,21 @@ void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& s
 // Light input targets
 
 template <class Event>
-void CLightWidget::CLightMouseTarget::Pass(void (IMouseTarget::*handler)(const Event&), const Event& event) {
+bool CLightWidget::CLightMouseTarget::Pass(void (IMouseTarget::*handler)(const Event&), const Event& event) {
+  const std::shared_ptr<bool> alive = m_owner->m_alive;
   (m_owner->GetMouseHandler().*handler)(event);
+  if (!*alive) return false;
   m_owner->m_input.Notify(event);
+  return *alive;
 }
 
 template <class Event>
-void CLightWidget::CLightKeyboardTarget::Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event) {
+bool CLightWidget::CLightKeyboardTarget::Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event) {
+  const std::shared_ptr<bool> alive = m_owner->m_alive;
   (m_owner->GetKeyboardHandler().*handler)(event);
+  if (!*alive) return false;
   m_owner->m_input.Notify(event);
+  return *alive;
 }
 
 void CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
@@ -401,19 +408,19 @@ void CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event) {
   SetMouseOver(true);
-  Pass(&IMouseTarget::OnLeftButtonDown, event);
+  if (!Pass(&IMouseTarget::OnLeftButtonDown, event)) return;
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event) {
   SetMouseOver(true);
-  Pass(&IMouseTarget::OnRightButtonDown, event);
+  if (!Pass(&IMouseTarget::OnRightButtonDown, event)) return;
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
   SetMouseOver(true);
-  Pass(&IMouseTarget::OnMouseEnter, event);
+  if (!Pass(&IMouseTarget::OnMouseEnter, event)) return;
   m_owner->m_mouseOverChanged.Notify();
   if (!m_focusOnMouseOver) return;
   IWidget* host = m_owner->GetHostWidget();
@@ -422,13 +429,13 @@ void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
 
 void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event) {
   SetMouseOver(true);
-  Pass(&IMouseTarget::OnMouseHover, event);
+  if (!Pass(&IMouseTarget::OnMouseHover, event)) return;
   m_owner->m_mouseHover.Notify(event.GetPosition());
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event) {
   SetMouseOver(false);
-  Pass(&IMouseTarget::OnMouseLeave, event);
+  if (!Pass(&IMouseTarget::OnMouseLeave, event)) return;
   m_owner->m_mouseOverChanged.Notify();
 }
 
@@ -480,13 +487,13 @@ bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
 
 void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) {
   m_owner->UpdateVisualState();
-  Pass(&IKeyboardTarget::OnFocusIn, event);
+  if (!Pass(&IKeyboardTarget::OnFocusIn, event)) return;
   m_owner->m_focusChanged.Notify();
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusOut(const IEvent& event) {
   m_owner->UpdateVisualState();
-  Pass(&IKeyboardTarget::OnFocusOut, event);
+  if (!Pass(&IKeyboardTarget::OnFocusOut, event)) return;
   m_owner->m_focusChanged.Notify();
 }
 

@@ -223,9 +223,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
    private:
     void SetMouseOver(bool over);
-    // The widget's handler, then the input event.
+    // The widget's handler, then the input event; false (nothing more
+    // done) when the handler destroyed the widget.
     template <class Event>
-    void Pass(void (IMouseTarget::*handler)(const Event&), const Event& event);
+    bool Pass(void (IMouseTarget::*handler)(const Event&), const Event& event);
   };
 
   class CLightKeyboardTarget : public IKeyboardTarget {
@@ -239,9 +240,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
     void OnFocusOut(const IEvent& event) override;
 
    private:
-    // The widget's handler, then the input event.
+    // The widget's handler, then the input event; false (nothing more
+    // done) when the handler destroyed the widget.
     template <class Event>
-    void Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event);
+    bool Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event);
 
     CLightWidget* m_owner;
   };
@@ -298,6 +300,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   EGraphicsLink m_graphicsLink = kGraphicsNotConnected;
   // Set while BringToFront moves the widget within its parent.
   bool m_movingToFront = false;
+  // Cleared when the destruction starts: an input handler may destroy its
+  // widget (a modal loop inside it reloads the skin).
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Converts a point in the widget's coordinates to the screen, in place;

@@ -39,7 +39,9 @@ bool CLightWidgetAdapter::Create(IWidget* parent) {
 Graphics::I2DGraphics* CLightWidgetAdapter::GetGraphics() { return m_root->GetRecursiveGraphics(); }
 
 bool CLightWidgetAdapter::IsHit(const Core::C2DPoint& point) {
-  return IsMouseSensitive() && FindLightWidgetAt(*m_root, point) != nullptr;
+  // The adapter's own flag is the root's: a root that takes no mouse still
+  // lets its children take it (a skin's background under its widgets).
+  return FindLightWidgetAt(*m_root, point) != nullptr;
 }
 
 void CLightWidgetAdapter::SetMouseSensitive(bool sensitive) {

@@ -38,6 +38,12 @@ class C3DColorSurface : public GUI::OpenGL::C3DObjectBase {
   Graphics::CRGBColor GetHighColor() const { return m_highColor; }
   void SetDrawStyle(E3DDrawStyle style);
   E3DDrawStyle GetDrawStyle() const { return m_drawStyle; }
+  // The same as a number, as skins publish it ("draw_style"); a number that
+  // names no style is ignored.
+  void SetDrawStyleNumber(int style) {
+    if (style >= k3DDrawPoints && style <= k3DDrawFilled) SetDrawStyle(static_cast<E3DDrawStyle>(style));
+  }
+  int GetDrawStyleNumber() const { return m_drawStyle; }
 
  protected:
   // The x and y axes' points from their start positions, a quad between

@@ -2,6 +2,8 @@
 
 #include "graphics/text/DefaultFont.h"
 #include "gui/layout/TableLayoutCell.h"
+#include "skin/actions/BuiltInCustomActions.h"
+#include "skin/actions/CustomActionFactories.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -58,6 +60,8 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
                      parentSkinUI != nullptr ? &parentSkinUI->GetSkinModel() : nullptr, nullptr),
       m_openList(this) {
   Reset();
+  AddCustomActionFactory(m_modelFactory, kFileOpenDialogActionType, new CLaunchFileOpenDialogActionFactory, true);
+  AddCustomActionFactory(m_modelFactory, kMessageBoxActionType, new CShowMessageBoxActionFactory, true);
   RegisterParseHandlers();
 }
 
@@ -65,6 +69,7 @@ CSkinUIElementsHandler::~CSkinUIElementsHandler() { Reset(); }
 
 void CSkinUIElementsHandler::Reset() {
   m_openCommands.clear();
+  CutItemFactories();
   m_groupCells.clear();
   m_tables.clear();
   m_parents.clear();
@@ -129,6 +134,7 @@ bool CSkinUIElementsHandler::FinishSkin() {
   // A command that queued another while it ran leaves it unrun: the skin is
   // complete.
   m_openCommands.clear();
+  CutItemFactories();
   return linked;
 }
 

@@ -25,6 +25,7 @@
 //   EditBoxAttributes.cpp      native edit boxes
 //   TextStyle.cpp              text style, fonts, LOAD_FONT, cursors, word readers
 //   CustomWidgetFactories.cpp  widget types added by the application
+//   CollectionElements.cpp     COLLECTION, FOREACH and collection items
 //
 // How an element handler uses the frame
 // -------------------------------------
@@ -139,6 +140,8 @@ class I3DObject;
 
 namespace AppEngine {
 
+class CSkinUICollectionItemFactory;
+
 class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
  public:
   // What the stacks fall back to when they are empty: the values of the
@@ -193,7 +196,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // Reset first.
   ~CSkinUIElementsHandler() override;
 
-  // Destroys the pending open commands; empties every stack (the 3-D
+  // Destroys the pending open commands; cuts the collection item factories
+  // of the build from the open list; empties every stack (the 3-D
   // containers too), the element records and the last closed parent; resets
   // the model factory. The base state stays. After a parse cut short, the
   // next load so never reaches an object of the failed one through them.
@@ -223,7 +227,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // model (every deferred binding and connection), gives the root cell of
   // the base state the auto layout flag, logs "Building widgets...", runs
   // every pending open command once in insertion order (the list is empty
-  // afterwards, whatever a creation answered) and answers the link's result.
+  // afterwards, whatever a creation answered), cuts the collection item
+  // factories from the open list and answers the link's result.
   bool FinishSkin();
 
   // The pre-parse collectors: each records the ids its element's attributes
@@ -304,6 +309,21 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // current group and table read now.
   CHandlerState GetCurrentState() const;
   bool IsLightMode() const { return m_baseState.lightMode; }
+
+  // ------------------------------------------------------------- collections
+  // The MODEL start of a collection item's handler on the item's attributes;
+  // with a parent skin UI, the own skin UI takes its refresh priority.
+  bool StartCollectionItem(const IConstNamedAttributes& attributes);
+  // COLLECTION and FOREACH of the widget section (CollectionElements.cpp):
+  // the model factory's starts, which record the content; the ends build
+  // the collection's item factory from it.
+  bool StartCollectionElement(const IConstNamedAttributes& attributes);
+  bool StartForEachElement(const IConstNamedAttributes& attributes);
+  bool EndCollectionElement();
+  bool EndForEachElement();
+  // Item factories that queue in this handler's open list while the skin is
+  // built; FinishSkin and Reset cut them from it (null widget list).
+  size_t GetPendingItemFactoryCount() const { return m_itemFactories.size(); }
 
   // ---------------------------------------------------------- binding by id
   // Each queues with the model factory a link command that looks the id
@@ -607,6 +627,9 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // Adds the visibility property of a widget cell.
   template <class Cell>
   bool PublishWidgetVisibility(Cell& cell, const IConstNamedAttributes& attributes);
+  // The end of COLLECTION (forEach false) or FOREACH.
+  bool EndCollection(bool forEach);
+  void CutItemFactories();
 
   Core::IMessageLog* m_log;
   CSkinParser* m_parser;
@@ -628,6 +651,7 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   bool m_autoLayout = true;
   CHandlerState m_baseState;
   std::vector<std::unique_ptr<CCustomWidgetFactoryRecord>> m_customWidgetFactories;
+  std::vector<CSkinUICollectionItemFactory*> m_itemFactories;
 };
 
 template <class Drawer>

@@ -177,10 +177,25 @@ constexpr const char* kWordBreak = "word_break";
 constexpr const char* kTextHAlign = "text_h_align";
 constexpr const char* kTextVAlign = "text_v_align";
 constexpr const char* kFile = "file";
+// The text colours of the parameter text control's other looks.
+constexpr const char* kTextColorDisabled = "text_color_disabled";
+constexpr const char* kTextColorHover = "text_color_hover";
+constexpr const char* kTextColorFocus = "text_color_focus";
+constexpr const char* kTextColorPushed = "text_color_pushed";
 
 // Readers of single words.
 constexpr const char* kDrawStyle = "draw_style";
 constexpr const char* kResetModifierKey = "reset_modifier_key";
+constexpr const char* kLoop = "loop";
+
+// Sliders, meters and pads.
+constexpr const char* kMarginBefore = "margin_before";
+constexpr const char* kMarginAfter = "margin_after";
+constexpr const char* kHCenter = "h_center";
+constexpr const char* kVCenter = "v_center";
+constexpr const char* kThumbHCenter = "thumb_h_center";
+constexpr const char* kThumbVCenter = "thumb_v_center";
+constexpr const char* kThumbImage = "thumb_image";
 
 // Display mapping (each read behind the axis prefix), controls, curve
 // viewers, pushable widgets and native edit boxes.
@@ -249,6 +264,13 @@ constexpr const char* kXSubdivCount = "x_subdiv_count";
 constexpr const char* kYSubdivCount = "y_subdiv_count";
 constexpr const char* kLog = "log";
 constexpr const char* kVertical = "vertical";
+constexpr const char* kCurve = "curve";
+constexpr const char* kCenter = "center";
+constexpr const char* kLowColor = "low_color";
+constexpr const char* kHighColor = "high_color";
+// The prefixes of the two curve viewers of an XY curves graph.
+constexpr const char* kXCurvePrefix = "x_curve.";
+constexpr const char* kYCurvePrefix = "y_curve.";
 
 }  // namespace UIWords
 }  // namespace AppEngine

@@ -92,6 +92,10 @@ bool SetPendingForEachItems(CSkinModelFactory& factory, ISkinCollectionItemFacto
   return true;
 }
 
+bool IsCollectionItemsAwaited(CSkinModelFactory& factory) { return Pending(factory).collection != nullptr; }
+
+bool IsForEachItemsAwaited(CSkinModelFactory& factory) { return Pending(factory).forEach != nullptr; }
+
 bool BeginCollection(CSkinModelFactory& factory, const IConstNamedAttributes& attributes) {
   factory.GetParser().StartRecordingContent(0);
   const char* id = attributes.GetAttribute(W::kId);

@@ -18,6 +18,11 @@ namespace AppEngine {
 bool SetPendingCollectionItems(CSkinModelFactory& factory, ISkinCollectionItemFactory* itemFactory);
 bool SetPendingForEachItems(CSkinModelFactory& factory, ISkinCollectionItemFactory* itemFactory);
 
+// Whether a COLLECTION (FOREACH) start awaits its item factory: false after
+// a start that failed to make one, and once it was handed one.
+bool IsCollectionItemsAwaited(CSkinModelFactory& factory);
+bool IsForEachItemsAwaited(CSkinModelFactory& factory);
+
 // The start handlers, for the UI builder's collection elements.
 bool BeginCollection(CSkinModelFactory& factory, const IConstNamedAttributes& attributes);
 bool BeginForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attributes);

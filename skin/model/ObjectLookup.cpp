@@ -5,10 +5,8 @@
 namespace Pollux {
 namespace AppEngine {
 
-void* LookUpObject(const ISkinDynamicObjectsDictionary& dictionary, const char* id, const char* interfaceId,
-                   const char* kindWords, bool report) {
-  Runtime::IDynamicObject* object = dictionary.GetObject(id);
-  Core::IMessageLog* log = report ? dictionary.GetMessageLog() : nullptr;
+void* GetObjectInterface(Runtime::IDynamicObject* object, const char* id, const char* interfaceId,
+                         const char* kindWords, Core::IMessageLog* log) {
   const std::string name = id != nullptr ? id : "";
   if (object == nullptr) {
     if (log != nullptr)
@@ -21,6 +19,12 @@ void* LookUpObject(const ISkinDynamicObjectsDictionary& dictionary, const char* 
     log->AddMessage(Core::IMessageLog::kError, text.c_str(), 0);
   }
   return found;
+}
+
+void* LookUpObject(const ISkinDynamicObjectsDictionary& dictionary, const char* id, const char* interfaceId,
+                   const char* kindWords, bool report) {
+  return GetObjectInterface(dictionary.GetObject(id), id, interfaceId, kindWords,
+                            report ? dictionary.GetMessageLog() : nullptr);
 }
 
 }  // namespace AppEngine

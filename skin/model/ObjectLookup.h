@@ -38,6 +38,14 @@ POLLUX_OBJECT_KIND_WORDS(DataModel::Objects::IConstAction, "action");
 
 #undef POLLUX_OBJECT_KIND_WORDS
 
+// The entry under interfaceId of object, which was found under id (null:
+// nothing is registered there). A missing object, and an object without that
+// entry, are reported to log (may be null) as errors naming the id and, for
+// the second, the kind words: "<id>: Unknown identifier (object does not
+// exist)." and "<id>: Unknown <kind words> identifier (wrong object type).".
+void* GetObjectInterface(Runtime::IDynamicObject* object, const char* id, const char* interfaceId,
+                         const char* kindWords, Core::IMessageLog* log);
+
 // The untyped lookup behind GetObjectAs: the entry under interfaceId of the
 // object registered under id.
 void* LookUpObject(const ISkinDynamicObjectsDictionary& dictionary, const char* id, const char* interfaceId,

@@ -17,6 +17,30 @@ const int kLines[6][3] = {
     {kTopLeft, kLeft, kBottomLeft}, {kTop, kCenter, kBottom},     {kTopRight, kRight, kBottomRight},
 };
 
+// A rectangle as a drawing region, without a GDI region behind it: each
+// piece is drawn in its rectangular part of the area, and the pieces only
+// read the bounds (the surface's clip keeps the exact area).
+class CRectangleRegion : public Graphics::ISimple2DRegion {
+ public:
+  explicit CRectangleRegion(const Core::C2DRectangle& rectangle) : m_rectangle(rectangle) {}
+
+  Core::C2DRectangle GetBoundingRectangle() const override {
+    return IsEmpty() ? Core::C2DRectangle() : m_rectangle;
+  }
+  bool IsEmpty() const override { return m_rectangle.width <= 0 || m_rectangle.height <= 0; }
+  ISimple2DRegion* Clone() const override { return new CRectangleRegion(m_rectangle); }
+  void IntersectRectangle(const Core::C2DRectangle& rectangle) override {
+    Core::C2DRectangle::IntersectInPlace(m_rectangle, rectangle);
+  }
+  void Offset(const Core::C2DVector& offset) override { m_rectangle += offset; }
+  Core::C2DRectangle GetIntersectionBounds(const Core::C2DRectangle& rectangle) const override {
+    return Core::C2DRectangle::Intersection(m_rectangle, rectangle);
+  }
+
+ private:
+  Core::C2DRectangle m_rectangle;
+};
+
 }  // namespace
 
 CImageGroupBoxGraphics::CImageGroupBoxGraphics() { SetFillMode(Graphics::CImageGraphics::kFillRepeat); }
@@ -74,16 +98,19 @@ void CImageGroupBoxGraphics::SetSize(const Core::C2DSize& size) {
 }
 
 void CImageGroupBoxGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
-  const Core::C2DRectangle whole(Core::C2DPoint(0, 0), GetSize());
+  // The pieces draw the bounds of their part; the surface clips to the
+  // exact region.
+  const Core::C2DRectangle area =
+      region != nullptr ? region->GetBoundingRectangle() : Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize());
+  if (area.width <= 0 || area.height <= 0) return;
   for (int piece = 0; piece < kPiecesCount; ++piece) {
-    const Core::C2DRectangle rectangle(m_positions[piece], m_sizes[piece]);
     Core::C2DRectangle part =
-        region ? region->GetIntersectionBounds(rectangle) : Core::C2DRectangle::Intersection(whole, rectangle);
+        Core::C2DRectangle::Intersection(area, Core::C2DRectangle(m_positions[piece], m_sizes[piece]));
     if (part.width <= 0 || part.height <= 0) continue;
     const Core::C2DVector offset(m_positions[piece].x, m_positions[piece].y);
     part.x -= offset.dx;
     part.y -= offset.dy;
-    const Graphics::CSimple2DRegion limit(part);
+    const CRectangleRegion limit(part);
     surface.OffsetOrigin(offset);
     m_pieces[piece].Draw(surface, &limit);
     surface.OffsetOrigin(Core::C2DVector(-offset.dx, -offset.dy));

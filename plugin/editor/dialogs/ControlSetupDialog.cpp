@@ -12,6 +12,9 @@
 #include "gui/skinwidgets/native/ParamCheckBox.h"
 #include "gui/skinwidgets/native/ParamDropDownList.h"
 #include "gui/skinwidgets/native/ParamTextEditBox.h"
+#include "gui/skinwidgets/text/ParamTextControl.h"
+#include "gui/widgets/Cursor.h"
+#include "plugin/editor/dialogs/SettingsPaneSupport.h"
 #include "skin/builder/PropertyPublication.h"
 #include "skin/model/ObjectLookup.h"
 
@@ -34,15 +37,14 @@ constexpr int kBoldWeight = 700;
 constexpr int kMargin = 10;
 constexpr int kColumnSpacing = 10;
 constexpr int kRowSpacing = 5;
+// The range fields: their width, and the drag that covers the whole range.
+constexpr int kRangeWidth = 70;
+constexpr int kRangePixels = 100;
 // GetSystemColor's kinds.
 constexpr int kWindowTextColor = 0;
 constexpr int kWindowColor = 2;
 
-// The response curves from the fastest to the slowest: code i is item i of
-// the list without the automation flag.
-const char* const kCurveNames[] = {"Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast",  "Linear",
-                                   "Slow",   "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"};
-constexpr int kCurveCount = sizeof(kCurveNames) / sizeof(kCurveNames[0]);
+constexpr int kCurveCount = kResponseCurveCount;
 
 CParamInfo ValueInfo(const char* id, int type, double minimum, double maximum, double defaultValue) {
   return CParamInfo(type, minimum, maximum, defaultValue, id, "", "", nullptr, nullptr);
@@ -205,7 +207,7 @@ Layout::ILayoutCell* CGUIControlSetupDialog::MakeCurveListCell() {
   m_ownedWidgets.emplace_back(list);
   list->SetFont(*m_regularFont);
   list->Create(m_adapter);
-  for (int i = 0; i < kCurveCount; ++i) list->AddItem(kCurveNames[m_automationFlag ? kCurveCount - 1 - i : i]);
+  for (int i = 0; i < kCurveCount; ++i) list->AddItem(ResponseCurveItemName(i, m_automationFlag));
   list->Invalidate();
   ForwardCapture(list->GetControl());
   auto* cell = new GUI::CWidgetLayoutCell(*list, 0, 0, 0, Layout::kVertical);
@@ -214,8 +216,26 @@ Layout::ILayoutCell* CGUIControlSetupDialog::MakeCurveListCell() {
 }
 
 Layout::ILayoutCell* CGUIControlSetupDialog::MakeRangeControlCell(const char* id) {
-  (void)id;
-  return nullptr;
+  DataModel::ICaptureParam* value = FindValue(id);
+  if (!value) return nullptr;
+  auto* control = new DataModel::GUIWidgets::CGUIParamTextControl(*value, true);
+  m_adapter->GetRootLightWidget()->AddChild(control, true);
+  const char* unit = m_paramInfo->GetUnit();
+  DataModel::Objects::CParamDataToText& formatter = control->GetTextViewer().GetFormatter();
+  formatter.SetTextTemplate(unit && *unit ? "{text_value} {unit}" : "{text_value}");
+  formatter.SetUseUnitPrefix(true);
+  Graphics::CTextDrawer& drawer = control->GetTextDrawer();
+  drawer.SetFont(*m_regularFont);
+  drawer.SetTextFormat(Graphics::CTextFormat(Graphics::kTextSingleLine, Graphics::kTextVerticalCenter,
+                                             Graphics::kTextRight));
+  drawer.SetAutoSize(false, true);
+  drawer.SetSize(Core::C2DSize(kRangeWidth, drawer.GetSize().height));
+  drawer.UpdateSize();
+  control->SetPixelRange(kRangePixels);
+  const std::unique_ptr<GUI::CCursor> cursor(GUI::CCursor::CreateSystemCursor(GUI::kCursorSizeNS));
+  control->SetCursor(cursor.get());
+  ForwardCapture(control->GetControl());
+  return new GUI::CLightWidgetLayoutCell(*control, 0, 0, 0, Layout::kVertical);
 }
 
 bool CGUIControlSetupDialog::BuildContent() {
@@ -311,6 +331,8 @@ void CGUIControlSetupDialog::DeleteContent() {
   // The controls first, the host they live in last.
   while (!m_ownedWidgets.empty()) m_ownedWidgets.pop_back();
   m_adapter = nullptr;
+  m_regularFont.reset();
+  m_boldFont.reset();
   m_columnCount = 0;
 }
 

@@ -38,7 +38,7 @@ TEST(RectangleGraphics, DrawsNothingAtZeroByZero) {
   C2DRectangleGraphics outline;
   Canvas canvas(16, 16);
   outline.Draw(*canvas.surface, nullptr);
-  EXPECT_TRUE(canvas.surface->calls.empty());
+  EXPECT_TRUE(canvas.surface->log.empty());
   EXPECT_TRUE(canvas.pixels.Drawn().empty());
   EXPECT_FALSE(outline.HitTest(C2DPoint(0, 0)));
   EXPECT_TRUE(outline.IsTransparent());
@@ -50,7 +50,7 @@ TEST(RectangleGraphics, DrawsAWhiteSolidOrAStyledOutlineOverItsSize) {
   {
     Canvas canvas(16, 16);
     outline.Draw(*canvas.surface, nullptr);
-    EXPECT_EQ(canvas.surface->calls, (Strings{"transparent", "color 255,255,255", "style 0", "rectangle 0,0 12x6"}));
+    EXPECT_EQ(canvas.surface->log, (Strings{"transparent", "color 255,255,255", "style 0", "rectangle 0,0 12x6"}));
     // The whole border, nothing inside or beyond.
     const Strings drawn = canvas.pixels.Drawn();
     EXPECT_EQ(drawn.size(), 2u * 12 + 2u * 4);
@@ -65,7 +65,7 @@ TEST(RectangleGraphics, DrawsAWhiteSolidOrAStyledOutlineOverItsSize) {
   outline.SetSize(C2DSize(40, 6));
   Canvas canvas(48, 16);
   outline.Draw(*canvas.surface, nullptr);
-  EXPECT_EQ(canvas.surface->calls, (Strings{"transparent", "color 255,0,0", "style 1", "rectangle 0,0 40x6"}));
+  EXPECT_EQ(canvas.surface->log, (Strings{"transparent", "color 255,0,0", "style 1", "rectangle 0,0 40x6"}));
   // Dashes along the top edge: drawn pixels and gaps left as they were.
   int drawn = 0;
   for (int x = 0; x < 40; ++x) drawn += canvas.pixels.At(x, 0) != 0;

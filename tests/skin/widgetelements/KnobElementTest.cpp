@@ -7,6 +7,7 @@
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,27 @@ bool StartLast(CSkinUIElementsHandler& handler, const IConstNamedAttributes&) {
   return true;
 }
 const CUIElementRegistration s_last(EUIPass::kParse, "TEST_LAST", &StartLast);
+
+// TEST_KNOBS collects the knob placed before it; TEST_KNOB_COUNTS records
+// the link commands queued and the objects added so far.
+struct CKnobSkin {
+  std::vector<CGUIImageParamKnob*> knobs;
+  std::vector<size_t> pending;
+  std::vector<int> added;
+  CAddedCounter addedCounter;
+};
+CKnobSkin* g_knobSkin = nullptr;
+bool StartKnobs(CSkinUIElementsHandler& handler, const IConstNamedAttributes&) {
+  g_knobSkin->knobs.push_back(dynamic_cast<CGUIImageParamKnob*>(handler.GetLastClosedLightWidget()));
+  return true;
+}
+bool StartKnobCounts(CSkinUIElementsHandler& handler, const IConstNamedAttributes&) {
+  g_knobSkin->pending.push_back(handler.GetModelFactory().GetPendingCommandCount());
+  g_knobSkin->added.push_back(g_knobSkin->addedCounter.count);
+  return true;
+}
+const CUIElementRegistration s_knobs(EUIPass::kParse, "TEST_KNOBS", &StartKnobs);
+const CUIElementRegistration s_knobCounts(EUIPass::kParse, "TEST_KNOB_COUNTS", &StartKnobCounts);
 
 class KnobElementTest : public ::testing::Test {
  protected:
@@ -60,10 +82,11 @@ TEST_F(KnobElementTest, FramesCountAndStripOrientationFollowTheirAttributes) {
     int frames;
     bool vertical;
     bool warned;
+    int frame;  // shown for p's 0.25
   };
-  for (const Case& c : {Case{"", 2, true, false}, Case{"images_count='0'", 1, true, true},
-                        Case{"image_orientation='Horizontal'", 2, true, false},
-                        Case{"image_orientation='horizontal' images_count='8'", 8, false, false}}) {
+  for (const Case& c : {Case{"", 2, true, false, 0}, Case{"images_count='0'", 1, true, true, 0},
+                        Case{"image_orientation='Horizontal'", 2, true, false, 0},
+                        Case{"image_orientation='horizontal' images_count='8'", 8, false, false, 2}}) {
     SCOPED_TRACE(c.attributes);
     h.reset(new CFactoryHarness);
     ASSERT_TRUE(Load(std::string("<IMAGE_PARAM_KNOB param_id='p' ") + c.attributes + "/>"));
@@ -71,6 +94,7 @@ TEST_F(KnobElementTest, FramesCountAndStripOrientationFollowTheirAttributes) {
     EXPECT_EQ(g_knob->GetKnobGraphics().GetImagesCount(), c.frames);
     EXPECT_EQ(g_knob->GetKnobGraphics().IsFilmStripVertical(), c.vertical);
     EXPECT_EQ(h->Count("IMAGE_PARAM_KNOB, 'images_count' must be at least 1. Using 1."), c.warned ? 1 : 0);
+    EXPECT_EQ(g_knob->GetKnobGraphics().GetDrawer().GetFrame(), c.frame);
   }
 }
 
@@ -95,6 +119,42 @@ TEST_F(KnobElementTest, AKnobOnAStringKeepsItsPlaceholderAndLogsTheWrongType) {
   ASSERT_NE(g_knob, nullptr);
   EXPECT_TRUE(h->Logged("s: Unknown parameter identifier (wrong object type)."));
   EXPECT_EQ(&g_knob->GetControl().GetControlledParam(), &h->Model().GetMissingParam());
+
+  // A curve likewise.
+  h.reset(new CFactoryHarness);
+  EXPECT_FALSE(Load("<IMAGE_PARAM_KNOB param_id='c'/>", "<MODEL><CURVE id='c'/></MODEL>"));
+  ASSERT_NE(g_knob, nullptr);
+  EXPECT_TRUE(h->Logged("c: Unknown parameter identifier (wrong object type)."));
+  EXPECT_EQ(&g_knob->GetControl().GetControlledParam(), &h->Model().GetMissingParam());
+}
+
+TEST_F(KnobElementTest, FiftyKnobsOnFiveParametersQueueFiftyBindingsAndPublishNothing) {
+  CKnobSkin skin;
+  g_knobSkin = &skin;
+  Pollux::AppEngine::ISkinDynamicObjectsDictionary& objects = h->Model().GetObjects();
+  objects.GetObjectAddedEvent().AddListener(skin.addedCounter);
+  std::string text = "<SKIN><MODEL>";
+  for (int p = 0; p < 5; ++p) text += "<PARAM id='p" + std::to_string(p) + "'/>";
+  text += "</MODEL><TEST_KNOB_COUNTS/>";
+  for (int k = 0; k < 50; ++k) text += "<IMAGE_PARAM_KNOB id='k" + std::to_string(k) + "' param_id='p" +
+                                       std::to_string(k % 5) + "'/><TEST_KNOBS/>";
+  text += "<TEST_KNOB_COUNTS/></SKIN>";
+  const bool loaded = h->Load(text);
+  objects.GetObjectAddedEvent().RemoveListener(skin.addedCounter);
+  g_knobSkin = nullptr;
+  ASSERT_TRUE(loaded);
+
+  ASSERT_EQ(skin.pending.size(), 2u);
+  EXPECT_EQ(skin.pending[1] - skin.pending[0], 50u);
+  EXPECT_EQ(skin.added[1], skin.added[0]);
+  ASSERT_EQ(skin.knobs.size(), 50u);
+  for (int k = 0; k < 50; ++k) {
+    ASSERT_NE(skin.knobs[k], nullptr);
+    EXPECT_EQ(&skin.knobs[k]->GetControl().GetControlledParam(), h->Param(("p" + std::to_string(k % 5)).c_str()));
+  }
+  h->window.skinUI.Disconnect();
+  for (CGUIImageParamKnob* knob : skin.knobs)
+    EXPECT_EQ(&knob->GetControl().GetControlledParam(), &h->Model().GetMissingParam());
 }
 
 TEST_F(KnobElementTest, OnlyTheReferencedPropertiesArePublished) {

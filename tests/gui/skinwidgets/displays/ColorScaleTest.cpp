@@ -11,13 +11,13 @@
 
 namespace {
 
+using DrawersTest::CRecordingDrawSurface;
 using Pollux::DataModel::Controls::CParamViewerConfig;
 using Pollux::DataModel::GUIWidgets::CColorScaleGraphics;
 using Pollux::DataModel::GUIWidgets::CGUIColorScaleViewer;
 using Pollux::DataModel::Objects::CParamInfo;
 using ScaleTest::C2DRectangle;
 using ScaleTest::C2DSize;
-using ScaleTest::CRecordingSurface;
 using ScaleTest::CRedrawCounter;
 using ScaleTest::CRGBColor;
 using ScaleTest::Rgb;
@@ -30,18 +30,18 @@ struct ColorScaleFixture : ::testing::Test {
   CParamViewerConfig axis{info};
   CColorScaleGraphics scale{axis};
 
-  CRecordingSurface& Draw(int width, int height) {
+  CRecordingDrawSurface& Draw(int width, int height) {
     scale.SetSize(C2DSize(width, height));
-    surface.reset(new CRecordingSurface(width > 0 ? width : 1, height > 0 ? height : 1));
+    surface.reset(new CRecordingDrawSurface(width > 0 ? width : 1, height > 0 ? height : 1));
     scale.Draw(*surface, nullptr);
     return *surface;
   }
 
-  std::unique_ptr<CRecordingSurface> surface;
+  std::unique_ptr<CRecordingDrawSurface> surface;
 };
 
 TEST_F(ColorScaleFixture, ContinuousScaleHasOneGreyPerPixel) {
-  const CRecordingSurface& drawn = Draw(101, 10);
+  const CRecordingDrawSurface& drawn = Draw(101, 10);
   ASSERT_EQ(drawn.stretches.size(), 1u);
   EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 101, 1));
   EXPECT_EQ(drawn.stretches[0].destination, C2DRectangle(0, 0, 101, 10));
@@ -57,7 +57,7 @@ TEST_F(ColorScaleFixture, ContinuousScaleHasOneGreyPerPixel) {
 
 TEST_F(ColorScaleFixture, PositionsGiveBands) {
   axis.SetPositionsCount(5);
-  const CRecordingSurface& drawn = Draw(100, 4);
+  const CRecordingDrawSurface& drawn = Draw(100, 4);
   ASSERT_EQ(drawn.stretches.size(), 1u);
   EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 5, 1));
   const uint32_t bands[] = {0, 63, 127, 191, 255};
@@ -74,7 +74,7 @@ TEST_F(ColorScaleFixture, VerticalScalePutsTheHighColourOnTop) {
   scale.SetLowColor(CRGBColor(255, 0, 0));
   scale.SetHighColor(CRGBColor(0, 0, 255));
   scale.SetVertical(true);
-  const CRecordingSurface& drawn = Draw(6, 101);
+  const CRecordingDrawSurface& drawn = Draw(6, 101);
   ASSERT_EQ(drawn.stretches.size(), 1u);
   EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 1, 101));
   EXPECT_EQ(drawn.Pixel(3, 0), Rgb(0, 0, 255));
@@ -96,7 +96,7 @@ TEST_F(ColorScaleFixture, SinglePointRangeColoursByTheDistanceFromIt) {
   info.SetMax(2);
   info.SetDefault(2);
   scale.SetLowColor(CRGBColor(0, 100, 0));
-  const CRecordingSurface& drawn = Draw(20, 2);
+  const CRecordingDrawSurface& drawn = Draw(20, 2);
   ASSERT_EQ(drawn.stretches.size(), 1u);
   EXPECT_EQ(drawn.Pixel(0, 0), Rgb(0, 100, 0));
   EXPECT_EQ(drawn.Pixel(19, 1), Rgb(0, 100, 0));
@@ -129,7 +129,7 @@ TEST(ColorScaleWidget, FollowsItsDescriptionAndPaintsItsWholeArea) {
   EXPECT_FALSE(widget.GetColorScaleGraphics().IsTransparent());
   widget.SetSize(C2DSize(30, 8));
   widget.GetAxis().SetPositionsCount(3);
-  CRecordingSurface surface(30, 8);
+  CRecordingDrawSurface surface(30, 8);
   widget.GetOwnGraphics()->Draw(surface, nullptr);
   EXPECT_EQ(surface.Pixel(15, 4), Grey(127));
 }

@@ -17,6 +17,8 @@
 namespace {
 
 using namespace DisplayTest;
+using DrawersTest::CDrawCall;
+using DrawersTest::CRecordingDrawSurface;
 using Pollux::DataModel::Controls::CCurveViewer;
 using Pollux::DataModel::GUIWidgets::CCurveGraphics;
 using Pollux::DataModel::GUIWidgets::CGUICurveViewer;
@@ -72,7 +74,7 @@ TEST(CurveGraphPixels, TheIdentityFillsTheDiagonalAndNothingElse) {
 
 TEST(CurveGraphSampling, OneSamplePerColumnAtRateOne) {
   Graph graph(Identity, 200, 101);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 1u);
   const CDrawCall& polyline = surface.calls[0];
@@ -91,7 +93,7 @@ TEST(CurveGraphSampling, OneSamplePerColumnAtRateOne) {
 TEST(CurveGraphSampling, ALastSampleBeforeTheLastColumnIsJoinedToTheCurvesEnd) {
   Graph graph([](double x) { return 1 - x; }, 200, 101);
   graph.graphics.SetSampleRate(0.5f);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 2u);
   ASSERT_EQ(surface.calls[0].points.size(), 100u);
@@ -112,7 +114,7 @@ TEST(CurveGraphSampling, AxisPositionsSetTheSamplesWhateverTheRate) {
       graph.viewer.GetXAxis().SetPositionsCount(5);
       graph.graphics.SetSampleRate(rate);
       graph.graphics.SetAntiAlias(antiAlias);
-      CRecordingSurface surface;
+      CRecordingDrawSurface surface;
       graph.graphics.Draw(surface, nullptr);
       ASSERT_EQ(surface.calls.size(), 1u) << rate;
       EXPECT_EQ(Xs(surface.calls[0]), (std::vector<int>{0, 25, 50, 75, 100})) << rate;
@@ -145,7 +147,7 @@ TEST(CurveGraphSampling, NothingIsDrawnWithoutSamplesOrSize) {
         if (c.positions > 0) graph.viewer.GetXAxis().SetPositionsCount(c.positions);
         graph.graphics.SetSampleRate(c.rate);
         graph.graphics.SetBarGraph(bars);
-        CRecordingSurface surface(pixels);
+        CRecordingDrawSurface surface(pixels);
         graph.graphics.Draw(surface, nullptr);
         EXPECT_EQ(surface.DrawingCalls(), 0) << c.name << (bars ? " bars" : "");
       }
@@ -157,7 +159,7 @@ TEST(CurveGraphSampling, AnEmptyAreaDrawsNothing) {
   Graph graph(Identity, 100, 50);
   Pollux::Graphics::CSimple2DRegion empty(C2DRectangle(0, 0, 0, 0));
   for (bool pixels : {true, false}) {
-    CRecordingSurface surface(pixels);
+    CRecordingDrawSurface surface(pixels);
     graph.graphics.Draw(surface, &empty);
     EXPECT_EQ(surface.DrawingCalls(), 0);
   }
@@ -167,7 +169,7 @@ TEST(CurveGraphVariants, AntiAliasedPointsKeepTheirFractions) {
   Graph graph(Identity, 4, 11);
   graph.graphics.SetAntiAlias(true);
   graph.graphics.SetSampleRate(0.75f);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   // n = trunc(4 * 0.75 + 0.5) = 3 samples 4/3 apart, then a closing line.
   ASSERT_EQ(surface.calls.size(), 2u);
@@ -190,7 +192,7 @@ TEST(CurveGraphVariants, BarsRiseFromTheYDefault) {
     Graph graph(Identity, 11, 101, -1, 1, 0);
     graph.graphics.SetBarGraph(true);
     graph.graphics.SetAntiAlias(antiAlias);
-    CRecordingSurface surface;
+    CRecordingDrawSurface surface;
     graph.graphics.Draw(surface, nullptr);
     // Sample 0 lies on the default: no bar there.
     ASSERT_EQ(surface.calls.size(), 10u);
@@ -214,7 +216,7 @@ TEST(CurveGraphVariants, BarsOnTheDefaultDrawNoLine) {
       graph.graphics.SetBarGraph(true);
       graph.graphics.SetAntiAlias(antiAlias);
       graph.viewer.SetVertical(vertical);
-      CRecordingSurface surface;
+      CRecordingDrawSurface surface;
       graph.graphics.Draw(surface, nullptr);
       EXPECT_EQ(surface.DrawingCalls(), 0);
       EXPECT_EQ(graph.curve.function.calls, vertical ? 30 : 40);
@@ -226,7 +228,7 @@ TEST(CurveGraphVariants, IntegerBarsAskTheCurveAtTheRoundedColumn) {
   Graph graph(Identity, 11, 101);
   graph.graphics.SetBarGraph(true);
   graph.graphics.SetSampleRate(2.5f);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   // q = 0, 0.4, 0.8, 1.2 ... < 11: 28 samples on columns 0, 0, 1, 1, 2 ...
   std::vector<int> columns;
@@ -246,7 +248,7 @@ TEST(CurveGraphVariants, VerticalGraphsRunDownwardsWithValuesToTheRight) {
     Graph graph(Identity, 51, 101);
     graph.viewer.SetVertical(true);
     graph.graphics.SetAntiAlias(antiAlias);
-    CRecordingSurface surface;
+    CRecordingDrawSurface surface;
     graph.graphics.Draw(surface, nullptr);
     ASSERT_EQ(surface.calls.size(), 1u);
     const CDrawCall& polyline = surface.calls[0];
@@ -264,7 +266,7 @@ TEST(CurveGraphVariants, VerticalGraphsCloseAtTheBottomRowAndDrawBarsFromTheLeft
   Graph graph([](double x) { return x / 2; }, 21, 10);
   graph.viewer.SetVertical(true);
   graph.graphics.SetSampleRate(0.5f);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   // n = 5 rows 0, 2 ... 8, then a line to the bottom row at u = 1.
   ASSERT_EQ(surface.calls.size(), 2u);
@@ -276,7 +278,7 @@ TEST(CurveGraphVariants, VerticalGraphsCloseAtTheBottomRowAndDrawBarsFromTheLeft
     graph.graphics.SetBarGraph(true);
     graph.graphics.SetAntiAlias(antiAlias);
     graph.graphics.SetSampleRate(1.0f);
-    CRecordingSurface bars;
+    CRecordingDrawSurface bars;
     graph.graphics.Draw(bars, nullptr);
     ASSERT_EQ(bars.calls.size(), 9u);
     for (int r = 1; r < 10; ++r) {
@@ -325,7 +327,7 @@ TEST(CurveGraphSettings, TheColourAndPenStyleReachTheSurface) {
   Graph graph(Identity, 10, 10);
   graph.graphics.SetColor(CRGBColor(10, 20, 30));
   graph.graphics.SetPenStyle(3);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   EXPECT_EQ(surface.color, CRGBColor(10, 20, 30));
   EXPECT_EQ(surface.lineStyle, 3);
@@ -363,7 +365,7 @@ TEST(CurveGraphExtraPixels, ZoomAndSizeChangesAreAnnounced) {
 TEST(CurveGraphOffscreen, ASurfaceWithoutPixelsGetsTheCurveBlendedFromAClearedOffscreen) {
   Graph graph(Identity, 11, 11);
   graph.graphics.SetColor(CRGBColor(255, 0, 0));
-  CRecordingSurface surface(false);
+  CRecordingDrawSurface surface(false);
   graph.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 1u);
   const CDrawCall& blend = surface.calls[0];
@@ -394,7 +396,7 @@ TEST(CurveGraphOffscreen, OnlyTheAreaIsBlendedAndTheRestStaysAsItWas) {
 
 TEST(CurveGraphOffscreen, TheOffscreenIsKeptWhileTheSizeStays) {
   Graph graph(Identity, 20, 10);
-  CRecordingSurface surface(false);
+  CRecordingDrawSurface surface(false);
   graph.graphics.Draw(surface, nullptr);
   const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
   const int contexts = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::DeviceContext);
@@ -416,7 +418,7 @@ TEST(CurveGraphNonFinite, ASampleThatIsNotFiniteBreaksThePolyline) {
     for (bool antiAlias : {false, true}) {
       Graph graph([bad](double x) { return std::fabs(x - 0.5) < 1e-9 ? bad : x; }, 11, 11);
       graph.graphics.SetAntiAlias(antiAlias);
-      CRecordingSurface surface;
+      CRecordingDrawSurface surface;
       graph.graphics.Draw(surface, nullptr);
       ASSERT_EQ(surface.calls.size(), 2u);
       EXPECT_EQ(Xs(surface.calls[0]), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -429,7 +431,7 @@ TEST(CurveGraphNonFinite, ALoneFiniteSampleIsAPointAndBarsSkipTheRest) {
   // Finite at columns 0, 2 and 3 of 5; NaN elsewhere.
   auto f = [](double x) { return (x < 0.1 || (x > 0.4 && x < 0.8)) ? x : kNaN; };
   Graph graph(f, 5, 5);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 2u);
   EXPECT_EQ(surface.calls[0].op, "point");
@@ -437,7 +439,7 @@ TEST(CurveGraphNonFinite, ALoneFiniteSampleIsAPointAndBarsSkipTheRest) {
   EXPECT_EQ(Xs(surface.calls[1]), (std::vector<int>{2, 3}));
 
   graph.graphics.SetBarGraph(true);
-  CRecordingSurface bars;
+  CRecordingDrawSurface bars;
   graph.graphics.Draw(bars, nullptr);
   ASSERT_EQ(bars.calls.size(), 2u);
   EXPECT_EQ(bars.calls[0].points[0].x, 2.0f);
@@ -447,7 +449,7 @@ TEST(CurveGraphNonFinite, ALoneFiniteSampleIsAPointAndBarsSkipTheRest) {
 TEST(CurveGraphNonFinite, ACurveEndThatIsNotFiniteDrawsNoClosingLine) {
   Graph graph([](double x) { return x > 0.99 ? kNaN : x; }, 10, 10);
   graph.graphics.SetSampleRate(0.5f);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   graph.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 1u);
   EXPECT_EQ(surface.calls[0].op, "polyline");
@@ -457,7 +459,7 @@ TEST(CurveGraphNonFinite, FarCoordinatesAreHeldWithinAMillionPixels) {
   for (bool antiAlias : {false, true}) {
     Graph graph([](double x) { return x < 0.5 ? 1e300 : -1e300; }, 4, 10);
     graph.graphics.SetAntiAlias(antiAlias);
-    CRecordingSurface surface;
+    CRecordingDrawSurface surface;
     graph.graphics.Draw(surface, nullptr);
     ASSERT_EQ(surface.calls.size(), 1u);
     const std::vector<C2DFloatPoint>& points = surface.calls[0].points;
@@ -466,7 +468,7 @@ TEST(CurveGraphNonFinite, FarCoordinatesAreHeldWithinAMillionPixels) {
   }
   Graph zoomed(Identity, 100, 100);
   zoomed.viewer.GetYAxis().SetZoom(1e12);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   zoomed.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 1u);
   EXPECT_EQ(surface.calls[0].points.back().y, 99.0f - 1e6f);
@@ -492,13 +494,13 @@ TEST(CurveGraphLimits, OnePixelGraphsAndHugeRatesDrawWithinTheCap) {
       graph.graphics.SetBarGraph(bars);
       graph.graphics.SetAntiAlias(antiAlias);
       graph.graphics.SetSampleRate(1e9f);
-      CRecordingSurface surface;
+      CRecordingDrawSurface surface;
       surface.record = !bars;
       graph.graphics.Draw(surface, nullptr);
       EXPECT_LE(graph.curve.function.calls, CCurveGraphics::kMaxCurveSamples + 1);
       if (bars) {
-        EXPECT_GT(surface.lines, 0);
-        EXPECT_LE(surface.lines, CCurveGraphics::kMaxCurveSamples + 1);
+        EXPECT_GT(surface.lineCalls, 0);
+        EXPECT_LE(surface.lineCalls, CCurveGraphics::kMaxCurveSamples + 1);
       } else {
         ASSERT_EQ(surface.calls.size(), 1u);
         EXPECT_EQ(int(surface.calls[0].points.size()), CCurveGraphics::kMaxCurveSamples);
@@ -510,7 +512,7 @@ TEST(CurveGraphLimits, OnePixelGraphsAndHugeRatesDrawWithinTheCap) {
 
   Graph positions(Identity, 300, 50);
   positions.viewer.GetXAxis().SetPositionsCount(2147483647);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   positions.graphics.Draw(surface, nullptr);
   // The sums of the steps may end a hair before the last column: then a
   // closing line joins it to the curve's end.
@@ -555,7 +557,7 @@ TEST(CurveGraphCost, DrawsEvaluateOncePerSampleAndAllocateOneArray) {
   CCurveViewer viewer(curve.curve);
   CCurveGraphics graphics(viewer);
   graphics.SetSize(C2DSize(200, 50));
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   surface.record = false;
   graphics.Draw(surface, nullptr);
   curve.function.calls = 0;
@@ -568,14 +570,14 @@ TEST(CurveGraphCost, DrawsEvaluateOncePerSampleAndAllocateOneArray) {
   }
   EXPECT_EQ(allocations.GetCount(), 10);
   EXPECT_EQ(surface.polylines, 10);
-  EXPECT_EQ(surface.lines, 0);
+  EXPECT_EQ(surface.lineCalls, 0);
   EXPECT_EQ(curve.function.calls, 5 * 200 + 5 * 300);
 
   graphics.SetBarGraph(true);
   TestSupport::CAllocationCounter barAllocations;
   for (int i = 0; i < 10; ++i) graphics.Draw(surface, nullptr);
   EXPECT_EQ(barAllocations.GetCount(), 0);
-  EXPECT_EQ(surface.lines, 10 * 300);
+  EXPECT_EQ(surface.lineCalls, 10 * 300);
 }
 
 TEST(CurveGraphWidget, TheWidgetShowsItsGraphicsAndLetsThePointerThrough) {
@@ -595,7 +597,7 @@ TEST(CurveGraphWidget, TheWidgetShowsItsGraphicsAndLetsThePointerThrough) {
 
     CTestCurve other([](double x) { return 1 - x; });
     widget.GetCurveViewer().Connect(&other.curve);
-    CRecordingSurface surface;
+    CRecordingDrawSurface surface;
     widget.GetCurveGraphics().Draw(surface, nullptr);
     EXPECT_EQ(other.function.calls, 40);
     widget.GetCurveViewer().Connect(&curve.curve);

@@ -13,6 +13,7 @@
 
 namespace {
 
+using DrawersTest::CRecordingDrawSurface;
 using Pollux::DataModel::Controls::CParamViewerConfig;
 using Pollux::DataModel::GUIWidgets::CGridGraphics;
 using Pollux::DataModel::GUIWidgets::CGUICurveGridViewer;
@@ -20,7 +21,6 @@ using Pollux::DataModel::GUIWidgets::CGUIGrid;
 using Pollux::DataModel::Objects::CParamInfo;
 using ScaleTest::C2DSize;
 using ScaleTest::CCounter;
-using ScaleTest::CRecordingSurface;
 using ScaleTest::CRedrawCounter;
 using ScaleTest::CRGBColor;
 using Ints = std::vector<int>;
@@ -51,14 +51,14 @@ struct GridFixture : ::testing::Test {
   }
 
   // Draws the grid at width x height onto a new recording surface.
-  CRecordingSurface& Draw(int width, int height) {
+  CRecordingDrawSurface& Draw(int width, int height) {
     grid.SetSize(C2DSize(width, height));
-    surface.reset(new CRecordingSurface(width > 0 ? width : 1, height > 0 ? height : 1));
+    surface.reset(new CRecordingDrawSurface(width > 0 ? width : 1, height > 0 ? height : 1));
     grid.Draw(*surface, nullptr);
     return *surface;
   }
 
-  std::unique_ptr<CRecordingSurface> surface;
+  std::unique_ptr<CRecordingDrawSurface> surface;
 };
 
 TEST_F(GridFixture, WalksTheXStepsOutwardFromTheOrigin) {
@@ -84,7 +84,7 @@ TEST_F(GridFixture, WalksTheXStepsOutwardFromTheOrigin) {
   for (const Case& c : cases) {
     xInfo.SetDefault(c.defaultValue);
     grid.SetXSubdivCount(c.subdivisions);
-    const CRecordingSurface& drawn = Draw(101, 40);
+    const CRecordingDrawSurface& drawn = Draw(101, 40);
     EXPECT_EQ(drawn.Columns(&kMain), c.main) << c.defaultValue << " " << c.subdivisions;
     EXPECT_EQ(drawn.Columns(&kSubdiv), c.subdivision) << c.defaultValue << " " << c.subdivisions;
     EXPECT_EQ(drawn.Columns(&kOrigin), Ints{c.origin}) << c.defaultValue << " " << c.subdivisions;
@@ -101,21 +101,21 @@ TEST_F(GridFixture, LinesTakeTheirOwnColourAndStyle) {
   xAxis.SetPositionsCount(5);
   yAxis.SetPositionsCount(3);
   grid.SetXSubdivCount(1);
-  const CRecordingSurface& drawn = Draw(101, 51);
+  const CRecordingDrawSurface& drawn = Draw(101, 51);
   for (const auto& line : drawn.lines) {
     const int style = line.color == kMain ? 1 : line.color == kOrigin ? 2 : line.color == kSubdiv ? 3 : -1;
     EXPECT_EQ(line.style, style);
   }
   EXPECT_EQ(drawn.saves, 1);
   EXPECT_EQ(drawn.restores, 1);
-  EXPECT_TRUE(drawn.transparentText);
+  EXPECT_TRUE(drawn.transparentBackground);
 
   // Pixels, in solid lines: the origin column over a main row, a
   // subdivision column, a main row.
   grid.SetPenStyle(0);
   grid.SetOriginPenStyle(0);
   grid.SetSubdivPenStyle(0);
-  const CRecordingSurface& solid = Draw(101, 51);
+  const CRecordingDrawSurface& solid = Draw(101, 51);
   EXPECT_EQ(solid.Pixel(0, 25), ScaleTest::Rgb(200, 0, 0));
   EXPECT_EQ(solid.Pixel(12, 10), ScaleTest::Rgb(0, 0, 200));
   EXPECT_EQ(solid.Pixel(40, 25), ScaleTest::Rgb(10, 20, 30));
@@ -126,7 +126,7 @@ TEST_F(GridFixture, WalksTheYStepsWithTheOriginLineFirst) {
   grid.SetShowXLines(false);
   yAxis.SetPositionsCount(5);
   grid.SetYSubdivCount(1);
-  const CRecordingSurface& drawn = Draw(30, 101);
+  const CRecordingDrawSurface& drawn = Draw(30, 101);
   ASSERT_FALSE(drawn.lines.empty());
   EXPECT_EQ(drawn.lines.front().color, kOrigin);
   EXPECT_EQ(drawn.lines.front().from.y, 100);
@@ -145,14 +145,14 @@ TEST_F(GridFixture, ZoomedAxisDrawsTheSubdivisionsBeforeTheEdgeOnly) {
   xAxis.SetZoom(2.0);
   ASSERT_DOUBLE_EQ(xAxis.GetVisiblePositionsCount(), 3.5);
   grid.SetXSubdivCount(3);
-  const CRecordingSurface& drawn = Draw(101, 20);
+  const CRecordingDrawSurface& drawn = Draw(101, 20);
   EXPECT_EQ(drawn.Columns(&kMain), (Ints{40, 80}));
   EXPECT_EQ(drawn.Columns(&kSubdiv), (Ints{30, 20, 10, 70, 60, 50, 100, 90}));
 }
 
 TEST_F(GridFixture, ContinuousAxisPutsAMainLineOnEveryColumn) {
   grid.SetShowYLines(false);
-  const CRecordingSurface& drawn = Draw(20, 10);
+  const CRecordingDrawSurface& drawn = Draw(20, 10);
   // Right of the origin at every column; the first step left, at -1 column,
   // still rounds to column 0 (trunc(-0.5) = 0).
   Ints expected;
@@ -165,7 +165,7 @@ TEST_F(GridFixture, ContinuousAxisPutsAMainLineOnEveryColumn) {
 TEST_F(GridFixture, OnePositionKeepsTheXOriginLineOnly) {
   xAxis.SetPositionsCount(1);
   yAxis.SetPositionsCount(1);
-  const CRecordingSurface& drawn = Draw(101, 50);
+  const CRecordingDrawSurface& drawn = Draw(101, 50);
   ASSERT_EQ(drawn.lines.size(), 1u);
   EXPECT_EQ(drawn.lines[0].color, kOrigin);
   EXPECT_EQ(drawn.lines[0].from.x, 0);
@@ -176,18 +176,18 @@ TEST_F(GridFixture, HiddenLinesAndEmptyAreas) {
   xAxis.SetPositionsCount(5);
   yAxis.SetPositionsCount(5);
   grid.SetShowYLines(false);
-  const CRecordingSurface& withoutY = Draw(101, 101);
+  const CRecordingDrawSurface& withoutY = Draw(101, 101);
   EXPECT_EQ(withoutY.Columns(&kMain), (Ints{25, 50, 75, 100}));
   EXPECT_EQ(withoutY.Columns(&kOrigin), Ints{0});
   EXPECT_TRUE(withoutY.Rows().empty());
 
   grid.SetShowYLines(true);
   grid.SetShowXLines(false);
-  const CRecordingSurface& withoutX = Draw(101, 101);
+  const CRecordingDrawSurface& withoutX = Draw(101, 101);
   EXPECT_TRUE(withoutX.Columns().empty());
   EXPECT_EQ(withoutX.Rows().size(), 5u);
 
-  const CRecordingSurface& empty = Draw(0, 101);
+  const CRecordingDrawSurface& empty = Draw(0, 101);
   EXPECT_TRUE(empty.lines.empty());
   EXPECT_EQ(empty.saves, 0);
 }
@@ -198,7 +198,7 @@ TEST_F(GridFixture, FarOriginsDrawOnlyTheLinesInside) {
   // positions away, and only the 101 steps inside are drawn.
   xInfo.SetDefault(0.5);
   xAxis.SetZoom(1e9);
-  const CRecordingSurface& zoomed = Draw(101, 10);
+  const CRecordingDrawSurface& zoomed = Draw(101, 10);
   Ints everyColumn;
   for (int x = 100; x >= 0; --x) everyColumn.push_back(x);
   everyColumn.push_back(0);  // the step at -1 column, as on any continuous axis
@@ -219,7 +219,7 @@ TEST_F(GridFixture, FarOriginsDrawOnlyTheLinesInside) {
 TEST_F(GridFixture, OnePixelAxesDrawTheirOriginLines) {
   xAxis.SetPositionsCount(5);
   yAxis.SetPositionsCount(5);
-  const CRecordingSurface& drawn = Draw(1, 1);
+  const CRecordingDrawSurface& drawn = Draw(1, 1);
   EXPECT_EQ(drawn.Columns(), Ints{0});
   EXPECT_EQ(drawn.Rows(), Ints{0});
 }
@@ -268,13 +268,13 @@ TEST(GridWidgets, GridFollowsItsDescriptionsAndLetsTheMouseThrough) {
   EXPECT_FALSE(widget.IsMouseSensitive());
   widget.SetSize(C2DSize(101, 101));
   widget.GetXAxis().SetPositionsCount(5);
-  CRecordingSurface surface(101, 101);
+  CRecordingDrawSurface surface(101, 101);
   widget.GetOwnGraphics()->Draw(surface, nullptr);
   EXPECT_EQ(surface.Columns().size(), 5u);
 
   // Connected to another description, it follows that one.
   widget.GetXAxis().Connect(other);
-  CRecordingSurface again(101, 101);
+  CRecordingDrawSurface again(101, 101);
   widget.GetOwnGraphics()->Draw(again, nullptr);
   EXPECT_EQ(again.Columns().back(), 50);
 }
@@ -295,7 +295,7 @@ TEST(GridWidgets, CurveGridUsesTheCurveAxesButNotItsValues) {
   widget.SetSize(C2DSize(101, 101));
   widget.GetCurveViewer().GetXAxis().SetPositionsCount(3);
   widget.GetCurveViewer().GetYAxis().SetPositionsCount(3);
-  CRecordingSurface surface(101, 101);
+  CRecordingDrawSurface surface(101, 101);
   grid.Draw(surface, nullptr);
   EXPECT_EQ(surface.Columns(), (Ints{50, 100, 0}));
   EXPECT_EQ(surface.Rows(), (Ints{50, 0, 100}));
@@ -304,7 +304,7 @@ TEST(GridWidgets, CurveGridUsesTheCurveAxesButNotItsValues) {
   // curve value asks for no redraw.
   CRedrawCounter redraws(grid);
   widget.GetCurveViewer().SetVertical(true);
-  CRecordingSurface vertical(101, 101);
+  CRecordingDrawSurface vertical(101, 101);
   grid.Draw(vertical, nullptr);
   EXPECT_EQ(vertical.Columns(), (Ints{50, 100, 0}));
   const int afterOrientation = redraws.count;

@@ -15,6 +15,7 @@
 
 namespace {
 
+using DrawersTest::CRecordingDrawSurface;
 using Pollux::DataModel::Controls::CParamViewerConfig;
 using Pollux::DataModel::GUIWidgets::CGUIRuler;
 using Pollux::DataModel::GUIWidgets::CGUIRulerGraphics;
@@ -22,7 +23,6 @@ using Pollux::DataModel::GUIWidgets::CGUIXCurveRuler;
 using Pollux::DataModel::GUIWidgets::CGUIYCurveRuler;
 using Pollux::DataModel::Objects::CParamInfo;
 using ScaleTest::C2DSize;
-using ScaleTest::CRecordingSurface;
 using ScaleTest::CRedrawCounter;
 using ScaleTest::CRGBColor;
 using Ints = std::vector<int>;
@@ -50,23 +50,23 @@ struct RulerFixture : ::testing::Test {
 
   RulerFixture() { axis.SetPositionsCount(5); }
 
-  CRecordingSurface& Draw(int width, int height) {
+  CRecordingDrawSurface& Draw(int width, int height) {
     ruler.SetSize(C2DSize(width, height));
-    surface.reset(new CRecordingSurface(width, height));
+    surface.reset(new CRecordingDrawSurface(width, height));
     ruler.Draw(*surface, nullptr);
     return *surface;
   }
 
-  std::unique_ptr<CRecordingSurface> surface;
+  std::unique_ptr<CRecordingDrawSurface> surface;
 };
 
 TEST_F(RulerFixture, HorizontalLabelsStartAtTheirPositions) {
   ruler.SetCentered(false);
-  const CRecordingSurface& drawn = Draw(101, 20);
+  const CRecordingDrawSurface& drawn = Draw(101, 20);
   EXPECT_EQ(drawn.LabelXs(), (Ints{0, 25, 50, 75, 100}));
   EXPECT_EQ(drawn.LabelYs(), (Ints{0, 0, 0, 0, 0}));
   EXPECT_EQ(Trimmed(drawn.Texts()), (Strings{"0.00", "25.00", "50.00", "75.00", "100.00"}));
-  EXPECT_TRUE(drawn.transparentText);
+  EXPECT_TRUE(drawn.transparentBackground);
 
   // A margin of 10: L = 80.
   ruler.SetMargin(10);
@@ -74,7 +74,7 @@ TEST_F(RulerFixture, HorizontalLabelsStartAtTheirPositions) {
 }
 
 TEST_F(RulerFixture, CentredLabelsMoveBackByHalfTheirWidth) {
-  const CRecordingSurface& drawn = Draw(101, 20);
+  const CRecordingDrawSurface& drawn = Draw(101, 20);
   ASSERT_EQ(drawn.labels.size(), 5u);
   const int places[] = {0, 25, 50, 75, 100};
   for (size_t i = 0; i < 5; ++i) {
@@ -86,13 +86,13 @@ TEST_F(RulerFixture, CentredLabelsMoveBackByHalfTheirWidth) {
 TEST_F(RulerFixture, VerticalLabelsRunUpTheRightEdge) {
   ruler.SetVertical(true);
   ruler.SetCentered(false);
-  const CRecordingSurface& drawn = Draw(60, 101);
+  const CRecordingDrawSurface& drawn = Draw(60, 101);
   EXPECT_EQ(drawn.LabelYs(), (Ints{101, 76, 51, 26, 1}));
   for (const auto& label : drawn.labels) EXPECT_EQ(label.corner.x, 60 - label.size.width - 1);
 
   // Centred, the whole ruler moves up by half the first label's height.
   ruler.SetCentered(true);
-  const CRecordingSurface& centred = Draw(60, 101);
+  const CRecordingDrawSurface& centred = Draw(60, 101);
   ASSERT_EQ(centred.labels.size(), 5u);
   const int shift = centred.labels[0].size.height / 2;
   EXPECT_GT(shift, 0);
@@ -102,7 +102,7 @@ TEST_F(RulerFixture, VerticalLabelsRunUpTheRightEdge) {
 TEST_F(RulerFixture, MiddleDefaultWritesTheMiddleLabelFirst) {
   info.SetDefault(50);
   ruler.SetCentered(false);
-  const CRecordingSurface& drawn = Draw(101, 20);
+  const CRecordingDrawSurface& drawn = Draw(101, 20);
   EXPECT_EQ(drawn.LabelXs(), (Ints{50, 75, 100, 25, 0}));
   EXPECT_EQ(Trimmed(drawn.Texts()), (Strings{"50.00", "75.00", "100.00", "25.00", "0.00"}));
 }
@@ -118,7 +118,7 @@ TEST_F(RulerFixture, LabelsFollowTheAxisDescription) {
 TEST_F(RulerFixture, ContinuousAxisLabelsEveryPixelAndFewPositionsNone) {
   axis.SetPositionsCount(-1);
   ruler.SetCentered(false);
-  const CRecordingSurface& drawn = Draw(101, 20);
+  const CRecordingDrawSurface& drawn = Draw(101, 20);
   // Position step 1 / 100: a label at every column.
   ASSERT_EQ(drawn.labels.size(), 101u);
   EXPECT_EQ(drawn.labels[1].corner.x, 1);
@@ -139,7 +139,7 @@ TEST_F(RulerFixture, FarOriginsWriteOnlyTheLabelsInside) {
   info.SetDefault(50);
   axis.SetZoom(1e9);
   ruler.SetCentered(false);
-  const CRecordingSurface& zoomed = Draw(101, 20);
+  const CRecordingDrawSurface& zoomed = Draw(101, 20);
   ASSERT_EQ(zoomed.labels.size(), 102u);
   EXPECT_EQ(zoomed.labels[0].corner.x, 1000000);
   EXPECT_EQ(zoomed.labels[1].corner.x, 100);
@@ -192,7 +192,7 @@ TEST(RulerWidgets, RulerFitsItsHeightToOneLabel) {
 
   // As high as the labels it draws.
   widget.GetAxis().SetPositionsCount(2);
-  CRecordingSurface surface(120, fitted.height);
+  CRecordingDrawSurface surface(120, fitted.height);
   widget.GetOwnGraphics()->Draw(surface, nullptr);
   ASSERT_EQ(surface.labels.size(), 2u);
   EXPECT_EQ(surface.labels[0].size.height, fitted.height);
@@ -213,7 +213,7 @@ TEST(RulerWidgets, CurveScalesLabelTheCurveAxes) {
   xScale.SetSize(C2DSize(101, 20));
   yScale.SetSize(C2DSize(60, 101));
 
-  CRecordingSurface xDrawn(101, 20), yDrawn(60, 101);
+  CRecordingDrawSurface xDrawn(101, 20), yDrawn(60, 101);
   xScale.GetOwnGraphics()->Draw(xDrawn, nullptr);
   yScale.GetOwnGraphics()->Draw(yDrawn, nullptr);
   EXPECT_EQ(Trimmed(xDrawn.Texts()), (Strings{"0.00 ms", "5.00 ms", "10.00 ms"}));

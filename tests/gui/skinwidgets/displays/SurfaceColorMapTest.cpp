@@ -14,13 +14,13 @@
 
 namespace {
 
+using DrawersTest::CRecordingDrawSurface;
 using Pollux::DataModel::Controls::CSurfaceViewer;
 using Pollux::DataModel::GUIWidgets::CGUISurfaceColorMap;
 using Pollux::DataModel::GUIWidgets::CGUISurfaceColorMapDrawer;
 using ScaleTest::C2DRectangle;
 using ScaleTest::C2DSize;
 using ScaleTest::CCounter;
-using ScaleTest::CRecordingSurface;
 using ScaleTest::CRedrawCounter;
 using ScaleTest::CRGBColor;
 using ScaleTest::CTestSurface;
@@ -36,19 +36,19 @@ struct ColorMapFixture : ::testing::Test {
   CSurfaceViewer viewer{source.surface};
   CGUISurfaceColorMapDrawer map{viewer};
 
-  CRecordingSurface& Draw(int width, int height) {
+  CRecordingDrawSurface& Draw(int width, int height) {
     map.SetSize(C2DSize(width, height));
-    surface.reset(new CRecordingSurface(width > 0 ? width : 1, height > 0 ? height : 1));
+    surface.reset(new CRecordingDrawSurface(width > 0 ? width : 1, height > 0 ? height : 1));
     map.Draw(*surface, nullptr);
     return *surface;
   }
 
-  std::unique_ptr<CRecordingSurface> surface;
+  std::unique_ptr<CRecordingDrawSurface> surface;
 };
 
 TEST_F(ColorMapFixture, HalfRateComputesHalfTheCellsStretchedByTwo) {
   map.SetSampleRate(0.5f);
-  const CRecordingSurface& drawn = Draw(200, 100);
+  const CRecordingDrawSurface& drawn = Draw(200, 100);
   EXPECT_EQ(source.function.calls, 100 * 50);
   ASSERT_EQ(drawn.stretches.size(), 1u);
   EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 100, 50));
@@ -67,7 +67,7 @@ TEST_F(ColorMapFixture, YRunsUpwardsAndPositionsSetTheRows) {
   // z = y: the top row is the high colour.
   f = [](double, double y) { return y; };
   viewer.GetYAxis().SetPositionsCount(3);
-  const CRecordingSurface& drawn = Draw(40, 90);
+  const CRecordingDrawSurface& drawn = Draw(40, 90);
   ASSERT_EQ(drawn.stretches.size(), 1u);
   EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 40, 3));
   EXPECT_EQ(source.function.calls, 40 * 3);
@@ -80,7 +80,7 @@ TEST_F(ColorMapFixture, ValuesBeyondTheZRangeShowTheEndColours) {
   f = [](double x, double) { return x < 0.5 ? -3.0 : 7.0; };
   map.SetLowColor(CRGBColor(255, 0, 0));
   map.SetHighColor(CRGBColor(0, 0, 255));
-  const CRecordingSurface& drawn = Draw(20, 10);
+  const CRecordingDrawSurface& drawn = Draw(20, 10);
   EXPECT_EQ(drawn.Pixel(2, 5), Rgb(255, 0, 0));
   EXPECT_EQ(drawn.Pixel(17, 5), Rgb(0, 0, 255));
 }
@@ -101,7 +101,7 @@ TEST_F(ColorMapFixture, CellCountsAreLimited) {
   // Positions beyond 4,096 give 4,096 cells.
   viewer.GetXAxis().SetPositionsCount(100000);
   viewer.GetYAxis().SetPositionsCount(2);
-  const CRecordingSurface& drawn = Draw(50, 50);
+  const CRecordingDrawSurface& drawn = Draw(50, 50);
   ASSERT_EQ(drawn.stretches.size(), 1u);
   EXPECT_EQ(drawn.stretches[0].source, C2DRectangle(0, 0, 4096, 2));
   EXPECT_EQ(source.function.calls, 4096 * 2);
@@ -111,7 +111,7 @@ TEST_F(ColorMapFixture, BitmapIsMadeOnceForTenDrawsAndAShrink) {
   map.SetSampleRate(0.5f);
   HBITMAP first = nullptr;
   for (int i = 0; i < 10; ++i) {
-    const CRecordingSurface& drawn = Draw(200, 100);
+    const CRecordingDrawSurface& drawn = Draw(200, 100);
     ASSERT_EQ(drawn.stretches.size(), 1u);
     if (i == 0) first = drawn.stretches[0].bitmap;
     EXPECT_EQ(drawn.stretches[0].bitmap, first);
@@ -162,7 +162,7 @@ TEST(ColorMapWidget, ShowsItsSurfaceAndLetsTheMouseThrough) {
   EXPECT_FALSE(widget.IsMouseSensitive());
   EXPECT_FALSE(widget.GetColorMapDrawer().IsTransparent());
   widget.SetSize(C2DSize(30, 20));
-  CRecordingSurface surface(30, 20);
+  CRecordingDrawSurface surface(30, 20);
   widget.GetOwnGraphics()->Draw(surface, nullptr);
   EXPECT_EQ(source.function.calls, 30 * 20);
   EXPECT_EQ(surface.Pixel(0, 19), Grey(0));

@@ -17,6 +17,8 @@
 namespace {
 
 using namespace DisplayTest;
+using DrawersTest::CDrawCall;
+using DrawersTest::CRecordingDrawSurface;
 using Pollux::DataModel::Controls::CCurveViewer;
 using Pollux::DataModel::GUIWidgets::CXYCurvesGraphics;
 using Pollux::DataModel::GUIWidgets::CXYCurvesViewer;
@@ -57,7 +59,7 @@ std::vector<std::pair<float, float>> Points(const CDrawCall& call) {
 TEST(XYCurvesGraphPoints, TwoPositionsAreTheEndsOfTheParameter) {
   Plot plot(Identity, [](double t) { return 1 - t; }, 51, 21);
   plot.graphics.SetPositionsCount(2);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   plot.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 1u);
   EXPECT_EQ(surface.calls[0].op, "points");
@@ -70,7 +72,7 @@ TEST(XYCurvesGraphPoints, IdentitiesOnEqualAxesLieOnTheDiagonal) {
     Plot plot(Identity, Identity, 101, 51);
     plot.graphics.SetPositionsCount(5);
     plot.graphics.SetAntiAlias(antiAlias);
-    CRecordingSurface surface;
+    CRecordingDrawSurface surface;
     plot.graphics.Draw(surface, nullptr);
     ASSERT_EQ(surface.calls.size(), 1u);
     EXPECT_EQ(surface.calls[0].antiAliased, antiAlias);
@@ -89,7 +91,7 @@ TEST(XYCurvesGraphPoints, OnlyTheCurveStyleJoinsThePoints) {
     plot.graphics.SetGraphStyle(style);
     plot.graphics.SetColor(CRGBColor(1, 2, 3));
     plot.graphics.SetPenStyle(4);
-    CRecordingSurface surface;
+    CRecordingDrawSurface surface;
     plot.graphics.Draw(surface, nullptr);
     ASSERT_EQ(surface.calls.size(), 1u);
     EXPECT_EQ(surface.calls[0].op, style == CXYCurvesGraphics::kGraphCurve ? "polyline" : "points");
@@ -111,7 +113,7 @@ TEST(XYCurvesGraphPoints, TheValueAxesSpanThePlot) {
   plot.yCurve.curve.GetCurveInfo().SetYInfo(
       Pollux::DataModel::Objects::CParamInfo(2, -1, 0, 0, "y", "", "", nullptr, nullptr));
   plot.graphics.SetPositionsCount(3);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   plot.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 1u);
   EXPECT_EQ(Points(surface.calls[0]), (std::vector<std::pair<float, float>>{{0, 0}, {5, 5}, {10, 10}}));
@@ -129,7 +131,7 @@ TEST(XYCurvesGraphPoints, FewerThanTwoPositionsOrNoSizeDrawNothing) {
       Plot plot(Identity, Identity, c.width, c.height);
       plot.graphics.SetPositionsCount(c.count);
       const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
-      CRecordingSurface surface(pixels);
+      CRecordingDrawSurface surface(pixels);
       plot.graphics.Draw(surface, nullptr);
       EXPECT_EQ(surface.DrawingCalls() + surface.copies, 0) << c.count << " " << c.width << "x" << c.height;
       EXPECT_EQ(plot.xCurve.function.calls, 0);
@@ -200,7 +202,7 @@ TEST(XYCurvesGraphOffscreen, TheAreaIsCopiedPlottedAndPutBack) {
     }
   }
 
-  CRecordingSurface surface(false);
+  CRecordingDrawSurface surface(false);
   plot.graphics.Draw(surface, &area);
   // The area comes back whole and opaque: the form without opacity.
   ASSERT_EQ(surface.calls.size(), 1u);
@@ -220,13 +222,13 @@ TEST(XYCurvesGraphNonFinite, DotsLeaveOutAndCurvesBreakAtPointsThatAreNotFinite)
     Plot plot(Identity, fy, 11, 11);
     plot.graphics.SetPositionsCount(5);
     plot.graphics.SetAntiAlias(antiAlias);
-    CRecordingSurface dots;
+    CRecordingDrawSurface dots;
     plot.graphics.Draw(dots, nullptr);
     ASSERT_EQ(dots.calls.size(), 1u);
     EXPECT_EQ(dots.calls[0].points.size(), 4u);
 
     plot.graphics.SetGraphStyle(CXYCurvesGraphics::kGraphCurve);
-    CRecordingSurface curve;
+    CRecordingDrawSurface curve;
     plot.graphics.Draw(curve, nullptr);
     ASSERT_EQ(curve.calls.size(), 2u);
     EXPECT_EQ(curve.calls[0].points.size(), 2u);
@@ -234,7 +236,7 @@ TEST(XYCurvesGraphNonFinite, DotsLeaveOutAndCurvesBreakAtPointsThatAreNotFinite)
     EXPECT_EQ(curve.calls[1].points[0].x, antiAlias ? 7.5f : 8.0f);
   }
   Plot broken([](double) { return kNaN; }, Identity, 11, 11);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   broken.graphics.Draw(surface, nullptr);
   EXPECT_EQ(surface.DrawingCalls(), 0);
 }
@@ -242,7 +244,7 @@ TEST(XYCurvesGraphNonFinite, DotsLeaveOutAndCurvesBreakAtPointsThatAreNotFinite)
 TEST(XYCurvesGraphLimits, TheCountIsCappedAndFarPointsAreHeld) {
   Plot plot(Identity, [](double t) { return t * 1e300; }, 20, 20);
   plot.graphics.SetPositionsCount(2147483647);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   plot.graphics.Draw(surface, nullptr);
   ASSERT_EQ(surface.calls.size(), 1u);
   EXPECT_EQ(int(surface.calls[0].points.size()), CXYCurvesGraphics::kMaxXYPoints);
@@ -253,7 +255,7 @@ TEST(XYCurvesGraphLimits, TheCountIsCappedAndFarPointsAreHeld) {
 TEST(XYCurvesGraphCost, ADrawIsOneArrayAndCountEvaluationsPerCurve) {
   Plot plot(Identity, Identity, 40, 30);
   plot.graphics.SetPositionsCount(300);
-  CRecordingSurface surface;
+  CRecordingDrawSurface surface;
   surface.record = false;
   plot.graphics.Draw(surface, nullptr);
   plot.xCurve.function.calls = plot.yCurve.function.calls = 0;

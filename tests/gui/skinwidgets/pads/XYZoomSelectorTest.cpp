@@ -211,7 +211,7 @@ TEST(XYZoomSelectorGraphics, AMovedOutlineRedrawsItsOldAndNewPlaceAndIsDrawnAtIt
 
   SurfaceTest::TSurfaceCanvas<DrawersTest::CRecordingDrawSurface> canvas(64, 64);
   graphics.Draw(*canvas.surface, nullptr);
-  EXPECT_EQ(canvas.surface->calls, (Strings{"save", "offset 12,20", "transparent", "color 255,0,0", "style 0",
+  EXPECT_EQ(canvas.surface->log, (Strings{"save", "offset 12,20", "transparent", "color 255,0,0", "style 0",
                                             "rectangle 0,0 30x40", "restore"}));
   EXPECT_EQ(canvas.pixels.At(12, 20) & 0xFFFFFF, 0xFF0000u);
   EXPECT_TRUE(graphics.HitTest(C2DPoint(200, 0)));

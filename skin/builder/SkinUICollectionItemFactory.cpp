@@ -1,0 +1,127 @@
+#include "skin/builder/SkinUICollectionItemFactory.h"
+
+#include "core/system/MemMessageLog.h"
+#include "gui/layout/LayoutInterfaces.h"
+#include "skin/parser/SkinParseReport.h"
+#include "skin/parser/XercesSupport.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+namespace {
+
+// Items being built on this thread, one inside the other.
+thread_local int t_nesting = 0;
+
+class CNestingScope {
+ public:
+  CNestingScope() { ++t_nesting; }
+  ~CNestingScope() { --t_nesting; }
+  CNestingScope(const CNestingScope&) = delete;
+  CNestingScope& operator=(const CNestingScope&) = delete;
+};
+
+bool HasError(const CoreUtilities::CMemMessageLog& log) {
+  for (const auto& entry : log.GetEntries()) {
+    if (entry.type == Core::IMessageLog::kError) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* content,
+                                                           Graphics::CGraphicResourcesManager* imageResources,
+                                                           const CSkinUIElementsHandler::CHandlerState& first,
+                                                           CSkinParser& recordingParser)
+    : m_owner(owner), m_content(content), m_imageResources(imageResources) {
+  recordingParser.GetPublicState().Serialize(m_parserState);
+  m_states.push_back(first);
+}
+
+CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
+  // Newest first, as a shrink would.
+  while (!m_items.empty()) m_items.pop_back();
+}
+
+void CSkinUICollectionItemFactory::BeginResize(int delta) {
+  if (Layout::IGroupLayoutCell* group = m_states.front().groupCell) {
+    m_savedAutoLayout = group->IsAutoLayoutEnabled();
+    group->EnableAutoLayout(false);
+  }
+  if (delta > 0) {
+    m_states.resize(m_states.size() + delta);
+    m_items.resize(m_items.size() + delta);
+  }
+}
+
+void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
+  if (index < 0 || index >= GetCount()) return;
+  std::unique_ptr<CSkinUICollectionItem>& slot = m_items[index];
+  if (slot && m_widgetList != nullptr) slot->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
+  slot.reset();
+  slot.reset(new CSkinUICollectionItem(m_owner));
+  if (t_nesting >= kMaxNesting) {
+    if (Core::IMessageLog* log = m_owner.GetSkinModel().GetObjects().GetMessageLog()) {
+      Core::CCharString text;
+      text.Format("Collection item %d: collection items are nested too deeply, the item is left empty.", index);
+      log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
+    }
+    m_states[index + 1] = m_states[index];
+    return;
+  }
+  Fill(*slot, index, attributes);
+}
+
+void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
+                                        const Containers::IConstNamedAttributes& attributes) {
+  CNestingScope nesting;
+  CoreUtilities::CMemMessageLog log;
+  CSkinParser parser(&log);
+  parser.GetPublicState().DeSerialize(m_parserState);
+  {
+    CSkinUIElementsHandler handler(&log, &parser, &item.GetSkinData(), m_imageResources, &m_owner);
+    handler.SetOpenList(m_widgetList);
+    handler.SetBaseState(m_states[index]);
+    handler.SetAutoLayout(false);
+    handler.StartCollectionItem(attributes);
+    const CXercesPlatformHold platform;  // for files the content includes
+    if (m_content && platform.IsStarted()) {
+      std::unique_ptr<IParsedTemplateInstance> unfinished(m_content->Instantiate(attributes, parser));
+    }
+    handler.FinishSkin();
+    // The next item goes on where this one ended.
+    m_states[index + 1] = handler.GetBaseState();
+  }
+  if (HasError(log)) ShowSkinParseReport(log, nullptr, true, true);
+}
+
+void CSkinUICollectionItemFactory::DestroyItem(int index) {
+  if (index < 0 || index >= GetCount() || !m_items[index]) return;
+  if (m_widgetList != nullptr) m_items[index]->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
+  m_items[index].reset();
+}
+
+ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index) {
+  return index >= 0 && index < GetCount() ? m_items[index].get() : nullptr;
+}
+
+CGUISkinData* CSkinUICollectionItemFactory::GetItemSkinData(int index) {
+  return index >= 0 && index < GetCount() && m_items[index] ? &m_items[index]->GetSkinData() : nullptr;
+}
+
+void CSkinUICollectionItemFactory::EndResize(int delta) {
+  if (delta < 0) {
+    const size_t drop = static_cast<size_t>(-delta);
+    for (size_t i = 0; i < drop && !m_items.empty(); ++i) {
+      if (m_items.back() && m_widgetList != nullptr)
+        m_items.back()->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
+      m_items.pop_back();
+    }
+    m_states.resize(m_items.size() + 1);
+  }
+  if (Layout::IGroupLayoutCell* group = m_states.front().groupCell) group->EnableAutoLayout(m_savedAutoLayout);
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux

@@ -1,0 +1,83 @@
+#pragma once
+
+// Builds the items of a collection in a skin's widget section: each item
+// gets its own elements handler over its own skin data, starts in the
+// layout where the previous item ended (the first where the collection
+// element stood), and replays the collection's recorded content with the
+// item's attributes (its id among them) as template parameters.
+//
+// A resize switches automatic layout off on the collection's group from
+// BeginResize to EndResize, so that the layout is computed once per resize,
+// and touches only the slots between the old and the new count.
+//
+// While the skin that holds the collection is being built, the items' native
+// windows queue their opening in the whole skin's open list (the widget
+// list); an item destroyed before the skin completes takes its commands out
+// again. After the build the list is cut and each item opens its own
+// windows when it is built.
+//
+// Items nest (a collection inside the content); nesting deeper than
+// kMaxNesting leaves the deeper items empty, with a message in the owning
+// model's log, so that content that includes itself cannot recurse without
+// end. GUI thread only.
+
+#include <memory>
+#include <vector>
+
+#include "core/serialization/MemDataObject.h"
+#include "skin/builder/SkinUICollectionItem.h"
+#include "skin/builder/SkinUIElementsHandler.h"
+#include "skin/collections/CollectionItems.h"
+#include "skin/parser/SkinParser.h"
+#include "skin/templates/ParsedTemplate.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
+ public:
+  static constexpr int kMaxNesting = 8;
+
+  // owner (not owned) receives the items' model objects and registrations;
+  // content (owned, may be null: empty items) is the recorded content;
+  // imageResources go to every item's handler; first is the handler state
+  // at the collection element, where the first item starts; the recording
+  // parser's root folder and current file are kept for the replays.
+  CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* content,
+                               Graphics::CGraphicResourcesManager* imageResources,
+                               const CSkinUIElementsHandler::CHandlerState& first, CSkinParser& recordingParser);
+  CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory&) = delete;
+  CSkinUICollectionItemFactory& operator=(const CSkinUICollectionItemFactory&) = delete;
+  ~CSkinUICollectionItemFactory() override;
+
+  // Where the items queue the opening of their windows (null: each item's
+  // handler opens its own when the item is built).
+  void SetWidgetList(ISkinWidgetOpenList* list) { m_widgetList = list; }
+  ISkinWidgetOpenList* GetWidgetList() const { return m_widgetList; }
+
+  int GetCount() const override { return static_cast<int>(m_items.size()); }
+  void BeginResize(int delta) override;
+  void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override;
+  void DestroyItem(int index) override;
+  ISkinCollectionItem* GetItem(int index) override;
+  void EndResize(int delta) override;
+
+  // The item's own skin data (null for an empty slot).
+  CGUISkinData* GetItemSkinData(int index);
+
+ private:
+  void Fill(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
+
+  ISkinUI& m_owner;
+  std::unique_ptr<IParsedTemplate> m_content;
+  Graphics::CGraphicResourcesManager* m_imageResources;
+  Serialization::CMemDataObject m_parserState;
+  bool m_savedAutoLayout = false;
+  ISkinWidgetOpenList* m_widgetList = nullptr;
+  // One more than the items: state i is where item i starts.
+  std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
+  std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
+};
+
+}  // namespace AppEngine
+}  // namespace Pollux
