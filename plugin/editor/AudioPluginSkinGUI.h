@@ -28,8 +28,10 @@
 #include "core/text/CharString.h"
 #include "core/threads/CriticalSection.h"
 #include "core/timers/TimerCommandAdapter.h"
+#include "core/containers/Folder.h"
 #include "datamodel/actions/Action.h"
 #include "datamodel/actions/ActionWrapper.h"
+#include "gui/menus/Menu.h"
 #include "gui/widgets/IsolationWidget.h"
 #include "plugin/binding/MIDICCMessageTimerProxy.h"
 #include "plugin/connections/PluginGUIConnections.h"
@@ -51,6 +53,11 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // The ids under which the editor publishes its objects to a skin.
   static constexpr const char* kPresetNameId = "current_preset.name";
   static constexpr const char* kPresetModifiedId = "current_preset.modified";
+  // The maker's pages: the product page ("Check for Updates") and the skins
+  // page ("Get More Skins"). Fixed here, never read from skins or settings.
+  static constexpr const char* kMakerWebSite = "https://www.tessaly-audio.com";
+  static constexpr const char* kProductWebPage = "https://www.tessaly-audio.com/?plugin";
+  static constexpr const char* kSkinsWebPage = "https://www.tessaly-audio.com/Skins/?plugin";
 
   // An (id, action) pair offered to a skin.
   struct CSkinAction {
@@ -184,6 +191,23 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   const AppEngine::CGUISkinWindow& GetSkinWindow() const { return m_skinWindow; }
   GUI::CIsolationWidget& GetIsolationWidget() { return m_isolationWidget; }
 
+  // The presets menu's entries into a menu: "(None)" greyed while there is
+  // no preset at all, the factory presets' submenu, the user presets, then
+  // the preset file commands. Nothing without a presets manager.
+  void FillPresetsMenu(GUI::IMenu& menu);
+  // A submenu named after the folder, owned by the menu: "(None)" greyed for
+  // an empty folder, else the folder's entries.
+  void AddPresetFolderMenu(GUI::IMenu& menu, const Containers::IFolder<int>& folder,
+                           const Containers::IConstVector<IPreset>& presets);
+  // The subfolders' submenus, then one entry per preset index the vector
+  // holds.
+  void FillPresetFolderMenu(GUI::IMenu& menu, const Containers::IFolder<int>& folder,
+                            const Containers::IConstVector<IPreset>& presets);
+  // The manual file and the legal information folder of the data paths;
+  // path is left alone without them.
+  void GetManualPath(Core::CCharString& path) const;
+  void GetLegalFolder(Core::CCharString& path) const;
+
  protected:
   // Extension points of a derived editor, each empty here: the constants of
   // the next skin before the attributes; the skin's references after the
@@ -202,6 +226,10 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   virtual void OpenMenu();
   virtual void OpenPresetsMenu();
   virtual void OpenLegalInformation();
+  // The plug-in settings dialog on copies of the current preset's settings,
+  // or of the global ones; what Ok confirms is applied.
+  virtual void OpenPresetSettings();
+  virtual void OpenGlobalSettings();
 
  public:
   // The preset commands. GUI thread.
@@ -258,6 +286,11 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // The pairs whose conditions hold and which the skin refers to.
   void CollectSkinActions(AppEngine::ISkinModelExposure& exposure, CSkinActions& actions);
   void RegisterPresetObjects(AppEngine::ISkinModelExposure& exposure, AppEngine::ISkinModel& model);
+  // The folder's entries from lists already read, so that every folder is
+  // listed once per menu.
+  void FillPresetFolderEntries(GUI::IMenu& menu, const Containers::IConstVector<Containers::IFolder<int>>& subFolders,
+                               const Containers::IConstValueVector<int>& items,
+                               const Containers::IConstVector<IPreset>& presets);
 
   std::shared_ptr<CGuard> m_guard;
   Core::IMessageLog* m_log = nullptr;
@@ -305,6 +338,8 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   Containers::CNamedAttributes m_attributes;
   // A resize notification waits in the GUI thread's queue.
   bool m_resizePending = false;
+  // The user presets the last presets menu's entries point into.
+  std::shared_ptr<const Containers::IConstVector<IPreset>> m_menuUserPresets;
 };
 
 // A preset name made safe as a file name inside one folder: characters other
