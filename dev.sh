@@ -94,7 +94,9 @@ case "$command" in
     ;;
   test)
     build
-    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+    # Suppressions name only lock orders shown safe; options given by the
+    # caller come after the file.
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/support/tsan-suppressions.txt${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
     # The leak check stays strict for our code; the file names only system
     # libraries' own allocations. Options given by the caller come after it.

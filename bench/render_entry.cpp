@@ -9,9 +9,10 @@
 // their ratio: what the adapter adds (BM_RenderEntry against BM_DSPAlone,
 // BM_RenderEntryAfterChange against BM_DSPAloneAfterChange); and what a
 // control change costs the instance, a block after a change against a block
-// without one through the same entry (BM_RenderEntryAfterChange against
-// BM_RenderEntryUnchanged, both timed by hand around the block alone, so
-// that reading the clock weighs on both sides alike).
+// without one through the same entry and with the same delay setting
+// (BM_RenderEntryAfterChange against BM_RenderEntryUnchanged, both timed by
+// hand around the block alone, so that reading the clock weighs on both
+// sides alike).
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -139,12 +140,7 @@ void RenderEntry(benchmark::State& state, const CCase c) {
 
   const CSignal& signal = Signal();
   int position = 0;
-  int step = 0;
-  for (auto _ : state) {
-    // The host's main thread sets the control between two blocks; with a
-    // change only the block is timed (by hand, on both sides).
-    if (c.change) delay.SetHostValue(delay.ValueToHostValue(10.0 + (++step & 1)));
-    const auto start = Start(c);
+  const auto render = [&]() {
     const float* left = (c.silent ? signal.silence : signal.left).data() + position;
     const float* right = (c.silent ? signal.silence : signal.right).data() + position;
     ports[0] = const_cast<float*>(left);
@@ -152,9 +148,24 @@ void RenderEntry(benchmark::State& state, const CCase c) {
     ports[channels] = out0.data();
     if (channels == 2) ports[3] = out1.data();
     worker.entry(&record, &context);
-    if (c.byHand) state.SetIterationTime(Seconds(start));
     position += kBlock;
     if (position + kBlock > kSignalLength) position = 0;
+  };
+  // The plain blocks that the blocks after a change are measured against run
+  // with the delay those move about (10 ms, set by one untimed block): what
+  // a delay costs the scope's capture is the setting's, not the change's.
+  if (c.byHand && !c.change) {
+    delay.SetHostValue(delay.ValueToHostValue(10.0));
+    render();
+  }
+  int step = 0;
+  for (auto _ : state) {
+    // The host's main thread sets the control between two blocks; with a
+    // change only the block is timed (by hand, on both sides).
+    if (c.change) delay.SetHostValue(delay.ValueToHostValue(10.0 + (++step & 1)));
+    const auto start = Start(c);
+    render();
+    if (c.byHand) state.SetIterationTime(Seconds(start));
   }
   benchmark::DoNotOptimize(out0.data());
   type.DeleteInstance(reference);

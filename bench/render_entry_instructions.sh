@@ -8,17 +8,20 @@
 #   bench/render_entry_instructions.sh [BUILD_DIR] [CASE...]
 #
 # BUILD_DIR defaults to build; each CASE is a benchmark argument text,
-# "mono:M/silent:S" for blocks without a control change and
-# "AfterChange/mono:M/silent:S" for blocks after one (default: the four
-# cases without a change, then the four after one), run for 20,000 blocks
-# of 32 samples. Needs valgrind.
+# "mono:M/silent:S" for blocks without a control change,
+# "AfterChange/mono:M/silent:S" for blocks after one and
+# "Unchanged/mono:M/silent:S" for the entry's blocks without one at the
+# delay the changes move about (what the blocks after a change are measured
+# against; the entry alone) (default: the four cases without a change, the
+# four after one, then the four unchanged), run for 20,000 blocks of 32
+# samples. Needs valgrind.
 set -euo pipefail
 
 build="${1:-build}"
 shift || true
 cases=("$@")
 if [ "${#cases[@]}" -eq 0 ]; then
-  for kind in "" AfterChange/; do
+  for kind in "" AfterChange/ Unchanged/; do
     for layout in mono:0/silent:0 mono:1/silent:0 mono:0/silent:1 mono:1/silent:1; do cases+=("$kind$layout"); done
   done
 fi
@@ -33,7 +36,7 @@ trap 'rm -rf "$scratch"' EXIT
 # "mono:0/silent:0" -> "/mono:0/silent:0": what follows the side's name.
 name_and_args() {
   case "$1" in
-    AfterChange/*) printf '%s' "$1" ;;
+    AfterChange/* | Unchanged/*) printf '%s' "$1" ;;
     *) printf '/%s' "$1" ;;
   esac
 }
@@ -62,7 +65,8 @@ for case in "${cases[@]}"; do
     }
     { calls = 0 }
     END {
-      if (entry == 0 || dsp == 0) { print "no counts for " name > "/dev/stderr"; exit 1 }
+      if (entry == 0 || (dsp == 0 && name !~ /^Unchanged\//)) { print "no counts for " name > "/dev/stderr"; exit 1 }
+      if (dsp == 0) { printf "%-28s %12.0f %12s %12s\n", name, entry, "-", "-"; exit }
       printf "%-28s %12.0f %12.0f %12.0f\n", name, entry, dsp, entry - dsp
     }'
 done

@@ -302,7 +302,12 @@ struct TMemberTypes<R (U::*)(A...) const> {
 // Creation functions: each makes the wrapper, copies the whole description
 // into it, and hands it to the caller, who owns it; when either step fails
 // the wrapper is freed and the failure passes on. The value type follows
-// from the getter, the written type from the setter's parameter.
+// from the getter, the written type from the setter's parameter. The
+// writable ones take an adapter, a class template deriving from the
+// wrapper it is given that adds a rule to SetValue (TAsIs adds none).
+
+template <class Wrapper>
+using TAsIs = Wrapper;
 
 namespace Detail {
 
@@ -339,16 +344,35 @@ TIConstCaptureObjectWrapper<double, Objects::IConstParamInfo>* MakeConstCaptureV
                                  info);
 }
 
-template <class Owner, class Getter, class Setter, class CaptureOp = std::nullptr_t, class ReleaseOp = std::nullptr_t>
+template <template <class> class Adapt = TAsIs, class Owner, class Getter, class Setter,
+          class CaptureOp = std::nullptr_t, class ReleaseOp = std::nullptr_t>
 TICaptureObjectWrapper<double, Objects::IConstParamInfo>* MakeCaptureValueWrapper(
     Owner* owner, const Objects::IConstParamInfo& info, Getter getter, Setter setter, CaptureOp capture = nullptr,
     ReleaseOp release = nullptr, Core::IEventProvider* sourceValueChanged = nullptr,
     Core::IEventProvider* sourceCaptured = nullptr, Core::IEventProvider* sourceReleased = nullptr) {
   using V = typename Detail::TMemberTypes<Getter>::Result;
   using W = typename Detail::TMemberTypes<Setter>::Argument;
-  return Detail::WithDescription(new TCaptureValueWrapper<Owner, V, W>(owner, getter, setter, capture, release,
-                                                                      sourceValueChanged, sourceCaptured,
-                                                                      sourceReleased),
+  return Detail::WithDescription(new Adapt<TCaptureValueWrapper<Owner, V, W>>(owner, getter, setter, capture, release,
+                                                                             sourceValueChanged, sourceCaptured,
+                                                                             sourceReleased),
+                                 info);
+}
+
+// One int member of the structure the getter returns, written through
+// memberSetter into a copy of that structure that the setter then takes.
+template <template <class> class Adapt = TAsIs, class Owner, class Getter, class Setter,
+          class CaptureOp = std::nullptr_t, class ReleaseOp = std::nullptr_t>
+TICaptureObjectWrapper<double, Objects::IConstParamInfo>* MakeCaptureValueSubStructWrapper(
+    Owner* owner, const Objects::IConstParamInfo& info, Getter getter, Setter setter,
+    int (std::decay_t<typename Detail::TMemberTypes<Getter>::Result>::*memberGetter)() const,
+    void (std::decay_t<typename Detail::TMemberTypes<Getter>::Result>::*memberSetter)(int),
+    CaptureOp capture = nullptr, ReleaseOp release = nullptr, Core::IEventProvider* sourceValueChanged = nullptr,
+    Core::IEventProvider* sourceCaptured = nullptr, Core::IEventProvider* sourceReleased = nullptr) {
+  using S = std::decay_t<typename Detail::TMemberTypes<Getter>::Result>;
+  using SetArg = typename Detail::TMemberTypes<Setter>::Argument;
+  using Wrapper = TCaptureValueSubStructWrapper<Owner, S, const SetArg&>;
+  return Detail::WithDescription(new Adapt<Wrapper>(owner, getter, setter, memberGetter, memberSetter, capture,
+                                                    release, sourceValueChanged, sourceCaptured, sourceReleased),
                                  info);
 }
 

@@ -64,14 +64,21 @@ class CFilterPropertiesAdapter : public virtual IConstFilterProperties {
   class CFlagsAdapter : public Containers::TConstVectorAdapter<Core::IDirty> {
    public:
     void SetFlags(const CFilterProperties::CFlags* flags) { m_flags = flags; }
-    // Whether a flag of the slice is set.
+    // Whether a flag of the slice is set. The flags are looked at eight at
+    // a time without a branch on each: a filter asks this of the start and
+    // the end set of every block with changes, the one usually without a
+    // flag and the other with one somewhere, and a branch per flag would be
+    // mispredicted at whichever flag that is.
     bool AnySet() const {
       if (m_flags == nullptr) return HasAnyFlagSet(*this);
       const auto& flags = m_flags->GetVector();
       int end = m_count == -1 ? flags.size : m_start + m_count;
       if (end > flags.size) end = flags.size;
-      for (int i = m_start < 0 ? 0 : m_start; i < end; ++i) {
-        if (flags.data[i].IsDirty()) return true;
+      for (int i = m_start < 0 ? 0 : m_start; i < end;) {
+        const int stop = end - i > 8 ? i + 8 : end;
+        bool any = false;
+        for (; i < stop; ++i) any |= flags.data[i].IsDirty();
+        if (any) return true;
       }
       return false;
     }

@@ -43,6 +43,25 @@ int FirstFlagged(const CFlagItems& flags) {
   return i;
 }
 
+// Whether any entry of a list is flagged, looked at eight at a time without
+// a branch on each (which would be mispredicted at the flagged one).
+bool AnyFlagged(const CFlagItems& flags) {
+  for (int i = 0; i < flags.size;) {
+    const int stop = flags.size - i > 8 ? i + 8 : flags.size;
+    bool any = false;
+    for (; i < stop; ++i) any |= flags.data[i].IsDirty();
+    if (any) return true;
+  }
+  return false;
+}
+
+// Whether none of a set's groups of items (every group but the parameters)
+// has an entry, as for most filters: then one look covers them all.
+bool ItemGroupsEmpty(const CFilterProperties& set) {
+  return (set.GetFlags(kStringsGroup).GetVector().size | set.GetFlags(kCurvesGroup).GetVector().size |
+          set.GetFlags(kSurfacesGroup).GetVector().size | set.GetFlags(kCustomPropertiesGroup).GetVector().size) == 0;
+}
+
 }  // namespace
 
 CFilterPropertiesVariations::CFilterPropertiesVariations() : m_start(&m_first), m_end(&m_second) {}
@@ -109,14 +128,44 @@ void CFilterPropertiesVariations::CopyFrom(const IConstFilterPropertiesVariation
 
 void CFilterPropertiesVariations::PrepareRamps(int n) {
   const double r = n != 0 ? 1.0 / n : 0.0;
+  // The parameters: one pass over their flags, which the usual change sets
+  // one of.
+  {
+    CChangeList& list = m_changes[kParamsGroup];
+    const CFlagItems& flags = m_end->GetFlags(kParamsGroup).GetVector();
+    const int count = flags.size;
+    if (!AnyFlagged(flags)) {
+      list.GetVector().size = 0;
+    } else {
+      SetSizeWithin(list.GetVector(), 1);
+      CDynamicParamsValues& ramp = list.GetItem(0);
+      if (ramp.GetCount() != count) ramp.SetCount(count);
+      double* increments = ramp.GetData();
+      const CDynamicParamsValues& startValues = m_start->GetParams();
+      const double* end = m_end->GetParams().GetData();
+      const double* start = startValues.GetData();
+      const int started = startValues.GetCount();
+      for (int i = 0; i < count; ++i)
+        increments[i] = flags.data[i].IsDirty() ? (end[i] - (i < started ? start[i] : end[i])) * r : 0.0;
+    }
+  }
+  // The other groups: none has an entry for most filters; otherwise, out of
+  // the way of the usual block, a ramp of r per flagged entry where any is.
+  if (ItemGroupsEmpty(*m_end)) {
+    for (int group = 0; group < kFilterPropertiesGroupCount; ++group)
+      if (group != kParamsGroup) m_changes[group].GetVector().size = 0;
+    return;
+  }
+  PrepareItemRamps(r);
+}
+
+void CFilterPropertiesVariations::PrepareItemRamps(double r) {
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
+    if (group == kParamsGroup) continue;
     CChangeList& list = m_changes[group];
     const CFlagItems& flags = m_end->GetFlags(group).GetVector();
     const int count = flags.size;
-    // A group without a flag set gets no vector; the usual change sets one
-    // flag of one group, so the others cost a look at their flags.
-    const int first = FirstFlagged(flags);
-    if (first == count) {
+    if (FirstFlagged(flags) == count) {
       list.GetVector().size = 0;
       continue;
     }
@@ -124,60 +173,67 @@ void CFilterPropertiesVariations::PrepareRamps(int n) {
     CDynamicParamsValues& ramp = list.GetItem(0);
     if (ramp.GetCount() != count) ramp.SetCount(count);
     double* increments = ramp.GetData();
-    for (int i = 0; i < first; ++i) increments[i] = 0.0;
-    if (group == kParamsGroup) {
-      const CDynamicParamsValues& endValues = m_end->GetParams();
-      const CDynamicParamsValues& startValues = m_start->GetParams();
-      const double* end = endValues.GetData();
-      const double* start = startValues.GetData();
-      const int started = startValues.GetCount();
-      for (int i = first; i < count; ++i) {
-        if (!flags.data[i].IsDirty()) {
-          increments[i] = 0.0;
-          continue;
-        }
-        increments[i] = (end[i] - (i < started ? start[i] : end[i])) * r;
-      }
-    } else {
-      for (int i = first; i < count; ++i) increments[i] = flags.data[i].IsDirty() ? r : 0.0;
-    }
+    for (int i = 0; i < count; ++i) increments[i] = flags.data[i].IsDirty() ? r : 0.0;
   }
 }
 
 void CFilterPropertiesVariations::Flip() {
-  // Only the flagged entries are copied: a block's changes are a few values
-  // among many.
+  // Only the flagged entries are copied, in the same pass that clears their
+  // flags: a block's changes are a few values among many.
   CFilterProperties& start = *m_start;
   CFilterProperties& end = *m_end;
-  const CFlagItems& paramFlags = end.GetFlags(kParamsGroup).GetVector();
-  CDynamicParamsValues& startParams = start.GetParams();
-  const CDynamicParamsValues& endParams = end.GetParams();
-  const int params = std::min(std::min(paramFlags.size, endParams.GetCount()), startParams.GetCount());
-  double* startValues = startParams.GetData();
-  const double* endValues = endParams.GetData();
-  for (int i = FirstFlagged(paramFlags); i < params; ++i) {
-    if (paramFlags.data[i].IsDirty()) startValues[i] = endValues[i];
+  {
+    CFlagItems& paramFlags = end.GetFlags(kParamsGroup).GetVector();
+    CDynamicParamsValues& startParams = start.GetParams();
+    const CDynamicParamsValues& endParams = end.GetParams();
+    const int params = std::min(endParams.GetCount(), startParams.GetCount());
+    double* startValues = startParams.GetData();
+    const double* endValues = endParams.GetData();
+    // Without a branch on each flag, which would be mispredicted at the
+    // flagged one: an unflagged start value is written back as it is.
+    const int flagged = std::min(paramFlags.size, params);
+    for (int i = 0; i < flagged; ++i) {
+      startValues[i] = paramFlags.data[i].IsDirty() ? endValues[i] : startValues[i];
+      paramFlags.data[i].ClearDirty();
+    }
+    for (int i = flagged; i < paramFlags.size; ++i) paramFlags.data[i].ClearDirty();
   }
-  // The other groups hold items, copied by reference, where any is flagged.
-  if (FirstFlagged(end.GetFlags(kStringsGroup).GetVector()) < end.GetFlags(kStringsGroup).GetVector().size)
-    CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(),
-                                   end.GetFlags(kStringsGroup).GetVector());
-  if (FirstFlagged(end.GetFlags(kCurvesGroup).GetVector()) < end.GetFlags(kCurvesGroup).GetVector().size)
-    CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(),
-                                  end.GetFlags(kCurvesGroup).GetVector());
-  if (FirstFlagged(end.GetFlags(kSurfacesGroup).GetVector()) < end.GetFlags(kSurfacesGroup).GetVector().size)
-    CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(),
-                                    end.GetFlags(kSurfacesGroup).GetVector());
-  if (FirstFlagged(end.GetFlags(kCustomPropertiesGroup).GetVector()) <
-      end.GetFlags(kCustomPropertiesGroup).GetVector().size)
-    CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
-                                           end.GetFlags(kCustomPropertiesGroup).GetVector());
+  // The other groups hold items, copied by reference where any is flagged,
+  // out of the way of the usual block.
+  if (!ItemGroupsEmpty(end)) FlipItems(start, end);
+  // The start set's flags are normally all clear already (the owner writes
+  // the end set); a set one is cleared all the same.
+  const int startGroups = ItemGroupsEmpty(start) ? kParamsGroup + 1 : kFilterPropertiesGroupCount;
+  for (int group = 0; group < startGroups; ++group) {
+    CFlagItems& flags = start.GetFlags(group).GetVector();
+    for (int i = FirstFlagged(flags); i < flags.size; ++i) flags.data[i].ClearDirty();
+  }
+  for (CChangeList& list : m_changes) list.GetVector().size = 0;
   m_start = &end;
   m_end = &start;
+}
+
+void CFilterPropertiesVariations::FlipItems(CFilterProperties& start, CFilterProperties& end) {
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
-    ClearFlags(start.GetFlags(group).GetVector());
-    ClearFlags(end.GetFlags(group).GetVector());
-    m_changes[group].GetVector().size = 0;
+    if (group == kParamsGroup) continue;
+    CFlagItems& flags = end.GetFlags(group).GetVector();
+    if (FirstFlagged(flags) == flags.size) continue;
+    switch (group) {
+      case kStringsGroup:
+        CopyFlaggedItems<IStringItem*>(start.GetStringsValues(), end.GetStringsValues(), flags);
+        break;
+      case kCurvesGroup:
+        CopyFlaggedItems<ICurveItem*>(start.GetCurvesValues(), end.GetCurvesValues(), flags);
+        break;
+      case kSurfacesGroup:
+        CopyFlaggedItems<ISurfaceItem*>(start.GetSurfacesValues(), end.GetSurfacesValues(), flags);
+        break;
+      default:
+        CopyFlaggedItems<ICustomPropertyItem*>(start.GetCustomPropertiesValues(), end.GetCustomPropertiesValues(),
+                                               flags);
+        break;
+    }
+    ClearFlags(flags);
   }
 }
 

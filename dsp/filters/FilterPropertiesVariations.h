@@ -10,6 +10,7 @@
 
 #include "core/containers/DynamicCollection.h"
 #include "core/containers/Vector.h"
+#include "core/system/CompilerHints.h"
 #include "dsp/filters/DynamicParamsValues.h"
 #include "dsp/filters/FilterProperties.h"
 
@@ -67,6 +68,11 @@ class CFilterPropertiesVariations : public virtual IConstFilterPropertiesVariati
   void ReleaseValues();
 
  private:
+  // The groups other than the parameters, for a filter that has such
+  // inputs: kept out of the usual block's code.
+  POLLUX_NOINLINE void PrepareItemRamps(double r);
+  POLLUX_NOINLINE static void FlipItems(CFilterProperties& start, CFilterProperties& end);
+
   CFilterProperties m_first;
   CFilterProperties m_second;
   CFilterProperties* m_start;

@@ -52,6 +52,7 @@ CFilterPropertiesVariationsAdapter& CFilterPropertiesVariationsAdapter::operator
   m_end = &m_second;
   for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
     m_changes[group] = other.m_changes[group];
+    m_stale[group] = other.m_stale[group];
     m_offsets[group] = other.m_offsets[group];
     m_counts[group] = other.m_counts[group];
   }
@@ -61,6 +62,10 @@ CFilterPropertiesVariationsAdapter& CFilterPropertiesVariationsAdapter::operator
 const IConstFilterPropertiesVariations::IChangeList& CFilterPropertiesVariationsAdapter::GetChanges(int group) const {
   static const CChangeList s_none;
   if (group < 0 || group >= kFilterPropertiesGroupCount) return s_none;
+  if (m_stale[group]) {
+    FollowChanges(group);
+    m_stale[group] = false;
+  }
   return m_changes[group];
 }
 
@@ -70,10 +75,10 @@ void CFilterPropertiesVariationsAdapter::SetRange(int group, int offset, int cou
   m_end->SetRange(group, offset, count);
   m_offsets[group] = offset;
   m_counts[group] = count;
-  FollowChanges(group);
+  m_stale[group] = true;
 }
 
-void CFilterPropertiesVariationsAdapter::FollowChanges(int group) {
+void CFilterPropertiesVariationsAdapter::FollowChanges(int group) const {
   const int offset = m_offsets[group], count = m_counts[group];
   auto& list = m_changes[group].GetVector();
   // An empty slice reports no change, whatever the source's list holds.
@@ -118,9 +123,7 @@ void CFilterPropertiesVariationsAdapter::Follow(const IConstFilterPropertiesVari
   if (start != nullptr && start == m_end->GetSource() && end == m_start->GetSource()) std::swap(m_start, m_end);
   if (m_start->GetSource() != start) m_start->Reattach(start);
   if (m_end->GetSource() != end) m_end->Reattach(end);
-  for (int group = 0; group < kFilterPropertiesGroupCount; ++group) {
-    if (m_counts[group] != 0 || m_changes[group].GetVector().size != 0) FollowChanges(group);
-  }
+  for (bool& stale : m_stale) stale = true;
 }
 
 }  // namespace DSP

@@ -3,10 +3,15 @@
 // CFilterPropertiesAdapter). A slice in which nothing changed reports no
 // change vector, even when other slices of the source changed.
 //
-// The change lists follow the source's lists as they were when the range
-// was last set, so for every block whose variations it passes on the owner
-// sets the ranges again (Attach, SetRange or SelectChannel) or, when they
-// stay as they are, has the adapter follow the block's variations (Follow).
+// The change lists show the source's lists as they are when first asked for
+// after the ranges were last set, so for every block whose variations it
+// passes on the owner sets the ranges again (Attach, SetRange or
+// SelectChannel) or, when they stay as they are, has the adapter follow the
+// block's variations (Follow). Pointing a list at its slice waits until a
+// filter asks for it: a filter that never looks at the per-sample changes
+// (most apply only the start and end values) costs the block nothing for
+// them. Like the filter it serves, an adapter is used on one thread at a
+// time.
 #pragma once
 
 #include "core/containers/DynamicCollection.h"
@@ -42,7 +47,7 @@ class CFilterPropertiesVariationsAdapter : public virtual IConstFilterProperties
 
  private:
   // Change list `group` over the source's, with the group's range.
-  void FollowChanges(int group);
+  void FollowChanges(int group) const;
 
   typedef Containers::TConstValueVectorAdapter<double> CChangeAdapter;
   typedef CoreUtilities::TDynamicCollection<CChangeAdapter, Containers::IConstValueVector<double>, IChangeList>
@@ -56,7 +61,10 @@ class CFilterPropertiesVariationsAdapter : public virtual IConstFilterProperties
   CFilterPropertiesAdapter m_second;
   CFilterPropertiesAdapter* m_start = &m_first;
   CFilterPropertiesAdapter* m_end = &m_second;
-  CChangeList m_changes[kFilterPropertiesGroupCount];
+  // Each group's change list, and whether it is still to be pointed at the
+  // source's (done when it is asked for).
+  mutable CChangeList m_changes[kFilterPropertiesGroupCount];
+  mutable bool m_stale[kFilterPropertiesGroupCount] = {};
   // Each group's range: offset and count (-1: up to the end).
   int m_offsets[kFilterPropertiesGroupCount] = {};
   int m_counts[kFilterPropertiesGroupCount] = {-1, -1, -1, -1, -1};

@@ -34,6 +34,17 @@ void CopyTwice(const float* __restrict from, float* __restrict first, float* __r
   for (; i < n; ++i) first[i] = second[i] = from[i];
 }
 
+// The samples into one place, inline: a block's part is a few tens of
+// samples, for which a call to the library's copy costs as much as the copy.
+void CopyOnce(const float* __restrict from, float* __restrict to, int n) {
+  constexpr int kGroup = 8;
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) {
+    for (int k = 0; k < kGroup; ++k) to[i + k] = from[i + k];
+  }
+  for (; i < n; ++i) to[i] = from[i];
+}
+
 }  // namespace
 
 COscilloscope::COscilloscope()
@@ -212,10 +223,24 @@ void COscilloscope::Capture(const float* samples, int stride, int sampleCount) {
       m_display.Skip(n);
       m_histogram.AddValues(part, n);
     } else {
-      m_delayRing.Push(part, n);
+      // With a delay the part goes into the ring, and the delayed samples
+      // come out of it; in one piece (the usual case) both go straight
+      // between the rings, without copies on the way.
+      if (toRing != nullptr) {
+        CopyOnce(part, toRing, n);
+        m_delayRing.Skip(n);
+      } else {
+        m_delayRing.Push(part, n);
+      }
       const float* shown =
           delay == 0 ? part : m_delayRing.Read(m_delayRing.GetIndex() - (n - 1) - delay, delayed, n);
-      m_display.Write(shown, n);
+      float* run = m_display.GetRun(n);
+      if (run != nullptr) {
+        CopyOnce(shown, run, n);
+        m_display.Skip(n);
+      } else {
+        m_display.Write(shown, n);
+      }
       m_histogram.AddValues(shown, n);
     }
     start += n;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/system/ActivationContext.h"
+#include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
 
 namespace Pollux {
@@ -27,6 +29,28 @@ void CFileDialog::SetTitle(const char* title) {
 void CFileDialog::SetFileName(const char* path) { StoreNormalizedPath(m_fileName, path); }
 
 void CFileDialog::SetInitialFolder(const char* path) { StoreNormalizedPath(m_initialFolder, path); }
+
+void CFileDialog::SetInitialPath(const char* path) {
+  Core::CCharString normalized(path);
+  CoreUtilities::NormalizePath(normalized);
+  const std::string text(normalized.GetCString(), static_cast<size_t>(normalized.GetLength()));
+  if (!text.empty() && CoreUtilities::IsFolder(text.c_str())) {
+    m_initialFolder.SetText(text.c_str());
+    m_fileName.SetText(nullptr);
+    return;
+  }
+  const size_t separator = text.rfind('\\');
+  if (separator == std::string::npos) {
+    m_initialFolder.SetText(nullptr);
+    m_fileName.SetText(text.empty() ? nullptr : text.c_str());
+    return;
+  }
+  // A root ("X:\" or a leading separator) keeps its separator: without it, no folder.
+  const bool root = separator == 0 || (separator == 2 && text[1] == ':');
+  m_initialFolder.SetText(text.substr(0, root ? separator + 1 : separator).c_str());
+  const std::string name = text.substr(separator + 1);
+  m_fileName.SetText(name.empty() ? nullptr : name.c_str());
+}
 
 void CFileDialog::AddFilter(const char* description, const char* pattern) {
   m_filters.emplace_back(Core::CCharString(description), Core::CCharString(pattern));

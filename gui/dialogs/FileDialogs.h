@@ -37,6 +37,10 @@ class CFileDialog {
   void SetFileName(const char* path);
   // The folder the dialog starts in, normalised the same way; null clears it.
   void SetInitialFolder(const char* path);
+  // Both from one path, normalised: an existing folder becomes the initial
+  // folder with no file name; any other path gives its folder (a root keeps
+  // its separator) and its last component as the file name. Null clears both.
+  void SetInitialPath(const char* path);
   // Given to a chosen name without extension; empty for none.
   void SetDefaultExtension(const char* extension) { m_defaultExtension = extension; }
   // The filter selected first, counting from 0.

@@ -213,18 +213,6 @@ bool CAudioPluginSkinGUI::Open(HWND parent) {
   return true;
 }
 
-bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
-  if (m_skinFile.GetLength() == 0) {
-    ReportFailure("Editor: no skin file is set.");
-    return false;
-  }
-  if (LoadSkin()) return true;
-  Core::CCharString text;
-  text.Format("Editor: the skin \"%s\" could not be loaded.", m_skinFile.GetCString());
-  ReportFailure(text.GetCString());
-  return false;
-}
-
 void CAudioPluginSkinGUI::Close() {
   Core::CAutoLock lock(m_guard->lock);
   m_skinWindow.GetSizeChangedEvent().RemoveListener(m_skinSizeListener);
@@ -341,42 +329,6 @@ void CAudioPluginSkinGUI::DoDisableSkinModel() {
 void CAudioPluginSkinGUI::DoEnableSkinModel() {
   Core::CAutoLock lock(m_guard->lock);
   m_skinWindow.GetSkinUI().GetSkinModel().SetEnabled(true);
-}
-
-// ------------------------------------------------------------------- state
-
-bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const {
-  Core::CAutoLock lock(m_guard->lock);
-  if (!stream.WriteObject("skin", m_skinWindow)) ReportFailure("Editor: the skin's state could not be written.");
-  return true;
-}
-
-bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream& stream) {
-  Core::CAutoLock lock(m_guard->lock);
-  const bool incremental = stream.IsIncremental();
-  if (!m_skinWindow.IsCreated()) {
-    // A complete state without the skin's part empties the skin's values.
-    Serialization::CMemDataObject none;
-    if (!stream.ReadObject("skin", m_skinWindow) && !incremental) m_skinWindow.DeSerialize(none);
-    return true;
-  }
-  // The skin shows: its values change on the GUI thread.
-  struct CSkinState : Serialization::IDeSerialize {
-    explicit CSkinState(AppEngine::CGUISkinWindow& window) : window(window) {}
-    bool DeSerialize(Serialization::IReadDataStream& reader) override { return window.ReadState(reader, state); }
-    AppEngine::CGUISkinWindow& window;
-    AppEngine::CSkinModel::CState state;
-  };
-  auto read = std::make_shared<CSkinState>(m_skinWindow);
-  if (!stream.ReadObject("skin", *read)) {
-    if (incremental) return true;
-    read->state.Clear();
-  }
-  Post([read, incremental](CAudioPluginSkinGUI& editor) {
-    Core::CAutoLock lock(editor.m_guard->lock);
-    editor.m_skinWindow.ApplyState(read->state, incremental);
-  });
-  return true;
 }
 
 // ---------------------------------------------------------- custom types

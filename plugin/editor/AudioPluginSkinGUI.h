@@ -28,12 +28,15 @@
 #include "core/text/CharString.h"
 #include "core/threads/CriticalSection.h"
 #include "core/timers/TimerCommandAdapter.h"
+#include "core/containers/Folder.h"
 #include "datamodel/actions/Action.h"
 #include "datamodel/actions/ActionWrapper.h"
+#include "gui/menus/Menu.h"
 #include "gui/widgets/IsolationWidget.h"
 #include "plugin/binding/MIDICCMessageTimerProxy.h"
 #include "plugin/connections/PluginGUIConnections.h"
 #include "plugin/editor/menus/MIDIAutomSetupCommand.h"
+#include "plugin/presets/Preset.h"
 #include "skin/window/GUISkinWindow.h"
 
 namespace Pollux {
@@ -50,6 +53,11 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // The ids under which the editor publishes its objects to a skin.
   static constexpr const char* kPresetNameId = "current_preset.name";
   static constexpr const char* kPresetModifiedId = "current_preset.modified";
+  // The maker's pages: the product page ("Check for Updates") and the skins
+  // page ("Get More Skins"). Fixed here, never read from skins or settings.
+  static constexpr const char* kMakerWebSite = "https://www.tessaly-audio.com";
+  static constexpr const char* kProductWebPage = "https://www.tessaly-audio.com/?plugin";
+  static constexpr const char* kSkinsWebPage = "https://www.tessaly-audio.com/Skins/?plugin";
 
   // An (id, action) pair offered to a skin.
   struct CSkinAction {
@@ -60,6 +68,16 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   typedef std::vector<AppEngine::ISkinModel*> CSkinModels;
   // The command of a parameter's control-setup action.
   typedef Plugin::CMIDIAutomSetupCommand CMIDIAutomSetupCommand;
+
+  // A state read while the skin shows, on its way to the GUI thread: whether
+  // the skin must be loaded again, whether the reader was incremental, and
+  // the skin's values (none when the state had none to give).
+  struct CTempState {
+    bool skinChanged = false;
+    bool incremental = false;
+    bool hasSkinState = false;
+    AppEngine::CSkinModel::CState skinState;
+  };
 
   CAudioPluginSkinGUI();
   CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
@@ -92,11 +110,32 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   bool AddCustomWidgetFactory(const char* type, AppEngine::ICustomWidgetFactory* factory, bool owned) override;
   void SetAttribute(const char* name, const char* text) override;
 
-  // The skin window's state as "skin"; true whatever was written (a failure
-  // is logged). Reading hands the values to the skin window, on the GUI
-  // thread when a skin shows.
+  // The editor's part of a plug-in state (see WriteState); true whatever
+  // was written (a failure is logged). Reading takes the skin choice and the
+  // preset-modified flag at once; while a skin shows, the skin's values and
+  // a changed skin follow on the GUI thread, else at the next Open.
   bool Serialize(Serialization::IWriteDataStream& stream) const override;
   bool DeSerialize(Serialization::IReadDataStream& stream) override;
+  // "version" 1, "useDefault", "skinFile" for a preset skin (relative to the
+  // data folder when inside it, with backslashes), "changedSincePresetLoaded" and
+  // "skin"; the result of writing "skin".
+  bool WriteState(Serialization::IWriteDataStream& stream) const;
+  // The skin choice and the preset-modified flag of a state; true when a
+  // skin shows and the choice changed, so the skin must be loaded again.
+  bool ReadSettings(Serialization::IReadDataStream& stream);
+  // ReadSettings, the skin again when needed, then the skin's values.
+  void ReadSkinState(Serialization::IReadDataStream& stream);
+  // Applies a state DeSerialize read while the skin showed. GUI thread.
+  void ApplyDeferredState(std::unique_ptr<CTempState> state);
+
+  // The current preset gets a skin of its own, chosen in a dialog; returns
+  // to the global skin; shows the given file as the preset's skin (the
+  // result of the fallback chain). GUI thread.
+  void SetPresetSkin();
+  void UseGlobalSkin();
+  bool SetSkinFile(const char* path);
+  // Asks for a skin file until one loads; false when the user cancels.
+  bool ChooseSkinDialog();
 
   // Loads skinFile into the skin window with the editor's objects; true when
   // the skin was built. GUI thread.
@@ -131,6 +170,12 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   void DeleteControlSetupActions();
   // The skin file of the default settings; path is left alone without them.
   void GetGlobalSkinFile(Core::CCharString& path) const;
+  // Makes the path the global skin and saves the global preferences.
+  void SetGlobalSkinFile(const char* path);
+  // The factory default skin of the default settings; left alone without them.
+  void GetFactoryDefaultSkinFile(Core::CCharString& path) const;
+  // The folder preset skin paths are stored relative to.
+  void SetDataFolder(const char* folder) { m_dataFolder.SetText(folder); }
 
   const char* GetSkinFile() const { return m_skinFile.GetCString(); }
   bool IsUsingGlobalSkin() const { return m_useGlobalSkin; }
@@ -145,6 +190,23 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   AppEngine::CGUISkinWindow& GetSkinWindow() { return m_skinWindow; }
   const AppEngine::CGUISkinWindow& GetSkinWindow() const { return m_skinWindow; }
   GUI::CIsolationWidget& GetIsolationWidget() { return m_isolationWidget; }
+
+  // The presets menu's entries into a menu: "(None)" greyed while there is
+  // no preset at all, the factory presets' submenu, the user presets, then
+  // the preset file commands. Nothing without a presets manager.
+  void FillPresetsMenu(GUI::IMenu& menu);
+  // A submenu named after the folder, owned by the menu: "(None)" greyed for
+  // an empty folder, else the folder's entries.
+  void AddPresetFolderMenu(GUI::IMenu& menu, const Containers::IFolder<int>& folder,
+                           const Containers::IConstVector<IPreset>& presets);
+  // The subfolders' submenus, then one entry per preset index the vector
+  // holds.
+  void FillPresetFolderMenu(GUI::IMenu& menu, const Containers::IFolder<int>& folder,
+                            const Containers::IConstVector<IPreset>& presets);
+  // The manual file and the legal information folder of the data paths;
+  // path is left alone without them.
+  void GetManualPath(Core::CCharString& path) const;
+  void GetLegalFolder(Core::CCharString& path) const;
 
  protected:
   // Extension points of a derived editor, each empty here: the constants of
@@ -164,19 +226,36 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   virtual void OpenMenu();
   virtual void OpenPresetsMenu();
   virtual void OpenLegalInformation();
+  // The plug-in settings dialog on copies of the current preset's settings,
+  // or of the global ones; what Ok confirms is applied.
+  virtual void OpenPresetSettings();
+  virtual void OpenGlobalSettings();
+
+ public:
+  // The preset commands. GUI thread.
   void LoadPresetDialog();
   void NextPreset();
   void PreviousPreset();
   void SavePresetDialog();
   void SaveAsDefaultPreset();
   void ResetDefaultPreset();
+  // Null: nothing.
+  void LoadPresetEntry(const IPreset* preset);
+  // The preset follows the global MIDI control settings again.
   void ResetPresetMIDISettings();
+  // Writes every factory preset into "Factory" of the user's presets
+  // folder, one preset per step of the GUI thread's queue.
+  void ExportFactoryPresets();
+  void ExportNextFactoryPreset();
+
+ protected:
 
   // Run on the GUI thread, under the GUI lock.
   virtual void DoDisableSkinModel();
   virtual void DoEnableSkinModel();
 
-  // The skin to show: skinFile, else nothing; true when a skin loaded.
+  // Shows skinFile, else after asking the user another skin, the global
+  // skin, then the factory default; true when a skin loaded. GUI thread.
   bool LoadSkinWithFallback();
 
  private:
@@ -207,6 +286,11 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // The pairs whose conditions hold and which the skin refers to.
   void CollectSkinActions(AppEngine::ISkinModelExposure& exposure, CSkinActions& actions);
   void RegisterPresetObjects(AppEngine::ISkinModelExposure& exposure, AppEngine::ISkinModel& model);
+  // The folder's entries from lists already read, so that every folder is
+  // listed once per menu.
+  void FillPresetFolderEntries(GUI::IMenu& menu, const Containers::IConstVector<Containers::IFolder<int>>& subFolders,
+                               const Containers::IConstValueVector<int>& items,
+                               const Containers::IConstVector<IPreset>& presets);
 
   std::shared_ptr<CGuard> m_guard;
   Core::IMessageLog* m_log = nullptr;
@@ -254,7 +338,14 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   Containers::CNamedAttributes m_attributes;
   // A resize notification waits in the GUI thread's queue.
   bool m_resizePending = false;
+  // The user presets the last presets menu's entries point into.
+  std::shared_ptr<const Containers::IConstVector<IPreset>> m_menuUserPresets;
 };
+
+// A preset name made safe as a file name inside one folder: characters other
+// than letters, digits, space, '-', '_', '(', ')' and '.' become '_', leading
+// dots go, and a device name ("CON", "COM1" ...) gets '_' after its first part.
+std::string MakePresetFileName(const char* presetName);
 
 }  // namespace Plugin
 }  // namespace Audio

@@ -51,5 +51,15 @@ bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& att
   return transparent;
 }
 
+void CSkinUIElementsHandler::StoreElementImage(Graphics::CImageGraphics& target, int /*index*/,
+                                               const Graphics::ISharedImage* image,
+                                               const Graphics::ISharedBitmap* mask, bool alpha) {
+  if (alpha) {
+    target.SetAlphaImage(image, mask, 255);
+  } else {
+    target.SetImage(image, mask);
+  }
+}
+
 }  // namespace AppEngine
 }  // namespace Pollux

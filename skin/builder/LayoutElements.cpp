@@ -246,7 +246,8 @@ bool CSkinUIElementsHandler::ApplyGroupCellAttributes(Layout::IGroupLayoutCell& 
 }
 
 bool CSkinUIElementsHandler::ApplyGroupCellAttributes(Layout::IGroupLayoutCell& group, Layout::ILayoutCell& cell,
-                                                      const IConstNamedAttributes& attributes) {
+                                                      const IConstNamedAttributes& attributes,
+                                                      Layout::CGroupLayoutCell* typed) {
   Layout::CInternalAlign align;
   align.hAlign = ReadAlignment(attributes, W::kInternalHAlign, W::kLeft, W::kRight);
   align.vAlign = ReadAlignment(attributes, W::kInternalVAlign, W::kTop, W::kBottom);
@@ -254,6 +255,10 @@ bool CSkinUIElementsHandler::ApplyGroupCellAttributes(Layout::IGroupLayoutCell& 
   cell.SetDisplayed(!AttributeEquals(attributes, W::kDisplay, W::kFalse));
   cell.SetOffset(
       Core::C2DVector(GetIntAttribute(attributes, W::kHOffset, 0), GetIntAttribute(attributes, W::kVOffset, 0)));
+
+  // A group's layout type and spacing come first; no property follows a
+  // refused one.
+  if (typed != nullptr && !PublishLayoutTypeAndSpacing(*typed, attributes)) return false;
 
   using Layout::IGroupLayoutCell;
   using Layout::ILayoutCell;
@@ -281,7 +286,7 @@ bool CSkinUIElementsHandler::ApplyGroupCellAttributes(Layout::IGroupLayoutCell& 
   };
   const auto position = [&](const char* suffix, const char* name, int (Core::C2DPoint::*memberGetter)() const) {
     return PublishConstParam(PropertyId(attributes, suffix), [&] {
-      return MakeConstSubStructWrapper(c,
+      return DataModel::MakeConstCaptureValueSubStructWrapper(c,
                                        MakePropertyInfo(name, kParamTypeInteger, 0, kMaxExtent,
                                                         (c->GetPosition().*memberGetter)(), NewWholeNumberText()),
                                        &ILayoutCell::GetPosition, memberGetter, &c->GetPositionChangedEvent());
@@ -341,7 +346,11 @@ bool CSkinUIElementsHandler::ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell
 
 bool CSkinUIElementsHandler::ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell& group, Layout::ILayoutCell& cell,
                                                         const IConstNamedAttributes& attributes) {
-  if (!ApplyGroupCellAttributes(group, cell, attributes)) return false;
+  return ApplyGroupCellAttributes(group, cell, attributes, &group);
+}
+
+bool CSkinUIElementsHandler::PublishLayoutTypeAndSpacing(Layout::CGroupLayoutCell& group,
+                                                         const IConstNamedAttributes& attributes) {
   using Layout::CGroupLayoutCell;
   CGroupLayoutCell* g = &group;
   return PublishParam(PropertyId(attributes, ".layout_type"),

@@ -53,18 +53,14 @@ class TRangeLimitedWrapper : public Base {
   }
 };
 
-// A writable property over an owner's getter and setter (value-changed
-// source optional); the wrapper copies the description.
+// The writable properties' creation functions: the wrapper creation
+// functions with writes limited to the description's range.
 template <class Owner, class Getter, class Setter>
 CParamWrapper* MakeLimitedCaptureValueWrapper(Owner* owner, const DataModel::Objects::IConstParamInfo& info,
                                               Getter getter, Setter setter,
                                               Core::IEventProvider* sourceValueChanged = nullptr) {
-  using V = typename DataModel::Detail::TMemberTypes<Getter>::Result;
-  using W = typename DataModel::Detail::TMemberTypes<Setter>::Argument;
-  auto* wrapper = new TRangeLimitedWrapper<DataModel::TCaptureValueWrapper<Owner, V, W>>(
-      owner, getter, setter, nullptr, nullptr, sourceValueChanged, nullptr, nullptr);
-  wrapper->GetWrapperInfo().CopyFrom(info);
-  return wrapper;
+  return DataModel::MakeCaptureValueWrapper<TRangeLimitedWrapper>(owner, info, getter, setter, nullptr, nullptr,
+                                                                  sourceValueChanged);
 }
 
 // A writable property whose gesture is the owner's: capture and release
@@ -75,15 +71,11 @@ CParamWrapper* MakeLimitedCaptureWrapper(Owner* owner, const DataModel::Objects:
                                          Setter setter, CaptureOp capture, ReleaseOp release,
                                          Core::IEventProvider* sourceValueChanged,
                                          Core::IEventProvider* sourceCaptured, Core::IEventProvider* sourceReleased) {
-  using V = typename DataModel::Detail::TMemberTypes<Getter>::Result;
-  using W = typename DataModel::Detail::TMemberTypes<Setter>::Argument;
-  auto* wrapper = new TRangeLimitedWrapper<DataModel::TCaptureValueWrapper<Owner, V, W>>(
-      owner, getter, setter, capture, release, sourceValueChanged, sourceCaptured, sourceReleased);
-  wrapper->GetWrapperInfo().CopyFrom(info);
-  return wrapper;
+  return DataModel::MakeCaptureValueWrapper<TRangeLimitedWrapper>(owner, info, getter, setter, capture, release,
+                                                                  sourceValueChanged, sourceCaptured, sourceReleased);
 }
 
-// A writable property over one int member of a structure S the owner returns
+// A writable property over one int member of a structure the owner returns
 // by value (a size, an offset): the setter gets the structure with only that
 // member replaced.
 template <class Owner, class S, class Getter, class Setter>
@@ -91,23 +83,8 @@ CParamWrapper* MakeLimitedSubStructWrapper(Owner* owner, const DataModel::Object
                                            Getter getter, Setter setter, int (S::*memberGetter)() const,
                                            void (S::*memberSetter)(int),
                                            Core::IEventProvider* sourceValueChanged = nullptr) {
-  using SetArg = typename DataModel::Detail::TMemberTypes<Setter>::Argument;
-  using Wrapper = DataModel::TCaptureValueSubStructWrapper<Owner, S, const SetArg&>;
-  auto* wrapper = new TRangeLimitedWrapper<Wrapper>(owner, getter, setter, memberGetter, memberSetter, nullptr,
-                                                    nullptr, sourceValueChanged, nullptr, nullptr);
-  wrapper->GetWrapperInfo().CopyFrom(info);
-  return wrapper;
-}
-
-// A read-only property over one int member of a structure S.
-template <class Owner, class S, class Getter>
-CConstParamWrapper* MakeConstSubStructWrapper(Owner* owner, const DataModel::Objects::IConstParamInfo& info,
-                                              Getter getter, int (S::*memberGetter)() const,
-                                              Core::IEventProvider* sourceValueChanged = nullptr) {
-  auto* wrapper = new DataModel::TConstCaptureValueSubStructWrapper<Owner, S>(owner, getter, memberGetter,
-                                                                             sourceValueChanged, nullptr, nullptr);
-  wrapper->GetWrapperInfo().CopyFrom(info);
-  return wrapper;
+  return DataModel::MakeCaptureValueSubStructWrapper<TRangeLimitedWrapper>(
+      owner, info, getter, setter, memberGetter, memberSetter, nullptr, nullptr, sourceValueChanged);
 }
 
 }  // namespace AppEngine

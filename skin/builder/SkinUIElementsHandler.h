@@ -88,6 +88,7 @@
 #include "datamodel/capture/CaptureKinds.h"
 #include "graphics/bitmaps/BitmapInterfaces.h"
 #include "graphics/color/RGBColor.h"
+#include "graphics/images/ImageGraphics.h"
 #include "graphics/text/SharedFont.h"
 #include "gui/interfaces/LightWidget.h"
 #include "gui/interfaces/Widget.h"
@@ -264,6 +265,22 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   bool LoadImageAttribute(const IConstNamedAttributes& attributes, const char* name,
                           std::unique_ptr<Graphics::ISharedImage>& image,
                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
+  // Every picture of every element's image set goes through here: the
+  // picture of the attribute name (LoadImageAttribute) stored as element
+  // index of the target's set, with SetAlphaImage(index, picture, mouse
+  // mask, 255) for a picture that is not fully opaque, else SetImage(index,
+  // picture, mouse mask). A single image graphics has one element (index
+  // 0). The set keeps its own copies. False, leaving that element as it
+  // was, when no picture was loaded (a mask loaded alone is dropped).
+  template <class Target>
+  bool LoadElementImage(Target& target, const IConstNamedAttributes& attributes, const char* name, int index) {
+    std::unique_ptr<Graphics::ISharedImage> image;
+    std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
+    const bool alpha = LoadImageAttribute(attributes, name, image, mouseMask);
+    if (!image) return false;
+    StoreElementImage(target, index, image.get(), mouseMask.get(), alpha);
+    return true;
+  }
 
   // What element handlers work with.
   CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
@@ -420,7 +437,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // Internal alignments, display and offset, and the properties .h_margin
   // to .v_offset.
   bool ApplyGroupCellAttributes(Layout::IGroupLayoutCell& group, const IConstNamedAttributes& attributes);
-  // ApplyGroupCellAttributes, then the properties .layout_type and .spacing.
+  // ApplyGroupCellAttributes with the properties .layout_type and .spacing
+  // first.
   bool ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell& group, const IConstNamedAttributes& attributes);
 
   // -------------------------------------------------------- widget placement
@@ -516,13 +534,15 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // ("log"), use_parameter_curve (on unless "false"). A NaN number keeps its
   // default. Then the properties .<prefix>zoom (1 to max_zoom, default 10,
   // at least 1), .<prefix>offset (0 to 1) and .<prefix>positions_count (-1,
-  // continuous, to 2147483647), each attempted even after one failed. A
+  // continuous, to 2147483647; reads the stored count, default the
+  // effective one; not notified), each attempted even after one failed. A
   // null configuration has nothing to apply: true.
   bool ApplyViewerConfigAttributes(DataModel::Controls::IParamViewerConfig* config,
                                    const IConstNamedAttributes& attributes, const char* prefix);
   // The x and y axes (prefix + "x_", prefix + "y_"), and the orientation:
   // vertical when "orientation" (read without prefix) is "vertical", else
-  // horizontal, published as .<prefix>orientation ("horizontal;vertical").
+  // horizontal, published as .<prefix>orientation ("horizontal;vertical";
+  // not notified).
   bool ApplyCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const IConstNamedAttributes& attributes,
                                   const char* prefix);
   // The x, y and z axes behind prefix + "x_", "y_", "z_".
@@ -536,7 +556,7 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   bool ApplyParamControlAttributes(DataModel::Controls::IParamControl& control,
                                    const IConstNamedAttributes& attributes, const char* prefix);
   // The display mapping without prefix and the read-only .value of a meter:
-  // its position, captured while its parameter is.
+  // its position.
   bool PublishMeterValue(DataModel::Controls::IParamViewer& viewer, const IConstNamedAttributes& attributes);
   // .pushed ("Pushed", "up;down"), which a skin can only read.
   bool PublishPushedState(DataModel::GUIWidgets::CPushableWidgetState& state,
@@ -600,6 +620,18 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   };
   using CParentPair = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
 
+  template <class Target>
+  static void StoreElementImage(Target& target, int index, const Graphics::ISharedImage* image,
+                                const Graphics::ISharedBitmap* mask, bool alpha) {
+    if (alpha) {
+      target.SetAlphaImage(index, image, mask, 255);
+    } else {
+      target.SetImage(index, image, mask);
+    }
+  }
+  static void StoreElementImage(Graphics::CImageGraphics& target, int index, const Graphics::ISharedImage* image,
+                                const Graphics::ISharedBitmap* mask, bool alpha);
+
   uint64_t CurrentElementId() const;
   // The record of the element whose handler runs; null when it pushed
   // nothing.
@@ -613,8 +645,12 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   void PushGroupCell(Layout::IGroupLayoutCell* cell);
   void PushTable(Layout::CTableLayoutCell* table);
 
+  // The cell attributes, then the properties in their order: the layout
+  // type and spacing of typed (a group; null for a table), then the margins,
+  // internal alignments, display, size, position and offset.
   bool ApplyGroupCellAttributes(Layout::IGroupLayoutCell& group, Layout::ILayoutCell& cell,
-                                const IConstNamedAttributes& attributes);
+                                const IConstNamedAttributes& attributes, Layout::CGroupLayoutCell* typed = nullptr);
+  bool PublishLayoutTypeAndSpacing(Layout::CGroupLayoutCell& group, const IConstNamedAttributes& attributes);
   // The group properties go to group and the cell properties to cell: the
   // same object, except for a widget cell, whose margins, alignments,
   // spacing and layout type are those of its content group.

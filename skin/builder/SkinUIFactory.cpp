@@ -6,6 +6,7 @@
 #include "graphics/images/ImageGraphics.h"
 #include "gui/layout/WidgetLayoutCell.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
+#include "core/events/Command.h"
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/builder/UIVocabulary.h"
 #include "skin/window/OneShotDisconnectable.h"
@@ -16,20 +17,6 @@ namespace AppEngine {
 namespace W = UIWords;
 using DataModel::Objects::kParamTypeBoolean;
 using DataModel::Objects::kParamTypeReal;
-
-namespace {
-
-// Takes the window's right-click action away (when the skin is unloaded).
-class CClearRightClickCommand : public Core::ICommand {
- public:
-  explicit CClearRightClickCommand(ISkinWindow& window) : m_window(&window) {}
-  void Execute() override { m_window->SetRightClickCommand(nullptr); }
-
- private:
-  ISkinWindow* m_window;
-};
-
-}  // namespace
 
 CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinWindow* window,
                                Graphics::CGraphicResourcesManager* imageResources)
@@ -115,7 +102,10 @@ void CSkinUIFactory::ApplyRightClickAction(const IConstNamedAttributes& attribut
   } else {
     m_window->SetRightClickCommand(&m_handler.GetSkinModel().GetMissingAction());
   }
-  m_handler.GetSkinUI().AddDisconnectable(new COneShotDisconnectable(new CClearRightClickCommand(*m_window)));
+  // Unloading the skin takes the right-click action away.
+  using Detach = Core::TArgCommand<ISkinWindow, DataModel::Objects::IConstAction*>;
+  auto* detach = new Core::TArgCommandWrapper<Detach>(Detach(m_window, &ISkinWindow::SetRightClickCommand), nullptr);
+  m_handler.GetSkinUI().AddDisconnectable(new COneShotDisconnectable(detach));
 }
 
 bool CSkinUIFactory::StartSkinElement(const IConstNamedAttributes& attributes) {

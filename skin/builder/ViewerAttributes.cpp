@@ -79,8 +79,7 @@ bool CSkinUIElementsHandler::ApplyViewerConfigAttributes(IParamViewerConfig* con
                               config,
                               MakePropertyInfo(countId.c_str(), kParamTypeInteger, -1, 2147483647,
                                                config->GetEffectivePositionsCount()),
-                              &IParamViewerConfig::GetEffectivePositionsCount,
-                              &IParamViewerConfig::SetPositionsCount, &config->GetChangedEvent());
+                              &IParamViewerConfig::GetPositionsCount, &IParamViewerConfig::SetPositionsCount);
                         }) &&
            result;
   const std::string zoomId = PropertyId(attributes, PropertySuffix(prefix, W::kZoom).c_str());
@@ -118,7 +117,7 @@ bool CSkinUIElementsHandler::ApplyCurveViewerAttributes(ICurveViewer& viewer, co
                             owner,
                             MakePropertyInfo(id.c_str(), kParamTypeBoolean, 0, 1, viewer.IsVertical() ? 1 : 0,
                                              NewLabelsText("horizontal;vertical")),
-                            &ICurveViewer::IsVertical, &ICurveViewer::SetVertical, &viewer.GetAxesChangedEvent());
+                            &ICurveViewer::IsVertical, &ICurveViewer::SetVertical);
                       }) &&
          result;
 }
@@ -160,13 +159,11 @@ bool CSkinUIElementsHandler::ApplyParamControlAttributes(IParamControl& control,
 bool CSkinUIElementsHandler::PublishMeterValue(IParamViewer& viewer, const IConstNamedAttributes& attributes) {
   bool result = ApplyViewerConfigAttributes(&viewer, attributes, nullptr);
   const std::string id = PropertyId(attributes, ".value");
-  const Core::IConstCapture& paramCapture = viewer.GetParamCapture();
   return PublishConstParam(id,
                            [&] {
                              return DataModel::MakeConstCaptureValueWrapper(
                                  &viewer, MakePropertyInfo(id.c_str(), kParamTypeReal, 0, 1, viewer.GetPosition()),
-                                 &IParamViewer::GetPosition, &viewer.GetPositionChangedEvent(),
-                                 &paramCapture.GetCapturedEvent(), &paramCapture.GetReleasedEvent());
+                                 &IParamViewer::GetPosition, &viewer.GetPositionChangedEvent());
                            }) &&
          result;
 }
@@ -184,8 +181,8 @@ bool CSkinUIElementsHandler::PublishPushedState(CPushableWidgetState& state, con
 
 namespace {
 
-// The pictures of the looks into graphics with SetImage and SetAlphaImage;
-// false when a named picture cannot be loaded.
+// The pictures of the looks into graphics (LoadElementImage); false when a
+// named picture cannot be loaded.
 template <class G>
 bool LoadStateImages(CSkinUIElementsHandler& handler, G& graphics, const IConstNamedAttributes& attributes) {
   static const struct {
@@ -200,19 +197,9 @@ bool LoadStateImages(CSkinUIElementsHandler& handler, G& graphics, const IConstN
   for (const auto& state : kStates) {
     const std::string name = std::string(W::kImageAttribute) + state.suffix;
     if (attributes.GetAttribute(name.c_str()) == nullptr) continue;
-    std::unique_ptr<Graphics::ISharedImage> image;
-    std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
-    const bool transparent = handler.LoadImageAttribute(attributes, name.c_str(), image, mouseMask);
-    if (!image) {
-      // Logged by the loader; the look keeps what it had.
-      result = false;
-      continue;
-    }
-    if (transparent) {
-      graphics.SetAlphaImage(state.look, image.get(), mouseMask.get(), 255);
-    } else {
-      graphics.SetImage(state.look, image.get(), mouseMask.get());
-    }
+    // A picture that cannot be loaded is logged by the loader; the look
+    // keeps what it had.
+    result = handler.LoadElementImage(graphics, attributes, name.c_str(), state.look) && result;
   }
   return result;
 }

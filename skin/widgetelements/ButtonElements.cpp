@@ -25,18 +25,6 @@ namespace {
 namespace W = UIWords;
 using namespace DataModel::GUIWidgets;
 
-// The explicit size convention: width and height as given (0 for a missing
-// one), each fitted to the content when absent.
-bool PlaceExplicitSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
-                       const IConstNamedAttributes& attributes) {
-  const int width = GetIntAttribute(attributes, W::kWidth, -1);
-  const int height = GetIntAttribute(attributes, W::kHeight, -1);
-  const bool hasWidth = attributes.GetAttribute(W::kWidth) != nullptr;
-  const bool hasHeight = attributes.GetAttribute(W::kHeight) != nullptr;
-  const Core::C2DSize size(hasWidth && width > 0 ? width : 0, hasHeight && height > 0 ? height : 0);
-  return handler.PlaceWidget(widget, attributes, true, size, !hasWidth, !hasHeight, true);
-}
-
 // "loop": on unless "false".
 bool ReadLoop(const IConstNamedAttributes& attributes) { return !AttributeEquals(attributes, W::kLoop, W::kFalse); }
 
@@ -79,7 +67,7 @@ bool StartInvisibleParamButtonElement(CSkinUIElementsHandler& handler, const ICo
   bool result = handler.ApplyParamControlAttributes(button->GetControl(), attributes, nullptr);
   button->SetLoop(ReadLoop(attributes));
   result = PublishParamButton(handler, attributes, *button) && result;
-  return PlaceExplicitSize(handler, button, attributes) && result;
+  return PlaceExplicitSize(handler, button, attributes, true) && result;
 }
 
 bool StartImageParamToggleSwitchElement(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes) {
@@ -100,7 +88,7 @@ bool StartInvisibleParamToggleSwitchElement(CSkinUIElementsHandler& handler,
   bool result = handler.ApplyParamControlAttributes(toggle->GetControl(), attributes, nullptr);
   handler.ConnectParam(toggle->GetControl(), attributes, nullptr);
   result = handler.PublishPushedState(toggle->GetState(), attributes) && result;
-  return PlaceExplicitSize(handler, toggle, attributes) && result;
+  return PlaceExplicitSize(handler, toggle, attributes, true) && result;
 }
 
 // The menu's value text: the skin's value-format attributes. A number
@@ -139,7 +127,7 @@ bool StartInvisibleParamMenuButtonElement(CSkinUIElementsHandler& handler,
   auto* menu = new CGUIInvisibleParamDropDownList(handler.GetSkinModel().GetMissingParam());
   bool result = StartParamMenuButton(handler, attributes, menu);
   result = handler.PublishPushedState(menu->GetState(), attributes) && result;
-  return PlaceExplicitSize(handler, menu, attributes) && result;
+  return PlaceExplicitSize(handler, menu, attributes, true) && result;
 }
 
 bool StartImageActionButtonElement(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes) {
@@ -160,7 +148,7 @@ bool StartInvisibleActionButtonElement(CSkinUIElementsHandler& handler, const IC
   auto* button = new CGUIInvisibleActionButton(handler.GetSkinModel().GetMissingAction());
   handler.ConnectAction(button->GetControl(), attributes);
   bool result = handler.PublishPushedState(button->GetState(), attributes);
-  result = PlaceExplicitSize(handler, button, attributes) && result;
+  result = PlaceExplicitSize(handler, button, attributes, true) && result;
   handler.GetSkinUI().AddCaptureSource(button->GetControl());
   return result;
 }

@@ -37,18 +37,6 @@ using DataModel::GUIWidgets::CGridGraphics;
 using DataModel::GUIWidgets::CXYCurvesGraphics;
 using DataModel::GUIWidgets::CXYCurvesViewer;
 
-// The explicit size convention: width and height as given (0 for a missing
-// one), each fitted to the content when absent.
-bool PlaceExplicitSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
-                       const IConstNamedAttributes& attributes, bool interactive) {
-  const int width = GetIntAttribute(attributes, W::kWidth, -1);
-  const int height = GetIntAttribute(attributes, W::kHeight, -1);
-  const bool hasWidth = attributes.GetAttribute(W::kWidth) != nullptr;
-  const bool hasHeight = attributes.GetAttribute(W::kHeight) != nullptr;
-  const Core::C2DSize size(hasWidth && width > 0 ? width : 0, hasHeight && height > 0 ? height : 0);
-  return handler.PlaceWidget(widget, attributes, interactive, size, !hasWidth, !hasHeight, true);
-}
-
 // Gives the graphics the explicit size, keeping the current width (height)
 // when width (height) is absent or negative.
 void TakeExplicitSize(Graphics::C2DGraphicsBase& graphics, const IConstNamedAttributes& attributes) {
@@ -168,9 +156,10 @@ bool StartGridElement(CSkinUIElementsHandler& handler, const IConstNamedAttribut
                                   ", not connected to any parameter information (x or y)");
   bool result = true;
   DataModel::Controls::CParamViewerConfig* axes[] = {&grid->GetXAxis(), &grid->GetYAxis()};
+  // Both mappings take their attributes and publish their properties; an
+  // axis without description keeps the placeholder's.
   for (int axis = 0; axis < 2; ++axis) {
-    if ((bound & (1 << axis)) == 0) continue;
-    handler.ConnectParamInfo(*axes[axis], attributes, kAxisPrefixes[axis]);
+    if ((bound & (1 << axis)) != 0) handler.ConnectParamInfo(*axes[axis], attributes, kAxisPrefixes[axis]);
     result = handler.ApplyViewerConfigAttributes(axes[axis], attributes, kAxisPrefixes[axis]) && result;
   }
   CGridGraphics& graphics = grid->GetGridGraphics();

@@ -1,6 +1,7 @@
 #include "skin/widgetelements/ElementRules.h"
 
 #include "skin/attributes/AttributeReaders.h"
+#include "skin/builder/UIVocabulary.h"
 #include "skin/parser/SkinParser.h"
 
 namespace Pollux {
@@ -22,10 +23,19 @@ int FindBoundAxes(CSkinUIElementsHandler& handler, const IConstNamedAttributes& 
 
 DataModel::Objects::CParamInfo MakeElementPropertyInfo(const CElementProperty& property, const std::string& id,
                                                        double current) {
-  DataModel::Objects::IParamValueToText* text =
-      property.labels != nullptr ? NewLabelsText(property.labels) : NewWholeNumberText();
+  DataModel::Objects::IParamValueToText* text = property.labels != nullptr ? NewLabelsText(property.labels) : nullptr;
   return MakePropertyInfo(property.name != nullptr ? property.name : id.c_str(), property.type, 0, property.maximum,
                           current, text);
+}
+
+bool PlaceExplicitSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
+                       const IConstNamedAttributes& attributes, bool interactive) {
+  const bool hasWidth = attributes.GetAttribute(UIWords::kWidth) != nullptr;
+  const bool hasHeight = attributes.GetAttribute(UIWords::kHeight) != nullptr;
+  const int width = GetIntAttribute(attributes, UIWords::kWidth, -1);
+  const int height = GetIntAttribute(attributes, UIWords::kHeight, -1);
+  const Core::C2DSize size(hasWidth && width > 0 ? width : 0, hasHeight && height > 0 ? height : 0);
+  return handler.PlaceWidget(widget, attributes, interactive, size, !hasWidth, !hasHeight, true);
 }
 
 }  // namespace AppEngine

@@ -27,13 +27,14 @@ int FindBoundAxes(CSkinUIElementsHandler& handler, const IConstNamedAttributes& 
 
 // A property an element handler publishes itself: the element's id followed
 // by the suffix (which starts with '.'), named after the whole id unless a
-// name is given, from 0 to maximum, with labels for its values or none.
+// name is given, from 0 to maximum, with labels for its values or else the
+// default number text ("%.2f").
 struct CElementProperty {
   const char* suffix;
   const char* name;  // null: the whole id
   int type;          // 0 boolean, 1 integer
   double maximum;
-  const char* labels;  // null: whole numbers
+  const char* labels;  // null: the number with two decimals
 };
 
 constexpr CElementProperty kLoopProperty{".loop", "Loop", 0, 1, "false;true"};
@@ -59,6 +60,12 @@ bool PublishElementProperty(CSkinUIElementsHandler& handler, const IConstNamedAt
                                           getter, setter, changed);
   });
 }
+
+// The explicit size convention: width and height as given (0 for a missing
+// one), each fitted to the content when absent; the widget is placed in the
+// current cell at that size.
+bool PlaceExplicitSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
+                       const IConstNamedAttributes& attributes, bool interactive);
 
 }  // namespace AppEngine
 }  // namespace Pollux

@@ -19,34 +19,21 @@ namespace Box = DataModel::GUIWidgets::ImageGroupBox;
 using DataModel::GUIWidgets::CGUIImageGroupBox;
 using GUI::LightWidgets::CBitmapLightWidget;
 
-// Loads the picture of the attribute into a target with SetImage and
-// SetAlphaImage (a picture that is not fully opaque with its alpha). An
-// absent attribute loads nothing and succeeds; a picture that cannot be
-// loaded is logged by the loader and fails.
-template <class Load>
+// The picture of the attribute as element index of the target's image set
+// (LoadElementImage). An absent attribute loads nothing and succeeds; a
+// picture that cannot be loaded is logged by the loader and fails.
+template <class Target>
 bool LoadPicture(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, const std::string& name,
-                 Load load) {
+                 Target& target, int index) {
   if (attributes.GetAttribute(name.c_str()) == nullptr) return true;
-  std::unique_ptr<Graphics::ISharedImage> image;
-  std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
-  const bool transparent = handler.LoadImageAttribute(attributes, name.c_str(), image, mouseMask);
-  if (!image) return false;
-  load(image.get(), mouseMask.get(), transparent);
-  return true;
+  return handler.LoadElementImage(target, attributes, name.c_str(), index);
 }
 
 bool StartImageElement(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes) {
   handler.PushTextStyle(attributes);
   auto* widget = new CBitmapLightWidget;
   Graphics::CImageGraphics& graphics = widget->GetImageGraphics();
-  bool result = LoadPicture(handler, attributes, W::kImageAttribute,
-                            [&](const Graphics::ISharedImage* image, const Graphics::ISharedBitmap* mask, bool alpha) {
-                              if (alpha) {
-                                graphics.SetAlphaImage(image, mask, 255);
-                              } else {
-                                graphics.SetImage(image, mask);
-                              }
-                            });
+  bool result = LoadPicture(handler, attributes, W::kImageAttribute, graphics, 0);
   const bool repeat = AttributeEquals(attributes, W::kRepeat, W::kTrue);
   if (repeat) graphics.SetFillMode(Graphics::CImageGraphics::kFillRepeat);
   if (AttributeEquals(attributes, W::kStretch, W::kTrue)) graphics.SetFillMode(Graphics::CImageGraphics::kFillStretch);
@@ -77,14 +64,8 @@ bool StartImageGroupBoxElement(CSkinUIElementsHandler& handler, const IConstName
                  {W::kBottomRightSuffix, Box::kBottomRight}};
   bool result = true;
   for (const auto& piece : kPieces) {
-    result = LoadPicture(handler, attributes, std::string(W::kImageAttribute) + piece.suffix,
-                         [&](const Graphics::ISharedImage* image, const Graphics::ISharedBitmap* mask, bool alpha) {
-                           if (alpha) {
-                             graphics.SetAlphaImage(piece.piece, image, mask, 255);
-                           } else {
-                             graphics.SetImage(piece.piece, image, mask);
-                           }
-                         }) &&
+    result =
+        LoadPicture(handler, attributes, std::string(W::kImageAttribute) + piece.suffix, graphics, piece.piece) &&
              result;
   }
   if (AttributeEquals(attributes, W::kStretch, W::kTrue)) graphics.SetFillMode(Graphics::CImageGraphics::kFillStretch);

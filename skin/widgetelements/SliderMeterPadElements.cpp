@@ -54,9 +54,9 @@ const std::initializer_list<CLookImage> kPushableLooks = {
     {"", 1}, {W::kDisabledSuffix, 0}, {W::kHoverSuffix, 3}, {W::kFocusSuffix, 2}, {W::kPushedSuffix, 4}};
 
 // The pictures of base + each look's suffix, with their masks, into the
-// target (SetImage and SetAlphaImage by look); a missing attribute leaves
-// its look alone. False when a named picture cannot be loaded (logged by
-// the loader).
+// target at each look's index (LoadElementImage); a missing attribute
+// leaves its look alone. False when a named picture cannot be loaded
+// (logged by the loader).
 template <class Target>
 bool LoadLookImages(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes,
                     const std::string& base, std::initializer_list<CLookImage> looks, Target& target) {
@@ -64,18 +64,7 @@ bool LoadLookImages(CSkinUIElementsHandler& handler, const IConstNamedAttributes
   for (const CLookImage& look : looks) {
     const std::string name = base + look.suffix;
     if (attributes.GetAttribute(name.c_str()) == nullptr) continue;
-    std::unique_ptr<Graphics::ISharedImage> image;
-    std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
-    const bool transparent = handler.LoadImageAttribute(attributes, name.c_str(), image, mouseMask);
-    if (!image) {
-      result = false;
-      continue;
-    }
-    if (transparent) {
-      target.SetAlphaImage(look.index, image.get(), mouseMask.get(), 255);
-    } else {
-      target.SetImage(look.index, image.get(), mouseMask.get());
-    }
+    result = handler.LoadElementImage(target, attributes, name.c_str(), look.index) && result;
   }
   return result;
 }
@@ -95,18 +84,6 @@ bool LoadTrackImages(CSkinUIElementsHandler& handler, const IConstNamedAttribute
 }
 
 // ---------------------------------------------------------------- placement
-
-// The explicit size convention: width and height as given (0 for a missing
-// one), each fitted to the content when absent.
-bool PlaceExplicitSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
-                       const IConstNamedAttributes& attributes, bool interactive) {
-  const int width = GetIntAttribute(attributes, W::kWidth, -1);
-  const int height = GetIntAttribute(attributes, W::kHeight, -1);
-  const bool hasWidth = attributes.GetAttribute(W::kWidth) != nullptr;
-  const bool hasHeight = attributes.GetAttribute(W::kHeight) != nullptr;
-  const Core::C2DSize size(hasWidth && width > 0 ? width : 0, hasHeight && height > 0 ? height : 0);
-  return handler.PlaceWidget(widget, attributes, interactive, size, !hasWidth, !hasHeight, true);
-}
 
 // The track's margins, then the pictures: the drawers fit them and the
 // graphics takes the size its track needs, with width and height from the

@@ -98,15 +98,13 @@ bool PublishViewProperties(CSkinUIElementsHandler& handler, CGUI3DObjectViewer& 
   }
   // Turning the view is a gesture of the whole skin.
   handler.GetSkinUI().AddCaptureSource(view.GetCapture());
-  Core::ICapture& gesture = view.GetCapture();
   for (const CViewpointAxis& axis : kViewpoint) {
     const std::string id = CSkinUIElementsHandler::PropertyId(attributes, Suffix(axis.name).c_str());
     const bool published = handler.GetParamMask(id) != 0;
     result = handler.PublishParam(id, [&] {
-               return MakeLimitedCaptureWrapper(
+               return MakeLimitedCaptureValueWrapper(
                    &view, MakePropertyInfo(id.c_str(), 2, axis.minimum, axis.maximum, (view.*axis.get)()), axis.get,
-                   axis.set, nullptr, nullptr, &(view.*axis.changed)(), &gesture.GetCapturedEvent(),
-                   &gesture.GetReleasedEvent());
+                   axis.set, &(view.*axis.changed)());
              }) &&
              result;
     if (persistent && published) handler.GetModelFactory().AddPersistentId(id.c_str());

@@ -6,6 +6,28 @@
 namespace PolluxExt {
 namespace RTASPlugin {
 
+namespace {
+// Enough for the requests of one adapter between two idles of a test.
+constexpr size_t kOwnRingCapacity = 64;
+}  // namespace
+
+CRTASParamAdapter::CRTASParamAdapter()
+    : m_ownQueue(std::make_unique<CRTASEditQueue>(kOwnRingCapacity)), m_queue(m_ownQueue.get()) {
+  m_queue->Register(*this);
+}
+
+CRTASParamAdapter::~CRTASParamAdapter() {
+  if (m_queue != m_ownQueue.get()) m_queue->Unregister(*this);
+}
+
+void CRTASParamAdapter::SetEditQueue(CRTASEditQueue* queue) {
+  if (queue == nullptr) queue = m_ownQueue.get();
+  if (queue == m_queue) return;
+  m_queue->Unregister(*this);
+  m_queue = queue;
+  m_queue->Register(*this);
+}
+
 void CRTASParamAdapter::SetParamInfo(const Pollux::DataModel::Objects::IConstParamInfo& info) {
   m_info.CopyFrom(info);
   m_value.store(m_info.GetDefault(), std::memory_order_release);
@@ -33,11 +55,6 @@ bool CRTASParamAdapter::Exchange(double value) {
   return true;
 }
 
-void CRTASParamAdapter::PostValue(double value, bool recorded) {
-  const uint32_t controlValue = static_cast<uint32_t>(ValueToHostValue(value));
-  m_pendingValue.store(kValuePending | (recorded ? kValueRecorded : 0) | controlValue, std::memory_order_release);
-}
-
 void CRTASParamAdapter::SetHostValue(int32_t controlValue) {
   if (ValueToHostValue(GetValue()) == controlValue) return;
   m_value.store(HostValueToValue(controlValue), std::memory_order_release);
@@ -47,58 +64,34 @@ void CRTASParamAdapter::SetHostValue(int32_t controlValue) {
 
 void CRTASParamAdapter::SetValue(double value) {
   if (!Exchange(value)) return;
-  PostValue(value, true);
+  m_queue->Request(*this, CRTASEditQueue::kRecordedValue, ValueToHostValue(value));
   m_valueChanged.Notify();
 }
 
 void CRTASParamAdapter::SendValueToHost(double value) {
   if (!Exchange(value)) return;
-  PostValue(value, false);
+  if (m_queue->IsMainThread())
+    m_queue->Request(*this, CRTASEditQueue::kShownValue, ValueToHostValue(value));
+  else
+    m_queue->PushOutputValue(*this, ValueToHostValue(value));
   m_valueChanged.Notify();
 }
 
 void CRTASParamAdapter::Capture() {
   bool expected = false;
   if (!m_captured.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) return;
-  m_pendingEdges.fetch_add(1, std::memory_order_acq_rel);
+  m_queue->Request(*this, CRTASEditQueue::kTouch, 0);
   m_capturedEvent.Notify();
 }
 
 void CRTASParamAdapter::Release() {
   bool expected = true;
   if (!m_captured.compare_exchange_strong(expected, false, std::memory_order_acq_rel)) return;
-  m_pendingEdges.fetch_add(1, std::memory_order_acq_rel);
+  m_queue->Request(*this, CRTASEditQueue::kRelease, 0);
   m_releasedEvent.Notify();
 }
 
-void CRTASParamAdapter::ServiceHost(IRTASControlHost& host) {
-  const int32_t index = GetControlIndex();
-  if (index < 1) return;
-  uint32_t edges = m_pendingEdges.exchange(0, std::memory_order_acq_rel);
-  const uint64_t value = m_pendingValue.exchange(0, std::memory_order_acq_rel);
-  auto toggle = [&] {
-    if (m_hostTouched)
-      host.EndControlTouch(index);
-    else
-      host.BeginControlTouch(index);
-    m_hostTouched = !m_hostTouched;
-    --edges;
-  };
-  // A gesture that began before the value was set brackets it.
-  if (edges > 0 && !m_hostTouched) toggle();
-  if ((value & kValuePending) != 0) {
-    const int32_t controlValue = static_cast<int32_t>(static_cast<uint32_t>(value));
-    if ((value & kValueRecorded) != 0)
-      host.SetControlHostValue(index, controlValue);
-    else
-      host.SetControlValue(index, controlValue);
-  }
-  while (edges > 0) toggle();
-}
-
 void CRTASParamAdapter::EndHostTouch(IRTASControlHost& host) {
-  m_pendingEdges.store(0, std::memory_order_release);
-  m_pendingValue.store(0, std::memory_order_release);
   const int32_t index = GetControlIndex();
   if (m_hostTouched && index >= 1) host.EndControlTouch(index);
   m_hostTouched = false;

@@ -3,21 +3,24 @@
 // of the process's host control at controlIndex.
 //
 // Threads: the host's values arrive on its main thread (SetHostValue); the
-// plug-in side sets values and gestures on its model or GUI thread (SetValue,
-// Capture, Release) and output values on the audio thread (SendValueToHost).
-// None of those reaches the host: they leave their request in the adapter's
-// mailbox (atomics only, no lock, no allocation), and the process hands the
-// requests to the host on its main thread at idle (ServiceHost). Between two
-// services only the latest value is kept; every gesture edge is kept, in order.
+// plug-in side sets values and gestures on its main or model thread
+// (SetValue, Capture, Release) and output values on the audio thread
+// (SendValueToHost). Those requests go to the host through an edit queue
+// (RTASEditQueue.h), in order and none merged: the process's queue, which
+// delivers the main thread's requests at once and the others' at idle
+// (ServiceHost); until an adapter is given one, its own queue, from which
+// every request waits for ServiceHost.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "core/events/MTEventProvider.h"
 #include "datamodel/capture/CaptureValue.h"
 #include "datamodel/midi/MIDIController.h"
 #include "dsp/descriptions/ParamInfo.h"
+#include "host/adapter/params/RTASEditQueue.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -38,10 +41,18 @@ class IRTASControlHost {
 class CRTASParamAdapter
     : public virtual Pollux::DataModel::TICaptureObject<double, Pollux::DataModel::Objects::IConstParamInfo> {
  public:
-  // Index 0, a real-typed description with range and default 0, value 0.
-  CRTASParamAdapter() = default;
+  // Index 0, a real-typed description with range and default 0, value 0,
+  // an edit queue of its own.
+  CRTASParamAdapter();
   CRTASParamAdapter(const CRTASParamAdapter&) = delete;
   CRTASParamAdapter& operator=(const CRTASParamAdapter&) = delete;
+  ~CRTASParamAdapter() override;
+
+  // Where the requests to the host go from now on (main thread, before the
+  // plug-in side makes any); null returns to the adapter's own queue. Not
+  // owned; it must outlive the adapter.
+  void SetEditQueue(CRTASEditQueue* queue);
+  CRTASEditQueue& GetEditQueue() const { return *m_queue; }
 
   // Copies the description; the value becomes its default (without notifying).
   void SetParamInfo(const Pollux::DataModel::Objects::IConstParamInfo& info);
@@ -68,11 +79,11 @@ class CRTASParamAdapter
   // A plug-in value that reaches the host's control without being recorded.
   void SendValueToHost(double value);
 
-  // Hands the requests left since the last call to host (main thread only).
+  // Hands what waits in the adapter's queue to host (main thread only).
   // Nothing reaches the host while the control index is below 1.
-  void ServiceHost(IRTASControlHost& host);
-  // Ends the host's touch when one is open, dropping what waits in the
-  // mailbox (main thread only; the instance is going away).
+  void ServiceHost(IRTASControlHost& host) { m_queue->Deliver(host); }
+  // Ends the host's touch when one is open (main thread only; the instance
+  // is going away: the caller drops what waits in the queue first).
   void EndHostTouch(IRTASControlHost& host);
 
   const Pollux::DataModel::Objects::IConstParamInfo& GetInfo() const override { return m_info; }
@@ -91,15 +102,11 @@ class CRTASParamAdapter
   void Release() override;
 
  private:
-  // The mailbox's value word: the control value, whether the host records
-  // it, and whether one is there at all.
-  static constexpr uint64_t kValuePending = uint64_t(1) << 33;
-  static constexpr uint64_t kValueRecorded = uint64_t(1) << 32;
+  friend class CRTASEditQueue;
 
   // Stores value when it differs; true when it did.
   bool Exchange(double value);
   void FlagChange();
-  void PostValue(double value, bool recorded);
 
   std::atomic<int32_t> m_controlIndex{0};
   Pollux::DataModel::Objects::CParamInfo m_info;
@@ -112,11 +119,15 @@ class CRTASParamAdapter
   std::atomic<uint64_t>* m_changeFlags = nullptr;
   uint64_t m_changeFlag = 0;
 
-  // Mailbox: the latest value request, and the gesture edges (alternating,
-  // so their count tells them) not yet handed to the host.
-  std::atomic<uint64_t> m_pendingValue{0};
-  std::atomic<uint32_t> m_pendingEdges{0};
-  // Whether the host holds a touch from this adapter (main thread only).
+  // A small queue until the process gives its own.
+  std::unique_ptr<CRTASEditQueue> m_ownQueue;
+  CRTASEditQueue* m_queue;
+  // The queue's: the newest output value that found the ring full
+  // (sequence << 32 | control value; 0 for none), the sequence of the last
+  // output value delivered, and whether the host holds a touch from this
+  // adapter (the last two main thread only).
+  std::atomic<uint64_t> m_overflowSlot{0};
+  uint32_t m_lastOutputSequence = 0;
   bool m_hostTouched = false;
 };
 

@@ -45,17 +45,29 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
       if (settings != nullptr && i < settings->GetCount()) adapter->SetMIDICCSetting(settings->GetAt(i));
       adapter->SetControlIndex(firstIndex + i);
       adapter->SetChangeFlag(&m_changeFlags, FlagOf(i));
+      adapter->SetEditQueue(m_queue);
       m_adapters.push_back(std::move(adapter));
     }
     m_changeFlags.store(~uint64_t(0), std::memory_order_release);
   }
 
-  // Every adapter's requests to the host, in parameter order.
+  // The edit queue of every adapter, now and after Setup (main thread);
+  // null gives each its own.
+  void SetEditQueue(CRTASEditQueue* queue) {
+    m_queue = queue;
+    for (auto& adapter : m_adapters) adapter->SetEditQueue(queue);
+  }
+
+  // What waits in the adapters' queues, to the host.
   void ServiceHost(IRTASControlHost& host) {
     for (auto& adapter : m_adapters) adapter->ServiceHost(host);
   }
+  // Forgets what waits and ends every touch the host holds.
   void EndHostTouches(IRTASControlHost& host) {
-    for (auto& adapter : m_adapters) adapter->EndHostTouch(host);
+    for (auto& adapter : m_adapters) {
+      adapter->GetEditQueue().Drop();
+      adapter->EndHostTouch(host);
+    }
   }
 
  private:
@@ -66,6 +78,7 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
   // Before the adapters, which point at it.
   mutable std::atomic<uint64_t> m_changeFlags{0};
   std::vector<std::unique_ptr<CRTASParamAdapter>> m_adapters;
+  CRTASEditQueue* m_queue = nullptr;
 };
 
 typedef Pollux::DataModel::TICaptureObject<double, Pollux::DataModel::Objects::IConstParamInfo> IRTASParam;

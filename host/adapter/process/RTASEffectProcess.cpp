@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "DAESharedData.h"
+
 #include "dsp/scope/ScopePluginDescription.h"
 #include "host/adapter/channels/ChannelCounts.h"
 #include "host/adapter/controls/RTASPluginControl.h"
 #include "host/adapter/view/RTASPluginView.h"
+#include "host/adapter/view/RTASPluginViewHelper.h"
 #include "host/library/controls/PluginControl.h"
 
 namespace PolluxExt {
@@ -21,15 +24,17 @@ constexpr uint32_t kBypassControlID = MakeOSType('b', 'y', 'p', 'a');
 constexpr int32_t kProvisionalSampleRate = 44100;
 // The library's marker for a chunk whose size its owner answers.
 constexpr int32_t kOwnSizedChunk = -152;
+// The view-size token is the head alone.
+constexpr uint16_t kViewResizedTokenSize = 38;
 
-// What the plug-in description gives a new instance; no editor until one
-// exists. The instance reports what it cannot read to log.
+// What the plug-in description gives a new instance. The instance reports
+// what it cannot read to log.
 Pollux::Audio::Plugin::CAudioPluginDescription MakeDescription(Pollux::Core::IMessageLog* log) {
   Pollux::Audio::Plugin::CAudioPluginDescription description;
   description.messageLog = log;
   description.filter = CreatePluginDSP();
   if (description.filter == nullptr) throw std::bad_alloc();
-  description.gui = nullptr;
+  description.gui = CreatePluginGUI();
   description.defaultOutputRefreshRate = GetPluginDefaultRefreshRate();
   description.productInfo = &GetPluginProductInfo();
   description.packageInfo = &GetPluginPackageInfo();
@@ -71,7 +76,8 @@ void CRTASEffectProcess::ControlHost::SetControlValue(int32_t index, int32_t val
 void CRTASEffectProcess::ControlHost::BeginControlTouch(int32_t index) { process_.BeginControlTouch(index); }
 void CRTASEffectProcess::ControlHost::EndControlTouch(int32_t index) { process_.EndControlTouch(index); }
 
-CRTASEffectProcess::CRTASEffectProcess() : internals_(MakeDescription(&log_)), chunkID_(GetPluginMakerCode()) {
+CRTASEffectProcess::CRTASEffectProcess()
+    : internals_(MakeDescription(&log_)), chunkID_(GetPluginMakerCode()), mainThread_(GetCurrentThreadId()) {
   Pollux::Audio::DSP::IFilter& filter = internals_.GetFilter();
   filter.Initialize(kProvisionalSampleRate, MakeSetup(true, -1, 2, -1));
   AddChunk(chunkID_, kStateChunkName, kOwnSizedChunk);
@@ -85,10 +91,17 @@ CRTASEffectProcess::CRTASEffectProcess() : internals_(MakeDescription(&log_)), c
   if (filterInputs_ > 0) inputStreamRecords_.reset(new CAudioStream[filterInputs_]);
   if (filterOutputs_ > 0) outputStreamRecords_.reset(new CAudioStream[filterOutputs_]);
 
+  // The thread making the instance is the host's main thread: the editor's
+  // edits, made there, reach the host at once.
+  editQueue_.SetMainThread(mainThread_);
+  editQueue_.SetHost(&controlHost_);
+  inputParams_.SetEditQueue(&editQueue_);
+  outputParams_.SetEditQueue(&editQueue_);
   auto& midi = internals_.GetMIDIController();
   inputParams_.Setup(internals_.GetInputParamsInfo(), &midi.GetInputSettings(), 1);
   outputParams_.Setup(internals_.GetOutputParamsInfo(), &midi.GetOutputSettings(), InputParamCount() + 1);
   internals_.ConnectGUI(&inputParams_, &outputParams_, nullptr);
+  if (internals_.GetGUI() != nullptr) guiBridge_.reset(new CRTASPluginViewHelper(internals_.GetGUI(), this));
 
   const unsigned char silence[3] = {0, 0, 0};
   midiOutputEvent_.Assign(silence, 3);
@@ -108,6 +121,8 @@ CRTASEffectProcess::~CRTASEffectProcess() {
   internals_.DisconnectGUI();
   inputStreamRecords_.reset();
   outputStreamRecords_.reset();
+  // Only now: until the editor was disconnected, its resizes could reach the bridge.
+  guiBridge_.reset();
   pendingControls_.clear();
 }
 
@@ -232,10 +247,7 @@ int32_t CRTASEffectProcess::GetInstanceLong(int32_t* value) {
   return 0;
 }
 
-void CRTASEffectProcess::ServiceHost() {
-  inputParams_.ServiceHost(controlHost_);
-  outputParams_.ServiceHost(controlHost_);
-}
+void CRTASEffectProcess::ServiceHost() { editQueue_.Deliver(controlHost_); }
 
 int32_t CRTASEffectProcess::Idle(EventRecord* event) {
   ServiceHost();
@@ -243,6 +255,34 @@ int32_t CRTASEffectProcess::Idle(EventRecord* event) {
 }
 
 CPlugInView* CRTASEffectProcess::CreateView() { return new (std::nothrow) CRTASPluginView(internals_.GetGUI()); }
+
+int32_t CRTASEffectProcess::GetViewRect(Rect* rect) {
+  if (guiBridge_ != nullptr && rect != nullptr) {
+    guiBridge_->GetViewRect(rect);
+    return 0;
+  }
+  return CProcess::GetViewRect(rect);
+}
+
+int32_t CRTASEffectProcess::SetViewPort(OpaqueGrafPtr* port) {
+  const int32_t result = CProcess::SetViewPort(port);
+  if (guiBridge_ != nullptr) guiBridge_->AttachToPort(port);
+  return result;
+}
+
+void CRTASEffectProcess::NotifyHostViewResized() {
+  SFicSDSToken token{};
+  token.addressee = GetInstanceNameId();
+  token.type = MakeOSType('S', 'E', 'T', 'V');
+  token.subType = MakeOSType('W', 'N', 'R', 'S');
+  token.manufacturer = MakeOSType('D', 'G', 'D', 'N');
+  token.protocol = MakeOSType('P', 'r', 'o', 'c');
+  token.sender = GetInstanceNameId();
+  token.size = kViewResizedTokenSize;  // no payload
+  FicSDSDispatchToken(&token);
+}
+
+bool CRTASEffectProcess::IsOnMainThread() const { return GetCurrentThreadId() == mainThread_; }
 
 }  // namespace RTASPlugin
 }  // namespace PolluxExt

@@ -4,8 +4,10 @@
 // parameters, then the outputs as "OUT:" controls), renders the host's blocks
 // through the DSP object behind the bypass manager, passes audio through when
 // the DSP object has no outputs of its own, keeps the whole plug-in state in
-// a chunk of its own beside the library's chunks, and hands the parameter
-// adapters' requests to the host at idle.
+// a chunk of its own beside the library's chunks, hands the parameter
+// adapters' edits to the host in order through its edit queue (at once from
+// the main thread, at idle from the others), and opens its editor in the
+// host's view through the editor bridge.
 //
 // Threads: everything but RenderAudio and what it calls runs on the host's
 // main thread. The render allocates nothing, takes no lock but the try-lock
@@ -34,6 +36,7 @@ namespace PolluxExt {
 namespace RTASPlugin {
 
 class CRTASPluginControl;
+class CRTASPluginViewHelper;
 
 class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS {
  public:
@@ -45,7 +48,9 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   static constexpr int32_t kMIDIInputNodeWord = 0x2000;
   static constexpr int32_t kMIDIOutputCapacity = 8192;
 
-  // Builds the internals from the plug-in description (without an editor).
+  // Builds the internals from the plug-in description, with its editor
+  // (and the bridge that shows it in the host's view) when it has one. The
+  // calling thread is the host's main thread.
   CRTASEffectProcess();
   ~CRTASEffectProcess() override;
 
@@ -71,8 +76,10 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   void PassThroughAudio(float** inputs, float** outputs, int32_t sampleCount);
   void SendOutputsToHost();
 
-  // The adapters' requests (values, touches) to the host; main thread.
+  // What waits of the adapters' requests (values, touches), to the host;
+  // main thread.
   void ServiceHost();
+  CRTASEditQueue& GetEditQueue() { return editQueue_; }
 
   Pollux::Audio::Plugin::CAudioPluginInternals& GetInternals() { return internals_; }
   CRTASParamsAdapter& GetInputParams() { return inputParams_; }
@@ -89,6 +96,16 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   int32_t GetInstanceLong(int32_t* value) override;
   int32_t Idle(EventRecord* event) override;
   CPlugInView* CreateView() override;
+
+  // The editor's size while there is an editor, else the library view's frame.
+  int32_t GetViewRect(Rect* rect) override;
+  // The library view takes the port, then the editor moves into its window.
+  int32_t SetViewPort(OpaqueGrafPtr* port) override;
+  // Tells the host that the view's size changed ('SETV'/'WNRS').
+  void NotifyHostViewResized();
+  // The editor's bridge; null for an instance without an editor.
+  CRTASPluginViewHelper* GetViewHelper() const { return guiBridge_.get(); }
+  bool IsOnMainThread() const;
   void CreateControls() override;
 
   // The plug-in state chunk; other chunks go to the library.
@@ -169,6 +186,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   // Before the internals, which report into it from their construction on.
   CInstanceMessageLog log_;
   Pollux::Audio::Plugin::CAudioPluginInternals internals_;
+  // Before the adapters, which hand it their requests.
+  CRTASEditQueue editQueue_;
   CRTASParamsAdapter inputParams_;
   CConstRTASParamsAdapter outputParams_;
   uint32_t chunkID_;
@@ -190,6 +209,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   SFicMIDIEvent midiInputBuffer_[kFicMIDIBufferEvents] = {};
   Pollux::Audio::MIDI::CMIDIEvent midiOutputEvent_;
   std::vector<CRTASPluginControl*> pendingControls_;
+  std::unique_ptr<CRTASPluginViewHelper> guiBridge_;
+  DWORD mainThread_;
   ControlHost controlHost_{*this};
   // The state text produced by the last size request, which the following
   // get writes.

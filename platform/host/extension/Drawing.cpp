@@ -175,6 +175,12 @@ WindowRef GetWindowFromPort(GrafPtr port) {
   return state ? reinterpret_cast<WindowRef>(&state->window) : nullptr;
 }
 
+HWND GetPortNativeWindow(GrafPtr port) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  PortState* state = PortOf(port);
+  return state ? state->nativeWindow : nullptr;
+}
+
 void InvalWindowRect(WindowRef window, const Rect* rect) {
   std::lock_guard<std::mutex> lock(State().mutex);
   if (const PortState* port = PortOfWindow(window))
@@ -582,12 +588,13 @@ void OffsetRect(Rect* rect, int16_t dh, int16_t dv) {
 
 namespace HostTestDriver {
 
-GrafPtr NewPort(Point origin, Point screenPosition) {
+GrafPtr NewPort(Point origin, Point screenPosition, HWND nativeWindow) {
   std::lock_guard<std::mutex> lock(State().mutex);
   auto port = std::make_unique<PortState>();
   port->number = static_cast<int>(State().ports.size()) + 1;
   port->origin = origin;
   port->screen = screenPosition;
+  port->nativeWindow = nativeWindow;
   State().ports.push_back(std::move(port));
   return reinterpret_cast<GrafPtr>(State().ports.back().get());
 }

@@ -11,6 +11,7 @@ void SetPort(GrafPtr port);
 void SetOrigin(int16_t h, int16_t v);
 void GetPortOrigin(GrafPtr port, Point* origin);
 WindowRef GetWindowFromPort(GrafPtr port);
+HWND GetPortNativeWindow(GrafPtr port);
 void InvalWindowRect(WindowRef window, const Rect* rect);
 void GlobalToLocal(Point* point);
 void LocalToGlobal(Point* point);

@@ -34,6 +34,7 @@ struct PortState {
   Point pen{0, 0};
   std::string backPattern = "plain";
   char window = 0;  // its address stands for the port's window
+  HWND nativeWindow = nullptr;  // the native window behind it, if any
 };
 
 struct RegionState {

@@ -50,6 +50,7 @@ extern "C" __attribute__((visibility("default"))) const Win32OrdinalExport Win32
     Export<DigiExt::SetOriginProc>(DigiExt::kSetOrigin, &HostExtension::SetOrigin),
     Export<DigiExt::GetPortOriginProc>(DigiExt::kGetPortOrigin, &HostExtension::GetPortOrigin),
     Export<DigiExt::GetWindowFromPortProc>(DigiExt::kGetWindowFromPort, &HostExtension::GetWindowFromPort),
+    Export<DigiExt::GetPortNativeWindowProc>(DigiExt::kGetPortNativeWindow, &HostExtension::GetPortNativeWindow),
     Export<DigiExt::InvalWindowRectProc>(DigiExt::kInvalWindowRect, &HostExtension::InvalWindowRect),
     Export<DigiExt::GlobalToLocalProc>(DigiExt::kGlobalToLocal, &HostExtension::GlobalToLocal),
     Export<DigiExt::LocalToGlobalProc>(DigiExt::kLocalToGlobal, &HostExtension::LocalToGlobal),

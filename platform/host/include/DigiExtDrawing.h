@@ -110,6 +110,9 @@ DIGIEXT_OPERATION(SetPort, 6724, void, (GrafPtr port))
 DIGIEXT_OPERATION(SetOrigin, 732, void, (int16_t h, int16_t v))
 DIGIEXT_OPERATION(GetPortOrigin, 7002, void, (GrafPtr port, Point* origin))
 DIGIEXT_OPERATION(GetWindowFromPort, 7130, WindowRef, (GrafPtr port))
+// The native window behind a port, in which a plug-in may open windows of
+// its own; null for a port without one.
+DIGIEXT_OPERATION(GetPortNativeWindow, 7, HWND, (GrafPtr port))
 DIGIEXT_OPERATION(InvalWindowRect, 6842, void, (WindowRef window, const Rect* rect))
 DIGIEXT_OPERATION(GlobalToLocal, 321, void, (Point * point))
 DIGIEXT_OPERATION(LocalToGlobal, 361, void, (Point * point))

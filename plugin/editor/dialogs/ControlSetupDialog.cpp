@@ -14,6 +14,7 @@
 #include "gui/skinwidgets/native/ParamTextEditBox.h"
 #include "gui/skinwidgets/text/ParamTextControl.h"
 #include "gui/widgets/Cursor.h"
+#include "plugin/editor/dialogs/SettingsPaneSupport.h"
 #include "skin/builder/PropertyPublication.h"
 #include "skin/model/ObjectLookup.h"
 
@@ -43,11 +44,7 @@ constexpr int kRangePixels = 100;
 constexpr int kWindowTextColor = 0;
 constexpr int kWindowColor = 2;
 
-// The response curves from the fastest to the slowest: code i is item i of
-// the list without the automation flag.
-const char* const kCurveNames[] = {"Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast",  "Linear",
-                                   "Slow",   "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"};
-constexpr int kCurveCount = sizeof(kCurveNames) / sizeof(kCurveNames[0]);
+constexpr int kCurveCount = kResponseCurveCount;
 
 CParamInfo ValueInfo(const char* id, int type, double minimum, double maximum, double defaultValue) {
   return CParamInfo(type, minimum, maximum, defaultValue, id, "", "", nullptr, nullptr);
@@ -210,7 +207,7 @@ Layout::ILayoutCell* CGUIControlSetupDialog::MakeCurveListCell() {
   m_ownedWidgets.emplace_back(list);
   list->SetFont(*m_regularFont);
   list->Create(m_adapter);
-  for (int i = 0; i < kCurveCount; ++i) list->AddItem(kCurveNames[m_automationFlag ? kCurveCount - 1 - i : i]);
+  for (int i = 0; i < kCurveCount; ++i) list->AddItem(ResponseCurveItemName(i, m_automationFlag));
   list->Invalidate();
   ForwardCapture(list->GetControl());
   auto* cell = new GUI::CWidgetLayoutCell(*list, 0, 0, 0, Layout::kVertical);

@@ -349,6 +349,61 @@ TEST(Oscilloscope, CaptureInAnyBlockSizeFollowsTheSampleBySampleRule) {
   }
 }
 
+// A delay changed through blocks' variations, block after block with blocks
+// without a change between (as automation reaches the scope): each block is
+// captured with the delay in force at its start, the end value takes over
+// after it, and the state is the sample-by-sample rule's throughout.
+TEST(Oscilloscope, DelayChangedThroughVariationsTakesOverAfterTheBlock) {
+  CScope s(44100.0);
+  TestSupport::CBlockVariations variations(s.scope);
+  COscilloscope::CDelayRing ring(s.scope.GetDelayRing());
+  COscilloscope::CDisplayTable display(s.scope.GetDisplayTable());
+  COscilloscope::CHistogram histogram(s.scope.GetHistogram());
+  const int sizes[] = {32, 32, 7, 64, 300, 32, 1, 512};
+  const double delays[] = {10.0, 11.0, 0.0, 299.0, 0.5, 10.0};
+  int t = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int n = sizes[round % 8];
+    const int delay = s.scope.GetDelay();
+    std::vector<float> block(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i, ++t) {
+      const float x = float(0.9 * std::sin(0.0123 * t) + 0.2 * std::sin(0.31 * t));
+      block[std::size_t(i)] = x;
+      ring.Push(x);
+      const float y = ring.GetData()[(ring.GetIndex() - delay) & ring.GetMask()];
+      display.Write(y);
+      histogram.AddValue(histogram.GetBinIndex(y));
+    }
+    CChannelBuffers input(1, n);
+    input.Channel(0) = block;
+    const bool change = round % 3 != 2;
+    const double ms = delays[round % 6];
+    if (change) {
+      variations.Change(PluginsFilters::kDelayParam, ms);
+      s.scope.Process(MakeBlock(&input.Streams(), nullptr, n, &variations.Prepare(n)));
+      variations.Flip();
+      EXPECT_EQ(s.scope.GetDelay(), int(ms * 44100.0 * 0.001)) << "round " << round;
+    } else {
+      s.scope.Process(MakeBlock(&input.Streams(), nullptr, n));
+      EXPECT_EQ(s.scope.GetDelay(), delay) << "round " << round;
+    }
+
+    const std::string where = "round " + std::to_string(round);
+    ASSERT_EQ(s.scope.GetDelayRing().GetIndex(), ring.GetIndex()) << where;
+    ASSERT_EQ(std::memcmp(s.scope.GetDelayRing().GetData(), ring.GetData(), sizeof(float) * std::size_t(ring.GetCount())),
+              0)
+        << where;
+    const auto& working = s.scope.GetDisplayTable();
+    ASSERT_EQ(working.GetCurrentIndex(), display.GetCurrentIndex()) << where;
+    ASSERT_EQ(std::memcmp(working.GetTable().GetEntries(), display.GetTable().GetEntries(),
+                          sizeof(float) * std::size_t(display.GetTable().GetEntriesCount())),
+              0)
+        << where;
+    for (int b = 0; b < COscilloscope::kHistogramBins; ++b)
+      ASSERT_EQ(s.Bin(b), histogram.GetBinsTable().GetEntries()[b]) << where << ", bin " << b;
+  }
+}
+
 TEST(Oscilloscope, CloneCopiesSettingsAndPictureButNotTheRunningState) {
   CScope s(10.0);
   s.values.Set(PluginsFilters::kViewModeParam, 1.0);

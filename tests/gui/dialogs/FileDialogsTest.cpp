@@ -6,6 +6,8 @@
 #include "testdriver/ModalScript.h"
 #include "testdriver/Paths.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -200,6 +202,51 @@ TEST_F(FileDialogsTest, TheOwnerIsTheNativeWindowOfTheObjectGiven) {
   EXPECT_EQ(path, nullptr);
   DestroyWindow(window);
   UnregisterClassA("FileDialogOwner", nullptr);
+}
+
+TEST_F(FileDialogsTest, AnInitialPathGivesAFolderAndAFileName) {
+  Win32TestDriver::ScratchFolder scratch;
+  std::string base = scratch.WindowsPath();
+  if (base.back() == '\\') base.pop_back();
+  ASSERT_EQ(mkdir((scratch.LinuxPath() + "/Presets").c_str(), 0700), 0);
+  std::ofstream(scratch.LinuxPath() + "/Presets/a.preset") << "x";
+  const struct {
+    const char* path;  // "@" stands for the scratch folder
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"@\\Presets", "@\\Presets", ""},                           // an existing folder
+      {"@/Presets//", "@\\Presets\\", ""},                         // normalised first
+      {"@\\Presets\\Preset File", "@\\Presets", "Preset File"},    // a new name
+      {"@\\Presets\\a.preset", "@\\Presets", "a.preset"},          // an existing file
+      {"@\\Missing\\Folder\\", "@\\Missing\\Folder", ""},          // no folder there
+      {"C:\\x.preset", "C:\\", "x.preset"},                        // a root keeps its separator
+      {"Preset File", "", "Preset File"},                          // no folder at all
+  };
+  const auto expand = [&](const char* text) {
+    std::string out(text);
+    if (!out.empty() && out[0] == '@') out = base + out.substr(1);
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CFileOpenDialog dialog;
+    dialog.SetInitialFolder("C:\\Earlier");
+    dialog.SetFileName("earlier.preset");
+    dialog.SetInitialPath(expand(c.path).c_str());
+    Script(ModalKind::OpenFileDialog, -1);
+    Chosen(dialog, false);
+    const ModalCall call = GetModalCalls().back();
+    EXPECT_EQ(call.initialFolder, expand(c.folder));
+    EXPECT_EQ(call.fileName, c.name);
+  }
+  CFileOpenDialog cleared;
+  cleared.SetInitialPath("C:\\a\\b.preset");
+  cleared.SetInitialPath(nullptr);
+  Script(ModalKind::OpenFileDialog, -1);
+  Chosen(cleared, false);
+  EXPECT_EQ(GetModalCalls().back().initialFolder, "");
+  EXPECT_EQ(GetModalCalls().back().fileName, "");
 }
 
 }  // namespace

@@ -139,3 +139,21 @@ TEST_F(HostDrawing, ShapesAndThePenAreRecorded) {
               ElementsAre("port 1", "pen size 2,3", "pen mode 10", "pen normal", "frame 4,4,96,96",
                           "erase oval 4,4,96,96", "frame oval 4,4,96,96"));
 }
+
+TEST_F(HostDrawing, OrdinalSevenAnswersThePortsNativeWindowOrNull) {
+  HWND window = CreateWindowExA(0, "Static", "host window", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const GrafPtr withWindow = HostTestDriver::NewPort({-20, -40}, {0, 0}, window);
+  const GrafPtr without = HostTestDriver::NewPort();
+  const auto nativeWindow = DigiExt::GetPortNativeWindow();
+  ASSERT_NE(nativeWindow, nullptr);
+  EXPECT_EQ(window, nativeWindow(withWindow));
+  EXPECT_EQ(nullptr, nativeWindow(without));
+  EXPECT_EQ(nullptr, nativeWindow(nullptr));
+  Point origin{};
+  DigiExt::GetPortOrigin()(withWindow, &origin);
+  EXPECT_EQ(-20, origin.v);
+  EXPECT_EQ(-40, origin.h);
+  DestroyWindow(window);
+}

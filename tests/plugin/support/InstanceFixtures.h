@@ -20,14 +20,15 @@ namespace Tests {
 using Pollux::Audio::Plugin::CAudioPluginInternalsBase;
 using Pollux::Audio::Plugin::IPluginGUIConnections;
 
-// Data paths whose model files, global settings file and user presets folder
-// the test chooses; every other path empty.
+// Data paths whose model files, global settings file, user presets folder and
+// factory default skin the test chooses; every other path empty.
 class CTestDataPaths : public Pollux::Audio::Plugin::CAudioPluginFilePathsBase {
  public:
   void SetModelFile(const std::string& path) { m_modelFile.SetText(path.c_str()); }
   void SetSharedModelFile(const std::string& path) { m_sharedModelFile.SetText(path.c_str()); }
   void SetGlobalSettingsFile(const std::string& path) { m_globalSettingsFile.SetText(path.c_str()); }
   void SetUserPresetsFolder(const std::string& path) { m_userPresetsFolder.SetText(path.c_str()); }
+  void SetDefaultSkinFile(const std::string& path) { m_defaultSkinFile.SetText(path.c_str()); }
 };
 
 class CTestStaticSettings : public CAudioPluginInternalsBase::IStaticSettings {

@@ -238,7 +238,7 @@ TEST(DisplayMappingProperties, ZoomAndOffsetFollowTheMappingAndWritesStayInRange
   offset->GetValueChangedEvent().RemoveListener(offsetChanges);
 }
 
-TEST(DisplayMappingProperties, ThePositionsCountIsTheEffectiveOneFromContinuousUp) {
+TEST(DisplayMappingProperties, ThePositionsCountReadsTheStoredCountFromContinuousUp) {
   CParamViewerConfig config(kRealInfo);
   CHandlerHarness h;
   h.Refer("p.positions_count");
@@ -253,12 +253,15 @@ TEST(DisplayMappingProperties, ThePositionsCountIsTheEffectiveOneFromContinuousU
   EXPECT_EQ(count->GetInfo().GetType(), 1);
   EXPECT_EQ(count->GetInfo().GetMin(), -1);
   EXPECT_EQ(count->GetInfo().GetMax(), 2147483647);
-  EXPECT_EQ(count->GetValue(), 41);  // 10 steps times 2^2, plus one
+  EXPECT_EQ(count->GetInfo().GetDefault(), 41);  // the effective count: 10 steps times 2^2, plus one
+  EXPECT_EQ(count->GetValue(), 11);
+  // Not notified: changes made elsewhere are seen when read again.
   CCounter changes;
   count->GetValueChangedEvent().AddListener(changes);
   config.SetZoom(1);
-  EXPECT_EQ(count->GetValue(), 11);
-  EXPECT_GE(changes.count, 1);
+  config.SetPositionsCount(7);
+  EXPECT_EQ(changes.count, 0);
+  EXPECT_EQ(count->GetValue(), 7);
   count->SetValue(-1);
   EXPECT_EQ(config.GetPositionsCount(), -1);
   count->SetValue(-50);  // below continuous: continuous
@@ -409,7 +412,7 @@ TEST(ParamControlAttributes, TheFineRatioIsAnIntegerFromOneUp) {
   }
 }
 
-TEST(MeterValue, IsReadOnlyAndCapturedWhileItsParameterIs) {
+TEST(MeterValue, IsReadOnlyAndFollowsThePositionOnly) {
   CParam param(2.5);
   CParamViewer viewer(param);
   CHandlerHarness h;
@@ -423,19 +426,18 @@ TEST(MeterValue, IsReadOnlyAndCapturedWhileItsParameterIs) {
   EXPECT_EQ(value->GetInfo().GetType(), 2);
   EXPECT_DOUBLE_EQ(value->GetValue(), 0.75);
 
+  // The parameter's gestures are not the property's.
   CCounter captured, released, changes;
   value->GetCapturedEvent().AddListener(captured);
   value->GetReleasedEvent().AddListener(released);
   value->GetValueChangedEvent().AddListener(changes);
-  EXPECT_FALSE(value->IsCaptured());
   param.Capture();
-  EXPECT_TRUE(value->IsCaptured());
+  EXPECT_FALSE(value->IsCaptured());
   param.SetValue(10);
   EXPECT_DOUBLE_EQ(value->GetValue(), 0);
   param.Release();
-  EXPECT_FALSE(value->IsCaptured());
-  EXPECT_EQ(captured.count, 1);
-  EXPECT_EQ(released.count, 1);
+  EXPECT_EQ(captured.count, 0);
+  EXPECT_EQ(released.count, 0);
   EXPECT_EQ(changes.count, 1);
   value->GetCapturedEvent().RemoveListener(captured);
   value->GetReleasedEvent().RemoveListener(released);

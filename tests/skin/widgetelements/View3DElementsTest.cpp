@@ -86,10 +86,10 @@ TEST_F(View3DElementsTest, AViewWithoutTransformsLooksFromMinusTwoAndPublishesIt
   tz->SetValue(3);
   EXPECT_EQ(view->GetTranslationZ(), 0.0f);
   EXPECT_EQ(h->Param("v.x_ratio")->GetValue(), 0.5);
-  // Turning the view is a gesture of the whole skin and of the rotations.
+  // Turning the view is a gesture of the whole skin, not of the properties.
   view->GetCapture().Capture();
   EXPECT_TRUE(h->window.skinUI.IsCaptured());
-  EXPECT_TRUE(h->Param("v.transform.rx")->IsCaptured());
+  EXPECT_FALSE(h->Param("v.transform.rx")->IsCaptured());
   view->GetCapture().Release();
   EXPECT_FALSE(h->Param("v.transform.ry") != nullptr);  // never referred to
 }

@@ -12,8 +12,10 @@
 namespace HostTestDriver {
 
 // A new port, numbered from 1 in the record, with its origin and the position
-// of its top-left corner on the screen (for global and local coordinates).
-GrafPtr NewPort(Point origin = {0, 0}, Point screenPosition = {0, 0});
+// of its top-left corner on the screen (for global and local coordinates),
+// and the native window behind it (any window; the port does not own it),
+// which ordinal 7 answers; null for a port without one.
+GrafPtr NewPort(Point origin = {0, 0}, Point screenPosition = {0, 0}, HWND nativeWindow = nullptr);
 // The port's number in the record; 0 for null or an unknown port.
 int PortNumber(GrafPtr port);
 GrafPtr CurrentPort();

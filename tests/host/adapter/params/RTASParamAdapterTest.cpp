@@ -114,7 +114,10 @@ TEST_F(RTASParamAdapterTest, PlugInValuesReachTheHostAtServiceAndTheirEchoIsAbso
   EXPECT_EQ(2, changed.Count());
 
   adapter.ServiceHost(host);
-  ASSERT_EQ(std::vector<std::string>{"value 3 " + std::to_string(adapter.ValueToHostValue(0.75))}, host.calls);
+  // Every request, in order: none is merged with a later one.
+  ASSERT_EQ((std::vector<std::string>{"record 3 -1073741824",
+                                      "value 3 " + std::to_string(adapter.ValueToHostValue(0.75))}),
+            host.calls);
 
   // The host answers with the value it was sent.
   adapter.SetHostValue(adapter.ValueToHostValue(0.75));
@@ -124,7 +127,7 @@ TEST_F(RTASParamAdapterTest, PlugInValuesReachTheHostAtServiceAndTheirEchoIsAbso
   adapter.ServiceHost(host);
   EXPECT_EQ("record 3 -1073741824", host.calls.back());
   adapter.ServiceHost(host);
-  EXPECT_EQ(2u, host.calls.size());  // each request once
+  EXPECT_EQ(3u, host.calls.size());  // each request once
 }
 
 TEST_F(RTASParamAdapterTest, GesturesReachTheHostOncePerEdgeAndBracketTheirValue) {

@@ -207,3 +207,35 @@ TEST_F(StateChunk, TheChunkNeverOutgrowsTheSizeAnnounced) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state with its editor's part: a chunk of an instance without one (an
+// empty "GUI" element) still loads, and one saved now comes back byte for byte.
+TEST_F(StateChunk, TheEditorsPartTravelsInTheChunkAndAChunkWithoutItStillLoads) {
+  SetDelay(12.5);
+  HostChunk saved = Save();
+  const std::string text = saved.Text();
+  const size_t gui = text.find("<GUI");
+  ASSERT_NE(gui, std::string::npos) << text;
+  ASSERT_NE(text.compare(gui, 7, "<GUI />"), 0) << "the editor writes its part: " << text;
+
+  HostChunk restored(saved.Bytes());
+  ASSERT_EQ(0, process_->SetChunk(id_, restored.Get()));
+  EXPECT_EQ(Save().Bytes(), saved.Bytes());
+
+  const size_t end = text.find("</GUI>", gui);
+  ASSERT_NE(end, std::string::npos) << text;
+  const std::string before = text.substr(0, gui) + "<GUI />" + text.substr(end + 6);
+  std::vector<uint8_t> bytes = saved.Bytes();
+  bytes.resize(kPlugInChunkHeaderSize);
+  bytes.insert(bytes.end(), before.begin(), before.end());
+  bytes.push_back(0);
+  HostChunk old(bytes);
+  old.Get()->fSize = static_cast<int32_t>(bytes.size());
+  SetDelay(200.0);
+  ASSERT_EQ(0, process_->SetChunk(id_, old.Get()));
+  EXPECT_EQ(DelayText(), "12.50");
+}
+
+}  // namespace
