@@ -6,6 +6,8 @@
 #include "platform/host/program/OutputFiles.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderRun.h"
+#include "hostdriver/Drawing.h"
+#include "hostdriver/Engine.h"
 #include "testdriver/Clock.h"
 #include "testdriver/Kernel.h"
 #include "testdriver/ModalScript.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 const char* const kEditorUsage =
@@ -194,8 +197,11 @@ class VirtualTime {
       SettleWaiters(waiting);
     }
     Pump();
+    if (afterPump_) afterPump_();
   }
   uint64_t Now() const { return now_; }
+  // Called after each serving of the queue.
+  void FollowWith(std::function<void()> afterPump) { afterPump_ = std::move(afterPump); }
 
   // Dispatches what the main thread's queue holds until nothing is ready
   // (posted and sent messages, paints, due timers).
@@ -219,6 +225,7 @@ class VirtualTime {
   }
 
   uint64_t now_ = 0;
+  std::function<void()> afterPump_;
 };
 
 // The host's editor window: a frameless top-level window of the program's
@@ -255,14 +262,72 @@ class EditorWindow {
   bool registered_ = false;
 };
 
-// The instance's view in the editor window, through the host's view calls.
-// False with a reason when the view could not be placed or is empty.
-bool OpenEditorView(const HostInstance&, EditorWindow&, std::string& error) {
-  error = "the host stand-in makes no plug-in view ports yet";
-  return false;
-}
+// The instance's view in the editor window, through the host's view calls:
+// the view's rectangle (selector 4), the window sized to it, then a port with
+// the window (selector 47); null for the port closes the view.
+class EditorView {
+ public:
+  EditorView(const HostInstance& instance, EditorWindow& window) : instance_(instance), window_(window) {}
+  ~EditorView() { Close(); }
+  EditorView(const EditorView&) = delete;
+  EditorView& operator=(const EditorView&) = delete;
 
-void CloseEditorView(const HostInstance&) {}
+  // False with a reason when the view could not be placed or is empty.
+  bool Open(std::string& error) {
+    HostTestDriver::ClearDispatchedTokens();
+    if (!Fit(error)) return false;
+    GrafPtr port = HostTestDriver::NewPort({0, 0}, {0, 0}, window_.Handle());
+    const int32_t answer = instance_.SetViewPort(port);
+    if (answer != 0) {
+      error = "the instance refused the editor's port (answer " + std::to_string(answer) + ")";
+      return false;
+    }
+    open_ = true;
+    return true;
+  }
+
+  // After the main thread's queue was served: the instance tells of a new
+  // view size with a 'SETV'/'WNRS' token, and the window follows it.
+  void FollowResizes() {
+    if (!open_) return;
+    bool resized = false;
+    for (const SFicSDSToken& token : HostTestDriver::DispatchedTokens()) {
+      resized = resized || (token.type == MakeOSType('S', 'E', 'T', 'V') &&
+                             token.subType == MakeOSType('W', 'N', 'R', 'S'));
+    }
+    HostTestDriver::ClearDispatchedTokens();
+    std::string error;
+    if (resized && !Fit(error)) std::fprintf(stderr, "%s: %s\n", kCommand, error.c_str());
+  }
+
+  void Close() {
+    if (!open_) return;
+    open_ = false;
+    instance_.SetViewPort(nullptr);
+  }
+
+ private:
+  bool Fit(std::string& error) {
+    Rect rect{};
+    const int32_t answer = instance_.GetViewRect(rect);
+    if (answer != 0) {
+      error = "the instance gave no view rectangle (answer " + std::to_string(answer) + ")";
+      return false;
+    }
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) {
+      error = "the view rectangle is empty";
+      return false;
+    }
+    window_.Fit(width, height);
+    return true;
+  }
+
+  const HostInstance& instance_;
+  EditorWindow& window_;
+  bool open_ = false;
+};
 
 }  // namespace
 
@@ -314,12 +379,14 @@ int RunEditorCommand(const std::vector<std::string>& arguments, const std::strin
 
     EditorWindow window;
     if (window.Handle() == nullptr) return Fail("could not create the editor window");
+    EditorView view(instance, window);
+    time.FollowWith([&] { view.FollowResizes(); });
     const int boxesBefore = responder.MessageBoxes();
-    const bool opened = OpenEditorView(instance, window, error);
+    const bool opened = view.Open(error);
+    // The editor's show is posted: serve the queue before looking at it.
     time.AdvanceTo(0);
     if (!opened) return Fail("the editor shows no skin: " + error, 4);
     if (responder.MessageBoxes() != boxesBefore) {
-      CloseEditorView(instance);
       return Fail("the editor shows no skin (an error box was answered while it opened)", 4);
     }
 
@@ -361,8 +428,9 @@ int RunEditorCommand(const std::vector<std::string>& arguments, const std::strin
     if (status == 0 && !Win32TestDriver::WriteWindowPng(window.Handle(), options.snapshot)) {
       status = Fail("could not write " + options.snapshot);
     }
-    CloseEditorView(instance);
+    view.Close();
     time.AdvanceTo(time.Now());
+    time.FollowWith(nullptr);
   }
   const OSErr closed = plugIn.Close();
   plugIn.Unload();
