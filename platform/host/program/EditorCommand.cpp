@@ -214,12 +214,13 @@ class VirtualTime {
   }
 
  private:
-  // Waits until as many threads wait on the clock as before it moved: those
-  // it woke have done their work and wait for their next deadline. A thread
-  // that ended is not waited for beyond a short while.
+  // Waits until as many threads wait on the clock as before it moved, each
+  // gone back to its wait after the advance: those it woke have done their
+  // work and wait for their next deadline. A thread that ended, or that waits
+  // on something else, is not waited for beyond a short while.
   static void SettleWaiters(int waiting) {
     for (int spin = 0; spin < 20000; ++spin) {
-      if (Win32TestDriver::CountVirtualClockWaiters() >= waiting) return;
+      if (Win32TestDriver::CountVirtualClockWaitersSinceAdvance() >= waiting) return;
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   }
