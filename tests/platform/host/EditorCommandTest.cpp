@@ -53,20 +53,15 @@ class EditorCommandTest : public ::testing::Test {
     const Tests::HostProgramRun run = Tests::RunHostProgram(arguments);
     Win32TestDriver::BitmapPixels pixels;
     lastOutput = run.output;
-    if (run.status == 4 && run.output.find("no plug-in view ports yet") != std::string::npos) return pixels;
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Win32TestDriver::ReadPngPixels(Path(file), pixels)) << file;
     return pixels;
   }
   std::string Path(const std::string& file) const { return scratch.LinuxPath() + "/" + file; }
-  bool ViewCallsMissing() const { return lastOutput.find("no plug-in view ports yet") != std::string::npos; }
 
   Win32TestDriver::ScratchFolder scratch;
   std::string lastOutput;
 };
-
-#define SKIP_WITHOUT_VIEW_CALLS() \
-  if (ViewCallsMissing()) GTEST_SKIP() << "the host's view calls are not wired into the command yet"
 
 // Every pixel of a colour outside a rectangle, as "x,y" texts.
 std::vector<std::string> Outside(const Win32TestDriver::BitmapPixels& pixels, uint32_t colour, const Rect& rect) {
@@ -79,7 +74,6 @@ std::vector<std::string> Outside(const Win32TestDriver::BitmapPixels& pixels, ui
 
 TEST_F(EditorCommandTest, TheSinesPictureHasTheViewsSizeAndEachTraceInItsRectangle) {
   const Win32TestDriver::BitmapPixels pixels = Snapshot("sine.png", {"--signal", "sine", "--seconds", "1"});
-  SKIP_WITHOUT_VIEW_CALLS();
   ASSERT_EQ(pixels.width, 640);
   ASSERT_EQ(pixels.height, 480);
   EXPECT_TRUE(Outside(pixels, kWaveform, kWaveformRect).empty());
@@ -126,7 +120,6 @@ TEST_F(EditorCommandTest, TheSinesPictureHasTheViewsSizeAndEachTraceInItsRectang
 
 TEST_F(EditorCommandTest, SilenceDrawsTheCentreRowAndTheCentreColumn) {
   const Win32TestDriver::BitmapPixels pixels = Snapshot("silence.png", {"--signal", "silence", "--seconds", "1"});
-  SKIP_WITHOUT_VIEW_CALLS();
   ASSERT_EQ(pixels.width, 640);
   EXPECT_TRUE(Outside(pixels, kWaveform, kWaveformRect).empty());
   EXPECT_TRUE(Outside(pixels, kHistogram, kHistogramRect).empty());
@@ -144,7 +137,8 @@ TEST_F(EditorCommandTest, SilenceDrawsTheCentreRowAndTheCentreColumn) {
   EXPECT_GE(columns, w.width * 95 / 100);
   const Rect& hr = kHistogramRect;
   bool reachesTop = false;
-  for (int y = hr.y; y < hr.y + hr.height; ++y) {
+  // The empty bins draw along the two bottom rows.
+  for (int y = hr.y; y < hr.y + hr.height - 2; ++y) {
     for (int x = hr.x; x < hr.x + hr.width; ++x) {
       if (pixels.At(x, y) != kHistogram) continue;
       EXPECT_LE(std::abs(x - (hr.x + hr.width / 2)), hr.width * 2 / 100) << x << "," << y;
@@ -156,7 +150,6 @@ TEST_F(EditorCommandTest, SilenceDrawsTheCentreRowAndTheCentreColumn) {
 
 TEST_F(EditorCommandTest, TwoRunsWriteTheSameBytesAndAControlSettingShows) {
   const Win32TestDriver::BitmapPixels first = Snapshot("first.png", {"--signal", "sine", "--seconds", "1"});
-  SKIP_WITHOUT_VIEW_CALLS();
   Snapshot("second.png", {"--signal", "sine", "--seconds", "1"});
   EXPECT_EQ(ReadBytes(Path("first.png")), ReadBytes(Path("second.png")));
 

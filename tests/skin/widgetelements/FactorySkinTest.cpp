@@ -53,7 +53,8 @@ class FactorySkinTest : public ::testing::Test {
     auto& model = h->Model();
     for (int i = 0; i < 4; ++i)
       ASSERT_TRUE(model.AddCurve(("dsp.output_curve" + std::to_string(i)).c_str(), &curves[i], 0x03, 0));
-    for (int i = 0; i < 6; ++i)
+    // The product's inputs: the bypass, then the scope's six.
+    for (int i = 0; i < 7; ++i)
       ASSERT_TRUE(model.AddParam(("dsp.input" + std::to_string(i)).c_str(), &params[i], 0x01, 0));
     presetName.SetValue("Init");
     ASSERT_TRUE(model.AddString("current_preset.name", &presetName, 0x01, 0));
@@ -69,7 +70,7 @@ class FactorySkinTest : public ::testing::Test {
   }
 
   std::array<Objects::CCaptureCurve, 4> curves;
-  std::array<Objects::CCaptureParam, 6> params;
+  std::array<Objects::CCaptureParam, 7> params;
   Objects::CCaptureString presetName;
   Objects::CAction openMenu, undo, redo;
   std::unique_ptr<CFactoryHarness> h;
