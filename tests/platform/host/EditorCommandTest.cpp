@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -161,6 +162,24 @@ TEST_F(EditorCommandTest, TwoRunsWriteTheSameBytesAndAControlSettingShows) {
   for (int y = c.y; y < c.y + c.height; ++y)
     for (int x = c.x; x < c.x + c.width; ++x) changed += first.At(x, y) != loop.At(x, y) ? 1 : 0;
   EXPECT_GT(changed, 0);
+}
+
+// A copy of the module with its resources and without its data folder: the
+// fallback chain's boxes and dialog are answered, and the command gives up.
+TEST_F(EditorCommandTest, AModuleWithoutItsSkinExitsFourAfterTheFallbackChain) {
+  namespace fs = std::filesystem;
+  const fs::path module(TRACEWELL_PLUGIN_MODULE);
+  const fs::path copy = fs::path(Path("Tracewell.dpm"));
+  for (const char* suffix : {"", ".rsr", ".resources", ".version"}) {
+    const fs::path from = module.string() + suffix;
+    if (fs::exists(from)) fs::copy(from, copy.string() + suffix, fs::copy_options::recursive);
+  }
+  const Tests::HostProgramRun run = Tests::RunHostProgram(
+      {"editor", "--snapshot", Path("none.png"), "--seconds", "0.1", "--module", copy.string()});
+  EXPECT_EQ(run.status, 4) << run.output;
+  EXPECT_NE(run.output.find("Could not load skin. Please choose a valid skin file."), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Could not load factory default skin. Please reinstall the software."), std::string::npos)
+      << run.output;
 }
 
 }  // namespace
