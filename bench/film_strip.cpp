@@ -32,17 +32,6 @@ constexpr int kBarWidth = 256;
 constexpr int kBarHeight = 32;
 constexpr int kPositions = 101;
 
-// A translucent premultiplied picture with a pattern of its own.
-HBITMAP MakePicture(int width, int height, uint32_t seed) {
-  uint32_t* bits = nullptr;
-  HBITMAP picture = Bench::MakeDib32(width, height, &bits);
-  for (int i = 0; i < width * height; ++i) {
-    const uint32_t alpha = 64 + (i * 7 + seed) % 192, red = (i * 3 + seed) % 256 * alpha / 255;
-    bits[i] = alpha << 24 | red << 16 | (alpha / 2) << 8 | (alpha / 3);
-  }
-  return picture;
-}
-
 // A picture selected into a memory DC of its own, for the floors.
 class Source {
  public:
@@ -60,7 +49,7 @@ class Source {
 const BLENDFUNCTION kBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
 void BM_FilmStripDrawer(benchmark::State& state) {
-  Pollux::Graphics::CSharedImage strip(MakePicture(kFrame, kFrame * kFrames, 1));
+  Pollux::Graphics::CSharedImage strip(Bench::MakeTranslucentPicture(kFrame, kFrame * kFrames, 1));
   Pollux::Graphics::CMultiFilmStripDrawer drawer;
   drawer.GetCatalog().SetCount(1);
   drawer.GetCatalog().SetAlphaImage(0, &strip, nullptr, 255);
@@ -78,7 +67,7 @@ void BM_FilmStripDrawer(benchmark::State& state) {
 }
 
 void BM_FilmStripAlphaBlend(benchmark::State& state) {
-  HBITMAP strip = MakePicture(kFrame, kFrame * kFrames, 1);
+  HBITMAP strip = Bench::MakeTranslucentPicture(kFrame, kFrame * kFrames, 1);
   Bench::CDibTarget target(kFrame, kFrame);
   {
     Source source(strip);
@@ -111,8 +100,8 @@ void SetUpBar(CMultiBitmapLinearDrawer& bar, Pollux::Graphics::CSharedImage& emp
 float PositionAt(int step) { return static_cast<float>(step) / (kPositions - 1); }
 
 void BM_LinearBarDrawer(benchmark::State& state) {
-  Pollux::Graphics::CSharedImage empty(MakePicture(kBarWidth, kBarHeight, 2));
-  Pollux::Graphics::CSharedImage filled(MakePicture(kBarWidth, kBarHeight, 3));
+  Pollux::Graphics::CSharedImage empty(Bench::MakeTranslucentPicture(kBarWidth, kBarHeight, 2));
+  Pollux::Graphics::CSharedImage filled(Bench::MakeTranslucentPicture(kBarWidth, kBarHeight, 3));
   CMultiBitmapLinearDrawer bar;
   SetUpBar(bar, empty, filled);
   Bench::CDibTarget target(kBarWidth, kBarHeight);
@@ -127,7 +116,8 @@ void BM_LinearBarDrawer(benchmark::State& state) {
 }
 
 void BM_LinearBarAlphaBlend(benchmark::State& state) {
-  HBITMAP emptyPicture = MakePicture(kBarWidth, kBarHeight, 2), filledPicture = MakePicture(kBarWidth, kBarHeight, 3);
+  HBITMAP emptyPicture = Bench::MakeTranslucentPicture(kBarWidth, kBarHeight, 2);
+  HBITMAP filledPicture = Bench::MakeTranslucentPicture(kBarWidth, kBarHeight, 3);
   // The pieces of every position, worked out before timing.
   struct Piece {
     RECT area;
@@ -135,8 +125,8 @@ void BM_LinearBarAlphaBlend(benchmark::State& state) {
   };
   std::vector<std::vector<Piece>> positions;
   {
-    Pollux::Graphics::CSharedImage empty(MakePicture(kBarWidth, kBarHeight, 2));
-    Pollux::Graphics::CSharedImage filled(MakePicture(kBarWidth, kBarHeight, 3));
+    Pollux::Graphics::CSharedImage empty(Bench::MakeTranslucentPicture(kBarWidth, kBarHeight, 2));
+    Pollux::Graphics::CSharedImage filled(Bench::MakeTranslucentPicture(kBarWidth, kBarHeight, 3));
     CMultiBitmapLinearDrawer bar;
     SetUpBar(bar, empty, filled);
     for (int step = 0; step < kPositions; ++step) {

@@ -43,23 +43,13 @@ constexpr int kHeight = 400;
 constexpr int kTile = 16;
 constexpr int kKnob = 64;
 
-// A translucent premultiplied 16 x 16 tile with a pattern of its own.
-HBITMAP MakeTile(uint32_t seed) {
-  uint32_t* bits = nullptr;
-  HBITMAP picture = Bench::MakeDib32(kTile, kTile, &bits);
-  for (int i = 0; i < kTile * kTile; ++i) {
-    const uint32_t alpha = 64 + (i * 7 + seed) % 192, red = (i * 3 + seed) % 256 * alpha / 255;
-    bits[i] = alpha << 24 | red << 16 | (alpha / 2) << 8 | (alpha / 3);
-  }
-  return picture;
-}
-
 // The nine tiles, the box over them, and the areas.
 class CFrame {
  public:
   CFrame() {
     for (int piece = 0; piece < Box::kPiecesCount; ++piece) {
-      tiles[piece].reset(new CSharedImage(MakeTile(static_cast<uint32_t>(piece * 37 + 1))));
+      const uint32_t seed = static_cast<uint32_t>(piece * 37 + 1);
+      tiles[piece].reset(new CSharedImage(Bench::MakeTranslucentPicture(kTile, kTile, seed)));
       box.SetAlphaImage(piece, tiles[piece].get(), nullptr, 255);
     }
     box.SetSize(C2DSize(kWidth, kHeight));

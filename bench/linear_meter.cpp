@@ -43,22 +43,11 @@ constexpr int kMargin = 8;
 constexpr int kThumbWidth = 16;
 constexpr int kPositions = 101;
 
-// A translucent premultiplied picture with a pattern of its own.
-HBITMAP MakePicture(int width, int height, uint32_t seed) {
-  uint32_t* bits = nullptr;
-  HBITMAP picture = Bench::MakeDib32(width, height, &bits);
-  for (int i = 0; i < width * height; ++i) {
-    const uint32_t alpha = 64 + (i * 7 + seed) % 192, red = (i * 3 + seed) % 256 * alpha / 255;
-    bits[i] = alpha << 24 | red << 16 | (alpha / 2) << 8 | (alpha / 3);
-  }
-  return picture;
-}
-
 // The three pictures of both looks.
 struct Pictures {
-  CSharedImage plain{MakePicture(kTrackWidth, kTrackHeight, 2)};
-  CSharedImage selected{MakePicture(kTrackWidth, kTrackHeight, 3)};
-  CSharedImage thumb{MakePicture(kThumbWidth, kTrackHeight, 4)};
+  CSharedImage plain{Bench::MakeTranslucentPicture(kTrackWidth, kTrackHeight, 2)};
+  CSharedImage selected{Bench::MakeTranslucentPicture(kTrackWidth, kTrackHeight, 3)};
+  CSharedImage thumb{Bench::MakeTranslucentPicture(kThumbWidth, kTrackHeight, 4)};
 };
 
 void Dress(CMultiBitmapLinearDrawer& track, CMultiImageDrawer& thumb, Pictures& pictures, int looks) {
