@@ -1,6 +1,7 @@
 #include "platform/host/program/EditorCommand.h"
 
 #include "hostdriver/Render.h"
+#include "platform/host/allocations/AllocationCounter.h"
 #include "platform/host/program/AudioFiles.h"
 #include "platform/host/program/HostInstance.h"
 #include "platform/host/program/OutputFiles.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <thread>
 
 const char* const kEditorUsage =
@@ -418,7 +420,19 @@ int RunEditorCommand(const std::vector<std::string>& arguments, const std::strin
     steps.progress = [&](int64_t position) {
       time.AdvanceTo(static_cast<uint64_t>(position) * 1000 / static_cast<uint64_t>(sampleRate));
     };
+    // The audio thread allocates nothing while the editor is open.
+    std::optional<TestSupport::CAllocationCounter> counter;
+    int64_t allocations = 0;
+    steps.audioRunStarts = [&] { counter.emplace(); };
+    steps.audioRunEnds = [&] {
+      allocations += counter->GetCount();
+      counter.reset();
+    };
     if (!run.Render(audio, steps)) status = Fail("the render stopped");
+    if (allocations != 0) {
+      std::fprintf(stderr, "%s: the audio thread made %lld heap allocation(s) while the editor was open\n", kCommand,
+                   static_cast<long long>(allocations));
+    }
     const uint64_t end = time.Now() + kSettleMs;
     while (time.Now() < end) {
       time.AdvanceTo(std::min(end, time.Now() + kIdlePeriodMs));

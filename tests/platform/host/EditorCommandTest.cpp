@@ -26,7 +26,12 @@ struct Rect {
 };
 constexpr Rect kWaveformRect{20, 40, 600, 200};
 constexpr Rect kHistogramRect{20, 260, 600, 120};
-constexpr Rect kViewModeControl{120, 424, 90, 20};
+constexpr Rect kViewModeControl{192, 424, 84, 20};
+
+// The waveform rectangle of the sine run as it was last reviewed. Set
+// TRACEWELL_UPDATE_GOLDEN=1 to write it anew after a deliberate change of
+// the skin or of the drawing, and look at the picture before committing it.
+const std::string kGoldenWaveform = std::string(TRACEWELL_TEST_GOLDEN_FOLDER) + "/editor-sine-waveform.png";
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,6 +82,8 @@ TEST_F(EditorCommandTest, TheSinesPictureHasTheViewsSizeAndEachTraceInItsRectang
   const Win32TestDriver::BitmapPixels pixels = Snapshot("sine.png", {"--signal", "sine", "--seconds", "1"});
   ASSERT_EQ(pixels.width, 640);
   ASSERT_EQ(pixels.height, 480);
+  // The audio thread allocated nothing while the editor was open.
+  EXPECT_EQ(lastOutput.find("allocation"), std::string::npos) << lastOutput;
   EXPECT_TRUE(Outside(pixels, kWaveform, kWaveformRect).empty());
   EXPECT_TRUE(Outside(pixels, kHistogram, kHistogramRect).empty());
 
@@ -138,8 +145,7 @@ TEST_F(EditorCommandTest, SilenceDrawsTheCentreRowAndTheCentreColumn) {
   EXPECT_GE(columns, w.width * 95 / 100);
   const Rect& hr = kHistogramRect;
   bool reachesTop = false;
-  // The empty bins draw along the two bottom rows.
-  for (int y = hr.y; y < hr.y + hr.height - 2; ++y) {
+  for (int y = hr.y; y < hr.y + hr.height; ++y) {
     for (int x = hr.x; x < hr.x + hr.width; ++x) {
       if (pixels.At(x, y) != kHistogram) continue;
       EXPECT_LE(std::abs(x - (hr.x + hr.width / 2)), hr.width * 2 / 100) << x << "," << y;
@@ -149,10 +155,34 @@ TEST_F(EditorCommandTest, SilenceDrawsTheCentreRowAndTheCentreColumn) {
   EXPECT_TRUE(reachesTop);
 }
 
-TEST_F(EditorCommandTest, TwoRunsWriteTheSameBytesAndAControlSettingShows) {
+// The pixels of a rectangle of a picture.
+Win32TestDriver::BitmapPixels Crop(const Win32TestDriver::BitmapPixels& pixels, const Rect& rect) {
+  Win32TestDriver::BitmapPixels crop;
+  crop.width = rect.width;
+  crop.height = rect.height;
+  for (int y = rect.y; y < rect.y + rect.height; ++y)
+    for (int x = rect.x; x < rect.x + rect.width; ++x) crop.pixels.push_back(pixels.At(x, y));
+  return crop;
+}
+
+TEST_F(EditorCommandTest, TwoRunsWriteTheSameBytesMatchingTheGoldenAndAControlSettingShows) {
   const Win32TestDriver::BitmapPixels first = Snapshot("first.png", {"--signal", "sine", "--seconds", "1"});
   Snapshot("second.png", {"--signal", "sine", "--seconds", "1"});
   EXPECT_EQ(ReadBytes(Path("first.png")), ReadBytes(Path("second.png")));
+
+  ASSERT_EQ(first.width, 640);
+  const Win32TestDriver::BitmapPixels waveform = Crop(first, kWaveformRect);
+  const char* update = std::getenv("TRACEWELL_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    ASSERT_TRUE(Win32TestDriver::WritePixelsPng(waveform, kGoldenWaveform));
+  }
+  Win32TestDriver::BitmapPixels golden;
+  ASSERT_TRUE(Win32TestDriver::ReadPngPixels(kGoldenWaveform, golden)) << kGoldenWaveform;
+  ASSERT_EQ(golden.width, waveform.width);
+  ASSERT_EQ(golden.height, waveform.height);
+  size_t same = 0;
+  for (size_t i = 0; i < waveform.pixels.size(); ++i) same += waveform.pixels[i] == golden.pixels[i] ? 1 : 0;
+  EXPECT_GE(same * 1000, waveform.pixels.size() * 995) << same << " of " << waveform.pixels.size();
 
   const Win32TestDriver::BitmapPixels loop =
       Snapshot("loop.png", {"--signal", "sine", "--seconds", "1", "--set", "View Mode=Loop"});
