@@ -81,16 +81,19 @@ case "$command" in
   run)
     build tracewell-host tracewell_example
     # The bundled example: its signal (written by the build) rendered through
-    # the product with the committed automation, then the state saved.
+    # the product with the committed automation, then the state saved; then
+    # the same signal rendered into an open editor, and its picture.
     host="$build_dir/platform/host/tracewell-host"
     out="$build_dir/examples/run"
     mkdir -p "$out"
     "$host" render --automate examples/automation.txt --save-state "$out/example.twck" \
       "$build_dir/examples/example.wav" "$out/example-rendered.wav"
+    "$host" editor --snapshot "$out/editor.png" "$build_dir/examples/example.wav" >/dev/null
     echo
     echo "audio:  $out/example-rendered.wav"
     echo "curves: $out/example-rendered.wav.curves.csv"
     echo "state:  $out/example.twck (tracewell-host chunk load/compare read it)"
+    echo "editor: $out/editor.png"
     ;;
   test)
     build

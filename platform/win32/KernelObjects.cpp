@@ -32,6 +32,11 @@ struct WaitState {
   std::mutex mutex;
   std::condition_variable changed;
   int virtualClockWaiters = 0;
+  // Every notification starts a new round; the waiters that went back to
+  // their wait since the last one are counted apart, so that a driver can
+  // tell when every thread it woke has had its turn.
+  uint64_t round = 0;
+  int waitersThisRound = 0;
 };
 
 WaitState& Waits() {
@@ -81,7 +86,11 @@ std::mutex& WaitMutex() { return Waits().mutex; }
 void NotifyWaiters() {
   WaitState& state = Waits();
   // Taking the lock orders this notification after any waiter's last check.
-  { std::lock_guard<std::mutex> lock(state.mutex); }
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    ++state.round;
+    state.waitersThisRound = 0;
+  }
   state.changed.notify_all();
 }
 
@@ -101,9 +110,12 @@ bool WaitUntilImpl(std::unique_lock<std::mutex>& lock, DWORD milliseconds, bool 
     if (Win32TestDriver::IsVirtualClock()) {
       // Woken by the clock listener on every advance. The bounded wait only
       // guards against a test switching back to the real clock meanwhile.
+      const uint64_t round = state.round;
       ++state.virtualClockWaiters;
+      ++state.waitersThisRound;
       state.changed.wait_for(lock, std::chrono::milliseconds(50));
       --state.virtualClockWaiters;
+      if (state.round == round) --state.waitersThisRound;
     } else {
       state.changed.wait_for(lock, std::chrono::milliseconds(deadline - now));
     }
@@ -197,6 +209,11 @@ namespace Win32TestDriver {
 int CountVirtualClockWaiters() {
   std::lock_guard<std::mutex> lock(WaitMutex());
   return Win32Kernel::Waits().virtualClockWaiters;
+}
+
+int CountVirtualClockWaitersSinceAdvance() {
+  std::lock_guard<std::mutex> lock(WaitMutex());
+  return Win32Kernel::Waits().waitersThisRound;
 }
 
 }  // namespace Win32TestDriver

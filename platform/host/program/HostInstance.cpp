@@ -225,6 +225,10 @@ void HostInstance::Idle() const {
   HostTestDriver::RunHostIdle();
 }
 
+int32_t HostInstance::GetViewRect(Rect& rect) const { return CallOn<Rect*>(4, &rect); }
+
+int32_t HostInstance::SetViewPort(GrafPtr port) const { return CallOn<GrafPtr>(47, port); }
+
 bool OpenInstance(const InstanceOptions& options, int32_t sampleRate, PlugInSession& plugIn, HostInstance& instance,
                   std::string& error) {
   if (!plugIn.Load(options.module, error)) return false;

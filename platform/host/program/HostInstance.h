@@ -2,6 +2,7 @@
 // command that makes one shares: the module, mono or stereo, and settings.
 #pragma once
 
+#include "DigiExtDrawing.h"
 #include "hostdriver/Chunks.h"
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/PlugInSession.h"
@@ -68,6 +69,12 @@ class HostInstance {
   // requests the instances sent since the last one: the host sets the
   // control asked for through its routine, as automation does.
   void Idle() const;
+
+  // The editor's view rectangle (selector 4); answers the instance's answer.
+  int32_t GetViewRect(Rect& rect) const;
+  // Places the editor's view in the port's window (selector 47), or closes it
+  // for null; answers the instance's answer.
+  int32_t SetViewPort(GrafPtr port) const;
 
   // The shared-data name under which the instance's controls are named;
   // empty when it registered none.

@@ -5,6 +5,7 @@
 #include "hostdriver/Extension.h"
 #include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/CommandGuard.h"
+#include "platform/host/program/EditorCommand.h"
 #include "platform/host/program/HostInstance.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderCommand.h"
@@ -52,6 +53,8 @@ constexpr const char* kUsage =
     "                  curves\n"
     "  chunk ...       save an instance's state chunks to a file, load them, or compare them\n"
     "  validate ...    validate the module as the strictest plug-in validators do\n"
+    "  editor ...      open an instance's editor, render audio through it and write a picture\n"
+    "                  of the editor window\n"
     "\n"
     "Each command takes --help.\n";
 
@@ -200,6 +203,9 @@ int main(int argc, char** argv) {
   }
   if (command == "validate") {
     return RunCommandGuarded("validate", [&] { return RunValidateCommand(arguments, TRACEWELL_PLUGIN_MODULE); });
+  }
+  if (command == "editor") {
+    return RunCommandGuarded("editor", [&] { return RunEditorCommand(arguments, TRACEWELL_PLUGIN_MODULE); });
   }
   std::fprintf(stderr, "tracewell-host: unknown command '%s' (try --help)\n", command.c_str());
   return 2;

@@ -44,6 +44,13 @@ void RenderRun::InputArrived(int64_t frames, bool endOfInput) {
 }
 
 bool RenderRun::Render(HostTestDriver::LockStepAudioThread& audio, const Steps& steps) {
+  steps_ = &steps;
+  const bool rendered = RenderRuns(audio, steps);
+  steps_ = nullptr;
+  return rendered;
+}
+
+bool RenderRun::RenderRuns(HostTestDriver::LockStepAudioThread& audio, const Steps& steps) {
   for (size_t point = 0;;) {
     if (IdleDue()) {
       steps.idle();
@@ -69,7 +76,12 @@ bool RenderRun::Render(HostTestDriver::LockStepAudioThread& audio, const Steps& 
   return steps.writeOutput(WindowOutput(), OutputFrames());
 }
 
-void RenderRun::Run(void* context) { static_cast<RenderRun*>(context)->RenderBlocks(); }
+void RenderRun::Run(void* context) {
+  auto* run = static_cast<RenderRun*>(context);
+  if (run->steps_->audioRunStarts) run->steps_->audioRunStarts();
+  run->RenderBlocks();
+  if (run->steps_->audioRunEnds) run->steps_->audioRunEnds();
+}
 
 void RenderRun::RenderBlocks() {
   const int32_t taken = std::min<int32_t>(renderer_.InputChannels(), plan_.channels);

@@ -47,6 +47,10 @@ class RenderRun {
     std::function<bool(const float* const* channels, int64_t frames)> writeOutput;
     // After each run, with the position reached (may be empty).
     std::function<void(int64_t position)> progress;
+    // On the audio thread, before and after each run of blocks (each may be
+    // empty): what the audio thread does there, such as its allocations.
+    std::function<void()> audioRunStarts;
+    std::function<void()> audioRunEnds;
   };
   // The whole render: runs of blocks handed to `audio`, and between them the
   // idle after the block that made it due, then the automation points due
@@ -86,6 +90,9 @@ class RenderRun {
   // input there).
   void InputArrived(int64_t frames, bool endOfInput);
 
+  // Render's runs, with steps_ set.
+  bool RenderRuns(HostTestDriver::LockStepAudioThread& audio, const Steps& steps);
+
   // The audio thread's job for HostTestDriver::LockStepAudioThread::Run:
   // renders blocks until one must wait for the main thread.
   static void Run(void* context);
@@ -93,6 +100,8 @@ class RenderRun {
 
   HostTestDriver::RTASRenderer& renderer_;
   Plan plan_;
+  // The steps of the render under way, for the audio thread's hooks.
+  const Steps* steps_ = nullptr;
   int64_t capacity_;
   std::vector<std::vector<float>> inputs_;
   std::vector<std::vector<float>> outputs_;

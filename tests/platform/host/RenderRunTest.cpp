@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,6 +42,12 @@ struct Outcome {
   std::vector<std::string> events;
   std::vector<std::vector<float>> output;
   int64_t handOffs = 0;
+  // The audio thread's hooks: each run of blocks between one start and one
+  // end, none of them on the main thread.
+  int64_t starts = 0;
+  int64_t ends = 0;
+  bool hooksNested = false;
+  bool hookOnMainThread = false;
 };
 
 // Renders a ramp (frame k of channel c is k + c / 4) through the copying
@@ -83,6 +90,16 @@ Outcome Render(const Case& c, bool lockStep) {
     for (int32_t ch = 0; ch < 2; ++ch) outcome.output[ch].insert(outcome.output[ch].end(), channels[ch], channels[ch] + frames);
     return true;
   };
+  const std::thread::id mainThread = std::this_thread::get_id();
+  steps.audioRunStarts = [&] {
+    outcome.hooksNested = outcome.hooksNested || outcome.starts != outcome.ends;
+    outcome.hookOnMainThread = outcome.hookOnMainThread || std::this_thread::get_id() == mainThread;
+    ++outcome.starts;
+  };
+  steps.audioRunEnds = [&] {
+    outcome.hookOnMainThread = outcome.hookOnMainThread || std::this_thread::get_id() == mainThread;
+    ++outcome.ends;
+  };
   EXPECT_TRUE(run.Render(audio, steps));
   EXPECT_EQ(run.FailedBlocks(), 0);
   outcome.events = events;
@@ -104,6 +121,12 @@ TEST(RenderRun, RunsKeepBlocksAutomationAndIdleWhereABlockPerHandOffPutsThem) {
     const Outcome runs = Render(c, false);
     EXPECT_EQ(runs.events, lockStep.events) << c.name;
     EXPECT_EQ(runs.output, lockStep.output) << c.name;
+    for (const Outcome* outcome : {&lockStep, &runs}) {
+      EXPECT_EQ(outcome->starts, outcome->handOffs) << c.name;
+      EXPECT_EQ(outcome->ends, outcome->handOffs) << c.name;
+      EXPECT_FALSE(outcome->hooksNested) << c.name;
+      EXPECT_FALSE(outcome->hookOnMainThread) << c.name;
+    }
     // Fewer hand-offs unless every block fills an idle period by itself.
     if (c.block < 441) {
       EXPECT_LT(runs.handOffs * 4, lockStep.handOffs) << c.name;

@@ -9,6 +9,10 @@ namespace Win32TestDriver {
 // virtual clock. A test waits for the count it expects before it advances the
 // clock, so that every such wait has taken its deadline first.
 int CountVirtualClockWaiters();
+// Of those, the threads that went back to their wait after the clock last
+// moved (or an object was last signalled): once it reaches the count from
+// before the advance, every thread the advance woke has done its work.
+int CountVirtualClockWaitersSinceAdvance();
 
 // Number of global memory blocks (GlobalAlloc) not yet freed, so that tests
 // can show that window properties leak nothing.
