@@ -219,15 +219,26 @@ class VirtualTime {
   // Waits until as many threads wait on the clock as before it moved, each
   // gone back to its wait after the advance: those it woke have done their
   // work and wait for their next deadline. A thread that ended, or that waits
-  // on something else, is not waited for beyond a short while.
-  static void SettleWaiters(int waiting) {
-    for (int spin = 0; spin < 20000; ++spin) {
-      if (Win32TestDriver::CountVirtualClockWaitersSinceAdvance() >= waiting) return;
+  // on something else, is not waited for beyond ten seconds (long enough for
+  // a busy machine), and the picture may then differ from run to run: said
+  // once on the error output.
+  void SettleWaiters(int waiting) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Win32TestDriver::CountVirtualClockWaitersSinceAdvance() < waiting) {
+      if (std::chrono::steady_clock::now() >= giveUp) {
+        if (!warned_) {
+          std::fprintf(stderr, "%s: a thread woken by the clock did not wait again; the picture may not repeat\n",
+                       kCommand);
+        }
+        warned_ = true;
+        return;
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   }
 
   uint64_t now_ = 0;
+  bool warned_ = false;
   std::function<void()> afterPump_;
 };
 
