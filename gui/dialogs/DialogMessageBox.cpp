@@ -132,6 +132,13 @@ INT_PTR InitDialog(HWND dialog, CXDialogTemplate& box) {
   return FALSE;
 }
 
+// The answer is given: the box's loop ends, woken if it waits.
+void End(CXDialogTemplate& box, int result) {
+  box.m_result = result;
+  box.m_done = true;
+  box.m_wait.Wake();
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return InitDialog(dialog, *reinterpret_cast<CXDialogTemplate*>(lParam));
   auto* box = reinterpret_cast<CXDialogTemplate*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
@@ -160,18 +167,19 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
       const int id = LOWORD(wParam);
       if (HIWORD(wParam) != 0) return FALSE;  // BN_CLICKED only
       if (id == IDCANCEL) {
-        box->m_result = box->m_onlyOK ? IDOK : -1;
-        box->m_done = true;
+        End(*box, box->m_onlyOK ? IDOK : -1);
         return TRUE;
       }
       const bool ownButton = box->m_onlyOK ? id == IDOK
                                            : id >= CXDialogTemplate::kFirstCustomButton &&
                                                  id < CXDialogTemplate::kFirstCustomButton + 4;
       if (!ownButton) return FALSE;
-      box->m_result = id;
-      box->m_done = true;
+      End(*box, id);
       return TRUE;
     }
+    case WM_DESTROY:
+      box->m_wait.Wake();
+      return FALSE;
     default:
       return FALSE;
   }
@@ -195,7 +203,7 @@ int Display(CXDialogTemplate& box) {
   // waiting fails, rather than waiting for ever.
   while (!box.m_done && IsWindow(dialog)) {
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (!WaitMessage()) break;
+      if (!box.m_wait.Wait()) break;
       continue;
     }
     if (message.message == WM_QUIT) {

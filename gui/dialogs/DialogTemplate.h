@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "gui/services/ModalWait.h"
+
 #include <memory>
 #include <string>
 
@@ -79,6 +81,8 @@ class CXDialogTemplate {
   int m_defaultButtonId = IDOK;
   int m_result = -1;  // -1 until a button ends the box
   bool m_done = false;
+  // The box's loop waits here; an answer or the window's end wakes it.
+  CModalWait m_wait;
   bool m_vistaLook = false;
   bool m_onlyOK = false;
 

@@ -1,11 +1,13 @@
 #include "gui/windows/Window.h"
 
+#include "core/events/Command.h"
 #include "core/system/ActivationContext.h"
 #include "core/system/ModulePath.h"
 #include "core/threads/Win32WindowClassManager.h"
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/interfaces/LightWidget.h"
+#include "gui/services/ModalWait.h"
 #include "gui/services/NativeWindow.h"
 #include "gui/services/WindowStyles.h"
 
@@ -185,11 +187,16 @@ void CWindow::RunModal(bool disableOwner) {
   }
   HWND window = m_window;
   auto exists = [this, window] { return window && m_window == window && IsWindow(window); };
+  // The window may go while the thread waits (a click sent to one of its
+  // buttons): the wait then ends.
+  CModalWait wait;
+  Core::TCommand<CModalWait> wake(&wait, &CModalWait::Wake);
+  GetDestroyedEvent().AppendListener(wake);
   while (exists()) {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       // A wait that fails would never end the loop.
-      if (!WaitMessage()) break;
+      if (!wait.Wait()) break;
       continue;
     }
     if (message.message == WM_QUIT) {
@@ -202,6 +209,7 @@ void CWindow::RunModal(bool disableOwner) {
       DispatchMessageA(&message);
     }
   }
+  GetDestroyedEvent().RemoveListener(wake);
   if (disable) {
     EnableWindow(owner, ownerWasEnabled ? TRUE : FALSE);
     ::SetFocus(owner);

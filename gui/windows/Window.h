@@ -49,7 +49,8 @@ class CWindow : public CWindowBase, public virtual ICreatableWindow {
   // Runs the thread's messages until the window no longer exists. With
   // disableOwner, the owner is disabled meanwhile, then given back its
   // enabled state and the focus. A WM_QUIT ends the loop and is posted again
-  // for the caller's loop.
+  // for the caller's loop. A window destroyed while the thread waits (a
+  // click sent to one of its buttons) ends the wait too (CModalWait).
   void RunModal(bool disableOwner);
   // Tab moves the focus backward through the z-order of the focused
   // window's siblings, Shift+Tab forward, to the next enabled window with

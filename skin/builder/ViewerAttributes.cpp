@@ -16,6 +16,7 @@
 #include "gui/skinwidgets/pushable/PushableImageWidgetGraphics.h"
 #include "gui/skinwidgets/pushable/PushableWidgetState.h"
 #include "skin/attributes/AttributeReaders.h"
+#include "skin/builder/LookImages.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/builder/UIVocabulary.h"
 #include "skin/elements/LinkAttributeReaders.h"
@@ -31,7 +32,6 @@ using DataModel::Controls::IParamViewerConfig;
 using DataModel::Controls::ISurfaceViewer;
 using DataModel::GUIWidgets::CPushableImageWidgetGraphics;
 using DataModel::GUIWidgets::CPushableWidgetState;
-namespace Looks = DataModel::GUIWidgets::PushableWidget;
 using DataModel::Objects::kParamTypeBoolean;
 using DataModel::Objects::kParamTypeInteger;
 using DataModel::Objects::kParamTypeReal;
@@ -179,43 +179,16 @@ bool CSkinUIElementsHandler::PublishPushedState(CPushableWidgetState& state, con
   });
 }
 
-namespace {
-
-// The pictures of the looks into graphics (LoadElementImage); false when a
-// named picture cannot be loaded.
-template <class G>
-bool LoadStateImages(CSkinUIElementsHandler& handler, G& graphics, const IConstNamedAttributes& attributes) {
-  static const struct {
-    const char* suffix;
-    int look;
-  } kStates[] = {{"", Looks::kStateNormal},
-                 {W::kDisabledSuffix, Looks::kStateDisabled},
-                 {W::kHoverSuffix, Looks::kStateMouseOver},
-                 {W::kFocusSuffix, Looks::kStateFocused},
-                 {W::kPushedSuffix, Looks::kStatePushed}};
-  bool result = true;
-  for (const auto& state : kStates) {
-    const std::string name = std::string(W::kImageAttribute) + state.suffix;
-    if (attributes.GetAttribute(name.c_str()) == nullptr) continue;
-    // A picture that cannot be loaded is logged by the loader; the look
-    // keeps what it had.
-    result = handler.LoadElementImage(graphics, attributes, name.c_str(), state.look) && result;
-  }
-  return result;
-}
-
-}  // namespace
-
 bool CSkinUIElementsHandler::LoadPushableStateImages(CPushableImageWidgetGraphics& graphics,
                                                      const IConstNamedAttributes& attributes) {
-  const bool result = LoadStateImages(*this, graphics, attributes);
+  const bool result = LoadLookImages(*this, attributes, W::kImageAttribute, kPushableLooks, graphics);
   graphics.FitSizeToImages();
   return result;
 }
 
 bool CSkinUIElementsHandler::LoadPushableStateImages(DataModel::GUIWidgets::CParamKnobGraphics& graphics,
                                                      const IConstNamedAttributes& attributes) {
-  const bool result = LoadStateImages(*this, graphics, attributes);
+  const bool result = LoadLookImages(*this, attributes, W::kImageAttribute, kPushableLooks, graphics);
   graphics.FitSizeToFrame();
   return result;
 }

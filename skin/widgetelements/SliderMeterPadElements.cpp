@@ -13,6 +13,7 @@
 #include "gui/skinwidgets/sliders/ImageParamMeter.h"
 #include "gui/skinwidgets/sliders/LinearParamSlider.h"
 #include "skin/attributes/AttributeReaders.h"
+#include "skin/builder/LookImages.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/builder/UIElementRegistry.h"
 #include "skin/builder/UIVocabulary.h"
@@ -38,36 +39,11 @@ using DataModel::GUIWidgets::TGUISkinParamLinearMeterGraphics;
 
 // ----------------------------------------------------------------- pictures
 
-// A state suffix of an image attribute and the index of its look.
-struct CLookImage {
-  const char* suffix;
-  int index;
-};
-
 // The four looks of a light widget's visual state.
 const std::initializer_list<CLookImage> kWidgetLooks = {
     {"", 1}, {W::kDisabledSuffix, 0}, {W::kHoverSuffix, 3}, {W::kFocusSuffix, 2}};
 // Disabled and enabled.
 const std::initializer_list<CLookImage> kMeterLooks = {{"", 1}, {W::kDisabledSuffix, 0}};
-// The five looks of a pushable state.
-const std::initializer_list<CLookImage> kPushableLooks = {
-    {"", 1}, {W::kDisabledSuffix, 0}, {W::kHoverSuffix, 3}, {W::kFocusSuffix, 2}, {W::kPushedSuffix, 4}};
-
-// The pictures of base + each look's suffix, with their masks, into the
-// target at each look's index (LoadElementImage); a missing attribute
-// leaves its look alone. False when a named picture cannot be loaded
-// (logged by the loader).
-template <class Target>
-bool LoadLookImages(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes,
-                    const std::string& base, std::initializer_list<CLookImage> looks, Target& target) {
-  bool result = true;
-  for (const CLookImage& look : looks) {
-    const std::string name = base + look.suffix;
-    if (attributes.GetAttribute(name.c_str()) == nullptr) continue;
-    result = handler.LoadElementImage(target, attributes, name.c_str(), look.index) && result;
-  }
-  return result;
-}
 
 // The plain, selected and thumb pictures of a linear slider or meter.
 template <class TState, int N, class TWidgetState>

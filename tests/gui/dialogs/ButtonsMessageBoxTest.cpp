@@ -205,6 +205,24 @@ TEST_F(ButtonsMessageBox, TheOlderLookCentresTheButtonsTheNewerRightAlignsThemOn
   }
 }
 
+TEST_F(ButtonsMessageBox, AClickSentToAButtonOrTheWindowsEndWhileTheBoxWaitsEndsIt) {
+  // Served inside the wait, as messages sent from elsewhere are: nothing is
+  // left in the queue to end the wait.
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    int answer;
+  };
+  const Case cases[] = {
+      {"BM_CLICK on No", [] { SendMessageA(ButtonsOf(Box())[1], BM_CLICK, 0, 0); }, 1},
+      {"the window destroyed", [] { DestroyWindow(Box()); }, -1},
+  };
+  for (const Case& c : cases) {
+    QueueIdleStep(c.step);
+    EXPECT_EQ(Show({"Yes", "No"}), c.answer) << c.name;
+  }
+}
+
 TEST_F(ButtonsMessageBox, AQuitMessageEndsTheBoxAndStaysQueued) {
   QueueIdleStep([] { PostQuitMessage(7); });
   EXPECT_EQ(Show({"Yes"}), -1);

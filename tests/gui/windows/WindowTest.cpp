@@ -277,6 +277,20 @@ TEST_F(WindowsTest, EscapeEndsTheModalLoopAndGivesTheOwnerBack) {
   EXPECT_EQ(GetFocus(), owner.GetHandle());
 }
 
+TEST_F(WindowsTest, AWindowDestroyedWhileTheLoopWaitsEndsTheLoop) {
+  CRecordingWindow owner;
+  ASSERT_TRUE(owner.Create(nullptr));
+  CRecordingWindow dialog;
+  ASSERT_TRUE(dialog.CreateInWindow(owner));
+  // Served inside the wait, as a message sent from elsewhere is: nothing is
+  // left in the queue to end the wait.
+  Win32TestDriver::QueueIdleStep([&] { DestroyWindow(dialog.GetHandle()); });
+  dialog.RunModal(true);
+  EXPECT_FALSE(dialog.IsCreated());
+  EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
+  EXPECT_EQ(Win32TestDriver::CountIdleSteps(), 0u);
+}
+
 TEST_F(WindowsTest, AQuitEndsTheModalLoopAndStaysInTheQueue) {
   CRecordingWindow dialog;
   ASSERT_TRUE(dialog.Create(nullptr));

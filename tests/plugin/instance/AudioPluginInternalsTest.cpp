@@ -63,7 +63,7 @@ TEST(AudioPluginInternalsTest, ConnectingFillsTheTableAndMovesTheListener) {
   Tests::CTestStaticSettings settings;
   CAudioPluginDescription description;
   description.filter = Tests::NewProbeFilterWithInputs();
-  auto* gui = new Tests::CRecordingGUI;
+  auto* gui = new Tests::CRecordingGUI(Pollux::Core::C2DSize(400, 300));
   description.gui = gui;
   description.optionFlags[0] = true;
   CAudioPluginInternalsBase instance(description, settings);

@@ -38,7 +38,7 @@ struct CInstance {
   explicit CInstance(bool withGUI = true, bool stateSaving = true) {
     CAudioPluginDescription description;
     description.filter = Tests::NewProbeFilterWithInputs();
-    if (withGUI) description.gui = gui = new Tests::CRecordingGUI;
+    if (withGUI) description.gui = gui = new Tests::CRecordingGUI(Pollux::Core::C2DSize(400, 300));
     description.optionFlags[1] = stateSaving;
     instance.reset(new CAudioPluginInternalsBase(description, settings));
     params.reset(new CHostParams(instance->GetInputParamsInfo()));

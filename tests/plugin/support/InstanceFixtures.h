@@ -1,6 +1,6 @@
 // What the plug-in instance tests build around an instance: process settings
-// over chosen model files, a recording editor, the host's parameters and a
-// probe filter with one input of every kind.
+// over chosen model files, a recording editor (RecordingGUI.h), the host's
+// parameters and a probe filter with one input of every kind.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "math/functions/ConstantFunction.h"
 #include "plugin/instance/AudioPluginInternals.h"
 #include "tests/dsp/support/ProbeFilter.h"
+#include "tests/plugin/support/RecordingGUI.h"
 
 namespace Tests {
 
@@ -49,60 +50,6 @@ class CTestStaticSettings : public CAudioPluginInternalsBase::IStaticSettings {
   bool m_loaded = false;
   CTestDataPaths m_paths;
   Pollux::Audio::Plugin::CAudioPluginDefaultSettings m_defaults;
-};
-
-// An editor that records its calls and keeps one number as its state
-// ("zoom"; reset to 1 by a reader without it). Opening only takes the
-// parent as its window; the size is the test's.
-class CRecordingGUI : public Pollux::Audio::Plugin::IPluginGUI {
- public:
-  void SetConnections(const IPluginGUIConnections* connections) override {
-    calls.push_back(connections != nullptr ? "connect" : "disconnect");
-    this->connections = connections;
-  }
-  bool Open(HWND parent) override {
-    calls.push_back("open");
-    window = parent;
-    return parent != nullptr;
-  }
-  void Close() override {
-    calls.push_back("close");
-    window = nullptr;
-  }
-  void Show(bool visible) override { calls.push_back(visible ? "show" : "hide"); }
-  void SetRect(const RECT& rect) override {
-    calls.push_back("rect");
-    this->rect = rect;
-  }
-  void Invalidate() override { calls.push_back("invalidate"); }
-  Pollux::Core::C2DSize& GetSize(Pollux::Core::C2DSize& size) const override {
-    size = this->size;
-    return size;
-  }
-  const char* GetText() const override { return ""; }
-  HWND GetNativeWindow() const override { return window; }
-  Pollux::Core::IEventProvider& GetResizeEvent() override { return resized; }
-  Pollux::Core::IEventProvider& GetStateChangedEvent() override { return stateChanged; }
-  double GetOpacity() override { return 1.0; }
-  Pollux::Core::IEventProvider& GetOpacityChangedEvent() override { return opacityChanged; }
-  void DisableSkinModel() override { calls.push_back("disable"); }
-  void EnableSkinModel() override { calls.push_back("enable"); }
-  bool Serialize(Pollux::Serialization::IWriteDataStream& stream) const override {
-    return stream.WriteInt("zoom", zoom);
-  }
-  bool DeSerialize(Pollux::Serialization::IReadDataStream& stream) override {
-    calls.push_back("read");
-    if (!stream.ReadInt("zoom", zoom)) zoom = 1;
-    return true;
-  }
-
-  std::vector<std::string> calls;
-  const IPluginGUIConnections* connections = nullptr;
-  int zoom = 1;
-  HWND window = nullptr;
-  RECT rect{};
-  Pollux::Core::C2DSize size{400, 300};
-  Pollux::Core::CEventProvider resized, stateChanged, opacityChanged;
 };
 
 // The host's parameters over the instance's input descriptions.

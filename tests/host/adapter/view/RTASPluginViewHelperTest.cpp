@@ -15,6 +15,7 @@
 #include "host/library/dispatch/RoutineDescriptor.h"
 #include "plugin/connections/PluginGUIConnections.h"
 #include "tests/host/adapter/process/ProductInstance.h"
+#include "tests/plugin/support/RecordingGUI.h"
 
 namespace {
 
@@ -23,43 +24,8 @@ using PolluxExt::RTASPlugin::CRTASPluginView;
 using PolluxExt::RTASPlugin::CRTASPluginViewHelper;
 using PolluxExt::RTASPlugin::HelperWindowClassName;
 
-// An editor that records what the bridge asks of it.
-class CFakeGUI : public Pollux::Audio::Plugin::IPluginGUI {
- public:
-  void SetConnections(const Pollux::Audio::Plugin::IPluginGUIConnections*) override {}
-  bool Open(HWND parent) override {
-    calls.push_back("open");
-    window = parent;
-    return parent != nullptr;
-  }
-  void Close() override {
-    calls.push_back("close");
-    window = nullptr;
-  }
-  void Show(bool visible) override { calls.push_back(visible ? "show" : "hide"); }
-  void SetRect(const RECT& placed) override {
-    calls.push_back("rect");
-    rect = placed;
-  }
-  void Invalidate() override {}
-  Pollux::Core::C2DSize& GetSize(Pollux::Core::C2DSize& out) const override { return out = size; }
-  const char* GetText() const override { return ""; }
-  HWND GetNativeWindow() const override { return window; }
-  Pollux::Core::IEventProvider& GetResizeEvent() override { return resized; }
-  Pollux::Core::IEventProvider& GetStateChangedEvent() override { return other; }
-  double GetOpacity() override { return 1.0; }
-  Pollux::Core::IEventProvider& GetOpacityChangedEvent() override { return other; }
-  void DisableSkinModel() override {}
-  void EnableSkinModel() override {}
-  bool Serialize(Pollux::Serialization::IWriteDataStream&) const override { return true; }
-  bool DeSerialize(Pollux::Serialization::IReadDataStream&) override { return true; }
-
-  std::vector<std::string> calls;
-  HWND window = nullptr;
-  RECT rect{};
-  Pollux::Core::C2DSize size{300, 200};
-  Pollux::Core::CEventProvider resized, other;
-};
+// The editor's size as the bridge reads it.
+const Pollux::Core::C2DSize kEditorSize(300, 200);
 
 // A top-level window standing for the host's window behind a port.
 class CHostWindow {
@@ -76,7 +42,7 @@ class RTASPluginViewHelperTest : public ::testing::Test {
   void SetUp() override { HostTestDriver::ResetDrawing(); }
   void TearDown() override { HostTestDriver::ResetDrawing(); }
 
-  CFakeGUI gui;
+  Tests::CRecordingGUI gui{kEditorSize};
 };
 
 TEST_F(RTASPluginViewHelperTest, AViewRectangleBeforeAnyPortOpensTheEditorInTheHelperWindow) {
@@ -155,7 +121,7 @@ TEST_F(RTASPluginViewHelperTest, APortWithoutAWindowClosesTheEditorAndANewPortOp
 }
 
 TEST_F(RTASPluginViewHelperTest, TwoBridgesRegisterTheClassOnceAndBothHaveAHelperWindow) {
-  CFakeGUI otherGUI;
+  Tests::CRecordingGUI otherGUI{kEditorSize};
   CRTASPluginViewHelper first(&gui, nullptr);
   CRTASPluginViewHelper second(&otherGUI, nullptr);
   ASSERT_NE(first.GetHelperWindow(), nullptr);

@@ -1,6 +1,7 @@
-// The settings dialog: its tabs (no control tab without settings), Ok,
-// Cancel and Escape through the modal loop, the last tab of each mode kept
-// in its saved state, and the buttons' listeners registered once.
+// The settings dialog: its tabs (no control tab without settings), Ok and
+// Cancel (clicked or sent BM_CLICK) and Escape through the modal loop, the
+// last tab of each mode kept in its saved state, and the buttons' listeners
+// registered once.
 #include "plugin/editor/dialogs/PluginSettingsDialog.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,20 @@ TEST_F(PluginSettingsDialogTest, OkAnswersTrueCancelAndEscapeFalseWithOrWithoutO
       dialog_->SetFocus(true);
       Win32TestDriver::TapKey(VK_ESCAPE);
     }));
+    EXPECT_FALSE(dialog_->IsCreated());
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+  }
+}
+
+TEST_F(PluginSettingsDialogTest, BMClickOnOkAnswersTrueAndOnCancelFalse) {
+  // The click is served inside the loop's wait and leaves nothing queued.
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    EXPECT_EQ(Run(Mode::Preset, [&] {
+                Pollux::GUI::Widgets::CButton& button = ok ? dialog_->GetOkButton() : dialog_->GetCancelButton();
+                SendMessageA(button.GetHandle(), BM_CLICK, 0, 0);
+              }),
+              ok);
     EXPECT_FALSE(dialog_->IsCreated());
     EXPECT_TRUE(IsWindowEnabled(owner_));
   }
