@@ -137,6 +137,53 @@ class TestSignal {
   std::vector<size_t> phases_;
 };
 
+// What a command renders: an audio file, or a signal generated for `seconds`
+// at `rate` (the options --signal KIND, --seconds S and --rate HZ).
+struct RenderInputChoice {
+  std::string file;    // used when no signal is given
+  std::string signal;  // sine, noise, impulse or silence
+  double seconds = 1.0;
+  int32_t rate = 44100;
+};
+
+// The number an option's value gives; false for text that is not wholly a
+// number.
+bool ParseOptionNumber(const std::string& text, double& number);
+// Takes --signal, --seconds or --rate at arguments[at] (and its value, moving
+// `at` on): 1 taken, 0 not one of them, -1 bad usage with a reason. A
+// length must lie above 0 and up to `longestSeconds`.
+int TakeRenderInputOption(const std::vector<std::string>& arguments, size_t& at, RenderInputChoice& choice,
+                          double longestSeconds, std::string& error);
+
+// The input of a render, read or generated a window at a time as it goes.
+class RenderInput {
+ public:
+  // Opens the file, or starts the signal on `channels` channels; false with
+  // a reason naming the file.
+  bool Open(const RenderInputChoice& choice, int32_t channels, std::string& error);
+  bool IsSignal() const { return signal_; }
+  int32_t SampleRate() const { return sampleRate_; }
+  // The file's channels, or the signal's.
+  int32_t Channels() const { return channels_; }
+  // The frames to render: the signal's length, the file's, or INT64_MAX for
+  // a file that announces none (read to its end).
+  int64_t Frames() const { return frames_; }
+  // The channels a window keeps for an instance that takes `taken` inputs:
+  // the file's channels it reads (at least one), or every signal channel.
+  int32_t WindowChannels(int32_t taken) const;
+  // The next `frames` frames into channels[0 .. count - 1]; answers how many
+  // came (fewer only at the end of a file).
+  int64_t Read(float* const* channels, int32_t count, int64_t frames);
+
+ private:
+  AudioFileReader reader_;
+  TestSignal generator_;
+  bool signal_ = false;
+  int32_t sampleRate_ = 0;
+  int32_t channels_ = 0;
+  int64_t frames_ = 0;
+};
+
 // What a render leaves out of an input of `inputChannels` channels when the
 // instance takes `takenChannels` of them (a mono input fed to more is
 // repeated, not dropped); empty when it leaves out nothing.

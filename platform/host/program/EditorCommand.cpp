@@ -60,17 +60,8 @@ constexpr uint32_t kSettleMs = 200;
 struct EditorOptions {
   InstanceOptions instance;
   std::string snapshot;
-  std::string signal;
-  std::string input;
-  double seconds = 1.0;
-  int32_t rate = 44100;
+  RenderInputChoice input;
 };
-
-bool ParseNumber(const std::string& text, double& number) {
-  char* end = nullptr;
-  number = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0';
-}
 
 // False with a reason for bad usage.
 bool ParseOptions(const std::vector<std::string>& arguments, EditorOptions& options, std::string& error) {
@@ -85,34 +76,14 @@ bool ParseOptions(const std::vector<std::string>& arguments, EditorOptions& opti
       into = arguments[++i];
       return true;
     };
-    std::string text;
-    double number = 0.0;
     const int taken = TakeInstanceOption(arguments, i, options.instance, error);
     if (taken < 0) return false;
-    if (taken > 0) {
+    const int inputTaken = taken > 0 ? 0 : TakeRenderInputOption(arguments, i, options.input, 3600.0, error);
+    if (inputTaken < 0) return false;
+    if (taken > 0 || inputTaken > 0) {
       continue;
     } else if (argument == "--snapshot") {
       if (!value(options.snapshot)) return false;
-    } else if (argument == "--signal") {
-      if (!value(options.signal)) return false;
-      if (!TestSignal::IsKnown(options.signal)) {
-        error = "unknown signal '" + options.signal + "' (sine, noise, impulse or silence)";
-        return false;
-      }
-    } else if (argument == "--seconds") {
-      if (!value(text)) return false;
-      if (!ParseNumber(text, number) || !(number > 0.0) || number > 3600.0) {
-        error = "--seconds takes a length above 0 and up to 3600, not '" + text + "'";
-        return false;
-      }
-      options.seconds = number;
-    } else if (argument == "--rate") {
-      if (!value(text)) return false;
-      if (!ParseNumber(text, number) || number < 1.0 || number > 1048576.0 || number != static_cast<int32_t>(number)) {
-        error = "--rate takes a whole number from 1, not '" + text + "'";
-        return false;
-      }
-      options.rate = static_cast<int32_t>(number);
     } else if (argument.size() > 1 && argument[0] == '-') {
       error = "unknown option '" + argument + "'";
       return false;
@@ -124,12 +95,12 @@ bool ParseOptions(const std::vector<std::string>& arguments, EditorOptions& opti
     error = "give --snapshot FILE.png";
     return false;
   }
-  if (positional.size() > 1 || (positional.size() == 1 && !options.signal.empty())) {
+  if (positional.size() > 1 || (positional.size() == 1 && !options.input.signal.empty())) {
     error = "give one INPUT or --signal KIND, not both";
     return false;
   }
-  if (positional.empty() && options.signal.empty()) options.signal = "sine";
-  if (positional.size() == 1) options.input = positional[0];
+  if (positional.empty() && options.input.signal.empty()) options.input.signal = "sine";
+  if (positional.size() == 1) options.input.file = positional[0];
   return true;
 }
 
@@ -364,20 +335,9 @@ int RunEditorCommand(const std::vector<std::string>& arguments, const std::strin
   if (!CheckOutputCanBeCreated(options.snapshot, error)) return Fail(error);
 
   const int32_t channels = options.instance.mono ? 1 : 2;
-  AudioFileReader reader;
-  TestSignal signal;
-  int32_t sampleRate = options.rate;
-  int64_t frames = 0;
-  int32_t inputChannels = channels;
-  if (options.signal.empty()) {
-    if (!reader.Open(options.input, error)) return Fail(error);
-    sampleRate = reader.SampleRate();
-    frames = reader.Frames() >= 0 ? reader.Frames() : INT64_MAX;
-    inputChannels = reader.Channels();
-  } else {
-    signal.Start(options.signal, options.rate, channels);
-    frames = static_cast<int64_t>(options.seconds * options.rate);
-  }
+  RenderInput input;
+  if (!input.Open(options.input, channels, error)) return Fail(error);
+  const int32_t sampleRate = input.SampleRate();
 
   ModalResponder responder;
   VirtualTime time;
@@ -406,25 +366,19 @@ int RunEditorCommand(const std::vector<std::string>& arguments, const std::strin
 
     const int32_t taken = std::min(renderer.InputChannels(), channels);
     RenderRun::Plan plan;
-    plan.frames = frames;
+    plan.frames = input.Frames();
     plan.block = kFicFixedRTASQuantum;
     plan.idlePeriod = std::max<int64_t>(static_cast<int64_t>(sampleRate) * kIdlePeriodMs / 1000, 1);
     plan.blocksPerRun = 1;
     plan.channels = channels;
-    const int32_t windowChannels = options.signal.empty() ? std::max(std::min(inputChannels, taken), 1) : channels;
+    const int32_t windowChannels = input.WindowChannels(taken);
     RenderRun run(renderer, std::move(plan), windowChannels);
 
     HostTestDriver::LockStepAudioThread audio;
     RenderRun::Steps steps;
     steps.idle = [&] { instance.Idle(); };
     steps.applyPoint = [](size_t) { return true; };
-    steps.readInput = [&](float* const* into, int64_t wanted) {
-      if (!options.signal.empty()) {
-        signal.Generate(into, wanted);
-        return wanted;
-      }
-      return reader.Read(into, windowChannels, wanted);
-    };
+    steps.readInput = [&](float* const* into, int64_t wanted) { return input.Read(into, windowChannels, wanted); };
     steps.writeOutput = [](const float* const*, int64_t) { return true; };
     // After each block the clock moves on by the audio rendered so far, in
     // whole milliseconds.

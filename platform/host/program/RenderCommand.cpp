@@ -65,27 +65,25 @@ const char* const kRenderUsage =
 
 namespace {
 
+RenderInputChoice TwoSecondsByDefault() {
+  RenderInputChoice choice;
+  choice.seconds = 2.0;
+  return choice;
+}
+
 struct RenderOptions {
   InstanceOptions instance;
   std::string automationFile;
-  std::string signal;
-  double seconds = 2.0;
-  int32_t rate = 44100;
+  RenderInputChoice input = TwoSecondsByDefault();
   int32_t block = kFicFixedRTASQuantum;
   bool blockIsMaximum = false;
   int32_t maximumQuantum = 1024;
   std::string curvesFile;
   std::string stateFile;
-  std::string input;
   std::string output;
   bool lockStep = false;
 };
 
-bool ParseNumber(const std::string& text, double& number) {
-  char* end = nullptr;
-  number = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0';
-}
 
 // False with a reason for bad usage.
 bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& options, std::string& error) {
@@ -104,37 +102,31 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
     double number = 0.0;
     const int taken = TakeInstanceOption(arguments, i, options.instance, error);
     if (taken < 0) return false;
-    if (taken > 0) {
+    const int inputTaken = taken > 0 ? 0 : TakeRenderInputOption(arguments, i, options.input, 86400.0, error);
+    if (inputTaken < 0) return false;
+    if (taken > 0 || inputTaken > 0) {
       continue;
     } else if (argument == "--lock-step") {
       options.lockStep = true;
     } else if (argument == "--automate") {
       if (!value(options.automationFile)) return false;
-    } else if (argument == "--signal") {
-      if (!value(options.signal)) return false;
     } else if (argument == "--curves") {
       if (!value(options.curvesFile)) return false;
     } else if (argument == "--save-state") {
       if (!value(options.stateFile)) return false;
-    } else if (argument == "--seconds") {
+    } else if (argument == "--max-quantum") {
       if (!value(text)) return false;
-      if (!ParseNumber(text, number) || !(number > 0.0) || number > 86400.0) {
-        error = "--seconds takes a length above 0, not '" + text + "'";
-        return false;
-      }
-      options.seconds = number;
-    } else if (argument == "--rate" || argument == "--max-quantum") {
-      if (!value(text)) return false;
-      if (!ParseNumber(text, number) || number < 1.0 || number > 1048576.0 || number != static_cast<int32_t>(number)) {
+      if (!ParseOptionNumber(text, number) || number < 1.0 || number > 1048576.0 ||
+          number != static_cast<int32_t>(number)) {
         error = argument + " takes a whole number from 1, not '" + text + "'";
         return false;
       }
-      (argument == "--rate" ? options.rate : options.maximumQuantum) = static_cast<int32_t>(number);
+      options.maximumQuantum = static_cast<int32_t>(number);
     } else if (argument == "--block") {
       if (!value(text)) return false;
       if (text == "max") {
         options.blockIsMaximum = true;
-      } else if (!ParseNumber(text, number) || number < 1.0 || number > 1048576.0 ||
+      } else if (!ParseOptionNumber(text, number) || number < 1.0 || number > 1048576.0 ||
                  number != static_cast<int32_t>(number)) {
         error = "--block takes a whole number from 1 or 'max', not '" + text + "'";
         return false;
@@ -148,20 +140,13 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
       positional.push_back(argument);
     }
   }
-  const size_t wanted = options.signal.empty() ? 2 : 1;
+  const size_t wanted = options.input.signal.empty() ? 2 : 1;
   if (positional.size() != wanted) {
-    error = options.signal.empty() ? "give INPUT and OUTPUT (or --signal KIND and OUTPUT)"
-                                   : "give OUTPUT only with --signal";
+    error = options.input.signal.empty() ? "give INPUT and OUTPUT (or --signal KIND and OUTPUT)"
+                                         : "give OUTPUT only with --signal";
     return false;
   }
-  if (!options.signal.empty()) {
-    if (!TestSignal::IsKnown(options.signal)) {
-      error = "unknown signal '" + options.signal + "' (sine, noise, impulse or silence)";
-      return false;
-    }
-  } else {
-    options.input = positional[0];
-  }
+  if (options.input.signal.empty()) options.input.file = positional[0];
   options.output = positional.back();
   if (options.blockIsMaximum) options.block = options.maximumQuantum;
   if (options.block > options.maximumQuantum) {
@@ -279,21 +264,10 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
   }
   const int32_t channels = options.instance.mono ? 1 : 2;
   // The input, read or generated a window at a time as the render goes.
-  AudioFileReader reader;
-  TestSignal signal;
-  int32_t sampleRate = options.rate;
-  int64_t frames = 0;
-  int32_t inputChannels = channels;
-  if (options.signal.empty()) {
-    if (!reader.Open(options.input, error)) return Fail(error);
-    sampleRate = reader.SampleRate();
-    // An input that announces no length is read to its end.
-    frames = reader.Frames() >= 0 ? reader.Frames() : INT64_MAX;
-    inputChannels = reader.Channels();
-  } else {
-    signal.Start(options.signal, options.rate, channels);
-    frames = static_cast<int64_t>(options.seconds * options.rate);
-  }
+  RenderInput input;
+  if (!input.Open(options.input, channels, error)) return Fail(error);
+  const int32_t sampleRate = input.SampleRate();
+  int64_t frames = input.Frames();
   WarnAboutPointsPastTheEnd(automation, frames);
 
   // The host offers variable blocks only when asked for them, before the
@@ -325,7 +299,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     // The instance's channels: a mono instance takes the first channel, a
     // stereo one repeats a mono input's only channel.
     const int32_t taken = std::min(renderer.InputChannels(), channels);
-    const std::string dropped = DescribeDroppedChannels(static_cast<size_t>(inputChannels), taken);
+    const std::string dropped = DescribeDroppedChannels(static_cast<size_t>(input.Channels()), taken);
     if (!dropped.empty()) std::fprintf(stderr, "tracewell-host render: warning: %s\n", dropped.c_str());
 
     RenderRun::Plan plan;
@@ -337,7 +311,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     plan.channels = channels;
     for (const AutomationPoint& point : automation) plan.automation.push_back(point.sample);
     // Only the input channels the instance takes are read.
-    const int32_t windowChannels = options.signal.empty() ? std::max(std::min(inputChannels, taken), 1) : channels;
+    const int32_t windowChannels = input.WindowChannels(taken);
     RenderRun run(renderer, std::move(plan), windowChannels);
 
     HostTestDriver::LockStepAudioThread audio;
@@ -346,13 +320,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, const std::strin
     RenderRun::Steps steps;
     steps.idle = [&] { instance.Idle(); };
     steps.applyPoint = [&](size_t point) { return instance.Apply(automation[point].setting, error); };
-    steps.readInput = [&](float* const* into, int64_t wanted) {
-      if (!options.signal.empty()) {
-        signal.Generate(into, wanted);
-        return wanted;
-      }
-      return reader.Read(into, windowChannels, wanted);
-    };
+    steps.readInput = [&](float* const* into, int64_t wanted) { return input.Read(into, windowChannels, wanted); };
     bool written = true;
     steps.writeOutput = [&](const float* const* rendered, int64_t count) {
       return written = writer.Write(rendered, count);
