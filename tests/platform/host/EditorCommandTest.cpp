@@ -14,19 +14,16 @@
 #include "testdriver/Gdi.h"
 #include "testdriver/Paths.h"
 #include "tests/platform/host/support/HostProgramRun.h"
+#include "tests/support/FactorySkinGeometry.h"
 
 namespace {
 
-constexpr uint32_t kWaveform = 0xFF00FF00;
-constexpr uint32_t kHistogram = 0xFFFF8000;
-
-struct Rect {
-  int x, y, width, height;
-  bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-};
-constexpr Rect kWaveformRect{20, 40, 600, 200};
-constexpr Rect kHistogramRect{20, 260, 600, 120};
-constexpr Rect kViewModeControl{192, 424, 84, 20};
+using FactorySkin::kHistogramRect;
+using FactorySkin::kViewModeControl;
+using FactorySkin::kWaveformRect;
+using FactorySkin::Rect;
+constexpr uint32_t kWaveform = FactorySkin::kWaveformColour;
+constexpr uint32_t kHistogram = FactorySkin::kHistogramColour;
 
 // The waveform rectangle of the sine run as it was last reviewed. Set
 // TRACEWELL_UPDATE_GOLDEN=1 to write it anew after a deliberate change of
@@ -80,8 +77,8 @@ std::vector<std::string> Outside(const Win32TestDriver::BitmapPixels& pixels, ui
 
 TEST_F(EditorCommandTest, TheSinesPictureHasTheViewsSizeAndEachTraceInItsRectangle) {
   const Win32TestDriver::BitmapPixels pixels = Snapshot("sine.png", {"--signal", "sine", "--seconds", "1"});
-  ASSERT_EQ(pixels.width, 640);
-  ASSERT_EQ(pixels.height, 480);
+  ASSERT_EQ(pixels.width, FactorySkin::kWidth);
+  ASSERT_EQ(pixels.height, FactorySkin::kHeight);
   // The audio thread allocated nothing while the editor was open.
   EXPECT_EQ(lastOutput.find("allocation"), std::string::npos) << lastOutput;
   EXPECT_TRUE(Outside(pixels, kWaveform, kWaveformRect).empty());
@@ -128,7 +125,7 @@ TEST_F(EditorCommandTest, TheSinesPictureHasTheViewsSizeAndEachTraceInItsRectang
 
 TEST_F(EditorCommandTest, SilenceDrawsTheCentreRowAndTheCentreColumn) {
   const Win32TestDriver::BitmapPixels pixels = Snapshot("silence.png", {"--signal", "silence", "--seconds", "1"});
-  ASSERT_EQ(pixels.width, 640);
+  ASSERT_EQ(pixels.width, FactorySkin::kWidth);
   EXPECT_TRUE(Outside(pixels, kWaveform, kWaveformRect).empty());
   EXPECT_TRUE(Outside(pixels, kHistogram, kHistogramRect).empty());
   const Rect& w = kWaveformRect;
@@ -170,7 +167,7 @@ TEST_F(EditorCommandTest, TwoRunsWriteTheSameBytesMatchingTheGoldenAndAControlSe
   Snapshot("second.png", {"--signal", "sine", "--seconds", "1"});
   EXPECT_EQ(ReadBytes(Path("first.png")), ReadBytes(Path("second.png")));
 
-  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(first.width, FactorySkin::kWidth);
   const Win32TestDriver::BitmapPixels waveform = Crop(first, kWaveformRect);
   const char* update = std::getenv("TRACEWELL_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {

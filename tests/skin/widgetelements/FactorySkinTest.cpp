@@ -11,6 +11,7 @@
 #include "testdriver/Gdi.h"
 #include "testdriver/User.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
+#include "tests/support/FactorySkinGeometry.h"
 
 #include <array>
 #include <string>
@@ -21,17 +22,11 @@ using namespace BuilderTest;
 using Pollux::Core::C2DSize;
 namespace Objects = Pollux::DataModel::Objects;
 
-constexpr uint32_t kWaveform = 0xFF00FF00;
-constexpr uint32_t kHistogram = 0xFFFF8000;
-constexpr uint32_t kBackground = 0xFF18202C;
-
-struct Rect {
-  int x, y, width, height;
-  bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-};
-// The geometry of the skin's header comment.
-constexpr Rect kWaveformRect{20, 40, 600, 200};
-constexpr Rect kHistogramRect{20, 260, 600, 120};
+using FactorySkin::kHistogramRect;
+using FactorySkin::kWaveformRect;
+constexpr uint32_t kWaveform = FactorySkin::kWaveformColour;
+constexpr uint32_t kHistogram = FactorySkin::kHistogramColour;
+constexpr uint32_t kBackground = FactorySkin::kBackgroundColour;
 
 std::string FactorySkinPath() { return std::string(TRACEWELL_DATA_FOLDER) + "/Skins/default.xml"; }
 
@@ -78,10 +73,10 @@ class FactorySkinTest : public ::testing::Test {
 
 TEST_F(FactorySkinTest, LoadsWithoutErrorAndDrawsEachTraceInItsRectangleOnly) {
   ASSERT_TRUE(h->factory.ParseFile(FactorySkinPath().c_str())) << ::testing::PrintToString(h->Messages());
-  EXPECT_EQ(h->window.GetSize(), C2DSize(640, 480));
+  EXPECT_EQ(h->window.GetSize(), C2DSize(FactorySkin::kWidth, FactorySkin::kHeight));
   const Win32TestDriver::BitmapPixels pixels = Snapshot();
-  ASSERT_GE(pixels.width, 640);
-  ASSERT_GE(pixels.height, 480);
+  ASSERT_GE(pixels.width, FactorySkin::kWidth);
+  ASSERT_GE(pixels.height, FactorySkin::kHeight);
   Win32TestDriver::WriteWindowPng(h->window.GetHandle(), "factory_skin.png");
   EXPECT_EQ(pixels.At(5, 5), kBackground);
 
@@ -90,8 +85,8 @@ TEST_F(FactorySkinTest, LoadsWithoutErrorAndDrawsEachTraceInItsRectangleOnly) {
   const int histogramRow = kHistogramRect.y + kHistogramRect.height / 2;
   int waveformOnRow = 0;
   int histogramOnRow = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
+  for (int y = 0; y < FactorySkin::kHeight; ++y) {
+    for (int x = 0; x < FactorySkin::kWidth; ++x) {
       const uint32_t pixel = pixels.At(x, y);
       if (pixel == kWaveform) {
         EXPECT_TRUE(kWaveformRect.Contains(x, y)) << x << "," << y;
