@@ -101,6 +101,10 @@ case "$command" in
     # caller come after the file.
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/support/tsan-suppressions.txt${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+    # Mesa's software rasteriser runs its own threads inside the uninstrumented
+    # system library, where ThreadSanitizer sees only their locks and reports
+    # races between them; under it, Mesa draws on the calling thread.
+    if [ "$variant" = tsan ]; then export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"; fi
     # The leak check stays strict for our code; the file names only system
     # libraries' own allocations. Options given by the caller come after it.
     export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
