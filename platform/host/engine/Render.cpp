@@ -11,7 +11,10 @@
 #include <chrono>
 #include <cstring>
 
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +152,15 @@ bool OtherProcessorAllowed() {
 // Looks between two readings of the clock.
 constexpr int kLooksPerReading = 32;
 
+// The state's word is the futex both sides sleep on.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t value) {
+  syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void WakeSleeper(std::atomic<uint32_t>& word) { syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
+
 }  // namespace
 
 // The processors allowed are read once, before the audio thread starts: a
@@ -160,45 +172,78 @@ LockStepAudioThread::~LockStepAudioThread() {
   thread_.join();
 }
 
-void LockStepAudioThread::Publish(int state) {
-  state_.store(state);
-  // Through the lock, so that a side that found the old state under it is
-  // already waiting when it is told.
-  { std::lock_guard<std::mutex> lock(mutex_); }
-  changed_.notify_all();
+void LockStepAudioThread::Publish(State state) {
+  // Releases what this side wrote before (the job, or its results) to the
+  // side that sees the new state; the system is asked to wake that side only
+  // if it marked the old state as slept on.
+  if ((state_.exchange(state << 1, std::memory_order_acq_rel) & kSleeping) != 0) WakeSleeper(state_);
 }
 
-int LockStepAudioThread::WaitWhile(int from) {
+LockStepAudioThread::State LockStepAudioThread::WaitWhile(State from) {
   // Looking costs the waiting side's processor, and is worth it only while
   // the other side runs on another one: never when the process has one
-  // processor (the side waited for cannot run until this one sleeps), and
-  // not while looking keeps failing (the machine's other work holds the
-  // processors): each failure halves the side's time to look, a success
-  // gives it all back, and once it is down to nothing every kRetryAfter-th
-  // wait looks again.
-  Looking& looking = looking_[from == kIdle ? 0 : 1];
-  if (looks_ && (looking.micros > 0 || ++looking.skipped >= kRetryAfter)) {
-    looking.skipped = 0;
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::microseconds(looking.micros > 0 ? looking.micros : kLookingMicros);
-    for (;;) {
-      for (int look = 0; look < kLooksPerReading; ++look) {
-        const int now = state_.load(std::memory_order_acquire);
-        if (now != from) {
-          looking.micros = kLookingMicros;
-          return now;
-        }
+  // processor, nor while the other side last ran on this side's processor
+  // (the system puts both sides on one when the machine's other work holds
+  // the rest; the side waited for cannot run until this one sleeps), and not
+  // while looking keeps failing (the other side is held up, or its work
+  // takes longer): each failure halves the side's time to look, and once it
+  // is down to nothing every kRetryAfter-th wait looks again, for twice as
+  // long as the wait before it took, within kMostLookingMicros. A wait that
+  // ends while looking keeps the time, so that a side whose waits include
+  // the other's wake-up does not fall back to sleeping on every hand-off.
+  const int side = from == kIdle ? 0 : 1;
+  Looking& looking = looking_[side];
+  std::chrono::steady_clock::time_point start;
+  if (looks_) {
+    start = std::chrono::steady_clock::now();
+    const int here = sched_getcpu();
+    processor_[side].store(here, std::memory_order_relaxed);
+    auto elsewhere = [&] { return here < 0 || processor_[1 - side].load(std::memory_order_relaxed) != here; };
+    if (looking.micros > 0 && elsewhere()) {
+      const auto until = start + std::chrono::microseconds(looking.micros);
+      for (;;) {
+        for (int look = 0; look < kLooksPerReading; ++look) {
+          const uint32_t now = state_.load(std::memory_order_acquire) >> 1;
+          if (now != from) {
+            looking.micros = std::max(looking.micros, static_cast<int>(kLookingMicros));
+            return static_cast<State>(now);
+          }
 #if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
+          __builtin_ia32_pause();
 #endif
+        }
+        if (!elsewhere()) break;
+        if (std::chrono::steady_clock::now() >= until) {
+          looking.micros /= 2;
+          break;
+        }
       }
-      if (std::chrono::steady_clock::now() >= until) break;
     }
-    looking.micros /= 2;
   }
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return state_.load() != from; });
-  return state_.load();
+  // Marks the state as slept on before sleeping: a side that changes it
+  // after the mark wakes this one, and one that changed it before makes
+  // the mark (or the sleep) fail.
+  uint32_t word = state_.load(std::memory_order_acquire);
+  if ((word >> 1) == from) {
+    do {
+      if ((word & kSleeping) == 0 &&
+          !state_.compare_exchange_weak(word, word | kSleeping, std::memory_order_acquire)) {
+        continue;
+      }
+      SleepWhile(state_, word | kSleeping);
+      word = state_.load(std::memory_order_acquire);
+    } while ((word >> 1) == from);
+    // The system may wake this side on another processor.
+    if (looks_) processor_[side].store(sched_getcpu(), std::memory_order_relaxed);
+  }
+  if (looks_ && looking.micros == 0 && ++looking.skipped >= kRetryAfter) {
+    looking.skipped = 0;
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    looking.micros = took.count() < kMostLookingMicros / 2
+                         ? std::max(static_cast<int>(2 * took.count()), static_cast<int>(kLookingMicros))
+                         : kLookingMicros;
+  }
+  return static_cast<State>(word >> 1);
 }
 
 void LockStepAudioThread::Run(void (*job)(void*), void* context) {

@@ -223,7 +223,9 @@ TEST(FFT, TransformsAgreeWithTheirDefiningSums) {
       for (CTables* tables : {&grown, &prebuilt}) {
         std::vector<double> a = input;
         Transform(transform, n, a, *tables);
-        if (transform == kAntisymmetricSine) EXPECT_EQ(a[0], 0.0);
+        if (transform == kAntisymmetricSine) {
+          EXPECT_EQ(a[0], 0.0);
+        }
         EXPECT_LT(RelativeError(a, expected), kTolerance);
       }
     }

@@ -12,6 +12,7 @@
 
 #include <sched.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -255,7 +256,10 @@ class OneProcessor {
 };
 
 // The hand-off keeps its order whether the two sides may run at once or
-// share one processor (where a waiting side sleeps at once).
+// share one processor (where a waiting side sleeps at once), and whether a
+// side's wait ends while it looks or only after it fell asleep: some jobs,
+// and some of the main thread's turns, take long enough for the other side
+// to stop looking.
 TEST(RenderEngine, TheAudioThreadRunsEachJobWhileItsCallerWaitsOnAnyNumberOfProcessors) {
   for (const bool oneProcessor : {false, true}) {
     SCOPED_TRACE(oneProcessor ? "one processor" : "the processors allowed");
@@ -264,10 +268,12 @@ TEST(RenderEngine, TheAudioThreadRunsEachJobWhileItsCallerWaitsOnAnyNumberOfProc
     Steps steps;
     HostTestDriver::LockStepAudioThread audio;
     for (int block = 0; block < 200; ++block) {
+      if (block % 7 == 3) std::this_thread::sleep_for(std::chrono::microseconds(300));
       steps.order.push_back(-block);  // the main thread's automation
       audio.Run(
           [](void* context) {
             auto* s = static_cast<Steps*>(context);
+            if (s->order.size() % 10 == 5) std::this_thread::sleep_for(std::chrono::microseconds(300));
             s->where = std::this_thread::get_id();
             s->order.push_back(static_cast<int>(s->order.size()));
           },

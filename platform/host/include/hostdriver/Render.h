@@ -8,9 +8,7 @@
 #include "PlugInObjectService.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -112,8 +110,9 @@ class RTASRenderer {
 // the engine's audio thread in lock-step with the main thread. Each side
 // waits for the other by looking for a short while before it sleeps, so that
 // a job handed over while the thread is still looking starts without a
-// wake-up through the system; a process allowed only one processor sleeps at
-// once, since there the side waited for cannot run while the other looks.
+// wake-up through the system, and a side wakes the other only when that one
+// sleeps; a process allowed only one processor sleeps at once, since there
+// the side waited for cannot run while the other looks.
 class LockStepAudioThread {
  public:
   LockStepAudioThread();
@@ -126,17 +125,24 @@ class LockStepAudioThread {
   std::thread::id Id() const { return thread_.get_id(); }
 
  private:
-  enum State : int { kIdle, kJob, kStopping };
+  // The state's word holds the state above its lowest bit, which a side
+  // sets before it sleeps waiting for that state to change.
+  enum State : uint32_t { kIdle, kJob, kStopping };
+  static constexpr uint32_t kSleeping = 1;
 
   void Loop();
   // Waits until the state is no longer `from`; answers the new state.
-  int WaitWhile(int from);
-  void Publish(int state);
+  State WaitWhile(State from);
+  void Publish(State state);
 
-  // How long a side looks before it sleeps, at most about the main
-  // thread's work between two runs (the idle, automation, the window's
-  // move), so that the usual hand-off needs no wake-up through the system.
+  // How long a side looks before it sleeps at first, and after a wait it
+  // caught looking: about the main thread's usual work between two runs
+  // (the idle, automation, the window's move).
   static constexpr int kLookingMicros = 20;
+  // The longest a side looks: waking a sleeping side on a busy virtual
+  // machine takes tens of microseconds, and a side whose waits take that
+  // long looks for up to twice what such a wait took (below).
+  static constexpr int kMostLookingMicros = 100;
   // Waits without looking before a side that stopped looking tries again.
   static constexpr int kRetryAfter = 32;
   // Each side's own: the audio thread's (waiting while idle) and the
@@ -148,10 +154,10 @@ class LockStepAudioThread {
   Looking looking_[2];
   // Whether the process may run the two sides on two processors at once.
   const bool looks_;
+  // The processor each side last ran on, or -1 when it cannot tell.
+  std::atomic<int> processor_[2] = {{-1}, {-1}};
 
-  std::atomic<int> state_{kIdle};
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  std::atomic<uint32_t> state_{kIdle << 1};
   void (*job_)(void*) = nullptr;
   void* context_ = nullptr;
   std::thread thread_;
