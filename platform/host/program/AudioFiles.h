@@ -146,15 +146,6 @@ struct RenderInputChoice {
   int32_t rate = 44100;
 };
 
-// The number an option's value gives; false for text that is not wholly a
-// number.
-bool ParseOptionNumber(const std::string& text, double& number);
-// Takes --signal, --seconds or --rate at arguments[at] (and its value, moving
-// `at` on): 1 taken, 0 not one of them, -1 bad usage with a reason. A
-// length must lie above 0 and up to `longestSeconds`.
-int TakeRenderInputOption(const std::vector<std::string>& arguments, size_t& at, RenderInputChoice& choice,
-                          double longestSeconds, std::string& error);
-
 // The input of a render, read or generated a window at a time as it goes.
 class RenderInput {
  public:

@@ -3,6 +3,7 @@
 #include "hostdriver/Render.h"
 #include "platform/host/allocations/AllocationCounter.h"
 #include "platform/host/program/AudioFiles.h"
+#include "platform/host/program/CommandOptions.h"
 #include "platform/host/program/HostInstance.h"
 #include "platform/host/program/OutputFiles.h"
 #include "platform/host/program/PlugInSession.h"
@@ -68,14 +69,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, EditorOptions& opti
   std::vector<std::string> positional;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    const auto value = [&](std::string& into) {
-      if (i + 1 >= arguments.size()) {
-        error = argument + " needs a value";
-        return false;
-      }
-      into = arguments[++i];
-      return true;
-    };
+    const auto value = [&](std::string& into) { return TakeOptionValue(arguments, i, into, error); };
     const int taken = TakeInstanceOption(arguments, i, options.instance, error);
     if (taken < 0) return false;
     const int inputTaken = taken > 0 ? 0 : TakeRenderInputOption(arguments, i, options.input, 3600.0, error);

@@ -1,6 +1,7 @@
 #include "platform/host/program/HostInstance.h"
 
 #include "hostdriver/Engine.h"
+#include "platform/host/program/CommandOptions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,11 +21,8 @@ int TakeInstanceOption(const std::vector<std::string>& arguments, size_t& at, In
     return 1;
   }
   if (argument != "--module" && argument != "--set") return 0;
-  if (at + 1 >= arguments.size()) {
-    error = argument + " needs a value";
-    return -1;
-  }
-  const std::string& value = arguments[++at];
+  std::string value;
+  if (!TakeOptionValue(arguments, at, value, error)) return -1;
   if (argument == "--module") {
     options.module = value;
     return 1;

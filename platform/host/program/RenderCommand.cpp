@@ -5,6 +5,7 @@
 #include "hostdriver/Engine.h"
 #include "hostdriver/Render.h"
 #include "platform/host/program/AudioFiles.h"
+#include "platform/host/program/CommandOptions.h"
 #include "platform/host/program/ChunkCommand.h"
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/HostInstance.h"
@@ -90,14 +91,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, RenderOptions& opti
   std::vector<std::string> positional;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    const auto value = [&](std::string& into) {
-      if (i + 1 >= arguments.size()) {
-        error = argument + " needs a value";
-        return false;
-      }
-      into = arguments[++i];
-      return true;
-    };
+    const auto value = [&](std::string& into) { return TakeOptionValue(arguments, i, into, error); };
     std::string text;
     double number = 0.0;
     const int taken = TakeInstanceOption(arguments, i, options.instance, error);
