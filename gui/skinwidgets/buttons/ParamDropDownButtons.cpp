@@ -102,26 +102,6 @@ bool CSkinParamDropDownUserControl::WantsKey(const GUI::IKeyEvent& event) {
   return GUI::CKeyboardTarget::WantsKey(event);
 }
 
-// The widgets
-
-CGUIImageParamDropDownList::CGUIImageParamDropDownList(ICaptureParam& param)
-    : Core::THolder<CDropDownListButtonAction>(static_cast<GUI::ILightWidget*>(nullptr), param),
-      CGUIImageActionButton(GetHeld()),
-      m_dropDown(&GetUserControl(), &GetUserControl(), *this, GetHeld().GetControl()) {
-  GetHeld().SetWidget(this);
-}
-
-CGUIImageParamDropDownList::~CGUIImageParamDropDownList() { GetHeld().SetWidget(nullptr); }
-
-CGUIInvisibleParamDropDownList::CGUIInvisibleParamDropDownList(ICaptureParam& param)
-    : Core::THolder<CDropDownListButtonAction>(static_cast<GUI::ILightWidget*>(nullptr), param),
-      CGUIInvisibleActionButton(GetHeld()),
-      m_dropDown(&GetUserControl(), &GetUserControl(), *this, GetHeld().GetControl()) {
-  GetHeld().SetWidget(this);
-}
-
-CGUIInvisibleParamDropDownList::~CGUIInvisibleParamDropDownList() { GetHeld().SetWidget(nullptr); }
-
 }  // namespace GUIWidgets
 }  // namespace DataModel
 }  // namespace Pollux

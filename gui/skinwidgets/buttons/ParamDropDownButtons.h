@@ -95,10 +95,18 @@ class CSkinParamDropDownUserControl : public GUI::CMouseTarget, public GUI::CKey
   Controls::CParamControl* m_control;
 };
 
-class CGUIImageParamDropDownList : public Core::THolder<CDropDownListButtonAction>, public CGUIImageActionButton {
+// A parameter menu on one of the two action buttons (with a picture or
+// invisible): the button holds the menu action it runs.
+template <class ActionButton>
+class TParamDropDownList : public Core::THolder<CDropDownListButtonAction>, public ActionButton {
  public:
-  explicit CGUIImageParamDropDownList(ICaptureParam& param);
-  ~CGUIImageParamDropDownList() override;
+  explicit TParamDropDownList(ICaptureParam& param)
+      : Core::THolder<CDropDownListButtonAction>(static_cast<GUI::ILightWidget*>(nullptr), param),
+        ActionButton(GetHeld()),
+        m_dropDown(&this->GetUserControl(), &this->GetUserControl(), *this, GetHeld().GetControl()) {
+    GetHeld().SetWidget(this);
+  }
+  ~TParamDropDownList() override { GetHeld().SetWidget(nullptr); }
 
   GUI::IMouseTarget& GetMouseHandler() override { return m_dropDown; }
   GUI::IKeyboardTarget& GetKeyboardHandler() override { return m_dropDown; }
@@ -110,20 +118,14 @@ class CGUIImageParamDropDownList : public Core::THolder<CDropDownListButtonActio
   CSkinParamDropDownUserControl m_dropDown;
 };
 
-class CGUIInvisibleParamDropDownList : public Core::THolder<CDropDownListButtonAction>,
-                                       public CGUIInvisibleActionButton {
+class CGUIImageParamDropDownList : public TParamDropDownList<CGUIImageActionButton> {
  public:
-  explicit CGUIInvisibleParamDropDownList(ICaptureParam& param);
-  ~CGUIInvisibleParamDropDownList() override;
+  using TParamDropDownList::TParamDropDownList;
+};
 
-  GUI::IMouseTarget& GetMouseHandler() override { return m_dropDown; }
-  GUI::IKeyboardTarget& GetKeyboardHandler() override { return m_dropDown; }
-
-  CDropDownListButtonAction& GetMenuAction() { return GetHeld(); }
-  Controls::CParamControl& GetParamControl() { return GetHeld().GetControl(); }
-
- private:
-  CSkinParamDropDownUserControl m_dropDown;
+class CGUIInvisibleParamDropDownList : public TParamDropDownList<CGUIInvisibleActionButton> {
+ public:
+  using TParamDropDownList::TParamDropDownList;
 };
 
 }  // namespace GUIWidgets
