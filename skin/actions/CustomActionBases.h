@@ -13,8 +13,10 @@
 namespace Pollux {
 namespace AppEngine {
 
-// Keeps the log (not owned, null at first); the rest is the action's.
-class CBaseCustomAction : public virtual ICustomAction {
+// Keeps the log (not owned, null at first); the rest is the action's (or
+// the factory's).
+template <class Interface>
+class TCustomActionLogHolder : public virtual Interface {
  public:
   Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
     Core::IMessageLog* previous = m_log;
@@ -29,20 +31,9 @@ class CBaseCustomAction : public virtual ICustomAction {
   Core::IMessageLog* m_log = nullptr;
 };
 
-class CBaseCustomActionFactory : public virtual ICustomActionFactory {
- public:
-  Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
-    Core::IMessageLog* previous = m_log;
-    m_log = log;
-    return previous;
-  }
+class CBaseCustomAction : public TCustomActionLogHolder<ICustomAction> {};
 
- protected:
-  Core::IMessageLog* GetMessageLog() const { return m_log; }
-
- private:
-  Core::IMessageLog* m_log = nullptr;
-};
+class CBaseCustomActionFactory : public TCustomActionLogHolder<ICustomActionFactory> {};
 
 // The kinds an action looks objects up as: a writable string, an action, a
 // writable parameter.
