@@ -2,6 +2,7 @@
 
 #include "core/system/MemMessageLog.h"
 #include "gui/layout/LayoutInterfaces.h"
+#include "skin/collections/NestingScope.h"
 #include "skin/parser/SkinParseReport.h"
 #include "skin/parser/XercesSupport.h"
 
@@ -11,15 +12,7 @@ namespace AppEngine {
 namespace {
 
 // Items being built on this thread, one inside the other.
-thread_local int t_nesting = 0;
-
-class CNestingScope {
- public:
-  CNestingScope() { ++t_nesting; }
-  ~CNestingScope() { --t_nesting; }
-  CNestingScope(const CNestingScope&) = delete;
-  CNestingScope& operator=(const CNestingScope&) = delete;
-};
+using CNestingScope = TNestingScope<CSkinUICollectionItemFactory>;
 
 bool HasError(const CoreUtilities::CMemMessageLog& log) {
   for (const auto& entry : log.GetEntries()) {
@@ -61,7 +54,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
   if (slot && m_widgetList != nullptr) slot->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
   slot.reset();
   slot.reset(new CSkinUICollectionItem(m_owner));
-  if (t_nesting >= kMaxNesting) {
+  if (CNestingScope::Current() >= kMaxNesting) {
     if (Core::IMessageLog* log = m_owner.GetSkinModel().GetObjects().GetMessageLog()) {
       Core::CCharString text;
       text.Format("Collection item %d: collection items are nested too deeply, the item is left empty.", index);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/system/MemMessageLog.h"
+#include "skin/collections/NestingScope.h"
 #include "skin/factory/SkinModelFactory.h"
 #include "skin/parser/XercesSupport.h"
 
@@ -11,19 +12,11 @@ namespace AppEngine {
 
 namespace {
 
-// Items being built on this thread, one inside the other.
-thread_local int t_nesting = 0;
-
 std::atomic<int> s_liveItems{0};
 std::atomic<int> s_liveItemBound{CSkinModelCollectionItemFactory::kDefaultLiveItemBound};
 
-class CNestingScope {
- public:
-  CNestingScope() { ++t_nesting; }
-  ~CNestingScope() { --t_nesting; }
-  CNestingScope(const CNestingScope&) = delete;
-  CNestingScope& operator=(const CNestingScope&) = delete;
-};
+// Items being built on this thread, one inside the other.
+using CNestingScope = TNestingScope<CSkinModelCollectionItemFactory>;
 
 }  // namespace
 
@@ -64,7 +57,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   Slot& slot = m_items[index];
   slot.Reset();
   slot.item.reset(new CSkinModelCollectionItem(m_parent));
-  if (t_nesting >= kMaxNesting) {
+  if (CNestingScope::Current() >= kMaxNesting) {
     LogEmptyItem(index, "collection items are nested too deeply");
   } else if (s_liveItems.load() >= s_liveItemBound.load()) {
     LogEmptyItem(index, "too many collection items");
