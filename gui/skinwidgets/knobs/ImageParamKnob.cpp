@@ -10,27 +10,19 @@ CGUIImageParamKnob::CGUIImageParamKnob(ICaptureParam& param)
       m_graphics(m_control, m_state),
       m_mouse(&CLightWidget::GetMouseHandler(), *this, m_state, m_control),
       m_keyboard(&CLightWidget::GetKeyboardHandler(), *this, m_control),
-      m_enabledCommand(this, &CGUIImageParamKnob::OnEnabledChanged) {
+      m_gestureEnd(*this, m_mouse, m_keyboard) {
   SetFocusOnMouseOver(true);
   m_graphics.SetImagesCount(2);
-  GetEnabledChangedEvent().AddListener(m_enabledCommand);
   ConnectGraphics();
 }
 
 CGUIImageParamKnob::~CGUIImageParamKnob() {
   DisconnectGraphics();
-  GetEnabledChangedEvent().RemoveListener(m_enabledCommand);
 }
 
 void CGUIImageParamKnob::SetPixelRange(int pixels) {
   m_mouse.SetPixelRange(pixels);
   m_keyboard.SetPixelRange(pixels);
-}
-
-void CGUIImageParamKnob::OnEnabledChanged() {
-  if (IsEnabled()) return;
-  m_mouse.EndGestures();
-  m_keyboard.EndGesture();
 }
 
 }  // namespace GUIWidgets

@@ -14,9 +14,9 @@
 // The parameter is not owned: it must outlive the knob or be replaced
 // through the control's Connect. GUI thread only.
 
-#include "core/events/Command.h"
 #include "datamodel/controls/ParamControl.h"
 #include "gui/lightwidgets/LightWidget.h"
+#include "gui/skinwidgets/knobs/ParamKnobGestureEnd.h"
 #include "gui/skinwidgets/knobs/ParamKnobGraphics.h"
 #include "gui/skinwidgets/knobs/ParamKnobKeyboardControl.h"
 #include "gui/skinwidgets/knobs/ParamKnobMouseControl.h"
@@ -47,14 +47,12 @@ class CGUIImageParamKnob : public GUI::CLightWidget {
   CParamKnobKeyboardControl& GetKeyboardControl() { return m_keyboard; }
 
  private:
-  void OnEnabledChanged();
-
   Controls::CParamControl m_control;
   CPushableWidgetState m_state;
   CParamKnobGraphics m_graphics;
   CParamKnobMouseControl m_mouse;
   CParamKnobKeyboardControl m_keyboard;
-  Core::TCommand<CGUIImageParamKnob> m_enabledCommand;
+  CParamKnobGestureEnd m_gestureEnd;
 };
 
 }  // namespace GUIWidgets

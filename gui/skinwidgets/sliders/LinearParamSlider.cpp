@@ -47,16 +47,14 @@ CSkinLinearParamSlider::CSkinLinearParamSlider(ICaptureParam& param)
       m_mouse(&CLightWidget::GetMouseHandler(), *this, m_pushedState, m_control, m_graphics),
       m_keyboard(&CLightWidget::GetKeyboardHandler(), *this, m_control),
       m_trackSizeCommand(this, &CSkinLinearParamSlider::OnTrackSizeChanged),
-      m_enabledCommand(this, &CSkinLinearParamSlider::OnEnabledChanged) {
+      m_gestureEnd(*this, m_mouse, m_keyboard) {
   SetFocusOnMouseOver(true);
   m_graphics.GetTrack().GetSizeChangedEvent().AddListener(m_trackSizeCommand);
-  GetEnabledChangedEvent().AddListener(m_enabledCommand);
   ConnectGraphics();
 }
 
 CSkinLinearParamSlider::~CSkinLinearParamSlider() {
   DisconnectGraphics();
-  GetEnabledChangedEvent().RemoveListener(m_enabledCommand);
   m_graphics.GetTrack().GetSizeChangedEvent().RemoveListener(m_trackSizeCommand);
 }
 
@@ -77,12 +75,6 @@ void CSkinLinearParamSlider::UpdatePixelRange() {
   const Core::C2DSize size = track.GetSize();
   const int length = track.IsHorizontal() ? size.width : size.height;
   SetPixelRange(length - track.GetStartMargin() - track.GetEndMargin());
-}
-
-void CSkinLinearParamSlider::OnEnabledChanged() {
-  if (IsEnabled()) return;
-  m_mouse.EndGestures();
-  m_keyboard.EndGesture();
 }
 
 }  // namespace GUIWidgets

@@ -22,6 +22,7 @@
 #include "core/events/Command.h"
 #include "datamodel/controls/ParamControl.h"
 #include "gui/lightwidgets/LightWidget.h"
+#include "gui/skinwidgets/knobs/ParamKnobGestureEnd.h"
 #include "gui/skinwidgets/knobs/ParamKnobKeyboardControl.h"
 #include "gui/skinwidgets/knobs/ParamKnobMouseControl.h"
 #include "gui/skinwidgets/pushable/PushableWidgetState.h"
@@ -86,15 +87,13 @@ class CSkinLinearParamSlider : public GUI::CLightWidget {
   virtual void OnTrackSizeChanged() { UpdatePixelRange(); }
 
  private:
-  void OnEnabledChanged();
-
   Controls::CParamControl m_control;
   CPushableWidgetState m_pushedState;
   CSkinParamLinearSliderGraphics m_graphics;
   CParamSliderMouseTarget m_mouse;
   CParamKnobKeyboardControl m_keyboard;
   Core::TCommand<CSkinLinearParamSlider> m_trackSizeCommand;
-  Core::TCommand<CSkinLinearParamSlider> m_enabledCommand;
+  CParamKnobGestureEnd m_gestureEnd;
 };
 
 }  // namespace GUIWidgets

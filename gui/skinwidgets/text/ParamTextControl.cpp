@@ -20,10 +20,9 @@ CGUIParamTextControl::CGUIParamTextControl(ICaptureParam& param, bool transparen
       m_graphics(m_textViewer, m_state),
       m_mouse(&CLightWidget::GetMouseHandler(), *this, m_state, m_control),
       m_keyboard(&CLightWidget::GetKeyboardHandler(), *this, m_control),
-      m_enabledCommand(this, &CGUIParamTextControl::OnEnabledChanged) {
+      m_gestureEnd(*this, m_mouse, m_keyboard) {
   SetFocusOnMouseOver(true);
   SetMouseSensitive(true);
-  GetEnabledChangedEvent().AddListener(m_enabledCommand);
   ConnectGraphics();
   Graphics::CTextDrawer& drawer = m_graphics.GetTextDrawer();
   drawer.SetTransparent(transparent);
@@ -33,18 +32,11 @@ CGUIParamTextControl::CGUIParamTextControl(ICaptureParam& param, bool transparen
 
 CGUIParamTextControl::~CGUIParamTextControl() {
   DisconnectGraphics();
-  GetEnabledChangedEvent().RemoveListener(m_enabledCommand);
 }
 
 void CGUIParamTextControl::SetPixelRange(int pixels) {
   m_mouse.SetPixelRange(pixels);
   m_keyboard.SetPixelRange(pixels);
-}
-
-void CGUIParamTextControl::OnEnabledChanged() {
-  if (IsEnabled()) return;
-  m_mouse.EndGestures();
-  m_keyboard.EndGesture();
 }
 
 }  // namespace GUIWidgets

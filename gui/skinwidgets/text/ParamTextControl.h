@@ -16,10 +16,10 @@
 // The parameter is not owned: it must outlive the widget or be replaced
 // through the control's and the text viewer's Connect. GUI thread only.
 
-#include "core/events/Command.h"
 #include "datamodel/controls/ParamControl.h"
 #include "datamodel/controls/ParamTextViewer.h"
 #include "gui/lightwidgets/LightWidget.h"
+#include "gui/skinwidgets/knobs/ParamKnobGestureEnd.h"
 #include "gui/skinwidgets/knobs/ParamKnobKeyboardControl.h"
 #include "gui/skinwidgets/knobs/ParamKnobMouseControl.h"
 #include "gui/skinwidgets/pushable/PushableWidgetState.h"
@@ -54,15 +54,13 @@ class CGUIParamTextControl : public GUI::CLightWidget {
   CParamKnobKeyboardControl& GetKeyboardControl() { return m_keyboard; }
 
  private:
-  void OnEnabledChanged();
-
   Controls::CParamControl m_control;
   Controls::CParamTextViewer m_textViewer;
   CPushableWidgetState m_state;
   CTextControlGraphics m_graphics;
   CParamKnobMouseControl m_mouse;
   CParamKnobKeyboardControl m_keyboard;
-  Core::TCommand<CGUIParamTextControl> m_enabledCommand;
+  CParamKnobGestureEnd m_gestureEnd;
 };
 
 }  // namespace GUIWidgets
