@@ -8,6 +8,7 @@
 #include "testdriver/Input.h"
 #include "testdriver/Kernel.h"
 #include "testdriver/User.h"
+#include "tests/support/WindowQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,9 @@ using Win32TestDriver::QueueIdleStep;
 // The box waiting for input: the active window of the test's thread.
 HWND Box() { return GetActiveWindow(); }
 
-std::vector<HWND> ButtonsOf(HWND box) {
-  std::vector<HWND> buttons;
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[16] = {};
-    GetClassNameA(child, name, sizeof name);
-    if (std::string(name) == "Button") buttons.push_back(child);
-  }
-  return buttons;
-}
+using TestSupport::TextOf;
 
-std::string TextOf(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
+std::vector<HWND> ButtonsOf(HWND box) { return TestSupport::ChildWindowsOf(box, "Button"); }
 
 // A window's rectangle in its parent's client area.
 RECT InParent(HWND window) {

@@ -29,6 +29,7 @@
 #include "testdriver/User.h"
 #include "tests/gui/widgets/support/WidgetTestSupport.h"
 #include "tests/support/ManualTimerProvider.h"
+#include "tests/support/WindowQueries.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ class CRecordingCapture : public Pollux::Core::CCapture {
   std::string record;
 };
 
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof(name));
-  return name;
-}
+using TestSupport::ClassOf;
 
 // The queue read as a message loop reads it, keys translated.
 void PumpTranslated() {
@@ -157,9 +154,7 @@ TEST_F(ControlSetupDialogTest, TheAutomationFlagChoosesTheColumnsTheChannelRange
     SCOPED_TRACE(c.automationFlag);
     setting_.SetCurve(0);
     CGUIControlSetupDialog& dialog = Open(c.automationFlag);
-    char title[128] = {};
-    GetWindowTextA(dialog.GetHandle(), title, sizeof(title));
-    EXPECT_STREQ(title, "\"Gain\" - MIDI & Automation Setttings");
+    EXPECT_EQ(TestSupport::TextOf(dialog.GetHandle()), "\"Gain\" - MIDI & Automation Setttings");
     EXPECT_EQ(GetWindowLongPtrA(dialog.GetHandle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
     EXPECT_EQ(GetWindow(dialog.GetHandle(), GW_OWNER), owner_);
     EXPECT_EQ(dialog.GetColumnCount(), c.columns);

@@ -14,6 +14,7 @@
 #include "testdriver/ModalScript.h"
 #include "testdriver/User.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
+#include "tests/support/WindowQueries.h"
 
 namespace {
 
@@ -26,21 +27,9 @@ using Win32TestDriver::QueueIdleStep;
 // The box waiting for input and its buttons.
 HWND Box() { return GetActiveWindow(); }
 
-std::vector<HWND> ButtonsOf(HWND box) {
-  std::vector<HWND> buttons;
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[16] = {};
-    GetClassNameA(child, name, sizeof name);
-    if (std::string(name) == "Button") buttons.push_back(child);
-  }
-  return buttons;
-}
+using TestSupport::TextOf;
 
-std::string TextOf(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
+std::vector<HWND> ButtonsOf(HWND box) { return TestSupport::ChildWindowsOf(box, "Button"); }
 
 // The owner of a read-only string.
 struct CFixedText {

@@ -28,6 +28,7 @@
 #include "testdriver/ModalScript.h"
 #include "testdriver/User.h"
 #include "tests/gui/widgets/support/WidgetTestSupport.h"
+#include "tests/support/WindowQueries.h"
 #include "tests/support/ManualTimerProvider.h"
 
 namespace SettingsDialogTest {
@@ -54,11 +55,8 @@ using Settings = Pollux::CoreUtilities::TDynamicCollection<CMIDICCSetting, Pollu
 
 enum class Mode { Preset, Global };
 
-inline std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof(name));
-  return name;
-}
+using TestSupport::ClassOf;
+using TestSupport::TextOf;
 
 inline RECT ScreenRectOf(HWND window) {
   RECT rect{};
@@ -74,22 +72,13 @@ inline POINT CentreOf(HWND window) {
 // The direct children of a window of one class (all with an empty name),
 // top to bottom, then left to right.
 inline std::vector<HWND> ChildrenOf(HWND parent, const char* className = "") {
-  std::vector<HWND> found;
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!*className || ClassOf(child) == className) found.push_back(child);
-  }
+  std::vector<HWND> found = TestSupport::ChildWindowsOf(parent, className);
   std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
     const RECT ra = ScreenRectOf(a);
     const RECT rb = ScreenRectOf(b);
     return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
   });
   return found;
-}
-
-inline std::string TextOf(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof(text));
-  return text;
 }
 
 // The texts of the labels on a light-widget host.
