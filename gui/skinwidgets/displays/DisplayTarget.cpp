@@ -14,6 +14,11 @@ Core::C2DRectangle GetDrawArea(const Graphics::ISimple2DRegion* region, const Co
   return region ? Core::C2DRectangle::Intersection(region->GetBoundingRectangle(), whole) : whole;
 }
 
+Core::C2DRectangle GetVisibleArea(const Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region,
+                                  const Core::C2DSize& size) {
+  return Core::C2DRectangle::Intersection(GetDrawArea(region, size), surface.GetClipRectangle());
+}
+
 Graphics::IDrawSurface* OpenOffscreen(Graphics::CDIBBitmap& offscreen, Graphics::IDrawSurface& surface,
                                       const Core::C2DSize& size, const Core::C2DRectangle& area) {
   offscreen.Resize(size);

@@ -21,6 +21,11 @@ bool HasPixelMemory(const Graphics::IDrawSurface& surface);
 // within the display, or the whole display without a region.
 Core::C2DRectangle GetDrawArea(const Graphics::ISimple2DRegion* region, const Core::C2DSize& size);
 
+// The part of a display of the given size that a draw reaches: the draw
+// area within the surface's clip.
+Core::C2DRectangle GetVisibleArea(const Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region,
+                                  const Core::C2DSize& size);
+
 // The offscreen brought to size (kept when it has it already) and a new
 // surface drawing into it, compatible with surface, clipped to area; null
 // when none can be made. The caller deletes the surface before it draws the
