@@ -95,7 +95,7 @@ CCurveGraphics::CSampling CCurveGraphics::GetSampling(const C2DSize& size) const
 void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   const C2DSize size = GetSize();
   if (size.width <= 0 || size.height <= 0) return;
-  const C2DRectangle area = GetDrawArea(region, size);
+  const C2DRectangle area = GetVisibleArea(surface, region, size);
   if (area.width <= 0 || area.height <= 0) return;
   const CSampling sampling = GetSampling(size);
   if (!(sampling.xStep > 0.0 && sampling.count > 1 && sampling.yStep > 0.0)) return;
@@ -103,7 +103,7 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   IDrawSurface* target = &surface;
   std::unique_ptr<IDrawSurface> offscreen;
   if (!HasPixelMemory(surface)) {
-    offscreen.reset(OpenOffscreen(m_offscreen, surface, size, area));
+    offscreen.reset(OpenOffscreen(m_offscreen, surface, area));
     if (!offscreen) return;
     offscreen->SaveState();
     m_offscreen.Clear();
@@ -133,8 +133,7 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   if (offscreen) {
     offscreen->RestoreState();
     offscreen.reset();
-    const C2DPoint origin(area.x, area.y);
-    surface.DrawBitmap(m_offscreen, origin, origin, C2DSize(area.width, area.height), 255);
+    surface.DrawBitmap(m_offscreen, C2DPoint(0, 0), C2DPoint(area.x, area.y), C2DSize(area.width, area.height), 255);
   }
 }
 

@@ -394,6 +394,21 @@ TEST(CurveGraphOffscreen, OnlyTheAreaIsBlendedAndTheRestStaysAsItWas) {
   }
 }
 
+TEST(CurveGraphOffscreen, AHugeGraphsOffscreenIsAsLargeAsWhatTheWindowShows) {
+  // 10^8 pixels each way, drawn on a 400 x 300 window's device context.
+  Graph graph(Identity, 100000000, 100000000);
+  Pollux::Graphics::CDIBBitmap window(C2DSize(400, 300), 32);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, window.GetHandle());
+  auto* surface = new CRecordingDrawSurface(dc);
+  graph.graphics.Draw(*surface, nullptr);
+  ASSERT_EQ(surface->calls.size(), 1u);
+  EXPECT_EQ(surface->calls[0].rectangle, C2DRectangle(0, 0, 400, 300));
+  EXPECT_EQ(surface->bitmapPixels[0].size(), 400u * 300u);
+  SelectObject(dc, previous);
+  delete surface;
+}
+
 TEST(CurveGraphOffscreen, TheOffscreenIsKeptWhileTheSizeStays) {
   Graph graph(Identity, 20, 10);
   CRecordingDrawSurface surface(false);

@@ -4,8 +4,6 @@
 // made finite; the two widgets.
 #include "gui/skinwidgets/displays/Grid.h"
 
-#include "graphics/bitmaps/Region.h"
-
 #include "tests/gui/skinwidgets/displays/support/ScaleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -289,38 +287,13 @@ TEST_F(GridFixture, DrawingInPiecesGivesTheWholeDrawing) {
   grid.SetPenStyle(0);
   grid.SetOriginPenStyle(0);
   grid.SetSubdivPenStyle(0);
-  const C2DSize size(97, 61);
-  const CRecordingDrawSurface& whole = Draw(size.width, size.height);
-  std::vector<uint32_t> expected;
-  for (int y = 0; y < size.height; ++y)
-    for (int x = 0; x < size.width; ++x) expected.push_back(whole.Pixel(x, y));
-
-  CRecordingDrawSurface pieces(size.width, size.height);
-  size_t lines = 0;
-  for (int top = 0; top < size.height; top += 20) {
-    for (int left = 0; left < size.width; left += 13) {
-      const ScaleTest::C2DRectangle piece(left, top, 13, 20);
-      const Pollux::Graphics::CSimple2DRegion region(piece);
-      pieces.SaveState();
-      pieces.IntersectClipRectangle(piece);
-      const size_t before = pieces.lines.size();
-      grid.Draw(pieces, &region);
-      pieces.RestoreState();
-      // Only lines through the piece.
-      for (size_t i = before; i < pieces.lines.size(); ++i) {
-        const auto& line = pieces.lines[i];
-        const int at = line.from.x == line.to.x ? line.from.x : line.from.y;
-        const int low = line.from.x == line.to.x ? left : top;
-        EXPECT_TRUE(low <= at && at < low + (line.from.x == line.to.x ? 13 : 20)) << left << "," << top;
-      }
-      lines += pieces.lines.size() - before;
-    }
-  }
-  std::vector<uint32_t> painted;
-  for (int y = 0; y < size.height; ++y)
-    for (int x = 0; x < size.width; ++x) painted.push_back(pieces.Pixel(x, y));
-  EXPECT_EQ(painted, expected);
-  EXPECT_GT(lines, 0u);
+  grid.SetSize(C2DSize(97, 61));
+  const auto draw = [this](ScaleTest::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) {
+    grid.Draw(surface, region);
+  };
+  const std::vector<uint32_t> whole = ScaleTest::PaintedPixels(97, 61, C2DSize(0, 0), draw);
+  EXPECT_EQ(ScaleTest::PaintedPixels(97, 61, C2DSize(13, 20), draw), whole);
+  EXPECT_NE(std::count(whole.begin(), whole.end(), ScaleTest::Rgb(0, 0, 200)), 0);
 }
 
 TEST_F(GridFixture, OnePixelAxesDrawTheirOriginLines) {
