@@ -2,6 +2,7 @@
 
 #include "gui/skinwidgets/displays/ColorCells.h"
 #include "gui/skinwidgets/displays/DisplayTarget.h"
+#include "gui/skinwidgets/displays/PlotPoints.h"
 
 #include <cstddef>
 
@@ -9,21 +10,6 @@ namespace Pollux {
 namespace DataModel {
 namespace GUIWidgets {
 
-namespace {
-
-// Up to this many samples in, a sample's position is found by repeated
-// addition, as the samples before it were; further in, by multiplication.
-constexpr int kAddedSamples = 65536;
-
-// The position of sample index of a strip starting at start, step apart.
-double SamplePosition(double start, double step, int index) {
-  if (index > kAddedSamples) return start + index * step;
-  double t = start;
-  for (int i = 0; i < index; ++i) t += step;
-  return t;
-}
-
-}  // namespace
 
 CColorScaleGraphics::CColorScaleGraphics(Controls::IParamViewerConfig& axis)
     : m_invalidateCommand(this, &C2DGraphicsBase::Invalidate), m_axis(axis) {
@@ -86,7 +72,7 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
     uint32_t* bits = ReserveColorCells(m_strip, count, 1);
     if (bits == nullptr) return;
     uint32_t* row = ColorCellsRow(m_strip, bits, 0);
-    double t = SamplePosition(0.0, step, first);
+    double t = AddedPosition(0.0, step, first);
     for (int i = 0; i < count; ++i, t += step) row[i] = ColorAt(t, min, range);
     surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, count, 1), destination);
     return;
@@ -95,7 +81,7 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
   if (bits == nullptr) return;
   const int stride = m_strip.GetSize().width;
   uint32_t* top = ColorCellsRow(m_strip, bits, 0);
-  double t = SamplePosition(1.0, -step, first);
+  double t = AddedPosition(1.0, -step, first);
   // Rows from the top: memory runs upwards from the bottom row.
   for (int i = 0; i < count; ++i, t -= step) top[-ptrdiff_t(i) * stride] = ColorAt(t, min, range);
   surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, 1, count), destination);
