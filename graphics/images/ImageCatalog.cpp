@@ -3,6 +3,7 @@
 #include "graphics/bitmaps/Image.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace Pollux {
@@ -147,7 +148,9 @@ bool CImageCatalog::HitTest(int index, const Core::C2DPoint& point, float thresh
                             const Core::C2DPoint& origin) const {
   const CImageElement* element = GetElement(index);
   if (!element) return false;
-  const Core::C2DPoint p(point.x - origin.x, point.y - origin.y);
+  // Held within the int range: a point that far away hits nothing anyway.
+  const Core::C2DPoint p(Core::Geometry2DDetail::ClampToInt(int64_t{point.x} - origin.x),
+                         Core::Geometry2DDetail::ClampToInt(int64_t{point.y} - origin.y));
   const ISharedBitmap* mask = element->GetMask();
   if (!mask) {
     const Core::C2DSize size = element->GetImageSize();

@@ -1,6 +1,9 @@
 #include "graphics/images/LinearBarDrawer.h"
 
 #include "graphics/images/ImageDrawers.h"
+#include "graphics/raster/PixelCoordinates.h"
+
+#include <cstdint>
 
 namespace Pollux {
 namespace DataModel {
@@ -41,24 +44,27 @@ void CMultiBitmapLinearDrawer::SetPosition(float position) {
 }
 
 void CMultiBitmapLinearDrawer::GetPieces(SPiece (&pieces)[4]) const {
+  // Margins come from skins: the sums run in 64 bits, each held within the
+  // int range.
+  const auto clamp = [](int64_t value) { return Core::Geometry2DDetail::ClampToInt(value); };
   const Core::C2DSize size = GetSize();
-  const int s = m_startMargin, e = m_endMargin;
+  const int64_t s = m_startMargin, e = m_endMargin;
   const float p = m_position;
   const bool startFilled = p != 0.0f, endFilled = p == 1.0f;
   if (m_horizontal) {
-    const int length = size.width - s - e;
-    const int w = static_cast<int>(static_cast<float>(length) * p + 0.5f);
-    pieces[0] = {Core::C2DRectangle(0, 0, s, size.height), startFilled};
-    pieces[1] = {Core::C2DRectangle(s, 0, w, size.height), true};
-    pieces[2] = {Core::C2DRectangle(s + w, 0, length - w, size.height), false};
-    pieces[3] = {Core::C2DRectangle(size.width - e, 0, e, size.height), endFilled};
+    const int64_t length = size.width - s - e;
+    const int64_t w = Graphics::SaturatedInt(static_cast<float>(length) * p + 0.5f);
+    pieces[0] = {Core::C2DRectangle(0, 0, clamp(s), size.height), startFilled};
+    pieces[1] = {Core::C2DRectangle(clamp(s), 0, clamp(w), size.height), true};
+    pieces[2] = {Core::C2DRectangle(clamp(s + w), 0, clamp(length - w), size.height), false};
+    pieces[3] = {Core::C2DRectangle(clamp(size.width - e), 0, clamp(e), size.height), endFilled};
   } else {
-    const int length = size.height - s - e;
-    const int v = static_cast<int>(static_cast<float>(length) * p + 0.5f);
-    pieces[0] = {Core::C2DRectangle(0, 0, size.width, e), endFilled};
-    pieces[1] = {Core::C2DRectangle(0, e, size.width, length - v), false};
-    pieces[2] = {Core::C2DRectangle(0, e + length - v, size.width, v), true};
-    pieces[3] = {Core::C2DRectangle(0, size.height - s, size.width, s), startFilled};
+    const int64_t length = size.height - s - e;
+    const int64_t v = Graphics::SaturatedInt(static_cast<float>(length) * p + 0.5f);
+    pieces[0] = {Core::C2DRectangle(0, 0, size.width, clamp(e)), endFilled};
+    pieces[1] = {Core::C2DRectangle(0, clamp(e), size.width, clamp(length - v)), false};
+    pieces[2] = {Core::C2DRectangle(0, clamp(e + length - v), size.width, clamp(v)), true};
+    pieces[3] = {Core::C2DRectangle(0, clamp(size.height - s), size.width, clamp(s)), startFilled};
   }
 }
 

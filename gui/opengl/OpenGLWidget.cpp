@@ -203,13 +203,14 @@ void COpenGLWidget::CMouseTarget::OnMouseDrag(const IMouseEvent& event) {
   if (!m_dragging) return;
   const Core::C2DPoint point = event.GetPosition();
   const Core::C2DSize client = m_owner->GetClientSize();
-  if (client.width > 1 && client.height > 1) {
+  if (client.width > 1 && client.height > 1 && COpenGLWidgetBase::IsViewSizeAllowed(client)) {
     int viewport[4] = {0, 0, 0, 0};
     double projection[16];
     std::copy(kIdentity, kIdentity + 16, projection);
-    m_owner->MakeCurrent();
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    if (m_owner->MakeCurrent()) {
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    }
     m_owner->ReleaseCurrent();
     if (event.IsKeyDown(kModifierControl) || (event.IsButtonDown(0) && event.IsButtonDown(1))) {
       Pan(point, viewport, projection);
@@ -252,14 +253,16 @@ void COpenGLWidget::CMouseTarget::Turn(const Core::C2DPoint& point, const Core::
   float rotation[16];
   RotationMatrix(m_owner->m_angles[0], m_owner->m_angles[1], m_owner->m_angles[2], rotation);
   float turned[16];
-  m_owner->MakeCurrent();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glRotatef(degrees, axis.x, axis.y, axis.z);
-  glMultMatrixf(rotation);
-  glGetFloatv(GL_MODELVIEW_MATRIX, turned);
-  glPopMatrix();
+  std::copy(rotation, rotation + 16, turned);
+  if (m_owner->MakeCurrent()) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRotatef(degrees, axis.x, axis.y, axis.z);
+    glMultMatrixf(rotation);
+    glGetFloatv(GL_MODELVIEW_MATRIX, turned);
+    glPopMatrix();
+  }
   m_owner->ReleaseCurrent();
   AnglesFromMatrix(turned, m_owner->m_angles[0], m_owner->m_angles[1], m_owner->m_angles[2]);
   m_owner->Invalidate();

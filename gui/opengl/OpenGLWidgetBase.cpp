@@ -62,6 +62,8 @@ bool COpenGLWidgetBase::CreateNativeWindow(HWND parent) {
   m_descriptor = PlainDescriptor();
   m_pixelFormat = -1;
   if (!CWidget::Create(parent, true, false, CS_OWNDC)) return false;
+  // Too large to render: no buffer for the texts and the formats either.
+  if (!CanRender(m_window)) return true;
 
   HDC dc = GetDC(m_window);
   wglMakeCurrent(dc, m_context);
@@ -106,10 +108,16 @@ void COpenGLWidgetBase::DeleteContext() {
   m_context = nullptr;
 }
 
-void COpenGLWidgetBase::MakeCurrent() {
-  if (!m_window) return;
+bool COpenGLWidgetBase::CanRender(HWND window) const {
+  RECT client{};
+  GetClientRect(window, &client);
+  return IsViewSizeAllowed(Core::C2DSize(client.right - client.left, client.bottom - client.top));
+}
+
+bool COpenGLWidgetBase::MakeCurrent() {
+  if (!m_window || !CanRender(m_window)) return false;
   if (!m_currentDC) m_currentDC = GetDC(m_window);
-  wglMakeCurrent(m_currentDC, m_context);
+  return wglMakeCurrent(m_currentDC, m_context) != FALSE;
 }
 
 void COpenGLWidgetBase::ReleaseCurrent() {
@@ -132,8 +140,7 @@ void COpenGLWidgetBase::HandleNativeEvent(INativeEvent& event) {
       return;
     case WM_SIZE:
       CWidget::HandleNativeEvent(event);
-      MakeCurrent();
-      Resize();
+      if (MakeCurrent()) Resize();
       ReleaseCurrent();
       return;
     case WM_PAINT:
@@ -160,6 +167,8 @@ void COpenGLWidgetBase::OnPaint(INativeEvent& event) {
   PAINTSTRUCT paint{};
   BeginPaint(window, &paint);
   EndPaint(window, &paint);
+  event.SetResult(0);
+  if (!CanRender(window)) return;
   HDC dc = GetDC(window);
   wglMakeCurrent(dc, m_context);
   Render();

@@ -4,6 +4,11 @@
 // (Resize) and draw (Render); both run with the context current, which it
 // is only inside one message handler, or between MakeCurrent and
 // ReleaseCurrent, on the widget's thread.
+//
+// The rendering buffer is the client area, and the driver makes one only
+// for a view of at most kMaxViewSide pixels a side: a larger view is never
+// made current, so it asks for no buffer, and draws nothing (nor reads the
+// driver's texts at creation) until it is made smaller.
 #pragma once
 
 #include "core/text/CharString.h"
@@ -17,6 +22,13 @@ namespace OpenGL {
 
 class COpenGLWidgetBase : public CWidget {
  public:
+  // The longest side of a view that renders.
+  static constexpr int kMaxViewSide = 8192;
+  // Whether a view of that size renders.
+  static bool IsViewSizeAllowed(const Core::C2DSize& size) {
+    return size.width <= kMaxViewSide && size.height <= kMaxViewSide;
+  }
+
   COpenGLWidgetBase();
   // The context goes with the window.
   ~COpenGLWidgetBase() override;
@@ -36,8 +48,9 @@ class COpenGLWidgetBase : public CWidget {
   void HandleNativeEvent(INativeEvent& event) override;
 
   // Makes the context current on the calling thread, for work outside the
-  // handlers; ReleaseCurrent undoes it.
-  void MakeCurrent();
+  // handlers (not for a view too large to render: false then); ReleaseCurrent
+  // undoes it.
+  bool MakeCurrent();
   void ReleaseCurrent();
 
   // The driver's vendor, renderer and version texts, read from the first
@@ -57,6 +70,8 @@ class COpenGLWidgetBase : public CWidget {
   virtual void Render() = 0;
 
  private:
+  // The window's client area is small enough to render.
+  bool CanRender(HWND window) const;
   void OnCreate(INativeEvent& event);
   void OnPaint(INativeEvent& event);
   void DeleteContext();

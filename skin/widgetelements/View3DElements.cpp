@@ -138,6 +138,16 @@ bool StartView3DElement(CSkinUIElementsHandler& handler, const IConstNamedAttrib
   const bool persistent = AttributeEquals(attributes, kPersistentViewpoint, W::kTrue);
 
   bool result = true;
+  // Too large a view is refused: it is built and placed (its objects and
+  // properties with it), but never renders, so it asks for no buffer.
+  if (!COpenGLWidget::IsViewSizeAllowed(size)) {
+    const std::string largest = std::to_string(COpenGLWidget::kMaxViewSide);
+    handler.Log(0, (std::string(W::kView3D) + ": a view of " + std::to_string(size.width) + " x " +
+                    std::to_string(size.height) + " pixels is larger than the largest 3-D view, " + largest + " x " +
+                    largest + "; it draws nothing.")
+                       .c_str());
+    result = false;
+  }
   if (!CSkinUIElementsHandler::PropertyId(attributes, "").empty())
     result = PublishViewProperties(handler, *view, attributes, persistent);
   result = handler.ApplyNativeWidgetAttributes(*view, attributes) && result;

@@ -8,7 +8,13 @@
 //
 // Pixels: a position w falls on column trunc(w (W - 1) + 0.5) and on row
 // H - 1 - trunc(w (H - 1) + 0.5), computed in double and held within a
-// million pixels of the origin before they become integers.
+// million pixels of the origin before they become integers. The walks place
+// their steps in 64 bits (PositionToWidePixel), so that a widget far wider
+// than what a paint updates still finds the steps that fall there.
+//
+// A paint costs in proportion to the pixels it updates: a walk visits only
+// the steps that fall inside the update area, and where the steps lie closer
+// than a pixel (Dense) it visits one step per pixel (NextPixelStep).
 #pragma once
 
 #include "gui/skinwidgets/displays/PlotPoints.h"
@@ -32,6 +38,41 @@ inline int PositionToColumn(double w, int width) { return PositionToPixel(w, wid
 // The row of position w on a height of H pixels (0 at the top).
 inline int PositionToRow(double w, int height) { return height - 1 - PositionToPixel(w, height); }
 
+// trunc(x) in 64 bits, held within +-2^62; a NaN gives 0.
+inline int64_t TruncateWide(double x) {
+  constexpr double kLimit = 4611686018427387904.0;  // 2^62
+  if (x != x) return 0;
+  if (x <= -kLimit) return -(int64_t(1) << 62);
+  if (x >= kLimit) return int64_t(1) << 62;
+  return static_cast<int64_t>(x);
+}
+
+// trunc(w (length - 1) + 0.5) in 64 bits: the pixel of position w counted
+// from the axis's start.
+inline int64_t PositionToWidePixel(double w, int length) { return TruncateWide(w * (double(length) - 1.0) + 0.5); }
+
+// Steps of pixelStep pixels lie closer than a pixel (a step of one pixel,
+// give or take rounding, does not).
+inline bool IsDense(double pixelStep) { return !(pixelStep >= 1.0 - 1e-9); }
+
+// The first i in [low, high] for which holds(i), when holds is false below
+// some i and true from there on; high + 1 when it holds nowhere.
+template <class Holds>
+int64_t FirstWhere(int64_t low, int64_t high, Holds holds) {
+  if (low > high || holds(low)) return low;
+  if (!holds(high)) return high + 1;
+  // holds(low) is false and holds(high) true.
+  while (high - low > 1) {
+    const int64_t middle = low + (high - low) / 2;
+    if (holds(middle)) {
+      high = middle;
+    } else {
+      low = middle;
+    }
+  }
+  return high;
+}
+
 // One walk from an origin: the steps w(k) = origin + direction k step for
 // k = 1, 2, ... A walk is usable when the origin and the step are finite,
 // the step is above 0 and the origin lies close enough for its steps to stay
@@ -52,26 +93,26 @@ class CAxisWalk {
 
   double At(int64_t k) const { return m_origin + m_direction * (double(k) * m_step); }
 
-  // The first k >= 1 whose position reaches(w) holds, when reaches is false
-  // for the steps before some k and true from there on (a place the walk
-  // passes); kNever when no step up to the limit reaches it. Only for a
-  // usable walk.
+  // The first k >= from (1 unless given) whose position reaches(w) holds,
+  // when reaches is false for the steps before some k and true from there on
+  // (a place the walk passes); kNever when no step up to the limit reaches
+  // it. Only for a usable walk.
   template <class Reaches>
   int64_t FirstReaching(Reaches reaches) const {
-    int64_t low = 1;
-    int64_t high = kSearchLimit;
-    if (reaches(At(low))) return low;
-    if (!reaches(At(high))) return kNever;
-    // reaches(At(low)) is false and reaches(At(high)) true.
-    while (high - low > 1) {
-      const int64_t middle = low + (high - low) / 2;
-      if (reaches(At(middle))) {
-        high = middle;
-      } else {
-        low = middle;
-      }
-    }
-    return high;
+    return FirstReaching(1, reaches);
+  }
+  template <class Reaches>
+  int64_t FirstReaching(int64_t from, Reaches reaches) const {
+    const int64_t k = FirstWhere(from, kSearchLimit, [&](int64_t i) { return reaches(At(i)); });
+    return k > kSearchLimit ? kNever : k;
+  }
+
+  // The first step after k whose pixel differs from k's, for a pixel
+  // (of a position) that only grows along the walk; kNever when none does.
+  template <class Pixel>
+  int64_t NextPixelStep(int64_t k, Pixel pixel) const {
+    const int64_t at = pixel(At(k));
+    return FirstReaching(k + 1, [&](double w) { return pixel(w) > at; });
   }
 
  private:

@@ -1,12 +1,15 @@
 #include "gui/skinwidgets/displays/ColorScale.h"
 
 #include "gui/skinwidgets/displays/ColorCells.h"
+#include "gui/skinwidgets/displays/DisplayTarget.h"
+#include "gui/skinwidgets/displays/PlotPoints.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace Pollux {
 namespace DataModel {
 namespace GUIWidgets {
+
 
 CColorScaleGraphics::CColorScaleGraphics(Controls::IParamViewerConfig& axis)
     : m_invalidateCommand(this, &C2DGraphicsBase::Invalidate), m_axis(axis) {
@@ -38,36 +41,50 @@ uint32_t CColorScaleGraphics::ColorAt(double t, double min, double range) const 
   return OpaquePixel(color);
 }
 
-void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) {
+void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   const Core::C2DSize size = GetSize();
   const Core::C2DRectangle area(Core::C2DPoint(0, 0), size);
   surface.IntersectClipRectangle(area);
-  int n = IsVertical() ? size.height : size.width;
+  const bool vertical = IsVertical();
   const double positions = m_axis.GetVisiblePositionsCount();
-  if (positions != -1.0) n = ColorCellsFromPositions(positions);
+  const bool continuous = positions == -1.0;
+  const int n = continuous ? (vertical ? size.height : size.width) : ColorCellsFromPositions(positions);
   if (n <= 1) return;
+  // The samples made: every one of a positions count, or, one per pixel, those
+  // of the pixels the draw reaches, which the strip then shows one to one.
+  int first = 0;
+  int count = n;
+  Core::C2DRectangle destination = area;
+  if (continuous) {
+    const Core::C2DRectangle visible = GetVisibleArea(surface, region, size);
+    if (visible.width <= 0 || visible.height <= 0) return;
+    first = vertical ? visible.y : visible.x;
+    count = vertical ? visible.height : visible.width;
+    destination = vertical ? Core::C2DRectangle(0, first, size.width, count)
+                           : Core::C2DRectangle(first, 0, count, size.height);
+  }
 
   const Objects::IConstParamInfo& info = m_axis.GetParamInfo();
   const double min = info.GetMin();
   const double range = info.GetMax() - min;
   const double step = 1.0 / (n - 1);
-  if (!IsVertical()) {
-    uint32_t* bits = ReserveColorCells(m_strip, std::max(n, size.width), 1);
+  if (!vertical) {
+    uint32_t* bits = ReserveColorCells(m_strip, count, 1);
     if (bits == nullptr) return;
     uint32_t* row = ColorCellsRow(m_strip, bits, 0);
-    double t = 0.0;
-    for (int i = 0; i < n; ++i, t += step) row[i] = ColorAt(t, min, range);
-    surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, n, 1), area);
+    double t = AddedPosition(0.0, step, first);
+    for (int i = 0; i < count; ++i, t += step) row[i] = ColorAt(t, min, range);
+    surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, count, 1), destination);
     return;
   }
-  uint32_t* bits = ReserveColorCells(m_strip, 1, std::max(n, size.height));
+  uint32_t* bits = ReserveColorCells(m_strip, 1, count);
   if (bits == nullptr) return;
   const int stride = m_strip.GetSize().width;
   uint32_t* top = ColorCellsRow(m_strip, bits, 0);
-  double t = 1.0;
+  double t = AddedPosition(1.0, -step, first);
   // Rows from the top: memory runs upwards from the bottom row.
-  for (int i = 0; i < n; ++i, t -= step) top[-ptrdiff_t(i) * stride] = ColorAt(t, min, range);
-  surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, 1, n), area);
+  for (int i = 0; i < count; ++i, t -= step) top[-ptrdiff_t(i) * stride] = ColorAt(t, min, range);
+  surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, 1, count), destination);
 }
 
 CGUIColorScaleViewer::CGUIColorScaleViewer(const Objects::IConstParamInfo& info) : m_axis(info), m_graphics(m_axis) {

@@ -13,7 +13,11 @@
 // (v - min) / (max - min) (v - min when the range is a single point), where
 // v is the axis's value at t. The samples fill a strip of one pixel per
 // sample, stretched over the whole area with the clip narrowed to it. With
-// one sample or none nothing is drawn.
+// one sample or none nothing is drawn. Along a continuous axis only the
+// samples of the pixels the draw reaches are made, and the strip holds only
+// those, so that a draw costs in proportion to the pixels it updates (the
+// first sample's position is added up like the others' within 65,536
+// pixels of the start, multiplied beyond).
 //
 // The axis is not owned and must outlive the drawer. GUI thread only.
 #pragma once

@@ -3,7 +3,9 @@
 #include "gui/skinwidgets/displays/DisplayTarget.h"
 #include "gui/skinwidgets/displays/PlotPoints.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -95,7 +97,7 @@ CCurveGraphics::CSampling CCurveGraphics::GetSampling(const C2DSize& size) const
 void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   const C2DSize size = GetSize();
   if (size.width <= 0 || size.height <= 0) return;
-  const C2DRectangle area = GetDrawArea(region, size);
+  const C2DRectangle area = GetVisibleArea(surface, region, size);
   if (area.width <= 0 || area.height <= 0) return;
   const CSampling sampling = GetSampling(size);
   if (!(sampling.xStep > 0.0 && sampling.count > 1 && sampling.yStep > 0.0)) return;
@@ -103,7 +105,7 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   IDrawSurface* target = &surface;
   std::unique_ptr<IDrawSurface> offscreen;
   if (!HasPixelMemory(surface)) {
-    offscreen.reset(OpenOffscreen(m_offscreen, surface, size, area));
+    offscreen.reset(OpenOffscreen(m_offscreen, surface, area));
     if (!offscreen) return;
     offscreen->SaveState();
     m_offscreen.Clear();
@@ -114,36 +116,49 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   target->SetColor(m_color);
   target->SetLineStyle(m_penStyle);
   const bool vertical = m_viewer->IsVertical();
-  const double step = vertical ? sampling.yStep : sampling.xStep;
+  CSampleRun run;
+  run.count = sampling.count;
+  run.step = vertical ? sampling.yStep : sampling.xStep;
+  // The samples within two pixels of the part drawn along the samples' axis.
+  const double low = vertical ? area.y : area.x;
+  const double high = low + (vertical ? area.height : area.width);
+  const double first = std::floor((low - 2.0) / run.step), last = std::ceil((high + 2.0) / run.step);
+  constexpr double kLastIndex = 4.0e18;
+  run.first = first <= 0.0 ? 0 : first >= kLastIndex ? int64_t(kLastIndex) : int64_t(first);
+  run.last = last <= 0.0 ? 0 : last >= kLastIndex ? int64_t(kLastIndex) : int64_t(last);
   if (m_antiAlias) {
     if (m_barGraph) {
-      vertical ? DrawVerticalBarGraphAntiAliased(*target, step) : DrawBarGraphAntiAliased(*target, step);
+      vertical ? DrawVerticalBarGraphAntiAliased(*target, run) : DrawBarGraphAntiAliased(*target, run);
     } else {
-      vertical ? DrawVerticalCurveAntiAliased(*target, sampling.count, step)
-               : DrawCurveAntiAliased(*target, sampling.count, step);
+      vertical ? DrawVerticalCurveAntiAliased(*target, run) : DrawCurveAntiAliased(*target, run);
     }
   } else {
     if (m_barGraph) {
-      vertical ? DrawVerticalBarGraph(*target, step) : DrawBarGraph(*target, step);
+      vertical ? DrawVerticalBarGraph(*target, run) : DrawBarGraph(*target, run);
     } else {
-      vertical ? DrawVerticalCurve(*target, sampling.count, step) : DrawCurve(*target, sampling.count, step);
+      vertical ? DrawVerticalCurve(*target, run) : DrawCurve(*target, run);
     }
   }
 
   if (offscreen) {
     offscreen->RestoreState();
     offscreen.reset();
-    const C2DPoint origin(area.x, area.y);
-    surface.DrawBitmap(m_offscreen, origin, origin, C2DSize(area.width, area.height), 255);
+    surface.DrawBitmap(m_offscreen, C2DPoint(0, 0), C2DPoint(area.x, area.y), C2DSize(area.width, area.height), 255);
   }
 }
 
 template <class Point, class ToPoint>
-void CCurveGraphics::DrawSampledPolyline(IDrawSurface& surface, int count, double step, int length,
+void CCurveGraphics::DrawSampledPolyline(IDrawSurface& surface, const CSampleRun& run, int length,
                                          ToPoint toPoint) const {
+  // The run's samples, the last one at least (whose line to the curve's end
+  // may reach into the part drawn): points[k] is sample first + k.
+  const int64_t firstSample = std::min<int64_t>(run.first, run.count - 1);
+  const int count = int(std::min<int64_t>(run.last, run.count - 1) - firstSample + 1);
+  const bool lastSample = run.last >= run.count - 1;
   std::vector<Point> points(static_cast<size_t>(count));
-  double q = 0.0;
-  double last = 0.0;
+  const double step = run.step;
+  double q = AddedPosition(0.0, step, firstSample);
+  double last = q;
   // The first point of the current run of finite samples.
   int start = 0;
   for (int k = 0; k < count; ++k) {
@@ -160,7 +175,7 @@ void CCurveGraphics::DrawSampledPolyline(IDrawSurface& surface, int count, doubl
   // A last sample before the last pixel is joined to the curve's end.
   Point end;
   bool closed = false;
-  if (length - 1 > last && start < count) {
+  if (lastSample && length - 1 > last && start < count) {
     const double v = PositionAt(1.0);
     if (std::isfinite(v)) {
       end = toPoint(double(length - 1), v);
@@ -171,45 +186,46 @@ void CCurveGraphics::DrawSampledPolyline(IDrawSurface& surface, int count, doubl
   if (closed) surface.DrawLine(points[count - 1], end);
 }
 
-void CCurveGraphics::DrawCurve(IDrawSurface& surface, int count, double step) const {
+void CCurveGraphics::DrawCurve(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const int bottom = size.height - 1;
-  DrawSampledPolyline<C2DPoint>(surface, count, step, size.width, [bottom](double q, double v) {
+  DrawSampledPolyline<C2DPoint>(surface, run, size.width, [bottom](double q, double v) {
     return C2DPoint(RoundToPixel(q), bottom - RoundToPixel(v * bottom));
   });
 }
 
-void CCurveGraphics::DrawVerticalCurve(IDrawSurface& surface, int count, double step) const {
+void CCurveGraphics::DrawVerticalCurve(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const int right = size.width - 1;
-  DrawSampledPolyline<C2DPoint>(surface, count, step, size.height, [right](double q, double v) {
+  DrawSampledPolyline<C2DPoint>(surface, run, size.height, [right](double q, double v) {
     return C2DPoint(RoundToPixel(v * right), RoundToPixel(q));
   });
 }
 
-void CCurveGraphics::DrawCurveAntiAliased(IDrawSurface& surface, int count, double step) const {
+void CCurveGraphics::DrawCurveAntiAliased(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const double bottom = size.height - 1;
-  DrawSampledPolyline<C2DFloatPoint>(surface, count, step, size.width, [bottom](double q, double v) {
+  DrawSampledPolyline<C2DFloatPoint>(surface, run, size.width, [bottom](double q, double v) {
     return C2DFloatPoint(ToPlotFloat(q), ToPlotFloat(bottom - v * bottom));
   });
 }
 
-void CCurveGraphics::DrawVerticalCurveAntiAliased(IDrawSurface& surface, int count, double step) const {
+void CCurveGraphics::DrawVerticalCurveAntiAliased(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const double right = size.width - 1;
-  DrawSampledPolyline<C2DFloatPoint>(surface, count, step, size.height, [right](double q, double v) {
+  DrawSampledPolyline<C2DFloatPoint>(surface, run, size.height, [right](double q, double v) {
     return C2DFloatPoint(ToPlotFloat(v * right), ToPlotFloat(q));
   });
 }
 
-void CCurveGraphics::DrawBarGraph(IDrawSurface& surface, double step) const {
+void CCurveGraphics::DrawBarGraph(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const int bottom = size.height - 1;
   const double d = OriginPosition();
   if (!std::isfinite(d)) return;
   const int origin = bottom - RoundToPixel(d * bottom);
-  for (double q = 0.0; q < size.width; q += step) {
+  double q = AddedPosition(0.0, run.step, run.first);
+  for (int64_t k = run.first; k <= run.last && q < size.width; ++k, q += run.step) {
     const int column = RoundToPixel(q);
     const double v = PositionAt(NormalizedSamplePosition(column, size.width));
     if (!std::isfinite(v)) continue;
@@ -218,13 +234,14 @@ void CCurveGraphics::DrawBarGraph(IDrawSurface& surface, double step) const {
   }
 }
 
-void CCurveGraphics::DrawVerticalBarGraph(IDrawSurface& surface, double step) const {
+void CCurveGraphics::DrawVerticalBarGraph(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const int right = size.width - 1;
   const double d = OriginPosition();
   if (!std::isfinite(d)) return;
   const int origin = RoundToPixel(d * right);
-  for (double q = 0.0; q < size.height; q += step) {
+  double q = AddedPosition(0.0, run.step, run.first);
+  for (int64_t k = run.first; k <= run.last && q < size.height; ++k, q += run.step) {
     const int row = RoundToPixel(q);
     const double v = PositionAt(NormalizedSamplePosition(row, size.height));
     if (!std::isfinite(v)) continue;
@@ -233,13 +250,14 @@ void CCurveGraphics::DrawVerticalBarGraph(IDrawSurface& surface, double step) co
   }
 }
 
-void CCurveGraphics::DrawBarGraphAntiAliased(IDrawSurface& surface, double step) const {
+void CCurveGraphics::DrawBarGraphAntiAliased(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const double bottom = size.height - 1;
   const double d = OriginPosition();
   if (!std::isfinite(d)) return;
   const float origin = ToPlotFloat(bottom - d * bottom);
-  for (double q = 0.0; q < size.width; q += step) {
+  double q = AddedPosition(0.0, run.step, run.first);
+  for (int64_t k = run.first; k <= run.last && q < size.width; ++k, q += run.step) {
     const float x = static_cast<float>(q);
     const double v = PositionAt(NormalizedSamplePosition(x, size.width));
     if (!std::isfinite(v)) continue;
@@ -248,13 +266,14 @@ void CCurveGraphics::DrawBarGraphAntiAliased(IDrawSurface& surface, double step)
   }
 }
 
-void CCurveGraphics::DrawVerticalBarGraphAntiAliased(IDrawSurface& surface, double step) const {
+void CCurveGraphics::DrawVerticalBarGraphAntiAliased(IDrawSurface& surface, const CSampleRun& run) const {
   const C2DSize size = GetSize();
   const double right = size.width - 1;
   const double d = OriginPosition();
   if (!std::isfinite(d)) return;
   const float origin = ToPlotFloat(d * right);
-  for (double q = 0.0; q < size.height; q += step) {
+  double q = AddedPosition(0.0, run.step, run.first);
+  for (int64_t k = run.first; k <= run.last && q < size.height; ++k, q += run.step) {
     const float y = static_cast<float>(q);
     const double v = PositionAt(NormalizedSamplePosition(y, size.height));
     if (!std::isfinite(v)) continue;

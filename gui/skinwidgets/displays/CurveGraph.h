@@ -23,6 +23,10 @@
 // polyline (the next finite sample starts another) and draws no bar.
 // Coordinates are held within a million pixels of the origin.
 //
+// A draw takes only the samples whose pixels can reach into the part it
+// updates (two pixels of margin), so that it costs in proportion to that
+// part, whatever the graph's size.
+//
 // Drawing goes straight into a surface whose pixels are in memory; any other
 // surface gets the part redrawn through a cleared 32-bit offscreen (reused
 // while the size stays), blended at opacity 255, so what lies outside the
@@ -95,22 +99,31 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   // The y axis's default position, not clamped: the bars' origin.
   double OriginPosition() const { return m_viewer->GetYAxis().GetDefaultPosition(false); }
 
-  // The eight variants, by anti-alias, bar graph and orientation; count
-  // samples step pixels apart (bars ignore count).
-  void DrawCurve(Graphics::IDrawSurface& surface, int count, double step) const;
-  void DrawVerticalCurve(Graphics::IDrawSurface& surface, int count, double step) const;
-  void DrawBarGraph(Graphics::IDrawSurface& surface, double step) const;
-  void DrawVerticalBarGraph(Graphics::IDrawSurface& surface, double step) const;
-  void DrawCurveAntiAliased(Graphics::IDrawSurface& surface, int count, double step) const;
-  void DrawVerticalCurveAntiAliased(Graphics::IDrawSurface& surface, int count, double step) const;
-  void DrawBarGraphAntiAliased(Graphics::IDrawSurface& surface, double step) const;
-  void DrawVerticalBarGraphAntiAliased(Graphics::IDrawSurface& surface, double step) const;
+  // The samples a draw takes of count samples q = 0, step, 2 step ...: those
+  // from first to last, whose pixels can reach into the part drawn (bars run
+  // to the graph's end at most, whatever count).
+  struct CSampleRun {
+    int count = 0;
+    double step = 0.0;
+    int64_t first = 0;
+    int64_t last = 0;
+  };
 
-  // The polyline variants: count samples q = 0, step, 2 step ... along an
-  // axis of length pixels; toPoint(q, v, point) makes the point of the
-  // sample at q whose curve position is v (finite).
+  // The eight variants, by anti-alias, bar graph and orientation.
+  void DrawCurve(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+  void DrawVerticalCurve(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+  void DrawBarGraph(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+  void DrawVerticalBarGraph(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+  void DrawCurveAntiAliased(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+  void DrawVerticalCurveAntiAliased(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+  void DrawBarGraphAntiAliased(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+  void DrawVerticalBarGraphAntiAliased(Graphics::IDrawSurface& surface, const CSampleRun& run) const;
+
+  // The polyline variants: the run's samples along an axis of length
+  // pixels; toPoint(q, v, point) makes the point of the sample at q whose
+  // curve position is v (finite).
   template <class Point, class ToPoint>
-  void DrawSampledPolyline(Graphics::IDrawSurface& surface, int count, double step, int length,
+  void DrawSampledPolyline(Graphics::IDrawSurface& surface, const CSampleRun& run, int length,
                            ToPoint toPoint) const;
 
   Controls::ICurveViewer* m_viewer;

@@ -1,8 +1,9 @@
 // Where a data display draws: straight into the surface it is given when
 // that surface's pixels lie in memory (the software renderer draws there
-// directly), otherwise into a 32-bit offscreen of the display's own, kept
-// from draw to draw and made anew only when the display's size changes,
-// which the display then puts onto the surface.
+// directly), otherwise into a 32-bit offscreen of the display's own as large
+// as the part a draw updates (not the display, which may be far larger than
+// any window), kept from draw to draw and made anew only when a draw needs
+// more, which the display then puts onto the surface.
 #pragma once
 
 #include "core/geometry/Rectangle2D.h"
@@ -21,12 +22,18 @@ bool HasPixelMemory(const Graphics::IDrawSurface& surface);
 // within the display, or the whole display without a region.
 Core::C2DRectangle GetDrawArea(const Graphics::ISimple2DRegion* region, const Core::C2DSize& size);
 
-// The offscreen brought to size (kept when it has it already) and a new
-// surface drawing into it, compatible with surface, clipped to area; null
-// when none can be made. The caller deletes the surface before it draws the
-// offscreen anywhere.
+// The part of a display of the given size that a draw reaches: the draw
+// area within the surface's clip.
+Core::C2DRectangle GetVisibleArea(const Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region,
+                                  const Core::C2DSize& size);
+
+// The offscreen made at least as large as area (kept when it is already)
+// and a new surface drawing into it, compatible with surface, its origin
+// moved so that the area's corner falls on the offscreen's top-left pixel,
+// clipped to area; null when none can be made. The caller deletes the
+// surface before it draws the offscreen's top-left area-sized part anywhere.
 Graphics::IDrawSurface* OpenOffscreen(Graphics::CDIBBitmap& offscreen, Graphics::IDrawSurface& surface,
-                                      const Core::C2DSize& size, const Core::C2DRectangle& area);
+                                      const Core::C2DRectangle& area);
 
 }  // namespace GUIWidgets
 }  // namespace DataModel

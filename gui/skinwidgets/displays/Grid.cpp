@@ -1,6 +1,7 @@
 #include "gui/skinwidgets/displays/Grid.h"
 
 #include "gui/skinwidgets/displays/AxisSteps.h"
+#include "gui/skinwidgets/displays/DisplayTarget.h"
 
 #include <cmath>
 
@@ -20,13 +21,29 @@ double GridPositionsCount(const Controls::IParamViewerConfig& axis, int pixels) 
 }
 
 // The subdivisions of one axis: offset(j), j = 1 ... count, is how many
-// pixels subdivision j lies from its main line.
+// pixels subdivision j lies from its main line, towards the origin. The
+// offsets grow with j.
 class CSubdivisions {
  public:
   CSubdivisions(int32_t count, double step, int pixels)
-      : m_count(count > 0 ? count : 0), m_step(step), m_span(double(pixels - 1)) {}
-  int32_t Count() const { return m_count; }
-  int Offset(int32_t j) const { return TruncatePixel(double(j) * m_step / double(m_count + 1) * m_span + 0.5); }
+      : m_count(count > 0 ? count : 0), m_step(step), m_span(double(pixels) - 1.0) {}
+  int64_t Count() const { return m_count; }
+  int64_t Offset(int64_t j) const {
+    return TruncateWide(double(j) * m_step / (double(m_count) + 1.0) * m_span + 0.5);
+  }
+  // The largest offset; 0 without subdivisions.
+  int64_t Reach() const { return m_count > 0 ? Offset(m_count) : 0; }
+  // The first j from from on whose offset is at least offset; Count() + 1
+  // when there is none.
+  int64_t FirstFrom(int64_t from, int64_t offset) const {
+    return FirstWhere(from, m_count, [&](int64_t j) { return Offset(j) >= offset; });
+  }
+  // The j after j whose offset is larger than j's.
+  int64_t Next(int64_t j) const {
+    const int64_t offset = Offset(j);
+    if (j < m_count && Offset(j + 1) > offset) return j + 1;
+    return FirstFrom(j + 1, offset + 1);
+  }
 
  private:
   int32_t m_count;
@@ -141,9 +158,11 @@ void CGridGraphics::SelectPen(Graphics::IDrawSurface& surface, EPen pen, EPen& c
   }
 }
 
-void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) {
+void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   const Core::C2DSize size = GetSize();
   if (size.width <= 0 || size.height <= 0) return;
+  const Core::C2DRectangle area = GetVisibleArea(surface, region, size);
+  if (area.width <= 0 || area.height <= 0) return;
   surface.SaveState();
   surface.SetTextBackgroundTransparent(true);
   EPen pen = kNoPen;
@@ -152,109 +171,87 @@ void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
   const double xOrigin = m_xAxis.GetDefaultPosition(false);
   const double yOrigin = m_yAxis.GetDefaultPosition(false);
   const bool xLines = m_showXLines && std::isfinite(xOrigin);
-  if (xLines && xCount > 1.0) DrawXLines(surface, xCount, xOrigin, pen);
-  if (m_showYLines && std::isfinite(yOrigin) && yCount > 1.0) DrawYLines(surface, yCount, yOrigin, pen);
-  if (xLines && xCount > 0.0) {
+  if (xLines && xCount > 1.0) DrawLines(surface, false, xCount, xOrigin, m_xSubdivCount, area, pen);
+  if (m_showYLines && std::isfinite(yOrigin) && yCount > 1.0)
+    DrawLines(surface, true, yCount, yOrigin, m_ySubdivCount, area, pen);
+  const int64_t x = PositionToWidePixel(xOrigin, size.width);
+  if (xLines && xCount > 0.0 && area.x <= x && x < int64_t{area.x} + area.width) {
     SelectPen(surface, kOriginPen, pen);
-    const int x = PositionToColumn(xOrigin, size.width);
-    surface.DrawLine(C2DPoint(x, 0), C2DPoint(x, size.height));
+    DrawLine(surface, false, int(x));
   }
   surface.RestoreState();
 }
 
-void CGridGraphics::DrawXLines(Graphics::IDrawSurface& surface, double count, double origin, EPen& pen) const {
-  const int width = GetSize().width;
-  const int height = GetSize().height;
-  const double step = 1.0 / (count - 1.0);
-  const CSubdivisions subdivisions(m_xSubdivCount, step, width);
-  const int n = subdivisions.Count();
-  auto column = [width](double w) { return PositionToColumn(w, width); };
-  auto line = [&surface, height](int x) { surface.DrawLine(C2DPoint(x, 0), C2DPoint(x, height)); };
-  // Each step: its subdivisions on the origin's side (side -1 to the left),
-  // then its main line.
-  auto drawStep = [&](int c, int side) {
-    if (n > 0) {
-      SelectPen(surface, kSubdivPen, pen);
-      for (int32_t j = 1; j <= n; ++j) line(c + side * subdivisions.Offset(j));
-    }
-    SelectPen(surface, kMainPen, pen);
-    line(c);
-  };
-  // Past the last main line: the subdivisions that fall inside.
-  auto drawRest = [&](int c, int side) {
-    for (int32_t j = 1; j <= n; ++j) {
-      const int x = c + side * subdivisions.Offset(j);
-      if (x < 0 || x >= width) continue;
-      SelectPen(surface, kSubdivPen, pen);
-      line(x);
-    }
-  };
-
-  const CAxisWalk right(origin, step, +1);
-  if (right.IsUsable()) {
-    const int64_t end = right.FirstReaching([&](double w) { return column(w) >= width; });
-    if (end != CAxisWalk::kNever) {
-      const int64_t first = right.FirstReaching([&](double w) { return column(w) >= 0; });
-      for (int64_t k = first; k < end; ++k) drawStep(column(right.At(k)), -1);
-      drawRest(column(right.At(end)), -1);
-    }
-  }
-  const CAxisWalk left(origin, step, -1);
-  if (left.IsUsable()) {
-    const int64_t end = left.FirstReaching([&](double w) { return column(w) < 0; });
-    if (end != CAxisWalk::kNever) {
-      const int64_t first = left.FirstReaching([&](double w) { return column(w) < width; });
-      for (int64_t k = first; k < end; ++k) drawStep(column(left.At(k)), +1);
-      drawRest(column(left.At(end)), +1);
-    }
+void CGridGraphics::DrawLine(Graphics::IDrawSurface& surface, bool row, int at) const {
+  const Core::C2DSize size = GetSize();
+  if (row) {
+    surface.DrawLine(C2DPoint(0, at), C2DPoint(size.width, at));
+  } else {
+    surface.DrawLine(C2DPoint(at, 0), C2DPoint(at, size.height));
   }
 }
 
-void CGridGraphics::DrawYLines(Graphics::IDrawSurface& surface, double count, double origin, EPen& pen) const {
-  const int width = GetSize().width;
-  const int height = GetSize().height;
+void CGridGraphics::DrawLines(Graphics::IDrawSurface& surface, bool rows, double count, double origin,
+                              int32_t subdivCount, const Core::C2DRectangle& area, EPen& pen) const {
+  const int length = rows ? GetSize().height : GetSize().width;
   const double step = 1.0 / (count - 1.0);
-  const CSubdivisions subdivisions(m_ySubdivCount, step, height);
-  const int n = subdivisions.Count();
-  auto row = [height](double w) { return PositionToRow(w, height); };
-  auto line = [&surface, width](int y) { surface.DrawLine(C2DPoint(0, y), C2DPoint(width, y)); };
-  // Each step: its subdivisions on the origin's side (side +1 below it),
-  // then its main line.
-  auto drawStep = [&](int r, int side) {
-    if (n > 0) {
-      SelectPen(surface, kSubdivPen, pen);
-      for (int32_t j = 1; j <= n; ++j) line(r + side * subdivisions.Offset(j));
-    }
-    SelectPen(surface, kMainPen, pen);
-    line(r);
-  };
-  auto drawRest = [&](int r, int side) {
-    for (int32_t j = 1; j <= n; ++j) {
-      const int y = r + side * subdivisions.Offset(j);
-      if (y < 0 || y >= height) continue;
-      SelectPen(surface, kSubdivPen, pen);
-      line(y);
-    }
-  };
-
-  SelectPen(surface, kOriginPen, pen);
-  line(row(origin));
-  const CAxisWalk up(origin, step, +1);
-  if (up.IsUsable()) {
-    const int64_t end = up.FirstReaching([&](double w) { return row(w) < 0; });
-    if (end != CAxisWalk::kNever) {
-      const int64_t first = up.FirstReaching([&](double w) { return row(w) < height; });
-      for (int64_t k = first; k < end; ++k) drawStep(row(up.At(k)), +1);
-      drawRest(row(up.At(end)), +1);
+  const int64_t low = rows ? area.y : area.x;
+  const int64_t high = low + (rows ? area.height : area.width);
+  if (rows) {
+    // The Y origin line first.
+    const int64_t y = length - 1 - PositionToWidePixel(origin, length);
+    if (low <= y && y < high) {
+      SelectPen(surface, kOriginPen, pen);
+      DrawLine(surface, true, int(y));
     }
   }
-  const CAxisWalk down(origin, step, -1);
-  if (down.IsUsable()) {
-    const int64_t end = down.FirstReaching([&](double w) { return row(w) >= height; });
-    if (end != CAxisWalk::kNever) {
-      const int64_t first = down.FirstReaching([&](double w) { return row(w) >= 0; });
-      for (int64_t k = first; k < end; ++k) drawStep(row(down.At(k)), -1);
-      drawRest(row(down.At(end)), -1);
+  const CSubdivisions subdivisions(subdivCount, step, length);
+  for (int direction : {+1, -1}) {
+    const CAxisWalk walk(origin, step, direction);
+    if (!walk.IsUsable()) continue;
+    // q counts the pixels along the walk from the edge it starts at: it
+    // grows with every step, and the walk ends at the first step past the
+    // far edge. Columns grow with the position, rows fall.
+    const int64_t last = length - 1;
+    const bool flipped = rows == (direction > 0);
+    const auto along = [&](double w) {
+      const int64_t pixel = PositionToWidePixel(w, length);
+      return direction > 0 ? pixel : last - pixel;
+    };
+    const auto draw = [&](int64_t q, EPen kind) {
+      SelectPen(surface, kind, pen);
+      DrawLine(surface, rows, int(flipped ? last - q : q));
+    };
+    // The update area along the walk.
+    const int64_t qLow = flipped ? length - high : low;
+    const int64_t qHigh = flipped ? length - low : high;
+    const int64_t end = walk.FirstReaching([&](double w) { return along(w) >= length; });
+    if (end == CAxisWalk::kNever) continue;
+    int64_t k = walk.FirstReaching([&](double w) { return along(w) >= qLow; });
+    if (IsDense(step * double(last))) {
+      // Main lines closer than a pixel: one per pixel (none on the origin's),
+      // and no subdivisions between them.
+      const int64_t start = along(origin);
+      for (; k != CAxisWalk::kNever && k < end; k = walk.NextPixelStep(k, along)) {
+        const int64_t q = along(walk.At(k));
+        if (q >= qHigh) break;
+        if (q != start) draw(q, kMainPen);
+      }
+      continue;
+    }
+    // Each step: its subdivisions on the origin's side, then its main line;
+    // past the far edge, the subdivisions that fall inside. A step whose
+    // nearest subdivision lies beyond the area ends the walk.
+    const int64_t reach = subdivisions.Reach();
+    for (; k != CAxisWalk::kNever && k <= end; ++k) {
+      const int64_t q = along(walk.At(k));
+      if (q - reach >= qHigh) break;
+      for (int64_t j = subdivisions.FirstFrom(1, q - qHigh + 1); j <= subdivisions.Count(); j = subdivisions.Next(j)) {
+        const int64_t offset = subdivisions.Offset(j);
+        if (q - offset < qLow) break;
+        draw(q - offset, kSubdivPen);
+      }
+      if (k < end && q < qHigh) draw(q, kMainPen);
     }
   }
 }

@@ -18,6 +18,12 @@
 // needs only one position, the Y one two. An origin that is not finite (a
 // log axis whose default is 0) draws no lines on its axis.
 //
+// A draw costs in proportion to the pixels it updates, whatever the grid's
+// size and counts: lines outside the region and the clip are passed over
+// without being walked, subdivisions that fall on one pixel are drawn once,
+// and where main lines lie closer than a pixel each pixel gets one main
+// line and no subdivisions.
+//
 // The axes are not owned and must outlive the drawer. GUI thread only.
 #pragma once
 
@@ -73,7 +79,7 @@ class CGridGraphics : public Graphics::C2DGraphicsBase {
   // After a zoom change of either axis and after a size change.
   Core::IEventProvider& GetExtraPixelsChangedEvent() const { return m_extraPixelsChanged; }
 
-  // The region is not used: lines outside the clip are the surface's to cut.
+  // Only the lines inside the region's bounds and the surface's clip.
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
   bool HitTest(const Core::C2DPoint&) const override { return true; }
   bool IsTransparent() const override { return true; }
@@ -84,8 +90,12 @@ class CGridGraphics : public Graphics::C2DGraphicsBase {
 
   void NotifyExtraPixelsChanged() { m_extraPixelsChanged.Notify(); }
   void SelectPen(Graphics::IDrawSurface& surface, EPen pen, EPen& current) const;
-  void DrawXLines(Graphics::IDrawSurface& surface, double count, double origin, EPen& pen) const;
-  void DrawYLines(Graphics::IDrawSurface& surface, double count, double origin, EPen& pen) const;
+  // A vertical line at column at, or a horizontal one at row at, across the
+  // whole grid.
+  void DrawLine(Graphics::IDrawSurface& surface, bool row, int at) const;
+  // The lines of one axis (rows: the Y axis's) that fall inside the area.
+  void DrawLines(Graphics::IDrawSurface& surface, bool rows, double count, double origin, int32_t subdivCount,
+                 const Core::C2DRectangle& area, EPen& pen) const;
 
   Controls::IParamViewerConfig& m_xAxis;
   Controls::IParamViewerConfig& m_yAxis;

@@ -12,6 +12,7 @@
 #include "graphics/surfaces/DrawSurface.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Pollux {
 namespace DataModel {
@@ -29,6 +30,18 @@ inline int RoundToPixel(double x) { return static_cast<int>(ClampPlotCoordinate(
 
 // x in single precision, x finite.
 inline float ToPlotFloat(double x) { return static_cast<float>(ClampPlotCoordinate(x)); }
+
+// The position of sample index of samples step apart from start, as the
+// repeated addition of step gives it, the way the displays walk their
+// samples; past 65,536 samples in, start + index x step, so that a draw that
+// starts far along does not add its way there.
+inline double AddedPosition(double start, double step, int64_t index) {
+  constexpr int64_t kAdded = 65536;
+  if (index > kAdded) return start + double(index) * step;
+  double t = start;
+  for (int64_t i = 0; i < index; ++i) t += step;
+  return t;
+}
 
 // u = q / (length - 1): where a sample at q pixels along an axis of length
 // pixels lies; 0 on an axis of one pixel.

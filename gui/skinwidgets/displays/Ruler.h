@@ -22,6 +22,13 @@
 // edge; centred labels move back by half their width (horizontal) or the
 // whole ruler up by half the first label's height (vertical). An origin
 // that is not finite (a log axis whose default is 0) writes no labels.
+//
+// A draw costs in proportion to the pixels it updates, whatever the ruler's
+// size and positions count: labels are written only where they reach into
+// the region and the clip, those whose anchors lie more than 512 pixels (or
+// two origin labels) outside are passed over without being walked, and
+// where steps lie closer than a pixel each pixel gets one label, the first
+// of the walk (the origin's pixel none besides the origin's).
 // Drawing leaves the surface's origin at the last label (the light widget
 // restores the surface after its graphics draw).
 //
@@ -72,19 +79,32 @@ class CGUIRulerGraphics : public Graphics::C2DGraphicsBase {
   // skin's value-format attributes.
   Controls::CParamTextViewer& GetLabelText() { return m_labelText; }
 
-  // The region is not used: labels outside the clip are the surface's to
-  // cut.
+  // Only the labels that reach into the region's bounds and the surface's
+  // clip.
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
   bool HitTest(const Core::C2DPoint&) const override { return true; }
   bool IsTransparent() const override { return true; }
 
  private:
-  // Sets the label to the axis's value at position w, moves the surface's
-  // origin from where the previous label left it (at) to the label's
-  // top-left corner and draws it there.
-  void DrawLabel(Graphics::IDrawSurface& surface, double w, Core::C2DPoint& at);
+  // Where a draw puts labels: the part of the ruler it updates, and how far
+  // the surface's origin was moved down (a centred vertical ruler moves it
+  // up).
+  struct CLabelArea {
+    Core::C2DRectangle visible;
+    int shift = 0;
+  };
+
+  // Sets the label to the axis's value at position w and, when it reaches
+  // into the area, moves the surface's origin from where the previous label
+  // left it (at) to the label's top-left corner and draws it there.
+  void DrawLabel(Graphics::IDrawSurface& surface, double w, const CLabelArea& area, Core::C2DPoint& at);
   // The top-left corner of the current label at position w.
   Core::C2DPoint LabelCorner(double w) const;
+  // The labelled length L: the length less twice the margin and one pixel.
+  double LabelLength() const;
+  // In 64 bits, where the label of position w is placed along the ruler
+  // before centring: x of a horizontal ruler, y of a vertical one.
+  int64_t Anchor(double w) const;
 
   int32_t m_vertical = 0;
   Controls::IParamViewerConfig& m_axis;

@@ -1,8 +1,10 @@
 #include "gui/skinwidgets/displays/SurfaceColorMap.h"
 
 #include "gui/skinwidgets/displays/ColorCells.h"
+#include "gui/skinwidgets/displays/DisplayTarget.h"
 
-#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Pollux {
 namespace DataModel {
@@ -67,13 +69,35 @@ int CGUISurfaceColorMapDrawer::CellCount(const Controls::IParamViewerConfig& axi
   return cells >= float(kMaxColorCells) ? kMaxColorCells : int(cells);
 }
 
-void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) {
+namespace {
+
+// The cells [first, end) of count cells stretched over length pixels that
+// the pixels [low, high) show, with a margin for the stretch's filter.
+void CellsShown(int64_t low, int64_t high, int count, int length, int& first, int& end) {
+  const double scale = double(count) / double(length);
+  const double margin = std::ceil(scale) + 2.0;
+  const double from = std::floor(double(low) * scale) - margin;
+  const double to = std::ceil(double(high) * scale) + margin;
+  first = from <= 0.0 ? 0 : from >= count ? count : int(from);
+  end = to <= 0.0 ? 0 : to >= count ? count : int(to);
+}
+
+}  // namespace
+
+void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   const Core::C2DSize size = GetSize();
   const int nx = CellCount(m_viewer.GetXAxis(), size.width);
   const int ny = CellCount(m_viewer.GetYAxis(), size.height);
   if (nx <= 1 || ny <= 1) return;
-  uint32_t* bits = ReserveColorCells(m_cells, std::max(nx, size.width), std::max(ny, size.height));
+  const Core::C2DRectangle visible = GetVisibleArea(surface, region, size);
+  if (visible.width <= 0 || visible.height <= 0) return;
+  uint32_t* bits = ReserveColorCells(m_cells, nx, ny);
   if (bits == nullptr) return;
+  // Only the cells the visible part shows are computed: columns [i0, i1) and
+  // picture rows [r0, r1), that is cells j with ny - 1 - j in [r0, r1).
+  int i0 = 0, i1 = 0, r0 = 0, r1 = 0;
+  CellsShown(visible.x, int64_t{visible.x} + visible.width, nx, size.width, i0, i1);
+  CellsShown(visible.y, int64_t{visible.y} + visible.height, ny, size.height, r0, r1);
   // The surface's z position at each cell, as the viewer's GetZPositionAt
   // gives it, with the x axis's value of each column worked out once per
   // draw and the y axis's once per row. Cell (i, j) lies on picture row
@@ -86,15 +110,18 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
   if (m_xValues.size() < size_t(nx)) m_xValues.resize(size_t(nx));
   const double xStep = 1.0 / (nx - 1);
   double x = 0.0;
-  for (int i = 0; i < nx; ++i, x += xStep) m_xValues[size_t(i)] = xAxis.PositionToValue(x);
+  for (int i = 0; i < i1; ++i, x += xStep)
+    if (i >= i0) m_xValues[size_t(i)] = xAxis.PositionToValue(x);
   const size_t stride = size_t(m_cells.GetSize().width);
   uint32_t* row = ColorCellsRow(m_cells, bits, ny - 1);
   const double yStep = 1.0 / (ny - 1);
   double y = 0.0;
   Graphics::CRGBColor color;
   for (int j = 0; j < ny; ++j, y += yStep, row += stride) {
+    const int pictureRow = ny - 1 - j;
+    if (pictureRow < r0 || pictureRow >= r1) continue;
     const double yValue = yAxis.PositionToValue(y);
-    for (int i = 0; i < nx; ++i) {
+    for (int i = i0; i < i1; ++i) {
       m_gradient.GetColorAt(zAxis.ValueToPosition(function.Evaluate(m_xValues[size_t(i)], yValue), true), color);
       row[i] = OpaquePixel(color);
     }

@@ -13,7 +13,9 @@
 // there, clamped to 0 ... 1, so values beyond the z range show the end
 // colours. The cells fill a bitmap of one pixel per cell, stretched over the
 // whole area; with fewer than two cells along either axis nothing is drawn.
-// One draw evaluates the surface nx * ny times.
+// A draw evaluates the surface only at the cells that the part it updates
+// shows (with a margin of two cells and more for the stretch's filter): a
+// whole draw nx * ny times. The bitmap holds nx x ny cells.
 //
 // The setters neither redraw nor notify the widget: the skin sets them
 // before the first draw and the next redraw (a new surface value, an axis

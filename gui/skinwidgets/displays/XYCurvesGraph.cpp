@@ -78,7 +78,7 @@ double CXYCurvesGraphics::GetYExtraPixels() const {
 void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   const C2DSize size = GetSize();
   if (size.width <= 0 || size.height <= 0) return;
-  const C2DRectangle area = GetDrawArea(region, size);
+  const C2DRectangle area = GetVisibleArea(surface, region, size);
   if (area.width <= 0 || area.height <= 0) return;
   const int count = m_positionsCount < kMaxXYPoints ? m_positionsCount : kMaxXYPoints;
   if (count <= 1) return;
@@ -88,7 +88,7 @@ void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DReg
   IDrawSurface* target = &surface;
   std::unique_ptr<IDrawSurface> offscreen;
   if (!HasPixelMemory(surface)) {
-    offscreen.reset(OpenOffscreen(m_offscreen, surface, size, area));
+    offscreen.reset(OpenOffscreen(m_offscreen, surface, area));
     if (!offscreen) return;
     offscreen->CopySurface(surface, origin, origin, areaSize);
     target = offscreen.get();
@@ -113,7 +113,7 @@ void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DReg
 
   if (offscreen) {
     offscreen.reset();
-    surface.DrawBitmap(m_offscreen, origin, origin, areaSize);
+    surface.DrawBitmap(m_offscreen, C2DPoint(0, 0), origin, areaSize);
   }
 }
 

@@ -1,6 +1,6 @@
 #include "gui/skinwidgets/pads/ImageJoystickGraphics.h"
 
-#include <climits>
+#include "graphics/raster/PixelCoordinates.h"
 
 namespace Pollux {
 namespace DataModel {
@@ -10,18 +10,13 @@ namespace {
 
 bool IsLook(int look) { return look >= 0 && look < PushableWidget::kStatesCount; }
 
-// Truncation toward zero, limited to the int range (margins come from skins).
-int TruncateToInt(double value) {
-  if (!(value > INT_MIN)) return INT_MIN;
-  if (!(value < INT_MAX)) return INT_MAX;
-  return static_cast<int>(value);
-}
-
 // One coordinate of the thumb's corner: the travel span x position, rounded,
-// past the margin, minus the centre.
+// past the margin, minus the centre, limited to the int range (margins come
+// from skins).
 int ThumbCorner(int extent, int margin, double position, int centre) {
+  using Graphics::SaturatedInt;
   const double travel = static_cast<double>(extent) - 2.0 * margin;
-  return TruncateToInt(TruncateToInt(travel * position + 0.5) + static_cast<double>(margin) - centre);
+  return SaturatedInt(SaturatedInt(travel * position + 0.5) + static_cast<double>(margin) - centre);
 }
 
 }  // namespace

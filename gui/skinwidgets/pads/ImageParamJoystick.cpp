@@ -1,6 +1,7 @@
 #include "gui/skinwidgets/pads/ImageParamJoystick.h"
 
-#include <climits>
+#include "core/geometry/Rectangle2D.h"
+
 #include <cstdint>
 
 namespace Pollux {
@@ -11,8 +12,7 @@ namespace {
 
 // extent - 2 x margin, limited to the int range (margins come from skins).
 int Travel(int extent, int margin) {
-  const int64_t travel = int64_t{extent} - 2 * int64_t{margin};
-  return travel < INT_MIN ? INT_MIN : travel > INT_MAX ? INT_MAX : static_cast<int>(travel);
+  return Core::Geometry2DDetail::ClampToInt(int64_t{extent} - 2 * int64_t{margin});
 }
 
 }  // namespace

@@ -22,6 +22,10 @@
 // its plain and selected pictures in every band, so that the selected part
 // still spans from the minimum to the value.
 //
+// Centres and margins come from skins and may be anything: the geometry
+// adds them in 64 bits and holds each result within the int range, and a
+// piece whose place lies outside the surface's clip is not drawn.
+//
 // Redraws: a change of the position or of the reverse flag redraws the
 // thumb's old and new rectangles and the track's rectangle; a change of
 // look redraws the thumb's and the track's rectangles. The track and thumb
@@ -32,6 +36,7 @@
 // owned and must outlive the graphics. GUI thread only.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "core/events/Command.h"
@@ -40,6 +45,7 @@
 #include "graphics/bitmaps/Region.h"
 #include "graphics/images/ImageDrawers.h"
 #include "graphics/images/LinearBarDrawer.h"
+#include "graphics/raster/PixelCoordinates.h"
 #include "graphics/surfaces/DrawSurface.h"
 
 namespace Pollux {
@@ -88,8 +94,8 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
   Core::C2DPoint GetTrackCentre() const { return ResolveTrackCentre(m_track.GetSize()); }
   Core::C2DPoint GetThumbCentre() const {
     const Core::C2DSize thumb = m_thumb.GetMaxImageSize();
-    return Core::C2DPoint(m_thumbCentre.x == -1 ? (thumb.width - 1) / 2 : m_thumbCentre.x,
-                          m_thumbCentre.y == -1 ? (thumb.height - 1) / 2 : m_thumbCentre.y);
+    return Core::C2DPoint(m_thumbCentre.x == -1 ? Middle(thumb.width) : m_thumbCentre.x,
+                          m_thumbCentre.y == -1 ? Middle(thumb.height) : m_thumbCentre.y);
   }
 
   // Both drawers take the size of their largest pictures.
@@ -105,15 +111,15 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
     const Core::C2DPoint thumbCentre = GetThumbCentre();
     int before = 0, after = 0;
     GetOverhangs(before, after);
-    const auto across = [](int track, int trackC, int thumbLength, int thumbC) {
-      return std::max(track - trackC, thumbLength - thumbC) + std::max(trackC, thumbC);
+    const auto across = [](int64_t track, int64_t trackC, int64_t thumbLength, int64_t thumbC) {
+      return Clamp(std::max(track - trackC, thumbLength - thumbC) + std::max(trackC, thumbC));
     };
     if (m_track.IsHorizontal()) {
-      return Core::C2DSize(trackSize.width + before + after,
+      return Core::C2DSize(Clamp(int64_t{trackSize.width} + before + after),
                            across(trackSize.height, trackCentre.y, thumb.height, thumbCentre.y));
     }
     return Core::C2DSize(across(trackSize.width, trackCentre.x, thumb.width, thumbCentre.x),
-                         trackSize.height + before + after);
+                         Clamp(int64_t{trackSize.height} + before + after));
   }
 
   // Where the track's top-left corner lies in the graphics.
@@ -121,11 +127,9 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
     const Core::C2DPoint thumbCentre = GetThumbCentre();
     const Core::C2DPoint trackCentre = GetTrackCentre();
     if (m_track.IsHorizontal()) {
-      return Core::C2DPoint(std::max(thumbCentre.x - m_track.GetStartMargin(), 0),
-                            std::max(thumbCentre.y - trackCentre.y, 0));
+      return Core::C2DPoint(Excess(thumbCentre.x, m_track.GetStartMargin()), Excess(thumbCentre.y, trackCentre.y));
     }
-    return Core::C2DPoint(std::max(thumbCentre.x - trackCentre.x, 0),
-                          std::max(thumbCentre.y - m_track.GetEndMargin(), 0));
+    return Core::C2DPoint(Excess(thumbCentre.x, trackCentre.x), Excess(thumbCentre.y, m_track.GetEndMargin()));
   }
 
   // The thumb picture's top-left corner in the graphics for the track's
@@ -135,17 +139,20 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
     const Core::C2DPoint offset = GetTrackOffset();
     const Core::C2DPoint thumbCentre = GetThumbCentre();
     const Core::C2DPoint trackCentre = GetTrackCentre();
-    const int before = m_track.GetStartMargin(), after = m_track.GetEndMargin();
+    const int64_t before = m_track.GetStartMargin(), after = m_track.GetEndMargin();
     const float p = m_track.GetPosition();
-    const auto half = [](float v) { return static_cast<int>(v + 0.5f); };
+    // The rounded float product, as an int.
+    const auto half = [](int64_t length, float p) {
+      return int64_t{Graphics::SaturatedInt(static_cast<float>(length) * p + 0.5f)};
+    };
     if (m_track.IsHorizontal()) {
-      const int length = track.width - after - before - 1;
-      return Core::C2DPoint(half(static_cast<float>(length) * p) - thumbCentre.x + before + offset.x,
-                            std::max(thumbCentre.y, trackCentre.y) - thumbCentre.y);
+      const int64_t length = track.width - after - before - 1;
+      return Core::C2DPoint(Clamp(half(length, p) - thumbCentre.x + before + offset.x),
+                            Excess(std::max(thumbCentre.y, trackCentre.y), thumbCentre.y));
     }
-    const int length = track.height - before - after - 1;
-    return Core::C2DPoint(std::max(thumbCentre.x, trackCentre.x) - thumbCentre.x,
-                          half(static_cast<float>(length) * (1.0f - p)) - thumbCentre.y + after + offset.y);
+    const int64_t length = track.height - before - after - 1;
+    return Core::C2DPoint(Excess(std::max(thumbCentre.x, trackCentre.x), thumbCentre.x),
+                          Clamp(half(length, 1.0f - p) - thumbCentre.y + after + offset.y));
   }
 
   Core::C2DRectangle GetThumbRectangle() const {
@@ -156,8 +163,7 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
   // Whether the point (graphics coordinates) hits the thumb's current
   // picture.
   bool HitTestThumb(const Core::C2DPoint& point) const {
-    const Core::C2DPoint at = GetThumbPosition();
-    return m_thumb.HitTest(Core::C2DPoint(point.x - at.x, point.y - at.y));
+    return m_thumb.HitTest(Relative(point, GetThumbPosition()));
   }
 
   // The viewer's position or reverse flag changed.
@@ -187,31 +193,34 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
     GetOverhangs(before, after);
     Core::C2DSize track = m_track.GetSize();
     if (m_track.IsHorizontal()) {
-      track.width = std::max(total.width - before - after, 0);
+      track.width = Excess(total.width, int64_t{before} + after);
     } else {
-      track.height = std::max(total.height - before - after, 0);
+      track.height = Excess(total.height, int64_t{before} + after);
     }
     m_track.SetSize(track);
   }
 
-  // The track, then the thumb over it; nothing else is painted.
+  // The track, then the thumb over it; nothing else is painted. Either is
+  // left out where it lies outside the clip.
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override {
+    const Core::C2DRectangle clip = surface.GetClipRectangle();
     const Core::C2DPoint offset = GetTrackOffset();
-    const Core::C2DPoint thumbAt = GetThumbPosition();
-    if (region != nullptr) {
-      std::unique_ptr<Graphics::ISimple2DRegion> area(region->Clone());
-      area->Offset(Core::C2DVector(-offset.x, -offset.y));
-      DrawAt(surface, offset, m_track, area.get());
-    } else {
-      Graphics::CSimple2DRegion area(Core::C2DRectangle(Core::C2DPoint(-offset.x, -offset.y), GetSize()));
-      DrawAt(surface, offset, m_track, &area);
+    if (Meets(GetTrackRectangle(), clip)) {
+      if (region != nullptr) {
+        std::unique_ptr<Graphics::ISimple2DRegion> area(region->Clone());
+        area->Offset(Core::C2DVector(-offset.x, -offset.y));
+        DrawAt(surface, offset, m_track, area.get());
+      } else {
+        Graphics::CSimple2DRegion area(Core::C2DRectangle(Core::C2DPoint(-offset.x, -offset.y), GetSize()));
+        DrawAt(surface, offset, m_track, &area);
+      }
     }
-    DrawAt(surface, thumbAt, m_thumb, nullptr);
+    const Core::C2DRectangle thumb = GetThumbRectangle();
+    if (Meets(thumb, clip)) DrawAt(surface, Core::C2DPoint(thumb.x, thumb.y), m_thumb, nullptr);
   }
 
   bool HitTest(const Core::C2DPoint& point) const override {
-    const Core::C2DPoint offset = GetTrackOffset();
-    if (m_track.HitTest(Core::C2DPoint(point.x - offset.x, point.y - offset.y))) return true;
+    if (m_track.HitTest(Relative(point, GetTrackOffset()))) return true;
     return HitTestThumb(point);
   }
 
@@ -227,9 +236,23 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
   Controls::IParamViewer& GetViewer() const { return *m_viewer; }
 
  private:
+  static int Clamp(int64_t value) { return Core::Geometry2DDetail::ClampToInt(value); }
+  // value - less, or 0 when that is negative.
+  static int Excess(int64_t value, int64_t less) { return Clamp(std::max<int64_t>(value - less, 0)); }
+  // (length - 1) / 2: the middle pixel.
+  static int Middle(int64_t length) { return Clamp((length - 1) / 2); }
+  // The point in the coordinates of something whose corner lies at origin.
+  static Core::C2DPoint Relative(const Core::C2DPoint& point, const Core::C2DPoint& origin) {
+    return Core::C2DPoint(Clamp(int64_t{point.x} - origin.x), Clamp(int64_t{point.y} - origin.y));
+  }
+  static bool Meets(const Core::C2DRectangle& place, const Core::C2DRectangle& clip) {
+    const Core::C2DRectangle overlap = Core::C2DRectangle::Intersection(place, clip);
+    return overlap.width > 0 && overlap.height > 0;
+  }
+
   Core::C2DPoint ResolveTrackCentre(const Core::C2DSize& track) const {
-    return Core::C2DPoint(m_trackCentre.x == -1 ? (track.width - 1) / 2 : m_trackCentre.x,
-                          m_trackCentre.y == -1 ? (track.height - 1) / 2 : m_trackCentre.y);
+    return Core::C2DPoint(m_trackCentre.x == -1 ? Middle(track.width) : m_trackCentre.x,
+                          m_trackCentre.y == -1 ? Middle(track.height) : m_trackCentre.y);
   }
 
   // How far the thumb reaches past the track's ends; 0 without thumb.
@@ -237,12 +260,12 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
     const Core::C2DSize thumb = m_thumb.GetMaxImageSize();
     const Core::C2DPoint centre = GetThumbCentre();
     const bool horizontal = m_track.IsHorizontal();
-    const int length = horizontal ? thumb.width : thumb.height;
-    const int c = horizontal ? centre.x : centre.y;
+    const int64_t length = horizontal ? thumb.width : thumb.height;
+    const int64_t c = horizontal ? centre.x : centre.y;
     before = after = 0;
     if (length == 0) return;
-    before = std::max(c - m_track.GetStartMargin(), 0);
-    after = std::max(length - 1 - c - m_track.GetEndMargin(), 0);
+    before = Excess(c, m_track.GetStartMargin());
+    after = Excess(length - 1 - c, m_track.GetEndMargin());
   }
 
   static void DrawAt(Graphics::IDrawSurface& surface, const Core::C2DPoint& at, Graphics::I2DDrawer& drawer,

@@ -1,5 +1,7 @@
 #include "gui/skinwidgets/sliders/LinearParamSlider.h"
 
+#include <cstdint>
+
 namespace Pollux {
 namespace DataModel {
 namespace GUIWidgets {
@@ -23,14 +25,15 @@ void CParamSliderMouseTarget::OnLeftButtonDown(const GUI::IMouseEvent& event) {
     const CMultiBitmapLinearDrawer& track = m_graphics->GetTrack();
     const Core::C2DSize size = track.GetSize();
     const Core::C2DPoint offset = m_graphics->GetTrackOffset();
-    const int before = track.GetStartMargin(), after = track.GetEndMargin();
+    // Margins come from skins: the sums run in 64 bits.
+    const int64_t before = track.GetStartMargin(), after = track.GetEndMargin();
     double position = 0.0;
     if (track.IsHorizontal()) {
-      const int length = size.width - after - before;
-      if (length > 0) position = static_cast<double>(point.x - before - offset.x) / length;
+      const int64_t length = size.width - after - before;
+      if (length > 0) position = static_cast<double>(point.x - before - offset.x) / static_cast<double>(length);
     } else {
-      const int length = size.height - after - before;
-      if (length > 0) position = 1.0 - static_cast<double>(point.y - offset.y - after) / length;
+      const int64_t length = size.height - after - before;
+      if (length > 0) position = 1.0 - static_cast<double>(point.y - after - offset.y) / static_cast<double>(length);
     }
     GetControl().Capture();
     // The control keeps the position inside 0..1 and on its detents.
@@ -73,8 +76,8 @@ void CSkinLinearParamSlider::SetHorizontal(bool horizontal) {
 void CSkinLinearParamSlider::UpdatePixelRange() {
   const CMultiBitmapLinearDrawer& track = m_graphics.GetTrack();
   const Core::C2DSize size = track.GetSize();
-  const int length = track.IsHorizontal() ? size.width : size.height;
-  SetPixelRange(length - track.GetStartMargin() - track.GetEndMargin());
+  const int64_t length = track.IsHorizontal() ? size.width : size.height;
+  SetPixelRange(Core::Geometry2DDetail::ClampToInt(length - track.GetStartMargin() - track.GetEndMargin()));
 }
 
 }  // namespace GUIWidgets

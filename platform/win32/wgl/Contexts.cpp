@@ -1,6 +1,7 @@
 // Rendering contexts over OSMesa: one OSMesa context each, drawing into a
-// buffer of the client size of the window it was last made current with;
-// SwapBuffers copies that buffer into the window.
+// buffer of the client size of the window it was last made current with (at
+// most kMaxBufferSide pixels a side, as OSMesa draws); SwapBuffers copies
+// that buffer into the window.
 #include "platform/win32/wgl/MesaLibrary.h"
 #include "platform/win32/wgl/Wgl.h"
 
@@ -16,6 +17,10 @@
 namespace Win32Wgl {
 
 namespace {
+
+// The longest side of a buffer: a window whose client area is longer cannot
+// have a context made current on it.
+constexpr int kMaxBufferSide = 16384;
 
 struct Context {
   OSMesaContext mesa = nullptr;
@@ -173,6 +178,11 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle) {
   std::lock_guard<std::mutex> lock(table.mutex);
   Context* context = FindLocked(handle);
   if (!context) return FALSE;
+  if (client.cx > kMaxBufferSide || client.cy > kMaxBufferSide) {
+    // No buffer that large: the thread keeps its context, if any.
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
   const DWORD thread = GetCurrentThreadId();
   if (context->thread != 0 && context->thread != thread) {
     SetLastError(ERROR_BUSY);
@@ -257,6 +267,14 @@ int CountGLContexts() {
   ContextTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   return static_cast<int>(table.contexts.size());
+}
+
+size_t GLBufferBytes() {
+  ContextTable& table = Table();
+  std::lock_guard<std::mutex> lock(table.mutex);
+  size_t bytes = 0;
+  for (const auto& entry : table.contexts) bytes += entry.second->buffer.size() * sizeof(uint32_t);
+  return bytes;
 }
 
 }  // namespace Win32TestDriver

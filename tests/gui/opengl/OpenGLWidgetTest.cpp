@@ -229,6 +229,38 @@ TEST_F(OpenGLWidgetTest, TheViewerDrawsItsObjectAndRedrawsOnItsChanges) {
   EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(OpenGLWidgetTest, AViewLargerThanTheLargestAsksForNoBufferAndDrawsNothing) {
+  // Sides past 8,192 pixels, at creation or later, against one that fits.
+  const size_t before = Win32TestDriver::GLBufferBytes();
+  struct Case {
+    C2DSize created;
+    C2DSize later;
+  };
+  const Case cases[] = {
+      {C2DSize(8193, 50), C2DSize(8193, 50)},
+      {C2DSize(50, 100000000), C2DSize(100000000, 100000000)},
+      {C2DSize(60, 40), C2DSize(9000, 40)},
+  };
+  for (const Case& c : cases) {
+    CClearingView view;
+    Make(view, top_, C2DRectangle(0, 0, c.created.width, c.created.height));
+    const bool fits = COpenGLWidgetBase::IsViewSizeAllowed(c.created);
+    EXPECT_EQ(std::string(view.GetVersion()).empty(), !fits);
+    view.SetSize(c.later);
+    view.Invalidate();
+    // Painted: the large view shows nothing of its clearing colour.
+    EXPECT_NE(PixelAt(5, 5), kBlue) << c.later.width << " x " << c.later.height;
+    EXPECT_FALSE(view.MakeCurrent());
+    view.ReleaseCurrent();
+    EXPECT_LE(Win32TestDriver::GLBufferBytes(), before + size_t(60) * 40 * 4);
+    // Made small, it renders.
+    view.SetSize(C2DSize(30, 20));
+    view.Invalidate();
+    EXPECT_EQ(PixelAt(5, 5), kBlue);
+    EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before + size_t(30) * 20 * 4);
+  }
+}
+
 // --- Camera --------------------------------------------------------------------
 
 TEST_F(OpenGLWidgetTest, PropertiesChangeOnlyWhenTheirValueDoes) {

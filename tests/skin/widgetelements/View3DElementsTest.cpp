@@ -12,6 +12,7 @@
 #include "gui/opengl/XYZCurves3D.h"
 #include "skin/builder/UIElementRegistry.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
+#include "testdriver/Wgl.h"
 
 namespace {
 
@@ -136,6 +137,29 @@ TEST_F(View3DElementsTest, ANestedViewFailsAndLeavesTheOuterViewItsCellAndParent
   EXPECT_EQ(after.parent, before.parent);
   EXPECT_EQ(g_seen.at("inner").container, before.container);
   EXPECT_EQ(g_seen.at("outside").container, nullptr);
+}
+
+TEST_F(View3DElementsTest, AViewLargerThanTheLargestIsRefusedAndAsksForNoBuffer) {
+  const size_t before = Win32TestDriver::GLBufferBytes();
+  EXPECT_FALSE(Load("<VIEW_3D width='16384' height='16384'><GRID_3D/><TEST_3D name='in'/></VIEW_3D>"));
+  EXPECT_TRUE(h->Logged("VIEW_3D: a view of 16384 x 16384 pixels is larger than the largest 3-D view, "
+                        "8192 x 8192; it draws nothing."));
+  // Its objects still have a home: no error of theirs.
+  EXPECT_NE(g_seen.at("in").container, nullptr);
+  EXPECT_FALSE(h->Logged("Cannot create 3D Object outside of a 3D Viewer"));
+  auto* view = dynamic_cast<CGUI3DObjectViewer*>(g_seen.at("in").parent);
+  ASSERT_NE(view, nullptr);
+  view->Invalidate();
+  UpdateWindow(view->GetHandle());
+  EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before);
+
+  // Far beyond, and within the largest (one side at it).
+  h.reset(new CFactoryHarness);
+  EXPECT_FALSE(Load("<VIEW_3D width='100000000' height='100000000'><GRID_3D/></VIEW_3D>"));
+  EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before);
+  h.reset(new CFactoryHarness);
+  EXPECT_TRUE(Load("<VIEW_3D width='8192' height='4'><GRID_3D/></VIEW_3D>"));
+  EXPECT_TRUE(h->Messages(0).empty());
 }
 
 TEST_F(View3DElementsTest, AnObjectOutsideAViewIsRefusedAndALoadAfterAFatalErrorStartsClean) {

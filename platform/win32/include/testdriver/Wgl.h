@@ -4,6 +4,7 @@
 
 #include <windef.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace Win32TestDriver {
@@ -21,5 +22,8 @@ int WindowSampleCount(HWND window);
 
 // Rendering contexts made by wglCreateContext and not yet deleted.
 int CountGLContexts();
+
+// The bytes of the colour buffers those contexts hold (4 a pixel).
+size_t GLBufferBytes();
 
 }  // namespace Win32TestDriver

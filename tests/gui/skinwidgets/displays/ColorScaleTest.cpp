@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -106,6 +107,42 @@ TEST_F(ColorScaleFixture, StripIsKeptWhileLargeEnough) {
   const HBITMAP first = Draw(101, 5).stretches.at(0).bitmap;
   EXPECT_EQ(Draw(60, 5).stretches.at(0).bitmap, first);
   EXPECT_EQ(Draw(101, 20).stretches.at(0).bitmap, first);
+}
+
+TEST_F(ColorScaleFixture, AHugeScaleMakesTheSamplesOfThePixelsDrawnOnly) {
+  // 10^8 pixels long, one sample per pixel, in a 400 x 300 window: the strip
+  // holds the 400 (or 300) samples shown, one to one.
+  for (bool vertical : {false, true}) {
+    scale.SetVertical(vertical);
+    scale.SetSize(vertical ? C2DSize(20, 100000000) : C2DSize(100000000, 20));
+    surface.reset(new CRecordingDrawSurface(400, 300));
+    scale.Draw(*surface, nullptr);
+    ASSERT_EQ(surface->stretches.size(), 1u) << vertical;
+    EXPECT_EQ(surface->stretches[0].source, vertical ? C2DRectangle(0, 0, 1, 300) : C2DRectangle(0, 0, 400, 1));
+    EXPECT_EQ(surface->stretches[0].destination,
+              vertical ? C2DRectangle(0, 0, 20, 300) : C2DRectangle(0, 0, 400, 20));
+    BITMAP strip{};
+    ASSERT_NE(GetObjectA(surface->stretches[0].bitmap, sizeof(strip), &strip), 0);
+    EXPECT_LE(int64_t{strip.bmWidth} * strip.bmHeight, 400);
+  }
+}
+
+TEST_F(ColorScaleFixture, DrawingInPiecesGivesTheWholeDrawing) {
+  scale.SetLowColor(CRGBColor(255, 0, 0));
+  scale.SetHighColor(CRGBColor(0, 0, 255));
+  const auto draw = [this](ScaleTest::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) {
+    scale.Draw(surface, region);
+  };
+  for (int positions : {-1, 7}) {
+    for (bool vertical : {false, true}) {
+      axis.SetPositionsCount(positions);
+      scale.SetVertical(vertical);
+      scale.SetSize(C2DSize(83, 67));
+      EXPECT_EQ(ScaleTest::PaintedPixels(83, 67, C2DSize(10, 9), draw),
+                ScaleTest::PaintedPixels(83, 67, C2DSize(0, 0), draw))
+          << positions << " " << vertical;
+    }
+  }
 }
 
 TEST_F(ColorScaleFixture, ColoursAlwaysRedrawTheRestOnChange) {

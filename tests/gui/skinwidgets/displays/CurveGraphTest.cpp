@@ -4,6 +4,8 @@
 
 #include "gui/skinwidgets/displays/CurveGraph.h"
 
+#include "graphics/bitmaps/Region.h"
+
 #include "tests/gui/skinwidgets/displays/support/DisplayTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -394,6 +397,21 @@ TEST(CurveGraphOffscreen, OnlyTheAreaIsBlendedAndTheRestStaysAsItWas) {
   }
 }
 
+TEST(CurveGraphOffscreen, AHugeGraphsOffscreenIsAsLargeAsWhatTheWindowShows) {
+  // 10^8 pixels each way, drawn on a 400 x 300 window's device context.
+  Graph graph(Identity, 100000000, 100000000);
+  Pollux::Graphics::CDIBBitmap window(C2DSize(400, 300), 32);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, window.GetHandle());
+  auto* surface = new CRecordingDrawSurface(dc);
+  graph.graphics.Draw(*surface, nullptr);
+  ASSERT_EQ(surface->calls.size(), 1u);
+  EXPECT_EQ(surface->calls[0].rectangle, C2DRectangle(0, 0, 400, 300));
+  EXPECT_EQ(surface->bitmapPixels[0].size(), 400u * 300u);
+  SelectObject(dc, previous);
+  delete surface;
+}
+
 TEST(CurveGraphOffscreen, TheOffscreenIsKeptWhileTheSizeStays) {
   Graph graph(Identity, 20, 10);
   CRecordingDrawSurface surface(false);
@@ -578,6 +596,65 @@ TEST(CurveGraphCost, DrawsEvaluateOncePerSampleAndAllocateOneArray) {
   for (int i = 0; i < 10; ++i) graphics.Draw(surface, nullptr);
   EXPECT_EQ(barAllocations.GetCount(), 0);
   EXPECT_EQ(surface.lineCalls, 10 * 300);
+}
+
+TEST(CurveGraphCost, AHugeGraphEvaluatesTheSamplesOfWhatThePaintUpdates) {
+  // 10^8 pixels wide (a million samples, a hundred pixels apart), or one
+  // sample per pixel on 10^6 pixels, in a 400 x 300 window: the samples
+  // that reach into it, and the one before and after.
+  struct Case {
+    int width;
+    bool bars;
+    int calls;
+  };
+  const Case cases[] = {{100000000, false, 6}, {100000000, true, 6}, {1000000, false, 403}, {1000000, true, 403}};
+  for (const Case& c : cases) {
+    Graph graph(Identity, c.width, 100000000);
+    graph.graphics.SetBarGraph(c.bars);
+    CRecordingDrawSurface surface(400, 300);
+    graph.graphics.Draw(surface, nullptr);
+    EXPECT_EQ(graph.curve.function.calls, c.calls) << c.width << " " << c.bars;
+  }
+}
+
+TEST(CurveGraphPieces, APieceTakesTheSamplesThatReachIntoIt) {
+  // A draw through a region takes only the samples near it; what they paint
+  // inside the region is what a whole draw paints there.
+  CTestCurve curve([](double x) { return 0.5 + 0.45 * std::sin(x * 17.0); }, 0, 1, 0, 1, 0.5);
+  CCurveViewer viewer(curve.curve);
+  CCurveGraphics graphics(viewer);
+  graphics.SetColor(CRGBColor(255, 255, 0));
+  struct Case {
+    bool antiAlias;
+    bool bars;
+    bool vertical;
+    float rate;
+  };
+  const Case cases[] = {{false, false, false, 1.0f}, {true, false, false, 0.3f}, {false, true, false, 0.7f},
+                        {true, true, true, 1.0f},    {false, false, true, 3.0f}, {true, false, true, 0.45f}};
+  const C2DSize size(97, 83);
+  for (const Case& c : cases) {
+    graphics.SetAntiAlias(c.antiAlias);
+    graphics.SetBarGraph(c.bars);
+    viewer.SetVertical(c.vertical);
+    graphics.SetSampleRate(c.rate);
+    graphics.SetSize(size);
+    CRecordingDrawSurface whole(size.width, size.height);
+    graphics.Draw(whole, nullptr);
+    int pieces = 0, mismatches = 0;
+    for (int top = 0; top < size.height; top += 13) {
+      for (int left = 0; left < size.width; left += 11, ++pieces) {
+        const C2DRectangle piece(left, top, 11, 13);
+        const Pollux::Graphics::CSimple2DRegion region(piece);
+        CRecordingDrawSurface part(size.width, size.height);
+        graphics.Draw(part, &region);
+        for (int y = top; y < std::min(top + 13, size.height); ++y)
+          for (int x = left; x < std::min(left + 11, size.width); ++x) mismatches += part.Pixel(x, y) != whole.Pixel(x, y);
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << c.antiAlias << c.bars << c.vertical << " " << c.rate;
+    EXPECT_GT(pieces, 1);
+  }
 }
 
 TEST(CurveGraphWidget, TheWidgetShowsItsGraphicsAndLetsThePointerThrough) {

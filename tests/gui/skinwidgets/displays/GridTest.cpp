@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -195,7 +198,8 @@ TEST_F(GridFixture, HiddenLinesAndEmptyAreas) {
 TEST_F(GridFixture, FarOriginsDrawOnlyTheLinesInside) {
   grid.SetShowYLines(false);
   // Zoomed a billion times on a continuous axis: the origin lies 5e8
-  // positions away, and only the 101 steps inside are drawn.
+  // positions away, and only the 101 steps inside are drawn (the origin
+  // line, far outside, is not).
   xInfo.SetDefault(0.5);
   xAxis.SetZoom(1e9);
   const CRecordingDrawSurface& zoomed = Draw(101, 10);
@@ -203,7 +207,7 @@ TEST_F(GridFixture, FarOriginsDrawOnlyTheLinesInside) {
   for (int x = 100; x >= 0; --x) everyColumn.push_back(x);
   everyColumn.push_back(0);  // the step at -1 column, as on any continuous axis
   EXPECT_EQ(zoomed.Columns(&kMain), everyColumn);
-  EXPECT_EQ(zoomed.Columns(&kOrigin), Ints{1000000});
+  EXPECT_TRUE(zoomed.Columns(&kOrigin).empty());
 
   // A log axis whose default is 0 has its origin at minus infinity: no line
   // on that axis.
@@ -214,6 +218,82 @@ TEST_F(GridFixture, FarOriginsDrawOnlyTheLinesInside) {
   xAxis.SetLogScale(true);
   ASSERT_TRUE(std::isinf(xAxis.GetDefaultPosition(false)));
   EXPECT_TRUE(Draw(101, 10).lines.empty());
+}
+
+// The grid at its size drawn onto a surface of width x height (a window
+// showing part of it), optionally through a region.
+CRecordingDrawSurface& DrawPart(CGridGraphics& grid, std::unique_ptr<CRecordingDrawSurface>& surface, C2DSize size,
+                                int width, int height, const Pollux::Graphics::ISimple2DRegion* region = nullptr) {
+  grid.SetSize(size);
+  surface.reset(new CRecordingDrawSurface(width, height));
+  grid.Draw(*surface, region);
+  return *surface;
+}
+
+TEST_F(GridFixture, HugeGridsAndCountsDrawOnlyWhatThePaintUpdates) {
+  xAxis.SetPositionsCount(-1);
+  yAxis.SetPositionsCount(-1);
+  // 10^8 pixels each way, continuous (a line per pixel), in a 400 x 300
+  // window: each visible column and row gets its line, and no more.
+  const CRecordingDrawSurface& huge = DrawPart(grid, surface, C2DSize(100000000, 100000000), 400, 300);
+  std::vector<int> columns = huge.Columns(&kMain), rows = huge.Rows(&kMain);
+  EXPECT_LE(columns.size(), 401u);
+  EXPECT_LE(rows.size(), 301u);
+  for (int x = 0; x < 400; ++x) EXPECT_NE(std::count(columns.begin(), columns.end(), x), 0) << x;
+  for (int y = 0; y < 300; ++y) EXPECT_NE(std::count(rows.begin(), rows.end(), y), 0) << y;
+  for (const auto& line : huge.lines) {
+    EXPECT_TRUE(line.from.x == line.to.x ? line.from.x < 400 : line.from.y < 300);
+  }
+
+  // Counts past any pixel: positions (2e9 on 101 columns) and subdivisions
+  // (2e9, or the largest count, between main lines 25 columns apart).
+  struct Case {
+    int positions;
+    int subdivisions;
+    size_t mainLines;
+    size_t subdivisionColumns;
+  };
+  const Case cases[] = {
+      // Main lines closer than a pixel: one on each column but the origin's,
+      // and no subdivisions.
+      {2000000000, 0, 100, 0},
+      {2000000000, 2000000000, 100, 0},
+      // Subdivisions fill every column, each drawn at most once per step.
+      {5, 2000000000, 4, 101},
+      {5, 2147483647, 4, 101},
+  };
+  grid.SetShowYLines(false);
+  for (const Case& c : cases) {
+    xAxis.SetPositionsCount(c.positions);
+    grid.SetXSubdivCount(c.subdivisions);
+    const CRecordingDrawSurface& drawn = Draw(101, 10);
+    const Ints main = drawn.Columns(&kMain), subdivisions = drawn.Columns(&kSubdiv);
+    EXPECT_EQ(main.size(), c.mainLines) << c.positions << " " << c.subdivisions;
+    EXPECT_EQ(std::set<int>(subdivisions.begin(), subdivisions.end()).size(), c.subdivisionColumns)
+        << c.positions << " " << c.subdivisions;
+    EXPECT_LE(subdivisions.size(), 2 * c.subdivisionColumns) << c.positions << " " << c.subdivisions;
+  }
+}
+
+TEST_F(GridFixture, DrawingInPiecesGivesTheWholeDrawing) {
+  // Each piece draws the lines of its region only; together they paint what
+  // one whole draw paints, zoomed and subdivided lines included.
+  xAxis.SetPositionsCount(7);
+  yAxis.SetPositionsCount(-1);
+  yAxis.SetZoom(40.0);
+  xInfo.SetDefault(0.3);
+  grid.SetXSubdivCount(4);
+  grid.SetYSubdivCount(2);
+  grid.SetPenStyle(0);
+  grid.SetOriginPenStyle(0);
+  grid.SetSubdivPenStyle(0);
+  grid.SetSize(C2DSize(97, 61));
+  const auto draw = [this](ScaleTest::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) {
+    grid.Draw(surface, region);
+  };
+  const std::vector<uint32_t> whole = ScaleTest::PaintedPixels(97, 61, C2DSize(0, 0), draw);
+  EXPECT_EQ(ScaleTest::PaintedPixels(97, 61, C2DSize(13, 20), draw), whole);
+  EXPECT_NE(std::count(whole.begin(), whole.end(), ScaleTest::Rgb(0, 0, 200)), 0);
 }
 
 TEST_F(GridFixture, OnePixelAxesDrawTheirOriginLines) {

@@ -87,7 +87,9 @@ TEST_F(RulerFixture, VerticalLabelsRunUpTheRightEdge) {
   ruler.SetVertical(true);
   ruler.SetCentered(false);
   const CRecordingDrawSurface& drawn = Draw(60, 101);
-  EXPECT_EQ(drawn.LabelYs(), (Ints{101, 76, 51, 26, 1}));
+  // The label of position 0 would start at y = 101, below the ruler: it is
+  // not written.
+  EXPECT_EQ(drawn.LabelYs(), (Ints{76, 51, 26, 1}));
   for (const auto& label : drawn.labels) EXPECT_EQ(label.corner.x, 60 - label.size.width - 1);
 
   // Centred, the whole ruler moves up by half the first label's height.
@@ -123,9 +125,10 @@ TEST_F(RulerFixture, ContinuousAxisLabelsEveryPixelAndFewPositionsNone) {
   ASSERT_EQ(drawn.labels.size(), 101u);
   EXPECT_EQ(drawn.labels[1].corner.x, 1);
   EXPECT_EQ(drawn.labels[100].corner.x, 100);
-  // A vertical ruler counts its width as well.
+  // A vertical ruler counts its width as well (the label of position 0
+  // lies below it).
   ruler.SetVertical(true);
-  EXPECT_EQ(Draw(11, 200).labels.size(), 11u);
+  EXPECT_EQ(Draw(11, 200).labels.size(), 10u);
 
   axis.SetPositionsCount(1);
   EXPECT_TRUE(Draw(101, 20).labels.empty());
@@ -133,16 +136,15 @@ TEST_F(RulerFixture, ContinuousAxisLabelsEveryPixelAndFewPositionsNone) {
 
 TEST_F(RulerFixture, FarOriginsWriteOnlyTheLabelsInside) {
   // A continuous axis zoomed a billion times, its default in the middle of
-  // the range: the origin is 5e8 positions away, one label there (clipped)
-  // and the 101 steps within half a step of the widget.
+  // the range: the origin is 5e8 positions away, outside, and only the 101
+  // steps within half a step of the widget are written.
   axis.SetPositionsCount(-1);
   info.SetDefault(50);
   axis.SetZoom(1e9);
   ruler.SetCentered(false);
   const CRecordingDrawSurface& zoomed = Draw(101, 20);
-  ASSERT_EQ(zoomed.labels.size(), 102u);
-  EXPECT_EQ(zoomed.labels[0].corner.x, 1000000);
-  EXPECT_EQ(zoomed.labels[1].corner.x, 100);
+  ASSERT_EQ(zoomed.labels.size(), 101u);
+  EXPECT_EQ(zoomed.labels[0].corner.x, 100);
   EXPECT_EQ(zoomed.labels.back().corner.x, 0);
 
   // A log axis whose default is 0: its origin is at minus infinity, no
@@ -153,6 +155,43 @@ TEST_F(RulerFixture, FarOriginsWriteOnlyTheLabelsInside) {
   axis.SetLogScale(true);
   ASSERT_TRUE(std::isinf(axis.GetDefaultPosition(false)));
   EXPECT_TRUE(Draw(101, 20).labels.empty());
+}
+
+TEST_F(RulerFixture, HugeRulersAndCountsWriteOnlyWhatThePaintUpdates) {
+  // Labels formatted, whether written or not.
+  ScaleTest::CCounter formatted(ruler.GetLabelText().GetValueChangedEvent());
+  ruler.SetCentered(false);
+  struct Case {
+    bool vertical;
+    int positions;  // -1: continuous
+    C2DSize size;
+    size_t written;
+  };
+  const Case cases[] = {
+      // 10^8 pixels long, a label per pixel, in a 400 x 300 window: a label
+      // on each column the window shows, the origin's included; up a
+      // vertical one, whose top label (position 1) starts at row 1, one on
+      // each row from there.
+      {false, -1, C2DSize(100000000, 20), 400},
+      {true, 100000000, C2DSize(60, 100000000), 299},
+      // 2e9 positions on 101 columns: one label per column.
+      {false, 2000000000, C2DSize(101, 20), 101},
+  };
+  for (const Case& c : cases) {
+    ruler.SetVertical(c.vertical);
+    axis.SetPositionsCount(c.positions);
+    ruler.SetSize(c.size);
+    formatted.count = 0;
+    surface.reset(new CRecordingDrawSurface(400, 300));
+    ruler.Draw(*surface, nullptr);
+    EXPECT_EQ(surface->labels.size(), c.written) << c.vertical << " " << c.positions;
+    // Those looked at: the ones written, and those within reach of the
+    // window (512 pixels) that might have reached into it.
+    EXPECT_LE(formatted.count, int(c.written) + 2 * 512 + 2) << c.vertical << " " << c.positions;
+    for (const auto& label : surface->labels) {
+      EXPECT_LT(c.vertical ? label.corner.y : label.corner.x, c.vertical ? 300 : 400);
+    }
+  }
 }
 
 TEST_F(RulerFixture, SettersRedrawOnlyOnChangeButTheFontAlways) {

@@ -121,6 +121,43 @@ TEST_F(ColorMapFixture, BitmapIsMadeOnceForTenDrawsAndAShrink) {
   EXPECT_EQ(source.function.calls, 10 * 5000 + 60 * 40);
 }
 
+TEST_F(ColorMapFixture, AHugeMapEvaluatesTheCellsItShowsOnly) {
+  // 10^8 pixels each way at one cell per pixel: 4,096 cells each way, of
+  // which a 400 x 300 window shows the first few (a margin of two cells and
+  // one more around them).
+  map.SetSize(C2DSize(100000000, 100000000));
+  surface.reset(new CRecordingDrawSurface(400, 300));
+  map.Draw(*surface, nullptr);
+  ASSERT_EQ(surface->stretches.size(), 1u);
+  EXPECT_EQ(surface->stretches[0].source, C2DRectangle(0, 0, 4096, 4096));
+  EXPECT_LE(source.function.calls, 4 * 4);
+  EXPECT_GT(source.function.calls, 0);
+  BITMAP cells{};
+  ASSERT_NE(GetObjectA(surface->stretches[0].bitmap, sizeof(cells), &cells), 0);
+  EXPECT_EQ(cells.bmWidth, 4096);
+  EXPECT_EQ(cells.bmHeight, 4096);
+}
+
+TEST_F(ColorMapFixture, DrawingInPiecesGivesTheWholeDrawing) {
+  map.SetLowColor(CRGBColor(255, 0, 0));
+  map.SetHighColor(CRGBColor(0, 0, 255));
+  f = [](double x, double y) { return x * y; };
+  const auto draw = [this](ScaleTest::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) {
+    map.Draw(surface, region);
+  };
+  for (float rate : {0.25f, 1.0f, 3.0f}) {
+    map.SetSampleRate(rate);
+    map.SetSize(C2DSize(90, 70));
+    const std::vector<uint32_t> whole = ScaleTest::PaintedPixels(90, 70, C2DSize(0, 0), draw);
+    const int wholeCalls = source.function.calls;
+    source.function.calls = 0;
+    EXPECT_EQ(ScaleTest::PaintedPixels(90, 70, C2DSize(30, 35), draw), whole) << rate;
+    // Six pieces evaluate each cell about once, its margins aside.
+    EXPECT_LT(source.function.calls, 3 * wholeCalls) << rate;
+    source.function.calls = 0;
+  }
+}
+
 TEST_F(ColorMapFixture, SettersNotifyChangesOnlyAndDoNotRedraw) {
   CCounter settings(map.GetSettingsChangedEvent());
   CRedrawCounter redraws(map);

@@ -204,15 +204,23 @@ TEST(XYCurvesGraphOffscreen, TheAreaIsCopiedPlottedAndPutBack) {
 
   CRecordingDrawSurface surface(false);
   plot.graphics.Draw(surface, &area);
-  // The area comes back whole and opaque: the form without opacity.
+  // The area comes back whole and opaque, from the offscreen's corner: the
+  // form without opacity.
   ASSERT_EQ(surface.calls.size(), 1u);
   EXPECT_EQ(surface.calls[0].op, "bitmap");
   EXPECT_EQ(surface.calls[0].opacity, -1);
-  EXPECT_EQ(surface.calls[0].points[0].x, 5.0f);
+  EXPECT_EQ(surface.calls[0].points[0].x, 0.0f);
   EXPECT_EQ(surface.calls[0].rectangle, C2DRectangle(5, 0, 10, 20));
+  // The offscreen is as large as the area, kept for areas it holds and
+  // made anew for a larger one.
+  EXPECT_EQ(surface.bitmapPixels[0].size(), 200u);
   const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
+  Pollux::Graphics::CSimple2DRegion smaller(C2DRectangle(0, 0, 8, 8));
+  plot.graphics.Draw(surface, &smaller);
   plot.graphics.Draw(surface, nullptr);
   EXPECT_EQ(surface.bitmapHandles[0], surface.bitmapHandles[1]);
+  EXPECT_NE(surface.bitmapHandles[1], surface.bitmapHandles[2]);
+  EXPECT_EQ(surface.bitmapPixels[2].size(), 400u);
   EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps);
 }
 

@@ -8,6 +8,8 @@
 #include "tests/gui/lightwidgets/support/AdapterTestSupport.h"
 #include "tests/gui/skinwidgets/sliders/support/SliderTestSupport.h"
 
+#include <limits>
+
 namespace {
 
 using namespace SliderTest;
@@ -178,6 +180,53 @@ TEST(LinearSliderGraphicsTest, AThumbReachingPastMarginBeforeWidensTheGraphicsAn
   EXPECT_EQ(slider.GetPixelRange(), 270);
   // The thumb reaches past the track: transparent.
   EXPECT_TRUE(graphics.IsTransparent());
+}
+
+TEST(LinearSliderGraphicsTest, ExtremeCentresAndMarginsSaturateTheGeometry) {
+  // Skins may give any centre and margin: sums saturate at the int range
+  // (and the sanitizer build sees no overflow), and drawing and hit tests
+  // stay within the pictures.
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    bool horizontal;
+    int before;
+    int after;
+    C2DPoint thumbCentre;
+    C2DSize size;  // of the whole graphics from ComputeSize
+  };
+  const Case cases[] = {
+      // margin_before="1" thumb_h_center="-2147483648": the thumb reaches
+      // past the far end by more than any int.
+      {true, 1, 0, C2DPoint(kMin, -1), C2DSize(kMax, 20)},
+      {true, kMin, kMin, C2DPoint(kMax, kMax), C2DSize(kMax, kMax)},
+      {true, kMax, kMax, C2DPoint(kMin, kMin), C2DSize(211, kMax)},
+      {false, 1, kMin, C2DPoint(kMin, kMin), C2DSize(kMax, kMax)},
+      {false, kMin, kMax, C2DPoint(kMax, kMax), C2DSize(kMax, kMax)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.horizontal ? "horizontal" : "vertical");
+    CCountingParam param(2, 0, 1, 0, 0.5);
+    CPictures pictures;
+    CSkinLinearParamSlider slider(param);
+    const C2DSize track = c.horizontal ? C2DSize(200, 20) : C2DSize(20, 200);
+    Dress(slider, pictures, SSliderShape{c.horizontal, track, c.before, c.after, C2DSize(11, 11), c.thumbCentre});
+    CSkinParamLinearSliderGraphics& graphics = slider.GetSliderGraphics();
+    const C2DSize size = graphics.ComputeSize(track);
+    EXPECT_EQ(c.horizontal ? size : C2DSize(size.height, size.width), c.size);
+    graphics.SetSize(size);
+    slider.UpdatePixelRange();
+    EXPECT_GE(graphics.GetTrack().GetSize().width, 0);
+    EXPECT_GE(graphics.GetTrack().GetSize().height, 0);
+    CPixelCanvas canvas(40, 40);
+    graphics.Draw(*canvas, nullptr);
+    for (const C2DPoint& point : {C2DPoint(0, 0), C2DPoint(kMin, kMin), C2DPoint(kMax, kMax)}) {
+      graphics.HitTest(point);
+      graphics.HitTestThumb(point);
+    }
+    graphics.GetThumbRectangle();
+    param.SetValue(1.0);
+  }
 }
 
 TEST(LinearSliderGraphicsTest, AReversedDisplayShowsTheSelectedPictureFromTheThumbToTheFarEnd) {

@@ -213,6 +213,43 @@ TEST_F(WglTest, TheBufferFollowsTheClientSize) {
   ReleaseDC(child_, dc);
 }
 
+TEST_F(WglTest, AClientAreaLongerThanTheLargestBufferGetsNone) {
+  MakeWindows();
+  HDC dc = GetDC(child_);
+  const size_t others = Win32TestDriver::GLBufferBytes();
+  HGLRC context = MakeCurrentContext(dc);
+  EXPECT_EQ(Win32TestDriver::GLBufferBytes(), others + 40 * 30 * 4);
+  struct Case {
+    int width;  // of the window: a 1-pixel border around the client area
+    int height;
+    size_t buffer;  // bytes after the call; 0: the call fails
+  };
+  const Case cases[] = {
+      {16386, 32, 16384 * 30 * 4},
+      {16387, 32, 0},
+      {42, 100000002, 0},
+      {100000002, 100000002, 0},
+  };
+  size_t held = 40 * 30 * 4;
+  for (const Case& c : cases) {
+    SetWindowPos(child_, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
+    SetLastError(0);
+    EXPECT_EQ(wglMakeCurrent(dc, context) != FALSE, c.buffer != 0) << c.width << " x " << c.height;
+    if (c.buffer != 0) {
+      held = c.buffer;
+    } else {
+      // Nothing allocated; the thread keeps its context.
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
+      EXPECT_EQ(wglGetCurrentContext(), context);
+    }
+    EXPECT_EQ(Win32TestDriver::GLBufferBytes(), others + held) << c.width << " x " << c.height;
+  }
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context);
+  EXPECT_EQ(Win32TestDriver::GLBufferBytes(), others);
+  ReleaseDC(child_, dc);
+}
+
 TEST_F(WglTest, AContextIsCurrentOnOneThreadAndGLDoesNothingWithoutOne) {
   MakeWindows();
   const int before = Win32TestDriver::CountGLContexts();
