@@ -97,6 +97,11 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
   m_skinWindow.GetEditCompletedEvent().RemoveListener(m_gestureListener);
   m_skinWindow.GetSizeChangedEvent().RemoveListener(m_skinSizeListener);
   m_skinWindow.SetDefaultRightClickCommand(nullptr);
+  {
+    // Values no Open will show again.
+    Core::CAutoLock lock(m_guard->lock);
+    m_deferredState.reset();
+  }
   DestroyWindows();
   SetConnections(nullptr);
   DeleteControlSetupActions();
@@ -119,6 +124,16 @@ void CAudioPluginSkinGUI::DestroyWindows() {
   m_resizePending = false;
   m_isolationWidget.Destroy();
   m_skinWindow.Destroy();
+  KeepDeferredValues();
+}
+
+void CAudioPluginSkinGUI::KeepDeferredValues() {
+  Core::CAutoLock lock(m_guard->lock);
+  std::unique_ptr<CTempState> deferred(std::move(m_deferredState));
+  if (!deferred || !deferred->hasSkinState) return;
+  Serialization::CMemDataObject values;
+  m_skinWindow.WriteState(values, deferred->skinState);
+  m_skinWindow.DeSerialize(values);
 }
 
 void CAudioPluginSkinGUI::ReportFailure(const char* text) const {
