@@ -2,6 +2,7 @@
 
 #include "core/system/DataFolders.h"
 #include "core/threads/AutoLock.h"
+#include "gui/services/ModalLoops.h"
 #include "gui/services/WindowProperties.h"
 #include "skin/actions/CustomActionFactories.h"
 #include "plugin/presets/PresetsManager.h"
@@ -116,6 +117,12 @@ bool CAudioPluginSkinGUI::Post(std::function<void(CAudioPluginSkinGUI&)> work) {
   Core::CAutoLock lock(m_guard->lock);
   return m_isolationWidget.GetThreadInvoker().InvokeAsync(
       new CPostedWork(m_guard, m_guard->generation, std::move(work)), true);
+}
+
+void CAudioPluginSkinGUI::PostAfterModalLoops(std::function<void(CAudioPluginSkinGUI&)> work) {
+  Core::CAutoLock lock(m_guard->lock);
+  GUI::RunAfterModalLoops(new CPostedWork(m_guard, m_guard->generation,
+                                          [work](CAudioPluginSkinGUI& editor) { editor.Post(work); }));
 }
 
 void CAudioPluginSkinGUI::DestroyWindows() {

@@ -14,7 +14,10 @@
 // when it runs: after a reconnection, a Close or the destruction it does
 // nothing. The values of a state read while a skin shows are the editor's
 // until the GUI thread applies them: a save writes them, and a Close or a
-// reconnection first hands them to the skin window for the next Open.
+// reconnection first hands them to the skin window for the next Open. A
+// state that arrives while a command of the skin runs its own modal loop (a
+// menu, a box, a dialog) waits until that loop has returned, since a new
+// skin would delete the command.
 #pragma once
 
 #include <functional>
@@ -128,7 +131,9 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   bool ReadSettings(Serialization::IReadDataStream& stream);
   // ReadSettings, the skin again when needed, then the skin's values.
   void ReadSkinState(Serialization::IReadDataStream& stream);
-  // Applies what DeSerialize read while the skin showed. GUI thread.
+  // Applies what DeSerialize read while the skin showed; inside one of the
+  // library's modal loops it waits until the outermost has returned. GUI
+  // thread.
   void ApplyDeferredState();
 
   // The current preset gets a skin of its own, chosen in a dialog; returns
@@ -274,6 +279,9 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // Posts work for the windows of this generation to the GUI thread; false
   // when there is no window to post to.
   bool Post(std::function<void(CAudioPluginSkinGUI&)> work);
+  // The same once the library's modal loops on the calling thread have
+  // returned.
+  void PostAfterModalLoops(std::function<void(CAudioPluginSkinGUI&)> work);
   // Destroys both native windows and keeps the values not yet applied; work
   // posted for them goes stale.
   void DestroyWindows();

@@ -9,6 +9,7 @@
 #include "core/threads/AutoLock.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/MessageBoxes.h"
+#include "gui/services/ModalLoops.h"
 #include "plugin/editor/AudioPluginSkinGUI.h"
 
 namespace Pollux {
@@ -153,6 +154,11 @@ bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream& stream) {
 void CAudioPluginSkinGUI::ApplyDeferredState() {
   Core::CAutoLock lock(m_guard->lock);
   if (!m_deferredState) return;
+  if (GUI::IsInModalLoop()) {
+    // A command of the skin runs below this loop: a new skin would delete it.
+    PostAfterModalLoops([](CAudioPluginSkinGUI& editor) { editor.ApplyDeferredState(); });
+    return;
+  }
   std::unique_ptr<CTempState> state(std::move(m_deferredState));
   if (state->skinChanged && m_skinWindow.IsCreated()) LoadSkinWithFallback();
   if (!m_skinWindow.IsCreated()) {
