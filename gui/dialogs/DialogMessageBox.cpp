@@ -5,6 +5,7 @@
 
 #include "core/system/ActivationContext.h"
 #include "gui/dialogs/MessageBoxes.h"
+#include "gui/services/ModalLoops.h"
 
 #include <cctype>
 #include <cstring>
@@ -186,6 +187,7 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 }
 
 int Display(CXDialogTemplate& box) {
+  CModalLoopScope modal;
   HLOCAL block = box.CreateTemplateBlock();
   if (!block) return box.m_result;
   HWND dialog = System::CallInActivationContext([&] {

@@ -7,6 +7,7 @@
 #include "core/system/ActivationContext.h"
 #include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
+#include "gui/services/ModalLoops.h"
 
 namespace Pollux {
 namespace GUI {
@@ -71,6 +72,7 @@ std::vector<char> CFileDialog::MakeFilterBlock() const {
 }
 
 bool CFileDialog::Run(HWND owner, char*& path) {
+  CModalLoopScope modal;
   path = nullptr;
   OPENFILENAMEA request{};
   request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;

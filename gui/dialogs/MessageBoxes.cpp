@@ -1,6 +1,7 @@
 #include "gui/dialogs/MessageBoxes.h"
 
 #include "core/system/ActivationContext.h"
+#include "gui/services/ModalLoops.h"
 
 #include <algorithm>
 #include <string>
@@ -14,18 +15,23 @@ namespace {
 constexpr UINT kNoResourceCaptions = 0x20000000;
 constexpr size_t kMaxJoinedLabels = 259;
 
+int ShowSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  CModalLoopScope modal;
+  return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, type); });
+}
+
 }  // namespace
 
 int ShowInfoMessageBox(HWND owner, const char* text, const char* caption) {
-  return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONINFORMATION); });
+  return ShowSystemMessageBox(owner, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 int ShowWarningMessageBox(HWND owner, const char* text, const char* caption) {
-  return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONWARNING); });
+  return ShowSystemMessageBox(owner, text, caption, MB_OK | MB_ICONWARNING);
 }
 
 int ShowErrorMessageBox(HWND owner, const char* text, const char* caption) {
-  return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONERROR); });
+  return ShowSystemMessageBox(owner, text, caption, MB_OK | MB_ICONERROR);
 }
 
 int ShowButtonsMessageBox(const CButtonsMessageBoxRequest& request) {

@@ -1,6 +1,7 @@
 #include "gui/menus/Menus.h"
 
 #include "gui/interfaces/Widget.h"
+#include "gui/services/ModalLoops.h"
 
 namespace Pollux {
 namespace GUI {
@@ -10,6 +11,8 @@ CMenu::CMenu(const char* title) : CMenuBase(title) { AttachHandle(CreateMenu());
 CPopupMenu::CPopupMenu() : CMenuBase(nullptr) { AttachHandle(CreatePopupMenu()); }
 
 int CPopupMenu::Track(const IWidget& widget, const Core::C2DPoint& point) {
+  // The chosen entry's action runs inside the menu's loop too.
+  CModalLoopScope modal;
   HWND owner = widget.GetHandle();
   // A menu that could not be shown posted nothing; a WM_MENUCOMMAND still
   // queued from elsewhere must not be taken for its choice.

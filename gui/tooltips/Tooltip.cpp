@@ -1,5 +1,6 @@
 #include "gui/tooltips/Tooltip.h"
 
+#include "core/system/ActivationContext.h"
 #include "graphics/text/DefaultFont.h"
 #include "gui/interfaces/LightWidget.h"
 
@@ -71,7 +72,7 @@ bool CTooltipBase::CreateControl(IWidget& tool) {
   // The control shows and hides its tip window itself: it is made hidden.
   Destroy();
   SetVisible(false);
-  InitCommonControls();
+  System::CallInActivationContext([] { InitCommonControls(); });
   CWidget::CreateControl(0, TOOLTIPS_CLASSA, nullptr, m_balloon == 1 ? kBalloonStyle : kPlainStyle,
                          tool.GetHandle());
   if (!m_window) return false;

@@ -7,6 +7,7 @@
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/interfaces/LightWidget.h"
+#include "gui/services/ModalLoops.h"
 #include "gui/services/ModalWait.h"
 #include "gui/services/NativeWindow.h"
 #include "gui/services/WindowStyles.h"
@@ -178,6 +179,7 @@ bool CWindow::CreateWithClass(const Core::CCharString& className, int background
 }
 
 void CWindow::RunModal(bool disableOwner) {
+  CModalLoopScope modal;
   HWND owner = m_window ? GetWindow(m_window, GW_OWNER) : nullptr;
   const bool disable = owner && disableOwner;
   bool ownerWasEnabled = false;

@@ -308,8 +308,14 @@ BOOL GetCurrentActCtx(HANDLE* actCtx) {
 
 namespace Win32ActivationContexts {
 
-void RecordCall(const char* call) {
-  Win32TestDriver::ActivationRecordEntry entry{call, nullptr, nullptr, std::string(), GetCurrentThreadId()};
+void RecordCall(const char* call, const char* className) {
+  Win32TestDriver::ActivationRecordEntry entry{call, std::string(), nullptr, nullptr, std::string(),
+                                               GetCurrentThreadId()};
+  if (IS_INTRESOURCE(className)) {
+    if (className != nullptr) entry.className = "#" + std::to_string(reinterpret_cast<uintptr_t>(className));
+  } else {
+    entry.className = className;
+  }
   State& state = Contexts();
   std::lock_guard<std::mutex> lock(state.mutex);
   if (!t_stack.empty()) {

@@ -21,4 +21,10 @@ bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
 // left as it is).
 void RecordRefusedModalCall(const Win32TestDriver::ModalCall& call);
 
+// Dispatches the messages sent and posted to the calling thread, and those
+// they send and post in turn, until none is left; paints, timers and WM_QUIT
+// stay queued. What a modal call does first while the test driver asks it
+// to pump (user/MessageQueue.cpp). No lock held.
+void DispatchWaitingMessages();
+
 }  // namespace Win32StandIn

@@ -1,5 +1,8 @@
 #include "ModalCalls.h"
 
+#include <windows.h>
+
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -10,7 +13,11 @@ struct ScriptState {
   std::mutex mutex;
   std::deque<Win32TestDriver::ModalAnswer> answers;
   std::vector<Win32TestDriver::ModalCall> calls;
+  // Counts the resets, so that a call knows whether its place in the record
+  // is still its own.
+  uint64_t resets = 0;
   Win32TestDriver::ModalResponder responder;
+  std::atomic<bool> pump{false};
 };
 
 // Never destroyed: a modal call may still come from a thread ending at exit.
@@ -50,7 +57,11 @@ void ResetModalScript() {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().answers.clear();
   State().calls.clear();
+  ++State().resets;
+  State().pump = false;
 }
+
+void SetModalCallsPump(bool pump) { State().pump = pump; }
 
 void SetModalResponder(ModalResponder responder) {
   ModalResponder old;
@@ -67,9 +78,25 @@ bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
                      const std::function<bool(const Win32TestDriver::ModalAnswer&)>& accepts,
                      Win32TestDriver::ModalAnswer& answer) {
   ScriptState& state = State();
+  // A call that pumps is recorded when it shows, before the calls that the
+  // messages served while it waits make.
+  const bool pump = state.pump;
+  size_t place = 0;
+  uint64_t resets = 0;
+  bool ownerGone = false;
+  if (pump) {
+    {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      place = state.calls.size();
+      resets = state.resets;
+      state.calls.push_back(call);
+    }
+    DispatchWaitingMessages();
+    ownerGone = call.owner != 0 && !IsWindow(reinterpret_cast<HWND>(call.owner));
+  }
   Win32TestDriver::ModalResponder responder;
   bool found = false;
-  {
+  if (!ownerGone) {
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.answers.empty()) {
       if (state.answers.front().kind == call.kind) {
@@ -90,7 +117,11 @@ bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
   record.code = answered ? answer.code : 0;
   record.answerText = answered ? answer.text : std::string();
   std::lock_guard<std::mutex> lock(state.mutex);
-  state.calls.push_back(std::move(record));
+  if (pump && state.resets == resets) {
+    state.calls[place] = std::move(record);
+  } else {
+    state.calls.push_back(std::move(record));
+  }
   return answered;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/system/DataFolders.h"
 #include "core/threads/AutoLock.h"
+#include "gui/services/ModalLoops.h"
 #include "gui/services/WindowProperties.h"
 #include "skin/actions/CustomActionFactories.h"
 #include "plugin/presets/PresetsManager.h"
@@ -97,6 +98,11 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
   m_skinWindow.GetEditCompletedEvent().RemoveListener(m_gestureListener);
   m_skinWindow.GetSizeChangedEvent().RemoveListener(m_skinSizeListener);
   m_skinWindow.SetDefaultRightClickCommand(nullptr);
+  {
+    // Values no Open will show again.
+    Core::CAutoLock lock(m_guard->lock);
+    m_deferredState.reset();
+  }
   DestroyWindows();
   SetConnections(nullptr);
   DeleteControlSetupActions();
@@ -113,12 +119,28 @@ bool CAudioPluginSkinGUI::Post(std::function<void(CAudioPluginSkinGUI&)> work) {
       new CPostedWork(m_guard, m_guard->generation, std::move(work)), true);
 }
 
+void CAudioPluginSkinGUI::PostAfterModalLoops(std::function<void(CAudioPluginSkinGUI&)> work) {
+  Core::CAutoLock lock(m_guard->lock);
+  GUI::RunAfterModalLoops(new CPostedWork(m_guard, m_guard->generation,
+                                          [work](CAudioPluginSkinGUI& editor) { editor.Post(work); }));
+}
+
 void CAudioPluginSkinGUI::DestroyWindows() {
   Core::CAutoLock lock(m_guard->lock);
   ++m_guard->generation;
   m_resizePending = false;
   m_isolationWidget.Destroy();
   m_skinWindow.Destroy();
+  KeepDeferredValues();
+}
+
+void CAudioPluginSkinGUI::KeepDeferredValues() {
+  Core::CAutoLock lock(m_guard->lock);
+  std::unique_ptr<CTempState> deferred(std::move(m_deferredState));
+  if (!deferred || !deferred->hasSkinState) return;
+  Serialization::CMemDataObject values;
+  m_skinWindow.WriteState(values, deferred->skinState);
+  m_skinWindow.DeSerialize(values);
 }
 
 void CAudioPluginSkinGUI::ReportFailure(const char* text) const {

@@ -12,7 +12,12 @@
 // window work to the GUI thread. Work posted to the GUI thread carries the
 // generation of the windows it was posted for, checked under the GUI lock
 // when it runs: after a reconnection, a Close or the destruction it does
-// nothing.
+// nothing. The values of a state read while a skin shows are the editor's
+// until the GUI thread applies them: a save writes them, and a Close or a
+// reconnection first hands them to the skin window for the next Open. A
+// state that arrives while a command of the skin runs its own modal loop (a
+// menu, a box, a dialog) waits until that loop has returned, since a new
+// skin would delete the command.
 #pragma once
 
 #include <functional>
@@ -69,9 +74,10 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // The command of a parameter's control-setup action.
   typedef Plugin::CMIDIAutomSetupCommand CMIDIAutomSetupCommand;
 
-  // A state read while the skin shows, on its way to the GUI thread: whether
-  // the skin must be loaded again, whether the reader was incremental, and
-  // the skin's values (none when the state had none to give).
+  // The states read while the skin shows, on their way to the GUI thread:
+  // whether the skin must be loaded again, whether the last reader that gave
+  // values was incremental, and the skin's values (none when no state had
+  // any to give).
   struct CTempState {
     bool skinChanged = false;
     bool incremental = false;
@@ -125,8 +131,10 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   bool ReadSettings(Serialization::IReadDataStream& stream);
   // ReadSettings, the skin again when needed, then the skin's values.
   void ReadSkinState(Serialization::IReadDataStream& stream);
-  // Applies a state DeSerialize read while the skin showed. GUI thread.
-  void ApplyDeferredState(std::unique_ptr<CTempState> state);
+  // Applies what DeSerialize read while the skin showed; inside one of the
+  // library's modal loops it waits until the outermost has returned. GUI
+  // thread.
+  void ApplyDeferredState();
 
   // The current preset gets a skin of its own, chosen in a dialog; returns
   // to the global skin; shows the given file as the preset's skin (the
@@ -271,8 +279,16 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // Posts work for the windows of this generation to the GUI thread; false
   // when there is no window to post to.
   bool Post(std::function<void(CAudioPluginSkinGUI&)> work);
-  // Destroys both native windows; work posted for them goes stale.
+  // The same once the library's modal loops on the calling thread have
+  // returned.
+  void PostAfterModalLoops(std::function<void(CAudioPluginSkinGUI&)> work);
+  // Destroys both native windows and keeps the values not yet applied; work
+  // posted for them goes stale.
   void DestroyWindows();
+  // The values of states read while a skin showed and not yet applied become
+  // the skin window's saved state, for the next skin it loads. Under the GUI
+  // lock.
+  void KeepDeferredValues();
   void OnSkinSizeChanged();
   void NotifyResize();
   void NotifyStateChanged();
@@ -338,6 +354,9 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   Containers::CNamedAttributes m_attributes;
   // A resize notification waits in the GUI thread's queue.
   bool m_resizePending = false;
+  // What states read while the skin showed left for the GUI thread; under
+  // the GUI lock.
+  std::unique_ptr<CTempState> m_deferredState;
   // The user presets the last presets menu's entries point into.
   std::shared_ptr<const Containers::IConstVector<IPreset>> m_menuUserPresets;
 };

@@ -9,6 +9,7 @@
 #include "core/threads/AutoLock.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/MessageBoxes.h"
+#include "gui/services/ModalLoops.h"
 #include "plugin/editor/AudioPluginSkinGUI.h"
 
 namespace Pollux {
@@ -21,16 +22,37 @@ constexpr int kStateVersion = 1;
 constexpr char kChooseSkinText[] = "Could not load skin. Please choose a valid skin file.";
 constexpr char kErrorCaption[] = "Error";
 
-// Reads the skin's values into a state without touching the skin model.
+// Reads the skin's values into a state without touching the skin model. An
+// incremental state read over values still waiting to be applied adds its
+// changes to them.
 class CSkinStateReader : public Serialization::IDeSerialize {
  public:
-  CSkinStateReader(AppEngine::CGUISkinWindow& window, AppEngine::CSkinModel::CState& state)
-      : m_window(window), m_state(state) {}
-  bool DeSerialize(Serialization::IReadDataStream& stream) override { return m_window.ReadState(stream, m_state); }
+  CSkinStateReader(AppEngine::CGUISkinWindow& window, AppEngine::CSkinModel::CState& state, bool waiting)
+      : m_window(window), m_state(state), m_waiting(waiting) {}
+  bool DeSerialize(Serialization::IReadDataStream& stream) override {
+    if (m_waiting && stream.IsIncremental()) {
+      stream.ReadObject("state", m_state);
+      return true;
+    }
+    return m_window.ReadState(stream, m_state);
+  }
 
  private:
   AppEngine::CGUISkinWindow& m_window;
   AppEngine::CSkinModel::CState& m_state;
+  bool m_waiting;
+};
+
+// Writes values not yet applied as the skin window writes its own.
+class CSkinStateWriter : public Serialization::ISerialize {
+ public:
+  CSkinStateWriter(const AppEngine::CGUISkinWindow& window, const AppEngine::CSkinModel::CState& state)
+      : m_window(window), m_state(state) {}
+  bool Serialize(Serialization::IWriteDataStream& stream) const override { return m_window.WriteState(stream, m_state); }
+
+ private:
+  const AppEngine::CGUISkinWindow& m_window;
+  const AppEngine::CSkinModel::CState& m_state;
 };
 
 }  // namespace
@@ -53,6 +75,9 @@ bool CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) co
     stream.WriteString("skinFile", path.GetCString());
   }
   stream.WriteBool("changedSincePresetLoaded", m_presetModified);
+  // Values read and not yet applied are the ones the skin is about to show.
+  if (m_deferredState && m_deferredState->hasSkinState)
+    return stream.WriteObject("skin", CSkinStateWriter(m_skinWindow, m_deferredState->skinState));
   return stream.WriteObject("skin", m_skinWindow);
 }
 
@@ -95,31 +120,54 @@ bool CAudioPluginSkinGUI::DeSerialize(Serialization::IReadDataStream& stream) {
   Core::CAutoLock lock(m_guard->lock);
   if (!m_skinWindow.IsCreated()) {
     // Nothing shows: the choice and the values wait for the next Open.
+    KeepDeferredValues();
     ReadSkinState(stream);
     return true;
   }
   // The skin shows: the windows and the skin model change on the GUI thread.
-  std::unique_ptr<CTempState> state(new CTempState);
-  state->skinChanged = ReadSettings(stream);
-  state->incremental = stream.IsIncremental();
-  CSkinStateReader reader(m_skinWindow, state->skinState);
-  state->hasSkinState = stream.ReadObject("skin", reader);
-  if (!state->hasSkinState && !state->incremental) {
-    state->skinState.Clear();
-    state->hasSkinState = true;
+  // A state read before and not applied yet is on its way already; this one
+  // joins it.
+  const bool onItsWay = m_deferredState != nullptr;
+  if (!onItsWay) m_deferredState.reset(new CTempState);
+  CTempState& state = *m_deferredState;
+  state.skinChanged = ReadSettings(stream) || state.skinChanged;
+  const bool incremental = stream.IsIncremental();
+  CSkinStateReader reader(m_skinWindow, state.skinState, state.hasSkinState);
+  bool valuesRead = stream.ReadObject("skin", reader);
+  if (!valuesRead && !incremental) {
+    state.skinState.Clear();
+    valuesRead = true;
   }
-  if (!state->skinChanged && !state->hasSkinState) return true;
-  // The posted work owns the state: work that never runs frees it.
-  auto held = std::make_shared<std::unique_ptr<CTempState>>(std::move(state));
-  Post([held](CAudioPluginSkinGUI& editor) { editor.ApplyDeferredState(std::move(*held)); });
+  if (valuesRead) {
+    // Changes read over complete values leave them complete.
+    state.incremental = incremental && (!state.hasSkinState || state.incremental);
+    state.hasSkinState = true;
+  }
+  if (!state.skinChanged && !state.hasSkinState) {
+    m_deferredState.reset();
+  } else if (!onItsWay) {
+    Post([](CAudioPluginSkinGUI& editor) { editor.ApplyDeferredState(); });
+  }
   return true;
 }
 
-void CAudioPluginSkinGUI::ApplyDeferredState(std::unique_ptr<CTempState> state) {
-  if (!state) return;
+void CAudioPluginSkinGUI::ApplyDeferredState() {
   Core::CAutoLock lock(m_guard->lock);
+  if (!m_deferredState) return;
+  if (GUI::IsInModalLoop()) {
+    // A command of the skin runs below this loop: a new skin would delete it.
+    PostAfterModalLoops([](CAudioPluginSkinGUI& editor) { editor.ApplyDeferredState(); });
+    return;
+  }
+  std::unique_ptr<CTempState> state(std::move(m_deferredState));
   if (state->skinChanged && m_skinWindow.IsCreated()) LoadSkinWithFallback();
-  if (state->hasSkinState) m_skinWindow.ApplyState(state->skinState, state->incremental);
+  if (!m_skinWindow.IsCreated()) {
+    // No skin shows (every one failed): the values wait for the next.
+    m_deferredState = std::move(state);
+    KeepDeferredValues();
+  } else if (state->hasSkinState) {
+    m_skinWindow.ApplyState(state->skinState, state->incremental);
+  }
 }
 
 // ------------------------------------------------------------ skin choice

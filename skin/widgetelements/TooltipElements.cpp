@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include "core/system/ActivationContext.h"
 #include "graphics/text/DefaultFont.h"
 #include "graphics/text/FontManager.h"
 #include "gui/tooltips/Tooltip.h"
@@ -131,9 +132,11 @@ const Graphics::IFontDescription& GetDefaultTooltipFont(CSkinUIElementsHandler& 
   CDefaultTooltipFont& held = handler.GetModelFactory().GetElementState<CDefaultTooltipFont>();
   if (held.description) return *held.description;
   held.description.reset(new Graphics::CFontDescription);
-  InitCommonControls();
-  HWND probe = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND probe = System::CallInActivationContext([] {
+    InitCommonControls();
+    return CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0, 0, 0, nullptr, nullptr,
+                           nullptr, nullptr);
+  });
   HFONT used = probe != nullptr ? reinterpret_cast<HFONT>(SendMessageA(probe, WM_GETFONT, 0, 0)) : nullptr;
   if (used == nullptr || !Graphics::ReadNativeFont(used, *held.description))
     held.description->Assign(Graphics::GetDefaultFontDescription());

@@ -245,8 +245,12 @@ void CGUISkinWindow::LogStateProblem(const char* text) const {
 
 bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const {
   if (GetHandle() != nullptr && m_skinLoaded) m_skinData.GetSkinModel().GetState(m_savedState);
+  return WriteState(stream, m_savedState);
+}
+
+bool CGUISkinWindow::WriteState(Serialization::IWriteDataStream& stream, const CSkinModel::CState& state) const {
   bool written = stream.WriteInt("version", kStateVersion);
-  written = stream.WriteObject("state", m_savedState) && written;
+  written = stream.WriteObject("state", state) && written;
   if (!written) LogStateProblem("Skin window: the skin's state could not be written.");
   return true;
 }

@@ -99,6 +99,8 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   void ApplyState(const CSkinModel::CState& state, bool incremental);
   // "version" (2) and "state"; always true, a failed write is logged.
   bool Serialize(Serialization::IWriteDataStream& stream) const override;
+  // The same with the given values in place of the window's own.
+  bool WriteState(Serialization::IWriteDataStream& stream, const CSkinModel::CState& state) const;
   bool DeSerialize(Serialization::IReadDataStream& stream) override;
 
   // ISkinWindow

@@ -5,6 +5,7 @@
 
 #include "DigiExtDrawing.h"
 #include "core/geometry/Geometry2D.h"
+#include "core/system/ActivationContext.h"
 #include "core/text/CharString.h"
 #include "host/adapter/process/RTASEffectProcess.h"
 #include "host/library/entry/LibraryEntry.h"
@@ -62,10 +63,12 @@ HWND CRTASPluginViewHelper::CreateHelperWindow() {
   windowClass.lpfnWndProc = &DefWindowProcA;
   windowClass.hInstance = helperClass.module;
   windowClass.lpszClassName = helperClass.name.GetCString();
-  // Another instance has registered it already: its windows serve this one too.
-  RegisterClassA(&windowClass);
-  return CreateWindowExA(0, helperClass.name.GetCString(), "Dummy", 0, 0, 0, kHelperWindowSize, kHelperWindowSize,
-                         nullptr, nullptr, helperClass.module, nullptr);
+  return Pollux::System::CallInActivationContext([&] {
+    // Another instance has registered it already: its windows serve this one too.
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, helperClass.name.GetCString(), "Dummy", 0, 0, 0, kHelperWindowSize, kHelperWindowSize,
+                           nullptr, nullptr, helperClass.module, nullptr);
+  });
 }
 
 void CRTASPluginViewHelper::GetViewRect(Rect* rect) {

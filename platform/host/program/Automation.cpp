@@ -106,6 +106,16 @@ int64_t RunEdge(const std::function<bool(int32_t value, std::string& text)>& tex
   return inside;
 }
 
+// Whether every one of the control's steps shows a number.
+bool StepsReadAsNumbers(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps) {
+  for (int32_t step = 0; step < steps; ++step) {
+    std::string text;
+    double reading = 0.0;
+    if (!textOf(StepControlValue(step, steps), text) || !LeadingNumber(text, reading)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool FindTextValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
@@ -147,6 +157,12 @@ bool FindControlValue(const std::function<bool(int32_t value, std::string& text)
   target = std::strtod(trimmed.c_str(), &end);
   const bool numeric = !trimmed.empty() && *end == '\0' && std::isfinite(target);
   if (!numeric) return FindTextValue(textOf, steps, trimmed, value);
+  if (steps >= 2 && !StepsReadAsNumbers(textOf, steps)) {
+    // Named steps (a switch, a list of words): the step's own number.
+    if (target != std::floor(target) || target < 0.0 || target >= steps) return false;
+    value = StepControlValue(static_cast<int32_t>(target), steps);
+    return true;
+  }
   int64_t low = std::numeric_limits<int32_t>::min();
   int64_t high = std::numeric_limits<int32_t>::max();
   std::string text;

@@ -11,7 +11,9 @@
 
 struct ControlSetting {
   std::string control;
-  std::string value;  // a number in the control's own units, or one of its value texts
+  // A number in the control's own units, one of its value texts, or the
+  // number of one of its named steps.
+  std::string value;
 };
 
 struct AutomationPoint {
@@ -43,14 +45,6 @@ size_t CountPointsPastTheEnd(const std::vector<AutomationPoint>& points, int64_t
 // The control value of step `step` (0-based) of a control of `steps` steps.
 int32_t StepControlValue(int32_t step, int32_t steps);
 
-// The control value (a 32-bit host value) whose text shows `wanted`.
-// `textOf` gives a value's text (false when it has none). A number is taken
-// as a number: it is found by bisection over the whole range, taking the
-// text's leading number as the control's reading (controls read
-// monotonically); of the values whose text shows the number, the middle one
-// is taken (texts are rounded, so the first of them may lie well off the
-// number asked for). Any other text is looked for with FindTextValue. False
-// when nothing matches.
 // How many values spread evenly over the host range FindTextValue looks at.
 constexpr int64_t kTextProbes = 4097;
 
@@ -64,5 +58,15 @@ constexpr int64_t kTextProbes = 4097;
 bool FindTextValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
                    const std::string& wanted, int32_t& value);
 
+// The control value (a 32-bit host value) whose text shows `wanted`.
+// `textOf` gives a value's text (false when it has none). A number given to a
+// control of 2 or more steps that do not all show numbers (a switch, a list
+// of words) is the step's own number, 0 to steps - 1. Any other number is
+// taken in the control's units: it is found by bisection over the whole
+// range, taking the text's leading number as the control's reading (controls
+// read monotonically); of the values whose text shows the number, the middle
+// one is taken (texts are rounded, so the first of them may lie well off the
+// number asked for). Any other text is looked for with FindTextValue. False
+// when nothing matches.
 bool FindControlValue(const std::function<bool(int32_t value, std::string& text)>& textOf, int32_t steps,
                       const std::string& wanted, int32_t& value);

@@ -41,7 +41,8 @@ const char* const kEditorUsage =
     "  --module PATH      the plug-in module (default: the project's own)\n"
     "  --mono             a mono instance (default: stereo)\n"
     "  --set NAME=VALUE   sets a control before the editor opens (repeatable); VALUE is a number\n"
-    "                     in the control's units or one of its value texts\n"
+    "                     in the control's units, one of its value texts, or for a control\n"
+    "                     of named steps (a switch, a list of words) the step's number from 0\n"
     "  --signal KIND      renders a generated signal: sine, noise, impulse or silence\n"
     "                     (default: sine when no INPUT is given)\n"
     "  --seconds S        length of the generated signal (default 1)\n"
@@ -115,8 +116,7 @@ const char* KindName(Win32TestDriver::ModalKind kind) {
 }
 
 // The host program's answers while the editor is open: OK for a message box,
-// a cancel for everything else; each call is printed, and the message boxes
-// counted (one while the editor opens means it shows no skin).
+// a cancel for everything else; each call is printed.
 class ModalResponder {
  public:
   ModalResponder() {
@@ -125,23 +125,13 @@ class ModalResponder {
       std::fprintf(stderr, "%s: %s \"%s\": %s\n", kCommand, KindName(call.kind), call.title.c_str(),
                    call.text.c_str());
       answer.kind = call.kind;
-      if (call.kind == Win32TestDriver::ModalKind::MessageBox) {
-        answer.code = IDOK;
-        ++messageBoxes_;
-      } else {
-        answer.code = -1;
-      }
+      answer.code = call.kind == Win32TestDriver::ModalKind::MessageBox ? IDOK : -1;
       return true;
     });
   }
   ~ModalResponder() { Win32TestDriver::SetModalResponder(nullptr); }
   ModalResponder(const ModalResponder&) = delete;
   ModalResponder& operator=(const ModalResponder&) = delete;
-
-  int MessageBoxes() const { return messageBoxes_; }
-
- private:
-  int messageBoxes_ = 0;
 };
 
 // The editor's clock: only the virtual clock runs, and each step waits for
@@ -229,6 +219,14 @@ class EditorWindow {
   EditorWindow& operator=(const EditorWindow&) = delete;
 
   HWND Handle() const { return window_; }
+  // Whether the view placed in the window shows something: the editor's own
+  // window holds a window of its own (the skin's) once a skin loaded, and
+  // none when every skin failed. A warning box while a skin loads does not
+  // make it empty.
+  bool ShowsContent() const {
+    HWND view = GetWindow(window_, GW_CHILD);
+    return view != nullptr && GetWindow(view, GW_CHILD) != nullptr;
+  }
   // Sizes the window to the view's rectangle and shows it.
   void Fit(int width, int height) {
     SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -349,14 +347,11 @@ int RunEditorCommand(const std::vector<std::string>& arguments, const std::strin
     if (window.Handle() == nullptr) return Fail("could not create the editor window");
     EditorView view(instance, window);
     time.FollowWith([&] { view.FollowResizes(); });
-    const int boxesBefore = responder.MessageBoxes();
     const bool opened = view.Open(error);
     // The editor's show is posted: serve the queue before looking at it.
     time.AdvanceTo(0);
     if (!opened) return Fail("the editor shows no skin: " + error, 4);
-    if (responder.MessageBoxes() != boxesBefore) {
-      return Fail("the editor shows no skin (an error box was answered while it opened)", 4);
-    }
+    if (!window.ShowsContent()) return Fail("the editor shows no skin (its window holds nothing)", 4);
 
     const int32_t taken = std::min(renderer.InputChannels(), channels);
     RenderRun::Plan plan;

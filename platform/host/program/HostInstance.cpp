@@ -11,7 +11,9 @@ const char* const kInstanceOptionsUsage =
     "  --module PATH      the plug-in module (default: the project's own)\n"
     "  --mono             a mono instance (default: stereo)\n"
     "  --set NAME=VALUE   sets a control once the instance exists (repeatable); VALUE is a\n"
-    "                     number in the control's units or one of its value texts\n";
+    "                     number in the control's units, one of its value texts, or for a\n"
+    "                     control of named steps (a switch, a list of words) the step's\n"
+    "                     number from 0\n";
 
 int TakeInstanceOption(const std::vector<std::string>& arguments, size_t& at, InstanceOptions& options,
                        std::string& error) {

@@ -5,6 +5,7 @@
 // order, WM_QUIT once the posted messages are gone, WM_PAINT for a window
 // with something to paint (it stays until the window is validated), then due
 // window timers.
+#include "platform/win32/ModalCalls.h"
 #include "platform/win32/user/IdleScript.h"
 #include "platform/win32/user/Painting.h"
 #include "platform/win32/user/PointerInput.h"
@@ -91,6 +92,24 @@ void ServeAllSentLocked(UserLock& lock, MessageQueue& queue) {
 }
 
 }  // namespace
+
+void DispatchWaitingMessages() {
+  for (;;) {
+    MSG message;
+    {
+      UserLock lock(User().mutex);
+      MessageQueue& queue = CurrentQueueLocked();
+      ServeAllSentLocked(lock, queue);
+      if (queue.posted.empty()) return;
+      message = queue.posted.front();
+      queue.posted.pop_front();
+    }
+    AnnounceMouseMessage(message);
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
 }  // namespace Win32StandIn
 
 using namespace Win32StandIn;

@@ -133,7 +133,7 @@ using namespace Win32StandIn;
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  Win32ActivationContexts::RecordCall("CreateWindowExA");
+  Win32ActivationContexts::RecordCall("CreateWindowExA", className);
   UserState& user = User();
   HWND handle = nullptr;
   const bool child = (style & WS_CHILD) != 0;

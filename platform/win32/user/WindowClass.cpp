@@ -36,7 +36,7 @@ WindowClass* FindClassLocked(LPCSTR name, HINSTANCE instance, bool exactInstance
 using namespace Win32StandIn;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
-  Win32ActivationContexts::RecordCall("RegisterClassA");
+  Win32ActivationContexts::RecordCall("RegisterClassA", windowClass != nullptr ? windowClass->lpszClassName : nullptr);
   if (!windowClass || !windowClass->lpszClassName || IsAtomName(windowClass->lpszClassName) ||
       !windowClass->lpfnWndProc) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -8,6 +8,7 @@
 #include "gui/controls/TabWidget.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/MessageBoxes.h"
+#include "gui/tooltips/Tooltip.h"
 #include "gui/windows/FrameWindow.h"
 #include "tests/gui/controls/ControlTestSupport.h"
 
@@ -60,6 +61,7 @@ struct ActionCase {
   const char* name;
   std::function<void()> action;
   std::set<std::string> calls;  // each made at least once, all inside the context
+  std::set<std::string> classes = {};  // window classes among those the calls name
 };
 
 }  // namespace
@@ -90,6 +92,7 @@ TEST_F(ActivationContext, EveryWindowDialogAndControlCallRunsInsideIt) {
   std::unique_ptr<Pollux::GUI::CCustomWidget> custom;
   std::unique_ptr<Pollux::GUI::Widgets::CButton> button;
   std::unique_ptr<Pollux::GUI::Widgets::CTabWidget> tabs;
+  std::unique_ptr<Pollux::GUI::Widgets::CTooltip> tooltip;
   const ActionCase cases[] = {
       {"frame window", [&] { window.reset(new Pollux::GUI::CFrameWindow); ASSERT_TRUE(window->Create(nullptr)); },
        {"RegisterClassA", "CreateWindowExA"}},
@@ -112,6 +115,13 @@ TEST_F(ActivationContext, EveryWindowDialogAndControlCallRunsInsideIt) {
          ASSERT_TRUE(tabs->Create(&panel_));
        },
        {"InitCommonControls", "CreateWindowExA"}},
+      {"tooltip",
+       [&] {
+         tooltip.reset(new Pollux::GUI::Widgets::CTooltip(false));
+         ASSERT_TRUE(tooltip->Create(&panel_));
+       },
+       {"InitCommonControls", "CreateWindowExA"},
+       {TOOLTIPS_CLASSA}},
       {"message boxes",
        [] {
          for (auto show : {Pollux::GUI::ShowInfoMessageBox, Pollux::GUI::ShowWarningMessageBox,
@@ -145,15 +155,18 @@ TEST_F(ActivationContext, EveryWindowDialogAndControlCallRunsInsideIt) {
   for (const ActionCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto calls = Calls(c.action, c.calls);
-    std::set<std::string> made;
+    std::set<std::string> made, classes;
     for (const ActivationRecordEntry& entry : calls) {
       made.insert(entry.call);
-      EXPECT_EQ(entry.context, context) << entry.call;
+      if (c.classes.count(entry.className)) classes.insert(entry.className);
+      EXPECT_EQ(entry.context, context) << entry.call << " " << entry.className;
       EXPECT_EQ(entry.commonControlsVersion, "6.0.0.0") << entry.call;
     }
     EXPECT_EQ(made, c.calls);
+    EXPECT_EQ(classes, c.classes);
     EXPECT_EQ(Current(), nullptr);
   }
+  tooltip.reset();
   tabs.reset();
   button.reset();
   custom.reset();

@@ -61,6 +61,24 @@ class EditorCommandTest : public ::testing::Test {
     return pixels;
   }
   std::string Path(const std::string& file) const { return scratch.LinuxPath() + "/" + file; }
+  // A copy of the module with its resources in a folder of the scratch
+  // folder; with a skin, a data folder whose factory skin it is.
+  std::string CopyModule(const std::string& folder, const char* skin) const {
+    namespace fs = std::filesystem;
+    const fs::path module(TRACEWELL_PLUGIN_MODULE);
+    const fs::path copy = fs::path(Path(folder)) / module.filename();
+    fs::create_directories(copy.parent_path());
+    for (const char* suffix : {"", ".rsr", ".resources", ".version"}) {
+      const fs::path from = module.string() + suffix;
+      if (fs::exists(from)) fs::copy(from, copy.string() + suffix, fs::copy_options::recursive);
+    }
+    if (skin != nullptr) {
+      const fs::path skins = copy.parent_path() / (copy.stem().string() + " data") / "Skins";
+      fs::create_directories(skins);
+      std::ofstream((skins / "default.xml").string()) << skin;
+    }
+    return copy.string();
+  }
 
   Win32TestDriver::ScratchFolder scratch;
   std::string lastOutput;
@@ -194,19 +212,37 @@ TEST_F(EditorCommandTest, TwoRunsWriteTheSameBytesMatchingTheGoldenAndAControlSe
 // A copy of the module with its resources and without its data folder: the
 // fallback chain's boxes and dialog are answered, and the command gives up.
 TEST_F(EditorCommandTest, AModuleWithoutItsSkinExitsFourAfterTheFallbackChain) {
-  namespace fs = std::filesystem;
-  const fs::path module(TRACEWELL_PLUGIN_MODULE);
-  const fs::path copy = fs::path(Path("Tracewell.dpm"));
-  for (const char* suffix : {"", ".rsr", ".resources", ".version"}) {
-    const fs::path from = module.string() + suffix;
-    if (fs::exists(from)) fs::copy(from, copy.string() + suffix, fs::copy_options::recursive);
-  }
   const Tests::HostProgramRun run = Tests::RunHostProgram(
-      {"editor", "--snapshot", Path("none.png"), "--seconds", "0.1", "--module", copy.string()});
+      {"editor", "--snapshot", Path("none.png"), "--seconds", "0.1", "--module", CopyModule("none", nullptr)});
   EXPECT_EQ(run.status, 4) << run.output;
   EXPECT_NE(run.output.find("Could not load skin. Please choose a valid skin file."), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Could not load factory default skin. Please reinstall the software."), std::string::npos)
       << run.output;
+}
+
+// A skin that loads with a warning box shows: the box is printed and the
+// picture written.
+TEST_F(EditorCommandTest, ASkinThatLoadsWithAWarningIsShown) {
+  const struct {
+    const char* name;
+    const char* skin;
+    const char* warning;
+  } cases[] = {
+      {"script", "<SKIN width='120' height='60'><SCRIPT src='x.js'/><TEXT value='hi' width='100' height='20'/></SKIN>",
+       "SCRIPT: "},
+      {"knob",
+       "<SKIN width='120' height='60'><IMAGE_PARAM_KNOB param_id='dsp.input4' images_count='0' width='20' "
+       "height='20'/></SKIN>",
+       "'images_count' must be at least 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Win32TestDriver::BitmapPixels pixels =
+        Snapshot(std::string(c.name) + ".png", {"--seconds", "0.1", "--module", CopyModule(c.name, c.skin)});
+    EXPECT_EQ(pixels.width, 120);
+    EXPECT_NE(lastOutput.find("message box \"Skin Parsing Warning\""), std::string::npos) << lastOutput;
+    EXPECT_NE(lastOutput.find(c.warning), std::string::npos) << lastOutput;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -111,8 +112,42 @@ TEST(RenderInputs, AWordIsLookedForAmongTheSteps) {
   ASSERT_TRUE(FindControlValue(words, 3, "Auto", value));
   EXPECT_NEAR(value, 0, 1);  // the middle of the host range
   EXPECT_FALSE(FindControlValue(words, 3, "Maybe", value));
-  // A control whose texts are not numbers takes no number.
-  EXPECT_FALSE(FindControlValue(words, 3, "3", value));
+}
+
+TEST(RenderInputs, ANumberForNamedStepsIsTheStepsNumberAndForNumberedStepsAReading) {
+  using TextOf = std::function<bool(int32_t, std::string&)>;
+  // As "Stereo Mode" names its steps (with a third one that starts with a
+  // digit but is no reading).
+  const TextOf named = [](int32_t value, std::string& text) {
+    text = value < -1000000 ? "Left-Right" : (value > 1000000 ? "Mid-Side" : "2 Lanes");
+    return true;
+  };
+  // Readings 1, 2, 4 and 8 ms, each shown around its step.
+  const TextOf numbered = [](int32_t value, std::string& text) {
+    const double position = (static_cast<double>(value) + 2147483648.0) / 4294967295.0;
+    text = std::to_string(1 << static_cast<int>(std::lround(position * 3))) + " ms";
+    return true;
+  };
+  const struct {
+    const TextOf& control;
+    int32_t steps;
+    const char* wanted;
+    const char* shown;  // at the value found; null: refused
+  } cases[] = {
+      {named, 3, "0", "Left-Right"}, {named, 3, " 1 ", "2 Lanes"}, {named, 3, "2.0", "Mid-Side"},
+      {named, 3, "3", nullptr},      {named, 3, "-1", nullptr},    {named, 3, "0.5", nullptr},
+      {numbered, 4, "2", "2 ms"},    {numbered, 4, "8", "8 ms"},   {numbered, 4, "3", "2 ms"},
+      {numbered, 4, "0", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.wanted) + " of " + (&c.control == &named ? "named" : "numbered"));
+    int32_t value = 0;
+    ASSERT_EQ(FindControlValue(c.control, c.steps, c.wanted, value), c.shown != nullptr);
+    if (c.shown == nullptr) continue;
+    std::string text;
+    c.control(value, text);
+    EXPECT_EQ(text, c.shown);
+  }
 }
 
 TEST(RenderInputs, AWordIsFoundWhereverAControlWithoutStepsShowsIt) {

@@ -92,19 +92,36 @@ TEST_F(ActivationContexts, CallsMadeInsideAContextAreRecordedWithIt) {
   EXPECT_EQ(Current(), context);
   INITCOMMONCONTROLSEX request = {sizeof request, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&request);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "RecordedInsideAContext";
+  const ATOM atom = RegisterClassA(&windowClass);
+  ASSERT_NE(atom, 0);
+  HWND window = CreateWindowExA(0, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(atom)), "", 0, 0, 0, 1, 1,
+                                nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(DeactivateActCtx(0, cookie));
   EXPECT_EQ(Current(), nullptr);
 
   const auto calls = Win32TestDriver::ActivationRecord();
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].call, "InitCommonControls");
   EXPECT_EQ(calls[0].context, nullptr);
   EXPECT_EQ(calls[0].commonControlsVersion, "");
   EXPECT_EQ(calls[1].call, "InitCommonControlsEx");
-  EXPECT_EQ(calls[1].context, context);
-  EXPECT_EQ(calls[1].module, module);
-  EXPECT_EQ(calls[1].commonControlsVersion, "6.0.0.0");
-  EXPECT_EQ(calls[1].threadId, GetCurrentThreadId());
+  EXPECT_EQ(calls[1].className, "");
+  for (size_t i = 1; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].context, context);
+    EXPECT_EQ(calls[i].module, module);
+    EXPECT_EQ(calls[i].commonControlsVersion, "6.0.0.0");
+    EXPECT_EQ(calls[i].threadId, GetCurrentThreadId());
+  }
+  // The class a call names, by name or by atom.
+  EXPECT_EQ(calls[2].call, "RegisterClassA");
+  EXPECT_EQ(calls[2].className, "RecordedInsideAContext");
+  EXPECT_EQ(calls[3].call, "CreateWindowExA");
+  EXPECT_EQ(calls[3].className, "#" + std::to_string(atom));
+  DestroyWindow(window);
+  UnregisterClassA(windowClass.lpszClassName, nullptr);
   ReleaseActCtx(context);
 }
 

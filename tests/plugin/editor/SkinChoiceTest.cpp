@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,45 @@ TEST_F(SkinChoiceTest, AStateWhoseWindowWentBeforeItRanIsDropped) {
   Pump();
   NewEditor();
   editor->GetSkinWindow().GetSkinLoadedChangedEvent().AddListener(loadChanges);
+}
+
+TEST_F(SkinChoiceTest, ValuesReadWhileOpenStayWithTheEditorUntilShownWhateverComesFirst) {
+  const struct {
+    const char* name;
+    std::function<void()> leave;  // before the GUI thread applies the values
+  } cases[] = {
+      {"close", [this] { editor->Close(); }},
+      {"reconnection", [this] { Connect(); }},
+  };
+  ASSERT_TRUE(OpenWith(kSkinA));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* gain = Find<Pollux::DataModel::ICaptureParam>("gain");
+    ASSERT_NE(gain, nullptr);
+    gain->SetValue(7);
+    CMemDataObject seven;
+    editor->Serialize(seven);
+    gain->SetValue(2);
+    editor->DeSerialize(seven);
+    CMemDataObject whileWaiting;
+    editor->Serialize(whileWaiting);
+    c.leave();
+    Pump();
+    CMemDataObject whileClosed;
+    editor->Serialize(whileClosed);
+
+    ASSERT_TRUE(editor->Open(host));
+    gain = Find<Pollux::DataModel::ICaptureParam>("gain");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->GetValue(), 7) << "the next open shows them";
+    // Each save in between wrote them.
+    for (CMemDataObject* saved : {&whileWaiting, &whileClosed}) {
+      gain->SetValue(2);
+      editor->DeSerialize(*saved);
+      Pump();
+      EXPECT_EQ(gain->GetValue(), 7);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- fallback

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/system/ActivationContext.h"
 #include "gui/skinwidgets/knobs/ImageParamKnob.h"
 #include "gui/tooltips/Tooltip.h"
 #include "gui/tooltips/ValueTooltips.h"
 #include "skin/builder/UIElementRegistry.h"
+#include "testdriver/ActivationContexts.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
 
 namespace {
@@ -129,6 +131,22 @@ TEST_F(TooltipElementsTest, TheFontStartsFromTheSystemTooltipFontNotTheEnclosing
   EXPECT_STREQ(first->GetFaceName(), system->GetFaceName());
   EXPECT_EQ(Tooltips()[1]->GetFont()->GetWeight(), 700);
   EXPECT_EQ(Tooltips()[1]->GetFont()->GetHeight(), system->GetHeight());
+}
+
+TEST_F(TooltipElementsTest, TheFontProbeAndTheTooltipRunInsideTheLibrarysActivationContext) {
+  Win32TestDriver::ClearActivationRecord();
+  ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id='p'><TOOLTIP text='a'/></IMAGE_PARAM_KNOB>"));
+  ASSERT_EQ(Tooltips().size(), 1u);
+  int initialisations = 0, tooltipWindows = 0;
+  for (const auto& entry : Win32TestDriver::ActivationRecord()) {
+    const bool tooltipWindow = entry.call == "CreateWindowExA" && entry.className == TOOLTIPS_CLASSA;
+    if (entry.call != "InitCommonControls" && !tooltipWindow) continue;
+    (tooltipWindow ? tooltipWindows : initialisations) += 1;
+    EXPECT_EQ(entry.context, Pollux::System::GetLibraryActivationContext()) << entry.call;
+  }
+  // The hidden window that reads the system's tooltip font, then the tooltip.
+  EXPECT_EQ(tooltipWindows, 2);
+  EXPECT_EQ(initialisations, 2);
 }
 
 TEST_F(TooltipElementsTest, DelaysReachTheControlAndAbsentOnesKeepItsDefaults) {

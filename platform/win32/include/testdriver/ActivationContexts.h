@@ -13,6 +13,9 @@ namespace Win32TestDriver {
 
 struct ActivationRecordEntry {
   std::string call;     // "RegisterClassA", "CreateWindowExA", "MessageBoxA" ...
+  // The window class RegisterClassA or CreateWindowExA names ("#" and the
+  // number for an atom); empty for the other calls.
+  std::string className;
   HANDLE context;       // active on the calling thread, NULL when none
   HMODULE module;       // whose manifest resource made it; NULL for none or a manifest file
   // The version of "Microsoft.Windows.Common-Controls" the context depends

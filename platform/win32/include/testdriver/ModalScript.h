@@ -1,5 +1,6 @@
 // Test driver: the modal-answer script. Every modal call of the stand-in
-// (message boxes, pop-up menus, the common file dialogs, drop-down lists) is recorded, and answered from the script instead of waiting for a user. A
+// (message boxes, pop-up menus, the common file dialogs, drop-down lists) is
+// recorded, and answered from the script instead of waiting for a user. A
 // call finds its answer at the front of the script: the front answer must be
 // of the call's kind, otherwise the call fails at once and the answer stays
 // for a later call. A call that finds the script empty asks the responder
@@ -73,8 +74,17 @@ void ScriptMessageBoxAnswer(int buttonId, const std::string& title = std::string
 size_t CountScriptedAnswers();
 // Every modal call since the last reset, oldest first.
 std::vector<ModalCall> GetModalCalls();
-// Forgets the script and the record (the responder stays).
+// Forgets the script and the record and stops the pumping below (the
+// responder stays).
 void ResetModalScript();
+
+// While on, every modal call first serves the calling thread's queue as a
+// real menu, box or dialog does while it waits for the user: the messages
+// sent and posted to that thread, and those they send and post in turn, are
+// dispatched until none is left (paints, timers and WM_QUIT stay for the
+// caller's own loop). A call whose owner window went meanwhile then fails, as
+// a real one ends with its owner. Off by default.
+void SetModalCallsPump(bool pump);
 
 // Answers the calls that find the script empty: it fills the answer and
 // returns true, or returns false to let the call fail. An empty function

@@ -9,9 +9,11 @@
 
 #include "DigiExtDrawing.h"
 #include "core/events/EventProvider.h"
+#include "core/system/ActivationContext.h"
 #include "host/adapter/view/RTASPluginView.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
+#include "testdriver/ActivationContexts.h"
 #include "host/library/dispatch/RoutineDescriptor.h"
 #include "plugin/connections/PluginGUIConnections.h"
 #include "tests/host/adapter/process/ProductInstance.h"
@@ -72,6 +74,20 @@ TEST_F(RTASPluginViewHelperTest, AViewRectangleBeforeAnyPortOpensTheEditorInTheH
   EXPECT_EQ(0, rect.left);
   EXPECT_EQ(200, rect.bottom);
   EXPECT_EQ(300, rect.right);
+}
+
+TEST_F(RTASPluginViewHelperTest, TheHelperClassAndWindowAreMadeInsideTheLibrarysActivationContext) {
+  Win32TestDriver::ClearActivationRecord();
+  CRTASPluginViewHelper helper(&gui, nullptr);
+  ASSERT_NE(helper.GetHelperWindow(), nullptr);
+  std::vector<std::string> made;
+  for (const auto& entry : Win32TestDriver::ActivationRecord()) {
+    if (entry.className != HelperWindowClassName()) continue;
+    made.push_back(entry.call);
+    EXPECT_EQ(entry.context, Pollux::System::GetLibraryActivationContext()) << entry.call;
+    EXPECT_NE(entry.context, nullptr) << entry.call;
+  }
+  EXPECT_EQ(made, (std::vector<std::string>{"RegisterClassA", "CreateWindowExA"}));
 }
 
 TEST_F(RTASPluginViewHelperTest, ThePortsOriginPlacesTheEditorOnlyWhenNeitherValueIsPositive) {

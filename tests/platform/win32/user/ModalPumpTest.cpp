@@ -1,0 +1,175 @@
+// Modal calls that serve the thread's queue while they wait, as the real
+// menus, boxes and dialogs do, when the test driver asks for it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testdriver/ModalScript.h"
+
+namespace {
+
+using Win32TestDriver::ModalAnswer;
+using Win32TestDriver::ModalCall;
+using Win32TestDriver::ModalKind;
+
+constexpr UINT kNote = WM_APP;             // noted
+constexpr UINT kPostAgain = WM_APP + 1;    // posts kNote in turn
+constexpr UINT kShowBox = WM_APP + 2;      // shows a box of its own
+constexpr UINT kDestroyOwner = WM_APP + 3;  // destroys the window
+
+std::vector<UINT> g_handled;
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kNote:
+      g_handled.push_back(message);
+      return 0;
+    case kPostAgain:
+      g_handled.push_back(message);
+      PostMessageA(window, kNote, 0, 0);
+      return 0;
+    case kShowBox:
+      g_handled.push_back(message);
+      MessageBoxA(nullptr, "inner", "Inner", MB_OK);
+      return 0;
+    case kDestroyOwner:
+      DestroyWindow(window);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+class ModalPumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Win32TestDriver::ResetModalScript();
+    g_handled.clear();
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.lpszClassName = kClass;
+    RegisterClassA(&windowClass);
+    owner = CreateWindowExA(0, kClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    // Answers each call and notes what had been handled by then.
+    Win32TestDriver::SetModalResponder([this](const ModalCall& call, ModalAnswer& answer) {
+      handledWhenAnswered.push_back(g_handled);
+      answer.kind = call.kind;
+      answer.code = call.kind == ModalKind::MessageBox ? IDOK : -1;
+      return true;
+    });
+  }
+  void TearDown() override {
+    Win32TestDriver::SetModalResponder(nullptr);
+    Win32TestDriver::ResetModalScript();
+    if (IsWindow(owner)) DestroyWindow(owner);
+    UnregisterClassA(kClass, nullptr);
+  }
+  static void DrainQueue() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+
+  static constexpr const char* kClass = "ModalPumpOwner";
+  HWND owner = nullptr;
+  std::vector<std::vector<UINT>> handledWhenAnswered;
+};
+
+struct ModalCase {
+  const char* name;
+  std::function<void(HWND owner)> show;
+};
+
+const ModalCase kCases[] = {
+    {"message box", [](HWND owner) { MessageBoxA(owner, "text", "Box", MB_OK); }},
+    {"menu",
+     [](HWND owner) {
+       HMENU menu = CreatePopupMenu();
+       MENUITEMINFOA item{};
+       item.cbSize = sizeof item;
+       item.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID;
+       item.fType = MFT_STRING;
+       item.dwTypeData = const_cast<LPSTR>("Item");
+       item.wID = 7;
+       InsertMenuItemA(menu, 0, TRUE, &item);
+       TrackPopupMenu(menu, 0, 10, 10, 0, owner, nullptr);
+       DestroyMenu(menu);
+     }},
+    {"file dialog",
+     [](HWND owner) {
+       char file[MAX_PATH] = "";
+       OPENFILENAMEA request{};
+       request.lStructSize = sizeof request;
+       request.hwndOwner = owner;
+       request.lpstrFile = file;
+       request.nMaxFile = MAX_PATH;
+       GetOpenFileNameA(&request);
+     }},
+};
+
+TEST_F(ModalPumpTest, OffTheQueueWaitsForTheCallersLoop) {
+  for (const ModalCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    handledWhenAnswered.clear();
+    PostMessageA(owner, kNote, 0, 0);
+    c.show(owner);
+    ASSERT_EQ(handledWhenAnswered.size(), 1u);
+    EXPECT_TRUE(handledWhenAnswered[0].empty());
+    DrainQueue();
+    EXPECT_EQ(g_handled, std::vector<UINT>{kNote});
+    g_handled.clear();
+  }
+}
+
+TEST_F(ModalPumpTest, OnTheQueueIsServedBeforeTheAnswerAndQuitStaysForTheCaller) {
+  for (const ModalCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Win32TestDriver::ResetModalScript();
+    Win32TestDriver::SetModalCallsPump(true);
+    handledWhenAnswered.clear();
+    g_handled.clear();
+    PostMessageA(owner, kPostAgain, 0, 0);
+    PostMessageA(owner, kShowBox, 0, 0);
+    PostQuitMessage(3);
+    c.show(owner);
+    // What was posted, what that posted in turn, and the inner box first.
+    ASSERT_EQ(handledWhenAnswered.size(), 2u);
+    EXPECT_EQ(handledWhenAnswered[1], (std::vector<UINT>{kPostAgain, kShowBox, kNote}));
+    // The record keeps the order in which the calls showed.
+    const std::vector<ModalCall> calls = Win32TestDriver::GetModalCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].title, "Inner");
+    EXPECT_EQ(calls[1].title, "Inner");
+    EXPECT_TRUE(calls[0].answered && calls[1].answered);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 3u);
+    DrainQueue();
+  }
+}
+
+TEST_F(ModalPumpTest, ACallWhoseOwnerWentWhileItWaitedFails) {
+  for (const ModalCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Win32TestDriver::ResetModalScript();
+    Win32TestDriver::SetModalCallsPump(true);
+    handledWhenAnswered.clear();
+    if (!IsWindow(owner))
+      owner = CreateWindowExA(0, kClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    PostMessageA(owner, kDestroyOwner, 0, 0);
+    c.show(owner);
+    EXPECT_FALSE(IsWindow(owner));
+    EXPECT_TRUE(handledWhenAnswered.empty()) << "no answer is asked for";
+    const std::vector<ModalCall> calls = Win32TestDriver::GetModalCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].answered);
+  }
+  Win32TestDriver::ResetModalScript();
+}
+
+}  // namespace
