@@ -298,6 +298,28 @@ TEST_F(SkinChoiceTest, TheFallbackChainAsksThenFallsBackToTheGlobalThenTheFactor
   }
 }
 
+TEST_F(SkinChoiceTest, ASkinTooLargeForTheHostsViewFallsBackWithItsMessage) {
+  const std::string factory = Put("factory.xml", kSkinB);
+  paths.SetDefaultSkinFile(factory);
+  WriteSkin("<SKIN width='70000' height='80'/>");
+  Connect();
+  editor->GetSkinWindow().SetShowParseReport(true);
+  ScriptOkAndCancel({"report", kChoose, kGlobalDialog});
+  ASSERT_TRUE(editor->Open(host));
+  const std::vector<std::string> shown = Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].find("Skin Parsing Error: "), std::string::npos);
+  EXPECT_NE(shown[0].find("SKIN: the skin is 70000 x 80 pixels; a window shows at most 32767 pixels a side."),
+            std::string::npos)
+      << shown[0];
+  EXPECT_EQ(shown[1], kChoose);
+  EXPECT_EQ(shown[2], kGlobalDialog);
+  // The factory skin shows, at its own size; nothing was cut to 4,464.
+  EXPECT_TRUE(SkinLoaded());
+  EXPECT_STREQ(editor->GetSkinFile(), factory.c_str());
+  EXPECT_EQ(Width(), 200);
+}
+
 TEST_F(SkinChoiceTest, AFailedChoiceAsksAgainAtTheEarlierPathThenACancelKeepsThePreviousSkin) {
   table.SetHistoryManager(&history);
   const std::string skinA = WriteSkin(kSkinA);
