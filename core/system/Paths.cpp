@@ -210,5 +210,21 @@ bool IsPathInsideFolder(const char* path, const char* folder) {
          std::strncmp(resolvedPath.GetCString(), resolvedFolder.GetCString(), length) == 0;
 }
 
+namespace {
+
+Core::CCharString ComparablePath(const char* text) {
+  Core::CCharString path(text != nullptr ? text : "");
+  NormalizePath(path);
+  ResolvePathDots(path);
+  path.MakeLower();
+  return path;
+}
+
+}  // namespace
+
+bool IsSamePath(const char* first, const char* second) {
+  return ComparablePath(first).Equals(ComparablePath(second));
+}
+
 }  // namespace CoreUtilities
 }  // namespace Pollux

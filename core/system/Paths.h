@@ -54,6 +54,10 @@ bool IsPathInsideFolder(const char* path, const char* folder);
 // Normalises the path; when it starts with the normalised base folder and a
 // '\' (ignoring case), only the rest remains (in its own case); true.
 bool MakePathRelative(Core::CCharString& path, const char* baseFolder);
+// Whether two paths name the same file as Windows compares them: normalised,
+// their "." and ".." resolved where they are absolute, ignoring case. Null
+// compares as the empty path.
+bool IsSamePath(const char* first, const char* second);
 
 }  // namespace CoreUtilities
 }  // namespace Pollux

@@ -31,6 +31,10 @@ bool IsPictureFileWithinBound(const char* path, uint64_t* length);
 // A PNG file of any colour type, depth and interlacing; a transparency chunk
 // becomes alpha.
 HBITMAP ReadPngFile(const char* path, bool* hasAlpha);
+// The width and height a PNG file's header declares, read without decoding
+// anything; false when the path is not a picture file within the bound or
+// does not start with a PNG signature and header chunk.
+bool ReadPngHeaderSize(const char* path, uint32_t* width, uint32_t* height);
 
 // Any other picture file, through the system's bitmap loader: 24-bit
 // pictures arrive as 32-bit opaque ones, other depths but 32 as they are

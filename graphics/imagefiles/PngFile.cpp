@@ -141,6 +141,20 @@ bool ChunksFitFile(FILE* file, uint64_t length) {
 
 }  // namespace
 
+bool ReadPngHeaderSize(const char* path, uint32_t* width, uint32_t* height) {
+  if (!IsPictureFileWithinBound(path, nullptr)) return false;
+  FILE* file = nullptr;
+  if (fopen_s(&file, path, "rb") != 0 || file == nullptr) return false;
+  // The signature, then the header chunk's length, type, width and height.
+  unsigned char start[24];
+  const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
+  std::fclose(file);
+  if (!read || png_sig_cmp(start, 0, 8) != 0 || std::memcmp(start + 12, "IHDR", 4) != 0) return false;
+  if (width != nullptr) *width = Big32(start + 16);
+  if (height != nullptr) *height = Big32(start + 20);
+  return true;
+}
+
 HBITMAP ReadPngFile(const char* path, bool* hasAlpha) {
   if (hasAlpha != nullptr) *hasAlpha = false;
   // Regular files only (reading a pipe or a device might never end), of a

@@ -29,6 +29,13 @@ HBITMAP LoadImageFile(const char* path, bool* hasAlpha) {
   return HasPngExtension(path) ? ReadPngFile(path, hasAlpha) : LoadSystemImageFile(path, hasAlpha);
 }
 
+uint64_t GetDeclaredPictureBytes(const char* path) {
+  uint32_t width = 0, height = 0;
+  if (!path || !HasPngExtension(path) || !ReadPngHeaderSize(path, &width, &height)) return 0;
+  // Every picture is loaded with 32 bits a pixel.
+  return uint64_t{width} * height * 4;
+}
+
 ISharedImage* LoadSharedImage(const char* path, bool* hasAlpha) {
   HBITMAP bitmap = LoadImageFile(path, hasAlpha);
   return bitmap ? new CSharedImage(bitmap) : nullptr;

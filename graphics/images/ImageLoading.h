@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace Pollux {
 namespace Graphics {
 
@@ -16,6 +18,10 @@ HBITMAP LoadImageFile(const char* path, bool* hasAlpha = nullptr);
 
 // The same as a new shared image owning the bitmap, or null.
 ISharedImage* LoadSharedImage(const char* path, bool* hasAlpha = nullptr);
+
+// The bytes the file's picture takes once loaded, as far as the file tells
+// without decoding it (PNG files, by their header); 0 when it does not tell.
+uint64_t GetDeclaredPictureBytes(const char* path);
 
 }  // namespace Graphics
 }  // namespace Pollux

@@ -142,8 +142,9 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   void SetPresetSkin();
   void UseGlobalSkin();
   bool SetSkinFile(const char* path);
-  // Asks for a skin file until one loads; false when the user cancels.
-  bool ChooseSkinDialog();
+  // Asks for a skin file until one loads; false when the user cancels. The
+  // files chosen are added to tried (when given) as the fallback chain's.
+  bool ChooseSkinDialog(std::vector<Core::CCharString>* tried = nullptr);
 
   // Loads skinFile into the skin window with the editor's objects; true when
   // the skin was built. GUI thread.

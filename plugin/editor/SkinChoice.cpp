@@ -3,6 +3,7 @@
 // leads through a chain of fallbacks (a skin the user picks, the global skin,
 // the factory default) with a message at each step.
 #include <memory>
+#include <vector>
 
 #include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
@@ -54,6 +55,16 @@ class CSkinStateWriter : public Serialization::ISerialize {
   const AppEngine::CGUISkinWindow& m_window;
   const AppEngine::CSkinModel::CState& m_state;
 };
+
+// Whether the chain tries file for the first time; records it. A file tried
+// before has failed then (the chain ends at the first skin that loads), so
+// it is not loaded again, however its path is spelt.
+bool FirstTry(std::vector<Core::CCharString>& tried, const Core::CCharString& file) {
+  for (const Core::CCharString& earlier : tried)
+    if (CoreUtilities::IsSamePath(earlier.GetCString(), file.GetCString())) return false;
+  tried.push_back(file);
+  return true;
+}
 
 }  // namespace
 
@@ -189,16 +200,19 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
     GetGlobalSkinFile(m_skinFile);
     m_useGlobalSkin = true;
   }
-  bool loaded = LoadSkin();
+  // Each distinct file is loaded once: the preset's skin, the global skin and
+  // the factory skin are often one file, and a refused skin may be costly.
+  std::vector<Core::CCharString> tried;
+  bool loaded = FirstTry(tried, m_skinFile) && LoadSkin();
   if (!loaded) {
     GUI::ShowErrorMessageBox(owner, kChooseSkinText, kErrorCaption);
-    loaded = ChooseSkinDialog();
+    loaded = ChooseSkinDialog(&tried);
   }
   if (!loaded && !m_useGlobalSkin) {
     m_useGlobalSkin = true;
     GUI::ShowInfoMessageBox(owner, "Loading global skin.", "Information");
     GetGlobalSkinFile(m_skinFile);
-    loaded = LoadSkin();
+    loaded = FirstTry(tried, m_skinFile) && LoadSkin();
     if (!loaded)
       GUI::ShowErrorMessageBox(owner, "Could not load global skin. Loading factory default skin instead.",
                                kErrorCaption);
@@ -210,7 +224,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
     Core::CCharString globalFile;
     GetGlobalSkinFile(globalFile);
     m_useGlobalSkin = !globalFile.Equals(m_skinFile);
-    loaded = LoadSkin();
+    loaded = FirstTry(tried, m_skinFile) && LoadSkin();
     if (!loaded)
       GUI::ShowErrorMessageBox(owner, "Could not load factory default skin. Please reinstall the software.",
                                kErrorCaption);
@@ -224,7 +238,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback() {
   return loaded;
 }
 
-bool CAudioPluginSkinGUI::ChooseSkinDialog() {
+bool CAudioPluginSkinGUI::ChooseSkinDialog(std::vector<Core::CCharString>* tried) {
   const Core::CCharString initialPath(m_skinFile);
   for (;;) {
     GUI::Dialogs::CFileOpenDialog dialog;
@@ -235,6 +249,8 @@ bool CAudioPluginSkinGUI::ChooseSkinDialog() {
     char* chosen = nullptr;
     if (!dialog.Run(&m_isolationWidget, chosen)) return false;
     CoreUtilities::AttachPathBuffer(m_skinFile, chosen);
+    // The user's choice always loads (the file may have been mended since).
+    if (tried != nullptr) FirstTry(*tried, m_skinFile);
     if (LoadSkin()) return true;
     GUI::ShowErrorMessageBox(m_isolationWidget.GetHandle(), kChooseSkinText, kErrorCaption);
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/images/GraphicResourcesManager.h"
+#include "graphics/images/PictureBudget.h"
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/builder/UIVocabulary.h"
@@ -21,6 +22,13 @@ std::unique_ptr<char[]> ResolvedPath(const IConstNamedAttributes& attributes, co
   return std::unique_ptr<char[]>(GetPathAttribute(attributes, name.c_str(), rootFolder));
 }
 
+// "512 MiB", or the bytes when they are no whole number of MiB.
+std::string DescribeBytes(uint64_t bytes) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
 bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& attributes, const char* name,
@@ -34,19 +42,27 @@ bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& att
   if (!path) return false;
   const std::unique_ptr<char[]> maskPath = ResolvedPath(attributes, std::string(name) + W::kMaskSuffix, root);
   bool transparent = false;
-  image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent));
+  const int refusals = m_pictureBudget != nullptr ? m_pictureBudget->GetRefusals() : 0;
+  image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent, m_pictureBudget));
   if (!image) {
     std::string text = m_parser->GetCurrentElementName();
-    text += std::string(": cannot load the image '") + path.get() + "' (" + name + ").";
+    // Like a broken picture, a refused one leaves its element without it.
+    if (m_pictureBudget != nullptr && m_pictureBudget->GetRefusals() != refusals) {
+      text += std::string(": the image '") + path.get() + "' (" + name +
+              ") is refused: the skin's pictures would take more than " + DescribeBytes(m_pictureBudget->GetLimit()) +
+              ".";
+    } else {
+      text += std::string(": cannot load the image '") + path.get() + "' (" + name + ").";
+    }
     Log(1, text.c_str());
     return false;
   }
   const std::unique_ptr<char[]> mousePath =
       ResolvedPath(attributes, std::string(name) + W::kMouseSuffix + W::kMaskSuffix, root);
   if (mousePath) {
-    mouseMask.reset(m_imageResources->GetBitmap(mousePath.get()));
+    mouseMask.reset(m_imageResources->GetBitmap(mousePath.get(), m_pictureBudget));
   } else if (transparent) {
-    mouseMask.reset(m_imageResources->GetAlphaMask(path.get()));
+    mouseMask.reset(m_imageResources->GetAlphaMask(path.get(), m_pictureBudget));
   }
   return transparent;
 }

@@ -75,6 +75,7 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
   {
     CSkinUIElementsHandler handler(&log, &parser, &item.GetSkinData(), m_imageResources, &m_owner);
     handler.SetOpenList(m_widgetList);
+    handler.SetPictureBudget(m_pictureBudget);
     handler.SetBaseState(m_states[index]);
     handler.SetAutoLayout(false);
     handler.StartCollectionItem(attributes);

@@ -54,6 +54,9 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // handler opens its own when the item is built).
   void SetWidgetList(ISkinWidgetOpenList* list) { m_widgetList = list; }
   ISkinWidgetOpenList* GetWidgetList() const { return m_widgetList; }
+  // The skin's picture budget, which every item's pictures count against
+  // (not owned; null: none).
+  void SetPictureBudget(Graphics::CPictureBudget* budget) { m_pictureBudget = budget; }
 
   int GetCount() const override { return static_cast<int>(m_items.size()); }
   void BeginResize(int delta) override;
@@ -71,6 +74,7 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   ISkinUI& m_owner;
   std::unique_ptr<IParsedTemplate> m_content;
   Graphics::CGraphicResourcesManager* m_imageResources;
+  Graphics::CPictureBudget* m_pictureBudget = nullptr;
   Serialization::CMemDataObject m_parserState;
   bool m_savedAutoLayout = false;
   ISkinWidgetOpenList* m_widgetList = nullptr;

@@ -102,6 +102,7 @@
 namespace Pollux {
 namespace Graphics {
 class CGraphicResourcesManager;
+class CPictureBudget;
 class CTextDrawer;
 }  // namespace Graphics
 
@@ -290,6 +291,10 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   CSkinParser& GetParser() { return *m_parser; }
   Core::IMessageLog* GetMessageLog() const { return m_log; }
   Graphics::CGraphicResourcesManager* GetImageResources() const { return m_imageResources; }
+  // The picture budget of the skin being built (not owned; null: none):
+  // every picture the handler loads is counted there.
+  void SetPictureBudget(Graphics::CPictureBudget* budget) { m_pictureBudget = budget; }
+  Graphics::CPictureBudget* GetPictureBudget() const { return m_pictureBudget; }
   bool IsAutoLayout() const { return m_autoLayout; }
   void SetAutoLayout(bool autoLayout) { m_autoLayout = autoLayout; }
   // Adds a message of type 0 error, 1 warning or 2 information (level 0).
@@ -672,6 +677,7 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   ISkinUI* m_skinUI;
   ISkinUI* m_parentSkinUI;
   Graphics::CGraphicResourcesManager* m_imageResources;
+  Graphics::CPictureBudget* m_pictureBudget = nullptr;
   CSkinModelFactory m_modelFactory;
 
   std::vector<Layout::IGroupLayoutCell*> m_groupCells;

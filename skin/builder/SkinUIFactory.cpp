@@ -24,6 +24,7 @@ CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISki
       m_parser(parser),
       m_window(window),
       m_handler(log, parser, &window->GetSkinUI(), imageResources, nullptr) {
+  m_handler.SetPictureBudget(&m_pictureBudget);
   Reset();
   RegisterParseHandlers();
 }
@@ -51,8 +52,10 @@ void CSkinUIFactory::PrepareParser() {
 }
 
 bool CSkinUIFactory::RunPreParse(const char* path) {
-  // A load starts from empty stacks and lists, whatever the last one left.
+  // A load starts from empty stacks and lists, whatever the last one left,
+  // and with no picture counted.
   Reset();
+  m_pictureBudget.Clear();
   m_preParsed = true;
   PrepareParser();
   Log(2, "Pre-Parsing the model...");

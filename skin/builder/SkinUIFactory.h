@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/system/MessageLog.h"
+#include "graphics/images/PictureBudget.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/window/SkinWindow.h"
 
@@ -53,6 +54,9 @@ class CSkinUIFactory {
   bool EndSkinElement();
 
   CSkinUIElementsHandler& GetElementsHandler() { return m_handler; }
+  // The decoded picture memory of the skin loaded (its collection items'
+  // included): counted afresh from each load's start, 512 MiB unless set.
+  Graphics::CPictureBudget& GetPictureBudget() { return m_pictureBudget; }
   bool IsPreParsed() const { return m_preParsed; }
   // Whether the skin's content lies in a background light widget (else the
   // window itself parents it).
@@ -76,6 +80,7 @@ class CSkinUIFactory {
   bool m_preParsed = false;
   ISkinWindow* m_window;
   bool m_hostedContent = false;
+  Graphics::CPictureBudget m_pictureBudget;
   CSkinUIElementsHandler m_handler;
 };
 

@@ -79,8 +79,11 @@ void CGUISkinData::EndCapture() {
 }
 
 void CGUISkinData::Disconnect() {
-  m_skinModel.DisconnectAll();
+  // The cells stop laying out before anything leaves them: otherwise each
+  // collection item cut from the model below would lay its group out again
+  // for the items still in it, a pass per item over all the others.
   for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it) (*it)->EnableAutoLayout(false);
+  m_skinModel.DisconnectAll();
   for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it) (*it)->RemoveFromParent();
   for (auto it = m_lightWidgets.rbegin(); it != m_lightWidgets.rend(); ++it) (*it)->SetParent(nullptr, false);
   std::vector<Core::IDisconnect*> disconnectables;

@@ -65,10 +65,11 @@ class CGUISkinData : public virtual ISkinUI {
   void Capture() override { BeginCapture(); }
   void Release() override { EndCapture(); }
 
-  // Cuts the widgets from the model without destroying anything: the skin
-  // model disconnects all its objects; every layout cell, newest first, stops
-  // laying out, then every cell, newest first, leaves its parent; every
-  // light widget, newest first, leaves its light parent; every
+  // Cuts the widgets from the model without destroying anything: every
+  // layout cell, newest first, stops laying out (so that nothing is laid out
+  // while the skin comes apart); the skin model disconnects all its objects
+  // (collection items among them); every cell, newest first, leaves its
+  // parent; every light widget, newest first, leaves its light parent; every
   // disconnectable, oldest first, is disconnected and destroyed.
   void Disconnect() override;
 

@@ -92,10 +92,18 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
     model.GetObjects().AddObject(kModelThreadId, modelThread, true);
 
     loaded = m_uiFactory.ParseFile(m_skinFilePath.GetCString());
+    const Core::C2DSize size = GetSize();
+    const bool tooLarge = size.width > kMaximumSide || size.height > kMaximumSide;
+    if (tooLarge) {
+      Core::CCharString text;
+      text.Format("SKIN: the skin is %d x %d pixels; a window shows at most %d pixels a side.", size.width,
+                  size.height, kMaximumSide);
+      m_messageLog.AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
+    }
     const int errors = m_messageLog.CountMessages(Core::IMessageLog::kError);
     ShowReport();
-    const Core::C2DSize size = GetSize();
-    if (size.width == 0 || size.height == 0) SetSize(Core::C2DSize(20, 20));
+    // A refused size is not kept for the owner to read.
+    if (size.width == 0 || size.height == 0 || tooLarge) SetSize(Core::C2DSize(20, 20));
     loaded = loaded && errors == 0;
     if (loaded) {
       GUI::GetResourcesManager().Clear(false);

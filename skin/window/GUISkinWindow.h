@@ -46,6 +46,10 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   static constexpr const char* kModelThreadId = "model_thread";
   // The written state's version.
   static constexpr int kStateVersion = 2;
+  // The widest and highest skin a window shows: window messages carry
+  // positions and sizes in 16 signed bits, and so does a host's view
+  // rectangle. A larger skin is refused with an error, never cut.
+  static constexpr int kMaximumSide = 32767;
 
   CGUISkinWindow();
   CGUISkinWindow(const CGUISkinWindow&) = delete;

@@ -1,7 +1,9 @@
 #include "host/adapter/view/RTASPluginViewHelper.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <limits>
 
 #include "DigiExtDrawing.h"
 #include "core/geometry/Geometry2D.h"
@@ -42,6 +44,17 @@ CHelperWindowClass& HelperClass() {
   return helperClass;
 }
 
+// The host's rectangle holds 16 signed bits a side: a larger editor (the
+// editor refuses to load such a skin) is reported at the largest size the
+// rectangle holds rather than at what is left of its size modulo 65,536.
+int16_t ToHostCoordinate(int value) {
+  return static_cast<int16_t>(std::min(std::max(value, 0), int{std::numeric_limits<int16_t>::max()}));
+}
+
+Rect ViewRectOf(const Pollux::Core::C2DSize& size) {
+  return Rect{0, 0, ToHostCoordinate(size.GetHeight()), ToHostCoordinate(size.GetWidth())};
+}
+
 }  // namespace
 
 const char* HelperWindowClassName() { return HelperClass().name.GetCString(); }
@@ -76,7 +89,7 @@ void CRTASPluginViewHelper::GetViewRect(Rect* rect) {
   if (!openInHost_ && helperWindow_ != nullptr) gui_->Open(helperWindow_);
   Pollux::Core::C2DSize size;
   gui_->GetSize(size);
-  *rect = Rect{0, 0, static_cast<int16_t>(size.GetHeight()), static_cast<int16_t>(size.GetWidth())};
+  *rect = ViewRectOf(size);
 }
 
 void CRTASPluginViewHelper::AttachToPort(OpaqueGrafPtr* port) {
@@ -113,7 +126,7 @@ void CRTASPluginViewHelper::OnGUIResized() {
   if (view == nullptr) return;
   Pollux::Core::C2DSize size;
   gui_->GetSize(size);
-  view->SetSize(Rect{0, 0, static_cast<int16_t>(size.GetHeight()), static_cast<int16_t>(size.GetWidth())});
+  view->SetSize(ViewRectOf(size));
   process_->NotifyHostViewResized();
 }
 

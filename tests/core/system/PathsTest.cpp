@@ -157,3 +157,25 @@ TEST(Paths, InsideAFolderMeansBelowItOnceResolved) {
   EXPECT_TRUE(IsPathInsideFolder("C:\\Data\\a", "C:\\Data\\Model\\.."));
   EXPECT_FALSE(IsPathInsideFolder("C:\\a", "Data"));
 }
+
+TEST(Paths, TheSamePathIgnoresCaseSeparatorsAndDots) {
+  const struct {
+    const char* first;
+    const char* second;
+    bool same;
+  } cases[] = {
+      {"C:\\Data\\Skins\\default.xml", "c:/data//SKINS/Default.XML", true},
+      {"C:\\Data\\Model\\..\\Skins\\a.xml", "C:\\Data\\Skins\\.\\a.xml", true},
+      {"\\\\Server\\Share\\a.xml", "//server/share/A.xml", true},
+      {"Skins\\a.xml", "skins/A.xml", true},
+      {"C:\\Data\\Skins\\a.xml", "C:\\Data\\Skins\\a.xml2", false},
+      {"C:\\Data\\Skins\\a.xml", "D:\\Data\\Skins\\a.xml", false},
+      {"Skins\\a.xml", "C:\\Skins\\a.xml", false},
+      {nullptr, "", true},
+      {nullptr, "a", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsSamePath(c.first, c.second), c.same) << (c.first ? c.first : "(null)") << " / " << c.second;
+    EXPECT_EQ(IsSamePath(c.second, c.first), c.same);
+  }
+}

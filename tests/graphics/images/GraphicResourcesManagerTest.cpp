@@ -161,4 +161,101 @@ TEST_F(GraphicResources, HitTestMasksFromPicturesAndFromAlpha) {
   EXPECT_EQ(cache.GetBitmap(folder.Path("none.png").c_str()), nullptr);
 }
 
+// ------------------------------------------------------------ picture budget
+
+using Pollux::Graphics::CPictureBudget;
+
+// 8 x 8 pictures of 32 bits: 256 bytes each.
+constexpr uint64_t kPictureBytes = 8 * 8 * 4;
+
+TEST_F(GraphicResources, ABudgetCountsEachPictureOnceAndRefusesOnesThatWouldPassIt) {
+  std::string png[4];
+  for (int i = 0; i < 4; ++i)
+    png[i] = folder.Write("p" + std::to_string(i) + ".png", ImageTest::SolidPng(8, 8, "\x01\x02\x03"s));
+  CPictureBudget budget(3 * kPictureBytes);
+  std::unique_ptr<ISharedImage> shown[3];
+  for (int i = 0; i < 3; ++i) shown[i].reset(cache.GetImage(png[i].c_str(), nullptr, &budget));
+  std::unique_ptr<ISharedImage> shared(cache.GetImage(png[0].c_str(), nullptr, &budget));
+  ASSERT_TRUE(shown[0] && shown[1] && shown[2] && shared);
+  EXPECT_EQ(budget.GetUsed(), 3 * kPictureBytes) << "a picture named twice counts once";
+  EXPECT_EQ(budget.GetRefusals(), 0);
+
+  // The fourth is refused, again at once when named again, and neither kept
+  // nor remembered as broken: a skin with room loads it.
+  EXPECT_EQ(cache.GetImage(png[3].c_str(), nullptr, &budget), nullptr);
+  EXPECT_EQ(cache.GetImage(png[3].c_str(), nullptr, &budget), nullptr);
+  EXPECT_EQ(budget.GetRefusals(), 2);
+  EXPECT_EQ(budget.GetUsed(), 3 * kPictureBytes);
+  CPictureBudget other(kPictureBytes);
+  std::unique_ptr<ISharedImage> elsewhere(cache.GetImage(png[3].c_str(), nullptr, &other));
+  ASSERT_NE(elsewhere, nullptr);
+  EXPECT_EQ(elsewhere->GetShareCount(), 2) << "kept once loaded";
+  // A picture the cache holds already counts for each budget that takes it.
+  EXPECT_EQ(cache.GetImage(png[0].c_str(), nullptr, &other), nullptr);
+
+  // A bitmap file tells its size only once decoded: decoded, then refused.
+  Tests::BmpPicture bmp;
+  bmp.width = 8;
+  bmp.height = 8;
+  for (int y = 0; y < 8; ++y) bmp.rows.push_back(Tests::PixelBytes(std::vector<uint32_t>(8, 0x336699), 3));
+  const std::string bitmapFile = folder.Write("b.bmp", Tests::MakeBmp(bmp));
+  EXPECT_EQ(cache.GetImage(bitmapFile.c_str(), nullptr, &budget), nullptr);
+  EXPECT_EQ(budget.GetRefusals(), 3);
+  EXPECT_NE(std::unique_ptr<ISharedImage>(cache.GetImage(bitmapFile.c_str())), nullptr);
+
+  // A new skin starts from nothing, with the same limit.
+  budget.Clear();
+  std::unique_ptr<ISharedImage> again(cache.GetImage(png[3].c_str(), nullptr, &budget));
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(budget.GetUsed(), kPictureBytes);
+  EXPECT_EQ(budget.GetLimit(), 3 * kPictureBytes);
+}
+
+TEST_F(GraphicResources, APngDeclaringMoreThanTheBudgetLeftIsRefusedUndecoded) {
+  // The signature and a header chunk declaring 8192 x 8192, no picture data
+  // after: decoding it would fail as a broken file, not as a refusal.
+  const std::string whole = ImageTest::SolidPng(1, 1, "\x01\x02\x03"s);
+  std::string header = whole.substr(0, 33);
+  header.replace(16, 8, "\x00\x00\x20\x00\x00\x00\x20\x00"s);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(header.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) header[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  const std::string path = folder.Write("large.png", header);
+  CPictureBudget budget(uint64_t{255} << 20);
+  EXPECT_EQ(cache.GetImage(path.c_str(), nullptr, &budget), nullptr);
+  EXPECT_EQ(budget.GetRefusals(), 1);
+  // 256 MiB fit the default budget: decoding is tried, and fails.
+  CPictureBudget roomy;
+  EXPECT_EQ(cache.GetImage(path.c_str(), nullptr, &roomy), nullptr);
+  EXPECT_EQ(roomy.GetRefusals(), 0);
+}
+
+TEST_F(GraphicResources, MaskedPicturesAndHitTestMasksCountWhatTheyMake) {
+  ImageFileTest::PngPicture half;
+  half.width = 8;
+  half.height = 8;
+  half.colorType = PNG_COLOR_TYPE_RGBA;
+  half.rows.assign(8, std::string(16, '\xFF') + std::string(16, '\x00'));
+  const std::string image = folder.Write("image.png", ImageFileTest::MakePng(half));
+  const std::string mask = folder.Write("mask.png", ImageTest::SolidPng(8, 8, "\x80\x80\x80"s));
+  // A 1-bit 8 x 8 mask: rows of 4 bytes.
+  const uint64_t maskBytes = 8 * 4;
+
+  CPictureBudget budget(3 * kPictureBytes + maskBytes);
+  std::unique_ptr<ISharedImage> masked(cache.GetMaskedImage(image.c_str(), mask.c_str(), nullptr, &budget));
+  ASSERT_NE(masked, nullptr);
+  EXPECT_EQ(budget.GetUsed(), 3 * kPictureBytes) << "the picture, its mask and their combination";
+  std::unique_ptr<ISharedBitmap> hit(cache.GetAlphaMask(image.c_str(), &budget));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(budget.GetUsed(), 3 * kPictureBytes + maskBytes);
+  EXPECT_EQ(cache.GetBitmap(mask.c_str(), &budget), nullptr) << "the budget is spent";
+  EXPECT_EQ(budget.GetRefusals(), 1);
+
+  // Without room for the combination, the masked picture is refused.
+  CPictureBudget tight(2 * kPictureBytes);
+  Pollux::Graphics::CGraphicResourcesManager fresh;
+  EXPECT_EQ(fresh.GetMaskedImage(image.c_str(), mask.c_str(), nullptr, &tight), nullptr);
+  EXPECT_EQ(tight.GetRefusals(), 1);
+  EXPECT_EQ(tight.GetUsed(), 2 * kPictureBytes);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -336,6 +337,82 @@ TEST_F(SkinChoiceTest, TheFallbackChainAsksThenFallsBackToTheGlobalThenTheFactor
       EXPECT_EQ(call.owner, reinterpret_cast<uintptr_t>(editor->GetNativeWindow()));
     }
   }
+}
+
+// An editor that counts the skins it pre-parsed.
+class CCountingEditor : public CAudioPluginSkinGUI {
+ public:
+  int preParses = 0;
+
+ protected:
+  void OnSkinPreParsed(Pollux::AppEngine::ISkinModelExposure&) override { ++preParses; }
+};
+
+TEST_F(SkinChoiceTest, TheFallbackChainLoadsEachDistinctFileOnce) {
+  // Skins that pre-parse but are refused when built: too wide to show.
+  constexpr char kWide[] = "<SKIN width='40000' height='50'/>";
+  const struct {
+    const char* name;
+    const char* preset;
+    const char* global;
+    const char* factory;
+    int preParses;
+  } cases[] = {
+      {"three files", "a.xml", "b.xml", "c.xml", 3},
+      {"one file spelt three ways", "a.xml", "sub\\..\\a.xml", ".\\a.xml", 1},
+      {"the global skin is the factory skin", "a.xml", "b.xml", "sub/../b.xml", 2},
+  };
+  Put("a.xml", kWide);
+  Put("b.xml", kWide);
+  Put("c.xml", kWide);
+  // The spellings through "sub" name a.xml and b.xml: were they tried, they
+  // would load (and count) like the others.
+  std::filesystem::create_directory(scratch.LinuxPath() + "/sub");
+  const std::vector<std::string> shown = {kChoose, kPresetDialog, kInfo, kGlobalFailed, kFactoryFailed};
+  editor->GetSkinWindow().GetSkinLoadedChangedEvent().RemoveListener(loadChanges);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* counting = new CCountingEditor;
+    editor.reset(counting);
+    editor->GetSkinWindow().SetShowParseReport(false);
+    editor->SetMessageLog(&log);
+    Win32TestDriver::ResetModalScript();
+    paths.SetDefaultSkinFile(Win(c.factory));
+    settings->SetSkinFile(Win(c.global).c_str());
+    Connect();
+    CMemDataObject state;
+    PresetState(state, Win(c.preset));
+    editor->DeSerialize(state);
+    ScriptOkAndCancel(shown);
+    ASSERT_TRUE(editor->Open(host));
+    EXPECT_EQ(Shown(), shown) << "every step still says what it does";
+    EXPECT_FALSE(SkinLoaded());
+    EXPECT_EQ(counting->preParses, c.preParses);
+  }
+  NewEditor();
+  editor->GetSkinWindow().GetSkinLoadedChangedEvent().AddListener(loadChanges);
+}
+
+TEST_F(SkinChoiceTest, ASkinTooLargeForTheHostsViewFallsBackWithItsMessage) {
+  const std::string factory = Put("factory.xml", kSkinB);
+  paths.SetDefaultSkinFile(factory);
+  WriteSkin("<SKIN width='70000' height='80'/>");
+  Connect();
+  editor->GetSkinWindow().SetShowParseReport(true);
+  ScriptOkAndCancel({"report", kChoose, kGlobalDialog});
+  ASSERT_TRUE(editor->Open(host));
+  const std::vector<std::string> shown = Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].find("Skin Parsing Error: "), std::string::npos);
+  EXPECT_NE(shown[0].find("SKIN: the skin is 70000 x 80 pixels; a window shows at most 32767 pixels a side."),
+            std::string::npos)
+      << shown[0];
+  EXPECT_EQ(shown[1], kChoose);
+  EXPECT_EQ(shown[2], kGlobalDialog);
+  // The factory skin shows, at its own size; nothing was cut to 4,464.
+  EXPECT_TRUE(SkinLoaded());
+  EXPECT_STREQ(editor->GetSkinFile(), factory.c_str());
+  EXPECT_EQ(Width(), 200);
 }
 
 TEST_F(SkinChoiceTest, AFailedChoiceAsksAgainAtTheEarlierPathThenACancelKeepsThePreviousSkin) {

@@ -5,6 +5,8 @@
 #include "gui/lightwidgets/BitmapLightWidget.h"
 #include "gui/skinwidgets/images/ImageGroupBox.h"
 #include "skin/builder/UIElementRegistry.h"
+#include "graphics/images/PictureBudget.h"
+#include "tests/graphics/imagefiles/support/PngFiles.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
 
 #include <string>
@@ -120,6 +122,52 @@ TEST_F(ImageElementsTest, AGroupBoxRepeatsByDefaultAndFitsAMissingExtentToItsCon
   EXPECT_EQ(box->GetBoxGraphics().GetFillMode(), 1);
   EXPECT_EQ(box->GetSize(), C2DSize(70, 30));
   EXPECT_EQ(box->GetBoxGraphics().GetPieceRectangle(Box::kCenter), Pollux::Core::C2DRectangle(0, 0, 70, 30));
+}
+
+// 64 x 64 pictures of zeros: 16 KiB each once decoded.
+std::string ZeroPng() {
+  ImageFileTest::PngPicture picture;
+  picture.width = 64;
+  picture.height = 64;
+  picture.rows.assign(64, std::string(64 * 3, '\0'));
+  return ImageFileTest::MakePng(picture);
+}
+constexpr uint64_t kZeroPngBytes = 64 * 64 * 4;
+
+TEST_F(ImageElementsTest, ASkinsPicturesShareOneBudgetThatCountsEachPictureOnce) {
+  Pollux::Graphics::CPictureBudget& budget = h->factory.GetPictureBudget();
+  budget.SetLimit(40 * 1024);  // room for two
+  std::string twelve, same;
+  for (int i = 0; i < 12; ++i) {
+    const std::string file = "p" + std::to_string(i) + ".png";
+    h->Write(file, ZeroPng());
+    twelve += "<IMAGE image='" + file + "'/>";
+    same += "<IMAGE image='p0.png'/>";
+  }
+  // Twelve elements, one picture.
+  EXPECT_TRUE(Load(same));
+  EXPECT_EQ(budget.GetUsed(), kZeroPngBytes);
+
+  // Twelve pictures: two load, the others are refused like broken ones.
+  h->log.Clear();
+  EXPECT_FALSE(Load(twelve));
+  EXPECT_EQ(budget.GetUsed(), 2 * kZeroPngBytes);
+  EXPECT_EQ(budget.GetRefusals(), 10);
+  int refused = 0;
+  for (const std::string& text : h->Messages(1))
+    refused += text.find("IMAGE: the image '") == 0 &&
+               text.find("' (image) is refused: the skin's pictures would take more than 40960 bytes.") !=
+                   std::string::npos;
+  EXPECT_EQ(refused, 10);
+  EXPECT_TRUE(h->Logged("IMAGE: the image '" + h->Path("p11.png") +
+                        "' (image) is refused: the skin's pictures would take more than 40960 bytes."));
+
+  // The items of a collection count against their skin's budget, each
+  // picture once whatever the number of items naming it.
+  Load("<COLUMN><COLLECTION id='c' count='3'><IMAGE image='p7.png'/><IMAGE image='p8.png'/>"
+       "<IMAGE image='p9.png'/></COLLECTION></COLUMN>");
+  EXPECT_EQ(budget.GetUsed(), 2 * kZeroPngBytes);
+  EXPECT_EQ(budget.GetRefusals(), 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gui/lightwidgets/GraphicsLightWidget.h"
 #include "gui/widgets/CustomWidget.h"
 #include "gui/widgets/ResourcesManager.h"
+#include "skin/builder/SkinUICollectionItem.h"
 #include "skin/builder/SkinWidgetOpenList.h"
 #include "skin/window/GUISkinData.h"
 #include "skin/window/OneShotDisconnectable.h"
@@ -223,7 +225,7 @@ TEST(GUISkinDataUnload, DisconnectThenClearFollowTheUnloadOrder) {
     ui.AddDisconnectable(new CRecordingDisconnectable(log, "binding 2"));
 
     ui.Disconnect();
-    EXPECT_EQ(log, (Log{"disconnect model object", "layout off cell 2", "layout off cell 1", "leave cell 2",
+    EXPECT_EQ(log, (Log{"layout off cell 2", "layout off cell 1", "disconnect model object", "leave cell 2",
                         "leave cell 1", "light leaves", "disconnect binding 1", "destroy binding 1",
                         "disconnect binding 2", "destroy binding 2"}));
     EXPECT_FALSE(first->HasParent());
@@ -245,6 +247,54 @@ TEST(GUISkinDataUnload, DisconnectThenClearFollowTheUnloadOrder) {
     EXPECT_TRUE(log.empty());
   }
   EXPECT_TRUE(log.empty());
+}
+
+namespace {
+
+// A child cell of fixed size that counts how often a layout pass places it.
+class CPlacedCounter : public Pollux::Layout::CLayoutCell {
+ public:
+  explicit CPlacedCounter(int& places) : m_places(places) { SetFixedSize(Pollux::Core::C2DSize(40, 1)); }
+  void ClearCells() override {}
+  void ComputeSize() override {}
+  void Place(const Pollux::Core::C2DPoint& pos, const Pollux::Core::C2DPoint& positionInParent) override {
+    ++m_places;
+    SetPlacementPosition(pos);
+    SetPositionInParent(positionInParent);
+  }
+
+ private:
+  int& m_places;
+};
+
+}  // namespace
+
+TEST(GUISkinDataUnload, CollectionItemsLeavingTheirColumnLayNothingOut) {
+  // The skin's column, laid out as it changes, holds one cell of each item
+  // of a collection of the skin's model; the items' cells belong to them.
+  constexpr int kItems = 64;
+  int places = 0;
+  CGUISkinData data(nullptr, nullptr, nullptr);
+  auto* column = new Pollux::Layout::CGroupLayoutCell(0, 0, 0, 0, 0, Pollux::Layout::kVertical);
+  data.AddLayoutCell(column);
+  column->EnableAutoLayout(true);
+  std::vector<std::unique_ptr<Pollux::AppEngine::CSkinUICollectionItem>> items;
+  for (int i = 0; i < kItems; ++i) {
+    items.emplace_back(new Pollux::AppEngine::CSkinUICollectionItem(data));
+    auto* cell = new CPlacedCounter(places);
+    column->AddCell(cell, Pollux::Layout::CLayoutOptions(), false);
+    items.back()->GetSkinData().AddLayoutCell(cell);
+    ASSERT_TRUE(data.GetSkinModel().AddDisconnectable(items.back().get(), 0));
+  }
+  column->Relayout();
+  ASSERT_EQ(column->GetSize().height, kItems);
+  ASSERT_GE(places, kItems);
+
+  places = 0;
+  data.Clear();
+  // Each item leaving used to lay the column out again for those still in
+  // it: kItems * (kItems - 1) / 2 placements.
+  EXPECT_EQ(places, 0);
 }
 
 namespace {

@@ -177,6 +177,37 @@ TEST_F(GUISkinWindowTest, LoadingShowsOnlySkinsWithoutErrorsAndReportsAsAsked) {
   }
 }
 
+TEST_F(GUISkinWindowTest, ASkinLargerThanAWindowShowsIsRefusedNeverCut) {
+  const struct {
+    int width, height;
+    bool loads;
+  } cases[] = {
+      {32767, 20, true}, {32768, 20, false}, {70000, 20, false}, {40000, 50, false}, {20, 40000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    window.reset(new CGUISkinWindow);
+    Win32TestDriver::ResetModalScript();
+    if (!c.loads) Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
+    EXPECT_EQ(Load("<SKIN width='" + std::to_string(c.width) + "' height='" + std::to_string(c.height) + "'/>"),
+              c.loads);
+    if (c.loads) {
+      EXPECT_EQ(window->GetSize(), Pollux::Core::C2DSize(c.width, c.height));
+      EXPECT_TRUE(Win32TestDriver::GetModalCalls().empty());
+      continue;
+    }
+    // The size asked for is not kept for the owner to read.
+    EXPECT_EQ(window->GetSize(), Pollux::Core::C2DSize(20, 20));
+    const auto calls = Win32TestDriver::GetModalCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, "Skin Parsing Error");
+    EXPECT_NE(calls[0].text.find("error: SKIN: the skin is " + std::to_string(c.width) + " x " +
+                                 std::to_string(c.height) + " pixels; a window shows at most 32767 pixels a side."),
+              std::string::npos)
+        << calls[0].text;
+  }
+}
+
 TEST_F(GUISkinWindowTest, PreParsingAnswersTheExposureOrNullOnAnError) {
   Pollux::AppEngine::ISkinModelExposure* exposure = window->PreParseSkin(Write(kValuesSkin).c_str());
   ASSERT_NE(exposure, nullptr);

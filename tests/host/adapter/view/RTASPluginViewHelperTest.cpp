@@ -90,6 +90,28 @@ TEST_F(RTASPluginViewHelperTest, TheHelperClassAndWindowAreMadeInsideTheLibrarys
   EXPECT_EQ(made, (std::vector<std::string>{"RegisterClassA", "CreateWindowExA"}));
 }
 
+TEST_F(RTASPluginViewHelperTest, AnEditorLargerThanTheHostsRectangleIsReportedAtItsLargestNotWrapped) {
+  const struct {
+    int width, height;
+    int16_t right, bottom;
+  } cases[] = {
+      {32767, 32767, 32767, 32767},
+      {70000, 200, 32767, 200},  // 4,464 once wrapped
+      {300, 40000, 300, 32767},  // negative once wrapped
+      {65536, 65536, 32767, 32767},
+  };
+  CRTASPluginViewHelper helper(&gui, nullptr);
+  for (const auto& c : cases) {
+    gui.size = Pollux::Core::C2DSize(c.width, c.height);
+    Rect rect{-1, -1, -1, -1};
+    helper.GetViewRect(&rect);
+    EXPECT_EQ(c.right, rect.right) << c.width << " x " << c.height;
+    EXPECT_EQ(c.bottom, rect.bottom) << c.width << " x " << c.height;
+    EXPECT_EQ(0, rect.top);
+    EXPECT_EQ(0, rect.left);
+  }
+}
+
 TEST_F(RTASPluginViewHelperTest, ThePortsOriginPlacesTheEditorOnlyWhenNeitherValueIsPositive) {
   struct Case {
     Point origin;  // v (a), h (b)
