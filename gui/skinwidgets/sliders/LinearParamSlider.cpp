@@ -32,7 +32,8 @@ void CParamSliderMouseTarget::OnLeftButtonDown(const GUI::IMouseEvent& event) {
       const int length = size.height - after - before;
       if (length > 0) position = 1.0 - static_cast<double>(point.y - offset.y - after) / length;
     }
-    GetControl().Capture();
+    // The drag's gesture begins with the jump.
+    HoldCapture();
     // The control keeps the position inside 0..1 and on its detents.
     GetControl().SetPosition(position);
   }
