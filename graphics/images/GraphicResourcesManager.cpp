@@ -55,7 +55,7 @@ ISharedImage* CGraphicResourcesManager::GetMaskedImage(const char* path, const c
     if (hasAlpha) *hasAlpha = imageAlpha;
     return image.release();
   }
-  ISharedImage* combined = CreateAlphaMaskedBitmap(*image, *mask);
+  ISharedImage* combined = CreateAlphaMaskedBitmap(*image, *mask, 255);
   m_images.emplace(key, SImageEntry{CopyOf(combined), true});
   if (hasAlpha) *hasAlpha = true;
   return combined;
