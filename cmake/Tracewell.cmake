@@ -1,6 +1,6 @@
 # Build conventions shared by every folder.
 
-set(TRACEWELL_WARNINGS -Wall -Wextra)
+set(TRACEWELL_WARNINGS -Wall -Wextra $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
 
 if(TRACEWELL_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

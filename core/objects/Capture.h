@@ -48,5 +48,32 @@ class CCapture : public virtual ICapture {
   mutable CEventProvider m_released;
 };
 
+// A gesture of one of several parties that drive the same capture (a
+// widget's mouse and keys, an edit dialog): it captures only when no other
+// gesture holds the capture, and answers whether it did. The party releases
+// only a capture it began, so that a gesture inside another one (a key
+// pressed during a drag) never ends the outer one.
+inline bool CaptureUnlessHeld(ICapture& capture) {
+  if (capture.IsCaptured()) return false;
+  capture.Capture();
+  return true;
+}
+
+// One edit made as a gesture of its own, unless another gesture holds the
+// capture already: captures for the scope's life when none does.
+class CCaptureScope {
+ public:
+  explicit CCaptureScope(ICapture& capture) : m_capture(capture), m_began(CaptureUnlessHeld(capture)) {}
+  ~CCaptureScope() {
+    if (m_began) m_capture.Release();
+  }
+  CCaptureScope(const CCaptureScope&) = delete;
+  CCaptureScope& operator=(const CCaptureScope&) = delete;
+
+ private:
+  ICapture& m_capture;
+  const bool m_began;
+};
+
 }  // namespace Core
 }  // namespace Pollux

@@ -9,10 +9,11 @@ namespace Controls {
 
 namespace {
 
-// ratio x (count - 1) + 1, at most INT_MAX (ratios come from skins).
+// ratio x (count - 1) + 1, or -1 when that does not fit an int (ratios
+// come from skins).
 int FineCount(int count, int ratio) {
   const int64_t fine = int64_t{ratio} * (int64_t{count} - 1) + 1;
-  return fine > INT_MAX ? INT_MAX : static_cast<int>(fine);
+  return fine > INT_MAX ? -1 : static_cast<int>(fine);
 }
 
 }  // namespace
@@ -70,9 +71,10 @@ void CParamControl::SetFineMode(bool fine) {
   if (count == -1) return;
   if (fine) {
     const int fineCount = FineCount(count, m_fineRatio);
-    SetPositionsCount(fineCount);
-    if (GetPositionsCount() != fineCount) {
-      // The parameter's type limits the count (a boolean or an integer).
+    if (fineCount != -1) SetPositionsCount(fineCount);
+    if (fineCount == -1 || GetPositionsCount() != fineCount) {
+      // The parameter's type limits the count (a boolean or an integer), or
+      // the fine count would not fit: the detents stay as they were.
       SetPositionsCount(count);
       m_fineMode = false;
     }

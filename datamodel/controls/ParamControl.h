@@ -16,8 +16,9 @@
 //
 // A disabled control ignores SetPosition and ResetToDefault; capturing still
 // works. Fine mode multiplies the detents by the fine ratio: n detents
-// become ratio x (n - 1) + 1; a parameter without detents is unaffected and
-// a boolean or integer parameter, whose count its type limits, refuses it.
+// become ratio x (n - 1) + 1; a parameter without detents is unaffected. A
+// boolean or integer parameter, whose count its type limits, refuses it, and
+// so does a ratio whose fine count would not fit an int: the detents stay.
 //
 // The parameter is not owned: it must outlive the control or be replaced by
 // Connect before it goes.

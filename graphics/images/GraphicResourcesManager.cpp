@@ -87,7 +87,7 @@ ISharedImage* CGraphicResourcesManager::GetMaskedImage(const char* path, const c
     if (hasAlpha) *hasAlpha = imageAlpha;
     return image.release();
   }
-  std::unique_ptr<ISharedImage> combined(CreateAlphaMaskedBitmap(*image, *mask));
+  std::unique_ptr<ISharedImage> combined(CreateAlphaMaskedBitmap(*image, *mask, 255));
   if (combined && !Charge(budget, key, combined->GetHandle())) return nullptr;
   m_images.emplace(key, SImageEntry{CopyOf(combined.get()), true});
   if (hasAlpha) *hasAlpha = true;

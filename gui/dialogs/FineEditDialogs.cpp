@@ -46,10 +46,9 @@ void CGUISysFineEditDialogBase::Destroy() {
 }
 
 bool CGUISysFineEditDialogBase::OnCreate(const GUI::IWindowCreateEvent& event) {
-  if (!m_captured) {
-    m_captured = true;
-    m_edited->Capture();
-  }
+  // Opened inside another gesture (a key during a drag), the dialog edits
+  // within it and leaves it to its holder.
+  if (!m_captured) m_captured = Core::CaptureUnlessHeld(*m_edited);
   SetCloseOnEscape(true);
   if (!m_eventsTarget.PassOnCreate(event)) return false;
   // A window made again does not register the commands twice.

@@ -10,8 +10,9 @@
 // text is selected and which has the focus. It holds one edit gesture on the
 // edited object (Capture) from the creation of its window to its
 // destruction (Release): the edit box's own gesture runs inside it, so the
-// value sees one capture and one release however the editing ends. The
-// window goes
+// value sees one capture and one release however the editing ends. Opened
+// while another gesture holds the object (a key during a drag), it edits
+// inside that gesture and releases nothing. The window goes
 //   - on Return (the edit box writes its text, then the window goes at once),
 //   - on Escape,
 //   - when the edit box loses the focus (it writes its text first), which
@@ -109,7 +110,8 @@ class CGUISysFineEditDialogBase : public GUI::CWindow {
   Core::TCommand<CGUISysFineEditDialogBase> m_focusLostCommand;
   Core::TCommand<CGUISysFineEditDialogBase> m_closeCommand;
   Core::ICapture* m_edited;
-  // Between OnCreate's Capture and OnDestroy's Release.
+  // Between OnCreate's Capture and OnDestroy's Release, when OnCreate began
+  // the gesture.
   bool m_captured = false;
   bool m_destroying = false;
 };

@@ -1,5 +1,6 @@
 #include "KernelObjects.h"
 #include "PathMapping.h"
+#include "platform/win32/CodePage1252.h"
 
 #include <windows.h>
 
@@ -66,10 +67,12 @@ class FindSearch : public KernelObject {
   size_t next = 0;
 };
 
-bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DATAA& data) {
-  if (name.size() >= MAX_PATH) return false;
+// The entry name in the folder, listed as windowsName.
+bool Describe(const std::string& folder, const std::string& name, const std::string& windowsName,
+              WIN32_FIND_DATAA& data) {
+  if (windowsName.size() >= MAX_PATH) return false;
   std::memset(&data, 0, sizeof data);
-  std::memcpy(data.cFileName, name.c_str(), name.size() + 1);
+  std::memcpy(data.cFileName, windowsName.c_str(), windowsName.size() + 1);
   struct stat status;
   const std::string path = folder + "/" + name;
   struct stat link;
@@ -196,9 +199,11 @@ HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) {
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (folder == "/" && (name == "." || name == "..")) continue;  // a drive's root has neither
-    if (!MatchesPattern(name.c_str(), pattern.c_str())) continue;
+    // Names are listed, and matched, in code page 1252.
+    const std::string windowsName = Win32StandIn::Utf8ToAnsi(name);
+    if (!MatchesPattern(windowsName.c_str(), pattern.c_str())) continue;
     WIN32_FIND_DATAA data;
-    if (Describe(folder, name, data)) search->entries.push_back(data);
+    if (Describe(folder, name, windowsName, data)) search->entries.push_back(data);
   }
   closedir(dir);
   // "." and ".." first, then ignoring case, as NTFS lists a folder.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/CodePage1252.h"
 #include "testdriver/Paths.h"
 
 #include <cctype>
@@ -109,7 +110,8 @@ bool ToLinux(const char* windowsPath, std::string& linuxPath, DWORD* error) {
     *error = ERROR_INVALID_PARAMETER;
     return false;
   }
-  std::string path(windowsPath);
+  // The ANSI calls' texts are in code page 1252; Linux names are UTF-8.
+  std::string path = Win32StandIn::AnsiToUtf8(windowsPath);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
@@ -133,7 +135,7 @@ bool ToLinux(const char* windowsPath, std::string& linuxPath, DWORD* error) {
 }
 
 std::string ToWindows(const std::string& linuxPath) {
-  std::string path = linuxPath;
+  std::string path = Win32StandIn::Utf8ToAnsi(linuxPath);
   for (char& c : path) {
     if (c == '/') c = '\\';
   }

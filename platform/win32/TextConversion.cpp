@@ -1,7 +1,8 @@
 // UTF-8 to UTF-16 and back, as MultiByteToWideChar and WideCharToMultiByte
 // do for code page 65001: an ill-formed sequence becomes U+FFFD (its longest
 // well-formed start taken as one), or fails with the error flag. The ANSI
-// code page (1252) converts to UTF-16 byte by byte; every byte has a unit.
+// code page (1252) converts to UTF-16 byte by byte, every byte having a
+// unit; back, a character 1252 lacks becomes the default character.
 #include <windows.h>
 
 #include "platform/win32/CodePage1252.h"
@@ -133,18 +134,50 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte, int 
   return Deliver(converted, wide, wideCount);
 }
 
+namespace {
+
+// UTF-16 to code page 1252: a code point it lacks (a surrogate pair counting
+// as one, a lone surrogate too) becomes the default character. No best-fit
+// mapping: a character is either in the code page or not.
+int WideToAnsi(LPCWCH wide, int wideCount, LPSTR multiByte, int multiByteCount, LPCCH defaultChar,
+               LPBOOL usedDefaultChar) {
+  const char replacement = defaultChar != nullptr ? *defaultChar : '?';
+  const size_t length = LengthOf(wide, wideCount);
+  std::string converted;
+  bool used = false;
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char character = 0;
+    if (Win32StandIn::UnicodeToWindows1252(wide[i], character)) {
+      converted.push_back(static_cast<char>(character));
+      continue;
+    }
+    if (wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < length && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+      ++i;
+    converted.push_back(replacement);
+    used = true;
+  }
+  const int result = Deliver(converted, multiByte, multiByteCount);
+  if (usedDefaultChar != nullptr) *usedDefaultChar = used ? TRUE : FALSE;
+  return result;
+}
+
+}  // namespace
+
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int wideCount, LPSTR multiByte,
                                int multiByteCount, LPCCH defaultChar, LPBOOL usedDefaultChar) {
   // UTF-8 has no default character.
-  if (codePage != CP_UTF8 || wide == nullptr || wideCount == 0 || wideCount < -1 || multiByteCount < 0 ||
-      (multiByteCount > 0 && multiByte == nullptr) || defaultChar != nullptr || usedDefaultChar != nullptr) {
+  if ((codePage != CP_UTF8 && codePage != CP_ACP) || wide == nullptr || wideCount == 0 || wideCount < -1 ||
+      multiByteCount < 0 || (multiByteCount > 0 && multiByte == nullptr) ||
+      (codePage == CP_UTF8 && (defaultChar != nullptr || usedDefaultChar != nullptr))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  if ((flags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) != 0) {
+  const DWORD allowed = codePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  if ((flags & ~allowed) != 0) {
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
+  if (codePage == CP_ACP) return WideToAnsi(wide, wideCount, multiByte, multiByteCount, defaultChar, usedDefaultChar);
   const size_t length = LengthOf(wide, wideCount);
   std::string converted;
   for (size_t i = 0; i < length; ++i) {
@@ -162,3 +195,27 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int wide
   }
   return Deliver(converted, multiByte, multiByteCount);
 }
+
+namespace Win32StandIn {
+
+std::string AnsiToUtf8(const std::string& text) {
+  std::string converted;
+  for (const char byte : text) AppendUTF8(converted, Windows1252ToUnicode(static_cast<unsigned char>(byte)));
+  return converted;
+}
+
+std::string Utf8ToAnsi(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::string converted;
+  for (size_t i = 0; i < text.size();) {
+    char32_t point = 0;
+    unsigned char character = '?';
+    if (DecodeUTF8(bytes, text.size(), i, point) && point < 0x10000) {
+      if (!UnicodeToWindows1252(static_cast<char16_t>(point), character)) character = '?';
+    }
+    converted.push_back(static_cast<char>(character));
+  }
+  return converted;
+}
+
+}  // namespace Win32StandIn

@@ -106,8 +106,8 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   HWND GetNativeWindow() const override { return m_isolationWidget.GetHandle(); }
   Core::IEventProvider& GetResizeEvent() override { return m_resizeEvent; }
   Core::IEventProvider& GetStateChangedEvent() override { return m_stateChangedEvent; }
-  double GetOpacity() override { return m_skinWindow.GetOpacity(); }
-  Core::IEventProvider& GetOpacityChangedEvent() override { return m_skinWindow.GetOpacityChangedEvent(); }
+  double GetOpacity() override { return m_skinWindow.GetWindowOpacity(); }
+  Core::IEventProvider& GetOpacityChangedEvent() override { return m_skinWindow.GetWindowOpacityChangedEvent(); }
   void DisableSkinModel() override;
   void EnableSkinModel() override;
 

@@ -37,19 +37,24 @@ bool CCustomWidgetFactoryRecord::Build(const Containers::IConstNamedAttributes& 
   CSkinModelFactory& modelFactory = m_handler.GetModelFactory();
   modelFactory.AddLinkCommand(new CCustomWidgetConnect(modelFactory, *wrapper));
 
-  // A dimension the element leaves open takes the view's natural one; one
-  // still -1 (the view has no natural size there) is fitted to the content.
+  // The widget's own size is its view's natural one, -1 in a dimension the
+  // view has no natural size in and in both without a view. A dimension the
+  // element gives replaces it; one still -1 is fitted to the content.
+  const ICustomWidgetView* view = widget->GetView();
+  const bool ownSizeComplete = view != nullptr && view->GetWidth() != -1 && view->GetHeight() != -1;
   int width = GetIntAttribute(attributes, UIWords::kWidth, -1);
   int height = GetIntAttribute(attributes, UIWords::kHeight, -1);
-  const ICustomWidgetView* view = widget->GetView();
-  if (width == -1) width = view != nullptr ? view->GetWidth() : 0;
-  if (height == -1) height = view != nullptr ? view->GetHeight() : 0;
-  const bool fitWidth = width == -1;
-  const bool fitHeight = height == -1;
+  if (width == -1) width = view != nullptr ? view->GetWidth() : -1;
+  if (height == -1) height = view != nullptr ? view->GetHeight() : -1;
+  const Core::C2DSize size(width, height);
+  // A widget whose own size covers both dimensions is sized now, and its
+  // cell takes that size when the layout first computes; otherwise the cell
+  // is given the size, its open dimensions fitted.
+  if (ownSizeComplete) wrapper->SetSize(size);
   // The wrapper belongs to its light parent (or its native host) from here
   // on, whatever the placement answers.
-  const bool placed = m_handler.PlaceWidget(wrapper, attributes, widget->IsInteractive(), Core::C2DSize(width, height),
-                                            fitWidth, fitHeight, true);
+  const bool placed = m_handler.PlaceWidget(wrapper, attributes, widget->IsInteractive(), size, width == -1,
+                                            height == -1, !ownSizeComplete);
   m_handler.GetSkinModel().AddDisconnectable(wrapper, 0);
   return placed;
 }

@@ -197,7 +197,7 @@ bool CSkinUIFactory::StartSkinElement(const IConstNamedAttributes& attributes) {
 
   double opacity = 1.0;
   if (CSkinUIElementsHandler::ReadOpacityAttribute(attributes, W::kWindowOpacity, opacity))
-    m_window->SetOpacity(opacity);
+    m_window->SetWindowOpacity(opacity);
   return PublishWindowProperties(opacity) && result;
 }
 
@@ -207,7 +207,7 @@ bool CSkinUIFactory::PublishWindowProperties(double opacity) {
   const std::string loadedId = W::kWindowLoaded;
   const bool published = m_handler.PublishParam(opacityId, [&] {
     return MakeLimitedCaptureValueWrapper(window, MakePropertyInfo("Window Opacity", kParamTypeReal, 0, 1, opacity),
-                                          &ISkinWindow::GetOpacity, &ISkinWindow::SetOpacity);
+                                          &ISkinWindow::GetWindowOpacity, &ISkinWindow::SetWindowOpacity);
   });
   return m_handler.PublishConstParam(loadedId,
                                      [&] {

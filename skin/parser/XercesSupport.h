@@ -1,6 +1,7 @@
 // The Xerces-C side of the skin parser: the platform started while it has
 // users, and text conversion between Xerces' UTF-16 and the framework's
-// texts (UTF-8, which the stand-in's file system and windows speak too).
+// texts, which are in the local (ANSI) code page, as windows draw them and
+// the file calls read them.
 #pragma once
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -38,9 +39,10 @@ class CXercesPlatformHold {
   bool m_started;
 };
 
-// Appends nothing for a null text.
+// The text in the local code page, where a character the code page lacks
+// becomes '?'; empty for a null text.
 void TranscodeFromXML(const XMLCh* text, Core::CCharString& out);
-// A zero-terminated UTF-16 copy of a UTF-8 text.
+// A zero-terminated UTF-16 copy of a text in the local code page.
 std::vector<XMLCh> TranscodeToXML(const char* text);
 
 }  // namespace AppEngine

@@ -161,7 +161,7 @@ void CGUISkinWindow::Unload() {
 
 void CGUISkinWindow::OnWindowEvent(const GUI::IEvent& event) {
   m_baseEventsTarget.OnWindowEvent(event);
-  SetOpacity(m_opacity);
+  SetWindowOpacity(m_opacity);
 }
 
 // ------------------------------------------------------------------ refresh
@@ -186,7 +186,7 @@ HWND CGUISkinWindow::GetTopLevel() const {
   return window != nullptr ? GUI::NativeWindow::GetTopLevelWindow(window) : nullptr;
 }
 
-void CGUISkinWindow::SetOpacity(double opacity) {
+void CGUISkinWindow::SetWindowOpacity(double opacity) {
   if (std::isnan(opacity)) return;
   opacity = std::min(1.0, std::max(0.0, opacity));
   const bool changed = opacity != m_opacity;
@@ -199,7 +199,7 @@ void CGUISkinWindow::SetOpacity(double opacity) {
   if (changed) m_opacityChangedEvent.Notify();
 }
 
-double CGUISkinWindow::GetOpacity() {
+double CGUISkinWindow::GetWindowOpacity() {
   HWND top = GetTopLevel();
   if (top != nullptr && GUI::NativeWindow::IsWindowOpaque(top)) return 1.0;
   return m_opacity;

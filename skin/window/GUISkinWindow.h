@@ -67,7 +67,7 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   ISkinModelExposure* PreParseSkin(const char* path);
   // Applies the stored opacity again (after the window moved under another
   // top-level window).
-  void ReapplyOpacity() { SetOpacity(m_opacity); }
+  void ReapplyOpacity() { SetWindowOpacity(m_opacity); }
 
   const char* GetSkinAuthor() const { return m_skinAuthor.GetCString(); }
   const char* GetSkinComment() const { return m_skinComment.GetCString(); }
@@ -75,8 +75,9 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   const char* GetLanguageVersion() const { return m_languageVersion.GetCString(); }
   const char* GetEngineVersion() const { return m_engineVersion.GetCString(); }
   void SetShowParseReport(bool show) { m_showParseReport = show; }
-  // Notified when the opacity asked for changes and a top-level window took it.
-  Core::IEventProvider& GetOpacityChangedEvent() const override { return m_opacityChangedEvent; }
+  // Notified when the window opacity asked for changes and a top-level window
+  // took it.
+  Core::IEventProvider& GetWindowOpacityChangedEvent() const { return m_opacityChangedEvent; }
   // Notified on the GUI thread after a persistent value changed.
   Core::IEventProvider& GetStateChangedEvent() const { return m_stateChangedEvent; }
   // Notified when a user gesture ends that changed notify-flagged values.
@@ -125,9 +126,9 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   void SetBackgroundGraphics(Graphics::I2DGraphics& graphics) override;
   // Clamped to [0, 1]; NaN changes nothing. Without a top-level window only
   // the value is kept.
-  void SetOpacity(double opacity) override;
+  void SetWindowOpacity(double opacity) override;
   // 1 while the top-level window is opaque, else the value asked for.
-  double GetOpacity() override;
+  double GetWindowOpacity() override;
   void SetRightClickCommand(DataModel::Objects::IConstAction* action) override;
 
   // CWidget

@@ -44,13 +44,10 @@ class ISkinWindow : public virtual GUI::ICreatableWidget {
   // What the window itself draws; the window takes it over, destroys what it
   // had before and gives it the window's size.
   virtual void SetBackgroundGraphics(Graphics::I2DGraphics& graphics) = 0;
-  // The opacity of the top-level window that holds the skin, 0 to 1. These
-  // are overloads beside the widget's own opacity (IObject's float
-  // SetOpacity and const GetOpacity), which they hide here: through this
-  // interface, opacity is the skin window's. GetOpacity is not const, as the
-  // widget's const one returns a float.
-  virtual void SetOpacity(double opacity) = 0;
-  virtual double GetOpacity() = 0;
+  // The opacity of the top-level window that holds the skin, 0 to 1 (the
+  // skin's "window.opacity"); the widget's own opacity is IObject's.
+  virtual void SetWindowOpacity(double opacity) = 0;
+  virtual double GetWindowOpacity() = 0;
   // The skin's right-click action (its command part; not owned); null clears
   // it.
   virtual void SetRightClickCommand(DataModel::Objects::IConstAction* action) = 0;

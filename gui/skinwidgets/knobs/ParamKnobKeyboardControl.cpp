@@ -45,25 +45,22 @@ void CParamKnobKeyboardControl::EndGesture() {
 void CParamKnobKeyboardControl::StepBy(double count) {
   const double step = GetStep();
   if (step == 0.0) return;
-  if (!m_captured) {
-    m_captured = true;
-    m_control->Capture();
-  }
+  if (!m_captured) m_captured = Core::CaptureUnlessHeld(*m_control);
   m_control->SetPosition(m_control->GetPosition() + step * count);
 }
 
 void CParamKnobKeyboardControl::StepByPage(double count) { StepBy(m_control->GetKeyStepFactor() * count); }
 
 void CParamKnobKeyboardControl::StepOnce(double count) {
-  const bool open = m_captured;
-  StepBy(count);
-  if (!open) EndGesture();
+  const double step = GetStep();
+  if (step == 0.0) return;
+  Core::CCaptureScope gesture(*m_control);
+  m_control->SetPosition(m_control->GetPosition() + step * count);
 }
 
 void CParamKnobKeyboardControl::ResetToDefault() {
-  if (!m_captured) m_control->Capture();
+  Core::CCaptureScope gesture(*m_control);
   m_control->ResetToDefault();
-  if (!m_captured) m_control->Release();
 }
 
 void CParamKnobKeyboardControl::OpenFineEditDialog() {

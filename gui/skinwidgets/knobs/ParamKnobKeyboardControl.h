@@ -16,11 +16,13 @@
 //
 // A key step captures the control until the key-up of a key this handler
 // wants (or the loss of the focus); the characters, which have no key-up of
-// their own, and the reset are each one gesture. The handler releases only
-// what it captured itself, so that Shift going up does not end a drag of
-// the mouse handler. Input changes nothing while the widget or the control
-// is disabled. Every event is then passed on to the delegate; the keys not
-// wanted here are the delegate's to want.
+// their own, and the reset are each one gesture. A step captures only when
+// no other gesture holds the control (a drag of the mouse handler, the
+// fine-edit dialog) and then works inside that gesture; the handler releases
+// only what it captured itself, so that no key ends a drag. Input changes
+// nothing while the widget or the control is disabled. Every event is then
+// passed on to the delegate; the keys not wanted here are the delegate's to
+// want.
 //
 // The widget and the control are not owned and must outlive the handler.
 // GUI thread only.
@@ -56,10 +58,11 @@ class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
   void OnFocusOut(const GUI::IEvent& event) override;
 
  private:
-  // Opens the gesture (once) and moves the position by step x count.
+  // Opens the key's gesture (once, unless another gesture holds the
+  // control) and moves the position by step x count.
   void StepBy(double count);
   void StepByPage(double count);
-  // A character's step: a gesture of its own unless a key step is open.
+  // A character's step: a gesture of its own unless one holds the control.
   void StepOnce(double count);
   void ResetToDefault();
   void OpenFineEditDialog();
@@ -68,6 +71,7 @@ class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
   double m_pixelRange = 60.0;
   GUI::FineEditDialogHolder m_fineEditDialog;
   GUI::ILightWidget* m_widget;
+  // Whether a key step captured the control (and its key-up releases it).
   bool m_captured = false;
 };
 

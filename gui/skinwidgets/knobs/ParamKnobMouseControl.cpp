@@ -24,37 +24,41 @@ double CParamKnobMouseControl::GetSpeedFactor() const {
   return 1.0;
 }
 
-void CParamKnobMouseControl::CaptureFor(bool& gesture) {
-  if (gesture) return;
-  const bool open = m_dragging || m_rightPressed;
-  gesture = true;
-  if (!open) m_control->Capture();
+void CParamKnobMouseControl::HoldCapture() {
+  if (!m_ownCapture) m_ownCapture = Core::CaptureUnlessHeld(*m_control);
 }
 
-void CParamKnobMouseControl::ReleaseFor(bool& gesture) {
+void CParamKnobMouseControl::OpenGesture(bool& gesture) {
+  if (gesture) return;
+  gesture = true;
+  HoldCapture();
+}
+
+void CParamKnobMouseControl::CloseGesture(bool& gesture) {
   if (!gesture) return;
   gesture = false;
-  if (!m_dragging && !m_rightPressed) m_control->Release();
+  if (m_dragging || m_rightPressed || !m_ownCapture) return;
+  m_ownCapture = false;
+  m_control->Release();
 }
 
 void CParamKnobMouseControl::EndGestures() {
   if (m_dragging) m_pushedState->SetPushed(false);
-  ReleaseFor(m_dragging);
-  ReleaseFor(m_rightPressed);
+  CloseGesture(m_dragging);
+  CloseGesture(m_rightPressed);
 }
 
 void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
   if (IsEditable()) {
     m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
     if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifierKey))) {
-      m_control->Capture();
+      Core::CCaptureScope gesture(*m_control);
       m_control->ResetToDefault();
-      m_control->Release();
     } else if (!m_dragging) {
       m_anchorPosition = m_control->GetPosition();
       m_anchorPoint = m_lastPoint = event.GetPosition();
       m_lastFineMode = m_control->IsFineMode();
-      CaptureFor(m_dragging);
+      OpenGesture(m_dragging);
       m_pushedState->SetPushed(true);
     }
   }
@@ -73,6 +77,9 @@ void CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
     const double factor = GetSpeedFactor();
     const Core::C2DPoint point = event.GetPosition();
     if (m_pixelRange != 0.0) {
+      // The gesture that held the control may have ended (a key let go):
+      // the drag goes on in a capture of its own.
+      HoldCapture();
       const double travel = m_horizontal ? point.x - m_anchorPoint.x : m_anchorPoint.y - point.y;
       m_control->SetPosition(m_anchorPosition + travel * factor / m_pixelRange);
     }
@@ -86,21 +93,21 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event) {
   if (m_dragging) {
     m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
     m_pushedState->SetPushed(false);
-    ReleaseFor(m_dragging);
+    CloseGesture(m_dragging);
   }
   GUI::CMouseTarget::OnLeftButtonUp(event);
 }
 
 void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event) {
   if (IsEditable() && !m_rightPressed) {
-    CaptureFor(m_rightPressed);
+    OpenGesture(m_rightPressed);
     m_control->ResetToDefault();
   }
   GUI::CMouseTarget::OnRightButtonDown(event);
 }
 
 void CParamKnobMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
-  ReleaseFor(m_rightPressed);
+  CloseGesture(m_rightPressed);
   GUI::CMouseTarget::OnRightButtonUp(event);
 }
 
@@ -118,10 +125,8 @@ bool CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
     }
     // A single position (0 < n <= 1) offers no step: nothing is written.
     if (delta != 0.0) {
-      const bool open = m_dragging || m_rightPressed;
-      if (!open) m_control->Capture();
+      Core::CCaptureScope gesture(*m_control);
       m_control->SetPosition(m_control->GetPosition() + delta);
-      if (!open) m_control->Release();
     }
     if (!m_dragging) m_control->SetFineMode(false);
   }

@@ -18,10 +18,15 @@
 //
 // Every edit is one gesture framed by Capture and Release of the control:
 // the drag from press to release, a right press until the right release,
-// each reset click and each wheel notch on their own. A gesture still open
-// when the handler ends (EndGestures, or destruction) is released. Input
-// changes nothing while the widget or the control is disabled. Every event
-// is then passed on to the delegate (a drag as a move).
+// each reset click and each wheel notch on their own. A gesture captures
+// the control only when no other gesture holds it (a key held on the same
+// widget, its fine-edit dialog), and the handler releases only a capture it
+// began: an edit inside another party's gesture leaves that gesture open.
+// A drag whose holder let go before it ends goes on in a capture of its
+// own. A gesture still open when the handler ends (EndGestures, or
+// destruction) is released. Input changes nothing while the widget or the
+// control is disabled. Every event is then passed on to the delegate (a
+// drag as a move).
 //
 // The widget, the pushed state and the control are not owned and must
 // outlive the handler. GUI thread only.
@@ -75,17 +80,23 @@ class CParamKnobMouseControl : public GUI::CMouseTarget {
   GUI::ILightWidget& GetWidget() const { return *m_widget; }
   // 1, or 1 / fine ratio in fine mode (a ratio above 0).
   double GetSpeedFactor() const;
+  // Captures the control for this handler's gestures unless some gesture
+  // holds it already (a subclass may begin a drag's gesture early).
+  void HoldCapture();
 
  private:
-  // The control is captured while a drag or a right press lasts.
-  void CaptureFor(bool& gesture);
-  void ReleaseFor(bool& gesture);
+  // A drag or a right press begins or ends; the last one to end releases
+  // the capture the handler began.
+  void OpenGesture(bool& gesture);
+  void CloseGesture(bool& gesture);
 
   GUI::ILightWidget* m_widget;
   Controls::IParamControl* m_control;
   CPushableWidgetState* m_pushedState;
   bool m_dragging = false;
   bool m_rightPressed = false;
+  // Whether this handler's gestures captured the control.
+  bool m_ownCapture = false;
   bool m_lastFineMode = false;
   int m_resetModifierKey = GUI::kModifierAlt;
   Core::C2DPoint m_anchorPoint;

@@ -10,14 +10,7 @@ namespace GUIWidgets {
 namespace {
 
 using Controls::IParamControl;
-
-// Captures the control unless a gesture holds it already; true when this
-// call began the capture.
-bool BeginCapture(IParamControl& control) {
-  if (control.IsCaptured()) return false;
-  control.Capture();
-  return true;
-}
+using Core::CaptureUnlessHeld;
 
 // The move of one step along an axis with detents: one detent, or 0 when
 // the detents across the view span no step. Negative without detents.
@@ -58,7 +51,7 @@ void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
   if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifierKey))) {
     IParamControl* controls[] = {m_x, m_y, m_z};
     bool began[3];
-    for (int i = 0; i < 3; ++i) began[i] = BeginCapture(*controls[i]);
+    for (int i = 0; i < 3; ++i) began[i] = CaptureUnlessHeld(*controls[i]);
     for (IParamControl* control : controls) control->ResetToDefault();
     for (int i = 0; i < 3; ++i)
       if (began[i]) controls[i]->Release();
@@ -70,8 +63,8 @@ void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
     m_anchorPoint = m_lastPoint = event.GetPosition();
     m_x->SetFineMode(fine);
     m_y->SetFineMode(fine);
-    if (BeginCapture(*m_x)) m_dragCapture[0] = true;
-    if (BeginCapture(*m_y)) m_dragCapture[1] = true;
+    if (CaptureUnlessHeld(*m_x)) m_dragCapture[0] = true;
+    if (CaptureUnlessHeld(*m_y)) m_dragCapture[1] = true;
   }
   CMouseTarget::OnLeftButtonDown(event);
 }
@@ -99,7 +92,7 @@ void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
 void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event) {
   IParamControl* controls[] = {m_x, m_y, m_z};
   for (int i = 0; i < 3; ++i) {
-    if (BeginCapture(*controls[i])) m_rightCapture[i] = true;
+    if (CaptureUnlessHeld(*controls[i])) m_rightCapture[i] = true;
     controls[i]->ResetToDefault();
   }
   CMouseTarget::OnRightButtonDown(event);
@@ -161,21 +154,22 @@ void CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
 }
 
 bool CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
-  const bool began = BeginCapture(*m_z);
-  m_z->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-  double factor = 1.0;
-  if (m_z->IsFineMode() && m_z->GetFineRatio() >= 1) factor = 1.0 / m_z->GetFineRatio();
-  const int steps = event.GetWheelSteps();
-  double delta = 0.0;
-  const double detent = DetentStep(*m_z);
-  if (detent >= 0.0) {
-    delta = steps * detent;
-  } else if (m_ranges.GetZ() > 0) {
-    delta = static_cast<double>(steps) / m_ranges.GetZ() * factor;
+  {
+    Core::CCaptureScope gesture(*m_z);
+    m_z->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+    double factor = 1.0;
+    if (m_z->IsFineMode() && m_z->GetFineRatio() >= 1) factor = 1.0 / m_z->GetFineRatio();
+    const int steps = event.GetWheelSteps();
+    double delta = 0.0;
+    const double detent = DetentStep(*m_z);
+    if (detent >= 0.0) {
+      delta = steps * detent;
+    } else if (m_ranges.GetZ() > 0) {
+      delta = static_cast<double>(steps) / m_ranges.GetZ() * factor;
+    }
+    MoveBy(*m_z, delta);
+    m_z->SetFineMode(false);
   }
-  MoveBy(*m_z, delta);
-  m_z->SetFineMode(false);
-  if (began) m_z->Release();
   CMouseTarget::OnMouseWheel(event);
   return true;
 }
@@ -199,21 +193,20 @@ double CScratchPadKeyboardControl::GetStep(const IParamControl& control, int pix
 
 void CScratchPadKeyboardControl::StepBy(EAxis axis, int k, int pixelRange) {
   IParamControl& control = *m_controls[axis];
-  if (BeginCapture(control)) m_ownCapture[axis] = true;
+  if (CaptureUnlessHeld(control)) m_ownCapture[axis] = true;
   MoveBy(control, GetStep(control, pixelRange) * k);
 }
 
 void CScratchPadKeyboardControl::StepByPage(EAxis axis, int k, int pixelRange) {
   IParamControl& control = *m_controls[axis];
-  if (BeginCapture(control)) m_ownCapture[axis] = true;
+  if (CaptureUnlessHeld(control)) m_ownCapture[axis] = true;
   MoveBy(control, control.GetKeyStepFactor() * GetStep(control, pixelRange) * k);
 }
 
 void CScratchPadKeyboardControl::StepZ(int k) {
   IParamControl& control = *m_controls[kAxisZ];
-  const bool began = BeginCapture(control);
+  Core::CCaptureScope gesture(control);
   MoveBy(control, GetStep(control, m_ranges.GetZ()) * k);
-  if (began) control.Release();
 }
 
 void CScratchPadKeyboardControl::ReleaseOwnCaptures() {
@@ -262,9 +255,8 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
         case 'd':
         case 'D':
           for (IParamControl* control : m_controls) {
-            const bool began = BeginCapture(*control);
+            Core::CCaptureScope gesture(*control);
             control->ResetToDefault();
-            if (began) control->Release();
           }
           break;
         case 'e':

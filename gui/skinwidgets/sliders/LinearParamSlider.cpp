@@ -35,7 +35,8 @@ void CParamSliderMouseTarget::OnLeftButtonDown(const GUI::IMouseEvent& event) {
       const int64_t length = size.height - after - before;
       if (length > 0) position = 1.0 - static_cast<double>(point.y - after - offset.y) / static_cast<double>(length);
     }
-    GetControl().Capture();
+    // The drag's gesture begins with the jump.
+    HoldCapture();
     // The control keeps the position inside 0..1 and on its detents.
     GetControl().SetPosition(position);
   }

@@ -112,10 +112,39 @@ TEST(ParamControl, TheFineRatioIsAtLeastOneAndRebuildsTheDetentsInFineMode) {
   control.SetFineRatio(-3);
   EXPECT_EQ(control.GetPositionsCount(), 11);
   EXPECT_TRUE(control.IsFineMode());
-  // A huge ratio saturates the count instead of overflowing it.
-  control.SetFineRatio(INT_MAX);
-  EXPECT_EQ(control.GetPositionsCount(), INT_MAX);
-  EXPECT_TRUE(control.IsFineMode());
+}
+
+TEST(ParamControl, AFineCountThatDoesNotFitAnIntRefusesFineModeAndKeepsTheDetents) {
+  struct SCase {
+    int ratio;
+    bool fine;
+    int fineCount;
+  } const cases[] = {
+      {214748364, true, 2147483641},  // the largest ratio whose count fits 11 detents
+      {214748365, false, 11},
+      {1000000000, false, 11},
+      {INT_MAX, false, 11},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    CCountingParam param(2, 0, 10, 0);
+    CParamControl control(param);
+    control.SetPositionsCount(11);
+    control.SetFineRatio(c.ratio);
+    control.SetFineMode(true);
+    EXPECT_EQ(control.IsFineMode(), c.fine);
+    EXPECT_EQ(control.GetPositionsCount(), c.fineCount);
+    control.SetFineMode(false);
+    EXPECT_EQ(control.GetPositionsCount(), 11);
+  }
+  // A ratio changed in fine mode to one that does not fit ends fine mode.
+  CCountingParam param(2, 0, 10, 0);
+  CParamControl control(param);
+  control.SetPositionsCount(11);
+  control.SetFineMode(true);
+  control.SetFineRatio(1000000000);
+  EXPECT_FALSE(control.IsFineMode());
+  EXPECT_EQ(control.GetPositionsCount(), 11);
 }
 
 TEST(ParamControl, FineModeWorksOnTheSkinsDetentsUnderPositionsZoom) {

@@ -1,6 +1,7 @@
 // A writable parameter for the tests of controls: it clamps like a skin
 // parameter, counts every Capture and Release call it gets (also repeated
-// ones) and keeps the values written to it.
+// ones) and keeps the values written to it, counting those written while
+// no gesture held it.
 #pragma once
 
 #include <vector>
@@ -22,6 +23,7 @@ class CCountingParam : public DataModel::Objects::CCaptureParam {
 
   void SetValue(double value) override {
     written.push_back(value);
+    if (!IsCaptured()) ++writtenUncaptured;
     CCaptureParam::SetValue(value);
   }
   void Capture() override {
@@ -36,6 +38,7 @@ class CCountingParam : public DataModel::Objects::CCaptureParam {
   int captures = 0;
   int releases = 0;
   std::vector<double> written;
+  int writtenUncaptured = 0;
 };
 
 }  // namespace Testing

@@ -23,6 +23,8 @@ namespace {
 class CTargetSurface : public CDrawSurface {
  public:
   using CDrawSurface::CDrawSurface;
+  // The const form asks this one.
+  using CDrawSurface::GetBitmap;
   IBitmap* GetBitmap() override { return target.get(); }
   std::unique_ptr<CTestBitmap> target;
 };

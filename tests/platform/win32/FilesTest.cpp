@@ -77,6 +77,25 @@ TEST(PathMapping, FindsExistingNamesIgnoringCase) {
   EXPECT_TRUE(LinuxExists(scratch.LinuxPath() + "/Presets/New.preset"));
 }
 
+TEST(PathMapping, WindowsPathsAreInCodePage1252AndLinuxNamesInUtf8) {
+  ScratchFolder scratch;
+  // "café" and "Größe" on Linux; a name 1252 cannot spell ("Ωmega").
+  ASSERT_EQ(mkdir((scratch.LinuxPath() + "/Gr\xC3\xB6\xC3\x9F" "e").c_str(), 0777), 0);
+  WriteFile(scratch.LinuxPath() + "/Gr\xC3\xB6\xC3\x9F" "e/caf\xC3\xA9.txt", "x");
+  WriteFile(scratch.LinuxPath() + "/Gr\xC3\xB6\xC3\x9F" "e/\xCE\xA9mega.txt", "x");
+  const std::string folder = scratch.WindowsPath() + "\\Gr\xF6\xDF" "e";
+  EXPECT_EQ(ToWindowsPath(scratch.LinuxPath() + "/Gr\xC3\xB6\xC3\x9F" "e"), folder);
+  FILE* file = nullptr;
+  ASSERT_EQ(fopen_s(&file, (folder + "\\CAF\xE9.TXT").c_str(), "rb"), 0);
+  fclose(file);
+  ASSERT_EQ(fopen_s(&file, (folder + "\\na\xEFve.txt").c_str(), "w"), 0);
+  fclose(file);
+  EXPECT_TRUE(LinuxExists(scratch.LinuxPath() + "/Gr\xC3\xB6\xC3\x9F" "e/na\xC3\xAFve.txt"));
+  // Listed in 1252; what it lacks shows as '?'.
+  EXPECT_EQ(FindAll(folder + "\\*.txt"), (std::vector<std::string>{"?mega.txt", "caf\xE9.txt", "na\xEFve.txt"}));
+  EXPECT_EQ(FindAll(folder + "\\caf?.txt"), std::vector<std::string>{"caf\xE9.txt"});
+}
+
 TEST(PathMapping, ConfinedFileCallsReachNothingOutsideTheFolder) {
   ScratchFolder scratch;
   ASSERT_EQ(mkdir((scratch.LinuxPath() + "/sub").c_str(), 0777), 0);

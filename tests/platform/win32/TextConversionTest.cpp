@@ -67,6 +67,41 @@ TEST(TextConversion, TheAnsiCodePageIs1252ByteForByte) {
   EXPECT_EQ(std::u16string(wide), u"a\u00E9\u20AC\u201C\u201D\u0081");
 }
 
+TEST(TextConversion, IntoTheAnsiCodePageACharacterItLacksBecomesTheDefaultCharacter) {
+  struct Case {
+    std::u16string wide;
+    const char* defaultChar;
+    std::string ansi;
+    BOOL used;
+  };
+  const Case cases[] = {
+      {u"caf\u00E9 \u2013 \u20AC\u201C\u0081", nullptr, "caf\xE9 \x96 \x80\x93\x81", FALSE},
+      {u"\u03A9 \U0001F3B5 \xD800!", nullptr, "? ? ?!", TRUE},  // a pair, as a lone surrogate, is one character
+      {u"\u0101", "#", "#", TRUE},                                // no best fit to 'a'
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ansi);
+    for (const DWORD flags : {DWORD{0}, static_cast<DWORD>(WC_NO_BEST_FIT_CHARS)}) {
+      const int count = static_cast<int>(c.wide.size());
+      BOOL used = 2;
+      const int size = WideCharToMultiByte(CP_ACP, flags, c.wide.data(), count, nullptr, 0, c.defaultChar, &used);
+      ASSERT_EQ(size, static_cast<int>(c.ansi.size()));
+      std::string ansi(static_cast<size_t>(size), '\0');
+      EXPECT_EQ(WideCharToMultiByte(CP_ACP, flags, c.wide.data(), count, &ansi[0], size, c.defaultChar, &used), size);
+      EXPECT_EQ(ansi, c.ansi);
+      EXPECT_EQ(used, c.used);
+    }
+  }
+  // Back from 1252 every byte comes home.
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  WCHAR wide[256] = {};
+  ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, all.c_str(), -1, wide, 256), 256);
+  char back[256] = {};
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, back, 256, nullptr, nullptr), 256);
+  EXPECT_EQ(std::string(back), all);
+}
+
 TEST(TextConversion, BadArgumentsFailWithTheirError) {
   WCHAR small[2];
   BOOL used = FALSE;
@@ -86,6 +121,15 @@ TEST(TextConversion, BadArgumentsFailWithTheirError) {
        ERROR_INVALID_PARAMETER},
       {"default character for UTF-8",
        [] { return WideCharToMultiByte(CP_UTF8, 0, u"abc", -1, nullptr, 0, "?", nullptr); }, ERROR_INVALID_PARAMETER},
+      {"UTF-8's error flag for 1252",
+       [] { return WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, u"abc", -1, nullptr, 0, nullptr, nullptr); },
+       ERROR_INVALID_FLAGS},
+      {"short buffer for 1252",
+       [] {
+         char two[2];
+         return WideCharToMultiByte(CP_ACP, 0, u"abc", -1, two, 2, nullptr, nullptr);
+       },
+       ERROR_INSUFFICIENT_BUFFER},
   };
   for (const Case& c : cases) {
     SetLastError(0);

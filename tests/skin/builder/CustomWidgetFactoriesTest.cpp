@@ -74,7 +74,10 @@ TEST_F(CustomWidgetFactoriesTest, TheSizeComesFromWidthAndHeightElseFromTheViewA
       {"width='120' height='60' natural_width='-1' natural_height='-1'", C2DSize(120, 60)},
       {"natural_width='30' natural_height='-1'", C2DSize(30, 30)},
       {"natural_width='-1' natural_height='-1'", C2DSize(10, 30)},
-      {"no_view='1' width='-1'", C2DSize(0, 0)},
+      {"natural_width='-1' natural_height='20' width='50'", C2DSize(50, 20)},
+      // Without a view the widget has no size of its own: both fit.
+      {"no_view='1' width='-1'", C2DSize(10, 30)},
+      {"no_view='1' width='50'", C2DSize(50, 30)},
   };
   std::string body;
   for (const Case& c : cases)

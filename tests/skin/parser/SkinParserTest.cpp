@@ -123,10 +123,11 @@ TEST_F(SkinParserTest, EntityExpansionIsBounded) {
   EXPECT_NE(std::string::npos, Errors()[0].find("entity expansions")) << Errors()[0];
 }
 
-TEST_F(SkinParserTest, AttributeTextsArriveAsUtf8) {
-  Handle({"A"});
-  EXPECT_TRUE(Parse("<SKIN><A label='Gr\xC3\xBC\xC3\x9F' sym='&#x1D11E;'/></SKIN>"));
-  EXPECT_EQ("<A label=Gr\xC3\xBC\xC3\x9F sym=\xF0\x9D\x84\x9E> </A>", Trace());
+TEST_F(SkinParserTest, TextsArriveInTheLocalCodePageWithAQuestionMarkForWhatItLacks) {
+  Handle({"A", "\xC4"});
+  EXPECT_TRUE(Parse("<SKIN><A label='Gr\xC3\xBC\xC3\x9F \xE2\x80\x93 \xE2\x82\xAC' sym='&#x1D11E;&#x3A9;'/>"
+                    "<\xC3\x84/></SKIN>"));
+  EXPECT_EQ("<A label=Gr\xFC\xDF \x96 \x80 sym=?" "?> </A> <\xC4> </\xC4>", Trace());
 }
 
 TEST_F(SkinParserTest, MissingFileIsReportedAndItsAnswerCached) {

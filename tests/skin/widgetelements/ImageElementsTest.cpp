@@ -67,6 +67,13 @@ TEST_F(ImageElementsTest, AnImageTakesItsPicturesSizeWithTheGivenExtentsReplacin
   }
 }
 
+TEST_F(ImageElementsTest, APictureNamedWithCharactersBeyondAsciiLoads) {
+  h->WritePicture("caf\xC3\xA9 \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e.bmp", 7, 5, 0x336699);
+  ASSERT_TRUE(Load("<IMAGE image='caf\xC3\xA9 \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e.bmp'/>"));
+  ASSERT_NE(Image(), nullptr);
+  EXPECT_EQ(Image()->GetImageGraphics().GetImageSize(), C2DSize(7, 5));
+}
+
 TEST_F(ImageElementsTest, ARepeatedImageWithoutWidthGrowsWithItsCellAndAPlainOneKeepsItsPicturesWidth) {
   // The image holds a 50-pixel cell.
   const char* inner = "><CELL width='50' height='4'/></IMAGE>";

@@ -120,6 +120,30 @@ TEST_F(TextElementsTest, TextShowsItsStringOrWithoutOneItsValue) {
   EXPECT_EQ(text->GetSize(), measured);
 }
 
+TEST_F(TextElementsTest, ATextShowsItsValueInTheLocalCodePageWhateverTheSkinsEncoding) {
+  struct Case {
+    const char* declaration;
+    const char* value;  // in the declared encoding
+    const char* shown;  // code page 1252
+  };
+  const Case cases[] = {
+      {"", "caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve Gr\xC3\xB6\xC3\x9F" "e", "caf\xE9 \x96 na\xEFve Gr\xF6\xDF" "e"},
+      // The same text in Latin-1 (which has no dash) and in UTF-8.
+      {"<?xml version='1.0' encoding='ISO-8859-1'?>", "caf\xE9 na\xEFve Gr\xF6\xDF" "e", "caf\xE9 na\xEFve Gr\xF6\xDF" "e"},
+      {"", "caf\xC3\xA9 na\xC3\xAFve Gr\xC3\xB6\xC3\x9F" "e", "caf\xE9 na\xEFve Gr\xF6\xDF" "e"},
+      // What 1252 lacks: a Greek letter, a note beyond the 16-bit plane.
+      {"", "\xCE\xA9 \xF0\x9F\x8E\xB5!", "? ?!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    h.reset(new CFactoryHarness);
+    ASSERT_TRUE(h->Load(std::string(c.declaration) + "<SKIN><TEXT value='" + c.value + "'/><TEST_LAST_TEXT/></SKIN>"));
+    auto* text = Light<Pollux::GUI::LightWidgets::CTextLightWidget>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetText().GetValue(), c.shown);
+  }
+}
+
 TEST_F(TextElementsTest, TextSizingReplacesTheGivenExtentsAndClearsWordWrapWithoutAWidth) {
   ASSERT_TRUE(Load("<TEXT value='some words' word_break='true' height='40'/>"));
   auto* text = Light<Pollux::GUI::LightWidgets::CTextLightWidget>();

@@ -334,7 +334,7 @@ TEST_F(GUISkinWindowTest, HighAndNormalPrioritiesTickFromTheThreadedTimer) {
 TEST_F(GUISkinWindowTest, OpacityFadesTheHostsTopLevelWindow) {
   ASSERT_TRUE(Load("<SKIN/>"));
   CCounter changed;
-  window->GetOpacityChangedEvent().AddListener(changed);
+  window->GetWindowOpacityChangedEvent().AddListener(changed);
   struct Case {
     double opacity;
     bool layered;
@@ -352,25 +352,47 @@ TEST_F(GUISkinWindowTest, OpacityFadesTheHostsTopLevelWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opacity);
-    window->SetOpacity(c.opacity);
+    window->SetWindowOpacity(c.opacity);
     EXPECT_EQ((HostExStyle() & WS_EX_LAYERED) != 0, c.layered);
     if (c.layered) {
       EXPECT_EQ(HostAlpha(), c.alpha);
     }
     EXPECT_EQ(changed.count, c.notified);
   }
-  window->SetOpacity(0.25);
-  EXPECT_DOUBLE_EQ(window->GetOpacity(), 0.25);
+  window->SetWindowOpacity(0.25);
+  EXPECT_DOUBLE_EQ(window->GetWindowOpacity(), 0.25);
   window->Destroy();
   EXPECT_EQ(HostExStyle() & WS_EX_LAYERED, 0);
-  window->GetOpacityChangedEvent().RemoveListener(changed);
+  window->GetWindowOpacityChangedEvent().RemoveListener(changed);
+}
+
+TEST_F(GUISkinWindowTest, TheWidgetsOpacityAndTheWindowOpacityAreTwoValuesWithTheirOwnEvents) {
+  ASSERT_TRUE(Load("<SKIN/>"));
+  CCounter windowChanged, widgetChanged;
+  window->GetWindowOpacityChangedEvent().AddListener(windowChanged);
+  Pollux::GUI::IObject& widget = *window;
+  widget.GetOpacityChangedEvent().AddListener(widgetChanged);
+  widget.SetOpacity(0.5f);
+  EXPECT_EQ(widget.GetOpacity(), 0.5f);
+  EXPECT_EQ(HostExStyle() & WS_EX_LAYERED, 0);  // the host's window is left alone
+  EXPECT_DOUBLE_EQ(window->GetWindowOpacity(), 1.0);
+  EXPECT_EQ(widgetChanged.count, 1);
+  EXPECT_EQ(windowChanged.count, 0);
+  Pollux::AppEngine::ISkinWindow& skinWindow = *window;
+  skinWindow.SetWindowOpacity(0.0);
+  EXPECT_EQ(HostAlpha(), 35);
+  EXPECT_EQ(widget.GetOpacity(), 0.5f);
+  EXPECT_EQ(widgetChanged.count, 1);
+  EXPECT_EQ(windowChanged.count, 1);
+  widget.GetOpacityChangedEvent().RemoveListener(widgetChanged);
+  window->GetWindowOpacityChangedEvent().RemoveListener(windowChanged);
 }
 
 TEST_F(GUISkinWindowTest, DestroyingHandsALayeredHostBackAsItWas) {
   SetWindowLongA(host, GWL_EXSTYLE, HostExStyle() | WS_EX_LAYERED);
   SetLayeredWindowAttributes(host, RGB(1, 2, 3), 200, LWA_ALPHA | LWA_COLORKEY);
   ASSERT_TRUE(Load("<SKIN/>"));
-  window->SetOpacity(0);
+  window->SetWindowOpacity(0);
   EXPECT_EQ(HostAlpha(), 35);
   window->Destroy();
   COLORREF key = 0;
@@ -385,11 +407,11 @@ TEST_F(GUISkinWindowTest, DestroyingHandsALayeredHostBackAsItWas) {
 
 TEST_F(GUISkinWindowTest, OpacityWithoutATopLevelWindowIsOnlyKept) {
   CCounter changed;
-  window->GetOpacityChangedEvent().AddListener(changed);
-  window->SetOpacity(0.3);
+  window->GetWindowOpacityChangedEvent().AddListener(changed);
+  window->SetWindowOpacity(0.3);
   EXPECT_EQ(changed.count, 0);
-  EXPECT_DOUBLE_EQ(window->GetOpacity(), 0.3);
-  window->GetOpacityChangedEvent().RemoveListener(changed);
+  EXPECT_DOUBLE_EQ(window->GetWindowOpacity(), 0.3);
+  window->GetWindowOpacityChangedEvent().RemoveListener(changed);
 }
 
 // -------------------------------------------------------------------- mouse

@@ -5,11 +5,17 @@
 // a disabled knob, and no redraw while the frame stays.
 #include "gui/skinwidgets/knobs/ImageParamKnob.h"
 
+#include "gui/events/Win32Events.h"
+#include "gui/events/Win32NativeEvent.h"
+
 #include "tests/datamodel/support/ControlFakes.h"
+#include "tests/support/CaptureEventLog.h"
 #include "tests/graphics/images/support/ImageTestSupport.h"
 #include "tests/gui/lightwidgets/support/AdapterTestSupport.h"
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -197,6 +203,145 @@ TEST_F(ImageParamKnobTest, WheelAndKeysStepOneFrameAndPageKeysFive) {
   EXPECT_DOUBLE_EQ(param_.GetValue(), 0.25);
   EXPECT_EQ(param_.captures, 1);
   EXPECT_EQ(param_.releases, 1);
+}
+
+// The host's view of the parameter: touches begun and ended, and whether a
+// value was written with no touch open.
+struct SHostView {
+  int captures;
+  int releases;
+  bool captured;
+  int writtenUncaptured;
+  bool operator==(const SHostView& other) const {
+    return captures == other.captures && releases == other.releases && captured == other.captured &&
+           writtenUncaptured == other.writtenUncaptured;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const SHostView& v) {
+  return out << v.captures << " captures, " << v.releases << " releases, " << (v.captured ? "" : "not ")
+             << "captured, " << v.writtenUncaptured << " written uncaptured";
+}
+// Touches as the host sees them: the parameter's captured and released
+// events (a Capture of a captured parameter is no new touch).
+class CHostTouches {
+ public:
+  explicit CHostTouches(CCountingParam& param) : m_param(param), m_log(param) {}
+  SHostView View() const { return {m_log.Captured(), m_log.Released(), m_param.IsCaptured(), m_param.writtenUncaptured}; }
+
+ private:
+  CCountingParam& m_param;
+  Pollux::Testing::CCaptureEventLog m_log;
+};
+
+TEST_F(ImageParamKnobTest, KeysAndTheWheelDuringADragWorkInsideItsOneGesture) {
+  Build(64);
+  const CHostTouches host(param_);
+  Hover();
+  Press(MouseButton::Left, At(10, 10));
+  MoveTo(At(10, 4));
+  const SHostView open{1, 0, true, 0};
+  ASSERT_EQ(host.View(), open);
+  struct Input {
+    const char* name;
+    std::function<void()> send;
+  };
+  const Input inputs[] = {
+      {"Up", [this] { Key(VK_UP); }},
+      {"Page Down", [this] { Key(VK_NEXT); }},
+      {"+", [this] { Type("+"); }},
+      {"-", [this] { Type("-"); }},
+      {"d", [this] { Type("d"); }},
+      {"wheel",
+       [this] {
+         Win32TestDriver::TurnWheel(WHEEL_DELTA, At(10, 4));
+         Pump();
+       }},
+  };
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.name);
+    const size_t before = param_.written.size();
+    input.send();
+    EXPECT_GT(param_.written.size(), before);
+    EXPECT_EQ(host.View(), open);
+  }
+  // The drag goes on in the same gesture, which its release ends.
+  const size_t before = param_.written.size();
+  MoveTo(At(10, 0));
+  EXPECT_GT(param_.written.size(), before);
+  Release(MouseButton::Left, At(10, 0));
+  EXPECT_EQ(host.View(), (SHostView{1, 1, false, 0}));
+}
+
+TEST_F(ImageParamKnobTest, ADragAndTheWheelDuringAHeldKeyWorkInsideItsOneGesture) {
+  Build(64);
+  const CHostTouches host(param_);
+  Hover();
+  Win32TestDriver::PressKey(VK_UP);
+  Pump();
+  const SHostView open{1, 0, true, 0};
+  ASSERT_EQ(host.View(), open);
+  Press(MouseButton::Left, At(10, 10));
+  MoveTo(At(10, 0));
+  Release(MouseButton::Left, At(10, 0));
+  EXPECT_EQ(host.View(), open);
+  Press(MouseButton::Right, At(10, 10));
+  Release(MouseButton::Right, At(10, 10));
+  EXPECT_EQ(host.View(), open);
+  Win32TestDriver::TurnWheel(WHEEL_DELTA, At(10, 10));
+  Pump();
+  EXPECT_EQ(host.View(), open);
+  // The key repeats, still in its gesture, and its release ends it.
+  Win32TestDriver::PressKey(VK_UP);
+  Pump();
+  EXPECT_EQ(host.View(), open);
+  Win32TestDriver::ReleaseKey(VK_UP);
+  Pump();
+  EXPECT_EQ(host.View(), (SHostView{1, 1, false, 0}));
+  EXPECT_EQ(param_.written.size(), 5u);  // two steps, the drag's move, the reset, the notch
+}
+
+TEST_F(ImageParamKnobTest, ADragOutlastingTheHeldKeyItBeganInGoesOnInAGestureOfItsOwn) {
+  Build(2);
+  const CHostTouches host(param_);
+  knob_->GetControl().SetPositionsCount(-1);
+  Hover();
+  Win32TestDriver::PressKey(VK_UP);
+  Pump();
+  Press(MouseButton::Left, At(10, 10));
+  MoveTo(At(10, 5));
+  Win32TestDriver::ReleaseKey(VK_UP);
+  Pump();
+  EXPECT_EQ(host.View(), (SHostView{1, 1, false, 0}));
+  MoveTo(At(10, 0));
+  EXPECT_EQ(host.View(), (SHostView{2, 1, true, 0}));
+  Release(MouseButton::Left, At(10, 0));
+  EXPECT_EQ(host.View(), (SHostView{2, 2, false, 0}));
+}
+
+TEST_F(ImageParamKnobTest, EditsWhileTheFineEditDialogIsOpenStayInsideItsGesture) {
+  Build(64);
+  const CHostTouches host(param_);
+  Hover();
+  Type("e");
+  Pollux::GUI::CWindow* dialog = knob_->GetKeyboardControl().GetFineEditDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(IsWindowVisible(dialog->GetHandle()));
+  const SHostView open{1, 0, true, 0};
+  ASSERT_EQ(host.View(), open);
+  // A notch that reaches the knob while the dialog keeps the focus (as a
+  // system that scrolls the window under the pointer delivers it; here the
+  // wheel goes to the focus, so the knob's handler gets it directly).
+  const POINT at = At(10, 10);
+  Pollux::GUI::CWin32NativeEvent notch(adapter->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                                       MAKELPARAM(at.x, at.y));
+  knob_->GetMouseControl().OnMouseWheel(Pollux::GUI::CWin32MouseWheelEvent(notch));
+  Pump();
+  ASSERT_TRUE(IsWindowVisible(dialog->GetHandle()));
+  EXPECT_EQ(param_.written.size(), 1u);
+  EXPECT_EQ(host.View(), open);
+  // Escape closes the dialog, which ends the one gesture.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(host.View(), (SHostView{1, 1, false, 0}));
 }
 
 TEST_F(ImageParamKnobTest, ASinglePositionTakesNoWheelOrKeyStep) {

@@ -197,11 +197,11 @@ class CFakeSkinWindow : public Pollux::GUI::CCustomWidget, public virtual Pollux
   bool IsSkinLoaded() const override { return loaded; }
   Pollux::Core::IEventProvider& GetSkinLoadedChangedEvent() const override { return loadedChanged; }
   void SetBackgroundGraphics(Pollux::Graphics::I2DGraphics& graphics) override { background.reset(&graphics); }
-  void SetOpacity(double value) override {
+  void SetWindowOpacity(double value) override {
     opacity = value;
     ++opacitySets;
   }
-  double GetOpacity() override { return opacity; }
+  double GetWindowOpacity() override { return opacity; }
   void SetRightClickCommand(Pollux::DataModel::Objects::IConstAction* action) override {
     rightClick = action;
     ++rightClickSets;
