@@ -1,7 +1,12 @@
 #include "graphics/images/ImageGraphics.h"
 
+#include "graphics/bitmaps/NativeBitmaps.h"
+#include "graphics/surfaces/DrawArea.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Pollux {
 namespace Graphics {
@@ -28,19 +33,23 @@ void CImageGraphics::SetFillMode(int32_t mode) {
 }
 
 void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* region) {
-  const Core::C2DRectangle area =
-      region ? region->GetBoundingRectangle() : Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize());
+  // Only what the draw shows: the region within the graphics, cut to the
+  // surface's clip, however large the graphics are.
+  const Core::C2DRectangle area = GetVisibleArea(surface, region, GetSize());
+  if (area.width <= 0 || area.height <= 0) return;
   const Core::C2DPoint origin(area.x, area.y);
   switch (m_fillMode) {
     case kFillRepeat: DrawRepeated(surface, area); break;
-    case kFillStretch:
-      Compose();
-      if (!m_composition.GetHandle() || area.width <= 0 || area.height <= 0) return;
+    case kFillStretch: {
+      Compose(area);
+      if (!m_composition.GetHandle()) return;
+      const Core::C2DPoint source(area.x - m_composedPart.x, area.y - m_composedPart.y);
       if (m_catalog.HasAlpha(0))
-        surface.DrawBitmap(m_composition, origin, origin, Core::C2DSize(area.width, area.height), 255);
+        surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height), 255);
       else
-        surface.DrawBitmap(m_composition, origin, origin, Core::C2DSize(area.width, area.height));
+        surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height));
       break;
+    }
     default: m_catalog.DrawImagePart(0, surface, area, origin); break;
   }
 }
@@ -52,6 +61,14 @@ namespace {
 int Wrap(int value, int divisor) {
   const int remainder = value % divisor;
   return remainder < 0 ? remainder + divisor : remainder;
+}
+
+// The picture's pixel under the centre of pixel index of a stretch over
+// extent pixels, the lower one on a boundary.
+int SourcePixel(int index, int extent, int pictureExtent) {
+  const int64_t twice = 2 * int64_t{extent};
+  const int64_t pixel = ((2 * int64_t{index} + 1) * pictureExtent + twice - 1) / twice - 1;
+  return pixel < 0 ? 0 : pixel >= pictureExtent ? pictureExtent - 1 : static_cast<int>(pixel);
 }
 
 }  // namespace
@@ -77,15 +94,23 @@ void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangl
   }
 }
 
-void CImageGraphics::Compose() const {
-  if (m_composition.GetSize() != GetSize()) {
-    m_composition.Resize(GetSize());
-    m_dirty = true;
+void CImageGraphics::Compose(const Core::C2DRectangle& area) const {
+  const Core::C2DSize size = GetSize();
+  const bool whole = FitsWholePicture(size);
+  const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
+  const bool current = whole ? m_composedPart == part : Core::C2DRectangle::Intersection(m_composedPart, area) == area;
+  if (!m_dirty && current && m_composedSize == size && m_composition.GetHandle()) return;
+  const Core::C2DSize partSize(part.width, part.height);
+  if (m_composition.GetSize() != partSize) m_composition.Resize(partSize);
+  m_composedPart = part;
+  m_composedSize = size;
+  const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
+  if (!whole) {
+    ComposeSampled(imageSize);
+    return;
   }
-  if (!m_dirty) return;
   std::unique_ptr<IDrawSurface> surface(m_composition.CreateDrawSurface(nullptr));
   if (!surface) return;
-  const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
   if (imageSize.width > 0 && imageSize.height > 0) {
     surface->DrawImageScaled(m_catalog.GetImage(0), Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize),
                              Core::C2DRectangle(Core::C2DPoint(0, 0), m_composition.GetSize()));
@@ -96,10 +121,35 @@ void CImageGraphics::Compose() const {
   m_dirty = false;
 }
 
+void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
+  auto* target = static_cast<uint32_t*>(m_composition.GetBits());
+  if (target == nullptr) return;
+  const HBITMAP picture = m_catalog.GetImage(0).GetHandle();
+  const auto* source = static_cast<const uint32_t*>(GetBitmapBits(picture));
+  if (source == nullptr || GetBitmapBitsPerPixel(picture) != 32 || imageSize.width <= 0 || imageSize.height <= 0) {
+    m_composition.Clear();
+    m_dirty = false;
+    return;
+  }
+  // Each pixel of the part takes the picture's pixel under its centre, as a
+  // stretched blit picks it; rows are bottom-up in both pictures.
+  const Core::C2DRectangle& part = m_composedPart;
+  const Core::C2DSize size = m_composedSize;
+  std::vector<int> columns(static_cast<size_t>(part.width));
+  for (int i = 0; i < part.width; ++i) columns[size_t(i)] = SourcePixel(part.x + i, size.width, imageSize.width);
+  for (int j = 0; j < part.height; ++j) {
+    const int row = SourcePixel(part.y + j, size.height, imageSize.height);
+    const uint32_t* from = source + size_t(imageSize.height - 1 - row) * size_t(imageSize.width);
+    uint32_t* to = target + size_t(part.height - 1 - j) * size_t(part.width);
+    for (int i = 0; i < part.width; ++i) to[i] = from[columns[size_t(i)]];
+  }
+  m_dirty = false;
+}
+
 bool CImageGraphics::HitTest(const Core::C2DPoint& point) const {
   Core::C2DPoint p = point;
   if (m_fillMode == kFillStretch) {
-    Compose();
+    if (FitsWholePicture(GetSize())) Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize()));
     return true;
   }
   if (m_fillMode == kFillRepeat) {

@@ -2,7 +2,10 @@
 // graphics' origin, repeated as a pattern anchored there, or stretched to the
 // size. The picture is element 0 of a one-element catalogue (masks, constant
 // opacity, hit tests); the stretched picture is composed once into a 32-bit
-// bitmap and rebuilt only after a new picture or a new size.
+// bitmap and rebuilt only after a new picture or a new size. A draw works
+// only on the part it shows, and a stretch larger than kLargestWholePicture
+// pixels composes only that part (each pixel the picture's pixel under its
+// centre), again when a draw shows more than it holds.
 #pragma once
 
 #include "graphics/bitmaps/Bitmap.h"
@@ -36,12 +39,20 @@ class CImageGraphics : public C2DGraphicsBase {
 
  private:
   void DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area) const;
-  // Brings the stretched picture up to the graphics' size and picture.
-  void Compose() const;
+  // Brings the stretched picture up to the graphics' size and picture, for
+  // the area a draw shows: the whole stretch while it may be kept whole,
+  // else that area.
+  void Compose(const Core::C2DRectangle& area) const;
+  // The part m_composedPart of the stretch to m_composedSize, sampled from
+  // the picture of that size.
+  void ComposeSampled(const Core::C2DSize& imageSize) const;
 
   CImageCatalog m_catalog;
   int32_t m_fillMode;
   mutable CDIBBitmap m_composition;
+  // The part of the stretch the composition holds, and the size stretched to.
+  mutable Core::C2DRectangle m_composedPart;
+  mutable Core::C2DSize m_composedSize;
   mutable bool m_dirty;
 };
 

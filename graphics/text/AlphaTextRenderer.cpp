@@ -23,14 +23,6 @@ int TextLength(const char* text) {
   return length > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(length);
 }
 
-// How far a side of the capture reaches: the area's extent, cut at the
-// target's far edge.
-int CaptureExtent(int areaExtent, int targetExtent, int position) {
-  const int64_t room = std::max<int64_t>(0, int64_t{targetExtent} - position);
-  return static_cast<int>(std::min<int64_t>(areaExtent, room));
-}
-
-
 // The coverage of a white-on-black mask pixel: (red + 2 green + blue) / 4.
 inline uint32_t Coverage(uint32_t mask) { return (((mask >> 16) & 0xFF) + 2u * ((mask >> 8) & 0xFF) + (mask & 0xFF)) >> 2; }
 
@@ -108,10 +100,19 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area) {
   m_captureSize = Core::C2DSize(0, 0);
   if (m_target == nullptr) return;
   const Core::C2DVector origin = m_surface.GetOrigin();
-  m_position = Core::C2DPoint(ClampToInt(int64_t{area.x} + origin.dx), ClampToInt(int64_t{area.y} + origin.dy));
-  const Core::C2DSize size(CaptureExtent(area.width, m_targetSize.width, m_position.x),
-                           CaptureExtent(area.height, m_targetSize.height, m_position.y));
-  if (size.width <= 0 || size.height <= 0) return;
+  // The area in device pixels of the target, cut to the target and to the
+  // clip: only what the text can change is captured, however large the area.
+  const Core::C2DRectangle inTarget(ClampToInt(int64_t{area.x} + origin.dx), ClampToInt(int64_t{area.y} + origin.dy),
+                                    area.width, area.height);
+  Core::C2DRectangle clipBox = m_surface.GetClipRectangle();
+  clipBox += origin;
+  const Core::C2DRectangle captured = Core::C2DRectangle::Intersection(
+      Core::C2DRectangle::Intersection(inTarget, Core::C2DRectangle(Core::C2DPoint(0, 0), m_targetSize)), clipBox);
+  if (captured.width <= 0 || captured.height <= 0) return;
+  m_position = Core::C2DPoint(captured.x, captured.y);
+  m_areaCorner =
+      Core::C2DPoint(ClampToInt(int64_t{inTarget.x} - captured.x), ClampToInt(int64_t{inTarget.y} - captured.y));
+  const Core::C2DSize size(captured.width, captured.height);
 
   m_capture.Resize(size);
   m_mask.Resize(size);
@@ -137,7 +138,8 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area) {
     DeleteGdiObject(clip);
   }
 
-  BitBlt(capture, 0, 0, size.width, size.height, target, area.x, area.y, SRCCOPY);
+  BitBlt(capture, 0, 0, size.width, size.height, target, ClampToInt(int64_t{captured.x} - origin.dx),
+         ClampToInt(int64_t{captured.y} - origin.dy), SRCCOPY);
   // Alpha 0xFF marks a pixel the text has not touched: text output leaves 0.
   auto* pixels = static_cast<uint32_t*>(m_capture.GetBits());
   const size_t count = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
@@ -158,7 +160,7 @@ void CAlphaTextRenderer::DrawTextInRectangle(const char* text, const Core::C2DRe
   const float angle = m_surface.GetCurrentFontDescription().GetAngle();
   Begin(area);
   if (Ready()) {
-    const Core::C2DRectangle local(0, 0, area.width, area.height);
+    const Core::C2DRectangle local(m_areaCorner.x, m_areaCorner.y, area.width, area.height);
     DrawFormattedText(m_captureSurface->GetHandle(), text, local, format, angle);
     DrawFormattedText(m_maskSurface->GetHandle(), text, local, format, angle);
   }
@@ -190,8 +192,9 @@ void CAlphaTextRenderer::DrawText(const char* text, const Core::C2DPoint& point)
   Begin(Core::C2DRectangle(ClampToInt(int64_t{point.x} + offsetX), ClampToInt(int64_t{point.y} + offsetY),
                            static_cast<int>(maxX - minX), static_cast<int>(maxY - minY)));
   if (Ready()) {
-    TextOutA(m_captureSurface->GetHandle(), -offsetX, -offsetY, text, length);
-    TextOutA(m_maskSurface->GetHandle(), -offsetX, -offsetY, text, length);
+    const int x = ClampToInt(int64_t{m_areaCorner.x} - offsetX), y = ClampToInt(int64_t{m_areaCorner.y} - offsetY);
+    TextOutA(m_captureSurface->GetHandle(), x, y, text, length);
+    TextOutA(m_maskSurface->GetHandle(), x, y, text, length);
   }
   End();
 }
@@ -216,7 +219,7 @@ void CAlphaTextRenderer::Merge() {
   if (target == nullptr || capture == nullptr || mask == nullptr || m_target->GetBitsPerPixel() != 32) return;
   const int width = m_captureSize.width, height = m_captureSize.height;
   // Only target pixels at non-negative coordinates merge; the capture never
-  // reaches past the target's right or bottom edge.
+  // reaches past the target's edges.
   const int firstColumn = m_position.x < 0 ? static_cast<int>(std::min<int64_t>(width, -int64_t{m_position.x})) : 0;
   const int firstRow = m_position.y < 0 ? static_cast<int>(std::min<int64_t>(height, -int64_t{m_position.y})) : 0;
   for (int j = firstRow; j < height; ++j) {

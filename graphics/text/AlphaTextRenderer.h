@@ -1,7 +1,8 @@
 // Text on 32-bit pictures. Native text output knows nothing of alpha: into a
 // premultiplied 32-bit bitmap it leaves alpha 0 on every pixel it writes,
 // punching holes into the picture. This renderer draws the text twice into
-// scratch bitmaps of the text's area: in colour over a copy of the area,
+// scratch bitmaps of the part of the text's area within the target and its
+// clip (never larger than the target): in colour over a copy of that part,
 // and white on black as a coverage mask; then it merges the pixels the text
 // touched back into the target with an alpha of old alpha plus coverage over
 // the rest, never below the largest colour byte. Pixels the text did not
@@ -43,7 +44,8 @@ class CAlphaTextRenderer {
 
   CDrawSurface& m_surface;
   IBitmap* m_target;
-  Core::C2DPoint m_position;  // of the area in device pixels of the target
+  Core::C2DPoint m_position;    // of the captured part in device pixels of the target
+  Core::C2DPoint m_areaCorner;  // of the text's area in capture pixels
   Core::C2DSize m_targetSize;
   Core::C2DSize m_captureSize;
   CDIBBitmap m_capture;

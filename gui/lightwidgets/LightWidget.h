@@ -42,8 +42,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // Draws a light widget and its children as one graphics object: the own
   // graphics, then each visible child at its place, clipped to it. A
   // buffered widget, and one below full opacity, draws through a 32-bit
-  // picture of itself; a buffered one redraws that picture only after an
-  // invalidation of itself or a descendant.
+  // picture of the part a draw shows; a buffered one keeps a picture of all
+  // of itself while it has at most kLargestWholePicture pixels, of the part
+  // shown otherwise, and redraws it only after an invalidation of itself or
+  // a descendant, or when a draw shows more than it holds.
   class CRecursiveGraphics : public virtual Graphics::I2DGraphics {
    public:
     explicit CRecursiveGraphics(CLightWidget& owner);
@@ -72,6 +74,8 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
    private:
     void OnRedrawRequest(const Core::C2DRectangle& rectangle);
+    // Through the picture: buffered, or composed with the opacity alpha.
+    void DrawThroughPicture(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region, uint32_t alpha);
     // The own graphics, then the visible children over it; region never null.
     void DrawContent(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
 
@@ -79,7 +83,13 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
     Core::TArgEventProvider<const Core::C2DRectangle&> m_redraw;
     Core::TArgCommand<CRecursiveGraphics, const Core::C2DRectangle&> m_redrawRequestListener;
     bool m_buffered = false;
+    // The picture holds the part m_picturePart of the widget, drawn at the
+    // widget's size m_pictureWidgetSize: the whole widget while a buffered
+    // widget may keep it whole, otherwise the part a draw shows, so that it
+    // is never larger than what the surface shows.
     std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
+    Core::C2DRectangle m_picturePart;
+    Core::C2DSize m_pictureWidgetSize;
     bool m_dirty = true;
   };
 

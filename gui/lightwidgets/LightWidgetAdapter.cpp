@@ -68,7 +68,9 @@ void CLightWidgetAdapter::OnRootSizeChanged() { SetSize(m_root->GetOwnGraphics()
 void CLightWidgetAdapter::OnRootEnabledChanged() { SetEnabled(m_root->IsEnabled()); }
 
 void CLightWidgetAdapter::CEventsTarget::OnSize(const ISizeEvent& event) {
-  m_adapter->m_root->GetOwnGraphics()->SetSize(event.GetSize());
+  // The window's client size: the message's 16-bit words cannot carry one
+  // past 32,767 pixels.
+  m_adapter->m_root->GetOwnGraphics()->SetSize(m_adapter->GetClientSize());
   CNativeWidgetEventsHandler::OnSize(event);
 }
 

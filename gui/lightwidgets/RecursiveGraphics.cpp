@@ -3,6 +3,7 @@
 #include "gui/lightwidgets/LightWidget.h"
 
 #include "graphics/bitmaps/Region.h"
+#include "graphics/surfaces/DrawArea.h"
 #include "graphics/surfaces/DrawSurface.h"
 
 #include <cstdint>
@@ -80,34 +81,61 @@ void CLightWidget::CRecursiveGraphics::OnRedrawRequest(const Core::C2DRectangle&
 
 void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {
   if (!m_owner->IsVisible()) return;
-  const Core::C2DSize size = GetSize();
-  const Core::C2DRectangle whole(Core::C2DPoint(0, 0), size);
-  std::unique_ptr<Graphics::ISimple2DRegion> ownRegion;
-  const Graphics::ISimple2DRegion* work = region;
-  if (region == nullptr || m_buffered) {
-    ownRegion.reset(new CRectangleRegion(whole));
-    work = ownRegion.get();
-  }
+  const Core::C2DRectangle whole(Core::C2DPoint(0, 0), GetSize());
   surface.SaveState();
-  surface.IntersectClipRectangle((region ? region : work)->GetBoundingRectangle());
+  surface.IntersectClipRectangle(region ? region->GetBoundingRectangle() : whole);
   const uint32_t alpha = static_cast<uint32_t>(m_owner->GetOpacity() * 255.0f + 0.5f);
   if (!m_buffered && alpha == 255) {
-    DrawContent(surface, *work);
-    surface.RestoreState();
-    return;
+    if (region) {
+      DrawContent(surface, *region);
+    } else {
+      DrawContent(surface, CRectangleRegion(whole));
+    }
+  } else {
+    DrawThroughPicture(surface, region, alpha);
   }
+  surface.RestoreState();
+}
 
-  if (m_bitmap && m_bitmap->GetSize() != size) m_bitmap.reset();
-  if (!m_bitmap) {
-    m_dirty = true;
-    m_bitmap.reset(new Graphics::CDIBBitmap(size, 32));
-  }
+void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface& surface,
+                                                          const Graphics::ISimple2DRegion* region, uint32_t alpha) {
+  const Core::C2DSize size = GetSize();
+  const Core::C2DRectangle whole(Core::C2DPoint(0, 0), size);
+  // What this draw shows: the update within the widget, as far as the
+  // surface shows it.
+  const Core::C2DRectangle area = Core::C2DRectangle::Intersection(
+      region ? region->GetIntersectionBounds(whole) : whole, surface.GetClipRectangle());
+  if (area.width <= 0 || area.height <= 0) return;
+  // The part the picture holds: the whole widget while a buffered widget's
+  // picture may be kept whole, else what this draw shows.
+  const Core::C2DRectangle part = m_buffered && Graphics::FitsWholePicture(size) ? whole : area;
+  const bool current = m_buffered && !m_dirty && m_bitmap && m_pictureWidgetSize == size &&
+                       Core::C2DRectangle::Intersection(m_picturePart, area) == area;
   const bool transparent = m_owner->IsTransparent();
-  if (m_dirty || !m_buffered) {
-    if (transparent) m_bitmap->Clear();
-    std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(m_bitmap->CreateDrawSurface(nullptr));
+  if (!current) {
+    const Core::C2DSize partSize(part.width, part.height);
+    if (!m_bitmap || m_bitmap->GetSize() != partSize) {
+      m_dirty = true;
+      m_bitmap.reset(new Graphics::CDIBBitmap(partSize, 32));
+    } else if (transparent) {
+      m_bitmap->Clear();
+    }
+    m_picturePart = part;
+    m_pictureWidgetSize = size;
+    std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(Graphics::CreatePartSurface(*m_bitmap, nullptr, part));
     if (bitmapSurface) {
-      DrawContent(*bitmapSurface, *work);
+      // A kept picture holds all of its part; one made for this draw only
+      // what the update asks for within it.
+      const Core::C2DRectangle bounds = region ? region->GetBoundingRectangle() : part;
+      if (m_buffered || !region) {
+        DrawContent(*bitmapSurface, CRectangleRegion(part));
+      } else if (Core::C2DRectangle::Intersection(bounds, part) == bounds) {
+        DrawContent(*bitmapSurface, *region);
+      } else {
+        std::unique_ptr<Graphics::ISimple2DRegion> inPart(region->Clone());
+        inPart->IntersectRectangle(part);
+        DrawContent(*bitmapSurface, *inPart);
+      }
       bitmapSurface.reset();
       // Opaque content drawn by GDI leaves alpha 0 behind; it covers the
       // whole widget, so the picture is made opaque before it is blended.
@@ -115,15 +143,14 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface, con
       m_dirty = false;
     }
   }
-  const Core::C2DRectangle area = region ? region->GetIntersectionBounds(whole) : whole;
+  const Core::C2DPoint source(area.x - m_picturePart.x, area.y - m_picturePart.y);
   const Core::C2DPoint corner(area.x, area.y);
   const Core::C2DSize areaSize(area.width, area.height);
   if (transparent) {
-    surface.DrawBitmap(*m_bitmap, corner, corner, areaSize, alpha);
+    surface.DrawBitmap(*m_bitmap, source, corner, areaSize, alpha);
   } else {
-    surface.DrawBitmap(*m_bitmap, corner, corner, areaSize);
+    surface.DrawBitmap(*m_bitmap, source, corner, areaSize);
   }
-  surface.RestoreState();
 }
 
 void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surface,

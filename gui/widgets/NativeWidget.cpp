@@ -7,6 +7,7 @@
 #include "graphics/bitmaps/Offscreen.h"
 #include "graphics/drawers/Graphics2D.h"
 #include "graphics/surfaces/BitmapSurface.h"
+#include "graphics/surfaces/DrawArea.h"
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/interfaces/LightWidget.h"
@@ -310,7 +311,9 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
     }
     case WM_SIZE: {
       CWin32SizeEvent sized(event);
-      OnSizeMessage(sized.GetSize());
+      // The message's 16-bit words cannot carry a size past 32,767 pixels;
+      // the window's client rectangle can.
+      OnSizeMessage(m_window ? GetClientSize() : sized.GetSize());
       GetEventsTarget()->OnSize(sized);
       return;
     }
@@ -541,25 +544,50 @@ void CWidget::OnPrintClient(INativeEvent& event) {
   DeleteObject(clip);
 }
 
+Core::C2DRectangle CWidget::GetShownPart(const Core::C2DSize& clientSize) const {
+  Core::C2DRectangle shown(0, 0, clientSize.width, clientSize.height);
+  POINT origin{0, 0};
+  ClientToScreen(m_window, &origin);
+  for (HWND ancestor = NativeWindow::GetParentWindow(m_window); ancestor && shown.width > 0 && shown.height > 0;
+       ancestor = NativeWindow::GetParentWindow(ancestor)) {
+    RECT client{};
+    GetClientRect(ancestor, &client);
+    POINT corner{0, 0};
+    ClientToScreen(ancestor, &corner);
+    Core::C2DRectangle::IntersectInPlace(
+        shown, Core::C2DRectangle(ClampToInt(int64_t{corner.x} - origin.x), ClampToInt(int64_t{corner.y} - origin.y),
+                                  client.right, client.bottom));
+  }
+  return shown;
+}
+
 Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC) {
   if (m_offscreenType != kCompatibleOffscreen && m_offscreenType != kDIBOffscreen) {
     FreeOffscreens();
     DeletePendingRegion();
     return nullptr;
   }
+  // All of the client area while a picture of it may be kept whole; past
+  // that, the part of it the ancestors show, so that a window larger than
+  // any screen has an offscreen no larger than what it shows.
+  const Core::C2DRectangle part = Graphics::FitsWholePicture(clientSize)
+                                      ? Core::C2DRectangle(0, 0, clientSize.width, clientSize.height)
+                                      : GetShownPart(clientSize);
+  const Core::C2DSize partSize(part.width, part.height);
   const bool dib = m_offscreenType == kDIBOffscreen;
-  const bool fits = dib ? m_dibOffscreen && !m_compatibleOffscreen && m_dibOffscreen->GetSize() == clientSize
-                        : m_compatibleOffscreen && !m_dibOffscreen && m_compatibleOffscreen->GetSize() == clientSize;
+  const bool fits = m_offscreenPart == part &&
+                    (dib ? m_dibOffscreen && !m_compatibleOffscreen && m_dibOffscreen->GetSize() == partSize
+                         : m_compatibleOffscreen && !m_dibOffscreen && m_compatibleOffscreen->GetSize() == partSize);
   if (fits && m_offscreenSurface) return m_offscreenSurface.get();
   FreeOffscreens();
-  if (clientSize.width <= 0 || clientSize.height <= 0) return nullptr;
+  if (part.width <= 0 || part.height <= 0 || !Graphics::FitsWholePicture(partSize)) return nullptr;
   LentSurface lent(windowDC);
   Graphics::IDrawSurface* window = lent.surface;
   if (dib) {
-    m_dibOffscreen.reset(new Graphics::CDIBBitmap(clientSize, 32));
+    m_dibOffscreen.reset(new Graphics::CDIBBitmap(partSize, 32));
     if (m_dibOffscreen->GetHandle()) m_offscreenSurface.reset(m_dibOffscreen->CreateDrawSurface(window));
   } else {
-    m_compatibleOffscreen.reset(new Graphics::CDDBOffscreen(clientSize, window));
+    m_compatibleOffscreen.reset(new Graphics::CDDBOffscreen(partSize, window));
     if (m_compatibleOffscreen->GetHandle())
       m_offscreenSurface.reset(m_compatibleOffscreen->CreateDrawSurface(window));
   }
@@ -567,6 +595,9 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
     FreeOffscreens();
     return nullptr;
   }
+  // Drawn in client coordinates, the part's corner on the first pixel.
+  Graphics::PlaceOnPart(m_offscreenSurface.get(), part);
+  m_offscreenPart = part;
   // A new offscreen holds nothing yet: all of it must be drawn.
   DeletePendingRegion();
   m_pendingRegion = CreateRectRgn(0, 0, clientSize.width, clientSize.height);
@@ -614,8 +645,8 @@ void CWidget::OnPaint(INativeEvent& event) {
                  ClampToInt(int64_t{rect.bottom} - rect.top), source, rect.left, rect.top, SRCCOPY);
         }
       } else if (m_compatibleOffscreen) {
-        const Core::C2DSize size = m_compatibleOffscreen->GetSize();
-        BitBlt(dc, 0, 0, size.width, size.height, source, 0, 0, SRCCOPY);
+        BitBlt(dc, m_offscreenPart.x, m_offscreenPart.y, m_offscreenPart.width, m_offscreenPart.height, source,
+               m_offscreenPart.x, m_offscreenPart.y, SRCCOPY);
       }
     }
   }
@@ -630,7 +661,18 @@ void CWidget::DrawPending(Graphics::IDrawSurface& offscreen, HRGN paintRegion) {
   // What is due leaves the pending region before it is drawn: what the
   // graphics invalidate while they draw stays pending.
   HRGN due = CreateEmptyRegion();
-  if (CombineRgn(due, m_pendingRegion, paintRegion, RGN_AND) != NULLREGION) {
+  int kind = CombineRgn(due, m_pendingRegion, paintRegion, RGN_AND);
+  // An offscreen of a part of the client area draws only that part; the
+  // rest stays pending for the offscreen that will hold it.
+  const Core::C2DSize client = GetClientSize();
+  if (kind != NULLREGION && m_offscreenPart != Core::C2DRectangle(0, 0, client.width, client.height)) {
+    HRGN part = CreateRectRgn(m_offscreenPart.x, m_offscreenPart.y,
+                              ClampToInt(int64_t{m_offscreenPart.x} + m_offscreenPart.width),
+                              ClampToInt(int64_t{m_offscreenPart.y} + m_offscreenPart.height));
+    kind = CombineRgn(due, due, part, RGN_AND);
+    DeleteObject(part);
+  }
+  if (kind != NULLREGION && kind != ERROR) {
     if (CombineRgn(m_pendingRegion, m_pendingRegion, due, RGN_DIFF) == NULLREGION) DeletePendingRegion();
     DrawClipped(*this, offscreen, due);
   }

@@ -131,10 +131,16 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   void OnKey(INativeEvent& event, bool down);
   // Asks the parent to draw the rectangle (parent client coordinates) again.
   void InvalidateInParent(const Core::C2DRectangle& rectangle);
-  // The surface over the offscreen of the type for the client size, made
-  // again only when the size or the type changed; null when none could be
-  // made. A new offscreen makes the whole client area pending.
+  // The surface over the offscreen of the type for the client size, in
+  // client coordinates, made again only when the size, the type or the part
+  // it holds changed; null when none could be made. The offscreen holds the
+  // whole client area while it has at most kLargestWholePicture pixels, else
+  // the part the ancestors show (none when that part is larger still). A new
+  // offscreen makes the whole client area pending.
   Graphics::IDrawSurface* PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC);
+  // The client rectangle within the client areas of the window's ancestors
+  // (client coordinates).
+  Core::C2DRectangle GetShownPart(const Core::C2DSize& clientSize) const;
   // Draws the pending part inside the paint region into the offscreen and
   // leaves the rest pending.
   void DrawPending(Graphics::IDrawSurface& offscreen, HRGN paintRegion);
@@ -149,6 +155,8 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   int m_offscreenType = kNoOffscreen;
   std::unique_ptr<Graphics::CDIBBitmap> m_dibOffscreen;
   std::unique_ptr<Graphics::CDDBOffscreen> m_compatibleOffscreen;
+  // The part of the client area the offscreen holds.
+  Core::C2DRectangle m_offscreenPart;
   // Kept with the offscreen it draws into, and freed before it.
   std::unique_ptr<Graphics::IDrawSurface> m_offscreenSurface;
   HRGN m_pendingRegion = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/widgets/WidgetDrawer.h"
 
 #include "graphics/bitmaps/Region.h"
+#include "graphics/surfaces/DrawArea.h"
 #include "graphics/surfaces/DrawSurface.h"
 #include "gui/interfaces/Widget.h"
 
@@ -22,13 +23,14 @@ void CWidgetDrawer::OnOpacityChanged() {
   if (m_widget->GetOpacity() == 1.0f) m_bitmap.reset();
 }
 
-bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DSize& size, LPARAM flags,
+bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DRectangle& part, LPARAM flags,
                                      Graphics::IDrawSurface& target) {
+  const Core::C2DSize size(part.width, part.height);
   if (!m_bitmap || m_bitmap->GetSize() != size) m_bitmap.reset(new Graphics::CDIBBitmap(size, 32));
-  std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(m_bitmap->CreateDrawSurface(&target));
+  std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(Graphics::CreatePartSurface(*m_bitmap, &target, part));
   if (!bitmapSurface) return false;
   bitmapSurface->SetFillColor(Graphics::CRGBColor(0, 0, 0));
-  bitmapSurface->FillRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
+  bitmapSurface->FillRectangle(part);
   SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(bitmapSurface->GetHandle()), flags);
   bitmapSurface.reset();
   Graphics::MakeOpaque(*m_bitmap);
@@ -48,8 +50,12 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
   const uint32_t opacity = static_cast<uint32_t>(m_widget->GetOpacity() * 255.0f + 0.5f);
   if (opacity >= 255) {
     SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(surface.GetHandle()), flags);
-  } else if (PrintTranslucent(window, size, flags, surface)) {
-    surface.DrawBitmap(*m_bitmap, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size, opacity);
+  } else {
+    // Only what the surface shows of the widget is printed and blended.
+    const Core::C2DRectangle part = Graphics::GetVisibleArea(surface, region, size);
+    if (part.width > 0 && part.height > 0 && PrintTranslucent(window, part, flags, surface))
+      surface.DrawBitmap(*m_bitmap, Core::C2DPoint(0, 0), Core::C2DPoint(part.x, part.y),
+                         Core::C2DSize(part.width, part.height), opacity);
   }
   surface.RestoreState();
 }

@@ -1,8 +1,8 @@
 // Paints a native widget into any drawing surface through WM_PRINT:
 // directly at full opacity; below it the widget prints onto black in a
-// 32-bit bitmap of its size, which is made opaque and blended onto the
-// surface with the widget's opacity. The bitmap lives while the opacity is
-// below 1.
+// 32-bit bitmap of the part of it the surface shows, which is made opaque
+// and blended onto the surface with the widget's opacity. The bitmap lives
+// while the opacity is below 1.
 #pragma once
 
 #include "core/events/Command.h"
@@ -39,9 +39,10 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
 
  private:
   void OnOpacityChanged();
-  // The widget printed at the size into the translucency bitmap (a new one
-  // when missing or of another size); false when nothing could be printed.
-  bool PrintTranslucent(HWND window, const Core::C2DSize& size, LPARAM flags, Graphics::IDrawSurface& target);
+  // The part of the widget printed into the translucency bitmap (a new one
+  // when missing or of another size), its corner on the bitmap's top-left
+  // pixel; false when nothing could be printed.
+  bool PrintTranslucent(HWND window, const Core::C2DRectangle& part, LPARAM flags, Graphics::IDrawSurface& target);
 
   IWidget* m_widget;
   std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;

@@ -9,6 +9,7 @@
 #include "core/geometry/Rectangle2D.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/bitmaps/Region.h"
+#include "graphics/surfaces/DrawArea.h"
 #include "graphics/surfaces/DrawSurface.h"
 
 namespace Pollux {
@@ -18,14 +19,9 @@ namespace GUIWidgets {
 // The surface draws into a bitmap whose pixels are in memory.
 bool HasPixelMemory(const Graphics::IDrawSurface& surface);
 
-// The part of a display of the given size to draw: the region's bounds
-// within the display, or the whole display without a region.
-Core::C2DRectangle GetDrawArea(const Graphics::ISimple2DRegion* region, const Core::C2DSize& size);
-
-// The part of a display of the given size that a draw reaches: the draw
-// area within the surface's clip.
-Core::C2DRectangle GetVisibleArea(const Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region,
-                                  const Core::C2DSize& size);
+// The part of a display a draw updates, and the part of it the draw reaches.
+using Graphics::GetDrawArea;
+using Graphics::GetVisibleArea;
 
 // The offscreen made at least as large as area (kept when it is already)
 // and a new surface drawing into it, compatible with surface, its origin

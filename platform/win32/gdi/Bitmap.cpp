@@ -1,5 +1,8 @@
 #include "platform/win32/gdi/Bitmap.h"
 
+#include "testdriver/Gdi.h"
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +25,18 @@ pixman_format_code_t PixmanFormat(const Bitmap::Format& format) {
       return PIXMAN_c8;
     default:
       return static_cast<pixman_format_code_t>(0);
+  }
+}
+
+// The pixel memory of the bitmaps alive, and the most alive at once since
+// the test driver last asked to start again.
+std::atomic<uint64_t> g_liveBytes{0};
+std::atomic<uint64_t> g_peakBytes{0};
+
+void AddLiveBytes(uint64_t bytes) {
+  const uint64_t live = g_liveBytes.fetch_add(bytes) + bytes;
+  uint64_t peak = g_peakBytes.load();
+  while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
   }
 }
 
@@ -71,6 +86,7 @@ Bitmap::Bitmap(int width, int height, Format format, PixelMemory memory, size_t 
       m_format(std::move(format)),
       m_memory(std::move(memory)),
       m_rowBytes(rowBytes) {
+  AddLiveBytes(uint64_t{m_rowBytes} * static_cast<uint32_t>(m_height));
   const pixman_format_code_t pixmanFormat = PixmanFormat(m_format);
   if (pixmanFormat == 0) return;
   // pixman walks rows downward from the top row's address, so bottom-up
@@ -90,6 +106,7 @@ Bitmap::Bitmap(int width, int height, Format format, PixelMemory memory, size_t 
 }
 
 Bitmap::~Bitmap() {
+  g_liveBytes.fetch_sub(uint64_t{m_rowBytes} * static_cast<uint32_t>(m_height));
   if (m_image) pixman_image_unref(m_image);
 }
 
@@ -250,3 +267,13 @@ void Bitmap::Fill(const pixman_box32_t* boxes, int count, COLORREF color) {
 }
 
 }  // namespace Win32Gdi
+
+namespace Win32TestDriver {
+
+uint64_t BitmapBytes() { return Win32Gdi::g_liveBytes.load(); }
+
+uint64_t PeakBitmapBytes() { return Win32Gdi::g_peakBytes.load(); }
+
+void ResetPeakBitmapBytes() { Win32Gdi::g_peakBytes.store(Win32Gdi::g_liveBytes.load()); }
+
+}  // namespace Win32TestDriver

@@ -3,8 +3,11 @@
 #include "graphics/bitmaps/Region.h"
 #include "tests/graphics/images/support/ImageTestSupport.h"
 
+#include "testdriver/Gdi.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 using Pollux::Graphics::CImageGraphics;
@@ -34,6 +37,13 @@ TEST(ImageGraphics, RepeatTilesThePatternFromTheOrigin) {
   graphics.Draw(*empty, nullptr);
   EXPECT_TRUE(empty->Calls().empty());
   EXPECT_FALSE(graphics.HitTest({1, 1}));
+  // However large the graphics, a draw tiles only what it shows: 7 x 7
+  // tiles cover a 64 x 64 canvas.
+  graphics.SetImage(image.get(), nullptr);
+  graphics.SetSize({100000000, 100000000});
+  CCanvas huge;
+  graphics.Draw(*huge, nullptr);
+  EXPECT_EQ(huge->drawns.size(), 49u);
 }
 
 TEST(ImageGraphics, PlainShowsTheAreaOfThePictureAtItsNaturalSize) {
@@ -80,6 +90,48 @@ TEST(ImageGraphics, StretchComposesOnceAndHitsEverywhere) {
   CCanvas blended(8, 4);
   graphics.Draw(*blended, nullptr);
   EXPECT_EQ(blended->Calls(), Strings({"0,0 8x4 -> 0,0 @255"}));
+
+  // Past 4096 x 4096 pixels, on a 64 x 64 canvas: a composition of the part
+  // drawn, from which a part of that part is drawn again.
+  graphics.SetSize({100000000, 100000000});
+  CCanvas huge;
+  Win32TestDriver::ResetPeakBitmapBytes();
+  const uint64_t before = Win32TestDriver::BitmapBytes();
+  graphics.Draw(*huge, nullptr);
+  ASSERT_EQ(huge->Calls(), Strings({"0,0 64x64 -> 0,0 @255"}));
+  EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, 64u * 64u * 4u + 1024u);
+  Pollux::Graphics::CSimple2DRegion inside(Pollux::Core::C2DRectangle(8, 8, 20, 20));
+  graphics.Draw(*huge, &inside);
+  ASSERT_EQ(huge->drawns.size(), 2u);
+  EXPECT_EQ(huge->drawns[1].picture, huge->drawns[0].picture);
+  EXPECT_EQ(huge->drawns[1].call, "8,8 20x20 -> 8,8 @255");
+}
+
+TEST(ImageGraphics, AStretchComposedInPartsPutsEachPixelWhereTheWholeStretchPutsIt) {
+  // Red, green and blue columns stretched 100 times (composed whole) and
+  // 10^7 times (composed for the part drawn): the canvas shows the edge
+  // between red and green at the same place.
+  void* bits = nullptr;
+  HBITMAP columns = GraphicsTest::MakeDib(3, 1, 32, &bits);
+  auto* pixels = static_cast<uint32_t*>(bits);
+  pixels[0] = 0xFFFF0000u, pixels[1] = 0xFF00FF00u, pixels[2] = 0xFF0000FFu;
+  CSharedImage image(columns);
+  for (int scale : {100, 10000000}) {
+    SCOPED_TRACE(scale);
+    CImageGraphics graphics;
+    graphics.SetImage(&image, nullptr);
+    graphics.SetFillMode(CImageGraphics::kFillStretch);
+    graphics.SetSize({3 * scale, 2 * scale});
+    CCanvas canvas;
+    // The canvas's column 32 is the stretch's column scale: the first green one.
+    canvas->OffsetOrigin(Pollux::Core::C2DVector(32 - scale, 0));
+    graphics.Draw(*canvas, nullptr);
+    const auto* drawn = static_cast<const uint32_t*>(canvas.bits);
+    for (int row : {0, 63}) {
+      EXPECT_EQ(drawn[row * 64 + 31] & 0xFFFFFFu, 0xFF0000u) << row;
+      EXPECT_EQ(drawn[row * 64 + 32] & 0xFFFFFFu, 0x00FF00u) << row;
+    }
+  }
 }
 
 }  // namespace

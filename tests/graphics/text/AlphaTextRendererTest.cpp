@@ -7,9 +7,12 @@
 #include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
 #include "tests/graphics/text/support/FontTestSupport.h"
 
+#include "testdriver/Gdi.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +33,16 @@ constexpr int kHeight = 32;
 const CRGBColor kTextColor(200, 100, 50);
 
 typedef std::function<void(IDrawSurface&)> Drawing;
+
+// "Centred" in the middle of an area 10^8 pixels a side, the surface's
+// origin moved so that the area's middle is the bitmap's.
+void DrawCentredInHugeArea(IDrawSurface& surface) {
+  surface.OffsetOrigin(C2DVector(kWidth / 2 - 50000000, kHeight / 2 - 50000000));
+  surface.DrawTextInRectangle(
+      "Centred", C2DRectangle(0, 0, 100000000, 100000000),
+      Pollux::Graphics::CTextFormat(Pollux::Graphics::kTextSingleLine, Pollux::Graphics::kTextVerticalCenter,
+                                    Pollux::Graphics::kTextHorizontalCenter));
+}
 
 class AlphaText : public ::testing::Test {
  protected:
@@ -115,6 +128,9 @@ TEST_F(AlphaText, LandsWhereAPlainContextPutsItAndKeepsAnOpaquePictureOpaque) {
                                                                   Pollux::Graphics::kTextVerticalCenter,
                                                                   Pollux::Graphics::kTextHorizontalCenter));
       },
+      // Centred in an area of 10^8 pixels a side whose middle falls on the
+      // bitmap's.
+      [](IDrawSurface& surface) { DrawCentredInHugeArea(surface); },
   };
   int index = 0;
   for (const Drawing& draw : cases) {
@@ -154,6 +170,29 @@ TEST_F(AlphaText, NothingChangesOutsideTheClip) {
     }
   }
   EXPECT_GT(changedInside, 0);
+}
+
+TEST_F(AlphaText, AHugeAreaCapturesOnlyWhatTheClipLetsThrough) {
+  const std::vector<uint32_t> whole =
+      OnBitmap(0xFF000000, [](IDrawSurface& surface) { DrawCentredInHugeArea(surface); });
+  Win32TestDriver::ResetPeakBitmapBytes();
+  const uint64_t before = Win32TestDriver::BitmapBytes();
+  const std::vector<uint32_t> part = OnBitmap(0xFF000000, [](IDrawSurface& surface) {
+    surface.IntersectClipRectangle(C2DRectangle(20, 0, 10, kHeight));
+    DrawCentredInHugeArea(surface);
+  });
+  // The picture drawn into, and a capture and a mask of 10 x 32 pixels.
+  EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, uint64_t{kWidth * kHeight * 4 + 2 * 10 * kHeight * 4 + 1024});
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const size_t at = static_cast<size_t>(y) * kWidth + x;
+      const bool inside = x >= 20 && x < 30;
+      ASSERT_EQ(part[at], inside ? whole[at] : 0xFF000000u) << x << "," << y;
+      if (inside && part[at] != 0xFF000000u) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 0);
 }
 
 TEST_F(AlphaText, AnAreaOutsideTheBitmapDrawsNothingAndNothingLeaks) {

@@ -4,6 +4,12 @@
 #include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
 
 #include "graphics/bitmaps/Region.h"
+#include "tests/graphics/drawers/support/RecordingDrawSurface.h"
+
+#include "testdriver/Gdi.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +85,35 @@ TEST(LightWidgetDrawingTest, BelowFullOpacityTheWidgetIsComposedThroughA32BitPic
   }
 }
 
+TEST(LightWidgetDrawingTest, BelowFullOpacityThePictureHoldsOnlyWhatADrawShows) {
+  // At half opacity over black, white content and a blue child; in a 40 x 30
+  // picture, the widget's picture is never larger than that, however large
+  // the widget, and drawing in pieces gives the pixels of drawing whole.
+  const uint64_t shown = 40 * 30 * 4;
+  for (const C2DSize size : {C2DSize(40, 30), C2DSize(100000000, 100000000)}) {
+    for (bool transparent : {false, true}) {
+      SCOPED_TRACE(std::to_string(size.width) + (transparent ? " transparent" : " opaque"));
+      CProbeWidget root(C2DPoint(0, 0), size, CRGBColor(255, 255, 255), transparent);
+      CProbeWidget child(C2DPoint(10, 5), C2DSize(15, 12), kBlue);
+      root.AddChild(&child, false);
+      root.SetOpacity(0.5f);
+      const auto draw = [&root](Pollux::Graphics::IDrawSurface& surface,
+                                const Pollux::Graphics::ISimple2DRegion* region) {
+        root.GetRecursiveGraphics()->Draw(surface, region);
+      };
+      Win32TestDriver::ResetPeakBitmapBytes();
+      const uint64_t before = Win32TestDriver::BitmapBytes();
+      const std::vector<uint32_t> whole = DrawersTest::PaintedPixels(40, 30, C2DSize(0, 0), draw);
+      // The target picture and the widget's.
+      EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, 2 * shown + 1024);
+      EXPECT_EQ(whole[2 * 40 + 2], Rgb(128, 128, 128));
+      EXPECT_EQ(whole[10 * 40 + 15], Rgb(0, 0, 128));
+      EXPECT_EQ(DrawersTest::PaintedPixels(40, 30, C2DSize(7, 6), draw), whole);
+      root.RemoveChild(&child);
+    }
+  }
+}
+
 using LightWidgetBufferTest = HostFixture;
 
 TEST_F(LightWidgetBufferTest, ABufferedWidgetRedrawsItsContentOnlyAfterAnInvalidationBelowIt) {
@@ -114,6 +149,45 @@ TEST_F(LightWidgetBufferTest, ABufferedWidgetRedrawsItsContentOnlyAfterAnInvalid
   root.SetBuffered(false);
   root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
   EXPECT_EQ(root.Probe().draws, 3);
+  root.RemoveChild(&child);
+}
+
+TEST_F(LightWidgetBufferTest, AWidgetTooLargeToKeepWholeKeepsThePartShownUntilADrawShowsMore) {
+  CProbeWidget root(C2DPoint(0, 0), C2DSize(100000000, 100000000), kRed);
+  CProbeWidget child(C2DPoint(10, 10), C2DSize(10, 10), kGreen);
+  root.SetHost(host.get(), &manager);
+  root.AddChild(&child, false);
+  root.SetBuffered(true);
+  CPicture picture(C2DSize(40, 30), CRGBColor(0, 0, 0));
+  Win32TestDriver::ResetPeakBitmapBytes();
+  const uint64_t before = Win32TestDriver::BitmapBytes();
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, 40u * 30u * 4u + 1024u);
+  EXPECT_EQ(root.Probe().draws, 1);
+  EXPECT_EQ(picture.Pixel(5, 5), Rgb(255, 0, 0));
+  EXPECT_EQ(picture.Pixel(15, 15), Rgb(0, 255, 0));
+
+  // A part of what the picture holds comes from it.
+  Pollux::Graphics::CSimple2DRegion inside(C2DRectangle(5, 5, 10, 10));
+  root.GetRecursiveGraphics()->Draw(*picture.surface, &inside);
+  EXPECT_EQ(root.Probe().draws, 1);
+  // A draw showing another part draws that part.
+  picture.surface->OffsetOrigin(Pollux::Core::C2DVector(-100, 0));
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  picture.surface->OffsetOrigin(Pollux::Core::C2DVector(100, 0));
+  EXPECT_EQ(root.Probe().draws, 2);
+  EXPECT_EQ(picture.Pixel(15, 15), Rgb(255, 0, 0));
+  // Back at the first part, which the picture no longer holds; then the
+  // part is drawn again only after an invalidation below it.
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_EQ(root.Probe().draws, 3);
+  child.InvalidateRect(C2DRectangle(0, 0, 5, 5));
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  root.GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+  EXPECT_EQ(root.Probe().draws, 4);
+  EXPECT_EQ(picture.Pixel(15, 15), Rgb(0, 255, 0));
+  EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, 40u * 30u * 4u + 1024u);
   root.RemoveChild(&child);
 }
 

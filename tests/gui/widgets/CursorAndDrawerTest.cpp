@@ -1,4 +1,5 @@
 // Cursor objects, the widget drawer and private fonts.
+#include "graphics/bitmaps/Region.h"
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/GrabHandCursor.h"
 #include "gui/widgets/ResourcesManager.h"
@@ -96,13 +97,20 @@ TEST(CursorObjectTest, TheGrabHandIsOneCursorFromOneTemporaryFileThatIsGone) {
   EXPECT_TRUE(Win32TestDriver::ReadCursor(GetGrabHandCursor(), facts));
 }
 
-using WidgetDrawerTest = WidgetTest::WindowFixture;
+class WidgetDrawerTest : public WidgetTest::WindowFixture {
+ protected:
+  // The adapter of a visible child window at a place in a visible 100 x 100
+  // top-level window.
+  CWidgetAdapter* AdaptChild(int x, int y, int width, int height) {
+    HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
+    return Adapt(Create(WS_CHILD | WS_VISIBLE, top, x, y, width, height));
+  }
+  static CWidgetDrawer& DrawerOf(CWidgetAdapter& widget) { return static_cast<CWidgetDrawer&>(widget.GetDrawer()); }
+};
 
 TEST_F(WidgetDrawerTest, BelowFullOpacityTheWidgetIsBlendedThroughABitmapFreedAtOne) {
-  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
-  HWND child = Create(WS_CHILD | WS_VISIBLE, top, 10, 10, 20, 10);
-  CWidgetAdapter* widget = Adapt(child);
-  auto& drawer = static_cast<CWidgetDrawer&>(widget->GetDrawer());
+  CWidgetAdapter* widget = AdaptChild(10, 10, 20, 10);
+  CWidgetDrawer& drawer = DrawerOf(*widget);
   SurfaceTest::CSurfaceCanvas canvas(30, 20);
   const int objectsBefore = Win32TestDriver::CountGdiObjects();
   widget->SetOpacity(0.5f);
@@ -149,10 +157,8 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityTheWidgetIsBlendedThroughABitmapFreedAt
 }
 
 TEST_F(WidgetDrawerTest, TheTranslucencyBitmapFollowsTheWidgetsSize) {
-  HWND top = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 100, 100);
-  HWND child = Create(WS_CHILD | WS_VISIBLE, top, 0, 0, 20, 10);
-  CWidgetAdapter* widget = Adapt(child);
-  auto& drawer = static_cast<CWidgetDrawer&>(widget->GetDrawer());
+  CWidgetAdapter* widget = AdaptChild(0, 0, 20, 10);
+  CWidgetDrawer& drawer = DrawerOf(*widget);
   SurfaceTest::CSurfaceCanvas canvas(40, 30);
   widget->SetOpacity(0.5f);
   drawer.Draw(*canvas.surface, nullptr);
@@ -161,6 +167,31 @@ TEST_F(WidgetDrawerTest, TheTranslucencyBitmapFollowsTheWidgetsSize) {
   drawer.Draw(*canvas.surface, nullptr);
   EXPECT_NEAR(static_cast<int>(canvas.pixels.At(29, 24) & 0xFF), 128, 1);
   EXPECT_EQ(canvas.pixels.At(30, 24) & 0xFFFFFF, 0u);
+}
+
+TEST_F(WidgetDrawerTest, BelowFullOpacityOnlyThePartTheSurfaceShowsIsPrinted) {
+  // A widget of 10^8 pixels a side onto a 30 x 20 canvas: the bitmap holds
+  // at most the canvas, and a region narrows it to its part.
+  CWidgetAdapter* widget = AdaptChild(0, 0, 100000000, 100000000);
+  CWidgetDrawer& drawer = DrawerOf(*widget);
+  SurfaceTest::CSurfaceCanvas canvas(30, 20);
+  widget->SetOpacity(0.5f);
+  const auto channel = [&canvas](int x, int y) { return static_cast<int>(canvas.pixels.At(x, y) & 0xFF); };
+  canvas.pixels.Fill(0);
+  Win32TestDriver::ResetPeakBitmapBytes();
+  const uint64_t before = Win32TestDriver::BitmapBytes();
+  drawer.Draw(*canvas.surface, nullptr);
+  EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, 30u * 20u * 4u + 1024u);
+  EXPECT_NEAR(channel(0, 0), 128, 1);
+  EXPECT_NEAR(channel(29, 19), 128, 1);
+
+  canvas.pixels.Fill(0x404040u);
+  const Pollux::Graphics::CSimple2DRegion part(Pollux::Core::C2DRectangle(10, 5, 6, 4));
+  drawer.Draw(*canvas.surface, &part);
+  EXPECT_NEAR(channel(10, 5), 160, 1);
+  EXPECT_NEAR(channel(15, 8), 160, 1);
+  EXPECT_EQ(canvas.pixels.At(16, 8) & 0xFFFFFF, 0x404040u);
+  EXPECT_EQ(canvas.pixels.At(9, 5) & 0xFFFFFF, 0x404040u);
 }
 
 TEST_F(WidgetDrawerTest, HitTestAsksTheWindowWithTheScreenPoint) {

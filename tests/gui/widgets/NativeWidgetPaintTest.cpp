@@ -7,6 +7,8 @@
 
 #include "testdriver/Gdi.h"
 
+#include <string>
+
 namespace {
 
 using namespace Pollux::GUI;
@@ -173,6 +175,54 @@ TEST_F(NativeWidgetPaintTest, ANewOffscreenOrANewSizeIsDrawnWhole) {
   EXPECT_EQ(PixelAt(75, 55), kRed);
   ASSERT_EQ(graphics.draws.size(), 1u);
   EXPECT_EQ(graphics.draws[0], Rects{C2DRectangle(0, 0, 80, 60)});
+}
+
+TEST_F(NativeWidgetPaintTest, AWidgetLargerThanAnyWindowHasAnOffscreenOfWhatItsParentShows) {
+  // Past 4096 x 4096 pixels, under a 300 x 200 client area: the offscreen
+  // holds only the part the parent shows, that area's 240,000 bytes.
+  const uint64_t shown = 300 * 200 * 4;
+  PixelAt(0, 0);  // the top-level window's own picture is made first
+  for (int type : {1, 2}) {
+    for (int side : {5000, 100000000}) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(side));
+      CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+      CTestWidget widget;
+      widget.graphics = &graphics;
+      widget.SetOffscreenType(type);
+      Win32TestDriver::ResetPeakBitmapBytes();
+      const uint64_t before = Win32TestDriver::BitmapBytes();
+      Make(widget, top_, C2DRectangle(-1000, -500, side, side));
+      // The graphics take the window's size, which WM_SIZE's 16-bit words
+      // cannot carry.
+      EXPECT_EQ(graphics.GetSize(), C2DSize(side, side));
+      UpdateWindow(top_);
+      UpdateWindow(widget.GetHandle());
+      EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, shown + 1024);
+      EXPECT_EQ(PixelAt(0, 0), kRed);
+      EXPECT_EQ(PixelAt(299, 199), kRed);
+
+      // Still only what was invalidated is drawn again, and a paint nobody
+      // asked for copies.
+      graphics.draws.clear();
+      widget.InvalidateRect(C2DRectangle(1100, 600, 10, 10));
+      UpdateWindow(widget.GetHandle());
+      EXPECT_EQ(graphics.draws, std::vector<Rects>{Rects{C2DRectangle(1100, 600, 10, 10)}});
+      Spoil(top_);
+      ::InvalidateRect(widget.GetHandle(), nullptr, TRUE);
+      UpdateWindow(widget.GetHandle());
+      EXPECT_EQ(graphics.draws.size(), 1u);
+      EXPECT_EQ(PixelAt(150, 100), kRed);
+
+      // Moved in its parent, it shows another part, which is drawn.
+      graphics.SetColor(CRGBColor(0, 0, 255));
+      Win32TestDriver::ResetPeakBitmapBytes();
+      widget.SetPosition(C2DPoint(-2000, -500));
+      UpdateWindow(top_);
+      UpdateWindow(widget.GetHandle());
+      EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, shown + 1024);
+      EXPECT_EQ(PixelAt(150, 100), kBlue);
+    }
+  }
 }
 
 TEST_F(NativeWidgetPaintTest, ATransparentChildShowsItsParentAndTheSiblingsBelow) {

@@ -18,6 +18,13 @@ int CountGdiObjects(GdiObjectKind kind);
 // All kinds together.
 int CountGdiObjects();
 
+// The pixel memory of the bitmaps alive now, in bytes, and the most that was
+// alive at once since ResetPeakBitmapBytes (or the start), so that a test can
+// bound what a drawing pass allocates, temporary bitmaps included.
+uint64_t BitmapBytes();
+uint64_t PeakBitmapBytes();
+void ResetPeakBitmapBytes();
+
 // A bitmap's pixels, top row first, each as 0xAARRGGBB: 32-bit DIB sections
 // as stored (premultiplied, alpha as drawn), every other bitmap's colours
 // with alpha 0xFF.

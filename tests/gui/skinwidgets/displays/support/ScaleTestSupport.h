@@ -75,33 +75,7 @@ struct CTestSurface {
   CAnnouncingSurface surface{&function};
 };
 
-// The pixels (0xRRGGBB, rows from the top) of a width x height picture that
-// draw(surface, region) painted: whole (no region) when the pieces' size is
-// 0 x 0, else piece by piece, each through a region of its own with the
-// surface's clip narrowed to it.
-inline std::vector<uint32_t> PaintedPixels(
-    int width, int height, C2DSize piece,
-    const std::function<void(IDrawSurface&, const Pollux::Graphics::ISimple2DRegion*)>& draw) {
-  DrawersTest::CRecordingDrawSurface surface(width, height);
-  if (piece.width <= 0 || piece.height <= 0) {
-    draw(surface, nullptr);
-  } else {
-    for (int top = 0; top < height; top += piece.height) {
-      for (int left = 0; left < width; left += piece.width) {
-        const C2DRectangle part(left, top, piece.width, piece.height);
-        const Pollux::Graphics::CSimple2DRegion region(part);
-        surface.SaveState();
-        surface.IntersectClipRectangle(part);
-        draw(surface, &region);
-        surface.RestoreState();
-      }
-    }
-  }
-  std::vector<uint32_t> pixels;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(surface.Pixel(x, y));
-  return pixels;
-}
+using DrawersTest::PaintedPixels;
 
 // Counts the notifications of the providers it listens to.
 class CCounter : public Pollux::Core::ICommand {
