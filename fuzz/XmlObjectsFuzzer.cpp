@@ -3,7 +3,8 @@
 // root (up to a few) is read as a function (those of the math and the DSP
 // algorithm libraries), a two-variable function, a constant, a memory data
 // object and plain values. An object that reads is saved into a new document,
-// which must load and read back into an object that evaluates the same.
+// which must load and read back into an object that evaluates the same; a
+// string that reads (a text of the local code page) must come back equal.
 
 #include "core/serialization/MemDataObject.h"
 #include "core/serialization/TypeSerializer.h"
@@ -17,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,17 +90,36 @@ int ElementDepth(const TiXmlElement* root) {
   return deepest;
 }
 
+// A text read from a document, written into a new one, saved and loaded,
+// reads back equal: every text of the local code page has a UTF-8 form. In
+// layout 0 only, since the parser condenses white space in element text.
+void CheckStringRoundTrip(const char* text) {
+  CXmlDataObject saved("r", CXmlDataObject::kAttributes);
+  Check(saved.WriteString("s", text), "a text read is written");
+  CXmlDataObject loaded("r", CXmlDataObject::kAttributes);
+  Check(loaded.LoadText(SaveText(saved).c_str()), "a saved text's document loads");
+  char* back = nullptr;
+  Check(loaded.ReadString("s", back) && back != nullptr && std::strcmp(back, text) == 0,
+        "a text read back after a save equals the text written");
+  delete[] back;
+}
+
+// The document's names are UTF-8; the stream takes keys in the local code page.
+void AddKey(const char* name, std::vector<std::string>& keys) {
+  std::string key;
+  if (name != nullptr && Pollux::CoreUtilities::Utf8ToAnsi(name, std::strlen(name), key)) keys.push_back(key);
+}
+
 void ReadItems(CXmlDataObject& document, int layout) {
   std::vector<std::string> keys;
   for (const TiXmlElement* child = document.GetElement()->FirstChildElement();
        child != nullptr && static_cast<int>(keys.size()) < kMaxChildren; child = child->NextSiblingElement()) {
-    const char* key = layout == CXmlDataObject::kTypedElements ? child->Attribute("name") : child->Value();
-    if (key != nullptr) keys.push_back(key);
+    AddKey(layout == CXmlDataObject::kTypedElements ? child->Attribute("name") : child->Value(), keys);
   }
   if (layout == CXmlDataObject::kAttributes) {
     for (const TiXmlAttribute* attribute = document.GetElement()->FirstAttribute();
          attribute != nullptr && static_cast<int>(keys.size()) < 2 * kMaxChildren; attribute = attribute->Next())
-      keys.push_back(attribute->Name());
+      AddKey(attribute->Name(), keys);
   }
 
   for (const std::string& key : keys) {
@@ -109,7 +130,10 @@ void ReadItems(CXmlDataObject& document, int layout) {
     document.ReadObject(key.c_str(), items);
 
     char* text = nullptr;
-    if (document.ReadString(key.c_str(), text)) delete[] text;
+    if (document.ReadString(key.c_str(), text)) {
+      if (layout == CXmlDataObject::kAttributes) CheckStringRoundTrip(text);
+      delete[] text;
+    }
     void* bytes = nullptr;
     int size = 0;
     if (document.ReadData(key.c_str(), bytes, size)) delete[] static_cast<unsigned char*>(bytes);
@@ -123,15 +147,21 @@ void ReadItems(CXmlDataObject& document, int layout) {
 }
 
 // The nesting scan with a small limit against what the parser builds: a text
-// the scan passes must never parse deeper.
+// the scan passes must never parse deeper. As the loader does, a text that is
+// not UTF-8 is scanned and parsed in its UTF-8 form.
 void CheckNestingScan(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   for (char& c : text)
     if (c == '\r') c = '\n';
   const int limit = 3;
-  if (!Pollux::CoreUtilities::IsWellFormedUtf8(text.data(), text.size()) ||
-      Pollux::Serialization::XmlNestsDeeperThan(text, limit))
-    return;
+  if (!Pollux::CoreUtilities::IsWellFormedUtf8(text.data(), text.size())) {
+    std::string converted;
+    if (!Pollux::CoreUtilities::AnsiToUtf8(text.data(), text.size(), converted)) return;
+    Check(Pollux::CoreUtilities::IsWellFormedUtf8(converted.data(), converted.size()),
+          "local code page text converts into well-formed UTF-8");
+    text.swap(converted);
+  }
+  if (Pollux::Serialization::XmlNestsDeeperThan(text, limit)) return;
   TiXmlDocument document;
   document.Parse(text.c_str());
   if (document.Error() || document.RootElement() == nullptr) return;

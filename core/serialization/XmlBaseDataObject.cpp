@@ -80,11 +80,17 @@ bool ParseReal(const char* text, T& value) {
   return true;
 }
 
-char* CopyText(const char* text) {
-  const size_t length = std::strlen(text);
-  char* copy = new char[length + 1];
-  std::memcpy(copy, text, length + 1);
+char* CopyText(const std::string& text) {
+  char* copy = new char[text.size() + 1];
+  std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
+}
+
+// The framework's texts (keys and string values) are in the local code page;
+// the document holds them as UTF-8, which its declaration names. Keys given
+// by code are ASCII and so the same in both. False for a null text.
+bool ToDocument(const char* text, std::string& utf8) {
+  return text != nullptr && CoreUtilities::AnsiToUtf8(text, std::strlen(text), utf8);
 }
 
 }  // namespace
@@ -94,24 +100,39 @@ CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int layout) : m_el
 CXmlBaseDataObject::~CXmlBaseDataObject() = default;
 
 TiXmlElement* CXmlBaseDataObject::FindChild(const char* key) const {
-  if (m_element == nullptr || key == nullptr) return nullptr;
+  std::string name;
+  return ToDocument(key, name) ? FindDocumentChild(name) : nullptr;
+}
+
+TiXmlElement* CXmlBaseDataObject::FindDocumentChild(const std::string& key) const {
+  if (m_element == nullptr) return nullptr;
   for (TiXmlElement* child = m_element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
     const char* name = m_layout == kTypedElements ? child->Attribute(kNameAttribute) : child->Value();
-    if (name != nullptr && std::strcmp(name, key) == 0) return child;
+    if (name != nullptr && key == name) return child;
   }
   return nullptr;
 }
 
 bool CXmlBaseDataObject::Exists(const char* key) const {
-  if (m_element == nullptr || key == nullptr) return false;
-  if (m_layout != kElements && m_layout != kTypedElements && m_element->Attribute(key) != nullptr) return true;
-  return FindChild(key) != nullptr;
+  std::string name;
+  return ToDocument(key, name) && DocumentItemExists(name);
+}
+
+bool CXmlBaseDataObject::DocumentItemExists(const std::string& key) const {
+  if (m_element == nullptr) return false;
+  if (m_layout != kElements && m_layout != kTypedElements && m_element->Attribute(key.c_str()) != nullptr) return true;
+  return FindDocumentChild(key) != nullptr;
 }
 
 bool CXmlBaseDataObject::Remove(const char* key) {
-  if (m_element == nullptr || key == nullptr) return false;
-  if (m_layout != kElements && m_layout != kTypedElements) m_element->RemoveAttribute(key);
-  if (TiXmlElement* child = FindChild(key)) m_element->RemoveChild(child);
+  std::string name;
+  return ToDocument(key, name) && RemoveDocumentItem(name);
+}
+
+bool CXmlBaseDataObject::RemoveDocumentItem(const std::string& key) {
+  if (m_element == nullptr) return false;
+  if (m_layout != kElements && m_layout != kTypedElements) m_element->RemoveAttribute(key.c_str());
+  if (TiXmlElement* child = FindDocumentChild(key)) m_element->RemoveChild(child);
   return true;
 }
 
@@ -126,74 +147,77 @@ void CXmlBaseDataObject::Clear() {
 bool CXmlBaseDataObject::IsIncremental() const { return false; }
 
 const char* CXmlBaseDataObject::GetItemText(const char* key) const {
-  if (m_element == nullptr || key == nullptr) return nullptr;
-  if (m_layout != kElements && m_layout != kTypedElements) return m_element->Attribute(key);
-  const TiXmlElement* child = FindChild(key);
+  std::string name;
+  if (m_element == nullptr || !ToDocument(key, name)) return nullptr;
+  if (m_layout != kElements && m_layout != kTypedElements) return m_element->Attribute(name.c_str());
+  const TiXmlElement* child = FindDocumentChild(name);
   if (child == nullptr) return nullptr;
   const TiXmlNode* first = child->FirstChild();
   if (first == nullptr || first->ToText() == nullptr) return nullptr;
   return first->Value();
 }
 
-bool CXmlBaseDataObject::StoreText(const char* key, const char* text, const char* typeTag) {
+bool CXmlBaseDataObject::ReplaceText(const char* key, const char* text, const char* typeTag) {
+  std::string name;
+  if (m_element == nullptr || !ToDocument(key, name)) return false;
+  RemoveDocumentItem(name);
   if (m_layout == kElements || m_layout == kTypedElements) {
-    TiXmlElement* child = new TiXmlElement(m_layout == kTypedElements ? typeTag : key);
-    if (m_layout == kTypedElements) child->SetAttribute(kNameAttribute, key);
+    TiXmlElement* child = new TiXmlElement(m_layout == kTypedElements ? typeTag : name.c_str());
+    if (m_layout == kTypedElements) child->SetAttribute(kNameAttribute, name.c_str());
     child->LinkEndChild(new TiXmlText(text));
     m_element->LinkEndChild(child);
   } else {
-    m_element->SetAttribute(key, text);
+    m_element->SetAttribute(name.c_str(), text);
   }
   return true;
 }
 
 bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object) {
-  if (!Remove(name)) return false;
-  TiXmlElement* child = new TiXmlElement(m_layout == kTypedElements ? "OBJECT" : name);
-  if (m_layout == kTypedElements) child->SetAttribute(kNameAttribute, name);
+  std::string key;
+  if (m_element == nullptr || !ToDocument(name, key)) return false;
+  RemoveDocumentItem(key);
+  TiXmlElement* child = new TiXmlElement(m_layout == kTypedElements ? "OBJECT" : key.c_str());
+  if (m_layout == kTypedElements) child->SetAttribute(kNameAttribute, key.c_str());
   m_element->LinkEndChild(child);
   CXmlBaseDataObject nested(child, m_layout);
   return object.Serialize(nested);
 }
 
 bool CXmlBaseDataObject::WriteData(const char* name, const void* bytes, int size) {
-  if (size < 0 || (bytes == nullptr && size > 0)) return false;
-  if (!Remove(name)) return false;
+  if (size < 0 || (bytes == nullptr && size > 0) || m_element == nullptr) return false;
   char* encoded = EncodeBase64(bytes, size);
   if (encoded == nullptr) return false;
-  const bool stored = StoreText(name, encoded, "DATA");
+  const bool stored = ReplaceText(name, encoded, "DATA");
   delete[] encoded;
   return stored;
 }
 
 bool CXmlBaseDataObject::WriteString(const char* name, const char* text) {
-  // The document declares UTF-8 and is only loaded back when it is.
-  if (text != nullptr && !CoreUtilities::IsWellFormedUtf8(text, std::strlen(text))) return false;
-  if (!Remove(name)) return false;
-  return StoreText(name, text != nullptr ? text : "", "STRING");
+  std::string value;
+  if (!ToDocument(text != nullptr ? text : "", value)) return false;
+  return ReplaceText(name, value.c_str(), "STRING");
 }
 
 bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value) {
   std::string text;
-  if (m_element == nullptr || !FormatNumber(value, 20, text) || !Remove(name)) return false;
-  return StoreText(name, text.c_str(), "DOUBLE");
+  if (m_element == nullptr || !FormatNumber(value, 20, text)) return false;
+  return ReplaceText(name, text.c_str(), "DOUBLE");
 }
 
 bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value) {
   std::string text;
-  if (m_element == nullptr || !FormatNumber(static_cast<double>(value), 11, text) || !Remove(name)) return false;
-  return StoreText(name, text.c_str(), "FLOAT");
+  if (m_element == nullptr || !FormatNumber(static_cast<double>(value), 11, text)) return false;
+  return ReplaceText(name, text.c_str(), "FLOAT");
 }
 
 bool CXmlBaseDataObject::WriteInt(const char* name, const int& value) {
   std::string text;
-  if (m_element == nullptr || !FormatNumber(value, 14, text) || !Remove(name)) return false;
-  return StoreText(name, text.c_str(), "INTEGER");
+  if (m_element == nullptr || !FormatNumber(value, 14, text)) return false;
+  return ReplaceText(name, text.c_str(), "INTEGER");
 }
 
 bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value) {
-  if (!Remove(name)) return false;
-  return StoreText(name, value ? "1" : "0", "BOOL");
+  return ReplaceText(name, value ? "1" : "0", "BOOL");
 }
 
 bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) {
@@ -216,7 +240,9 @@ bool CXmlBaseDataObject::ReadData(const char* name, void*& bytes, int& size) {
 bool CXmlBaseDataObject::ReadString(const char* name, char*& text) {
   if (!Exists(name)) return false;
   const char* itemText = GetItemText(name);
-  text = CopyText(itemText != nullptr ? itemText : "");
+  std::string value;
+  if (itemText != nullptr && !CoreUtilities::Utf8ToAnsi(itemText, std::strlen(itemText), value)) return false;
+  text = CopyText(value);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/serialization/DataStream.h"
 
+#include <string>
+
 class TiXmlElement;
 
 namespace Pollux {
@@ -14,6 +16,10 @@ namespace Serialization {
 // named by its key. Layout 2 keeps every item as a typed child element
 // ("STRING", "DOUBLE", "FLOAT", "INTEGER", "BOOL", "DATA", "OBJECT") whose
 // "name" attribute holds the key. A nested object uses its parent's layout.
+//
+// Keys and string values are texts of the local (ANSI) code page, as all the
+// framework's texts; the document holds them as UTF-8. A string read back
+// is in the local code page again, a character it lacks becoming '?'.
 //
 // The element is not owned. Without one, every read and write fails.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream {
@@ -46,7 +52,6 @@ class CXmlBaseDataObject : public virtual IReadWriteDataStream {
 
   bool WriteObject(const char* name, const ISerialize& object) override;
   bool WriteData(const char* name, const void* bytes, int size) override;
-  // Refuses a text that is not well-formed UTF-8 (the item is left as it was).
   bool WriteString(const char* name, const char* text) override;
   bool WriteDouble(const char* name, const double& value) override;
   bool WriteFloat(const char* name, const float& value) override;
@@ -70,12 +75,18 @@ class CXmlBaseDataObject : public virtual IReadWriteDataStream {
   CXmlBaseDataObject(const CXmlBaseDataObject&) = delete;
   CXmlBaseDataObject& operator=(const CXmlBaseDataObject&) = delete;
 
-  // The text of a value item: the attribute in layout 0, the leading text
-  // node of the item's element otherwise; null when there is none.
+  // The same on a key as the document holds it (UTF-8).
+  TiXmlElement* FindDocumentChild(const std::string& key) const;
+  bool DocumentItemExists(const std::string& key) const;
+  bool RemoveDocumentItem(const std::string& key);
+
+  // The document's text of a value item: the attribute in layout 0, the
+  // leading text node of the item's element otherwise; null when there is
+  // none.
   const char* GetItemText(const char* key) const;
-  // Stores a value text under the key (the item must have been removed);
+  // Replaces the item of the key by a value text as the document holds it;
   // typeTag names the element in layout 2.
-  bool StoreText(const char* key, const char* text, const char* typeTag);
+  bool ReplaceText(const char* key, const char* text, const char* typeTag);
 
   TiXmlElement* m_element;
   int m_layout;

@@ -125,10 +125,13 @@ bool DecodesToUtf8(const TiXmlDocument& document) {
 
 }  // namespace
 
-CXmlDataObject::CXmlDataObject(const char* rootName, int layout) : CXmlBaseDataObject(nullptr, layout) {
+CXmlDataObject::CXmlDataObject(const char* rootName, int layout)
+    : CXmlBaseDataObject(nullptr, layout), m_rootName(rootName != nullptr ? rootName : "") {
   TiXmlDocument& document = GetDocument();
   document.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
-  TiXmlElement* root = new TiXmlElement(rootName != nullptr ? rootName : "");
+  std::string name;
+  CoreUtilities::AnsiToUtf8(m_rootName.data(), m_rootName.size(), name);
+  TiXmlElement* root = new TiXmlElement(name.c_str());
   document.LinkEndChild(root);
   SetElement(root);
 }
@@ -139,10 +142,17 @@ bool CXmlDataObject::Parse(std::string text) {
   SetElement(nullptr);
   ResetDocument();
   NormalizeLineEnds(text);
-  // The parser takes a UTF-8 lead byte together with the bytes after it,
-  // whatever they are: a cut sequence at the end makes it read past the
-  // text, and one before markup hides that markup from the nesting scan.
-  if (!CoreUtilities::IsWellFormedUtf8(text.data(), text.size())) return false;
+  // A text that is not UTF-8 is in the local code page: a document written
+  // by a program that stored the framework's texts as they are, whatever
+  // its declaration says. It is parsed as its UTF-8 form, since the parser
+  // takes a UTF-8 lead byte together with the bytes after it, whatever they
+  // are: a cut sequence at the end would make it read past the text, and one
+  // before markup would hide that markup from the nesting scan.
+  if (!CoreUtilities::IsWellFormedUtf8(text.data(), text.size())) {
+    std::string converted;
+    if (!CoreUtilities::AnsiToUtf8(text.data(), text.size(), converted)) return false;
+    text.swap(converted);
+  }
   if (XmlNestsDeeperThan(text, kMaxNestingDepth)) return false;
   TiXmlDocument& document = GetDocument();
   // UTF-8 whether or not the text declares it: without the declaration the
@@ -152,14 +162,15 @@ bool CXmlDataObject::Parse(std::string text) {
     ResetDocument();
     return false;
   }
-  SetElement(document.RootElement());
-  return GetElement() != nullptr;
+  TiXmlElement* root = document.RootElement();
+  if (root == nullptr) return false;
+  const char* name = root->Value();
+  if (!CoreUtilities::Utf8ToAnsi(name, std::strlen(name), m_rootName)) return false;
+  SetElement(root);
+  return true;
 }
 
-const char* CXmlDataObject::GetRootName() const {
-  const TiXmlElement* root = GetElement();
-  return root != nullptr ? root->Value() : nullptr;
-}
+const char* CXmlDataObject::GetRootName() const { return GetElement() != nullptr ? m_rootName.c_str() : nullptr; }
 
 bool CXmlDataObject::LoadText(const char* text) { return Parse(text != nullptr ? std::string(text) : std::string()); }
 

@@ -10,6 +10,8 @@ namespace Serialization {
 
 // A whole XML document used as a data stream: a declaration (version "1.0",
 // encoding "utf-8") and one root element whose items are read and written.
+// Documents are UTF-8 bytes: the texts saved and loaded are not converted,
+// only the keys and strings of the items are (see CXmlBaseDataObject).
 // Plug-in state, presets and settings files are such documents.
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
  public:
@@ -18,18 +20,20 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
   ~CXmlDataObject() override;
 
   // Replace the document by the parsed text and work on its first element,
-  // whatever its name. CR LF and lone CR line ends read as LF. False when
-  // the text is not well-formed UTF-8, does not parse, decodes into text
-  // that is not (a character reference to a surrogate or past U+10FFFF),
-  // nests deeper than a document of this system can, or holds no element;
-  // the object then works on no element.
+  // whatever its name. CR LF and lone CR line ends read as LF. A text that
+  // is not well-formed UTF-8 is read as text of the local code page (the
+  // declaration is not consulted). False when the text does not parse,
+  // decodes into text that is not UTF-8 (a character reference to a
+  // surrogate or past U+10FFFF), nests deeper than a document of this system
+  // can, or holds no element; the object then works on no element.
   bool LoadText(const char* text);
   bool LoadBuffer(const void* bytes, int size);
   // A regular file only (not a pipe or a device); anything else loads as an
   // empty text.
   bool LoadFile(const char* path);
 
-  // The name of the element worked on; null when there is none.
+  // The name of the element worked on, in the local code page; null when
+  // there is none.
   const char* GetRootName() const;
 
   // The whole document in compact form (no line breaks), as a new[] text
@@ -53,6 +57,8 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
 
  private:
   bool Parse(std::string text);
+
+  std::string m_rootName;
 };
 
 }  // namespace Serialization

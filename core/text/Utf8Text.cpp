@@ -1,5 +1,9 @@
 #include "core/text/Utf8Text.h"
 
+#include <windows.h>
+
+#include <vector>
+
 namespace Pollux {
 namespace CoreUtilities {
 
@@ -38,6 +42,54 @@ bool IsWellFormedUtf8(const char* bytes, std::size_t size) {
     i += length;
   }
   return true;
+}
+
+namespace {
+
+bool IsAscii(const char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+// Through UTF-16, as the system converts between code pages. The counts are
+// explicit, so zero bytes convert as characters. A character the target code
+// page lacks becomes its default character ('?'), never a look-alike.
+bool Convert(const char* text, std::size_t size, UINT from, UINT to, std::string& out) {
+  out.clear();
+  if (size > kMaxConvertedText) return false;
+  if (size == 0) return true;
+  // ASCII is the same in both.
+  if (IsAscii(text, size)) {
+    out.assign(text, size);
+    return true;
+  }
+  const int count = static_cast<int>(size);
+  const int units = MultiByteToWideChar(from, 0, text, count, nullptr, 0);
+  if (units <= 0) return false;
+  std::vector<WCHAR> wide(static_cast<size_t>(units));
+  if (MultiByteToWideChar(from, 0, text, count, wide.data(), units) != units) return false;
+  const DWORD flags = to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const int bytes = WideCharToMultiByte(to, flags, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return false;
+  out.resize(static_cast<size_t>(bytes));
+  if (WideCharToMultiByte(to, flags, wide.data(), units, &out[0], bytes, nullptr, nullptr) != bytes) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AnsiToUtf8(const char* text, std::size_t size, std::string& utf8) {
+  if (text == nullptr && size > 0) return false;
+  return Convert(text, size, CP_ACP, CP_UTF8, utf8);
+}
+
+bool Utf8ToAnsi(const char* text, std::size_t size, std::string& ansi) {
+  if (text == nullptr && size > 0) return false;
+  return Convert(text, size, CP_UTF8, CP_ACP, ansi);
 }
 
 }  // namespace CoreUtilities

@@ -3,6 +3,7 @@
 #include "hostdriver/Chunks.h"
 #include "platform/host/program/ChunkFile.h"
 #include "platform/host/program/HostInstance.h"
+#include "platform/host/program/LocalText.h"
 #include "platform/host/program/OutputFiles.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ bool SaveInstanceState(const HostInstance& instance, const std::string& path, st
   }
   for (size_t i = 0; i < records.size(); ++i) {
     std::printf("chunk %s \"%s\": %zu bytes\n", HostTestDriver::FourCharText(listed[i].id).c_str(),
-                listed[i].name.c_str(), records[i].size());
+                LocalToUtf8(listed[i].name).c_str(), records[i].size());
   }
   if (!WriteChunkFile(path, records, error)) return false;
   std::printf("saved %zu chunk(s) to %s\n", records.size(), path.c_str());

@@ -5,6 +5,7 @@
 #include "platform/host/program/AudioFiles.h"
 #include "platform/host/program/CommandOptions.h"
 #include "platform/host/program/HostInstance.h"
+#include "platform/host/program/LocalText.h"
 #include "platform/host/program/OutputFiles.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderRun.h"
@@ -120,14 +121,14 @@ const char* KindName(Win32TestDriver::ModalKind kind) {
 class ModalResponder {
  public:
   ModalResponder() {
-    Win32TestDriver::SetModalResponder([this](const Win32TestDriver::ModalCall& call,
-                                              Win32TestDriver::ModalAnswer& answer) {
-      std::fprintf(stderr, "%s: %s \"%s\": %s\n", kCommand, KindName(call.kind), call.title.c_str(),
-                   call.text.c_str());
-      answer.kind = call.kind;
-      answer.code = call.kind == Win32TestDriver::ModalKind::MessageBox ? IDOK : -1;
-      return true;
-    });
+    Win32TestDriver::SetModalResponder(
+        [this](const Win32TestDriver::ModalCall& call, Win32TestDriver::ModalAnswer& answer) {
+          std::fprintf(stderr, "%s: %s \"%s\": %s\n", kCommand, KindName(call.kind), LocalToUtf8(call.title).c_str(),
+                       LocalToUtf8(call.text).c_str());
+          answer.kind = call.kind;
+          answer.code = call.kind == Win32TestDriver::ModalKind::MessageBox ? IDOK : -1;
+          return true;
+        });
   }
   ~ModalResponder() { Win32TestDriver::SetModalResponder(nullptr); }
   ModalResponder(const ModalResponder&) = delete;

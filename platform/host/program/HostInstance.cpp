@@ -2,6 +2,7 @@
 
 #include "hostdriver/Engine.h"
 #include "platform/host/program/CommandOptions.h"
+#include "platform/host/program/LocalText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -185,7 +186,8 @@ int32_t HostInstance::ControlIndex(const std::string& name) {
   if (known != indexes_.end()) return known->second;
   const int32_t count = ControlCount();
   for (int32_t index = 1; index <= count; ++index) {
-    const std::string full = ControlName(index);
+    // Compared as UTF-8, as the name was typed.
+    const std::string full = LocalToUtf8(ControlName(index));
     if (SameIgnoringCase(full, name) || SameIgnoringCase(full.substr(0, full.find('\n')), name)) {
       indexes_[name] = index;
       return index;
@@ -200,7 +202,11 @@ bool HostInstance::ValueOf(const ControlSetting& setting, int32_t& index, int32_
     error = "the instance has no control '" + setting.control + "'";
     return false;
   }
-  const auto textOf = [&](int32_t candidate, std::string& text) { return ShowValue(index, candidate, text); };
+  const auto textOf = [&](int32_t candidate, std::string& text) {
+    if (!ShowValue(index, candidate, text)) return false;
+    text = LocalToUtf8(text);
+    return true;
+  };
   if (!FindControlValue(textOf, ControlSteps(index), setting.value, value)) {
     error = "control '" + setting.control + "' shows no value '" + setting.value + "'";
     return false;

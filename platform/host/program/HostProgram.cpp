@@ -7,6 +7,7 @@
 #include "platform/host/program/CommandGuard.h"
 #include "platform/host/program/EditorCommand.h"
 #include "platform/host/program/HostInstance.h"
+#include "platform/host/program/LocalText.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderCommand.h"
 #include "platform/host/program/ValidateCommand.h"
@@ -70,10 +71,10 @@ void PrintResources() {
   for (const std::string& path : HostTestDriver::OpenResourceFiles()) {
     std::vector<HostTestDriver::HeldResource> resources;
     HostTestDriver::ResourcesOf(path, resources);
-    std::printf("resources   %s (%zu)\n", path.c_str(), resources.size());
+    std::printf("resources   %s (%zu)\n", LocalToUtf8(path).c_str(), resources.size());
     for (const auto& resource : resources) {
       std::printf("            %s %d \"%s\", %zu bytes%s\n", HostTestDriver::FourCharText(resource.type).c_str(),
-                  resource.id, resource.name.c_str(), resource.data.size(),
+                  resource.id, LocalToUtf8(resource.name).c_str(), resource.data.size(),
                   resource.conversionAnswer ? ", byte order converted" : "");
     }
   }
@@ -91,10 +92,10 @@ void PrintControls(const PlugInSession& plugIn, uint32_t type) {
   const int32_t count = instance.ControlCount();
   std::printf("    controls  %d of instance %d\n", count, instance.Number());
   for (int32_t index = 1; index <= count; ++index) {
-    std::string names = instance.ControlName(index);
+    std::string names = LocalToUtf8(instance.ControlName(index));
     std::replace(names.begin(), names.end(), '\n', '|');
     std::printf("    control %d \"%s\", steps %d, value \"%s\"\n", index, names.c_str(), instance.ControlSteps(index),
-                instance.ValueText(index, instance.ControlValue(index)).c_str());
+                LocalToUtf8(instance.ValueText(index, instance.ControlValue(index))).c_str());
   }
 }
 
@@ -115,8 +116,8 @@ void PrintTypes(const PlugInSession& plugIn) {
     plugIn.Call<uint32_t, int16_t*>(79, type, &flags);
     std::printf("  type %d    maker %s product %s type %s (answer %d), name \"%s\", option %d, flags 0x%04x\n", index,
                 HostTestDriver::FourCharText(maker).c_str(), HostTestDriver::FourCharText(product).c_str(),
-                HostTestDriver::FourCharText(type).c_str(), identified, CountedText(name, sizeof name).c_str(), option,
-                static_cast<uint16_t>(flags));
+                HostTestDriver::FourCharText(type).c_str(), identified,
+                LocalToUtf8(CountedText(name, sizeof name)).c_str(), option, static_cast<uint16_t>(flags));
     PrintControls(plugIn, type);
   }
 }
@@ -144,7 +145,7 @@ int Info(const std::vector<std::string>& arguments) {
   }
   char file[1024] = "";
   GetModuleFileNameA(plugIn.Module(), file, sizeof file);
-  std::printf("module      %s\n", file);
+  std::printf("module      %s\n", LocalToUtf8(file).c_str());
   std::printf("entry       %s\n", plugIn.HasRegistration() ? "open and close procedures registered with the host"
                                                            : "no registration: the module opened while loading");
   const OSErr opened = plugIn.Open();
@@ -166,8 +167,8 @@ int Info(const std::vector<std::string>& arguments) {
   unsigned char groupName[32] = {};
   const int32_t nameAnswer = plugIn.Call<int32_t, unsigned char*>(12, 31, groupName);
   const int32_t version = plugIn.Call<>(75);
-  std::printf("group       name \"%s\" (answer %d), version %d\n", CountedText(groupName, sizeof groupName).c_str(),
-              nameAnswer, version);
+  std::printf("group       name \"%s\" (answer %d), version %d\n",
+              LocalToUtf8(CountedText(groupName, sizeof groupName)).c_str(), nameAnswer, version);
   PrintTypes(plugIn);
 
   const OSErr closed = plugIn.Close();

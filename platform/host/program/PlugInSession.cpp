@@ -1,4 +1,5 @@
 #include "platform/host/program/PlugInSession.h"
+#include "platform/host/program/LocalText.h"
 
 #include "hostdriver/Engine.h"
 
@@ -6,7 +7,13 @@ PlugInSession::~PlugInSession() { Unload(); }
 
 bool PlugInSession::Load(const std::string& path, std::string& error) {
   Unload();
-  module_ = LoadLibraryA(path.c_str());
+  // The system's ANSI calls take paths in the local code page.
+  std::string localPath;
+  if (!Utf8ToLocal(path, localPath)) {
+    error = "cannot load " + path + ": its name holds a character the system's code page lacks";
+    return false;
+  }
+  module_ = LoadLibraryA(localPath.c_str());
   if (module_ == nullptr) {
     error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
     return false;

@@ -10,6 +10,7 @@
 #include "platform/host/program/Automation.h"
 #include "platform/host/program/HostInstance.h"
 #include "platform/host/program/InputFiles.h"
+#include "platform/host/program/LocalText.h"
 #include "platform/host/program/OutputFiles.h"
 #include "platform/host/program/PlugInSession.h"
 #include "platform/host/program/RenderRun.h"
@@ -167,7 +168,7 @@ std::vector<uint8_t> CurvesText(const std::vector<Curve>& curves) {
   std::string text = "index";
   size_t rows = 0;
   for (const Curve& curve : curves) {
-    std::string name = curve.name;
+    std::string name = LocalToUtf8(curve.name);
     std::replace(name.begin(), name.end(), '"', '\'');
     text += ",\"" + name + '"';
     rows = std::max(rows, curve.values.size());

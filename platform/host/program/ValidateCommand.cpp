@@ -7,6 +7,7 @@
 #include "hostdriver/Render.h"
 #include "platform/host/program/AudioBlock.h"
 #include "platform/host/program/HostInstance.h"
+#include "platform/host/program/LocalText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -497,8 +498,8 @@ void Validation::ChunkRoundTrips(const TypeInfo& type) {
       }
       ++valuesLost;
       note(valuesProblem, "control " + std::to_string(controls[i].index) + " \"" +
-                              controls[i].name.substr(0, controls[i].name.find('\n')) + "\" is " + std::to_string(now) +
-                              " after restoring, was " + std::to_string(values[i]));
+                              LocalToUtf8(controls[i].name.substr(0, controls[i].name.find('\n'))) + "\" is " +
+                              std::to_string(now) + " after restoring, was " + std::to_string(values[i]));
     }
     // Now and then the state goes into the other instance too, which must
     // then hold it (its chunks may carry what is its own alone, such as its

@@ -1,5 +1,6 @@
 #include "core/serialization/MemDataObject.h"
 #include "core/serialization/XmlDataObject.h"
+#include "core/text/Utf8Text.h"
 
 #include "testdriver/Paths.h"
 #include "tests/support/ScratchFiles.h"
@@ -245,7 +246,7 @@ TEST(XmlDataObject, StaleTemporariesNeitherBlockASaveNorOutliveIt) {
 }
 
 TEST(XmlDataObject, EveryItemKindSurvivesATextRoundTripInEveryLayout) {
-  const std::string awkward = "a \"quoted\" <tag> & 'x' &#x41; \t\n\r\x01 caf\xc3\xa9 \xf0\x9f\x8e\xb5";
+  const std::string awkward = "a \"quoted\" <tag> & 'x' &#x41; \t\n\r\x01 caf\xe9 \x80";
   struct Doubles : ISerialize, IDeSerialize {
     std::vector<double> values{0.1,
                                -1e-300,
@@ -524,36 +525,111 @@ TEST(XmlDataObject, EndTagsInQuotedValuesDoNotHideNesting) {
   EXPECT_TRUE(document.Exists("a"));
 }
 
-// The document says UTF-8, and the parser steps over a lead byte's sequence
-// whatever follows it: past the end of the text when it is cut there, over
-// markup when it is not. Texts that are not well-formed UTF-8 are refused on
-// reading and on writing.
-TEST(XmlDataObject, TextThatIsNotUtf8IsRefused) {
-  const std::string declared = "<?xml encoding=\"utf-8\"?><r>";
-  const std::string refused[] = {
-      declared + "\xF0",  // cut at the very end
-      "<r a=\"\xC3\"/>",  // a lead byte swallowing the quote
-      "<r>\xE2\x82</r>",     "<r>\x80</r>",
-      "<r>\xC0\xAF</r>",  // cut, stray continuation, overlong
-      "<r>\xED\xA0\x80</r>", "<r>\xF4\x90\x80\x80</r>",
-      "<r>\xFF</r>",  // surrogate, past U+10FFFF
+// The framework's texts are in the local code page (1252 here); the document
+// holds them, keys and values, as UTF-8, which its declaration names.
+TEST(XmlDataObject, TextsOfTheLocalCodePageAreSavedAsUtf8AndReadBack) {
+  const std::string text = "Caf\xE9 \x80 \xFC";  // é, €, ü
+  const std::string utf8 = "Caf\xC3\xA9 \xE2\x82\xAC \xC3\xBC";
+  const char* const key = "Gr\xFC\xDF";  // Grüß, as a model's id from a skin can be
+  const std::string utf8Key = "Gr\xC3\xBC\xC3\x9F";
+  const char* const objectKey = "\xE9l\xE9ment";
+  // Every byte but the terminator, the five that 1252 leaves unassigned included.
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+
+  for (int layout = 0; layout <= 2; ++layout) {
+    SCOPED_TRACE(layout);
+    CXmlDataObject document("Preset", layout);
+    ASSERT_TRUE(document.WriteString("name", text.c_str()));
+    ASSERT_TRUE(document.WriteString(key, text.c_str()));
+    ASSERT_TRUE(document.WriteObject(objectKey, Child()));
+    if (layout == 0) {
+      ASSERT_TRUE(document.WriteString("all", everyByte.c_str()));
+    }
+    const std::string saved = SaveText(document);
+    EXPECT_TRUE(Pollux::CoreUtilities::IsWellFormedUtf8(saved.data(), saved.size()));
+    EXPECT_NE(saved.find(utf8), std::string::npos) << saved;
+    EXPECT_NE(saved.find(utf8Key), std::string::npos) << saved;
+
+    CXmlDataObject loaded("Other", layout);
+    ASSERT_TRUE(loaded.LoadText(saved.c_str()));
+    EXPECT_TRUE(loaded.Exists(key));
+    for (const char* name : {"name", key}) {
+      char* read = nullptr;
+      ASSERT_TRUE(loaded.ReadString(name, read)) << name;
+      EXPECT_EQ(text, read);
+      delete[] read;
+    }
+    Child child;
+    child.x = 0;
+    EXPECT_TRUE(loaded.ReadObject(objectKey, child));
+    EXPECT_EQ(child.x, 0.25f);
+    if (layout == 0) {
+      char* read = nullptr;
+      ASSERT_TRUE(loaded.ReadString("all", read));
+      EXPECT_EQ(everyByte, read);
+      delete[] read;
+    }
+    EXPECT_TRUE(loaded.Remove(key));
+    EXPECT_FALSE(loaded.Exists(key));
+  }
+
+  CXmlDataObject named("Pr\xE9set", 0);
+  EXPECT_EQ(SaveText(named), std::string(kDeclaration) + "<Pr\xC3\xA9set />");
+  EXPECT_STREQ("Pr\xE9set", named.GetRootName());
+}
+
+// Documents saved before the texts were in the local code page hold them as
+// UTF-8, characters 1252 lacks included: those read as '?'.
+TEST(XmlDataObject, Utf8DocumentsReadIntoTheLocalCodePage) {
+  CXmlDataObject document("Preset", 0);
+  ASSERT_TRUE(
+      document.LoadText("<?xml version=\"1.0\" encoding=\"utf-8\" ?><Pr\xC3\xA9set "
+                        "progName=\"Caf\xC3\xA9 \xE2\x82\xAC\" skin=\"\xE6\x97\xA5\xF0\x9F\x8E\xB5.xml\" "
+                        "Gr\xC3\xBC\xC3\x9F=\"&#xFC;&#x3A9;\" />"));
+  EXPECT_STREQ("Pr\xE9set", document.GetRootName());
+  const struct {
+    const char* key;
+    const char* text;
+  } items[] = {{"progName", "Caf\xE9 \x80"}, {"skin", "??.xml"}, {"Gr\xFC\xDF", "\xFC?"}};
+  for (const auto& item : items) {
+    char* read = nullptr;
+    ASSERT_TRUE(document.ReadString(item.key, read)) << item.key;
+    EXPECT_STREQ(item.text, read);
+    delete[] read;
+  }
+}
+
+// A document that is not UTF-8 holds the framework's texts as they were
+// (a program that saved them unconverted, or an editor saving in the local
+// code page), whatever it declares: it reads as local code page text,
+// parsed in its UTF-8 form, so that no lead byte swallows the markup after
+// it. Such a text that does not parse then is still refused.
+TEST(XmlDataObject, ADocumentThatIsNotUtf8IsReadInTheLocalCodePage) {
+  const struct {
+    std::string document;
+    const char* progName;
+  } read[] = {
+      {"<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset progName=\"Caf\xE9 \x80\" />", "Caf\xE9 \x80"},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\" ?><Preset progName=\"\xFC\" />", "\xFC"},
+      {"<Preset progName=\"\xC3\"/>", "\xC3"},  // a lead byte before the quote
+      // One byte that is not UTF-8 makes the whole text local code page text.
+      {"<Preset progName=\"\xC3\xA9\xFF\"/>", "\xC3\xA9\xFF"},
   };
-  for (const std::string& text : refused) {
+  for (const auto& c : read) {
+    CXmlDataObject document("Preset", 0);
+    ASSERT_TRUE(document.LoadBuffer(c.document.data(), static_cast<int>(c.document.size()))) << c.document;
+    char* name = nullptr;
+    ASSERT_TRUE(document.ReadString("progName", name));
+    EXPECT_STREQ(c.progName, name);
+    delete[] name;
+    const std::string saved = SaveText(document);
+    EXPECT_TRUE(Pollux::CoreUtilities::IsWellFormedUtf8(saved.data(), saved.size())) << saved;
+  }
+  for (const std::string& text : {std::string("<?xml encoding=\"utf-8\"?><r>\xF0"), std::string("<r a=\"\xC3/>")}) {
     CXmlDataObject document("Preset", 0);
     EXPECT_FALSE(document.LoadBuffer(text.data(), static_cast<int>(text.size()))) << text;
     EXPECT_EQ(nullptr, document.GetElement());
-  }
-  CXmlDataObject document("Preset", 0);
-  const std::string accepted = "\xEF\xBB\xBF" + declared + "caf\xC3\xA9 \xE2\x82\xAC \xF4\x8F\xBF\xBF</r>";
-  EXPECT_TRUE(document.LoadBuffer(accepted.data(), static_cast<int>(accepted.size())));
-
-  EXPECT_TRUE(document.WriteString("name", "caf\xC3\xA9"));
-  for (const char* text : {"\xFF", "caf\xC3", "\xF0</r>"}) {
-    EXPECT_FALSE(document.WriteString("name", text));
-    char* read = nullptr;
-    ASSERT_TRUE(document.ReadString("name", read));
-    EXPECT_STREQ("caf\xC3\xA9", read);
-    delete[] read;
   }
 }
 
@@ -575,7 +651,7 @@ TEST(XmlDataObject, ReferencesThatDecodeToNoCharacterAreRefused) {
   EXPECT_STREQ("Preset", document.GetRootName());
   char* name = nullptr;
   ASSERT_TRUE(document.ReadString("progName", name));
-  EXPECT_STREQ("\xED\x9F\xBF\xF4\x8F\xBF\xBF\xC3\xA9", name);
+  EXPECT_STREQ("??\xE9", name);
   delete[] name;
   char* saved = nullptr;
   EXPECT_TRUE(document.SaveText(saved));

@@ -245,4 +245,19 @@ TEST_F(EditorCommandTest, ASkinThatLoadsWithAWarningIsShown) {
   }
 }
 
+// The plug-in's texts are in the local code page (1252); the program prints
+// them as UTF-8 and takes a module path typed in UTF-8. Here a module in a
+// folder named "Plug-ins ä" whose skin redefines a variable named "Grüß".
+TEST_F(EditorCommandTest, TextsOfTheLocalCodePageArePrintedAsUtf8) {
+  const std::string name = "Gr\xC3\xBC\xC3\x9F";
+  const std::string skin = "<SKIN width='120' height='60'><VARIABLE id='" + name + "' value='1'/><VARIABLE id='" +
+                           name + "' value='2'/><TEXT value='hi' width='100' height='20'/></SKIN>";
+  const Win32TestDriver::BitmapPixels pixels =
+      Snapshot("named.png", {"--seconds", "0.1", "--module", CopyModule("Plug-ins \xC3\xA4", skin.c_str())});
+  EXPECT_EQ(pixels.width, 120);
+  EXPECT_NE(lastOutput.find("message box \"Skin Parsing Warning\""), std::string::npos) << lastOutput;
+  EXPECT_NE(lastOutput.find(name + " variable"), std::string::npos) << lastOutput;
+  EXPECT_EQ(lastOutput.find("Gr\xFC\xDF"), std::string::npos) << lastOutput;
+}
+
 }  // namespace

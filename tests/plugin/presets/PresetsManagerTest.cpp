@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -283,6 +284,25 @@ TEST_F(PresetsManager, SavesAndLoadsPresetFiles) {
   Serialization::CXmlDataObject empty("Preset", 0);
   ASSERT_TRUE(empty.LoadFile((paths.user + "\\Default.preset").c_str()));
   EXPECT_FALSE(empty.Exists("gain"));
+}
+
+// A preset is named after its file: a name of the local code page (1252),
+// stored as UTF-8 in the file and in the file's Linux name.
+TEST_F(PresetsManager, APresetOfAnyNameIsSavedListedAndLoaded) {
+  FakeInstance instance(paths);
+  instance.gain = 0.25;
+  const std::string name = "Caf\xE9 \x80";  // Café €
+  ASSERT_TRUE(instance.SavePreset((paths.user + "\\" + name + ".preset").c_str()));
+  EXPECT_EQ(Names(*instance.GetUserPresets()), std::vector<std::string>{name});
+  std::ifstream file(user + "/Caf\xC3\xA9 \xE2\x82\xAC.preset");
+  std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("progName=\"Caf\xC3\xA9 \xE2\x82\xAC\""), std::string::npos) << saved;
+
+  instance.SetCurrentPresetName("other");
+  instance.gain = 0.0;
+  instance.GetUserPresets()->GetAt(0)->Load();
+  EXPECT_EQ(instance.gain, 0.25);
+  EXPECT_EQ(std::string(instance.GetCurrentPresetName().GetCString()), name);
 }
 
 TEST_F(PresetsManager, SaveAsDefaultCreatesTheUserFolder) {

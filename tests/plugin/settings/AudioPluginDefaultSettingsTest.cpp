@@ -272,6 +272,36 @@ TEST(AudioPluginDefaultSettings, SkinFilesInsideTheDataFolderAreStoredRelative) 
   }
 }
 
+// Paths are texts of the local code page (1252); the file holds them as UTF-8.
+TEST(AudioPluginDefaultSettings, ASkinInAFolderOfAnyNameIsSavedAndReadBack) {
+  const std::string skin = "Skins \xE4\\caf\xE9 \x80.xml";  // Skins ä\café €.xml
+  const std::string stored = "Skins \xC3\xA4\\caf\xC3\xA9 \xE2\x82\xAC.xml\"";
+  const struct {
+    std::string skin;
+    std::string stored;
+  } cases[] = {
+      {PluginDataFolder() + "\\" + skin, "skinFile=\"" + stored},
+      {"Z:\\Jos\xE9\\" + skin, "skinFile=\"Z:\\Jos\xC3\xA9\\" + stored},
+  };
+  for (const auto& c : cases) {
+    CScratchDataPaths paths;
+    {
+      CAudioPluginDefaultSettings settings(&paths);
+      settings.Initialize(Params(0), Params(0));
+      settings.SetSkinFile(c.skin.c_str());
+      ASSERT_TRUE(settings.Save());
+    }
+    EXPECT_NE(paths.Read().find(c.stored), std::string::npos) << paths.Read();
+
+    CAudioPluginDefaultSettings settings(&paths);
+    settings.Initialize(Params(0), Params(0));
+    ASSERT_TRUE(settings.Load());
+    CCharString loaded;
+    settings.GetSkinFile(loaded);
+    EXPECT_EQ(loaded.GetCString(), c.skin);
+  }
+}
+
 TEST(AudioPluginDefaultSettings, ChangesAreAnnouncedOnlyWhenTheyHappen) {
   CScratchDataPaths paths;
   CAudioPluginDefaultSettings settings(&paths);

@@ -97,6 +97,27 @@ TEST(PluginStateDocumentTest, WritesTheWholeDocumentAndReadsItBackIdentically) {
   EXPECT_EQ(target.gui->zoom, 3);
 }
 
+// The instance's texts are in the local code page (1252); the document holds
+// them as UTF-8, and a document saved before, in UTF-8, reads the same.
+TEST(PluginStateDocumentTest, TextsInTheLocalCodePageAreSavedAsUtf8AndLoadBack) {
+  CInstance source;
+  source.Change();
+  source.instance->GetInputStrings().GetElement(0).SetValue("Gr\xFC\xDF \x80");
+  source.instance->SetCurrentPresetName("Caf\xE9");
+  std::unique_ptr<char[]> text(SavePluginStateText(*source.instance));
+  ASSERT_NE(text, nullptr);
+  const std::string saved = text.get();
+  EXPECT_NE(saved.find("progName=\"Caf\xC3\xA9\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("s0=\"Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC\""), std::string::npos) << saved;
+
+  CInstance target;
+  ASSERT_TRUE(LoadPluginStateText(*target.instance, saved.c_str()));
+  EXPECT_EQ(target.Title(), "Gr\xFC\xDF \x80");
+  Core::CCharString name;
+  target.instance->GetCurrentPresetName(name);
+  EXPECT_STREQ(name.GetCString(), "Caf\xE9");
+}
+
 TEST(PluginStateDocumentTest, AnEmptyCompleteDocumentResetsEverythingAndAnEmptyChangeSetNothing) {
   CInstance instance;
   instance.Change();
