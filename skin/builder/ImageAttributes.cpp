@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/system/FileSystem.h"
+#include "graphics/imagefiles/ImageFiles.h"
 #include "graphics/images/GraphicResourcesManager.h"
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/builder/SkinUIElementsHandler.h"
@@ -32,23 +34,36 @@ bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& att
   const char* root = m_parser->GetRootFolder();
   const std::unique_ptr<char[]> path = ResolvedPath(attributes, name, root);
   if (!path) return false;
-  const std::unique_ptr<char[]> maskPath = ResolvedPath(attributes, std::string(name) + W::kMaskSuffix, root);
+  const std::string maskName = std::string(name) + W::kMaskSuffix;
+  const std::unique_ptr<char[]> maskPath = ResolvedPath(attributes, maskName, root);
   bool transparent = false;
   image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent));
   if (!image) {
-    std::string text = m_parser->GetCurrentElementName();
-    text += std::string(": cannot load the image '") + path.get() + "' (" + name + ").";
-    Log(1, text.c_str());
+    LogUnloadedImage(path.get(), name, true);
     return false;
   }
-  const std::unique_ptr<char[]> mousePath =
-      ResolvedPath(attributes, std::string(name) + W::kMouseSuffix + W::kMaskSuffix, root);
+  if (maskPath) LogUnloadedImage(maskPath.get(), maskName.c_str(), false);
+  const std::string mouseName = std::string(name) + W::kMouseSuffix + W::kMaskSuffix;
+  const std::unique_ptr<char[]> mousePath = ResolvedPath(attributes, mouseName, root);
   if (mousePath) {
+    LogUnloadedImage(mousePath.get(), mouseName.c_str(), false);
     mouseMask.reset(m_imageResources->GetBitmap(mousePath.get()));
   } else if (transparent) {
     mouseMask.reset(m_imageResources->GetAlphaMask(path.get()));
   }
   return transparent;
+}
+
+void CSkinUIElementsHandler::LogUnloadedImage(const char* path, const char* attributeName, bool failed) {
+  // The readers open only regular files of a bounded size: anything else
+  // was refused unopened, and the line says what the path named.
+  const uint64_t bound = Graphics::kMaximumPictureFileBytes;
+  const CoreUtilities::EFileCheck check = CoreUtilities::CheckRegularFile(path, bound);
+  if (!failed && check == CoreUtilities::EFileCheck::kRegular) return;
+  std::string text = m_parser->GetCurrentElementName();
+  text += std::string(": cannot load the image '") + path + "' (" + attributeName + ")";
+  if (check != CoreUtilities::EFileCheck::kRegular) text += ": " + CoreUtilities::DescribeFileCheck(check, bound);
+  Log(1, (text + ".").c_str());
 }
 
 void CSkinUIElementsHandler::StoreElementImage(Graphics::CImageGraphics& target, int /*index*/,

@@ -262,6 +262,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // picture that is not fully opaque, from the picture's alpha, else none.
   // Answers whether the picture has pixels that are not fully opaque. Both
   // results are new holders (null when there is none).
+  // A picture that did not load, or a mask that names no regular file, is
+  // logged with its path and, when it was refused unopened, what it named.
   bool LoadImageAttribute(const IConstNamedAttributes& attributes, const char* name,
                           std::unique_ptr<Graphics::ISharedImage>& image,
                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
@@ -619,6 +621,10 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
     Graphics::CRGBColor color;
   };
   using CParentPair = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
+
+  // Logs the picture path of the attribute as not loaded: always when it
+  // failed, otherwise only when it names no regular file.
+  void LogUnloadedImage(const char* path, const char* attributeName, bool failed);
 
   template <class Target>
   static void StoreElementImage(Target& target, int index, const Graphics::ISharedImage* image,

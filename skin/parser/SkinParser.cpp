@@ -33,6 +33,7 @@ namespace Pollux {
 namespace AppEngine {
 
 namespace XC = XERCES_CPP_NAMESPACE;
+using CoreUtilities::EFileCheck;
 using CoreUtilities::EReadFileResult;
 
 namespace {
@@ -295,19 +296,18 @@ bool CSkinParser::ParseOneFile(const char* path) {
   const std::string key = FoldedPath(m_currentFile);
   bool result = false;
   std::string bytes;
-  CoreUtilities::EReadFileResult read = CoreUtilities::EReadFileResult::kFailed;
+  EFileCheck check = EFileCheck::kMissing;
   if (!FileExists(path)) {
-    Log(Core::IMessageLog::kError, Concat(path, ": file does not exist").GetCString());
+    check = CoreUtilities::CheckRegularFile(path, kMaxFileSize);
+    LogFileRefusal(path, check == EFileCheck::kDanglingLink ? check : EFileCheck::kMissing);
   } else if (std::find(m_openFiles.begin(), m_openFiles.end(), key) != m_openFiles.end()) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, the file is already being read").GetCString());
   } else if (static_cast<int>(m_openFiles.size()) >= kMaxIncludeDepth) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, includes are nested too deeply").GetCString());
-  } else if ((read = CoreUtilities::ReadRegularFile(path, kMaxFileSize, bytes)) == EReadFileResult::kNotRegular) {
+  } else if ((check = CoreUtilities::CheckRegularFile(path, kMaxFileSize)) != EFileCheck::kRegular) {
     // A pipe or a device could keep the reader waiting or reading for ever.
-    Log(Core::IMessageLog::kError, Concat(path, ": not a regular file").GetCString());
-  } else if (read == EReadFileResult::kTooLarge) {
-    Log(Core::IMessageLog::kError, Concat(path, ": file larger than 16 MiB").GetCString());
-  } else if (read != EReadFileResult::kRead) {
+    LogFileRefusal(path, check);
+  } else if (CoreUtilities::ReadRegularFile(path, kMaxFileSize, bytes) != EReadFileResult::kRead) {
     Log(Core::IMessageLog::kError, Concat(path, ": file cannot be read").GetCString());
   } else {
     m_openFiles.push_back(key);
@@ -317,6 +317,11 @@ bool CSkinParser::ParseOneFile(const char* path) {
   m_currentFile = savedFile;
   m_currentReader = savedReader;
   return result;
+}
+
+void CSkinParser::LogFileRefusal(const char* path, CoreUtilities::EFileCheck check) {
+  const std::string reason = CoreUtilities::DescribeFileCheck(check, kMaxFileSize);
+  Log(Core::IMessageLog::kError, Concat(path, ": ", reason.c_str()).GetCString());
 }
 
 bool CSkinParser::ParseBuffer(const char* bytes, size_t size, const char* identifier) {

@@ -31,6 +31,7 @@
 #include "core/objects/NamedAttributes.h"
 #include "core/serialization/Serializable.h"
 #include "core/system/MessageLog.h"
+#include "core/system/FileSystem.h"
 #include "core/text/CharString.h"
 #include "core/text/TextKeyMap.h"
 #include "skin/preprocessor/DefineParser.h"
@@ -209,6 +210,7 @@ class CSkinParser : public virtual IParserElementHandler {
   bool AcceptRootElement(const char* name);
   void DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes);
   bool InstantiateTemplate(CTemplateRootNode& found, const char* name, Containers::INamedAttributes& attributes);
+  void LogFileRefusal(const char* path, CoreUtilities::EFileCheck check);
   StartCommand* FindStartHandler(const char* name);
   bool DispatchEnd(const char* name);
   EndCommand* FindEndHandler(const char* name);
