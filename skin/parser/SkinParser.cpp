@@ -233,6 +233,7 @@ bool CSkinParser::BeginRun() {
   m_replayNesting = 0;
   m_readerDepth = 0;
   m_replayed = 0;
+  m_substitutionBudget.Restart();
   m_stopped = false;
   m_success = true;
   return ready;
@@ -260,6 +261,7 @@ void CSkinParser::EndRun() {
   m_readerDepth = 0;
   m_currentReader = nullptr;
   m_replayed = 0;
+  m_substitutionBudget.Restart();
   m_stopped = false;
   m_inRun = false;
   m_platform.reset();
@@ -415,6 +417,31 @@ bool CSkinParser::ConsumeReplayBudget() {
   return false;
 }
 
+void CSkinParser::SubstituteParameters(const char* name, const IConstNamedAttributes& parameters,
+                                       Containers::INamedAttributes& attributes) {
+  SubstituteWithinBudget(parameters, name, attributes);
+}
+
+POLLUX_NOINLINE bool CSkinParser::SubstituteWithinBudget(const IConstNamedAttributes& source, const char* name,
+                                                         Containers::INamedAttributes& attributes) {
+  SubstituteAttributeVariables(source, attributes, '$', &m_substitutionBudget);
+  if (!m_substitutionBudget.IsExhausted()) return true;
+  if (!m_stopped) {
+    m_stopped = true;
+    m_success = false;
+    Core::CCharString message;
+    if (m_substitutionBudget.WasValueTooLong()) {
+      message.Format("%s: the value of '%s' grows beyond %zu bytes through substitution; skin parsing stopped", name,
+                     m_substitutionBudget.GetRefusedAttribute().c_str(), m_substitutionBudget.GetValueBound());
+    } else {
+      message.Format("%s: substitution wrote more than %zu bytes of text in this skin; skin parsing stopped", name,
+                     m_substitutionBudget.GetTotalBound());
+    }
+    Log(Core::IMessageLog::kError, message.GetCString());
+  }
+  return false;
+}
+
 void CSkinParser::OpenElement() {
   ++m_depth;
   m_openElementIds.push_back(++m_lastElementId);
@@ -463,7 +490,7 @@ POLLUX_NOINLINE bool CSkinParser::DispatchDefinition(const char* name, Container
               ": you cannot redefine reserved elements. Please choose another name for your definition");
     return false;
   }
-  SubstituteAttributeVariables(m_variables, attributes, '$');
+  if (!SubstituteWithinBudget(m_variables, name, attributes)) return false;
   m_defines.Define(name, attributes);
   return true;
 }
@@ -489,12 +516,9 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
     return false;
   }
 
-  if (const char* baseType = m_defines.Apply(name, attributes)) {
-    DispatchDefinedStart(baseType, attributes);
-    return true;
-  }
+  if (m_defines.GetBaseType(name) != nullptr) return DispatchDefinedStart(name, attributes);
 
-  SubstituteAttributeVariables(m_variables, attributes, '$');
+  if (!SubstituteWithinBudget(m_variables, name, attributes)) return false;
 
   // An element named after a template is replaced by the template's body;
   // its end resumes a replay that stopped at the content marker.
@@ -519,9 +543,20 @@ POLLUX_NOINLINE CSkinParser::StartCommand* CSkinParser::FindStartHandler(const c
   return handler != nullptr ? handler->get() : nullptr;
 }
 
-POLLUX_NOINLINE void CSkinParser::DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes) {
-  const Core::CCharString base(baseType);  // the definition may change during the dispatch
+POLLUX_NOINLINE bool CSkinParser::DispatchDefinedStart(const char* name, Containers::INamedAttributes& attributes) {
+  bool tooLong = false;
+  const char* resolved = m_defines.Resolve(name, &attributes, tooLong);
+  if (resolved == nullptr) {
+    Core::CCharString message;
+    message.Format("%s: its definition leads through more than %d definitions; the element is skipped", name,
+                   CDefineParser::kMaxChainLength);
+    Log(Core::IMessageLog::kError, message.GetCString());
+    OpenElement();  // its end still comes
+    return false;
+  }
+  const Core::CCharString base(resolved);  // the definitions may change during the dispatch
   DispatchStart(base.GetCString(), attributes);
+  return true;
 }
 
 bool CSkinParser::InstantiateTemplate(CTemplateRootNode& found, const char* name,
@@ -548,15 +583,14 @@ bool CSkinParser::InstantiateTemplate(CTemplateRootNode& found, const char* name
 bool CSkinParser::DispatchEnd(const char* name) {
   if (name == nullptr) return false;
   bool result = true;
-  const char* baseType = nullptr;
   if (m_repeatRecording && m_repeatTemplates.GetOpenNodeCount() != 1 &&
       (std::strcmp(name, "REPEAT") != 0 || m_repeatTemplates.GetNestedCount() > 0)) {
     m_repeatTemplates.RecordEndElement(name);
   } else if (m_templateMode && m_templates.GetOpenNodeCount() != 1 &&
              (std::strcmp(name, "TEMPLATE") != 0 || m_templates.GetNestedCount() > 0)) {
     m_templates.RecordEndElement(name);
-  } else if (!m_defineMode && !m_undefineMode && (baseType = m_defines.GetBaseType(name)) != nullptr) {
-    DispatchDefinedEnd(baseType);
+  } else if (!m_defineMode && !m_undefineMode && m_defines.GetBaseType(name) != nullptr) {
+    DispatchDefinedEnd(name);
   } else if (m_templates.GetTemplates().Find(name) != nullptr) {
     result = ResumeTemplateInstance(name);
   } else if (m_contentRecorder && m_recorderNesting > 0) {
@@ -576,8 +610,16 @@ POLLUX_NOINLINE CSkinParser::EndCommand* CSkinParser::FindEndHandler(const char*
   return handler != nullptr ? handler->get() : nullptr;
 }
 
-POLLUX_NOINLINE void CSkinParser::DispatchDefinedEnd(const char* baseType) {
-  const Core::CCharString base(baseType);
+POLLUX_NOINLINE void CSkinParser::DispatchDefinedEnd(const char* name) {
+  bool tooLong = false;
+  const char* resolved = m_defines.Resolve(name, nullptr, tooLong);
+  if (resolved == nullptr) {
+    // Skipped at its start.
+    CloseElement();
+    RemoveExpiredLocalVariables();
+    return;
+  }
+  const Core::CCharString base(resolved);
   DispatchEnd(base.GetCString());
 }
 
