@@ -26,8 +26,9 @@ bool HasError(const CoreUtilities::CMemMessageLog& log) {
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* content,
                                                            Graphics::CGraphicResourcesManager* imageResources,
                                                            const CSkinUIElementsHandler::CHandlerState& first,
-                                                           CSkinParser& recordingParser)
-    : m_owner(owner), m_content(content), m_imageResources(imageResources) {
+                                                           CSkinParser& recordingParser,
+                                                           std::shared_ptr<CCollectionItemBudget> budget)
+    : m_owner(owner), m_content(content), m_imageResources(imageResources), m_budget(std::move(budget)) {
   recordingParser.GetPublicState().Serialize(m_parserState);
   m_states.push_back(first);
 }
@@ -75,6 +76,7 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
   {
     CSkinUIElementsHandler handler(&log, &parser, &item.GetSkinData(), m_imageResources, &m_owner);
     handler.SetOpenList(m_widgetList);
+    handler.GetModelFactory().SetCollectionItemBudget(m_budget);
     handler.SetBaseState(m_states[index]);
     handler.SetAutoLayout(false);
     handler.StartCollectionItem(attributes);
