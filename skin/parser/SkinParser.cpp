@@ -544,8 +544,8 @@ POLLUX_NOINLINE CSkinParser::StartCommand* CSkinParser::FindStartHandler(const c
 }
 
 POLLUX_NOINLINE bool CSkinParser::DispatchDefinedStart(const char* name, Containers::INamedAttributes& attributes) {
-  bool tooLong = false;
-  const char* resolved = m_defines.Resolve(name, &attributes, tooLong);
+  // Defined, so null means too long a way.
+  const char* resolved = m_defines.Resolve(name, &attributes);
   if (resolved == nullptr) {
     Core::CCharString message;
     message.Format("%s: its definition leads through more than %d definitions; the element is skipped", name,
@@ -611,8 +611,7 @@ POLLUX_NOINLINE CSkinParser::EndCommand* CSkinParser::FindEndHandler(const char*
 }
 
 POLLUX_NOINLINE void CSkinParser::DispatchDefinedEnd(const char* name) {
-  bool tooLong = false;
-  const char* resolved = m_defines.Resolve(name, nullptr, tooLong);
+  const char* resolved = m_defines.Resolve(name, nullptr);
   if (resolved == nullptr) {
     // Skipped at its start.
     CloseElement();

@@ -50,17 +50,13 @@ bool CDefineParser::AddDefinition(const char* name, const Containers::IConstName
   return true;
 }
 
-const char* CDefineParser::Resolve(const char* name, Containers::INamedAttributes* attributes, bool& tooLong) const {
-  tooLong = false;
+const char* CDefineParser::Resolve(const char* name, Containers::INamedAttributes* attributes) const {
   const char* next = name;
   const char* resolved = nullptr;
   for (int links = 0;; ++links) {
     const std::unique_ptr<Containers::CNamedAttributes>* found = next != nullptr ? m_definitions.Find(next) : nullptr;
     if (found == nullptr) return resolved;
-    if (links == kMaxChainLength) {
-      tooLong = true;
-      return nullptr;
-    }
+    if (links == kMaxChainLength) return nullptr;
     if (attributes != nullptr) AddDefaults(**found, *attributes);
     resolved = next = (*found)->GetAttribute("base_type");
   }

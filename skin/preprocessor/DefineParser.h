@@ -41,8 +41,8 @@ class CDefineParser {
   // definitions change). With attributes, the defaults of every definition
   // on the way that the element lacks are added, the nearer definition
   // winning. Null when name is not defined, and when the way passes through
-  // more than kMaxChainLength definitions (tooLong is then set).
-  const char* Resolve(const char* name, Containers::INamedAttributes* attributes, bool& tooLong) const;
+  // more than kMaxChainLength definitions.
+  const char* Resolve(const char* name, Containers::INamedAttributes* attributes) const;
   void Undefine(const char* name);
   void ClearDefinitions() { m_definitions.Clear(); }
   int GetCount() const { return m_definitions.GetCount(); }

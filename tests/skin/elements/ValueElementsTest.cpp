@@ -78,7 +78,7 @@ TEST_F(ValueElementsTest, EnumerationLabelsFollowTheMinimumAndTheirString) {
 TEST_F(ValueElementsTest, EnumerationListsAreBoundedInLabels) {
   const int most = DataModel::Objects::CEnumToText::kMaxLabels;
   std::string labels = "first";
-  for (int i = 1; i < 100000; ++i) labels += ";x";
+  for (int i = 0; i < most; ++i) labels += ";x";  // one label too many
   EXPECT_FALSE(Parse("<PARAM id='many' type='enumeration' min='1' enum_values='" + labels + "'/>"));
   EXPECT_TRUE(h.Logged("PARAM: the enumeration list has more than 65536 labels; the first 65536 are used."));
   EXPECT_EQ(Info("many").GetMax(), most);
