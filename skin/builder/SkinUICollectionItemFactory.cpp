@@ -39,9 +39,11 @@ CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
 }
 
 void CSkinUICollectionItemFactory::BeginResize(int delta) {
+  // Switching walks the group's whole tree: only when it changes anything
+  // (not for a collection inside an item being built, whose group is off).
   if (Layout::IGroupLayoutCell* group = m_states.front().groupCell) {
     m_savedAutoLayout = group->IsAutoLayoutEnabled();
-    group->EnableAutoLayout(false);
+    if (m_savedAutoLayout) group->EnableAutoLayout(false);
   }
   if (delta > 0) {
     m_states.resize(m_states.size() + delta);
@@ -115,7 +117,8 @@ void CSkinUICollectionItemFactory::EndResize(int delta) {
     }
     m_states.resize(m_items.size() + 1);
   }
-  if (Layout::IGroupLayoutCell* group = m_states.front().groupCell) group->EnableAutoLayout(m_savedAutoLayout);
+  Layout::IGroupLayoutCell* group = m_states.front().groupCell;
+  if (group != nullptr && m_savedAutoLayout) group->EnableAutoLayout(true);
 }
 
 }  // namespace AppEngine

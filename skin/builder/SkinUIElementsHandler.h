@@ -225,8 +225,10 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   bool AddCustomWidgetFactory(const char* name, ICustomWidgetFactory* factory, bool owned);
   size_t GetCustomWidgetFactoryCount() const { return m_customWidgetFactories.size(); }
   // The completion of a skin, once the whole document was read: links the
-  // model (every deferred binding and connection), gives the root cell of
-  // the base state the auto layout flag, logs "Building widgets...", runs
+  // model (every deferred binding and connection), switches automatic layout
+  // on for the root cell of the base state when the auto layout flag is set
+  // (a collection item's handler, without the flag, leaves its group as the
+  // collection's resize keeps it), logs "Building widgets...", runs
   // every pending open command once in insertion order (the list is empty
   // afterwards, whatever a creation answered), cuts the collection item
   // factories from the open list and answers the link's result.
