@@ -5,6 +5,8 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <cstring>
+
 namespace Pollux {
 namespace CoreUtilities {
 
@@ -37,6 +39,70 @@ bool IsRegularFile(const char* path) {
   return GetFileStatus(path, &status) && (status.st_mode & _S_IFMT) == _S_IFREG;
 }
 
+namespace {
+
+// Whether the path's last component is a symbolic link (whose target is not
+// there, when the status of the path cannot be read): the folder listing
+// tells links apart, the status of the path does not.
+bool IsLinkEntry(const char* path) {
+  if (std::strpbrk(path, "*?") != nullptr) return false;  // a pattern would list other entries
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A bound as the error lines give it: whole mebibytes or gibibytes as such.
+std::string ByteCountText(std::uint64_t bytes) {
+  const std::uint64_t mebibyte = std::uint64_t{1} << 20;
+  if (bytes >= (mebibyte << 10) && bytes % (mebibyte << 10) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= mebibyte && bytes % mebibyte == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+EFileCheck CheckRegularFile(const char* path, std::uint64_t maxBytes, std::uint64_t* length) {
+  struct _stat status;
+  if (!GetFileStatus(path, &status)) {
+    return path != nullptr && *path != '\0' && IsLinkEntry(path) ? EFileCheck::kDanglingLink : EFileCheck::kMissing;
+  }
+  switch (status.st_mode & _S_IFMT) {
+    case _S_IFREG:
+      break;
+    case _S_IFDIR:
+      return EFileCheck::kFolder;
+    case _S_IFIFO:
+      return EFileCheck::kPipe;
+    default:
+      return EFileCheck::kDevice;
+  }
+  if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) > maxBytes) return EFileCheck::kTooLarge;
+  if (length != nullptr) *length = static_cast<std::uint64_t>(status.st_size);
+  return EFileCheck::kRegular;
+}
+
+std::string DescribeFileCheck(EFileCheck check, std::uint64_t maxBytes) {
+  switch (check) {
+    case EFileCheck::kRegular:
+      return "a regular file";
+    case EFileCheck::kMissing:
+      return "file does not exist";
+    case EFileCheck::kDanglingLink:
+      return "a link to nothing, not a regular file";
+    case EFileCheck::kFolder:
+      return "a folder, not a regular file";
+    case EFileCheck::kPipe:
+      return "a pipe, not a regular file";
+    case EFileCheck::kDevice:
+      return "a device, not a regular file";
+    case EFileCheck::kTooLarge:
+      return "file larger than " + ByteCountText(maxBytes);
+  }
+  return "not a regular file";
+}
+
 bool GetFinalPath(const char* path, std::string& finalPath) {
   finalPath.clear();
   if (path == nullptr || *path == '\0') return false;
@@ -65,11 +131,16 @@ bool GetFinalPath(const char* path, std::string& finalPath) {
 
 EReadFileResult ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes) {
   bytes.clear();
-  struct _stat status;
-  if (!GetFileStatus(path, &status)) return EReadFileResult::kMissing;
-  if ((status.st_mode & _S_IFMT) != _S_IFREG) return EReadFileResult::kNotRegular;
-  if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > maxBytes) {
-    return EReadFileResult::kTooLarge;
+  switch (CheckRegularFile(path, maxBytes)) {
+    case EFileCheck::kRegular:
+      break;
+    case EFileCheck::kMissing:
+    case EFileCheck::kDanglingLink:
+      return EReadFileResult::kMissing;
+    case EFileCheck::kTooLarge:
+      return EReadFileResult::kTooLarge;
+    default:
+      return EReadFileResult::kNotRegular;
   }
   FILE* file = nullptr;
   if (fopen_s(&file, path, "rb") != 0 || file == nullptr) return EReadFileResult::kFailed;

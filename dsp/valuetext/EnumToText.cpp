@@ -16,12 +16,17 @@ const char kOutOfBounds[] = "Out Of Bounds";
 
 CEnumToText::CEnumToText(const char* labels, int offset) : m_offset(offset) {
   if (labels == nullptr || *labels == '\0') return;
+  // Counted first, so that the labels are placed once rather than moved at
+  // every one added.
+  int count = 1;
+  for (const char* c = std::strchr(labels, ';'); c != nullptr && count < kMaxLabels; c = std::strchr(c + 1, ';')) {
+    ++count;
+  }
+  m_labels.SetSize(count, false);
   const char* start = labels;
-  for (;;) {
+  for (int index = 0; index < count; ++index) {
     const char* end = std::strchr(start, ';');
     const int length = end != nullptr ? static_cast<int>(end - start) : static_cast<int>(std::strlen(start));
-    const int index = m_labels.GetSize();
-    m_labels.SetSize(index + 1, false);
     m_labels[index].Clear(false);
     m_labels[index].AppendChars(start, length, false);
     if (end == nullptr) break;

@@ -12,8 +12,11 @@ namespace Objects {
 // the first standing for the value offset, the next for offset + 1, ...
 class CEnumToText : public IParamValueToText {
  public:
+  // The most labels kept: a longer list keeps its first kMaxLabels.
+  static constexpr int kMaxLabels = 65536;
+
   // Empty labels are kept ("a;;b" gives three); an empty or null list gives
-  // no label.
+  // no label. Reading the list takes time in proportion to its length.
   CEnumToText(const char* labels, int offset);
   CEnumToText(const CEnumToText& other);
   CEnumToText& operator=(const CEnumToText&) = delete;

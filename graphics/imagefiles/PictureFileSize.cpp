@@ -6,14 +6,7 @@ namespace Pollux {
 namespace Graphics {
 
 bool IsPictureFileWithinBound(const char* path, uint64_t* length) {
-  struct _stat status;
-  if (path == nullptr || !CoreUtilities::GetFileStatus(path, &status)) return false;
-  if ((status.st_mode & _S_IFMT) != _S_IFREG || status.st_size < 0 ||
-      static_cast<uint64_t>(status.st_size) > kMaximumPictureFileBytes) {
-    return false;
-  }
-  if (length != nullptr) *length = static_cast<uint64_t>(status.st_size);
-  return true;
+  return CoreUtilities::CheckRegularFile(path, kMaximumPictureFileBytes, length) == CoreUtilities::EFileCheck::kRegular;
 }
 
 }  // namespace Graphics

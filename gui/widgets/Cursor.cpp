@@ -64,8 +64,10 @@ CCursor* CCursor::CreateSystemCursor(int kind) {
   return cursor ? new CCursor(cursor, false) : nullptr;
 }
 
-CCursor* CCursor::LoadCursorFile(const char* path) {
-  if (!path) return nullptr;
+CCursor* CCursor::LoadCursorFile(const char* path, CoreUtilities::EFileCheck* check) {
+  const CoreUtilities::EFileCheck kind = CoreUtilities::CheckRegularFile(path, kMaxFileSize);
+  if (check != nullptr) *check = kind;
+  if (kind != CoreUtilities::EFileCheck::kRegular) return nullptr;
   HANDLE cursor = LoadImageA(nullptr, path, IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE);
   return cursor ? new CCursor(static_cast<HCURSOR>(cursor), true) : nullptr;
 }

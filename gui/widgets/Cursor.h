@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/events/EventProvider.h"
+#include "core/system/FileSystem.h"
 
 #include <windows.h>
 
@@ -100,9 +101,13 @@ class CCursor : public ICursor {
   // A new cursor of the kind, or null for a kind without cursor. The grab
   // hand is made once per process from its cursor-file data.
   static CCursor* CreateSystemCursor(int kind);
+  // The largest cursor file read.
+  static constexpr uint64_t kMaxFileSize = uint64_t{1} << 20;
+
   // A new cursor over the file's first image, or null (null path, or a file
-  // that cannot be loaded).
-  static CCursor* LoadCursorFile(const char* path);
+  // that cannot be loaded). Only a regular file of at most kMaxFileSize is
+  // opened; check (when given) tells what the path named.
+  static CCursor* LoadCursorFile(const char* path, CoreUtilities::EFileCheck* check = nullptr);
 
  private:
   void Leave();

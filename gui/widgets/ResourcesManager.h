@@ -2,6 +2,9 @@
 // resources cache), and private fonts.
 #pragma once
 
+#include <cstdint>
+
+#include "core/system/FileSystem.h"
 #include "graphics/images/GraphicResourcesManager.h"
 #include "graphics/text/FontManager.h"
 
@@ -29,10 +32,14 @@ class CResourcesManager {
 
 CResourcesManager& GetResourcesManager();
 
+// The largest font file loaded.
+constexpr uint64_t kMaxFontFileSize = uint64_t{64} << 20;
+
 // Loads a font file for this process only (AddFontResourceExA with
 // FR_PRIVATE): its faces are then usable by name. True when at least one
-// font was added.
-bool AddPrivateFont(const char* path);
+// font was added. Only a regular file of at most kMaxFontFileSize is opened;
+// check (when given) tells what the path named.
+bool AddPrivateFont(const char* path, CoreUtilities::EFileCheck* check = nullptr);
 // Gives the fonts of the file back (RemoveFontResourceExA, FR_PRIVATE).
 void RemovePrivateFont(const char* path);
 

@@ -3,7 +3,17 @@
 // There is no escape; a reference to a name the source lacks stays as
 // written, and its closing delimiter may open the next reference. Inserted
 // values are not scanned again.
+//
+// Substitution can multiply text (a value made of ten references to another
+// made the same way), so it may run against a budget: each text it writes
+// holds at most the value bound, and the texts it writes together at most
+// the total bound. A text is measured while it is built, so nothing past a
+// bound is ever made: the substitution that would pass one leaves its text
+// as it was, and the budget stays exhausted until it is restarted.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 #include "core/objects/NamedAttributes.h"
 #include "core/text/CharString.h"
@@ -11,12 +21,54 @@
 namespace Pollux {
 namespace AppEngine {
 
-// True when something was replaced; otherwise text is untouched.
-bool SubstituteVariables(const Containers::IConstNamedAttributes& source, Core::CCharString& text, char delimiter);
+class CSubstitutionBudget {
+ public:
+  static constexpr size_t kDefaultValueBytes = size_t{1} << 20;
+  static constexpr size_t kDefaultTotalBytes = size_t{16} << 20;
+
+  void SetBounds(size_t valueBytes, size_t totalBytes) {
+    m_valueBound = valueBytes;
+    m_totalBound = totalBytes;
+  }
+  size_t GetValueBound() const { return m_valueBound; }
+  size_t GetTotalBound() const { return m_totalBound; }
+  // Nothing written, nothing refused.
+  void Restart();
+
+  // Whether a text of this many bytes may be written now.
+  bool Allows(size_t bytes) const { return bytes <= m_valueBound && bytes <= m_totalBound - m_written; }
+  // Counts a text written (one the budget allowed).
+  void Spend(size_t bytes) { m_written += bytes; }
+  // Records that a text of this many bytes was not written.
+  void Refuse(size_t bytes);
+  // Names the attribute whose value was refused, for the caller's message.
+  void SetRefusedAttribute(const char* name) { m_refusedAttribute = name != nullptr ? name : ""; }
+
+  bool IsExhausted() const { return m_exhausted; }
+  // After a refusal: whether the one value was too long (otherwise the
+  // total was passed), and the attribute it was for.
+  bool WasValueTooLong() const { return m_valueTooLong; }
+  const std::string& GetRefusedAttribute() const { return m_refusedAttribute; }
+
+ private:
+  size_t m_valueBound = kDefaultValueBytes;
+  size_t m_totalBound = kDefaultTotalBytes;
+  size_t m_written = 0;
+  bool m_exhausted = false;
+  bool m_valueTooLong = false;
+  std::string m_refusedAttribute;
+};
+
+// True when something was replaced; otherwise text is untouched (also when
+// the budget, if given, refuses the result or is exhausted already).
+bool SubstituteVariables(const Containers::IConstNamedAttributes& source, Core::CCharString& text, char delimiter,
+                         CSubstitutionBudget* budget = nullptr);
 // Substitutes into every value of attributes and writes back the values that
-// changed; true when any did.
+// changed; true when any did. Stops at the first value the budget refuses
+// and names its attribute in the budget.
 bool SubstituteAttributeVariables(const Containers::IConstNamedAttributes& source,
-                                  Containers::INamedAttributes& attributes, char delimiter);
+                                  Containers::INamedAttributes& attributes, char delimiter,
+                                  CSubstitutionBudget* budget = nullptr);
 
 }  // namespace AppEngine
 }  // namespace Pollux

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/system/FileSystem.h"
+#include "graphics/imagefiles/ImageFiles.h"
 #include "graphics/images/GraphicResourcesManager.h"
 #include "graphics/images/PictureBudget.h"
 #include "skin/attributes/AttributeReaders.h"
@@ -40,31 +42,45 @@ bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& att
   const char* root = m_parser->GetRootFolder();
   const std::unique_ptr<char[]> path = ResolvedPath(attributes, name, root);
   if (!path) return false;
-  const std::unique_ptr<char[]> maskPath = ResolvedPath(attributes, std::string(name) + W::kMaskSuffix, root);
+  const std::string maskName = std::string(name) + W::kMaskSuffix;
+  const std::unique_ptr<char[]> maskPath = ResolvedPath(attributes, maskName, root);
   bool transparent = false;
   const int refusals = m_pictureBudget != nullptr ? m_pictureBudget->GetRefusals() : 0;
   image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent, m_pictureBudget));
   if (!image) {
-    std::string text = m_parser->GetCurrentElementName();
     // Like a broken picture, a refused one leaves its element without it.
     if (m_pictureBudget != nullptr && m_pictureBudget->GetRefusals() != refusals) {
-      text += std::string(": the image '") + path.get() + "' (" + name +
-              ") is refused: the skin's pictures would take more than " + DescribeBytes(m_pictureBudget->GetLimit()) +
-              ".";
+      const std::string text = m_parser->GetCurrentElementName() + std::string(": the image '") + path.get() +
+                               "' (" + name + ") is refused: the skin's pictures would take more than " +
+                               DescribeBytes(m_pictureBudget->GetLimit()) + ".";
+      Log(1, text.c_str());
     } else {
-      text += std::string(": cannot load the image '") + path.get() + "' (" + name + ").";
+      LogUnloadedImage(path.get(), name, true);
     }
-    Log(1, text.c_str());
     return false;
   }
-  const std::unique_ptr<char[]> mousePath =
-      ResolvedPath(attributes, std::string(name) + W::kMouseSuffix + W::kMaskSuffix, root);
+  if (maskPath) LogUnloadedImage(maskPath.get(), maskName.c_str(), false);
+  const std::string mouseName = std::string(name) + W::kMouseSuffix + W::kMaskSuffix;
+  const std::unique_ptr<char[]> mousePath = ResolvedPath(attributes, mouseName, root);
   if (mousePath) {
+    LogUnloadedImage(mousePath.get(), mouseName.c_str(), false);
     mouseMask.reset(m_imageResources->GetBitmap(mousePath.get(), m_pictureBudget));
   } else if (transparent) {
     mouseMask.reset(m_imageResources->GetAlphaMask(path.get(), m_pictureBudget));
   }
   return transparent;
+}
+
+void CSkinUIElementsHandler::LogUnloadedImage(const char* path, const char* attributeName, bool failed) {
+  // The readers open only regular files of a bounded size: anything else
+  // was refused unopened, and the line says what the path named.
+  const uint64_t bound = Graphics::kMaximumPictureFileBytes;
+  const CoreUtilities::EFileCheck check = CoreUtilities::CheckRegularFile(path, bound);
+  if (!failed && check == CoreUtilities::EFileCheck::kRegular) return;
+  std::string text = m_parser->GetCurrentElementName();
+  text += std::string(": cannot load the image '") + path + "' (" + attributeName + ")";
+  if (check != CoreUtilities::EFileCheck::kRegular) text += ": " + CoreUtilities::DescribeFileCheck(check, bound);
+  Log(1, (text + ".").c_str());
 }
 
 void CSkinUIElementsHandler::StoreElementImage(Graphics::CImageGraphics& target, int /*index*/,

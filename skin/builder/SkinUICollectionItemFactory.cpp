@@ -26,8 +26,9 @@ bool HasError(const CoreUtilities::CMemMessageLog& log) {
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* content,
                                                            Graphics::CGraphicResourcesManager* imageResources,
                                                            const CSkinUIElementsHandler::CHandlerState& first,
-                                                           CSkinParser& recordingParser)
-    : m_owner(owner), m_content(content), m_imageResources(imageResources) {
+                                                           CSkinParser& recordingParser,
+                                                           std::shared_ptr<CCollectionItemBudget> budget)
+    : m_owner(owner), m_content(content), m_imageResources(imageResources), m_budget(std::move(budget)) {
   recordingParser.GetPublicState().Serialize(m_parserState);
   m_states.push_back(first);
 }
@@ -38,9 +39,11 @@ CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() {
 }
 
 void CSkinUICollectionItemFactory::BeginResize(int delta) {
+  // Switching walks the group's whole tree: only when it changes anything
+  // (not for a collection inside an item being built, whose group is off).
   if (Layout::IGroupLayoutCell* group = m_states.front().groupCell) {
     m_savedAutoLayout = group->IsAutoLayoutEnabled();
-    group->EnableAutoLayout(false);
+    if (m_savedAutoLayout) group->EnableAutoLayout(false);
   }
   if (delta > 0) {
     m_states.resize(m_states.size() + delta);
@@ -76,6 +79,7 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
     CSkinUIElementsHandler handler(&log, &parser, &item.GetSkinData(), m_imageResources, &m_owner);
     handler.SetOpenList(m_widgetList);
     handler.SetPictureBudget(m_pictureBudget);
+    handler.GetModelFactory().SetCollectionItemBudget(m_budget);
     handler.SetBaseState(m_states[index]);
     handler.SetAutoLayout(false);
     handler.StartCollectionItem(attributes);
@@ -114,7 +118,8 @@ void CSkinUICollectionItemFactory::EndResize(int delta) {
     }
     m_states.resize(m_items.size() + 1);
   }
-  if (Layout::IGroupLayoutCell* group = m_states.front().groupCell) group->EnableAutoLayout(m_savedAutoLayout);
+  Layout::IGroupLayoutCell* group = m_states.front().groupCell;
+  if (group != nullptr && m_savedAutoLayout) group->EnableAutoLayout(true);
 }
 
 }  // namespace AppEngine

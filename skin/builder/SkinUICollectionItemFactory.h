@@ -19,7 +19,8 @@
 // Items nest (a collection inside the content); nesting deeper than
 // kMaxNesting leaves the deeper items empty, with a message in the owning
 // model's log, so that content that includes itself cannot recurse without
-// end. GUI thread only.
+// end, and the collections inside the items take their items from the same
+// budget as the collection of this factory. GUI thread only.
 
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "core/serialization/MemDataObject.h"
 #include "skin/builder/SkinUICollectionItem.h"
 #include "skin/builder/SkinUIElementsHandler.h"
+#include "skin/collections/CollectionItemBudget.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/parser/SkinParser.h"
 #include "skin/templates/ParsedTemplate.h"
@@ -42,10 +44,12 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // content (owned, may be null: empty items) is the recorded content;
   // imageResources go to every item's handler; first is the handler state
   // at the collection element, where the first item starts; the recording
-  // parser's root folder and current file are kept for the replays.
+  // parser's root folder and current file are kept for the replays; budget
+  // is the collection's item budget.
   CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* content,
                                Graphics::CGraphicResourcesManager* imageResources,
-                               const CSkinUIElementsHandler::CHandlerState& first, CSkinParser& recordingParser);
+                               const CSkinUIElementsHandler::CHandlerState& first, CSkinParser& recordingParser,
+                               std::shared_ptr<CCollectionItemBudget> budget);
   CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory&) = delete;
   CSkinUICollectionItemFactory& operator=(const CSkinUICollectionItemFactory&) = delete;
   ~CSkinUICollectionItemFactory() override;
@@ -81,6 +85,7 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // One more than the items: state i is where item i starts.
   std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
+  std::shared_ptr<CCollectionItemBudget> m_budget;
 };
 
 }  // namespace AppEngine

@@ -128,7 +128,10 @@ bool CSkinUIElementsHandler::FinishSkin() {
   // The model first: every native window is created once what it shows is
   // bound.
   const bool linked = m_modelFactory.Link();
-  if (m_baseState.groupCell != nullptr) m_baseState.groupCell->EnableAutoLayout(m_autoLayout);
+  // A collection item leaves its group as the collection's resize keeps it
+  // (new cells start without automatic layout): switching would walk the
+  // whole group once per item.
+  if (m_baseState.groupCell != nullptr && m_autoLayout) m_baseState.groupCell->EnableAutoLayout(true);
   Log(2, "Building widgets...");
   OpenQueuedWidgets();
   // A command that queued another while it ran leaves it unrun: the skin is

@@ -226,8 +226,10 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   bool AddCustomWidgetFactory(const char* name, ICustomWidgetFactory* factory, bool owned);
   size_t GetCustomWidgetFactoryCount() const { return m_customWidgetFactories.size(); }
   // The completion of a skin, once the whole document was read: links the
-  // model (every deferred binding and connection), gives the root cell of
-  // the base state the auto layout flag, logs "Building widgets...", runs
+  // model (every deferred binding and connection), switches automatic layout
+  // on for the root cell of the base state when the auto layout flag is set
+  // (a collection item's handler, without the flag, leaves its group as the
+  // collection's resize keeps it), logs "Building widgets...", runs
   // every pending open command once in insertion order (the list is empty
   // afterwards, whatever a creation answered), cuts the collection item
   // factories from the open list and answers the link's result.
@@ -263,6 +265,8 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // picture that is not fully opaque, from the picture's alpha, else none.
   // Answers whether the picture has pixels that are not fully opaque. Both
   // results are new holders (null when there is none).
+  // A picture that did not load, or a mask that names no regular file, is
+  // logged with its path and, when it was refused unopened, what it named.
   bool LoadImageAttribute(const IConstNamedAttributes& attributes, const char* name,
                           std::unique_ptr<Graphics::ISharedImage>& image,
                           std::unique_ptr<Graphics::ISharedBitmap>& mouseMask);
@@ -624,6 +628,10 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
     Graphics::CRGBColor color;
   };
   using CParentPair = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
+
+  // Logs the picture path of the attribute as not loaded: always when it
+  // failed, otherwise only when it names no regular file.
+  void LogUnloadedImage(const char* path, const char* attributeName, bool failed);
 
   template <class Target>
   static void StoreElementImage(Target& target, int index, const Graphics::ISharedImage* image,

@@ -161,7 +161,15 @@ bool CSkinUIElementsHandler::StartLoadFontElement(const IConstNamedAttributes& a
   }
   // Removed first, so that loading a file again keeps one copy.
   GUI::RemovePrivateFont(path.GetCString());
-  const bool loaded = GUI::AddPrivateFont(path.GetCString());
+  CoreUtilities::EFileCheck check = CoreUtilities::EFileCheck::kRegular;
+  const bool loaded = GUI::AddPrivateFont(path.GetCString(), &check);
+  if (check != CoreUtilities::EFileCheck::kRegular) {
+    // Never opened: a pipe would have kept the load waiting.
+    Log(Core::IMessageLog::kError,
+        (std::string(path.GetCString()) + ": " + CoreUtilities::DescribeFileCheck(check, GUI::kMaxFontFileSize))
+            .c_str());
+    return false;
+  }
   m_skinUI->AddFontFile(path.GetCString());
   if (!loaded) {
     Log(Core::IMessageLog::kError, (std::string("Could not load font ") + path.GetCString()).c_str());
@@ -185,10 +193,16 @@ GUI::CCursor* CSkinUIElementsHandler::GetCursorAttribute(const IConstNamedAttrib
   }
   Core::CCharString path;
   path.Attach(GetPathAttribute(attributes, W::kCursor, m_parser->GetRootFolder()));
-  GUI::CCursor* cursor = GUI::CCursor::LoadCursorFile(path.GetCString());
+  CoreUtilities::EFileCheck check = CoreUtilities::EFileCheck::kRegular;
+  GUI::CCursor* cursor = GUI::CCursor::LoadCursorFile(path.GetCString(), &check);
   if (cursor == nullptr) {
+    std::string reason;
+    if (check != CoreUtilities::EFileCheck::kRegular) {
+      reason = " (" + CoreUtilities::DescribeFileCheck(check, GUI::CCursor::kMaxFileSize) + ")";
+    }
     Log(Core::IMessageLog::kWarning,
-        (std::string("'") + path.GetCString() + "': could not load cursor. Using default cursor instead.").c_str());
+        (std::string("'") + path.GetCString() + "': could not load cursor" + reason + ". Using default cursor instead.")
+            .c_str());
   }
   return cursor;
 }

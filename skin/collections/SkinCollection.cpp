@@ -22,6 +22,7 @@ CSkinCollectionBase::~CSkinCollectionBase() {
   m_destroying = true;
   if (m_factory) Resize(0);
   m_factory.reset();
+  HoldItems(0);
 }
 
 void CSkinCollectionBase::SetItemIdAttributeName(const char* name) {
@@ -36,7 +37,22 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
     m_count = count;
   }
   m_factory.reset(factory);
+  if (!HoldItems(m_count)) {
+    // A count set before the factory came that the budget cannot give.
+    HoldItems(0);
+    m_count = 0;
+    m_countChanging.Notify(0);
+    m_countChanged.Notify();
+  }
   Update();
+}
+
+bool CSkinCollectionBase::HoldItems(int count) {
+  const int wanted = m_factory ? count : 0;
+  if (!m_budget || wanted == m_held) return true;
+  if (!m_budget->Change(m_id.GetCString(), m_held, wanted)) return false;
+  m_held = wanted;
+  return true;
 }
 
 Core::CCharString CSkinCollectionBase::MakeItemId(int index) const {
@@ -60,7 +76,7 @@ void CSkinCollectionBase::AddItemAttributes(Containers::INamedAttributes&, int) 
 
 void CSkinCollectionBase::ChangeCount(int count) {
   count = Bound(count);
-  if (count == m_count) return;
+  if (count == m_count || !HoldItems(count)) return;
   m_count = count;
   if (!m_factory && !m_updating) {
     // No items to build, but whoever follows the count still hears of it.

@@ -1,7 +1,5 @@
 #include "skin/collections/SkinModelCollectionItemFactory.h"
 
-#include <atomic>
-
 #include "core/system/MemMessageLog.h"
 #include "skin/collections/NestingScope.h"
 #include "skin/factory/SkinModelFactory.h"
@@ -12,38 +10,16 @@ namespace AppEngine {
 
 namespace {
 
-std::atomic<int> s_liveItems{0};
-std::atomic<int> s_liveItemBound{CSkinModelCollectionItemFactory::kDefaultLiveItemBound};
-
 // Items being built on this thread, one inside the other.
 using CNestingScope = TNestingScope<CSkinModelCollectionItemFactory>;
 
 }  // namespace
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                                                 CSkinParser& recordingParser)
-    : m_parent(parent), m_content(content) {
+                                                                 CSkinParser& recordingParser,
+                                                                 std::shared_ptr<CCollectionItemBudget> budget)
+    : m_parent(parent), m_content(content), m_budget(std::move(budget)) {
   recordingParser.GetPublicState().Serialize(m_parserState);
-}
-
-int CSkinModelCollectionItemFactory::GetLiveItemCount() { return s_liveItems.load(); }
-
-void CSkinModelCollectionItemFactory::SetLiveItemBound(int bound) { s_liveItemBound.store(bound); }
-
-CSkinModelCollectionItemFactory::Slot& CSkinModelCollectionItemFactory::Slot::operator=(Slot&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    item = std::move(other.item);
-    counted = other.counted;
-    other.counted = false;
-  }
-  return *this;
-}
-
-void CSkinModelCollectionItemFactory::Slot::Reset() {
-  item.reset();
-  if (counted) --s_liveItems;
-  counted = false;
 }
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() { m_items.clear(); }
@@ -54,17 +30,13 @@ void CSkinModelCollectionItemFactory::BeginResize(int delta) {
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount()) return;
-  Slot& slot = m_items[index];
-  slot.Reset();
-  slot.item.reset(new CSkinModelCollectionItem(m_parent));
+  std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[index];
+  slot.reset();
+  slot.reset(new CSkinModelCollectionItem(m_parent));
   if (CNestingScope::Current() >= kMaxNesting) {
     LogEmptyItem(index, "collection items are nested too deeply");
-  } else if (s_liveItems.load() >= s_liveItemBound.load()) {
-    LogEmptyItem(index, "too many collection items");
   } else {
-    ++s_liveItems;
-    slot.counted = true;
-    Fill(*slot.item, attributes);
+    Fill(*slot, attributes);
   }
 }
 
@@ -85,6 +57,7 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
   CSkinParser parser(&log);
   parser.GetPublicState().DeSerialize(m_parserState);
   CSkinModelFactory factory(&log, &parser, &item.GetModel(), &m_parent, nullptr);
+  factory.SetCollectionItemBudget(m_budget);
   factory.BeginModel(Containers::CNamedAttributes());
   const CXercesPlatformHold platform;  // for files the content includes
   if (m_content && platform.IsStarted()) {
@@ -94,15 +67,15 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
 }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
-  if (index >= 0 && index < GetCount()) m_items[index].Reset();
+  if (index >= 0 && index < GetCount()) m_items[index].reset();
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
-  return index >= 0 && index < GetCount() ? m_items[index].item.get() : nullptr;
+  return index >= 0 && index < GetCount() ? m_items[index].get() : nullptr;
 }
 
 CSkinModel* CSkinModelCollectionItemFactory::GetItemModel(int index) {
-  return index >= 0 && index < GetCount() && m_items[index].item ? &m_items[index].item->GetModel() : nullptr;
+  return index >= 0 && index < GetCount() && m_items[index] ? &m_items[index]->GetModel() : nullptr;
 }
 
 void CSkinModelCollectionItemFactory::EndResize(int delta) {

@@ -9,15 +9,15 @@
 // Items nest (a collection inside an item's content has items of its own);
 // nesting deeper than kMaxNesting leaves the deeper items empty and says so
 // in the parent model's log, so that content including itself through a
-// file cannot recurse without end. Nested counts multiply, so the items
-// built from content that exist at one time in the process are bounded too
-// (kDefaultLiveItemBound); beyond the bound new items are left empty, with
-// the same kind of message.
+// file cannot recurse without end. Nested counts multiply: the collections
+// inside the items take their items from the same budget as the collection
+// of this factory.
 
 #include <memory>
 #include <vector>
 
 #include "core/serialization/MemDataObject.h"
+#include "skin/collections/CollectionItemBudget.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/collections/SkinModelCollectionItem.h"
 #include "skin/model/SkinModel.h"
@@ -30,19 +30,14 @@ namespace AppEngine {
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory {
  public:
   static constexpr int kMaxNesting = 8;
-  static constexpr int kDefaultLiveItemBound = 1 << 16;
-
-  // The items built from content that exist now, and their bound (tests
-  // lower it).
-  static int GetLiveItemCount();
-  static void SetLiveItemBound(int bound);
 
   // parent (not owned) is the model that holds the collection and receives
   // the items' objects; content (owned, may be null: empty items) is the
   // recorded content; the recording parser's root folder and current file
   // are kept, so that file references in the content resolve as they would
-  // have where it was recorded.
-  CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParser& recordingParser);
+  // have where it was recorded; budget is the collection's item budget.
+  CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParser& recordingParser,
+                                  std::shared_ptr<CCollectionItemBudget> budget);
   CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
   CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
   ~CSkinModelCollectionItemFactory() override;
@@ -59,26 +54,14 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   CSkinModel* GetItemModel(int index);
 
  private:
-  // One item slot; a filled item counts against the live bound while it
-  // exists.
-  struct Slot {
-    Slot() = default;
-    Slot(Slot&& other) noexcept : item(std::move(other.item)), counted(other.counted) { other.counted = false; }
-    Slot& operator=(Slot&& other) noexcept;
-    ~Slot() { Reset(); }
-    void Reset();
-
-    std::unique_ptr<CSkinModelCollectionItem> item;
-    bool counted = false;
-  };
-
   void Fill(CSkinModelCollectionItem& item, const Containers::IConstNamedAttributes& attributes);
   void LogEmptyItem(int index, const char* reason);
 
-  std::vector<Slot> m_items;
+  std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
   ISkinModel& m_parent;
   std::unique_ptr<IParsedTemplate> m_content;
   Serialization::CMemDataObject m_parserState;
+  std::shared_ptr<CCollectionItemBudget> m_budget;
 };
 
 }  // namespace AppEngine

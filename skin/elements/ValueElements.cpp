@@ -32,6 +32,7 @@ namespace AppEngine {
 namespace {
 
 namespace W = ModelWords;
+using DataModel::Objects::CEnumToText;
 using DataModel::Objects::CParamInfo;
 
 bool HasId(const IConstNamedAttributes& attributes) {
@@ -174,10 +175,18 @@ bool CSkinModelFactory::ReadParamInfoAttributes(CParamInfo& info, const IConstNa
   const std::string enumName = PrefixedAttributeName(prefix, W::kEnumValues);
   const char* labels = attributes.GetAttribute(enumName.c_str());
   if (AttributeEquals(attributes, typeName.c_str(), W::kEnumeration) && labels != nullptr) {
-    const int separators = Core::CCharString(labels).CountOccurrences(";");
+    int separators = Core::CCharString(labels).CountOccurrences(";");
     const double span = info.GetMax() - info.GetMin();
     if (hasMax && !(span == separators)) {
       Log(1, "the number of values in the enumeration list is different from specified min/max range");
+    }
+    if (separators >= CEnumToText::kMaxLabels) {
+      // The formatter keeps as many.
+      const std::string most = std::to_string(CEnumToText::kMaxLabels);
+      LogForElement(0, (": the enumeration list has more than " + most + " labels; the first " + most + " are used.")
+                           .c_str());
+      separators = CEnumToText::kMaxLabels - 1;
+      result = false;
     }
     info.SetMax(info.GetMin() + separators);
     auto* labelString = new DataModel::Objects::CParamTextEnumValueBuilderString(info);

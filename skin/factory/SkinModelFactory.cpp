@@ -78,6 +78,11 @@ void CSkinModelFactory::SetOuterModel(ISkinModel* outerModel) {
   m_exposure = &source->GetExposure();
 }
 
+const std::shared_ptr<CCollectionItemBudget>& CSkinModelFactory::GetCollectionItemBudget() {
+  if (!m_itemBudget) m_itemBudget = std::make_shared<CCollectionItemBudget>(*m_objects);
+  return m_itemBudget;
+}
+
 bool CSkinModelFactory::PreParseFile(const char* path) { return RunPreParse(path, true); }
 bool CSkinModelFactory::PreParseText(const char* text) { return RunPreParse(text, false); }
 bool CSkinModelFactory::ParseFile(const char* path, bool preParseFirst) { return RunParse(path, true, preParseFirst); }

@@ -30,6 +30,7 @@
 #include "dsp/descriptions/ObjectInfo.h"
 #include "dsp/descriptions/ParamInfo.h"
 #include "dsp/valuetext/ParamValueToText.h"
+#include "skin/collections/CollectionItemBudget.h"
 #include "skin/factory/ConnectCommands.h"
 #include "skin/factory/ModelElementRegistry.h"
 #include "skin/model/SkinModel.h"
@@ -151,6 +152,12 @@ class CSkinModelFactory {
   bool ReadLinkEnds(const IConstNamedAttributes& attributes, const char* firstName, const char* secondName,
                     const char* kindWord, const char*& first, const char*& second) const;
 
+  // The item budget the collections this factory makes share: one of its
+  // own, made at the first use, unless it was handed one (the factory of a
+  // collection item gets its collection's, so that nested counts share it).
+  const std::shared_ptr<CCollectionItemBudget>& GetCollectionItemBudget();
+  void SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget) { m_itemBudget = std::move(budget); }
+
   // State that element handlers keep per factory (pending collections and
   // the like), created default on first use and destroyed with the
   // factory.
@@ -212,6 +219,7 @@ class CSkinModelFactory {
   bool m_preParsed = false;
   Containers::CNamedAttributes m_constants;
   std::unordered_map<std::type_index, std::unique_ptr<IElementState>> m_elementStates;
+  std::shared_ptr<CCollectionItemBudget> m_itemBudget;
 };
 
 }  // namespace AppEngine

@@ -33,6 +33,7 @@ namespace Pollux {
 namespace AppEngine {
 
 namespace XC = XERCES_CPP_NAMESPACE;
+using CoreUtilities::EFileCheck;
 using CoreUtilities::EReadFileResult;
 
 namespace {
@@ -232,6 +233,7 @@ bool CSkinParser::BeginRun() {
   m_replayNesting = 0;
   m_readerDepth = 0;
   m_replayed = 0;
+  m_substitutionBudget.Restart();
   m_stopped = false;
   m_success = true;
   return ready;
@@ -259,6 +261,7 @@ void CSkinParser::EndRun() {
   m_readerDepth = 0;
   m_currentReader = nullptr;
   m_replayed = 0;
+  m_substitutionBudget.Restart();
   m_stopped = false;
   m_inRun = false;
   m_platform.reset();
@@ -295,19 +298,18 @@ bool CSkinParser::ParseOneFile(const char* path) {
   const std::string key = FoldedPath(m_currentFile);
   bool result = false;
   std::string bytes;
-  CoreUtilities::EReadFileResult read = CoreUtilities::EReadFileResult::kFailed;
+  EFileCheck check = EFileCheck::kMissing;
   if (!FileExists(path)) {
-    Log(Core::IMessageLog::kError, Concat(path, ": file does not exist").GetCString());
+    check = CoreUtilities::CheckRegularFile(path, kMaxFileSize);
+    LogFileRefusal(path, check == EFileCheck::kDanglingLink ? check : EFileCheck::kMissing);
   } else if (std::find(m_openFiles.begin(), m_openFiles.end(), key) != m_openFiles.end()) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, the file is already being read").GetCString());
   } else if (static_cast<int>(m_openFiles.size()) >= kMaxIncludeDepth) {
     Log(Core::IMessageLog::kError, Concat(path, ": include refused, includes are nested too deeply").GetCString());
-  } else if ((read = CoreUtilities::ReadRegularFile(path, kMaxFileSize, bytes)) == EReadFileResult::kNotRegular) {
+  } else if ((check = CoreUtilities::CheckRegularFile(path, kMaxFileSize)) != EFileCheck::kRegular) {
     // A pipe or a device could keep the reader waiting or reading for ever.
-    Log(Core::IMessageLog::kError, Concat(path, ": not a regular file").GetCString());
-  } else if (read == EReadFileResult::kTooLarge) {
-    Log(Core::IMessageLog::kError, Concat(path, ": file larger than 16 MiB").GetCString());
-  } else if (read != EReadFileResult::kRead) {
+    LogFileRefusal(path, check);
+  } else if (CoreUtilities::ReadRegularFile(path, kMaxFileSize, bytes) != EReadFileResult::kRead) {
     Log(Core::IMessageLog::kError, Concat(path, ": file cannot be read").GetCString());
   } else {
     m_openFiles.push_back(key);
@@ -317,6 +319,11 @@ bool CSkinParser::ParseOneFile(const char* path) {
   m_currentFile = savedFile;
   m_currentReader = savedReader;
   return result;
+}
+
+void CSkinParser::LogFileRefusal(const char* path, CoreUtilities::EFileCheck check) {
+  const std::string reason = CoreUtilities::DescribeFileCheck(check, kMaxFileSize);
+  Log(Core::IMessageLog::kError, Concat(path, ": ", reason.c_str()).GetCString());
 }
 
 bool CSkinParser::ParseBuffer(const char* bytes, size_t size, const char* identifier) {
@@ -410,6 +417,31 @@ bool CSkinParser::ConsumeReplayBudget() {
   return false;
 }
 
+void CSkinParser::SubstituteParameters(const char* name, const IConstNamedAttributes& parameters,
+                                       Containers::INamedAttributes& attributes) {
+  SubstituteWithinBudget(parameters, name, attributes);
+}
+
+POLLUX_NOINLINE bool CSkinParser::SubstituteWithinBudget(const IConstNamedAttributes& source, const char* name,
+                                                         Containers::INamedAttributes& attributes) {
+  SubstituteAttributeVariables(source, attributes, '$', &m_substitutionBudget);
+  if (!m_substitutionBudget.IsExhausted()) return true;
+  if (!m_stopped) {
+    m_stopped = true;
+    m_success = false;
+    Core::CCharString message;
+    if (m_substitutionBudget.WasValueTooLong()) {
+      message.Format("%s: the value of '%s' grows beyond %zu bytes through substitution; skin parsing stopped", name,
+                     m_substitutionBudget.GetRefusedAttribute().c_str(), m_substitutionBudget.GetValueBound());
+    } else {
+      message.Format("%s: substitution wrote more than %zu bytes of text in this skin; skin parsing stopped", name,
+                     m_substitutionBudget.GetTotalBound());
+    }
+    Log(Core::IMessageLog::kError, message.GetCString());
+  }
+  return false;
+}
+
 void CSkinParser::OpenElement() {
   ++m_depth;
   m_openElementIds.push_back(++m_lastElementId);
@@ -458,7 +490,7 @@ POLLUX_NOINLINE bool CSkinParser::DispatchDefinition(const char* name, Container
               ": you cannot redefine reserved elements. Please choose another name for your definition");
     return false;
   }
-  SubstituteAttributeVariables(m_variables, attributes, '$');
+  if (!SubstituteWithinBudget(m_variables, name, attributes)) return false;
   m_defines.Define(name, attributes);
   return true;
 }
@@ -484,12 +516,9 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
     return false;
   }
 
-  if (const char* baseType = m_defines.Apply(name, attributes)) {
-    DispatchDefinedStart(baseType, attributes);
-    return true;
-  }
+  if (m_defines.GetBaseType(name) != nullptr) return DispatchDefinedStart(name, attributes);
 
-  SubstituteAttributeVariables(m_variables, attributes, '$');
+  if (!SubstituteWithinBudget(m_variables, name, attributes)) return false;
 
   // An element named after a template is replaced by the template's body;
   // its end resumes a replay that stopped at the content marker.
@@ -514,9 +543,20 @@ POLLUX_NOINLINE CSkinParser::StartCommand* CSkinParser::FindStartHandler(const c
   return handler != nullptr ? handler->get() : nullptr;
 }
 
-POLLUX_NOINLINE void CSkinParser::DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes) {
-  const Core::CCharString base(baseType);  // the definition may change during the dispatch
+POLLUX_NOINLINE bool CSkinParser::DispatchDefinedStart(const char* name, Containers::INamedAttributes& attributes) {
+  // Defined, so null means too long a way.
+  const char* resolved = m_defines.Resolve(name, &attributes);
+  if (resolved == nullptr) {
+    Core::CCharString message;
+    message.Format("%s: its definition leads through more than %d definitions; the element is skipped", name,
+                   CDefineParser::kMaxChainLength);
+    Log(Core::IMessageLog::kError, message.GetCString());
+    OpenElement();  // its end still comes
+    return false;
+  }
+  const Core::CCharString base(resolved);  // the definitions may change during the dispatch
   DispatchStart(base.GetCString(), attributes);
+  return true;
 }
 
 bool CSkinParser::InstantiateTemplate(CTemplateRootNode& found, const char* name,
@@ -543,15 +583,14 @@ bool CSkinParser::InstantiateTemplate(CTemplateRootNode& found, const char* name
 bool CSkinParser::DispatchEnd(const char* name) {
   if (name == nullptr) return false;
   bool result = true;
-  const char* baseType = nullptr;
   if (m_repeatRecording && m_repeatTemplates.GetOpenNodeCount() != 1 &&
       (std::strcmp(name, "REPEAT") != 0 || m_repeatTemplates.GetNestedCount() > 0)) {
     m_repeatTemplates.RecordEndElement(name);
   } else if (m_templateMode && m_templates.GetOpenNodeCount() != 1 &&
              (std::strcmp(name, "TEMPLATE") != 0 || m_templates.GetNestedCount() > 0)) {
     m_templates.RecordEndElement(name);
-  } else if (!m_defineMode && !m_undefineMode && (baseType = m_defines.GetBaseType(name)) != nullptr) {
-    DispatchDefinedEnd(baseType);
+  } else if (!m_defineMode && !m_undefineMode && m_defines.GetBaseType(name) != nullptr) {
+    DispatchDefinedEnd(name);
   } else if (m_templates.GetTemplates().Find(name) != nullptr) {
     result = ResumeTemplateInstance(name);
   } else if (m_contentRecorder && m_recorderNesting > 0) {
@@ -571,8 +610,15 @@ POLLUX_NOINLINE CSkinParser::EndCommand* CSkinParser::FindEndHandler(const char*
   return handler != nullptr ? handler->get() : nullptr;
 }
 
-POLLUX_NOINLINE void CSkinParser::DispatchDefinedEnd(const char* baseType) {
-  const Core::CCharString base(baseType);
+POLLUX_NOINLINE void CSkinParser::DispatchDefinedEnd(const char* name) {
+  const char* resolved = m_defines.Resolve(name, nullptr);
+  if (resolved == nullptr) {
+    // Skipped at its start.
+    CloseElement();
+    RemoveExpiredLocalVariables();
+    return;
+  }
+  const Core::CCharString base(resolved);
   DispatchEnd(base.GetCString());
 }
 

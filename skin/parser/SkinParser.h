@@ -14,7 +14,8 @@
 // includes may be confined to given folders, may not cycle and nest at most
 // kMaxIncludeDepth deep, and one parse run
 // replays at most the replay budget of template and REPEAT elements, nested
-// at most kMaxReplayNesting deep.
+// at most kMaxReplayNesting deep, and writes at most the substitution
+// budget's text when it substitutes variables and template parameters.
 //
 // A parser is used by one thread at a time; separate parsers may run on
 // separate threads at once.
@@ -30,9 +31,11 @@
 #include "core/events/Command.h"
 #include "core/objects/NamedAttributes.h"
 #include "core/serialization/Serializable.h"
+#include "core/system/FileSystem.h"
 #include "core/system/MessageLog.h"
 #include "core/text/CharString.h"
 #include "core/text/TextKeyMap.h"
+#include "skin/attributes/VariableSubstitution.h"
 #include "skin/preprocessor/DefineParser.h"
 #include "skin/preprocessor/ScriptEngine.h"
 #include "skin/templates/ParsedTemplate.h"
@@ -126,6 +129,14 @@ class CSkinParser : public virtual IParserElementHandler {
   // one parse run; replays made outside a run share one budget until the
   // next run.
   void SetReplayBudget(long long elements) { m_replayBudget = elements; }
+  // Bytes one attribute value may hold once variables or template parameters
+  // are substituted into it, and bytes such values may hold together in one
+  // parse run (CSubstitutionBudget's defaults unless set); past either, the
+  // run stops. Substitutions made outside a run share one budget until the
+  // next run.
+  void SetSubstitutionBounds(size_t valueBytes, size_t totalBytes) {
+    m_substitutionBudget.SetBounds(valueBytes, totalBytes);
+  }
 
   // A parse run over a skin file, or over XML text in memory (null: false).
   // Includes of a text resolve against the working folder.
@@ -176,6 +187,8 @@ class CSkinParser : public virtual IParserElementHandler {
   // Element dispatch; also the target of template replays.
   bool StartElement(const char* name, Containers::INamedAttributes& attributes) override;
   bool EndElement(const char* name) override;
+  void SubstituteParameters(const char* name, const IConstNamedAttributes& parameters,
+                            Containers::INamedAttributes& attributes) override;
 
   CPublicState& GetPublicState() { return m_publicState; }
 
@@ -197,6 +210,7 @@ class CSkinParser : public virtual IParserElementHandler {
   bool BeginRun();
   void EndRun();
   bool ParseOneFile(const char* path);
+  void LogFileRefusal(const char* path, CoreUtilities::EFileCheck check);
   bool ParseBuffer(const char* bytes, size_t size, const char* identifier);
   void OnReaderStartElement(const char* name, Containers::INamedAttributes& attributes);
   void OnReaderProblem(int type, const char* format, int line, const char* message);
@@ -207,12 +221,14 @@ class CSkinParser : public virtual IParserElementHandler {
   bool DispatchNormalStart(const char* name, Containers::INamedAttributes& attributes);
   bool DispatchDefinition(const char* name, Containers::INamedAttributes& attributes);
   bool AcceptRootElement(const char* name);
-  void DispatchDefinedStart(const char* baseType, Containers::INamedAttributes& attributes);
+  // An element of a defined name, dispatched under the element its
+  // definitions stand for, or skipped when they lead too far.
+  bool DispatchDefinedStart(const char* name, Containers::INamedAttributes& attributes);
   bool InstantiateTemplate(CTemplateRootNode& found, const char* name, Containers::INamedAttributes& attributes);
   StartCommand* FindStartHandler(const char* name);
   bool DispatchEnd(const char* name);
   EndCommand* FindEndHandler(const char* name);
-  void DispatchDefinedEnd(const char* baseType);
+  void DispatchDefinedEnd(const char* name);
   bool ResumeTemplateInstance(const char* name);
   void PushTemplateInstance(IParsedTemplateInstance* instance);
   // The top of the template instance stack, removed; null when empty.
@@ -227,6 +243,10 @@ class CSkinParser : public virtual IParserElementHandler {
   // False, with the error logged against name, when one more replay would
   // nest deeper than kMaxReplayNesting.
   bool CanNestReplay(const char* name);
+  // Substitutes source's texts into the attributes of the element name
+  // within the substitution budget; past it, false and the run stopped.
+  bool SubstituteWithinBudget(const IConstNamedAttributes& source, const char* name,
+                              Containers::INamedAttributes& attributes);
   void Log(int type, const char* text) { m_log->AddMessage(type, text, 0); }
 
   // Preprocessor handlers.
@@ -297,6 +317,7 @@ class CSkinParser : public virtual IParserElementHandler {
   std::unique_ptr<CXercesPlatformHold> m_platform;  // during a parse run
   long long m_replayBudget = kDefaultReplayBudget;
   long long m_replayed = 0;
+  CSubstitutionBudget m_substitutionBudget;
   bool m_stopped = false;
 };
 

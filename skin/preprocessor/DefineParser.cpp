@@ -50,11 +50,20 @@ bool CDefineParser::AddDefinition(const char* name, const Containers::IConstName
   return true;
 }
 
-const char* CDefineParser::Apply(const char* name, Containers::INamedAttributes& attributes) const {
-  if (name == nullptr) return nullptr;
-  const std::unique_ptr<Containers::CNamedAttributes>* found = m_definitions.Find(name);
-  if (found == nullptr) return nullptr;
-  const Containers::CNamedAttributes& definition = **found;
+const char* CDefineParser::Resolve(const char* name, Containers::INamedAttributes* attributes) const {
+  const char* next = name;
+  const char* resolved = nullptr;
+  for (int links = 0;; ++links) {
+    const std::unique_ptr<Containers::CNamedAttributes>* found = next != nullptr ? m_definitions.Find(next) : nullptr;
+    if (found == nullptr) return resolved;
+    if (links == kMaxChainLength) return nullptr;
+    if (attributes != nullptr) AddDefaults(**found, *attributes);
+    resolved = next = (*found)->GetAttribute("base_type");
+  }
+}
+
+void CDefineParser::AddDefaults(const Containers::CNamedAttributes& definition,
+                                Containers::INamedAttributes& attributes) {
   std::unique_ptr<Containers::IConstValueIterator<const char*>> names(definition.CreateNamesIterator());
   std::unique_ptr<Containers::IConstValueIterator<const char*>> values(definition.CreateValuesIterator());
   for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next()) {
@@ -62,7 +71,6 @@ const char* CDefineParser::Apply(const char* name, Containers::INamedAttributes&
       attributes.SetAttribute(names->GetValue(), values->GetValue());
     }
   }
-  return definition.GetAttribute("base_type");
 }
 
 const char* CDefineParser::GetBaseType(const char* name) const {

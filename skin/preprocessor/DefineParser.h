@@ -1,8 +1,11 @@
 // The element definitions of a skin (DEFINE): a name stands for a base
 // element with default attributes. An element of a defined name gets the
 // defaults it lacks and is dispatched again under the base type, so
-// definitions can build on each other; a chain that would lead back to the
-// name being defined, or grow longer than kMaxChainLength, is refused.
+// definitions can build on each other. A definition that would close a cycle
+// or start a chain longer than kMaxChainLength is refused. A chain can still
+// grow long through definitions added in front of it later, so it is
+// resolved one link after the other, and an element whose chain passes
+// through more than kMaxChainLength definitions is refused where it is used.
 #pragma once
 
 #include <memory>
@@ -32,15 +35,21 @@ class CDefineParser {
   // a "base_type", or when "base_type" leads back to name.
   virtual bool AddDefinition(const char* name, const Containers::IConstNamedAttributes& attributes);
 
-  // For a defined name: adds the defaults the element lacks and returns the
-  // base type (valid until the definition changes). Null otherwise.
-  const char* Apply(const char* name, Containers::INamedAttributes& attributes) const;
   const char* GetBaseType(const char* name) const;
+  // Follows the definitions from name to the element they stand for in the
+  // end: the first base type that is not defined (valid until the
+  // definitions change). With attributes, the defaults of every definition
+  // on the way that the element lacks are added, the nearer definition
+  // winning. Null when name is not defined, and when the way passes through
+  // more than kMaxChainLength definitions.
+  const char* Resolve(const char* name, Containers::INamedAttributes* attributes) const;
   void Undefine(const char* name);
   void ClearDefinitions() { m_definitions.Clear(); }
   int GetCount() const { return m_definitions.GetCount(); }
 
  private:
+  // Adds every attribute of the definition that attributes lacks.
+  static void AddDefaults(const Containers::CNamedAttributes& definition, Containers::INamedAttributes& attributes);
   void LogError(const char* name, const char* text, int type);
 
   Core::IMessageLog* m_log;

@@ -14,6 +14,11 @@ class IParserElementHandler {
  public:
   virtual bool StartElement(const char* name, Containers::INamedAttributes& attributes) = 0;
   virtual bool EndElement(const char* name) = 0;
+  // Substitutes a replay's parameters into the attribute values of the
+  // element name before its start is sent; the handler bounds the text this
+  // makes (past its bound it refuses the elements that follow).
+  virtual void SubstituteParameters(const char* name, const Containers::IConstNamedAttributes& parameters,
+                                    Containers::INamedAttributes& attributes) = 0;
   virtual ~IParserElementHandler() = default;
 };
 

@@ -1,7 +1,6 @@
 #include "skin/templates/TemplateNodes.h"
 
 #include "core/system/CompilerHints.h"
-#include "skin/attributes/VariableSubstitution.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -34,7 +33,7 @@ CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(const CTemplate
 POLLUX_NOINLINE Containers::INamedAttributes& CParsedTemplateRootNodeInstance::Open(const CTemplateNode* node) {
   m_open.emplace_back(node, new Containers::CNamedAttributes(node->GetAttributes()));
   Containers::CNamedAttributes& attributes = *m_open.back().attributes;
-  SubstituteAttributeVariables(m_parameters, attributes, '$');
+  m_handler->SubstituteParameters(node->GetName(), m_parameters, attributes);
   return attributes;
 }
 

@@ -1,6 +1,8 @@
 #include "core/system/FileSystem.h"
 
 #include <shellapi.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include "testdriver/Paths.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using namespace Pollux::CoreUtilities;
@@ -72,6 +75,37 @@ TEST_F(FileSystem, ExistenceFolderAndStatusTests) {
   ASSERT_TRUE(GetFileStatus(File().c_str(), &status));
   EXPECT_EQ(status.st_size, 5);
   EXPECT_FALSE(GetFileStatus((Folder() + "\\missing").c_str(), &status));
+}
+
+TEST_F(FileSystem, TheRegularFileCheckTellsWhatAPathNamesWithoutOpeningIt) {
+  ASSERT_EQ(mkfifo(Win32TestDriver::ToLinuxPath(Folder() + "\\pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("file.txt", Win32TestDriver::ToLinuxPath(Folder() + "\\link").c_str()), 0);
+  ASSERT_EQ(symlink("gone.txt", Win32TestDriver::ToLinuxPath(Folder() + "\\dangling").c_str()), 0);
+  struct Case {
+    std::string path;
+    uint64_t bound;
+    EFileCheck check;
+    const char* text;
+  } cases[] = {
+      {File(), 5, EFileCheck::kRegular, "a regular file"},
+      {Folder() + "\\link", 5, EFileCheck::kRegular, "a regular file"},
+      {File(), 4, EFileCheck::kTooLarge, "file larger than 4 bytes"},
+      {File(), 0, EFileCheck::kTooLarge, "file larger than 0 bytes"},
+      {Folder() + "\\missing", 5, EFileCheck::kMissing, "file does not exist"},
+      {Folder() + "\\dangling", 5, EFileCheck::kDanglingLink, "a link to nothing, not a regular file"},
+      {Folder(), 5, EFileCheck::kFolder, "a folder, not a regular file"},
+      {Folder() + "\\pipe", 5, EFileCheck::kPipe, "a pipe, not a regular file"},
+      {"Z:\\dev\\zero", 5, EFileCheck::kDevice, "a device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    uint64_t length = 99;
+    EXPECT_EQ(CheckRegularFile(c.path.c_str(), c.bound, &length), c.check) << c.path;
+    EXPECT_EQ(length, c.check == EFileCheck::kRegular ? 5u : 99u) << c.path;
+    EXPECT_EQ(DescribeFileCheck(c.check, c.bound), c.text) << c.path;
+  }
+  EXPECT_EQ(CheckRegularFile(nullptr, 5), EFileCheck::kMissing);
+  EXPECT_EQ(DescribeFileCheck(EFileCheck::kTooLarge, uint64_t{16} << 20), "file larger than 16 MiB");
+  EXPECT_EQ(DescribeFileCheck(EFileCheck::kTooLarge, uint64_t{1} << 30), "file larger than 1 GiB");
 }
 
 TEST_F(FileSystem, OnlyRegularFilesAreReadWholeAndWithinTheirBound) {

@@ -2,10 +2,12 @@
 #include "dsp/valuetext/NumberRounding.h"
 #include "dsp/valuetext/ParamValueToText.h"
 #include "tests/dsp/support/ChangeCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -234,6 +236,26 @@ TEST(EnumToText, SplitsKeepingEmptyLabels) {
 
   std::unique_ptr<IParamValueToText> clone(CEnumToText("Up;Down", 5).Clone());
   EXPECT_EQ(TextOf(*clone, 6), "Down");
+}
+
+TEST(EnumToText, LongListsAreReadInOnePassAndCapped) {
+  // Each label's text is one allocation and the label array one more: a
+  // list that grew its array label by label would copy every label again.
+  std::string list = "l0";
+  for (int i = 1; i < 5000; ++i) list += ";l" + std::to_string(i);
+  int64_t allocations = 0;
+  {
+    TestSupport::CAllocationCounter counter;
+    CEnumToText labels(list.c_str(), 0);
+    allocations = counter.GetCount();
+    ASSERT_EQ(labels.GetLabelCount(), 5000);
+    EXPECT_STREQ(labels.GetLabel(4999), "l4999");
+  }
+  ASSERT_LE(allocations, 5000 + 8);  // before a list long enough to take minutes when quadratic
+
+  std::string huge(CEnumToText::kMaxLabels + 100, ';');
+  CEnumToText capped(huge.c_str(), 0);
+  EXPECT_EQ(capped.GetLabelCount(), CEnumToText::kMaxLabels);
 }
 
 TEST(NumberRounding, SignificantDigits) {

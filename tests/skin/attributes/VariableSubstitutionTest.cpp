@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/objects/NamedAttributes.h"
 #include "skin/attributes/VariableSubstitution.h"
 
@@ -44,6 +46,38 @@ TEST(VariableSubstitution, AttributeValuesAreRewrittenInPlace) {
   EXPECT_STREQ("$unknown$", attributes.GetAttribute("other"));
   EXPECT_EQ(3, attributes.GetCount());
   EXPECT_FALSE(SubstituteAttributeVariables(variables, attributes, '$'));
+}
+
+TEST(VariableSubstitution, ABudgetBoundsEachValueAndAllTogether) {
+  Pollux::Containers::CNamedAttributes variables;
+  variables.SetAttribute("a", "12345");
+  CSubstitutionBudget budget;
+  budget.SetBounds(12, 20);
+  const auto substitute = [&](const char* written) {
+    Pollux::Core::CCharString text(written);
+    const bool replaced = SubstituteVariables(variables, text, '$', &budget);
+    return std::string(replaced ? "" : "unchanged: ") + text.GetCString();
+  };
+  EXPECT_EQ("1234512345", substitute("$a$$a$"));
+  EXPECT_EQ("unchanged: $a$$a$$a$", substitute("$a$$a$$a$"));  // 15 bytes for a value of at most 12
+  EXPECT_TRUE(budget.IsExhausted());
+  EXPECT_TRUE(budget.WasValueTooLong());
+  EXPECT_EQ("unchanged: $a$", substitute("$a$"));  // until restarted
+
+  budget.Restart();
+  EXPECT_EQ("x12345", substitute("x$a$"));
+  EXPECT_EQ("1234512345", substitute("$a$$a$"));
+  EXPECT_EQ("unchanged: no reference", substitute("no reference"));  // costs nothing
+  EXPECT_EQ("unchanged: $a$", substitute("$a$"));                     // 21 bytes written in all
+  EXPECT_FALSE(budget.WasValueTooLong());
+
+  // The attribute whose value was refused is named.
+  budget.Restart();
+  Pollux::Containers::CNamedAttributes attributes;
+  attributes.SetAttribute("long", "$a$$a$$a$");
+  EXPECT_FALSE(SubstituteAttributeVariables(variables, attributes, '$', &budget));
+  EXPECT_EQ("long", budget.GetRefusedAttribute());
+  EXPECT_STREQ("$a$$a$$a$", attributes.GetAttribute("long"));
 }
 
 }  // namespace

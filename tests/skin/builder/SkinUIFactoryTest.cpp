@@ -7,6 +7,7 @@
 // widget vocabulary through the element registry.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/builder/UIElementRegistry.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
+#include "tests/support/FifoWriter.h"
 
 using BuilderTest::CFactoryHarness;
 using BuilderTest::InOrder;
@@ -533,5 +535,23 @@ TEST_F(SkinUIFactoryTest, ImageAttributesLoadTheirMaskAndMouseMask) {
   Renew();
   ASSERT_TRUE(h->Load("<SKIN><TEST_IMAGE image='missing.bmp'/></SKIN>"));
   ASSERT_EQ(h->Messages(1).size(), 1u);
-  EXPECT_EQ(h->Messages(1)[0].rfind("TEST_IMAGE: cannot load the image", 0), 0u) << h->Messages(1)[0];
+  EXPECT_EQ(h->Messages(1)[0], "TEST_IMAGE: cannot load the image '" + h->Path("missing.bmp") +
+                                   "' (image): file does not exist.");
+
+  // A picture, a mask or a mouse mask that is no regular file is refused
+  // unopened, and named with what it is.
+  Renew();
+  h->WritePicture("opaque.bmp", 8, 6, 0xFFFFFF);
+  ASSERT_EQ(mkfifo((h->scratch.LinuxPath() + "/pipe.bmp").c_str(), 0600), 0);
+  Tests::FifoWriter writer(h->scratch.LinuxPath() + "/pipe.bmp");
+  ASSERT_TRUE(
+      h->Load("<SKIN><TEST_IMAGE image='pipe.bmp'/><TEST_IMAGE image='opaque.bmp' image_mask='pipe.bmp'/>"
+              "<TEST_IMAGE image='opaque.bmp' image_mouse_mask='pipe.bmp'/></SKIN>"));
+  const std::string pipe = "'" + h->Path("pipe.bmp") + "' (";
+  EXPECT_EQ(h->Messages(1), (std::vector<std::string>{
+                                "TEST_IMAGE: cannot load the image " + pipe + "image): a pipe, not a regular file.",
+                                "TEST_IMAGE: cannot load the image " + pipe + "image_mask): a pipe, not a regular file.",
+                                "TEST_IMAGE: cannot load the image " + pipe +
+                                    "image_mouse_mask): a pipe, not a regular file."}));
+  EXPECT_FALSE(writer.Finish()) << "something opened the pipe";
 }

@@ -3,6 +3,8 @@
 // readers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "testdriver/User.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
 #include "tests/support/CursorFiles.h"
+#include "tests/support/FifoWriter.h"
 
 using BuilderTest::CHandlerHarness;
 using Pollux::AppEngine::CSkinUIElementsHandler;
@@ -169,7 +172,7 @@ TEST(LoadFont, AFileIsLoadedOnceAndAMissingOneIsAnError) {
   EXPECT_FALSE(h.Parse("<LOAD_FONT/>"));
   EXPECT_TRUE(h.Logged("Cannot load font. \"file\" attribute missing."));
   EXPECT_FALSE(h.Parse("<LOAD_FONT file='Z:\\nowhere\\none.ttf'/>"));
-  EXPECT_TRUE(h.Logged("Could not load font Z:\\nowhere\\none.ttf"));
+  EXPECT_TRUE(h.Logged("Z:\\nowhere\\none.ttf: file does not exist"));
   EXPECT_EQ(h.Messages(0).size(), 2u);
 }
 
@@ -200,7 +203,8 @@ TEST(Cursors, SystemWordsFilesAndTheirWarnings) {
   EXPECT_EQ(h.handler.GetCursorAttribute(Attributes({{"cursor", "system::Hand"}})), nullptr);
   EXPECT_TRUE(h.Logged("'Hand': unknown system cursor. Using default cursor instead."));
   EXPECT_EQ(h.handler.GetCursorAttribute(Attributes({{"cursor", "Z:\\nowhere\\arrow.cur"}})), nullptr);
-  EXPECT_TRUE(h.Logged("'Z:\\nowhere\\arrow.cur': could not load cursor. Using default cursor instead."));
+  EXPECT_TRUE(
+      h.Logged("'Z:\\nowhere\\arrow.cur': could not load cursor (file does not exist). Using default cursor instead."));
   EXPECT_EQ(h.Messages(1).size(), 2u);
 
   Win32TestDriver::ScratchFolder scratch;
@@ -215,6 +219,34 @@ TEST(Cursors, SystemWordsFilesAndTheirWarnings) {
     EXPECT_EQ(Win32TestDriver::CountLoadedCursors(), before + 1);
   }
   EXPECT_EQ(Win32TestDriver::CountLoadedCursors(), before);
+}
+
+TEST(SkinFiles, FontsAndCursorsThatAreNoRegularFilesAreRefusedUnopened) {
+  Win32TestDriver::ScratchFolder scratch;
+  ASSERT_EQ(mkfifo((scratch.LinuxPath() + "/font.ttf").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("gone.ttf", (scratch.LinuxPath() + "/dangling.ttf").c_str()), 0);
+  // Releases whatever opens the pipe, so that a reader that does cannot
+  // hang the test, and tells whether one did.
+  Tests::FifoWriter writer(scratch.LinuxPath() + "/font.ttf");
+  const std::string folder = scratch.WindowsPath();
+  const struct {
+    std::string path;
+    std::string kind;
+  } cases[] = {
+      {folder + "\\font.ttf", "a pipe, not a regular file"},
+      {folder, "a folder, not a regular file"},
+      {"Z:\\dev\\zero", "a device, not a regular file"},
+      {folder + "\\dangling.ttf", "a link to nothing, not a regular file"},
+  };
+  CHandlerHarness h;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_FALSE(h.Parse("<LOAD_FONT file='" + c.path + "'/>"));
+    EXPECT_TRUE(h.Logged(c.path + ": " + c.kind));
+    EXPECT_EQ(h.handler.GetCursorAttribute(Attributes({{"cursor", c.path.c_str()}})), nullptr);
+    EXPECT_TRUE(h.Logged("'" + c.path + "': could not load cursor (" + c.kind + "). Using default cursor instead."));
+  }
+  EXPECT_FALSE(writer.Finish()) << "something opened the pipe";
 }
 
 TEST(WordReaders, PenStylesDrawStylesAndTheResetKey) {

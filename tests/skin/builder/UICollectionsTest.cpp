@@ -8,6 +8,7 @@
 #include "gui/layout/GroupLayoutCell.h"
 #include "skin/builder/SkinUICollectionItemFactory.h"
 #include "skin/builder/UIElementRegistry.h"
+#include "skin/collections/CollectionItemBudget.h"
 #include "skin/collections/SkinCollection.h"
 #include "testdriver/ModalScript.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
@@ -34,7 +35,8 @@ bool StartCellProbe(CSkinUIElementsHandler& handler, const IConstNamedAttributes
 }
 const CUIElementRegistration s_cellProbe(EUIPass::kParse, "TEST_CELL", &StartCellProbe);
 
-// A group that counts the layouts it computes for itself.
+// A group that counts the layouts it computes for itself, and how often its
+// automatic layout is switched (each switch walks its whole tree).
 class CCountingGroup : public Pollux::Layout::CGroupLayoutCell {
  public:
   CCountingGroup() : CGroupLayoutCell(0, 0, 0, 0, 0, Pollux::Layout::kVertical) {}
@@ -42,7 +44,23 @@ class CCountingGroup : public Pollux::Layout::CGroupLayoutCell {
     ++layouts;
     CGroupLayoutCell::ComputeSize();
   }
+  void EnableAutoLayout(bool enable) override {
+    ++switches;
+    CGroupLayoutCell::EnableAutoLayout(enable);
+  }
   int layouts = 0;
+  int switches = 0;
+};
+
+// A handler whose base state is a counting group (which outlives it).
+struct CCountingGroupHarness {
+  CCountingGroupHarness() {
+    CSkinUIElementsHandler::CHandlerState state;
+    state.groupCell = &group;
+    harness.handler.SetBaseState(state);
+  }
+  CCountingGroup group;
+  CHandlerHarness harness;
 };
 
 class UICollections : public ::testing::Test {
@@ -145,12 +163,42 @@ TEST_F(UICollections, AForEachFollowsItsSourceCollection) {
   EXPECT_EQ(g_cells.count("f[2]:src[2]"), 1u);
 }
 
+TEST_F(UICollections, NestedCollectionsShareTheSkinsItemBudget) {
+  Pollux::AppEngine::CCollectionItemBudget::SetDefaultBound(10);
+  h->Load(
+      "<SKIN><COLUMN><COLLECTION id='outer' count='3'><COLLECTION id='$item_id$.inner' item_name='band' count='4'>"
+      "<ROW height='1' width='1'><TEST_CELL name='$band$'/></ROW></COLLECTION></COLLECTION></COLUMN></SKIN>");
+  Pollux::AppEngine::CCollectionItemBudget::SetDefaultBound(Pollux::AppEngine::CCollectionItemBudget::kDefaultBound);
+  // 3 outer items, 4 in the first one's collection, none past the bound of 10.
+  EXPECT_EQ(g_builds, 4);
+  EXPECT_EQ(g_cells.count("outer[0].inner[3]"), 1u);
+  EXPECT_EQ(Collection("outer[1].inner")->GetCount(), 0);
+  EXPECT_TRUE(h->Logged(
+      "outer[2].inner: a count of 4 is refused, since the skin's collections would hold more than 10 items; the "
+      "collection keeps 0 items."));
+}
+
+TEST_F(UICollections, ItemsAndNestedCollectionsLeaveTheGroupsLayoutSwitchToTheOuterResize) {
+  CCountingGroupHarness counted;
+  CHandlerHarness& harness = counted.harness;
+  CCountingGroup& group = counted.group;
+  ASSERT_TRUE(harness.Parse(
+      "<COLLECTION id='outer' count='6'><COLLECTION id='$item_id$.inner' item_name='band' count='3'>"
+      "<ROW height='1'><TEST_CELL/></ROW></COLLECTION></COLLECTION>"));
+  ASSERT_TRUE(harness.handler.FinishSkin());
+  EXPECT_EQ(g_builds, 18);
+  EXPECT_EQ(group.switches, 1);  // on, once the skin is complete
+
+  group.switches = 0;
+  GetObjectAs<ICollection>(harness.skinUI.GetSkinModel().GetObjects(), "outer", false)->SetCount(8);
+  EXPECT_EQ(g_builds, 24);
+  EXPECT_EQ(group.switches, 2);  // off and on again, whatever the items hold
+}
+
 TEST_F(UICollections, AResizeBuildsOnlyTheNewSlotsAndLaysOutOnce) {
-  CHandlerHarness harness;
-  CCountingGroup group;
-  CSkinUIElementsHandler::CHandlerState state;
-  state.groupCell = &group;
-  harness.handler.SetBaseState(state);
+  CCountingGroupHarness counted;
+  CHandlerHarness& harness = counted.harness;
+  CCountingGroup& group = counted.group;
   ASSERT_TRUE(harness.Parse("<COLLECTION id='bands' count='8'><ROW height='3'><TEST_CELL/></ROW></COLLECTION>"));
   ASSERT_TRUE(harness.handler.FinishSkin());
   EXPECT_EQ(g_builds, 8);

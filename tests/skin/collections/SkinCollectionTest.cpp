@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/events/Command.h"
+#include "core/system/MemMessageLog.h"
 #include "skin/collections/SkinCollection.h"
+#include "skin/model/DynamicObjectsDictionary.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -107,6 +109,46 @@ TEST(SkinCollectionTest, CountBuildsAndRemovesItemsWithTheirIds) {
 
   bands.Disconnect();  // items stay
   EXPECT_EQ(Journal{"disconnect bands[0]"}, journal);
+}
+
+TEST(SkinCollectionTest, CollectionsWithItemsTakeTheirCountsFromTheirSharedBudget) {
+  Journal journal;
+  CoreUtilities::CMemMessageLog log;
+  CDynamicObjectsDictionary objects(&log);
+  CCollectionItemBudget::SetDefaultBound(5);
+  auto budget = std::make_shared<CCollectionItemBudget>(objects);
+  CCollectionItemBudget::SetDefaultBound(CCollectionItemBudget::kDefaultBound);
+  auto first = std::make_unique<CSkinCollection>("first");
+  CSkinCollection second("second");
+  first->SetItemBudget(budget);
+  second.SetItemBudget(budget);
+
+  // Without items nothing is taken; with them, the count is.
+  first->SetCount(4);
+  second.SetCount(3);
+  EXPECT_EQ(budget->GetHeld(), 0);
+  first->SetItemFactory(new FakeItemFactory(journal));
+  EXPECT_EQ(budget->GetHeld(), 4);
+  {
+    CountEvents events(journal, second);
+    journal.clear();
+    second.SetItemFactory(new FakeItemFactory(journal));  // 3 more would pass 5: none
+    EXPECT_EQ((Journal{"changing 0", "changed"}), journal);
+  }
+  EXPECT_EQ(second.GetCount(), 0);
+  second.SetCount(1);
+  second.SetCount(2);  // refused: the count it had stays
+  EXPECT_EQ(second.GetCount(), 1);
+  EXPECT_EQ(budget->GetHeld(), 5);
+  ASSERT_EQ(log.GetEntries().size(), 2u);
+  EXPECT_STREQ(log.GetEntries()[1].text.GetCString(),
+               "second: a count of 2 is refused, since the skin's collections would hold more than 5 items; the "
+               "collection keeps 1 items.");
+
+  first.reset();  // gives its items back
+  second.SetCount(5);
+  EXPECT_EQ(second.GetCount(), 5);
+  EXPECT_EQ(budget->GetHeld(), 5);
 }
 
 TEST(SkinCollectionTest, ItemNameAndEmptyIdShapeTheItemAttributes) {

@@ -5,6 +5,8 @@
 
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
+#include "datamodel/links/LinkInterfaces.h"
+#include "skin/collections/CollectionItemBudget.h"
 #include "skin/collections/SkinModelCollectionItemFactory.h"
 #include "testdriver/Paths.h"
 #include "tests/skin/support/ModelFactoryHarness.h"
@@ -146,18 +148,37 @@ TEST_F(CollectionElementsTest, ContentIncludingItselfStopsAtTheNestingBound) {
   EXPECT_TRUE(reported);
 }
 
-TEST_F(CollectionElementsTest, NestedCountsCannotMultiplyWithoutBound) {
-  const int live = CSkinModelCollectionItemFactory::GetLiveItemCount();
-  CSkinModelCollectionItemFactory::SetLiveItemBound(live + 10);
+TEST_F(CollectionElementsTest, NestedCountsShareOneItemBudgetAndARefusedCountIsKept) {
+  // Read when the factory makes its budget, at its first collection.
+  CCollectionItemBudget::SetDefaultBound(10);
   Parse(
-      "<COLLECTION id='outer' count='5'><COLLECTION id='$item_id$.inner' item_name='band' count='5'>"
+      "<COLLECTION id='outer' count='3'><COLLECTION id='$item_id$.inner' item_name='band' count='4'>"
       "<PARAM id='$band$.p'/></COLLECTION></COLLECTION>");
-  CSkinModelCollectionItemFactory::SetLiveItemBound(CSkinModelCollectionItemFactory::kDefaultLiveItemBound);
-  EXPECT_EQ(live + 10, CSkinModelCollectionItemFactory::GetLiveItemCount());
-  EXPECT_TRUE(h.Logged("Collection item 4: too many collection items, the item is left empty."));
-  EXPECT_TRUE(h.Has("outer[0].inner[4].p"));
-  h.Find<DataModel::ICollection>("outer")->SetCount(0);
-  EXPECT_EQ(live, CSkinModelCollectionItemFactory::GetLiveItemCount());
+  CCollectionItemBudget::SetDefaultBound(CCollectionItemBudget::kDefaultBound);
+  const auto count = [this](const char* id) { return h.Find<DataModel::ICollection>(id)->GetCount(); };
+  // 3 outer items and 4 in the first one's collection; the next two would pass 10.
+  EXPECT_EQ(count("outer"), 3);
+  EXPECT_EQ(count("outer[0].inner"), 4);
+  EXPECT_TRUE(h.Has("outer[0].inner[3].p"));
+  for (const char* id : {"outer[1].inner", "outer[2].inner"}) {
+    EXPECT_EQ(count(id), 0) << id;
+    EXPECT_TRUE(h.Logged(std::string(id) +
+                         ": a count of 4 is refused, since the skin's collections would hold more than 10 items; "
+                         "the collection keeps 0 items."))
+        << id;
+  }
+  EXPECT_FALSE(h.Has("outer[1].inner[0].p"));
+
+  // Items that go give their share back.
+  auto* outer = h.Find<DataModel::ICollection>("outer");
+  outer->SetCount(0);
+  outer->SetCount(2);
+  EXPECT_EQ(count("outer[1].inner"), 4);
+  outer->SetCount(3);
+  EXPECT_EQ(count("outer"), 2);
+  EXPECT_TRUE(h.Logged(
+      "outer: a count of 3 is refused, since the skin's collections would hold more than 10 items; the collection "
+      "keeps 2 items."));
 }
 
 }  // namespace

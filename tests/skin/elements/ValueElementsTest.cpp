@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/objects/NamedAttributes.h"
+#include "dsp/valuetext/EnumToText.h"
 #include "tests/skin/support/ModelFactoryHarness.h"
 
 using namespace Pollux;
@@ -72,6 +73,18 @@ TEST_F(ValueElementsTest, EnumerationLabelsFollowTheMinimumAndTheirString) {
   EXPECT_STREQ(labels->GetInfo().GetName(), "Enum Values");
   labels->SetValue("Off;On;Auto");
   EXPECT_EQ(Text(Info("mode"), 2), "Auto");
+}
+
+TEST_F(ValueElementsTest, EnumerationListsAreBoundedInLabels) {
+  const int most = DataModel::Objects::CEnumToText::kMaxLabels;
+  std::string labels = "first";
+  for (int i = 0; i < most; ++i) labels += ";x";  // one label too many
+  EXPECT_FALSE(Parse("<PARAM id='many' type='enumeration' min='1' enum_values='" + labels + "'/>"));
+  EXPECT_TRUE(h.Logged("PARAM: the enumeration list has more than 65536 labels; the first 65536 are used."));
+  EXPECT_EQ(Info("many").GetMax(), most);
+  EXPECT_EQ(Text(Info("many"), 1), "first");
+  EXPECT_EQ(Text(Info("many"), most), "x");
+  EXPECT_EQ(Text(Info("many"), most + 1), "Out Of Bounds");
 }
 
 TEST_F(ValueElementsTest, ValueFormatAttributes) {

@@ -51,6 +51,31 @@ TEST_F(DefinitionsTest, LongChainsAreRefused) {
   EXPECT_EQ("D256: base_type leads through too many other definitions.", Errors()[0]);
 }
 
+TEST_F(DefinitionsTest, ChainsGrownInFrontAreBoundedWhereTheyAreUsed) {
+  // Each definition names one made after it, so none is refused where it is
+  // made: D0 leads through every one.
+  const auto chain = [](int length) {
+    std::string definitions = "<DEFINE>";
+    for (int i = 0; i + 1 < length; ++i) {
+      definitions += "<D" + std::to_string(i) + " base_type='D" + std::to_string(i + 1) + "'/>";
+    }
+    return definitions + "<D" + std::to_string(length - 1) + " base_type='KNOB' end='yes'/></DEFINE>";
+  };
+  const int bound = Pollux::AppEngine::CDefineParser::kMaxChainLength;
+  EXPECT_TRUE(Parse("<SKIN>" + chain(bound) + "<D0/></SKIN>"));
+  EXPECT_EQ("<KNOB base_type=D1 end=yes> </KNOB>", Trace());
+
+  const std::string refused =
+      "D0: its definition leads through more than " + std::to_string(bound) + " definitions; the element is skipped";
+  for (const int length : {bound + 1, 100001}) {
+    trace.clear();
+    log.Clear();
+    EXPECT_FALSE(Parse("<SKIN>" + chain(length) + "<D0><KNOB k='inside'/></D0><KNOB k='after'/></SKIN>")) << length;
+    EXPECT_EQ("<KNOB k=inside> </KNOB> <KNOB k=after> </KNOB>", Trace()) << length;
+    EXPECT_EQ(std::vector<std::string>{refused}, Errors()) << length;
+  }
+}
+
 TEST_F(DefinitionsTest, RedefiningWarnsAndUndefineForgets) {
   EXPECT_TRUE(
       Parse("<SKIN><DEFINE><BIG base_type='KNOB' size='1'/><BIG base_type='KNOB' size='2'/></DEFINE>"

@@ -98,16 +98,24 @@ TEST_F(IncludesTest, OnlyRegularFilesWithinTheBoundAreRead) {
   const std::string large = scratch.LinuxPath() + "/large.xml";
   std::ofstream(large) << "<PART/>";
   ASSERT_EQ(truncate(large.c_str(), Pollux::AppEngine::CSkinParser::kMaxFileSize + 1), 0);
+  ASSERT_EQ(symlink("gone.xml", (scratch.LinuxPath() + "/dangling.xml").c_str()), 0);
+  mkdir((scratch.LinuxPath() + "/folder.xml").c_str(), 0755);
   WriteFile("root.xml",
             "<SKIN><INCLUDE file='pipe.xml'/><INCLUDE file='../../dev/zero'/><INCLUDE file='large.xml'/>"
-            "<E/></SKIN>");
+            "<INCLUDE file='dangling.xml'/><INCLUDE file='folder.xml'/><E/></SKIN>");
   EXPECT_FALSE(ParseRoot("root.xml"));
   EXPECT_EQ("<E> </E>", Trace());
-  EXPECT_EQ((std::vector<std::string>{scratch.WindowsPath() + "\\pipe.xml: not a regular file",
-                                      scratch.WindowsPath() + "\\..\\..\\dev\\zero: not a regular file",
-                                      scratch.WindowsPath() + "\\large.xml: file larger than 16 MiB"}),
+  const std::string folder = scratch.WindowsPath() + "\\";
+  EXPECT_EQ((std::vector<std::string>{folder + "pipe.xml: a pipe, not a regular file",
+                                      folder + "..\\..\\dev\\zero: a device, not a regular file",
+                                      folder + "large.xml: file larger than 16 MiB",
+                                      folder + "dangling.xml: a link to nothing, not a regular file",
+                                      folder + "folder.xml: a folder, not a regular file"}),
             Errors());
-  EXPECT_FALSE(ParseRoot("pipe.xml")) << "the root file too";
+  // The root file too: the skin a preset or the settings name.
+  log.Clear();
+  EXPECT_FALSE(ParseRoot("pipe.xml"));
+  EXPECT_EQ(std::vector<std::string>{folder + "pipe.xml: a pipe, not a regular file"}, Errors());
 }
 
 TEST_F(IncludesTest, ConfinedIncludesStayInsideTheirFolders) {

@@ -87,5 +87,47 @@ TEST_F(VariablesTest, LocalVariablesEndWithTheirParent) {
   EXPECT_EQ("<V a=local b=changed> </V> <V a=$l$ b=changed> </V>", Trace());
 }
 
+// v0 of ten letters, and each next variable ten references to the one before.
+std::string GrowingVariables(int levels) {
+  std::string declarations = "<VARIABLE id='v0' value='aaaaaaaaaa'/>";
+  for (int i = 1; i <= levels; ++i) {
+    std::string value;
+    for (int k = 0; k < 10; ++k) value += "$v" + std::to_string(i - 1) + "$";
+    declarations += "<VARIABLE id='v" + std::to_string(i) + "' value='" + value + "'/>";
+  }
+  return declarations;
+}
+
+TEST_F(VariablesTest, SubstitutedTextIsBoundedPerValueAndInAll) {
+  Handle({"V"});
+  parser.SetSubstitutionBounds(1000, 5000);
+  // v3 would hold 10,000 bytes.
+  EXPECT_FALSE(Parse("<SKIN>" + GrowingVariables(3) + "<V/></SKIN>"));
+  EXPECT_EQ(std::vector<std::string>{"VARIABLE: the value of 'value' grows beyond 1000 bytes through substitution; "
+                                     "skin parsing stopped"},
+            Errors());
+  EXPECT_EQ("", Trace());
+
+  // v1 and v2 take 1,100 bytes, each V 1,000 more: the fourth passes 5,000.
+  log.Clear();
+  EXPECT_FALSE(
+      Parse("<SKIN>" + GrowingVariables(2) + "<REPEAT count='10'><V v='$v2$'/></REPEAT><V k='after'/></SKIN>"));
+  EXPECT_EQ(std::vector<std::string>{"V: substitution wrote more than 5000 bytes of text in this skin; skin parsing "
+                                     "stopped"},
+            Errors());
+  EXPECT_EQ(6u, trace.size());
+  EXPECT_EQ(std::string::npos, Trace().find("after"));
+}
+
+TEST_F(VariablesTest, ExponentialVariablesStopAtTheDefaultBound) {
+  // Up to v7 would be a gigabyte; v5 passes 1 MiB and is refused as it grows.
+  Handle({"V"});
+  EXPECT_FALSE(Parse("<SKIN>" + GrowingVariables(7) + "<V v='$v7$'/></SKIN>"));
+  EXPECT_EQ(std::vector<std::string>{"VARIABLE: the value of 'value' grows beyond 1048576 bytes through "
+                                     "substitution; skin parsing stopped"},
+            Errors());
+  EXPECT_EQ("", Trace());
+}
+
 }  // namespace
 }  // namespace Tests

@@ -194,6 +194,23 @@ TEST_F(TemplatesTest, ExplodingTemplatesStopWithTheDefaultBudget) {
   EXPECT_GE(100000u, trace.size() / 2);
 }
 
+TEST_F(TemplatesTest, ParametersGrowingThroughTemplatesStopAtTheSubstitutionBound) {
+  // Each T<k> hands ten copies of its parameter to T<k-1>: T7 would give E a
+  // gigabyte; the parameter T2 gets passes 1 MiB and is refused as it grows.
+  std::string templates = "<TEMPLATE id='T0' p=''><E v='$p$'/></TEMPLATE>";
+  for (int k = 1; k <= 7; ++k) {
+    std::string tenfold;
+    for (int i = 0; i < 10; ++i) tenfold += "$p$";
+    templates += "<TEMPLATE id='T" + std::to_string(k) + "' p=''><T" + std::to_string(k - 1) + " p='" + tenfold +
+                 "'/></TEMPLATE>";
+  }
+  EXPECT_FALSE(Parse("<SKIN>" + templates + "<T7 p='" + std::string(100, 'a') + "'/><E k='after'/></SKIN>"));
+  EXPECT_EQ(std::vector<std::string>{"T2: the value of 'p' grows beyond 1048576 bytes through substitution; skin "
+                                     "parsing stopped"},
+            Errors());
+  EXPECT_EQ("", Trace());
+}
+
 TEST_F(TemplatesTest, ElementsNestedTooDeepInARecordingAreDropped) {
   // The reader nests at most 256 deep, but a content recording takes the
   // output of the templates expanded inside it, whose bodies nest further.
