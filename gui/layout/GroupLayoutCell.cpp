@@ -39,8 +39,27 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* child, const CLayoutOptio
 }
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell* child, bool destroy) {
+  // A null child names the first one. Otherwise the search runs from both
+  // ends at once: cells leave in runs, oldest or newest first, so the one
+  // leaving is near an end.
   Children::iterator record = m_children.begin();
-  while (record != m_children.end() && (child == nullptr || record->cell != child)) ++record;
+  if (child != nullptr) {
+    Children::iterator front = m_children.begin();
+    Children::iterator back = m_children.end();
+    record = m_children.end();
+    while (front != back) {
+      if ((--back)->cell == child) {
+        record = back;
+        break;
+      }
+      if (front == back) break;
+      if (front->cell == child) {
+        record = front;
+        break;
+      }
+      ++front;
+    }
+  }
   m_cursor = m_children.end();
   if (record == m_children.end()) return;
   Release(*record, destroy);

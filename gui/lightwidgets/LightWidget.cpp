@@ -113,8 +113,14 @@ void CLightWidget::SetHost(IWidget* host, IInputManager* manager) {
 }
 
 int CLightWidget::FindChild(const ILightWidget* child) const {
-  for (size_t i = 0; i < m_children.size(); ++i) {
-    if (m_children[i].Get() == child) return static_cast<int>(i);
+  // From both ends at once: children come at the end and leave in runs,
+  // oldest or newest first, so the one asked for is near an end.
+  size_t front = 0;
+  size_t back = m_children.size();
+  while (front < back) {
+    if (m_children[--back].Get() == child) return static_cast<int>(back);
+    if (front < back && m_children[front].Get() == child) return static_cast<int>(front);
+    ++front;
   }
   return -1;
 }
@@ -129,7 +135,16 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
     if (ancestor == child) return;
   }
   if (child == nullptr) return;
+  if (child == m_settingParentOf) {
+    // Called back from the child's SetParent below.
+    m_children.emplace_back(child, owned);
+    InvalidateRect(ChildRectangle(*child));
+    return;
+  }
+  const ILightWidget* const outer = m_settingParentOf;
+  if (child->GetParent() != this) m_settingParentOf = child;
   child->SetParent(this, owned);
+  m_settingParentOf = outer;
   const int index = FindChild(child);
   if (index >= 0) {
     m_children[index].Set(child, owned);
@@ -140,19 +155,23 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
 }
 
 bool CLightWidget::RemoveChild(ILightWidget* child) {
+  if (child == m_settingParentOf) return false;  // called back from below
   const int index = FindChild(child);
   if (index < 0) return false;
   const bool owned = m_children[index].IsOwned();
   m_children[index].Set(child, false);
   m_children.erase(m_children.begin() + index);
   const Core::C2DRectangle rectangle = ChildRectangle(*child);
+  const ILightWidget* const outer = m_settingParentOf;
+  m_settingParentOf = child;
   child->SetParent(nullptr, true);
+  m_settingParentOf = outer;
   InvalidateRect(rectangle);
   return owned;
 }
 
 void CLightWidget::DeleteAllChildren() {
-  std::vector<Core::TOwnership<ILightWidget>> children;
+  std::deque<Core::TOwnership<ILightWidget>> children;
   children.swap(m_children);
   for (Core::TOwnership<ILightWidget>& holder : children) {
     ILightWidget* child = holder.Get();

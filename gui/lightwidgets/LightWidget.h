@@ -31,6 +31,7 @@
 #include "gui/interfaces/LightWidget.h"
 #include "gui/interfaces/Object.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -276,7 +277,12 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // will tell them that the mouse left.
   void DropMouseOver();
 
-  std::vector<Core::TOwnership<ILightWidget>> m_children;
+  // A deque: a skin's items leave oldest first, from near the front.
+  std::deque<Core::TOwnership<ILightWidget>> m_children;
+  // The child whose SetParent this widget is calling, from AddChild (the
+  // child is not held yet) or RemoveChild (no longer held): the child's call
+  // back needs no search of the children.
+  const ILightWidget* m_settingParentOf = nullptr;
   bool m_visible = true;
   bool m_enabled = true;
   bool m_mouseSensitive = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <cmath>
@@ -426,6 +427,36 @@ TEST(GroupLayout, ChildrenThatAreNoLongerListedHaveNoParent) {
   EXPECT_FALSE(kept.HasParent());
   delete ownedKept;
   EXPECT_EQ(destroyed, 2);
+}
+
+TEST(GroupLayout, CellsLeaveInAnyOrderAndTheOthersKeepTheirPlaces) {
+  // A leaving cell is looked for from both ends: every place must still be
+  // found. -1 removes through a null cell, which names the first.
+  const std::vector<std::vector<int>> orders = {
+      {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 1, 3, 0, 4}, {0, 4, 1, 3, 2}, {-1, 3, -1, 4, -1}};
+  for (const std::vector<int>& order : orders) {
+    std::vector<std::unique_ptr<CTestCell>> cells;
+    std::vector<CTestCell*> expected;
+    CGroupLayoutCell group(0, 0, 0, 0, 0, kHorizontal);
+    for (int i = 0; i < 5; ++i) {
+      cells.push_back(std::make_unique<CTestCell>(C2DSize(1 << i, 1)));
+      group.AddCell(cells.back().get(), CLayoutOptions(), false);
+      expected.push_back(cells.back().get());
+    }
+    for (int index : order) {
+      CTestCell* cell = index < 0 ? expected.front() : cells[index].get();
+      group.RemoveCell(index < 0 ? nullptr : cell, false);
+      expected.erase(std::find(expected.begin(), expected.end(), cell));
+      EXPECT_FALSE(cell->HasParent()) << index;
+      // The ones left sit side by side in their order.
+      group.LayoutAt(C2DPoint(0, 0));
+      int x = 0;
+      for (CTestCell* left : expected) {
+        EXPECT_EQ(left->GetPlacementPosition().x, x) << index;
+        x += left->GetSize().width;
+      }
+    }
+  }
 }
 
 TEST(GroupLayout, ClearCellsEmptiesEverySubtreeAndDetachesWhatItKeeps) {

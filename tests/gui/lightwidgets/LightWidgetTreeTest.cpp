@@ -2,6 +2,7 @@
 // hosts and input managers, and what a widget leaving the tree gives up.
 #include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,38 @@ TEST_F(LightWidgetTreeTest, RemoveChildReturnsTheOwnedFlagAndLeavesTheChildAlive
   EXPECT_EQ(host->invalidated, (std::vector<C2DRectangle>{C2DRectangle(10, 10, 20, 20)}));
   EXPECT_TRUE(Children(root).empty());
   delete child;  // alive until now (ASan)
+}
+
+TEST_F(LightWidgetTreeTest, ChildrenLeaveInAnyOrderAndTheOthersKeepTheirPlaces) {
+  // A child is looked for from both ends: every place must still be found,
+  // whether children leave through RemoveChild or by moving elsewhere.
+  const std::vector<std::vector<int>> orders = {
+      {0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {3, 2, 4, 1, 5, 0, 6}, {0, 6, 1, 5, 2, 4, 3}, {5, 1, 3, 0, 6, 2, 4}};
+  for (const std::vector<int>& order : orders) {
+    for (bool moveAway : {false, true}) {
+      CProbeWidget parent(C2DPoint(0, 0), C2DSize(100, 100)), elsewhere(C2DPoint(0, 0), C2DSize(100, 100));
+      std::vector<std::unique_ptr<CProbeWidget>> children;
+      std::vector<ILightWidget*> expected;
+      for (int i = 0; i < 7; ++i) {
+        children.push_back(std::make_unique<CProbeWidget>(C2DPoint(i, 0), C2DSize(1, 1)));
+        parent.AddChild(children.back().get(), false);
+        expected.push_back(children.back().get());
+      }
+      for (int index : order) {
+        ILightWidget* child = children[index].get();
+        if (moveAway) {
+          child->SetParent(&elsewhere, false);
+        } else {
+          EXPECT_FALSE(parent.RemoveChild(child));
+        }
+        expected.erase(std::find(expected.begin(), expected.end(), child));
+        EXPECT_EQ(Children(parent), expected) << index;
+        EXPECT_EQ(child->GetParent(), moveAway ? &elsewhere : nullptr);
+        EXPECT_FALSE(parent.RemoveChild(child));
+      }
+      EXPECT_EQ(Children(elsewhere).size(), moveAway ? 7u : 0u);
+    }
+  }
 }
 
 TEST_F(LightWidgetTreeTest, BringToFrontMakesTheFirstOfThreeTheLastKeepingOwnershipAndFocus) {
