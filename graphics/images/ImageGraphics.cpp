@@ -63,14 +63,6 @@ int Wrap(int value, int divisor) {
   return remainder < 0 ? remainder + divisor : remainder;
 }
 
-// The picture's pixel under the centre of pixel index of a stretch over
-// extent pixels, the lower one on a boundary.
-int SourcePixel(int index, int extent, int pictureExtent) {
-  const int64_t twice = 2 * int64_t{extent};
-  const int64_t pixel = ((2 * int64_t{index} + 1) * pictureExtent + twice - 1) / twice - 1;
-  return pixel < 0 ? 0 : pixel >= pictureExtent ? pictureExtent - 1 : static_cast<int>(pixel);
-}
-
 }  // namespace
 
 void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area) const {
@@ -136,9 +128,9 @@ void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
   const Core::C2DRectangle& part = m_composedPart;
   const Core::C2DSize size = m_composedSize;
   std::vector<int> columns(static_cast<size_t>(part.width));
-  for (int i = 0; i < part.width; ++i) columns[size_t(i)] = SourcePixel(part.x + i, size.width, imageSize.width);
+  for (int i = 0; i < part.width; ++i) columns[size_t(i)] = StretchedSourcePixel(part.x + i, size.width, imageSize.width);
   for (int j = 0; j < part.height; ++j) {
-    const int row = SourcePixel(part.y + j, size.height, imageSize.height);
+    const int row = StretchedSourcePixel(part.y + j, size.height, imageSize.height);
     const uint32_t* from = source + size_t(imageSize.height - 1 - row) * size_t(imageSize.width);
     uint32_t* to = target + size_t(part.height - 1 - j) * size_t(part.width);
     for (int i = 0; i < part.width; ++i) to[i] = from[columns[size_t(i)]];

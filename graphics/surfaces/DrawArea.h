@@ -25,6 +25,23 @@ inline bool FitsWholePicture(const Core::C2DSize& size) {
   return size.width <= 0 || size.height <= 0 || int64_t{size.width} * size.height <= kLargestWholePicture;
 }
 
+// The most pixels a side a stretched blit is left to a surface: a larger
+// stretch is sampled by its drawer over the part a paint shows.
+constexpr int kLargestStretchSide = 32767;
+
+inline bool FitsStretch(const Core::C2DSize& size) {
+  return size.width <= kLargestStretchSide && size.height <= kLargestStretchSide;
+}
+
+// The source pixel under the centre of pixel index of a stretch of
+// sourceExtent pixels over extent pixels, the lower one on a boundary: the
+// pixel a nearest-neighbour stretch picks.
+inline int StretchedSourcePixel(int64_t index, int64_t extent, int sourceExtent) {
+  const int64_t twice = 2 * extent;
+  const int64_t pixel = ((2 * index + 1) * sourceExtent + twice - 1) / twice - 1;
+  return pixel < 0 ? 0 : pixel >= sourceExtent ? sourceExtent - 1 : static_cast<int>(pixel);
+}
+
 // The part of a picture of the given size to draw: the region's bounds
 // within the picture, or the whole picture without a region.
 Core::C2DRectangle GetDrawArea(const ISimple2DRegion* region, const Core::C2DSize& size);

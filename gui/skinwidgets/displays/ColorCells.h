@@ -3,10 +3,15 @@
 // which the display then stretches over its area. They persist between
 // draws and are made anew only when too small. Samples counted from an
 // axis's positions are limited to kMaxColorCells per axis.
+//
+// A display larger than a stretch may be (kLargestStretchSide) draws only
+// the part a paint shows, each pixel taking the cell under its centre, as
+// the stretch would pick it.
 #pragma once
 
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/color/RGBColor.h"
+#include "graphics/surfaces/DrawSurface.h"
 
 #include <cstdint>
 
@@ -42,6 +47,14 @@ inline uint32_t* ColorCellsRow(Graphics::CDIBBitmap& bitmap, uint32_t* bits, int
   const Core::C2DSize size = bitmap.GetSize();
   return bits + size_t(size.height - 1 - row) * size_t(size.width);
 }
+
+// Draws the source cells stretched over the destination, as far as the
+// shown part of it goes: through the surface when the destination fits a
+// stretch, otherwise sampled into part (a picture of the shown part alone,
+// made anew only when too small) and drawn unstretched.
+void DrawColorCells(Graphics::IDrawSurface& surface, Graphics::CDIBBitmap& cells, const Core::C2DRectangle& source,
+                    const Core::C2DRectangle& destination, const Core::C2DRectangle& shown,
+                    Graphics::CDIBBitmap& part);
 
 }  // namespace GUIWidgets
 }  // namespace DataModel

@@ -52,12 +52,12 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
   if (n <= 1) return;
   // The samples made: every one of a positions count, or, one per pixel, those
   // of the pixels the draw reaches, which the strip then shows one to one.
+  const Core::C2DRectangle visible = GetVisibleArea(surface, region, size);
+  if (visible.width <= 0 || visible.height <= 0) return;
   int first = 0;
   int count = n;
   Core::C2DRectangle destination = area;
   if (continuous) {
-    const Core::C2DRectangle visible = GetVisibleArea(surface, region, size);
-    if (visible.width <= 0 || visible.height <= 0) return;
     first = vertical ? visible.y : visible.x;
     count = vertical ? visible.height : visible.width;
     destination = vertical ? Core::C2DRectangle(0, first, size.width, count)
@@ -74,7 +74,7 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
     uint32_t* row = ColorCellsRow(m_strip, bits, 0);
     double t = AddedPosition(0.0, step, first);
     for (int i = 0; i < count; ++i, t += step) row[i] = ColorAt(t, min, range);
-    surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, count, 1), destination);
+    DrawColorCells(surface, m_strip, Core::C2DRectangle(0, 0, count, 1), destination, visible, m_part);
     return;
   }
   uint32_t* bits = ReserveColorCells(m_strip, 1, count);
@@ -84,7 +84,7 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
   double t = AddedPosition(1.0, -step, first);
   // Rows from the top: memory runs upwards from the bottom row.
   for (int i = 0; i < count; ++i, t -= step) top[-ptrdiff_t(i) * stride] = ColorAt(t, min, range);
-  surface.DrawBitmapScaled(m_strip, Core::C2DRectangle(0, 0, 1, count), destination);
+  DrawColorCells(surface, m_strip, Core::C2DRectangle(0, 0, 1, count), destination, visible, m_part);
 }
 
 CGUIColorScaleViewer::CGUIColorScaleViewer(const Objects::IConstParamInfo& info) : m_axis(info), m_graphics(m_axis) {

@@ -63,6 +63,8 @@ class CColorScaleGraphics : public Graphics::C2DGraphicsBase {
   Controls::IParamViewerConfig& m_axis;
   CHSVGradient m_gradient;
   Graphics::CDIBBitmap m_strip{Core::C2DSize(0, 0), 32};
+  // The shown part of a strip too large to stretch.
+  Graphics::CDIBBitmap m_part{Core::C2DSize(0, 0), 32};
 };
 
 class CGUIColorScaleViewer : public GUI::CLightWidget {

@@ -126,7 +126,8 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
       row[i] = OpaquePixel(color);
     }
   }
-  surface.DrawBitmapScaled(m_cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size));
+  DrawColorCells(surface, m_cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size),
+                 visible, m_part);
 }
 
 CGUISurfaceColorMap::CGUISurfaceColorMap(IConstCaptureSurface& surface) : m_viewer(surface), m_drawer(m_viewer) {

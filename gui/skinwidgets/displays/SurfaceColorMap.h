@@ -12,7 +12,9 @@
 // y = 0 at the bottom) and takes the colour at the surface's z position
 // there, clamped to 0 ... 1, so values beyond the z range show the end
 // colours. The cells fill a bitmap of one pixel per cell, stretched over the
-// whole area; with fewer than two cells along either axis nothing is drawn.
+// whole area (the part shown alone, sampled, past the largest stretch:
+// ColorCells.h); with fewer than two cells along either axis nothing is
+// drawn.
 // A draw evaluates the surface only at the cells that the part it updates
 // shows (with a margin of two cells and more for the stretch's filter): a
 // whole draw nx * ny times. The bitmap holds nx x ny cells.
@@ -85,6 +87,8 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase {
   float m_sampleRate = 1.0f;
   bool m_antiAlias = false;
   Graphics::CDIBBitmap m_cells{Core::C2DSize(0, 0), 32};
+  // The shown part of a map too large to stretch.
+  Graphics::CDIBBitmap m_part{Core::C2DSize(0, 0), 32};
   Core::TCommand<CGUISurfaceColorMapDrawer> m_extraPixelsCommand;
   Core::TCommand<CGUISurfaceColorMapDrawer> m_invalidateCommand;
   CHSVGradient m_gradient;

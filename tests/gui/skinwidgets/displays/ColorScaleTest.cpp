@@ -127,6 +127,31 @@ TEST_F(ColorScaleFixture, AHugeScaleMakesTheSamplesOfThePixelsDrawnOnly) {
   }
 }
 
+TEST_F(ColorScaleFixture, AScaleLargerThanAStretchShowsTheSampleUnderEachPixel) {
+  // 10^8 pixels across as well as along, or in five bands: the part shown is
+  // sampled by the scale, not left to a stretch of that size.
+  struct Case {
+    double positions;
+    bool vertical;
+  };
+  for (const Case& c : {Case{-1.0, false}, Case{-1.0, true}, Case{5.0, false}, Case{5.0, true}}) {
+    axis.SetPositionsCount(c.positions);
+    scale.SetVertical(c.vertical);
+    scale.SetSize(C2DSize(100000000, 100000000));
+    surface.reset(new CRecordingDrawSurface(400, 300));
+    scale.Draw(*surface, nullptr);
+    EXPECT_TRUE(surface->stretches.empty());
+    for (int p : {0, 150, 299}) {
+      // One sample per pixel, or the band at that end: the low end left,
+      // the high end on top.
+      const double along = c.positions > 0 ? 0.0 : p / (100000000.0 - 1.0);
+      const double t = c.vertical ? 1.0 - along : along;
+      const uint32_t grey = Grey(uint32_t(std::trunc(255.0 * t)));
+      EXPECT_EQ(surface->Pixel(c.vertical ? 7 : p, c.vertical ? p : 7), grey) << c.positions << c.vertical << p;
+    }
+  }
+}
+
 TEST_F(ColorScaleFixture, DrawingInPiecesGivesTheWholeDrawing) {
   scale.SetLowColor(CRGBColor(255, 0, 0));
   scale.SetHighColor(CRGBColor(0, 0, 255));

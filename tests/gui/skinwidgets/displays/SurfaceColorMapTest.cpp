@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -128,14 +129,35 @@ TEST_F(ColorMapFixture, AHugeMapEvaluatesTheCellsItShowsOnly) {
   map.SetSize(C2DSize(100000000, 100000000));
   surface.reset(new CRecordingDrawSurface(400, 300));
   map.Draw(*surface, nullptr);
-  ASSERT_EQ(surface->stretches.size(), 1u);
-  EXPECT_EQ(surface->stretches[0].source, C2DRectangle(0, 0, 4096, 4096));
   EXPECT_LE(source.function.calls, 4 * 4);
   EXPECT_GT(source.function.calls, 0);
   BITMAP cells{};
-  ASSERT_NE(GetObjectA(surface->stretches[0].bitmap, sizeof(cells), &cells), 0);
-  EXPECT_EQ(cells.bmWidth, 4096);
-  EXPECT_EQ(cells.bmHeight, 4096);
+  ASSERT_EQ(surface->bitmapHandles.size(), 1u);
+  ASSERT_NE(GetObjectA(surface->bitmapHandles[0], sizeof(cells), &cells), 0);
+  EXPECT_LE(int64_t{cells.bmWidth} * cells.bmHeight, 400 * 300);
+}
+
+TEST_F(ColorMapFixture, AMapLargerThanAStretchShowsTheCellUnderEachPixel) {
+  // Past 32,767 pixels a side the map samples the part it shows itself,
+  // each pixel taking the cell under its centre as a stretch picks it.
+  f = [](double x, double) { return 100.0 * x; };
+  for (const C2DSize& size : {C2DSize(40000, 40000), C2DSize(100000000, 300), C2DSize(400, 100000000)}) {
+    map.SetSize(size);
+    surface.reset(new CRecordingDrawSurface(400, 300));
+    map.Draw(*surface, nullptr);
+    EXPECT_TRUE(surface->stretches.empty());
+    const int nx = size.width > 4096 ? 4096 : size.width;
+    for (int px : {0, 5, 9, 10, 57, 200, 399}) {
+      const int64_t twice = 2 * int64_t{size.width};
+      const int64_t cell = ((2 * int64_t{px} + 1) * nx + twice - 1) / twice - 1;
+      // Column x by repeated addition of 1 / (nx - 1), as the map makes it.
+      double x = 0.0;
+      for (int64_t i = 0; i < cell; ++i) x += 1.0 / (nx - 1);
+      const uint32_t grey = Grey(uint32_t(std::trunc(255.0 * std::min(1.0, 100.0 * x))));
+      EXPECT_EQ(surface->Pixel(px, 0), grey) << size.width << " " << px;
+      EXPECT_EQ(surface->Pixel(px, 299), grey) << size.width << " " << px;
+    }
+  }
 }
 
 TEST_F(ColorMapFixture, DrawingInPiecesGivesTheWholeDrawing) {
