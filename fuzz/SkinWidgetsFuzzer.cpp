@@ -12,7 +12,6 @@
 
 #include "core/system/MessageLog.h"
 #include "dsp/scope/ScopePluginDescription.h"
-#include "datamodel/capture/CaptureParam.h"
 #include "plugin/binding/PluginConstants.h"
 #include "plugin/binding/PluginModelBinding.h"
 #include "plugin/instance/AudioPluginInternals.h"
@@ -25,6 +24,7 @@
 #include "testdriver/Gdi.h"
 #include "testdriver/ModalScript.h"
 #include "testdriver/Paths.h"
+#include "tests/plugin/support/HostParams.h"
 
 #include <windows.h>
 
@@ -40,6 +40,8 @@ namespace {
 
 using Pollux::Audio::Plugin::CAudioPluginInternalsBase;
 using Pollux::Audio::Plugin::IPluginGUIConnections;
+using Tests::CHostParams;
+using Tests::CNoOutputParams;
 
 // The skin window's own size: what the host window's client area shows.
 constexpr int kWidth = 320;
@@ -70,32 +72,6 @@ class CNoFilesSettings : public CAudioPluginInternalsBase::IStaticSettings {
   bool m_loaded = false;
   Pollux::Audio::Plugin::CAudioPluginFilePathsBase m_paths;
   Pollux::Audio::Plugin::CAudioPluginDefaultSettings m_defaults;
-};
-
-// The host's parameters over the instance's input descriptions, at their
-// defaults.
-class CHostParams : public IPluginGUIConnections::IParams {
- public:
-  explicit CHostParams(const CAudioPluginInternalsBase::IParamsInfo& infos) {
-    for (int i = 0; i < infos.GetCount(); ++i) {
-      m_params.emplace_back(new Pollux::DataModel::Objects::CCaptureParam);
-      m_params.back()->GetParamInfo().CopyFrom(*infos.GetAt(i));
-      m_params.back()->SetValue(infos.GetAt(i)->GetDefault());
-    }
-  }
-  int GetCount() const override { return static_cast<int>(m_params.size()); }
-  const IPluginGUIConnections::IParam* GetAt(int index) const override { return m_params[index].get(); }
-  IPluginGUIConnections::IParam* GetAt(int index) override { return m_params[index].get(); }
-
- private:
-  std::vector<std::unique_ptr<Pollux::DataModel::Objects::CCaptureParam>> m_params;
-};
-
-class CNoOutputParams : public IPluginGUIConnections::IConstParams {
- public:
-  int GetCount() const override { return 0; }
-  const IPluginGUIConnections::IConstParam* GetAt(int) const override { return nullptr; }
-  IPluginGUIConnections::IConstParam* GetAt(int) override { return nullptr; }
 };
 
 struct CPlugin {

@@ -14,6 +14,7 @@
 #include "math/functions/ConstantFunction.h"
 #include "plugin/instance/AudioPluginInternals.h"
 #include "tests/dsp/support/ProbeFilter.h"
+#include "tests/plugin/support/HostParams.h"
 #include "tests/plugin/support/RecordingGUI.h"
 
 namespace Tests {
@@ -52,31 +53,6 @@ class CTestStaticSettings : public CAudioPluginInternalsBase::IStaticSettings {
   Pollux::Audio::Plugin::CAudioPluginDefaultSettings m_defaults;
 };
 
-// The host's parameters over the instance's input descriptions.
-class CHostParams : public IPluginGUIConnections::IParams {
- public:
-  explicit CHostParams(const CAudioPluginInternalsBase::IParamsInfo& infos) {
-    for (int i = 0; i < infos.GetCount(); ++i) {
-      m_params.emplace_back(new Pollux::DataModel::Objects::CCaptureParam);
-      m_params.back()->GetParamInfo().CopyFrom(*infos.GetAt(i));
-      m_params.back()->SetValue(infos.GetAt(i)->GetDefault());
-    }
-  }
-  int GetCount() const override { return static_cast<int>(m_params.size()); }
-  const IPluginGUIConnections::IParam* GetAt(int index) const override { return m_params[index].get(); }
-  IPluginGUIConnections::IParam* GetAt(int index) override { return m_params[index].get(); }
-  Pollux::DataModel::Objects::CCaptureParam& operator[](int index) { return *m_params[index]; }
-
- private:
-  std::vector<std::unique_ptr<Pollux::DataModel::Objects::CCaptureParam>> m_params;
-};
-
-class CNoOutputParams : public IPluginGUIConnections::IConstParams {
- public:
-  int GetCount() const override { return 0; }
-  const IPluginGUIConnections::IConstParam* GetAt(int) const override { return nullptr; }
-  IPluginGUIConnections::IConstParam* GetAt(int) override { return nullptr; }
-};
 
 // A filter with two parameters ("Gain" 0..10 default 1, "Mode" 0..3 default
 // 0), one input string ("Title", default "none"), one input curve and one
