@@ -1,5 +1,7 @@
 #include "gui/layout/GroupLayoutCell.h"
 
+#include "core/containers/FindFromBothEnds.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -39,27 +41,12 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* child, const CLayoutOptio
 }
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell* child, bool destroy) {
-  // A null child names the first one. Otherwise the search runs from both
-  // ends at once: cells leave in runs, oldest or newest first, so the one
-  // leaving is near an end.
-  Children::iterator record = m_children.begin();
-  if (child != nullptr) {
-    Children::iterator front = m_children.begin();
-    Children::iterator back = m_children.end();
-    record = m_children.end();
-    while (front != back) {
-      if ((--back)->cell == child) {
-        record = back;
-        break;
-      }
-      if (front == back) break;
-      if (front->cell == child) {
-        record = front;
-        break;
-      }
-      ++front;
-    }
-  }
+  // A null child names the first one. Cells leave in runs, oldest or newest
+  // first, so the one leaving is near an end.
+  const Children::iterator record =
+      child == nullptr ? m_children.begin()
+                       : Containers::FindFromBothEnds(m_children.begin(), m_children.end(),
+                                                      [child](const CLayoutChildRecord& r) { return r.cell == child; });
   m_cursor = m_children.end();
   if (record == m_children.end()) return;
   Release(*record, destroy);

@@ -1,5 +1,6 @@
 #include "gui/lightwidgets/LightWidget.h"
 
+#include "core/containers/FindFromBothEnds.h"
 #include "gui/services/WidgetWindow.h"
 #include "gui/widgets/Cursor.h"
 
@@ -113,16 +114,11 @@ void CLightWidget::SetHost(IWidget* host, IInputManager* manager) {
 }
 
 int CLightWidget::FindChild(const ILightWidget* child) const {
-  // From both ends at once: children come at the end and leave in runs,
-  // oldest or newest first, so the one asked for is near an end.
-  size_t front = 0;
-  size_t back = m_children.size();
-  while (front < back) {
-    if (m_children[--back].Get() == child) return static_cast<int>(back);
-    if (front < back && m_children[front].Get() == child) return static_cast<int>(front);
-    ++front;
-  }
-  return -1;
+  // Children come at the end and leave in runs, oldest or newest first.
+  const auto found = Containers::FindFromBothEnds(
+      m_children.begin(), m_children.end(),
+      [child](const Core::TOwnership<ILightWidget>& holder) { return holder.Get() == child; });
+  return found == m_children.end() ? -1 : static_cast<int>(found - m_children.begin());
 }
 
 Core::C2DRectangle CLightWidget::ChildRectangle(ILightWidget& child) {
