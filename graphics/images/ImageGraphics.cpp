@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace Pollux {
 namespace Graphics {
@@ -124,17 +123,9 @@ void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
     return;
   }
   // Each pixel of the part takes the picture's pixel under its centre, as a
-  // stretched blit picks it; rows are bottom-up in both pictures.
-  const Core::C2DRectangle& part = m_composedPart;
-  const Core::C2DSize size = m_composedSize;
-  std::vector<int> columns(static_cast<size_t>(part.width));
-  for (int i = 0; i < part.width; ++i) columns[size_t(i)] = StretchedSourcePixel(part.x + i, size.width, imageSize.width);
-  for (int j = 0; j < part.height; ++j) {
-    const int row = StretchedSourcePixel(part.y + j, size.height, imageSize.height);
-    const uint32_t* from = source + size_t(imageSize.height - 1 - row) * size_t(imageSize.width);
-    uint32_t* to = target + size_t(part.height - 1 - j) * size_t(part.width);
-    for (int i = 0; i < part.width; ++i) to[i] = from[columns[size_t(i)]];
-  }
+  // stretched blit picks it.
+  SampleStretch(source, imageSize, Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize), m_composedSize,
+                m_composedPart, target, m_composition.GetSize());
   m_dirty = false;
 }
 

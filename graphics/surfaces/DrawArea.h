@@ -42,6 +42,14 @@ inline int StretchedSourcePixel(int64_t index, int64_t extent, int sourceExtent)
   return pixel < 0 ? 0 : pixel >= sourceExtent ? sourceExtent - 1 : static_cast<int>(pixel);
 }
 
+// Samples part (in the coordinates of a stretch over extent pixels) of the
+// nearest-neighbour stretch of the source rectangle of a 32-bit bottom-up
+// picture into the top-left part.width x part.height pixels of another; each
+// pixel takes the source pixel under its centre (StretchedSourcePixel).
+void SampleStretch(const uint32_t* source, const Core::C2DSize& sourcePicture, const Core::C2DRectangle& from,
+                   const Core::C2DSize& extent, const Core::C2DRectangle& part, uint32_t* target,
+                   const Core::C2DSize& targetPicture);
+
 // The part of a picture of the given size to draw: the region's bounds
 // within the picture, or the whole picture without a region.
 Core::C2DRectangle GetDrawArea(const ISimple2DRegion* region, const Core::C2DSize& size);
