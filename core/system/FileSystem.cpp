@@ -53,14 +53,6 @@ bool IsLinkEntry(const char* path) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// A bound as the error lines give it: whole mebibytes or gibibytes as such.
-std::string ByteCountText(std::uint64_t bytes) {
-  const std::uint64_t mebibyte = std::uint64_t{1} << 20;
-  if (bytes >= (mebibyte << 10) && bytes % (mebibyte << 10) == 0) return std::to_string(bytes >> 30) + " GiB";
-  if (bytes >= mebibyte && bytes % mebibyte == 0) return std::to_string(bytes >> 20) + " MiB";
-  return std::to_string(bytes) + " bytes";
-}
-
 }  // namespace
 
 EFileCheck CheckRegularFile(const char* path, std::uint64_t maxBytes, std::uint64_t* length) {
@@ -83,6 +75,13 @@ EFileCheck CheckRegularFile(const char* path, std::uint64_t maxBytes, std::uint6
   return EFileCheck::kRegular;
 }
 
+std::string DescribeByteCount(std::uint64_t bytes) {
+  const std::uint64_t mebibyte = std::uint64_t{1} << 20;
+  if (bytes >= (mebibyte << 10) && bytes % (mebibyte << 10) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= mebibyte && bytes % mebibyte == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 std::string DescribeFileCheck(EFileCheck check, std::uint64_t maxBytes) {
   switch (check) {
     case EFileCheck::kRegular:
@@ -98,7 +97,7 @@ std::string DescribeFileCheck(EFileCheck check, std::uint64_t maxBytes) {
     case EFileCheck::kDevice:
       return "a device, not a regular file";
     case EFileCheck::kTooLarge:
-      return "file larger than " + ByteCountText(maxBytes);
+      return "file larger than " + DescribeByteCount(maxBytes);
   }
   return "not a regular file";
 }

@@ -33,6 +33,9 @@ enum class EFileCheck { kRegular, kMissing, kDanglingLink, kFolder, kPipe, kDevi
 // instead. Opening a pipe may wait for ever for a writer, and reading a
 // device may never end: anything but kRegular is refused unopened.
 EFileCheck CheckRegularFile(const char* path, std::uint64_t maxBytes, std::uint64_t* length = nullptr);
+// A count of bytes as error lines give a bound: "16 MiB", "1 GiB" for whole
+// mebibytes or gibibytes, else "1000 bytes".
+std::string DescribeByteCount(std::uint64_t bytes);
 // Why a file was refused, for the error line that follows its name and a
 // colon: "a pipe, not a regular file", "file larger than 16 MiB", "file does
 // not exist", ... (maxBytes: the bound the check was made with).
