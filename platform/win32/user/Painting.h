@@ -60,6 +60,12 @@ HWND FindWindowToPaintInTreeLocked(const Window& root, const std::vector<HWND>& 
 // window of those trees gets what it shows now and did not before; a window
 // that moved in its backing store, changed its size or its top-level window
 // gets all it shows. Made and used under the lock.
+// A change of the windows given can uncover only what lies within their
+// outer rectangles as they are before it, or within their own trees; so the
+// snapshot records what the windows of their trees show only for those
+// windows, and for the others just where they are: one that stays where it
+// is and met none of those rectangles is passed over, which keeps a change
+// among thousands of siblings from costing a walk of them all per window.
 class ExposureSnapshot {
  public:
   // Of the trees the windows belong to.
@@ -73,6 +79,7 @@ class ExposureSnapshot {
     POINT origin;  // outer top-left in the root
     LONG width;
     LONG height;
+    bool recorded;  // shown holds what it showed
     Region32 shown;
   };
   std::vector<HWND> m_roots;

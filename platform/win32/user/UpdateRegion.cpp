@@ -219,15 +219,32 @@ HWND FindWindowToPaintInTreeLocked(const Window& root, const std::vector<HWND>& 
 }
 
 ExposureSnapshot::ExposureSnapshot(std::initializer_list<HWND> windows) {
+  std::unordered_map<HWND, Region32> changedArea;  // by root
+  std::vector<HWND> changed;
   for (HWND handle : windows) {
     Window* window = FindWindowLocked(handle);
     if (!window) continue;
+    changed.push_back(handle);
     Window* root = RootLocked(window);
-    if (std::find(m_roots.begin(), m_roots.end(), root->handle) != m_roots.end()) continue;
-    m_roots.push_back(root->handle);
-    ForEachInTreeLocked(*root, [this, root](Window& each) {
-      m_entries.emplace(each.handle, Entry{root->handle, OriginInRootLocked(each, false), OuterWidth(each),
-                                           OuterHeight(each), ShownRegionLocked(each)});
+    changedArea[root->handle].Union(OuterBoxLocked(*window));
+    if (std::find(m_roots.begin(), m_roots.end(), root->handle) == m_roots.end()) m_roots.push_back(root->handle);
+  }
+  const auto inChangedTree = [&changed](const Window& window) {
+    for (const Window* step = &window; step; step = ParentLocked(*step)) {
+      if (std::find(changed.begin(), changed.end(), step->handle) != changed.end()) return true;
+    }
+    return false;
+  };
+  for (HWND rootHandle : m_roots) {
+    Window* root = FindWindowLocked(rootHandle);
+    const Region32& area = changedArea[rootHandle];
+    ForEachInTreeLocked(*root, [&](Window& each) {
+      const POINT origin = OriginInRootLocked(each, false);
+      Region32 meets = Box(origin, OuterWidth(each), OuterHeight(each));
+      meets.Intersect(area);
+      const bool record = !meets.IsEmpty() || inChangedTree(each);
+      m_entries.emplace(each.handle, Entry{rootHandle, origin, OuterWidth(each), OuterHeight(each), record,
+                                           record ? ShownRegionLocked(each) : Region32()});
     });
   }
 }
@@ -242,15 +259,15 @@ void ExposureSnapshot::InvalidateUncoveredLocked(HWND window) const {
     Window* root = FindWindowLocked(rootHandle);
     if (!root || root->parent) continue;
     ForEachInTreeLocked(*root, [this, rootHandle](Window& each) {
-      Region32 fresh = ShownRegionLocked(each);
-      if (fresh.IsEmpty()) return;
       const POINT origin = OriginInRootLocked(each, false);
       auto before = m_entries.find(each.handle);
-      if (before != m_entries.end() && before->second.root == rootHandle && before->second.origin.x == origin.x &&
-          before->second.origin.y == origin.y && before->second.width == OuterWidth(each) &&
-          before->second.height == OuterHeight(each)) {
-        fresh.Subtract(before->second.shown);
-      }
+      const bool stayed = before != m_entries.end() && before->second.root == rootHandle &&
+                          before->second.origin.x == origin.x && before->second.origin.y == origin.y &&
+                          before->second.width == OuterWidth(each) && before->second.height == OuterHeight(each);
+      // Where it stayed away from the change, nothing it shows was uncovered.
+      if (stayed && !before->second.recorded) return;
+      Region32 fresh = ShownRegionLocked(each);
+      if (stayed) fresh.Subtract(before->second.shown);
       if (fresh.IsEmpty()) return;
       const POINT client = OriginInRootLocked(each, true);
       fresh.Translate(-int64_t{client.x}, -int64_t{client.y});

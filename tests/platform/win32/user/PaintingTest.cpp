@@ -313,6 +313,35 @@ TEST_F(PaintingTest, HidingMovingAndDestroyingAChildInvalidateWhatItUncovers) {
   EXPECT_TRUE(SameRect(UpdateRect(parent), RECT{20, 20, 50, 50}));
 }
 
+TEST_F(PaintingTest, AChangeUncoversOnlyWhereTheWindowWasOrWithinItsOwnTree) {
+  HWND parent = Shown("p", RECT{0, 0, 200, 200}, kNoFill, WS_CLIPCHILDREN);
+  HWND box = Create("b", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, RECT{0, 0, 20, 20});
+  // Clipped away by its small parent until the parent grows.
+  HWND inner = Create("i", WS_CHILD | WS_VISIBLE, box, RECT{50, 50, 70, 70});
+  HWND far = Create("f", WS_CHILD | WS_VISIBLE, parent, RECT{150, 150, 180, 180});
+  Settle(parent);
+  MoveWindow(box, 0, 0, 100, 100, TRUE);
+  EXPECT_TRUE(SameRect(UpdateRect(inner), RECT{0, 0, 20, 20}));
+  EXPECT_FALSE(GetUpdateRect(far, nullptr, FALSE));
+  Settle(parent);
+  // Many siblings: a change among them touches only those where it was.
+  std::vector<HWND> row;
+  for (int i = 0; i < 50; ++i)
+    row.push_back(Create("r" + std::to_string(i), WS_CHILD | WS_VISIBLE, parent, RECT{i * 2, 120, i * 2 + 3, 125}));
+  Settle(parent);
+  // A new child goes below its siblings: row[19] covered the left of row[20],
+  // which covered the left of row[21].
+  DestroyWindow(row[20]);
+  EXPECT_TRUE(SameRect(UpdateRect(parent), RECT{41, 120, 42, 125})) << "the part the neighbours do not cover";
+  EXPECT_TRUE(SameRect(UpdateRect(row[21]), RECT{0, 0, 1, 5}));
+  for (HWND sibling : row) {
+    if (IsWindow(sibling) && sibling != row[21]) {
+      EXPECT_FALSE(GetUpdateRect(sibling, nullptr, FALSE));
+    }
+  }
+  EXPECT_FALSE(GetUpdateRect(far, nullptr, FALSE));
+}
+
 TEST_F(PaintingTest, PrintErasesThenPrintsTheClientWithTheGivenDCMovedToTheClientArea) {
   HWND parent = Shown("p", RECT{0, 0, 100, 100}, kNoFill);
   HWND child = Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{0, 0, 40, 40}, kNoFill, WS_EX_CLIENTEDGE);
