@@ -109,6 +109,7 @@ void COpenGLWidgetBase::DeleteContext() {
 }
 
 bool COpenGLWidgetBase::CanRender(HWND window) const {
+  if (m_refused) return false;
   RECT client{};
   GetClientRect(window, &client);
   return IsViewSizeAllowed(Core::C2DSize(client.right - client.left, client.bottom - client.top));
@@ -153,13 +154,14 @@ void COpenGLWidgetBase::HandleNativeEvent(INativeEvent& event) {
 }
 
 void COpenGLWidgetBase::OnCreate(INativeEvent& event) {
+  event.SetResult(0);
+  if (m_refused) return;
   HWND window = event.GetWindowHandle();
   HDC dc = GetDC(window);
   if (m_pixelFormat == -1) m_pixelFormat = ChoosePixelFormat(dc, &m_descriptor);
   SetPixelFormat(dc, m_pixelFormat, &m_descriptor);
   m_context = wglCreateContext(dc);
   ReleaseDC(window, dc);
-  event.SetResult(0);
 }
 
 void COpenGLWidgetBase::OnPaint(INativeEvent& event) {

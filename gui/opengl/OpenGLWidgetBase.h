@@ -8,7 +8,8 @@
 // The rendering buffer is the client area, and the driver makes one only
 // for a view of at most kMaxViewSide pixels a side: a larger view is never
 // made current, so it asks for no buffer, and draws nothing (nor reads the
-// driver's texts at creation) until it is made smaller.
+// driver's texts at creation) until it is made smaller. A view refused by
+// its owner never even asks for a context.
 #pragma once
 
 #include "core/text/CharString.h"
@@ -30,6 +31,10 @@ class COpenGLWidgetBase : public CWidget {
   }
 
   COpenGLWidgetBase();
+  // A refused view never asks for a context, nor renders: its owner could
+  // not afford one more (set before the window is made).
+  void RefuseRendering() { m_refused = true; }
+  bool IsRenderingRefused() const { return m_refused; }
   // The context goes with the window.
   ~COpenGLWidgetBase() override;
 
@@ -80,6 +85,7 @@ class COpenGLWidgetBase : public CWidget {
   int ChooseMultisampleFormat(HDC dc) const;
 
   HGLRC m_context = nullptr;
+  bool m_refused = false;
   // Between MakeCurrent and ReleaseCurrent.
   HDC m_currentDC = nullptr;
   int m_pixelFormat = -1;
