@@ -46,8 +46,20 @@ using Tests::CNoOutputParams;
 // The skin window's own size: what the host window's client area shows.
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-// Elements templates and REPEAT may replay per input, as in the skin target.
-constexpr long long kReplayBudget = 5000;
+// What one input may make: the defaults take seconds under the sanitizers,
+// and smaller bounds are reached the same way within a fraction of one.
+Pollux::AppEngine::SSkinLimits FuzzLimits() {
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.replaysPerRun = 5000;
+  limits.elements = 20000;
+  limits.collectionItems = 256;
+  limits.substitutedTextBytes = 1 << 20;
+  limits.replayedTextBytes = 4 << 20;
+  limits.pictureBytes = 32 << 20;
+  limits.views3D = 4;
+  limits.enumerationLabels = 4096;
+  return limits;
+}
 // Messages handled per input at the most: a widget that invalidates itself
 // while it paints would otherwise keep the pump going.
 constexpr int kMostMessages = 20000;
@@ -187,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Pollux::AppEngine::CGUISkinWindow window;
     window.SetSize(Pollux::Core::C2DSize(kWidth, kHeight));
+    window.SetSkinLimits(FuzzLimits());
     Pollux::AppEngine::CSkinUIElementsHandler& handler = window.GetUIFactory().GetElementsHandler();
-    handler.GetParser().SetReplayBudget(kReplayBudget);
     Pollux::Audio::Plugin::DefinePluginConstants(connections, handler.GetModelFactory().GetConstants());
     Pollux::AppEngine::ISkinModelExposure* exposure = window.PreParseSkin(path.c_str());
     if (exposure != nullptr) {

@@ -9,7 +9,9 @@
 // holds at most the value bound, and the texts it writes together at most
 // the total bound. A text is measured while it is built, so nothing past a
 // bound is ever made: the substitution that would pass one leaves its text
-// as it was, and the budget stays exhausted until it is restarted.
+// as it was, and the budget stays exhausted until it is restarted. Texts
+// that are gone may be given back; what is written may also be added up
+// in a tally of the caller's.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +40,20 @@ class CSubstitutionBudget {
   // Whether a text of this many bytes may be written now.
   bool Allows(size_t bytes) const { return bytes <= m_valueBound && bytes <= m_totalBound - m_written; }
   // Counts a text written (one the budget allowed).
-  void Spend(size_t bytes) { m_written += bytes; }
+  void Spend(size_t bytes) {
+    m_written += bytes;
+    if (m_tally != nullptr) *m_tally += bytes;
+  }
+  // Takes back texts written before (no longer held).
+  void GiveBack(size_t bytes) { m_written -= bytes < m_written ? bytes : m_written; }
+  size_t GetWritten() const { return m_written; }
+  // Where texts written are also added up from now on (null: nowhere); the
+  // one set before.
+  size_t* SetTally(size_t* tally) {
+    size_t* previous = m_tally;
+    m_tally = tally;
+    return previous;
+  }
   // Records that a text of this many bytes was not written.
   void Refuse(size_t bytes);
   // Names the attribute whose value was refused, for the caller's message.
@@ -54,6 +69,7 @@ class CSubstitutionBudget {
   size_t m_valueBound = kDefaultValueBytes;
   size_t m_totalBound = kDefaultTotalBytes;
   size_t m_written = 0;
+  size_t* m_tally = nullptr;
   bool m_exhausted = false;
   bool m_valueTooLong = false;
   std::string m_refusedAttribute;

@@ -48,10 +48,8 @@ bool CSkinUIElementsHandler::EndCollection(bool forEach) {
     return true;
   }
   ISkinUI& owner = m_parentSkinUI != nullptr ? *m_parentSkinUI : *m_skinUI;
-  auto* items = new CSkinUICollectionItemFactory(owner, content, m_imageResources, GetCurrentState(), *m_parser,
-                                                 m_modelFactory.GetCollectionItemBudget());
+  auto* items = new CSkinUICollectionItemFactory(owner, content, m_imageResources, GetCurrentState(), *m_parser);
   items->SetWidgetList(m_openList);
-  items->SetPictureBudget(m_pictureBudget);
   m_itemFactories.push_back(items);
   const bool result = hand(m_modelFactory, items);
   EndElement();

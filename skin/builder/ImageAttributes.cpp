@@ -7,6 +7,7 @@
 #include "graphics/imagefiles/ImageFiles.h"
 #include "graphics/images/GraphicResourcesManager.h"
 #include "graphics/images/PictureBudget.h"
+#include "skin/bounds/SkinBounds.h"
 #include "skin/attributes/AttributeReaders.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/builder/UIVocabulary.h"
@@ -24,13 +25,6 @@ std::unique_ptr<char[]> ResolvedPath(const IConstNamedAttributes& attributes, co
   return std::unique_ptr<char[]>(GetPathAttribute(attributes, name.c_str(), rootFolder));
 }
 
-// "512 MiB", or the bytes when they are no whole number of MiB.
-std::string DescribeBytes(uint64_t bytes) {
-  constexpr uint64_t kMiB = uint64_t{1} << 20;
-  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-  return std::to_string(bytes) + " bytes";
-}
-
 }  // namespace
 
 bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& attributes, const char* name,
@@ -45,28 +39,36 @@ bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& att
   const std::string maskName = std::string(name) + W::kMaskSuffix;
   const std::unique_ptr<char[]> maskPath = ResolvedPath(attributes, maskName, root);
   bool transparent = false;
-  const int refusals = m_pictureBudget != nullptr ? m_pictureBudget->GetRefusals() : 0;
-  image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent, m_pictureBudget));
+  Graphics::CPictureBudget& budget = GetBounds().GetPictures();
+  // A picture the skin's bounds refuse is said as such, a mask's refusal
+  // too, though its picture still shows.
+  int refusals = budget.GetRefusals();
+  const auto refused = [&](const char* kind, const char* file, const std::string& attribute, const char* consequence) {
+    if (budget.GetRefusals() == refusals) return false;
+    refusals = budget.GetRefusals();
+    const std::string what = std::string("the ") + kind + " '" + file + "' (" + attribute + ")";
+    const CSkinBounds& bounds = GetBounds();
+    Log(1, bounds.DescribeRefusal(ESkinBound::kPictures, m_parser->GetCurrentElementName(), what.c_str(), consequence)
+               .c_str());
+    return true;
+  };
+  image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent, &budget));
   if (!image) {
     // Like a broken picture, a refused one leaves its element without it.
-    if (m_pictureBudget != nullptr && m_pictureBudget->GetRefusals() != refusals) {
-      const std::string text = m_parser->GetCurrentElementName() + std::string(": the image '") + path.get() +
-                               "' (" + name + ") is refused: the skin's pictures would take more than " +
-                               DescribeBytes(m_pictureBudget->GetLimit()) + ".";
-      Log(1, text.c_str());
-    } else {
-      LogUnloadedImage(path.get(), name, true);
-    }
+    if (!refused("image", path.get(), name, nullptr)) LogUnloadedImage(path.get(), name, true);
     return false;
   }
-  if (maskPath) LogUnloadedImage(maskPath.get(), maskName.c_str(), false);
+  if (maskPath && !refused("mask", maskPath.get(), maskName, "the picture shows unmasked"))
+    LogUnloadedImage(maskPath.get(), maskName.c_str(), false);
   const std::string mouseName = std::string(name) + W::kMouseSuffix + W::kMaskSuffix;
   const std::unique_ptr<char[]> mousePath = ResolvedPath(attributes, mouseName, root);
   if (mousePath) {
     LogUnloadedImage(mousePath.get(), mouseName.c_str(), false);
-    mouseMask.reset(m_imageResources->GetBitmap(mousePath.get(), m_pictureBudget));
+    mouseMask.reset(m_imageResources->GetBitmap(mousePath.get(), &budget));
+    refused("mouse mask", mousePath.get(), mouseName, "the whole picture takes the mouse");
   } else if (transparent) {
-    mouseMask.reset(m_imageResources->GetAlphaMask(path.get(), m_pictureBudget));
+    mouseMask.reset(m_imageResources->GetAlphaMask(path.get(), &budget));
+    refused("mouse mask made from the alpha of", path.get(), name, "the whole picture takes the mouse");
   }
   return transparent;
 }

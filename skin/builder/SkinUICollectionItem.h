@@ -8,6 +8,7 @@
 // capture source of the owning skin UI, so a control grabbed inside the
 // item counts as a gesture of the whole skin. GUI thread only.
 
+#include "skin/bounds/SkinBounds.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/window/GUISkinData.h"
 
@@ -32,8 +33,12 @@ class CSkinUICollectionItem : public virtual ISkinCollectionItem {
 
   CGUISkinData& GetSkinData() { return m_data; }
   ISkinUI& GetOwner() { return m_owner; }
+  // What the item's build charged against the skin's bounds, given back
+  // when the item goes.
+  CHeldSkinCharges& GetCharges() { return m_charges; }
 
  private:
+  CHeldSkinCharges m_charges;
   ISkinUI& m_owner;
   CGUISkinData m_data;
   bool m_registered = false;

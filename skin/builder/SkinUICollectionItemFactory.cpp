@@ -26,9 +26,8 @@ bool HasError(const CoreUtilities::CMemMessageLog& log) {
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* content,
                                                            Graphics::CGraphicResourcesManager* imageResources,
                                                            const CSkinUIElementsHandler::CHandlerState& first,
-                                                           CSkinParser& recordingParser,
-                                                           std::shared_ptr<CCollectionItemBudget> budget)
-    : m_owner(owner), m_content(content), m_imageResources(imageResources), m_budget(std::move(budget)) {
+                                                           CSkinParser& recordingParser)
+    : m_owner(owner), m_content(content), m_imageResources(imageResources), m_bounds(recordingParser.GetBounds()) {
   recordingParser.GetPublicState().Serialize(m_parserState);
   m_states.push_back(first);
 }
@@ -57,16 +56,17 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
   if (slot && m_widgetList != nullptr) slot->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
   slot.reset();
   slot.reset(new CSkinUICollectionItem(m_owner));
+  // Past the skin's bounds (said once, in the skin's log, when they were
+  // passed) items stay empty.
+  Core::IMessageLog* skinLog = m_owner.GetSkinModel().GetObjects().GetMessageLog();
   if (CNestingScope::Current() >= kMaxNesting) {
-    if (Core::IMessageLog* log = m_owner.GetSkinModel().GetObjects().GetMessageLog()) {
-      Core::CCharString text;
-      text.Format("Collection item %d: collection items are nested too deeply, the item is left empty.", index);
-      log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
-    }
-    m_states[index + 1] = m_states[index];
+    LogCollectionItemError(skinLog, index, "collection items are nested too deeply, the item is left empty.");
+  } else if (!m_bounds->IsExhausted()) {
+    Fill(*slot, index, attributes);
+    if (m_bounds->TakeExhaustionReport()) LogCollectionItemError(skinLog, index, m_bounds->GetExhaustedLine().c_str());
     return;
   }
-  Fill(*slot, index, attributes);
+  m_states[index + 1] = m_states[index];
 }
 
 void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
@@ -74,12 +74,14 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
   CNestingScope nesting;
   CoreUtilities::CMemMessageLog log;
   CSkinParser parser(&log);
+  parser.SetBounds(m_bounds);
   parser.GetPublicState().DeSerialize(m_parserState);
   {
+    // What the item's widgets keep counts against the skin's pictures.
+    const Graphics::CPictureBudgetScope pictures(m_bounds->GetPictureBudget());
+    const CSkinBounds::CRecording recording(*m_bounds, item.GetCharges().Hold(m_bounds));
     CSkinUIElementsHandler handler(&log, &parser, &item.GetSkinData(), m_imageResources, &m_owner);
     handler.SetOpenList(m_widgetList);
-    handler.SetPictureBudget(m_pictureBudget);
-    handler.GetModelFactory().SetCollectionItemBudget(m_budget);
     handler.SetBaseState(m_states[index]);
     handler.SetAutoLayout(false);
     handler.StartCollectionItem(attributes);
@@ -91,7 +93,8 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
     // The next item goes on where this one ended.
     m_states[index + 1] = handler.GetBaseState();
   }
-  if (HasError(log)) ShowSkinParseReport(log, nullptr, true, true);
+  // An item that passed the skin's bounds leaves the saying to the skin.
+  if (HasError(log) && !m_bounds->IsExhausted()) ShowSkinParseReport(log, nullptr, true, true);
 }
 
 void CSkinUICollectionItemFactory::DestroyItem(int index) {

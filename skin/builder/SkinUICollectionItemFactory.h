@@ -19,8 +19,10 @@
 // Items nest (a collection inside the content); nesting deeper than
 // kMaxNesting leaves the deeper items empty, with a message in the owning
 // model's log, so that content that includes itself cannot recurse without
-// end, and the collections inside the items take their items from the same
-// budget as the collection of this factory. GUI thread only.
+// end. Every item is built within the bounds of the skin that recorded the
+// content, its pictures and the pictures its widgets keep included (what an
+// item's build charges is given back when it goes); once those bounds are
+// exhausted the items built from then on are left empty. GUI thread only.
 
 #include <memory>
 #include <vector>
@@ -28,7 +30,7 @@
 #include "core/serialization/MemDataObject.h"
 #include "skin/builder/SkinUICollectionItem.h"
 #include "skin/builder/SkinUIElementsHandler.h"
-#include "skin/collections/CollectionItemBudget.h"
+#include "skin/bounds/SkinBounds.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/parser/SkinParser.h"
 #include "skin/templates/ParsedTemplate.h"
@@ -44,12 +46,11 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // content (owned, may be null: empty items) is the recorded content;
   // imageResources go to every item's handler; first is the handler state
   // at the collection element, where the first item starts; the recording
-  // parser's root folder and current file are kept for the replays; budget
-  // is the collection's item budget.
+  // parser's root folder and current file are kept for the replays, and
+  // so are the bounds it parses within.
   CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* content,
                                Graphics::CGraphicResourcesManager* imageResources,
-                               const CSkinUIElementsHandler::CHandlerState& first, CSkinParser& recordingParser,
-                               std::shared_ptr<CCollectionItemBudget> budget);
+                               const CSkinUIElementsHandler::CHandlerState& first, CSkinParser& recordingParser);
   CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory&) = delete;
   CSkinUICollectionItemFactory& operator=(const CSkinUICollectionItemFactory&) = delete;
   ~CSkinUICollectionItemFactory() override;
@@ -58,9 +59,6 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // handler opens its own when the item is built).
   void SetWidgetList(ISkinWidgetOpenList* list) { m_widgetList = list; }
   ISkinWidgetOpenList* GetWidgetList() const { return m_widgetList; }
-  // The skin's picture budget, which every item's pictures count against
-  // (not owned; null: none).
-  void SetPictureBudget(Graphics::CPictureBudget* budget) { m_pictureBudget = budget; }
 
   int GetCount() const override { return static_cast<int>(m_items.size()); }
   void BeginResize(int delta) override;
@@ -78,14 +76,13 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   ISkinUI& m_owner;
   std::unique_ptr<IParsedTemplate> m_content;
   Graphics::CGraphicResourcesManager* m_imageResources;
-  Graphics::CPictureBudget* m_pictureBudget = nullptr;
   Serialization::CMemDataObject m_parserState;
   bool m_savedAutoLayout = false;
   ISkinWidgetOpenList* m_widgetList = nullptr;
   // One more than the items: state i is where item i starts.
   std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
-  std::shared_ptr<CCollectionItemBudget> m_budget;
+  std::shared_ptr<CSkinBounds> m_bounds;
 };
 
 }  // namespace AppEngine

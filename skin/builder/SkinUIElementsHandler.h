@@ -102,7 +102,6 @@
 namespace Pollux {
 namespace Graphics {
 class CGraphicResourcesManager;
-class CPictureBudget;
 class CTextDrawer;
 }  // namespace Graphics
 
@@ -295,10 +294,9 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   CSkinParser& GetParser() { return *m_parser; }
   Core::IMessageLog* GetMessageLog() const { return m_log; }
   Graphics::CGraphicResourcesManager* GetImageResources() const { return m_imageResources; }
-  // The picture budget of the skin being built (not owned; null: none):
-  // every picture the handler loads is counted there.
-  void SetPictureBudget(Graphics::CPictureBudget* budget) { m_pictureBudget = budget; }
-  Graphics::CPictureBudget* GetPictureBudget() const { return m_pictureBudget; }
+  // The bounds of the skin being built (the parser's): every picture the
+  // handler loads counts against their pictures.
+  CSkinBounds& GetBounds() const { return *m_parser->GetBounds(); }
   bool IsAutoLayout() const { return m_autoLayout; }
   void SetAutoLayout(bool autoLayout) { m_autoLayout = autoLayout; }
   // Adds a message of type 0 error, 1 warning or 2 information (level 0).
@@ -685,7 +683,6 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   ISkinUI* m_skinUI;
   ISkinUI* m_parentSkinUI;
   Graphics::CGraphicResourcesManager* m_imageResources;
-  Graphics::CPictureBudget* m_pictureBudget = nullptr;
   CSkinModelFactory m_modelFactory;
 
   std::vector<Layout::IGroupLayoutCell*> m_groupCells;

@@ -24,7 +24,6 @@ CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISki
       m_parser(parser),
       m_window(window),
       m_handler(log, parser, &window->GetSkinUI(), imageResources, nullptr) {
-  m_handler.SetPictureBudget(&m_pictureBudget);
   Reset();
   RegisterParseHandlers();
 }
@@ -53,14 +52,17 @@ void CSkinUIFactory::PrepareParser() {
 
 bool CSkinUIFactory::RunPreParse(const char* path) {
   // A load starts from empty stacks and lists, whatever the last one left,
-  // and with no picture counted.
+  // and, unless it was handed bounds, with bounds of its own. The pre-parse
+  // pass builds nothing the skin keeps, and spends nothing of them.
   Reset();
-  m_pictureBudget.Clear();
+  if (m_ownBounds) m_bounds = std::make_shared<CSkinBounds>(SSkinLimits(), m_log);
+  m_parser->SetBounds(m_bounds);
   m_preParsed = true;
   PrepareParser();
   Log(2, "Pre-Parsing the model...");
   m_handler.RegisterPreParseHandlers();
   m_handler.GetModelFactory().DefineConstants();
+  const CSkinParser::CScratchBounds scratch(*m_parser);
   m_preParsed = m_parser->ParseFile(path);
   return m_preParsed;
 }
@@ -75,9 +77,15 @@ bool CSkinUIFactory::ParseFile(const char* path) {
   bool result = m_preParsed || RunPreParse(path);
   if (result) {
     Log(2, "Parsing the skin...");
+    // Bounds handed over since a separate pre-parse count from here.
+    if (!m_bounds) m_bounds = std::make_shared<CSkinBounds>(SSkinLimits(), m_log);
+    m_parser->SetBounds(m_bounds);
     PrepareParser();
     RegisterParseHandlers();
     m_handler.GetModelFactory().DefineConstants();
+    // What the skin's objects keep from paint to paint counts against its
+    // pictures.
+    const Graphics::CPictureBudgetScope pictures(m_parser->GetBounds()->GetPictureBudget());
     result = m_parser->ParseFile(path);
   }
   m_preParsed = false;

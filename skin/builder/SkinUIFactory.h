@@ -8,8 +8,11 @@
 // creates the queued native windows). GUI thread only.
 #pragma once
 
+#include <memory>
+
 #include "core/system/MessageLog.h"
-#include "graphics/images/PictureBudget.h"
+
+#include "skin/bounds/SkinBounds.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/window/SkinWindow.h"
 
@@ -54,9 +57,17 @@ class CSkinUIFactory {
   bool EndSkinElement();
 
   CSkinUIElementsHandler& GetElementsHandler() { return m_handler; }
-  // The decoded picture memory of the skin loaded (its collection items'
-  // included): counted afresh from each load's start, 512 MiB unless set.
-  Graphics::CPictureBudget& GetPictureBudget() { return m_pictureBudget; }
+  // The bounds the loads count against from now on, made by whoever loads
+  // the skin (the skin window, one per load) and handed to the parser for
+  // the parse pass, and through it to every collection item and to the
+  // pictures the skin's objects keep. Null: each load makes bounds of its
+  // own with the default limits.
+  void SetBounds(std::shared_ptr<CSkinBounds> bounds) {
+    m_bounds = std::move(bounds);
+    m_ownBounds = !m_bounds;
+  }
+  // The bounds of the load running or last run (null before any).
+  const std::shared_ptr<CSkinBounds>& GetBounds() const { return m_bounds; }
   bool IsPreParsed() const { return m_preParsed; }
   // Whether the skin's content lies in a background light widget (else the
   // window itself parents it).
@@ -80,7 +91,8 @@ class CSkinUIFactory {
   bool m_preParsed = false;
   ISkinWindow* m_window;
   bool m_hostedContent = false;
-  Graphics::CPictureBudget m_pictureBudget;
+  std::shared_ptr<CSkinBounds> m_bounds;
+  bool m_ownBounds = true;
   CSkinUIElementsHandler m_handler;
 };
 

@@ -7,6 +7,8 @@
 #include "core/containers/Count.h"
 #include "core/objects/Disconnect.h"
 #include "core/objects/NamedAttributes.h"
+#include "core/system/MessageLog.h"
+#include "core/text/CharString.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -29,6 +31,14 @@ class ISkinCollectionItemFactory : public virtual Containers::IConstCount {
   virtual void EndResize(int delta) = 0;
   virtual ~ISkinCollectionItemFactory() = default;
 };
+
+// "Collection item <index>: <text>" as an error in log (may be null).
+inline void LogCollectionItemError(Core::IMessageLog* log, int index, const char* text) {
+  if (log == nullptr) return;
+  Core::CCharString line;
+  line.Format("Collection item %d: %s", index, text);
+  log->AddMessage(Core::IMessageLog::kError, line.GetCString(), 0);
+}
 
 }  // namespace AppEngine
 }  // namespace Pollux

@@ -38,7 +38,7 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
   }
   m_factory.reset(factory);
   if (!HoldItems(m_count)) {
-    // A count set before the factory came that the budget cannot give.
+    // A count set before the factory came that the bounds cannot give.
     HoldItems(0);
     m_count = 0;
     m_countChanging.Notify(0);
@@ -49,8 +49,8 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
 
 bool CSkinCollectionBase::HoldItems(int count) {
   const int wanted = m_factory ? count : 0;
-  if (!m_budget || wanted == m_held) return true;
-  if (!m_budget->Change(m_id.GetCString(), m_held, wanted)) return false;
+  if (!m_bounds || wanted == m_held) return true;
+  if (!m_bounds->ChangeCollectionItems(m_boundsLog, m_id.GetCString(), m_held, wanted)) return false;
   m_held = wanted;
   return true;
 }

@@ -9,8 +9,9 @@
 //
 // Counts are bounded: never below 0 nor above kMaxCount, and a COLLECTION
 // keeps its count within its own bounds whatever sets it. A collection that
-// builds items takes them from its skin's item budget: a count the budget
-// cannot give is refused and the collection keeps the count it had.
+// builds items takes them from its skin's bounds: a count that would take
+// the skin's items past them is refused and the collection keeps the count
+// it had.
 // Single-threaded:
 // collections live on the thread that owns their skin model; their events
 // run synchronously on it.
@@ -23,7 +24,8 @@
 #include "core/events/EventProvider.h"
 #include "core/text/CharString.h"
 #include "datamodel/links/LinkInterfaces.h"
-#include "skin/collections/CollectionItemBudget.h"
+#include "core/system/MessageLog.h"
+#include "skin/bounds/SkinBounds.h"
 #include "skin/collections/CollectionItems.h"
 
 namespace Pollux {
@@ -45,12 +47,16 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   void SetItemIdAttributeName(const char* name);
   const char* GetItemIdAttributeName() const { return m_itemIdName.GetCString(); }
   // Takes ownership of factory and builds the items of the current count at
-  // once (none when the budget cannot give them: the count becomes 0). A
+  // once (none when the bounds cannot give them: the count becomes 0). A
   // factory held before loses its items and is destroyed.
   void SetItemFactory(ISkinCollectionItemFactory* factory);
-  // The skin's item budget, shared; without one the items are not bounded
-  // beyond kMaxCount. Set before the collection has items.
-  void SetItemBudget(std::shared_ptr<CCollectionItemBudget> budget) { m_budget = std::move(budget); }
+  // The skin's bounds, shared, and the log their refusals go to (not owned;
+  // may be null); without bounds the items are not bounded beyond kMaxCount.
+  // Set before the collection has items.
+  void SetItemBounds(std::shared_ptr<CSkinBounds> bounds, Core::IMessageLog* log) {
+    m_bounds = std::move(bounds);
+    m_boundsLog = log;
+  }
   ISkinCollectionItemFactory* GetItemFactory() const { return m_factory.get(); }
   // "C[i]".
   Core::CCharString MakeItemId(int index) const;
@@ -73,9 +79,9 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   virtual void AddItemAttributes(Containers::INamedAttributes& attributes, int index);
 
  private:
-  // Holds count items of the budget while there is an item factory, none
-  // otherwise; false (the refusal logged, nothing changed) when the budget
-  // cannot give them.
+  // Holds count items of the skin's bounds while there is an item factory,
+  // none otherwise; false (the refusal logged, nothing changed) when the
+  // bounds cannot give them.
   bool HoldItems(int count);
   // Brings the items to the count: creates or destroys the slots between.
   void Update();
@@ -85,8 +91,9 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   Core::CCharString m_id;
   Core::CCharString m_itemIdName;
   std::unique_ptr<ISkinCollectionItemFactory> m_factory;
-  std::shared_ptr<CCollectionItemBudget> m_budget;
-  int m_held = 0;  // items of the budget
+  std::shared_ptr<CSkinBounds> m_bounds;
+  Core::IMessageLog* m_boundsLog = nullptr;
+  int m_held = 0;  // items of the bounds
   mutable Core::TArgEventProvider<int> m_countChanging;
   mutable Core::CEventProvider m_countChanged;
   bool m_updating = false;

@@ -5,6 +5,7 @@
 // (the model that holds the collection), so that they can be found there by
 // id.
 
+#include "skin/bounds/SkinBounds.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/model/SkinModel.h"
 
@@ -28,8 +29,12 @@ class CSkinModelCollectionItem : public virtual ISkinCollectionItem {
 
   CSkinModel& GetModel() { return m_model; }
   ISkinModel& GetParentModel() { return m_parent; }
+  // What the item's build charged against the skin's bounds, given back
+  // when the item goes.
+  CHeldSkinCharges& GetCharges() { return m_charges; }
 
  private:
+  CHeldSkinCharges m_charges;
   ISkinModel& m_parent;
   CSkinModel m_model;
 };

@@ -16,9 +16,8 @@ using CNestingScope = TNestingScope<CSkinModelCollectionItemFactory>;
 }  // namespace
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                                                 CSkinParser& recordingParser,
-                                                                 std::shared_ptr<CCollectionItemBudget> budget)
-    : m_parent(parent), m_content(content), m_budget(std::move(budget)) {
+                                                                 CSkinParser& recordingParser)
+    : m_parent(parent), m_content(content), m_bounds(recordingParser.GetBounds()) {
   recordingParser.GetPublicState().Serialize(m_parserState);
 }
 
@@ -33,31 +32,28 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[index];
   slot.reset();
   slot.reset(new CSkinModelCollectionItem(m_parent));
+  Core::IMessageLog* skinLog = m_parent.GetObjects().GetMessageLog();
   if (CNestingScope::Current() >= kMaxNesting) {
-    LogEmptyItem(index, "collection items are nested too deeply");
-  } else {
+    LogCollectionItemError(skinLog, index, "collection items are nested too deeply, the item is left empty.");
+  } else if (!m_bounds->IsExhausted()) {
+    // Past the skin's bounds (said once, in the skin's log, when they were
+    // passed) items stay empty.
     Fill(*slot, attributes);
+    if (m_bounds->TakeExhaustionReport()) LogCollectionItemError(skinLog, index, m_bounds->GetExhaustedLine().c_str());
   }
-}
-
-void CSkinModelCollectionItemFactory::LogEmptyItem(int index, const char* reason) {
-  Core::IMessageLog* log = m_parent.GetObjects().GetMessageLog();
-  if (log == nullptr) return;
-  Core::CCharString text;
-  text.Format("Collection item %d: %s, the item is left empty.", index, reason);
-  log->AddMessage(Core::IMessageLog::kError, text.GetCString(), 0);
 }
 
 void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
                                            const Containers::IConstNamedAttributes& attributes) {
   CNestingScope nesting;
   // The item's messages are not kept: the content was checked when the
-  // document was parsed.
+  // document was parsed; only a bound passed is said.
   CoreUtilities::CMemMessageLog log;
   CSkinParser parser(&log);
+  parser.SetBounds(m_bounds);
   parser.GetPublicState().DeSerialize(m_parserState);
   CSkinModelFactory factory(&log, &parser, &item.GetModel(), &m_parent, nullptr);
-  factory.SetCollectionItemBudget(m_budget);
+  const CSkinBounds::CRecording recording(*m_bounds, item.GetCharges().Hold(m_bounds));
   factory.BeginModel(Containers::CNamedAttributes());
   const CXercesPlatformHold platform;  // for files the content includes
   if (m_content && platform.IsStarted()) {

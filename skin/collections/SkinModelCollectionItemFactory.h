@@ -9,15 +9,16 @@
 // Items nest (a collection inside an item's content has items of its own);
 // nesting deeper than kMaxNesting leaves the deeper items empty and says so
 // in the parent model's log, so that content including itself through a
-// file cannot recurse without end. Nested counts multiply: the collections
-// inside the items take their items from the same budget as the collection
-// of this factory.
+// file cannot recurse without end. Nested counts multiply: every item is
+// parsed within the bounds of the skin that recorded the content (what an
+// item's build charges is given back when it goes), and once those bounds
+// are exhausted the items built from then on are left empty.
 
 #include <memory>
 #include <vector>
 
 #include "core/serialization/MemDataObject.h"
-#include "skin/collections/CollectionItemBudget.h"
+#include "skin/bounds/SkinBounds.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/collections/SkinModelCollectionItem.h"
 #include "skin/model/SkinModel.h"
@@ -35,9 +36,8 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   // the items' objects; content (owned, may be null: empty items) is the
   // recorded content; the recording parser's root folder and current file
   // are kept, so that file references in the content resolve as they would
-  // have where it was recorded; budget is the collection's item budget.
-  CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParser& recordingParser,
-                                  std::shared_ptr<CCollectionItemBudget> budget);
+  // have where it was recorded, and so are the bounds it parses within.
+  CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParser& recordingParser);
   CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
   CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
   ~CSkinModelCollectionItemFactory() override;
@@ -55,13 +55,12 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
 
  private:
   void Fill(CSkinModelCollectionItem& item, const Containers::IConstNamedAttributes& attributes);
-  void LogEmptyItem(int index, const char* reason);
 
   std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
   ISkinModel& m_parent;
   std::unique_ptr<IParsedTemplate> m_content;
   Serialization::CMemDataObject m_parserState;
-  std::shared_ptr<CCollectionItemBudget> m_budget;
+  std::shared_ptr<CSkinBounds> m_bounds;
 };
 
 }  // namespace AppEngine

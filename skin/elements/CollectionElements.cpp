@@ -41,7 +41,7 @@ ISkinCollectionItemFactory* MakeModelItems(CSkinModelFactory& factory) {
   IParsedTemplate* content = factory.GetParser().StopRecordingContent(value);
   if (content == nullptr) return nullptr;
   ISkinModel& parent = factory.GetOuterModel() != nullptr ? *factory.GetOuterModel() : factory.GetModel();
-  return new CSkinModelCollectionItemFactory(parent, content, factory.GetParser(), factory.GetCollectionItemBudget());
+  return new CSkinModelCollectionItemFactory(parent, content, factory.GetParser());
 }
 
 bool EndCollection(CSkinModelFactory& factory) {
@@ -104,7 +104,7 @@ bool BeginCollection(CSkinModelFactory& factory, const IConstNamedAttributes& at
     return false;
   }
   auto* collection = new CSkinCollection(id);
-  collection->SetItemBudget(factory.GetCollectionItemBudget());
+  collection->SetItemBounds(factory.GetBounds(), factory.GetObjects().GetMessageLog());
   CPendingCollections& pending = Pending(factory);
   pending.collection = collection;
   pending.forEach = nullptr;
@@ -144,7 +144,7 @@ bool BeginForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attri
   }
   const char* id = attributes.GetAttribute(W::kId);
   auto* forEach = new CForEachSkinCollection(id);
-  forEach->SetItemBudget(factory.GetCollectionItemBudget());
+  forEach->SetItemBounds(factory.GetBounds(), factory.GetObjects().GetMessageLog());
   CPendingCollections& pending = Pending(factory);
   pending.forEach = forEach;
   pending.collection = nullptr;

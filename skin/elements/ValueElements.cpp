@@ -1,5 +1,6 @@
 // PARAM, STRING and CURVE: the plain value objects of a skin model, and the
 // readers of descriptions and number formats that other elements share.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -180,12 +181,21 @@ bool CSkinModelFactory::ReadParamInfoAttributes(CParamInfo& info, const IConstNa
     if (hasMax && !(span == separators)) {
       Log(1, "the number of values in the enumeration list is different from specified min/max range");
     }
-    if (separators >= CEnumToText::kMaxLabels) {
-      // The formatter keeps as many.
-      const std::string most = std::to_string(CEnumToText::kMaxLabels);
-      LogForElement(0, (": the enumeration list has more than " + most + " labels; the first " + most + " are used.")
-                           .c_str());
-      separators = CEnumToText::kMaxLabels - 1;
+    // The labels of all the skin's lists count against its bounds, and the
+    // formatter keeps no more than its own most; a list keeps at least its
+    // first label.
+    const long long listed = static_cast<long long>(separators) + 1;
+    const long long wanted = std::min<long long>(listed, CEnumToText::kMaxLabels);
+    const long long kept = std::max(1LL, GetBounds()->ChargeEnumerationLabels(wanted));
+    if (kept < listed) {
+      const std::string what = "an enumeration list of " + std::to_string(listed) + " labels";
+      const std::string consequence = "the first " + std::to_string(kept) + " are used";
+      // Said once: lists repeated in items would each raise a report.
+      const char* element = m_parser->GetCurrentElementName();
+      if (GetBounds()->TakeFirstRefusal(ESkinBound::kEnumerationLabels))
+        Log(0, GetBounds()->DescribeRefusal(ESkinBound::kEnumerationLabels, element, what.c_str(), consequence.c_str())
+                   .c_str());
+      separators = static_cast<int>(kept - 1);
       result = false;
     }
     info.SetMax(info.GetMin() + separators);

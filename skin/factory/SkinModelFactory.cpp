@@ -78,17 +78,13 @@ void CSkinModelFactory::SetOuterModel(ISkinModel* outerModel) {
   m_exposure = &source->GetExposure();
 }
 
-const std::shared_ptr<CCollectionItemBudget>& CSkinModelFactory::GetCollectionItemBudget() {
-  if (!m_itemBudget) m_itemBudget = std::make_shared<CCollectionItemBudget>(*m_objects);
-  return m_itemBudget;
-}
-
 bool CSkinModelFactory::PreParseFile(const char* path) { return RunPreParse(path, true); }
 bool CSkinModelFactory::PreParseText(const char* text) { return RunPreParse(text, false); }
 bool CSkinModelFactory::ParseFile(const char* path, bool preParseFirst) { return RunParse(path, true, preParseFirst); }
 bool CSkinModelFactory::ParseText(const char* text, bool preParseFirst) { return RunParse(text, false, preParseFirst); }
 
 bool CSkinModelFactory::RunPreParse(const char* fileOrText, bool isFile) {
+  const CSkinParser::CScratchBounds scratch(*m_parser);
   m_parser->ResetElementHandlers();
   m_parser->SetRootElementName(W::kModel);
   Log(2, "Pre-Parsing the model...");

@@ -30,7 +30,6 @@
 #include "dsp/descriptions/ObjectInfo.h"
 #include "dsp/descriptions/ParamInfo.h"
 #include "dsp/valuetext/ParamValueToText.h"
-#include "skin/collections/CollectionItemBudget.h"
 #include "skin/factory/ConnectCommands.h"
 #include "skin/factory/ModelElementRegistry.h"
 #include "skin/model/SkinModel.h"
@@ -152,11 +151,8 @@ class CSkinModelFactory {
   bool ReadLinkEnds(const IConstNamedAttributes& attributes, const char* firstName, const char* secondName,
                     const char* kindWord, const char*& first, const char*& second) const;
 
-  // The item budget the collections this factory makes share: one of its
-  // own, made at the first use, unless it was handed one (the factory of a
-  // collection item gets its collection's, so that nested counts share it).
-  const std::shared_ptr<CCollectionItemBudget>& GetCollectionItemBudget();
-  void SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget) { m_itemBudget = std::move(budget); }
+  // The bounds of the skin being parsed: the parser's.
+  const std::shared_ptr<CSkinBounds>& GetBounds() const { return m_parser->GetBounds(); }
 
   // State that element handlers keep per factory (pending collections and
   // the like), created default on first use and destroyed with the
@@ -219,7 +215,6 @@ class CSkinModelFactory {
   bool m_preParsed = false;
   Containers::CNamedAttributes m_constants;
   std::unordered_map<std::type_index, std::unique_ptr<IElementState>> m_elementStates;
-  std::shared_ptr<CCollectionItemBudget> m_itemBudget;
 };
 
 }  // namespace AppEngine

@@ -142,8 +142,24 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_defines(log),
       m_templates(log, "TEMPLATE", "TEMPLATE_INNER_CONTENT"),
       m_repeatTemplates(log, "REPEAT", ""),
-      m_publicState(this) {
+      m_publicState(this),
+      m_bounds(std::make_shared<CSkinBounds>(SSkinLimits(), log)) {
   RegisterPreprocessorHandlers();
+}
+
+void CSkinParser::SetBounds(std::shared_ptr<CSkinBounds> bounds) {
+  m_ownBounds = !bounds;
+  m_bounds = bounds ? std::move(bounds) : std::make_shared<CSkinBounds>(m_bounds->GetLimits(), m_log);
+}
+
+CSkinParser::CScratchBounds::CScratchBounds(CSkinParser& parser)
+    : m_parser(parser), m_held(parser.m_bounds), m_heldOwn(parser.m_ownBounds) {
+  parser.SetBounds(nullptr);
+}
+
+CSkinParser::CScratchBounds::~CScratchBounds() {
+  m_parser.m_bounds = std::move(m_held);
+  m_parser.m_ownBounds = m_heldOwn;
 }
 
 CSkinParser::~CSkinParser() {
@@ -233,7 +249,7 @@ bool CSkinParser::BeginRun() {
   m_replayNesting = 0;
   m_readerDepth = 0;
   m_replayed = 0;
-  m_substitutionBudget.Restart();
+  if (m_ownBounds) m_bounds = std::make_shared<CSkinBounds>(m_bounds->GetLimits(), m_log);
   m_stopped = false;
   m_success = true;
   return ready;
@@ -261,7 +277,6 @@ void CSkinParser::EndRun() {
   m_readerDepth = 0;
   m_currentReader = nullptr;
   m_replayed = 0;
-  m_substitutionBudget.Restart();
   m_stopped = false;
   m_inRun = false;
   m_platform.reset();
@@ -396,7 +411,7 @@ void CSkinParser::OnReaderProblem(int type, const char* format, int line, const 
 // Dispatch
 
 bool CSkinParser::StartElement(const char* name, Containers::INamedAttributes& attributes) {
-  if (!ConsumeReplayBudget()) return false;
+  if (!ConsumeReplayBudget(name)) return false;
   return DispatchStart(name, attributes);
 }
 
@@ -405,39 +420,69 @@ bool CSkinParser::EndElement(const char* name) {
   return DispatchEnd(name);
 }
 
-bool CSkinParser::ConsumeReplayBudget() {
+bool CSkinParser::ConsumeReplayBudget(const char* name) {
   if (m_stopped) return false;
-  if (++m_replayed <= m_replayBudget) return true;
+  if (++m_replayed <= m_bounds->GetLimits().replaysPerRun) return true;
+  StopRun(m_bounds->DescribeRefusal(ESkinBound::kReplays, name, "the replayed element", "skin parsing stopped"), false);
+  return false;
+}
+
+void CSkinParser::StopRun(const std::string& line, bool exhausting) {
   m_stopped = true;
   m_success = false;
-  Core::CCharString message;
-  message.Format("Skin parsing stopped: templates and REPEAT elements replayed more than %lld elements",
-                 m_replayBudget);
-  Log(Core::IMessageLog::kError, message.GetCString());
+  if (!line.empty()) Log(Core::IMessageLog::kError, line.c_str());
+  if (exhausting) m_bounds->SetExhausted(line);
+}
+
+POLLUX_NOINLINE bool CSkinParser::ChargeElement(const char* name) {
+  if (m_bounds->ChargeElement()) return true;
+  // Passed here, or by another parser of the skin before (it said so).
+  const bool passedHere = !m_bounds->IsExhausted();
+  StopRun(passedHere ? m_bounds->DescribeRefusal(ESkinBound::kElements, name, "the element", "skin parsing stopped")
+                     : std::string(),
+          true);
   return false;
 }
 
 void CSkinParser::SubstituteParameters(const char* name, const IConstNamedAttributes& parameters,
                                        Containers::INamedAttributes& attributes) {
+  if (m_stopped) return;
+  // The values the replay copied, as recorded.
+  uint64_t copied = 0;
+  {
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.CreateValuesIterator());
+    for (values->Reset(); !values->IsDone(); values->Next()) copied += std::strlen(values->GetValue());
+  }
+  if (!m_bounds->ChargeReplayedText(copied)) {
+    if (m_bounds->IsExhausted()) {
+      StopRun(std::string(), true);
+    } else {
+      StopRun(m_bounds->DescribeRefusal(ESkinBound::kReplayedText, name, "the text of a replayed element",
+                                        "skin parsing stopped"),
+              true);
+    }
+    return;
+  }
   SubstituteWithinBudget(parameters, name, attributes);
 }
 
 POLLUX_NOINLINE bool CSkinParser::SubstituteWithinBudget(const IConstNamedAttributes& source, const char* name,
                                                          Containers::INamedAttributes& attributes) {
-  SubstituteAttributeVariables(source, attributes, '$', &m_substitutionBudget);
-  if (!m_substitutionBudget.IsExhausted()) return true;
-  if (!m_stopped) {
-    m_stopped = true;
-    m_success = false;
-    Core::CCharString message;
-    if (m_substitutionBudget.WasValueTooLong()) {
-      message.Format("%s: the value of '%s' grows beyond %zu bytes through substitution; skin parsing stopped", name,
-                     m_substitutionBudget.GetRefusedAttribute().c_str(), m_substitutionBudget.GetValueBound());
-    } else {
-      message.Format("%s: substitution wrote more than %zu bytes of text in this skin; skin parsing stopped", name,
-                     m_substitutionBudget.GetTotalBound());
-    }
-    Log(Core::IMessageLog::kError, message.GetCString());
+  CSubstitutionBudget& budget = m_bounds->GetSubstitution();
+  const bool exhaustedBefore = budget.IsExhausted() || m_bounds->IsExhausted();
+  if (!exhaustedBefore) SubstituteAttributeVariables(source, attributes, '$', &budget);
+  if (!exhaustedBefore && !budget.IsExhausted()) return true;
+  if (m_stopped) return false;
+  if (exhaustedBefore) {
+    // Another parser of the skin passed a bound and said so.
+    StopRun(std::string(), true);
+  } else if (budget.WasValueTooLong()) {
+    const std::string what = "the value of '" + budget.GetRefusedAttribute() + "'";
+    StopRun(m_bounds->DescribeRefusal(ESkinBound::kSubstitutedValue, name, what.c_str(), "skin parsing stopped"),
+            true);
+  } else {
+    StopRun(m_bounds->DescribeRefusal(ESkinBound::kSubstitutedText, name, "substituted text", "skin parsing stopped"),
+            true);
   }
   return false;
 }
@@ -533,7 +578,7 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   }
 
   OpenElement();
-  if (StartCommand* handler = FindStartHandler(name)) return handler->Execute(attributes);
+  if (StartCommand* handler = FindStartHandler(name)) return ChargeElement(name) && handler->Execute(attributes);
   LogJoined(m_log, Core::IMessageLog::kInfo, "Skipping '", name, "': unknown tag");
   return true;
 }

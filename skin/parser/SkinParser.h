@@ -12,10 +12,10 @@
 // handed to Xerces as memory, external DTDs and entities are never loaded,
 // entity expansion is bounded, elements nest at most kMaxElementDepth deep,
 // includes may be confined to given folders, may not cycle and nest at most
-// kMaxIncludeDepth deep, and one parse run
-// replays at most the replay budget of template and REPEAT elements, nested
-// at most kMaxReplayNesting deep, and writes at most the substitution
-// budget's text when it substitutes variables and template parameters.
+// kMaxIncludeDepth deep, and replays nest at most kMaxReplayNesting deep.
+// Everything else a run may make counts against the skin's bounds
+// (SkinBounds.h): the elements it replays in one run, the text it
+// substitutes and replays, the elements it hands to handlers.
 //
 // A parser is used by one thread at a time; separate parsers may run on
 // separate threads at once.
@@ -36,6 +36,7 @@
 #include "core/text/CharString.h"
 #include "core/text/TextKeyMap.h"
 #include "skin/attributes/VariableSubstitution.h"
+#include "skin/bounds/SkinBounds.h"
 #include "skin/preprocessor/DefineParser.h"
 #include "skin/preprocessor/ScriptEngine.h"
 #include "skin/templates/ParsedTemplate.h"
@@ -69,9 +70,6 @@ class CSkinParser : public virtual IParserElementHandler {
   static const int kMaxElementDepth = 256;
   // The largest skin file read.
   static const size_t kMaxFileSize = 16u * 1024u * 1024u;
-  // Far beyond any skin, and small enough that a hostile one is stopped
-  // within a fraction of a second.
-  static const long long kDefaultReplayBudget = 100000;
 
   // The root folder and the current file, as saved state ("rootFilePath",
   // "currentFile").
@@ -125,18 +123,28 @@ class CSkinParser : public virtual IParserElementHandler {
   const char* GetVariable(const char* name) const { return m_variables.GetAttribute(name); }
   void SetScriptEngine(IScriptEngine* engine) { m_scriptEngine = engine; }
   void ClearFileExistsCache() { m_fileExistsCache.Clear(); }
-  // Elements (and REPEAT iterations) that templates and REPEAT may replay in
-  // one parse run; replays made outside a run share one budget until the
-  // next run.
-  void SetReplayBudget(long long elements) { m_replayBudget = elements; }
-  // Bytes one attribute value may hold once variables or template parameters
-  // are substituted into it, and bytes such values may hold together in one
-  // parse run (CSubstitutionBudget's defaults unless set); past either, the
-  // run stops. Substitutions made outside a run share one budget until the
-  // next run.
-  void SetSubstitutionBounds(size_t valueBytes, size_t totalBytes) {
-    m_substitutionBudget.SetBounds(valueBytes, totalBytes);
-  }
+  // The bounds the runs count against. Bounds handed over are shared by
+  // every run (and with whoever else holds them) until others are handed;
+  // null gives the parser bounds of its own again, made afresh for each run
+  // with the limits the last ones had. Replays made outside a run count
+  // against the bounds held then.
+  void SetBounds(std::shared_ptr<CSkinBounds> bounds);
+  const std::shared_ptr<CSkinBounds>& GetBounds() const { return m_bounds; }
+  // While it lives, the parser's runs count against fresh bounds of the same
+  // limits, then the bounds held before come back: for a pre-parse pass,
+  // which builds nothing the skin keeps and must not spend its bounds.
+  class CScratchBounds {
+   public:
+    explicit CScratchBounds(CSkinParser& parser);
+    ~CScratchBounds();
+    CScratchBounds(const CScratchBounds&) = delete;
+    CScratchBounds& operator=(const CScratchBounds&) = delete;
+
+   private:
+    CSkinParser& m_parser;
+    std::shared_ptr<CSkinBounds> m_held;
+    bool m_heldOwn;
+  };
 
   // A parse run over a skin file, or over XML text in memory (null: false).
   // Includes of a text resolve against the working folder.
@@ -237,9 +245,15 @@ class CSkinParser : public virtual IParserElementHandler {
   // before its start handler runs and closes after its end handler ran.
   void OpenElement();
   void CloseElement();
-  // Counts one replayed element or REPEAT iteration against the budget;
-  // false once the run has been stopped.
-  bool ConsumeReplayBudget();
+  // Counts one replayed element or REPEAT iteration (name: what is
+  // replayed) against the run's bound; false once the run has been stopped.
+  bool ConsumeReplayBudget(const char* name);
+  // Counts an element handed to its handler against the skin's bounds;
+  // false, the run stopped, past them.
+  bool ChargeElement(const char* name);
+  // Stops the run: the line logged as an error, and the bounds exhausted
+  // when exhausting is set.
+  void StopRun(const std::string& line, bool exhausting);
   // False, with the error logged against name, when one more replay would
   // nest deeper than kMaxReplayNesting.
   bool CanNestReplay(const char* name);
@@ -315,9 +329,9 @@ class CSkinParser : public virtual IParserElementHandler {
   CPublicState m_publicState;
   bool m_inRun = false;
   std::unique_ptr<CXercesPlatformHold> m_platform;  // during a parse run
-  long long m_replayBudget = kDefaultReplayBudget;
+  std::shared_ptr<CSkinBounds> m_bounds;
+  bool m_ownBounds = true;  // made by the parser, afresh for each run
   long long m_replayed = 0;
-  CSubstitutionBudget m_substitutionBudget;
   bool m_stopped = false;
 };
 

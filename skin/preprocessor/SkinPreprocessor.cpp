@@ -308,7 +308,7 @@ bool CSkinParser::OnRepeatEnd() {
   const std::unique_ptr<CRepeatReplay> replay(TakeRepeat());
   if (!replay) return true;
   if (!CanNestReplay("REPEAT")) return false;
-  while (replay->Next() && ConsumeReplayBudget()) {
+  while (replay->Next() && ConsumeReplayBudget("REPEAT")) {
     ++m_depth;
     ++m_replayNesting;
     delete replay->body->Instantiate(replay->parameters, *this);  // a REPEAT body has no content marker

@@ -138,9 +138,19 @@ bool StartView3DElement(CSkinUIElementsHandler& handler, const IConstNamedAttrib
   const bool persistent = AttributeEquals(attributes, kPersistentViewpoint, W::kTrue);
 
   bool result = true;
-  // Too large a view is refused: it is built and placed (its objects and
-  // properties with it), but never renders, so it asks for no buffer.
-  if (!COpenGLWidget::IsViewSizeAllowed(size)) {
+  // Each view holds a rendering context, and the driver cannot survive a
+  // failed allocation: past the skin's bound a view is refused before it
+  // asks for one. Like too large a view, it is built and placed (its
+  // objects and properties with it), but never renders; the first refusal
+  // is said, so that views repeated in items do not each raise a report.
+  CSkinBounds& bounds = handler.GetBounds();
+  if (!bounds.ChargeView3D()) {
+    if (bounds.TakeFirstRefusal(ESkinBound::kViews3D))
+      handler.Log(0, bounds.DescribeRefusal(ESkinBound::kViews3D, W::kView3D, "the view", "it draws nothing").c_str());
+    view->RefuseRendering();
+    result = false;
+  } else if (!COpenGLWidget::IsViewSizeAllowed(size)) {
+    // Too large a view asks for no buffer.
     const std::string largest = std::to_string(COpenGLWidget::kMaxViewSide);
     handler.Log(0, (std::string(W::kView3D) + ": a view of " + std::to_string(size.width) + " x " +
                     std::to_string(size.height) + " pixels is larger than the largest 3-D view, " + largest + " x " +

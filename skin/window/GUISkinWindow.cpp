@@ -62,10 +62,16 @@ bool CGUISkinWindow::LoadSkin(GUI::IWidget* parent, const char* path, bool visib
 }
 
 ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* path) {
+  HandNewBounds();
   const bool ok = m_uiFactory.PreParseFile(path) && m_messageLog.CountMessages(Core::IMessageLog::kError) == 0;
   ShowReport();
   m_messageLog.Clear();
   return ok ? &m_skinData.GetSkinModel().GetExposure() : nullptr;
+}
+
+void CGUISkinWindow::HandNewBounds() {
+  // Everything a load makes counts against bounds of its own.
+  m_uiFactory.SetBounds(std::make_shared<CSkinBounds>(m_skinLimits, &m_messageLog));
 }
 
 void CGUISkinWindow::ShowReport() {
@@ -91,6 +97,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
     CSkinModel& model = m_skinData.GetSkinModel();
     model.GetObjects().AddObject(kModelThreadId, modelThread, true);
 
+    HandNewBounds();
     loaded = m_uiFactory.ParseFile(m_skinFilePath.GetCString());
     const Core::C2DSize size = GetSize();
     const bool tooLarge = size.width > kMaximumSide || size.height > kMaximumSide;

@@ -90,6 +90,11 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   // attach to other persistent objects whose changes count like the skin's.
   Core::ICommand& GetPersistentChangeListener() { return m_persistentChangeListener; }
   Core::ICommand& GetPersistentNotifyListener() { return m_persistentNotifyListener; }
+  // The limits of the bounds each load counts against: every load makes
+  // bounds of its own with these (SkinBounds.h); what the last load counted
+  // is in GetUIFactory().GetBounds().
+  void SetSkinLimits(const SSkinLimits& limits) { m_skinLimits = limits; }
+  const SSkinLimits& GetSkinLimits() const { return m_skinLimits; }
   // Where the owner sets constants and registers its custom action and
   // widget factories before a load.
   CSkinUIFactory& GetUIFactory() { return m_uiFactory; }
@@ -175,6 +180,8 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   // Stops the refresh and destroys everything the skin built.
   void Unload();
   void ShowReport();
+  // Hands the UI factory new bounds of the window's limits.
+  void HandNewBounds();
   void OnPersistentChanged();
   void OnPersistentNotify() { m_editPending = true; }
   void OnCaptureBegan() { m_editPending = false; }
@@ -205,6 +212,7 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   CGUISkinData m_skinData;
   CSkinParser m_skinParser;
   CSkinUIFactory m_uiFactory;
+  SSkinLimits m_skinLimits;
   double m_opacity = 1.0;
   CLayeredState m_ownerState;
   Serialization::IHistoryManager* m_historyManager = nullptr;

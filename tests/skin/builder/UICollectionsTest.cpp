@@ -8,7 +8,6 @@
 #include "gui/layout/GroupLayoutCell.h"
 #include "skin/builder/SkinUICollectionItemFactory.h"
 #include "skin/builder/UIElementRegistry.h"
-#include "skin/collections/CollectionItemBudget.h"
 #include "skin/collections/SkinCollection.h"
 #include "testdriver/ModalScript.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
@@ -164,18 +163,19 @@ TEST_F(UICollections, AForEachFollowsItsSourceCollection) {
 }
 
 TEST_F(UICollections, NestedCollectionsShareTheSkinsItemBudget) {
-  Pollux::AppEngine::CCollectionItemBudget::SetDefaultBound(10);
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.collectionItems = 10;
+  h->Bound(limits);
   h->Load(
       "<SKIN><COLUMN><COLLECTION id='outer' count='3'><COLLECTION id='$item_id$.inner' item_name='band' count='4'>"
       "<ROW height='1' width='1'><TEST_CELL name='$band$'/></ROW></COLLECTION></COLLECTION></COLUMN></SKIN>");
-  Pollux::AppEngine::CCollectionItemBudget::SetDefaultBound(Pollux::AppEngine::CCollectionItemBudget::kDefaultBound);
   // 3 outer items, 4 in the first one's collection, none past the bound of 10.
   EXPECT_EQ(g_builds, 4);
   EXPECT_EQ(g_cells.count("outer[0].inner[3]"), 1u);
   EXPECT_EQ(Collection("outer[1].inner")->GetCount(), 0);
   EXPECT_TRUE(h->Logged(
-      "outer[2].inner: a count of 4 is refused, since the skin's collections would hold more than 10 items; the "
-      "collection keeps 0 items."));
+      "outer[2].inner: a count of 4 is refused, past the skin's bound of 10 collection items; the collection keeps "
+      "0 items."));
 }
 
 TEST_F(UICollections, ItemsAndNestedCollectionsLeaveTheGroupsLayoutSwitchToTheOuterResize) {

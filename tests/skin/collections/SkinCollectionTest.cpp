@@ -114,21 +114,20 @@ TEST(SkinCollectionTest, CountBuildsAndRemovesItemsWithTheirIds) {
 TEST(SkinCollectionTest, CollectionsWithItemsTakeTheirCountsFromTheirSharedBudget) {
   Journal journal;
   CoreUtilities::CMemMessageLog log;
-  CDynamicObjectsDictionary objects(&log);
-  CCollectionItemBudget::SetDefaultBound(5);
-  auto budget = std::make_shared<CCollectionItemBudget>(objects);
-  CCollectionItemBudget::SetDefaultBound(CCollectionItemBudget::kDefaultBound);
+  SSkinLimits limits;
+  limits.collectionItems = 5;
+  auto budget = std::make_shared<CSkinBounds>(limits);
   auto first = std::make_unique<CSkinCollection>("first");
   CSkinCollection second("second");
-  first->SetItemBudget(budget);
-  second.SetItemBudget(budget);
+  first->SetItemBounds(budget, &log);
+  second.SetItemBounds(budget, &log);
 
   // Without items nothing is taken; with them, the count is.
   first->SetCount(4);
   second.SetCount(3);
-  EXPECT_EQ(budget->GetHeld(), 0);
+  EXPECT_EQ(budget->GetCollectionItems(), 0);
   first->SetItemFactory(new FakeItemFactory(journal));
-  EXPECT_EQ(budget->GetHeld(), 4);
+  EXPECT_EQ(budget->GetCollectionItems(), 4);
   {
     CountEvents events(journal, second);
     journal.clear();
@@ -139,16 +138,16 @@ TEST(SkinCollectionTest, CollectionsWithItemsTakeTheirCountsFromTheirSharedBudge
   second.SetCount(1);
   second.SetCount(2);  // refused: the count it had stays
   EXPECT_EQ(second.GetCount(), 1);
-  EXPECT_EQ(budget->GetHeld(), 5);
+  EXPECT_EQ(budget->GetCollectionItems(), 5);
   ASSERT_EQ(log.GetEntries().size(), 2u);
   EXPECT_STREQ(log.GetEntries()[1].text.GetCString(),
-               "second: a count of 2 is refused, since the skin's collections would hold more than 5 items; the "
-               "collection keeps 1 items.");
+               "second: a count of 2 is refused, past the skin's bound of 5 collection items; the collection keeps 1 "
+               "items.");
 
   first.reset();  // gives its items back
   second.SetCount(5);
   EXPECT_EQ(second.GetCount(), 5);
-  EXPECT_EQ(budget->GetHeld(), 5);
+  EXPECT_EQ(budget->GetCollectionItems(), 5);
 }
 
 TEST(SkinCollectionTest, ItemNameAndEmptyIdShapeTheItemAttributes) {

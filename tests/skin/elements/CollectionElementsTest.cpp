@@ -6,7 +6,7 @@
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
 #include "datamodel/links/LinkInterfaces.h"
-#include "skin/collections/CollectionItemBudget.h"
+#include "skin/bounds/SkinBounds.h"
 #include "skin/collections/SkinModelCollectionItemFactory.h"
 #include "testdriver/Paths.h"
 #include "tests/skin/support/ModelFactoryHarness.h"
@@ -149,12 +149,12 @@ TEST_F(CollectionElementsTest, ContentIncludingItselfStopsAtTheNestingBound) {
 }
 
 TEST_F(CollectionElementsTest, NestedCountsShareOneItemBudgetAndARefusedCountIsKept) {
-  // Read when the factory makes its budget, at its first collection.
-  CCollectionItemBudget::SetDefaultBound(10);
+  SSkinLimits limits;
+  limits.collectionItems = 10;
+  h.parser.SetBounds(std::make_shared<CSkinBounds>(limits, &h.log));
   Parse(
       "<COLLECTION id='outer' count='3'><COLLECTION id='$item_id$.inner' item_name='band' count='4'>"
       "<PARAM id='$band$.p'/></COLLECTION></COLLECTION>");
-  CCollectionItemBudget::SetDefaultBound(CCollectionItemBudget::kDefaultBound);
   const auto count = [this](const char* id) { return h.Find<DataModel::ICollection>(id)->GetCount(); };
   // 3 outer items and 4 in the first one's collection; the next two would pass 10.
   EXPECT_EQ(count("outer"), 3);
@@ -163,8 +163,8 @@ TEST_F(CollectionElementsTest, NestedCountsShareOneItemBudgetAndARefusedCountIsK
   for (const char* id : {"outer[1].inner", "outer[2].inner"}) {
     EXPECT_EQ(count(id), 0) << id;
     EXPECT_TRUE(h.Logged(std::string(id) +
-                         ": a count of 4 is refused, since the skin's collections would hold more than 10 items; "
-                         "the collection keeps 0 items."))
+                         ": a count of 4 is refused, past the skin's bound of 10 collection items; the collection "
+                         "keeps 0 items."))
         << id;
   }
   EXPECT_FALSE(h.Has("outer[1].inner[0].p"));
@@ -177,8 +177,7 @@ TEST_F(CollectionElementsTest, NestedCountsShareOneItemBudgetAndARefusedCountIsK
   outer->SetCount(3);
   EXPECT_EQ(count("outer"), 2);
   EXPECT_TRUE(h.Logged(
-      "outer: a count of 3 is refused, since the skin's collections would hold more than 10 items; the collection "
-      "keeps 2 items."));
+      "outer: a count of 3 is refused, past the skin's bound of 10 collection items; the collection keeps 2 items."));
 }
 
 }  // namespace

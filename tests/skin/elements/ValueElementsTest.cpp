@@ -75,16 +75,30 @@ TEST_F(ValueElementsTest, EnumerationLabelsFollowTheMinimumAndTheirString) {
   EXPECT_EQ(Text(Info("mode"), 2), "Auto");
 }
 
-TEST_F(ValueElementsTest, EnumerationListsAreBoundedInLabels) {
+TEST_F(ValueElementsTest, EnumerationLabelsAreBoundedPerListAndForTheWholeSkin) {
   const int most = DataModel::Objects::CEnumToText::kMaxLabels;
   std::string labels = "first";
   for (int i = 0; i < most; ++i) labels += ";x";  // one label too many
   EXPECT_FALSE(Parse("<PARAM id='many' type='enumeration' min='1' enum_values='" + labels + "'/>"));
-  EXPECT_TRUE(h.Logged("PARAM: the enumeration list has more than 65536 labels; the first 65536 are used."));
+  EXPECT_TRUE(h.Logged("PARAM: an enumeration list of 65537 labels is refused, past the skin's bound of 65536 "
+                       "enumeration labels; the first 65536 are used."));
   EXPECT_EQ(Info("many").GetMax(), most);
   EXPECT_EQ(Text(Info("many"), 1), "first");
   EXPECT_EQ(Text(Info("many"), most), "x");
   EXPECT_EQ(Text(Info("many"), most + 1), "Out Of Bounds");
+
+  // The lists of one skin share the bound, however they are repeated.
+  AppEngine::SSkinLimits limits;
+  limits.enumerationLabels = 10;
+  auto bounds = std::make_shared<AppEngine::CSkinBounds>(limits, &h.log);
+  h.parser.SetBounds(bounds);
+  EXPECT_FALSE(Parse("<REPEAT count='4'><PARAM id='p$index$' type='enumeration' enum_values='a;b;c'/></REPEAT>"));
+  EXPECT_EQ(Info("p2").GetMax(), 2);
+  EXPECT_EQ(Info("p3").GetMax(), 0);
+  EXPECT_EQ(Text(Info("p3"), 0), "a");
+  EXPECT_EQ(bounds->GetEnumerationLabels(), 10);
+  EXPECT_TRUE(h.Logged("PARAM: an enumeration list of 3 labels is refused, past the skin's bound of 10 enumeration "
+                       "labels; the first 1 are used."));
 }
 
 TEST_F(ValueElementsTest, ValueFormatAttributes) {

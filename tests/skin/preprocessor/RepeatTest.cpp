@@ -62,10 +62,14 @@ TEST_F(RepeatTest, IndexListOverridesCountWithAWarning) {
 }
 
 TEST_F(RepeatTest, HugeCountsSaturateAndStopAtTheReplayBudget) {
-  parser.SetReplayBudget(1000);
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.replaysPerRun = 1000;
+  parser.SetBounds(std::make_shared<Pollux::AppEngine::CSkinBounds>(limits));
   EXPECT_FALSE(Parse("<SKIN><REPEAT count='1000000*1000000*1000000'><E k='$index$'/></REPEAT><E k='after'/></SKIN>"));
   ASSERT_EQ(1u, Errors().size());
-  EXPECT_EQ("Skin parsing stopped: templates and REPEAT elements replayed more than 1000 elements", Errors()[0]);
+  EXPECT_EQ("REPEAT: the replayed element is refused, past the skin's bound of 1000 replayed elements in one parse; skin "
+            "parsing stopped.",
+            Errors()[0]);
   EXPECT_EQ(std::string::npos, Ks().find("after"));  // the run stops there
 
   // Start plus index never overflows.

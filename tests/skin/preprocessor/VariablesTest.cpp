@@ -100,20 +100,24 @@ std::string GrowingVariables(int levels) {
 
 TEST_F(VariablesTest, SubstitutedTextIsBoundedPerValueAndInAll) {
   Handle({"V"});
-  parser.SetSubstitutionBounds(1000, 5000);
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.substitutedValueBytes = 1000;
+  limits.substitutedTextBytes = 5000;
+  parser.SetBounds(std::make_shared<Pollux::AppEngine::CSkinBounds>(limits));
   // v3 would hold 10,000 bytes.
   EXPECT_FALSE(Parse("<SKIN>" + GrowingVariables(3) + "<V/></SKIN>"));
-  EXPECT_EQ(std::vector<std::string>{"VARIABLE: the value of 'value' grows beyond 1000 bytes through substitution; "
-                                     "skin parsing stopped"},
+  EXPECT_EQ(std::vector<std::string>{"VARIABLE: the value of 'value' is refused, past the skin's bound of 1000 bytes "
+                                     "in one substituted value; skin parsing stopped."},
             Errors());
   EXPECT_EQ("", Trace());
 
   // v1 and v2 take 1,100 bytes, each V 1,000 more: the fourth passes 5,000.
   log.Clear();
+  parser.SetBounds(std::make_shared<Pollux::AppEngine::CSkinBounds>(limits));
   EXPECT_FALSE(
       Parse("<SKIN>" + GrowingVariables(2) + "<REPEAT count='10'><V v='$v2$'/></REPEAT><V k='after'/></SKIN>"));
-  EXPECT_EQ(std::vector<std::string>{"V: substitution wrote more than 5000 bytes of text in this skin; skin parsing "
-                                     "stopped"},
+  EXPECT_EQ(std::vector<std::string>{"V: substituted text is refused, past the skin's bound of 5000 bytes of "
+                                     "substituted text; skin parsing stopped."},
             Errors());
   EXPECT_EQ(6u, trace.size());
   EXPECT_EQ(std::string::npos, Trace().find("after"));
@@ -123,8 +127,8 @@ TEST_F(VariablesTest, ExponentialVariablesStopAtTheDefaultBound) {
   // Up to v7 would be a gigabyte; v5 passes 1 MiB and is refused as it grows.
   Handle({"V"});
   EXPECT_FALSE(Parse("<SKIN>" + GrowingVariables(7) + "<V v='$v7$'/></SKIN>"));
-  EXPECT_EQ(std::vector<std::string>{"VARIABLE: the value of 'value' grows beyond 1048576 bytes through "
-                                     "substitution; skin parsing stopped"},
+  EXPECT_EQ(std::vector<std::string>{"VARIABLE: the value of 'value' is refused, past the skin's bound of 1 MiB in "
+                                     "one substituted value; skin parsing stopped."},
             Errors());
   EXPECT_EQ("", Trace());
 }

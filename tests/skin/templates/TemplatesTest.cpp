@@ -176,11 +176,15 @@ TEST_F(TemplatesTest, ReplaysNestedTooDeepStopWithinTheSmallestStack) {
 }
 
 TEST_F(TemplatesTest, ExplodingTemplatesStopAtTheReplayBudget) {
-  parser.SetReplayBudget(5000);
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.replaysPerRun = 5000;
+  parser.SetBounds(std::make_shared<Pollux::AppEngine::CSkinBounds>(limits));
   EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='TWICE'><E/><TWICE/><TWICE/></TEMPLATE><TWICE/><E k='after'/></SKIN>"));
-  EXPECT_EQ(std::vector<std::string>{"Skin parsing stopped: templates and REPEAT elements replayed more than 5000 "
-                                     "elements"},
-            Errors());
+  ASSERT_EQ(1u, Errors().size());
+  EXPECT_NE(Errors()[0].find(": the replayed element is refused, past the skin's bound of 5000 replayed elements in "
+                             "one parse; skin parsing stopped."),
+            std::string::npos)
+      << Errors()[0];
   EXPECT_GE(5000u, trace.size() / 2);
   EXPECT_EQ(std::string::npos, Trace().find("after"));
 }
@@ -188,9 +192,8 @@ TEST_F(TemplatesTest, ExplodingTemplatesStopAtTheReplayBudget) {
 TEST_F(TemplatesTest, ExplodingTemplatesStopWithTheDefaultBudget) {
   // A skin of a few bytes must not keep the parser busy for long.
   EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='TWICE'><E/><TWICE/><TWICE/></TEMPLATE><TWICE/></SKIN>"));
-  EXPECT_EQ(std::vector<std::string>{"Skin parsing stopped: templates and REPEAT elements replayed more than 100000 "
-                                     "elements"},
-            Errors());
+  ASSERT_EQ(1u, Errors().size());
+  EXPECT_NE(Errors()[0].find("past the skin's bound of 100000 replayed elements in one parse"), std::string::npos);
   EXPECT_GE(100000u, trace.size() / 2);
 }
 
@@ -205,8 +208,8 @@ TEST_F(TemplatesTest, ParametersGrowingThroughTemplatesStopAtTheSubstitutionBoun
                  "'/></TEMPLATE>";
   }
   EXPECT_FALSE(Parse("<SKIN>" + templates + "<T7 p='" + std::string(100, 'a') + "'/><E k='after'/></SKIN>"));
-  EXPECT_EQ(std::vector<std::string>{"T2: the value of 'p' grows beyond 1048576 bytes through substitution; skin "
-                                     "parsing stopped"},
+  EXPECT_EQ(std::vector<std::string>{"T2: the value of 'p' is refused, past the skin's bound of 1 MiB in one "
+                                     "substituted value; skin parsing stopped."},
             Errors());
   EXPECT_EQ("", Trace());
 }

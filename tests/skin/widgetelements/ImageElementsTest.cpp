@@ -142,8 +142,8 @@ std::string ZeroPng() {
 constexpr uint64_t kZeroPngBytes = 64 * 64 * 4;
 
 TEST_F(ImageElementsTest, ASkinsPicturesShareOneBudgetThatCountsEachPictureOnce) {
-  Pollux::Graphics::CPictureBudget& budget = h->factory.GetPictureBudget();
-  budget.SetLimit(40 * 1024);  // room for two
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.pictureBytes = 40 * 1024;  // room for two
   std::string twelve, same;
   for (int i = 0; i < 12; ++i) {
     const std::string file = "p" + std::to_string(i) + ".png";
@@ -152,29 +152,58 @@ TEST_F(ImageElementsTest, ASkinsPicturesShareOneBudgetThatCountsEachPictureOnce)
     same += "<IMAGE image='p0.png'/>";
   }
   // Twelve elements, one picture.
+  auto bounds = h->Bound(limits);
   EXPECT_TRUE(Load(same));
-  EXPECT_EQ(budget.GetUsed(), kZeroPngBytes);
+  EXPECT_EQ(bounds->GetPictures().GetUsed(), kZeroPngBytes);
 
   // Twelve pictures: two load, the others are refused like broken ones.
   h->log.Clear();
+  bounds = h->Bound(limits);
   EXPECT_FALSE(Load(twelve));
-  EXPECT_EQ(budget.GetUsed(), 2 * kZeroPngBytes);
-  EXPECT_EQ(budget.GetRefusals(), 10);
+  EXPECT_EQ(bounds->GetPictures().GetUsed(), 2 * kZeroPngBytes);
+  EXPECT_EQ(bounds->GetPictures().GetRefusals(), 10);
+  const std::string past = "' (image) is refused, past the skin's bound of 40960 bytes of pictures.";
   int refused = 0;
   for (const std::string& text : h->Messages(1))
-    refused += text.find("IMAGE: the image '") == 0 &&
-               text.find("' (image) is refused: the skin's pictures would take more than 40960 bytes.") !=
-                   std::string::npos;
+    refused += text.find("IMAGE: the image '") == 0 && text.find(past) != std::string::npos;
   EXPECT_EQ(refused, 10);
-  EXPECT_TRUE(h->Logged("IMAGE: the image '" + h->Path("p11.png") +
-                        "' (image) is refused: the skin's pictures would take more than 40960 bytes."));
+  EXPECT_TRUE(h->Logged("IMAGE: the image '" + h->Path("p11.png") + past));
 
   // The items of a collection count against their skin's budget, each
   // picture once whatever the number of items naming it.
+  bounds = h->Bound(limits);
   Load("<COLUMN><COLLECTION id='c' count='3'><IMAGE image='p7.png'/><IMAGE image='p8.png'/>"
        "<IMAGE image='p9.png'/></COLLECTION></COLUMN>");
-  EXPECT_EQ(budget.GetUsed(), 2 * kZeroPngBytes);
-  EXPECT_EQ(budget.GetRefusals(), 3);
+  EXPECT_EQ(bounds->GetPictures().GetUsed(), 2 * kZeroPngBytes);
+  EXPECT_EQ(bounds->GetPictures().GetRefusals(), 3);
+}
+
+TEST_F(ImageElementsTest, AMaskOrMouseMaskPastTheBudgetIsSaidAndThePictureShowsWithoutIt) {
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.pictureBytes = kZeroPngBytes + 100;  // the picture, not its mask
+  h->Write("p.png", ZeroPng());
+  h->Write("m.png", ZeroPng());
+  struct Case {
+    const char* attributes;
+    const char* line;
+  } const cases[] = {
+      {"image_mask='m.png'", "IMAGE: the mask '%m' (image_mask) is refused, past the skin's bound of 16484 bytes of "
+                             "pictures; the picture shows unmasked."},
+      {"image_mouse_mask='m.png'",
+       "IMAGE: the mouse mask '%m' (image_mouse_mask) is refused, past the skin's bound of 16484 bytes of pictures; "
+       "the whole picture takes the mouse."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    h->log.Clear();
+    h->Bound(limits);
+    EXPECT_TRUE(Load(std::string("<IMAGE image='p.png' ") + c.attributes + "/>"));
+    ASSERT_NE(Image(), nullptr);
+    EXPECT_EQ(Image()->GetImageGraphics().GetImageSize(), C2DSize(64, 64));
+    std::string line = c.line;
+    line.replace(line.find("%m"), 2, h->Path("m.png"));
+    EXPECT_TRUE(h->Logged(line));
+  }
 }
 
 }  // namespace

@@ -208,6 +208,30 @@ TEST_F(GUISkinWindowTest, ASkinLargerThanAWindowShowsIsRefusedNeverCut) {
   }
 }
 
+TEST_F(GUISkinWindowTest, EachLoadCountsAgainstBoundsOfItsOwnAndASkinPastThemIsRefused) {
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.elements = 50;
+  window->SetSkinLimits(limits);
+  // Two loads of 40 elements: each starts from nothing.
+  const std::string fits = "<SKIN><COLUMN><COLLECTION id='c' count='38'><CELL width='1'/></COLLECTION></COLUMN></SKIN>";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(Load(fits));
+    EXPECT_EQ(window->GetUIFactory().GetBounds()->GetElements(), 41);
+    window->Destroy();
+  }
+  // Items past the bound refuse the skin in one report, however many.
+  Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
+  EXPECT_FALSE(Load("<SKIN><COLUMN><COLLECTION id='c' count='1000'><CELL width='1'/></COLLECTION></COLUMN></SKIN>"));
+  // What the items charged went back with them; the skin's own three stay.
+  EXPECT_EQ(window->GetUIFactory().GetBounds()->GetElements(), 3);
+  ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Skin Parsing Error"});
+  EXPECT_NE(Win32TestDriver::GetModalCalls()[0].text.find(
+                "Collection item 47: CELL: the element is refused, past the skin's bound of 50 elements; skin parsing "
+                "stopped."),
+            std::string::npos)
+      << Win32TestDriver::GetModalCalls()[0].text;
+}
+
 TEST_F(GUISkinWindowTest, PreParsingAnswersTheExposureOrNullOnAnError) {
   Pollux::AppEngine::ISkinModelExposure* exposure = window->PreParseSkin(Write(kValuesSkin).c_str());
   ASSERT_NE(exposure, nullptr);

@@ -256,6 +256,12 @@ class CFactoryHarness {
     return Path("skin.xml");
   }
   bool Load(const std::string& text) { return factory.ParseFile(WriteSkin(text).c_str()); }
+  // Hands the factory new bounds of these limits for the loads from now on.
+  std::shared_ptr<Pollux::AppEngine::CSkinBounds> Bound(const Pollux::AppEngine::SSkinLimits& limits) {
+    auto bounds = std::make_shared<Pollux::AppEngine::CSkinBounds>(limits, &log);
+    factory.SetBounds(bounds);
+    return bounds;
+  }
   // A w x h picture of one colour: 24-bit, or 32-bit with the alpha given.
   void WritePicture(const std::string& file, int w, int h, uint32_t rgb, int alpha = -1) {
     Tests::BmpPicture picture;

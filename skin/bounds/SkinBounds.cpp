@@ -1,0 +1,140 @@
+#include "skin/bounds/SkinBounds.h"
+
+#include "core/system/FileSystem.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+CSkinBounds::CSkinBounds(const SSkinLimits& limits, Core::IMessageLog* log)
+    : m_limits(limits), m_log(log), m_pictures(std::make_shared<Graphics::CPictureBudget>(limits.pictureBytes)) {
+  m_substitution.SetBounds(limits.substitutedValueBytes, limits.substitutedTextBytes);
+  m_pictures->SetKeptRefusalReport(
+      log, Core::IMessageLog::kWarning,
+      DescribeRefusal(ESkinBound::kPictures, "Widgets", "a picture kept from paint to paint",
+                      "from now on a widget keeps only the part a paint shows"));
+}
+
+CSkinBounds::~CSkinBounds() {
+  // The picture budget may outlive the bounds in the objects that keep
+  // pictures; the log may not.
+  m_pictures->SetKeptRefusalReport(nullptr, Core::IMessageLog::kWarning, std::string());
+}
+
+std::string CSkinBounds::DescribeLimit(ESkinBound bound) const {
+  const auto count = [](long long value, const char* noun) { return std::to_string(value) + " " + noun; };
+  switch (bound) {
+    case ESkinBound::kSubstitutedValue:
+      return CoreUtilities::DescribeByteCount(m_limits.substitutedValueBytes) + " in one substituted value";
+    case ESkinBound::kSubstitutedText:
+      return CoreUtilities::DescribeByteCount(m_limits.substitutedTextBytes) + " of substituted text";
+    case ESkinBound::kReplayedText:
+      return CoreUtilities::DescribeByteCount(m_limits.replayedTextBytes) + " of replayed text";
+    case ESkinBound::kReplays:
+      return count(m_limits.replaysPerRun, "replayed elements in one parse");
+    case ESkinBound::kElements:
+      return count(m_limits.elements, "elements");
+    case ESkinBound::kCollectionItems:
+      return count(m_limits.collectionItems, "collection items");
+    case ESkinBound::kPictures:
+      return CoreUtilities::DescribeByteCount(m_limits.pictureBytes) + " of pictures";
+    case ESkinBound::kViews3D:
+      return count(m_limits.views3D, "3-D views");
+    case ESkinBound::kEnumerationLabels:
+      return count(m_limits.enumerationLabels, "enumeration labels");
+  }
+  return std::string();
+}
+
+std::string CSkinBounds::DescribeRefusal(ESkinBound bound, const char* subject, const char* what,
+                                         const char* consequence) const {
+  std::string line = std::string(subject != nullptr ? subject : "") + ": " + (what != nullptr ? what : "") +
+                     " is refused, past the skin's bound of " + DescribeLimit(bound);
+  if (consequence != nullptr && *consequence != '\0') line += std::string("; ") + consequence;
+  return line + ".";
+}
+
+bool CSkinBounds::ChargeReplayedText(uint64_t bytes) {
+  if (bytes > m_limits.replayedTextBytes || m_replayedText > m_limits.replayedTextBytes - bytes) return false;
+  m_replayedText += bytes;
+  if (m_recording != nullptr) m_recording->replayedText += bytes;
+  return true;
+}
+
+bool CSkinBounds::ChargeElement() {
+  if (m_elements >= m_limits.elements) return false;
+  ++m_elements;
+  if (m_recording != nullptr) ++m_recording->elements;
+  return true;
+}
+
+bool CSkinBounds::ChangeCollectionItems(Core::IMessageLog* log, const char* collectionId, int held, int wanted) {
+  const long long total = static_cast<long long>(m_collectionItems) - held + wanted;
+  if (wanted > held && total > m_limits.collectionItems) {
+    if (log != nullptr) {
+      const std::string what = "a count of " + std::to_string(wanted);
+      const std::string keeps = "the collection keeps " + std::to_string(held) + " items";
+      log->AddMessage(Core::IMessageLog::kError,
+                      DescribeRefusal(ESkinBound::kCollectionItems, collectionId, what.c_str(), keeps.c_str()).c_str(),
+                      0);
+    }
+    return false;
+  }
+  m_collectionItems = static_cast<int>(total);
+  return true;
+}
+
+bool CSkinBounds::ChargeView3D() {
+  if (m_views3D >= m_limits.views3D) return false;
+  ++m_views3D;
+  if (m_recording != nullptr) ++m_recording->views3D;
+  return true;
+}
+
+long long CSkinBounds::ChargeEnumerationLabels(long long count) {
+  const long long left = m_limits.enumerationLabels > m_labels ? m_limits.enumerationLabels - m_labels : 0;
+  const long long taken = count < 0 ? 0 : count < left ? count : left;
+  m_labels += taken;
+  if (m_recording != nullptr) m_recording->enumerationLabels += taken;
+  return taken;
+}
+
+void CSkinBounds::SetExhausted(const std::string& line) {
+  if (m_exhausted) return;
+  m_exhausted = true;
+  m_exhaustedLine = line;
+}
+
+bool CSkinBounds::TakeFirstRefusal(ESkinBound bound) {
+  const unsigned bit = 1u << static_cast<unsigned>(bound);
+  if ((m_refusalsSaid & bit) != 0) return false;
+  m_refusalsSaid |= bit;
+  return true;
+}
+
+bool CSkinBounds::TakeExhaustionReport() {
+  if (!m_exhausted || m_exhaustionReported) return false;
+  m_exhaustionReported = true;
+  return true;
+}
+
+CSkinBounds::CRecording::CRecording(CSkinBounds& bounds, SSkinCharges& charges)
+    : m_bounds(bounds), m_previous(bounds.m_recording) {
+  bounds.m_recording = &charges;
+  bounds.m_substitution.SetTally(&charges.substitutedText);
+}
+
+CSkinBounds::CRecording::~CRecording() {
+  m_bounds.m_recording = m_previous;
+  m_bounds.m_substitution.SetTally(m_previous != nullptr ? &m_previous->substitutedText : nullptr);
+}
+
+void CSkinBounds::GiveBack(const SSkinCharges& charges) {
+  m_substitution.GiveBack(charges.substitutedText);
+  m_replayedText -= charges.replayedText < m_replayedText ? charges.replayedText : m_replayedText;
+  m_elements -= charges.elements < m_elements ? charges.elements : m_elements;
+  m_views3D -= charges.views3D < m_views3D ? charges.views3D : m_views3D;
+  m_labels -= charges.enumerationLabels < m_labels ? charges.enumerationLabels : m_labels;
+}
+
+}  // namespace AppEngine
+}  // namespace Pollux

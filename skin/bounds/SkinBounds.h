@@ -1,0 +1,204 @@
+// The bounds of one skin load. A skin is outside input, and a few bytes of
+// it can ask for millions of elements through templates, REPEAT and nested
+// collection items; so everything one load makes counts against one object,
+// made by whoever loads the skin and shared by the parser of every pass and
+// of every collection item, the model and UI factories and what they build:
+//
+// - text substitution writes (per value and in all), and the attribute text
+//   that replays (templates, REPEAT, collection items) copy;
+// - the elements handed to handlers (widgets, layout cells, model objects);
+// - the items all collections hold at once;
+// - decoded pictures and the pictures widgets keep from paint to paint;
+// - 3-D views (each holds a rendering context) and enumeration labels.
+//
+// Replays are also bounded per parse run, since they cost the run's time.
+// A collection item records what its build charged and gives it back when
+// it goes, so that a skin whose items come and go never wears its bounds
+// out. Passing the text or element bound stops the parse and exhausts the
+// bounds: a skin being loaded is refused, and collection items built later
+// are left empty. Every refusal is worded by DescribeRefusal. GUI thread
+// (or the one thread that parses) only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/system/MessageLog.h"
+#include "graphics/images/PictureBudget.h"
+#include "skin/attributes/VariableSubstitution.h"
+
+namespace Pollux {
+namespace AppEngine {
+
+// What one skin load may make; tests lower these.
+struct SSkinLimits {
+  // Bytes one attribute value may hold once substituted into.
+  size_t substitutedValueBytes = CSubstitutionBudget::kDefaultValueBytes;
+  // Bytes substitution writes in all.
+  size_t substitutedTextBytes = CSubstitutionBudget::kDefaultTotalBytes;
+  // Bytes of attribute values that replays copy into the elements they
+  // replay (before substitution).
+  uint64_t replayedTextBytes = uint64_t{64} << 20;
+  // Elements and REPEAT iterations one parse run replays.
+  long long replaysPerRun = 100000;
+  // Elements handed to a handler.
+  long long elements = 1000000;
+  // Items the collections hold at one time.
+  int collectionItems = 1 << 16;
+  // Bytes of decoded and kept pictures.
+  uint64_t pictureBytes = Graphics::CPictureBudget::kDefaultLimit;
+  // 3-D views.
+  int views3D = 16;
+  // Labels of enumeration lists.
+  long long enumerationLabels = 1 << 16;
+};
+
+enum class ESkinBound {
+  kSubstitutedValue,
+  kSubstitutedText,
+  kReplayedText,
+  kReplays,
+  kElements,
+  kCollectionItems,
+  kPictures,
+  kViews3D,
+  kEnumerationLabels
+};
+
+// What a collection item's build charged against the bounds that are given
+// back when it goes.
+struct SSkinCharges {
+  size_t substitutedText = 0;
+  uint64_t replayedText = 0;
+  long long elements = 0;
+  int views3D = 0;
+  long long enumerationLabels = 0;
+};
+
+class CSkinBounds {
+ public:
+  // log (not owned, may be null) receives the one line said when a picture
+  // kept from paint to paint is refused.
+  explicit CSkinBounds(const SSkinLimits& limits = SSkinLimits(), Core::IMessageLog* log = nullptr);
+  CSkinBounds(const CSkinBounds&) = delete;
+  CSkinBounds& operator=(const CSkinBounds&) = delete;
+  ~CSkinBounds();
+
+  const SSkinLimits& GetLimits() const { return m_limits; }
+  Core::IMessageLog* GetLog() const { return m_log; }
+
+  // "<subject>: <what> is refused, past the skin's bound of <limit>[;
+  // <consequence>]." (consequence may be null).
+  std::string DescribeRefusal(ESkinBound bound, const char* subject, const char* what,
+                              const char* consequence = nullptr) const;
+  // The limit as the lines give it: "16 MiB of substituted text", "16 3-D
+  // views", ...
+  std::string DescribeLimit(ESkinBound bound) const;
+
+  // Text. The substitution budget every parser of the skin substitutes
+  // within.
+  CSubstitutionBudget& GetSubstitution() { return m_substitution; }
+  // Counts bytes of attribute text a replay copies; false when they would
+  // pass the bound (nothing counted).
+  bool ChargeReplayedText(uint64_t bytes);
+  uint64_t GetReplayedText() const { return m_replayedText; }
+
+  // Elements handed to handlers: counts one; false past the bound.
+  bool ChargeElement();
+  long long GetElements() const { return m_elements; }
+
+  // Brings the items a collection holds from held to wanted; false, with the
+  // refusal logged to log (may be null) against the collection's id and
+  // nothing changed, when the items would pass the bound.
+  bool ChangeCollectionItems(Core::IMessageLog* log, const char* collectionId, int held, int wanted);
+  int GetCollectionItems() const { return m_collectionItems; }
+
+  // Decoded and kept pictures (shared with the objects that keep them).
+  Graphics::CPictureBudget& GetPictures() { return *m_pictures; }
+  const std::shared_ptr<Graphics::CPictureBudget>& GetPictureBudget() const { return m_pictures; }
+
+  // Counts one 3-D view; false past the bound.
+  bool ChargeView3D();
+  int GetViews3D() const { return m_views3D; }
+
+  // Counts up to count labels of an enumeration list; the labels counted
+  // (fewer than count past the bound).
+  long long ChargeEnumerationLabels(long long count);
+  long long GetEnumerationLabels() const { return m_labels; }
+
+  // True the first time it is asked for a bound: refusals that recur (a
+  // view or a list in every collection item) are said once.
+  bool TakeFirstRefusal(ESkinBound bound);
+
+  // Whether the text or element bound was passed: nothing more is parsed
+  // within these bounds. The line said then (the first one).
+  bool IsExhausted() const { return m_exhausted; }
+  void SetExhausted(const std::string& line);
+  const std::string& GetExhaustedLine() const { return m_exhaustedLine; }
+  // True once after the bounds were exhausted by a parser whose log is its
+  // own (a collection item's): that item says so in its skin's log.
+  bool TakeExhaustionReport();
+
+  // What is charged while a recording lives is also added to charges (the
+  // innermost recording only, so that nested items give back their own).
+  class CRecording {
+   public:
+    CRecording(CSkinBounds& bounds, SSkinCharges& charges);
+    ~CRecording();
+    CRecording(const CRecording&) = delete;
+    CRecording& operator=(const CRecording&) = delete;
+
+   private:
+    CSkinBounds& m_bounds;
+    SSkinCharges* m_previous;
+  };
+  // Gives back what a recording added up.
+  void GiveBack(const SSkinCharges& charges);
+
+ private:
+  SSkinLimits m_limits;
+  Core::IMessageLog* m_log;
+  CSubstitutionBudget m_substitution;
+  std::shared_ptr<Graphics::CPictureBudget> m_pictures;
+  uint64_t m_replayedText = 0;
+  long long m_elements = 0;
+  int m_collectionItems = 0;
+  int m_views3D = 0;
+  long long m_labels = 0;
+  unsigned m_refusalsSaid = 0;  // a bit per bound
+  bool m_exhausted = false;
+  bool m_exhaustionReported = false;
+  std::string m_exhaustedLine;
+  SSkinCharges* m_recording = nullptr;
+};
+
+// What a collection item's build charged, given back when the item goes.
+class CHeldSkinCharges {
+ public:
+  CHeldSkinCharges() = default;
+  ~CHeldSkinCharges() { GiveBack(); }
+  CHeldSkinCharges(const CHeldSkinCharges&) = delete;
+  CHeldSkinCharges& operator=(const CHeldSkinCharges&) = delete;
+
+  // Gives back what was held, then holds nothing charged against bounds:
+  // the charges to record into (CSkinBounds::CRecording).
+  SSkinCharges& Hold(std::shared_ptr<CSkinBounds> bounds) {
+    GiveBack();
+    m_bounds = std::move(bounds);
+    return m_charges;
+  }
+  void GiveBack() {
+    if (m_bounds) m_bounds->GiveBack(m_charges);
+    m_bounds.reset();
+    m_charges = SSkinCharges();
+  }
+
+ private:
+  std::shared_ptr<CSkinBounds> m_bounds;
+  SSkinCharges m_charges;
+};
+
+}  // namespace AppEngine
+}  // namespace Pollux

@@ -1,0 +1,261 @@
+// The bounds of one skin load: one object for everything a skin makes,
+// shared by every collection item however the items multiply, the refusals
+// worded alike, and what an item's build charged given back when it goes.
+// Skins are scaled down with the bounds lowered; the tests count what was
+// made, never time.
+#include "skin/bounds/SkinBounds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "datamodel/links/LinkInterfaces.h"
+#include "skin/model/ObjectLookup.h"
+#include "testdriver/ModalScript.h"
+#include "testdriver/Wgl.h"
+#include "tests/skin/builder/support/ElementsHandlerHarness.h"
+
+namespace {
+
+using BuilderTest::CFactoryHarness;
+using Pollux::AppEngine::CSkinBounds;
+using Pollux::AppEngine::ESkinBound;
+using Pollux::AppEngine::SSkinCharges;
+using Pollux::AppEngine::SSkinLimits;
+using Pollux::DataModel::ICollection;
+
+TEST(SkinBounds, RefusalsAreWordedAlikeForEveryBound) {
+  SSkinLimits limits;
+  limits.substitutedValueBytes = 1000;
+  limits.pictureBytes = uint64_t{3} << 30;
+  const CSkinBounds bounds(limits);
+  const struct {
+    ESkinBound bound;
+    const char* consequence;
+    const char* line;
+  } cases[] = {
+      {ESkinBound::kSubstitutedValue, "stopped",
+       "E: it is refused, past the skin's bound of 1000 bytes in one substituted value; stopped."},
+      {ESkinBound::kSubstitutedText, nullptr, "E: it is refused, past the skin's bound of 16 MiB of substituted text."},
+      {ESkinBound::kReplayedText, nullptr, "E: it is refused, past the skin's bound of 64 MiB of replayed text."},
+      {ESkinBound::kReplays, nullptr,
+       "E: it is refused, past the skin's bound of 100000 replayed elements in one parse."},
+      {ESkinBound::kElements, nullptr, "E: it is refused, past the skin's bound of 1000000 elements."},
+      {ESkinBound::kCollectionItems, nullptr, "E: it is refused, past the skin's bound of 65536 collection items."},
+      {ESkinBound::kPictures, "", "E: it is refused, past the skin's bound of 3 GiB of pictures."},
+      {ESkinBound::kViews3D, nullptr, "E: it is refused, past the skin's bound of 16 3-D views."},
+      {ESkinBound::kEnumerationLabels, nullptr, "E: it is refused, past the skin's bound of 65536 enumeration labels."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bounds.DescribeRefusal(c.bound, "E", "it", c.consequence), c.line);
+}
+
+TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
+  SSkinLimits limits;
+  limits.elements = 5;
+  limits.views3D = 2;
+  CSkinBounds bounds(limits);
+  SSkinCharges outer, inner;
+  {
+    const CSkinBounds::CRecording recordOuter(bounds, outer);
+    EXPECT_TRUE(bounds.ChargeElement());
+    bounds.GetSubstitution().Spend(10);
+    {
+      const CSkinBounds::CRecording recordInner(bounds, inner);
+      EXPECT_TRUE(bounds.ChargeElement());
+      EXPECT_TRUE(bounds.ChargeElement());
+      EXPECT_TRUE(bounds.ChargeView3D());
+      EXPECT_EQ(bounds.ChargeEnumerationLabels(3), 3);
+      bounds.GetSubstitution().Spend(7);
+      EXPECT_TRUE(bounds.ChargeReplayedText(40));
+    }
+    EXPECT_TRUE(bounds.ChargeElement());
+  }
+  EXPECT_TRUE(bounds.ChargeElement());  // outside any recording
+  EXPECT_FALSE(bounds.ChargeElement());
+  EXPECT_EQ(outer.elements, 2);
+  EXPECT_EQ(outer.substitutedText, 10u);
+  EXPECT_EQ(inner.elements, 2);
+  EXPECT_EQ(inner.views3D, 1);
+  EXPECT_EQ(inner.enumerationLabels, 3);
+  EXPECT_EQ(inner.substitutedText, 7u);
+  EXPECT_EQ(inner.replayedText, 40u);
+
+  bounds.GiveBack(inner);
+  EXPECT_EQ(bounds.GetElements(), 3);
+  EXPECT_EQ(bounds.GetViews3D(), 0);
+  EXPECT_EQ(bounds.GetEnumerationLabels(), 0);
+  EXPECT_EQ(bounds.GetSubstitution().GetWritten(), 10u);
+  EXPECT_EQ(bounds.GetReplayedText(), 0u);
+  EXPECT_TRUE(bounds.ChargeElement());
+
+  // A refusal said once, an exhaustion reported once.
+  EXPECT_TRUE(bounds.TakeFirstRefusal(ESkinBound::kViews3D));
+  EXPECT_FALSE(bounds.TakeFirstRefusal(ESkinBound::kViews3D));
+  EXPECT_TRUE(bounds.TakeFirstRefusal(ESkinBound::kEnumerationLabels));
+  EXPECT_FALSE(bounds.TakeExhaustionReport());
+  bounds.SetExhausted("first");
+  bounds.SetExhausted("second");
+  EXPECT_EQ(bounds.GetExhaustedLine(), "first");
+  EXPECT_TRUE(bounds.TakeExhaustionReport());
+  EXPECT_FALSE(bounds.TakeExhaustionReport());
+}
+
+// Skins built by the UI factory over a fake window, within lowered bounds.
+class SkinBoundsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Win32TestDriver::ResetModalScript(); }
+  void TearDown() override {
+    h.reset();
+    Win32TestDriver::ResetModalScript();
+  }
+  std::shared_ptr<CSkinBounds> Load(const SSkinLimits& limits, const std::string& skin) {
+    auto bounds = h->Bound(limits);
+    h->Load(skin);
+    return bounds;
+  }
+  ICollection* Collection(const char* id) {
+    return Pollux::AppEngine::GetObjectAs<ICollection>(h->Model().GetObjects(), id, false);
+  }
+  bool LoggedEnding(const std::string& prefix, const std::string& ending) const {
+    for (const std::string& text : h->Messages(0)) {
+      if (text.size() >= prefix.size() + ending.size() && text.compare(0, prefix.size(), prefix) == 0 &&
+          text.compare(text.size() - ending.size(), ending.size(), ending) == 0)
+        return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<CFactoryHarness> h{new CFactoryHarness};
+};
+
+// Variables growing tenfold from 100 letters: v<n> holds 100 * 10^n bytes.
+std::string GrowingVariables(int last) {
+  std::string declarations = "<VARIABLE id='v0' value='" + std::string(100, 'a') + "'/>";
+  for (int i = 1; i <= last; ++i) {
+    std::string value;
+    for (int k = 0; k < 10; ++k) value += "$v" + std::to_string(i - 1) + "$";
+    declarations += "<VARIABLE id='v" + std::to_string(i) + "' value='" + value + "'/>";
+  }
+  return declarations;
+}
+
+TEST_F(SkinBoundsTest, SubstitutedTextIsOneBudgetForTheSkinAndAllItsCollectionItems) {
+  // Each item writes 1,000 + 10,000 bytes of variables and 3 x 10,000 of
+  // text: the third item passes 100,000, and no item starts afresh.
+  SSkinLimits limits;
+  limits.substitutedTextBytes = 100000;
+  std::string item = GrowingVariables(2);
+  for (int i = 0; i < 3; ++i) item += "<CELL width='1' height='1' name='$v2$'/>";
+  const auto bounds =
+      Load(limits, "<SKIN><COLUMN><COLLECTION id='c' count='64'>" + item + "</COLLECTION></COLUMN></SKIN>");
+  EXPECT_TRUE(bounds->IsExhausted());
+  EXPECT_LE(bounds->GetSubstitution().GetWritten(), limits.substitutedTextBytes);
+  EXPECT_GE(bounds->GetSubstitution().GetWritten(), 82000u);
+  EXPECT_TRUE(h->Logged(
+      "Collection item 2: CELL: substituted text is refused, past the skin's bound of 100000 bytes of substituted "
+      "text; skin parsing stopped."));
+  EXPECT_EQ(h->Count("Collection item 2: CELL: substituted text is refused, past the skin's bound of 100000 bytes "
+                     "of substituted text; skin parsing stopped."),
+            1);
+  // The items after it are left empty and say nothing.
+  for (const std::string& text : h->Messages()) EXPECT_EQ(text.find("Collection item 3"), std::string::npos) << text;
+}
+
+TEST_F(SkinBoundsTest, ElementsMadeAreBoundedForTheWholeSkinAcrossItemsAndRepeats) {
+  SSkinLimits limits;
+  limits.elements = 2000;
+  // 100 items of 100 cells: 10,000 cells asked for.
+  auto bounds = Load(limits, "<SKIN><COLUMN><COLLECTION id='c' count='100'><REPEAT count='100'><CELL width='1'/>"
+                             "</REPEAT></COLLECTION></COLUMN></SKIN>");
+  EXPECT_EQ(bounds->GetElements(), 2000);
+  EXPECT_TRUE(bounds->IsExhausted());
+  EXPECT_TRUE(LoggedEnding("Collection item ",
+                           ": CELL: the element is refused, past the skin's bound of 2000 elements; skin parsing "
+                           "stopped."));
+
+  // Without items the skin's own elements stop the parse the same way.
+  h.reset(new CFactoryHarness);
+  bounds = Load(limits, "<SKIN><COLUMN><REPEAT count='5000'><CELL width='1'/></REPEAT></COLUMN></SKIN>");
+  EXPECT_EQ(bounds->GetElements(), 2000);
+  EXPECT_TRUE(h->Logged("CELL: the element is refused, past the skin's bound of 2000 elements; skin parsing stopped."));
+}
+
+TEST_F(SkinBoundsTest, TextThatReplaysCopyIsBoundedForTheWholeSkin) {
+  SSkinLimits limits;
+  limits.replayedTextBytes = 100000;
+  // 64 items each copying a 10,000-byte literal: no substitution, but the
+  // copies add up.
+  const auto bounds =
+      Load(limits, "<SKIN><COLUMN><COLLECTION id='c' count='64'><CELL width='1' height='1' name='" +
+                       std::string(10000, 'x') + "'/></COLLECTION></COLUMN></SKIN>");
+  EXPECT_TRUE(bounds->IsExhausted());
+  EXPECT_LE(bounds->GetReplayedText(), limits.replayedTextBytes);
+  EXPECT_TRUE(LoggedEnding("Collection item ", "past the skin's bound of 100000 bytes of replayed text; skin parsing "
+                                               "stopped."));
+}
+
+TEST_F(SkinBoundsTest, ItemsThatGoGiveBackWhatTheirBuildCharged) {
+  // Each build of the ten items charges elements, text, views and labels;
+  // rebuilt again and again, the skin never wears its bounds out.
+  for (int i = 0; i < 10; ++i) h->Refer(("c[" + std::to_string(i) + "].mode").c_str());
+  SSkinLimits limits;
+  limits.elements = 200;
+  limits.substitutedTextBytes = 4000;
+  limits.replayedTextBytes = 8000;
+  limits.views3D = 10;
+  limits.enumerationLabels = 30;
+  const auto bounds =
+      Load(limits,
+           "<SKIN><COLUMN><COLLECTION id='c' count='10'><VARIABLE id='v' value='" + std::string(100, 'a') +
+               "'/><CELL width='1' height='1' name='$v$$v$'/><REPEAT count='3'><CELL width='1'/></REPEAT>"
+               "<PARAM id='$item_id$.mode' type='enumeration' enum_values='a;b;c'/>"
+               "<VIEW_3D width='4' height='4'/></COLLECTION></COLUMN></SKIN>");
+  ICollection* collection = Collection("c");
+  ASSERT_NE(collection, nullptr);
+  const long long elements = bounds->GetElements();
+  const size_t text = bounds->GetSubstitution().GetWritten();
+  const uint64_t replayed = bounds->GetReplayedText();
+  EXPECT_EQ(bounds->GetViews3D(), 10);
+  EXPECT_EQ(bounds->GetEnumerationLabels(), 30);
+  EXPECT_EQ(Win32TestDriver::CountGLContexts(), 10);
+  for (int round = 0; round < 10; ++round) {
+    collection->SetCount(0);
+    EXPECT_EQ(bounds->GetViews3D(), 0);
+    collection->SetCount(10);
+  }
+  EXPECT_FALSE(bounds->IsExhausted());
+  EXPECT_EQ(bounds->GetElements(), elements);
+  EXPECT_EQ(bounds->GetSubstitution().GetWritten(), text);
+  EXPECT_EQ(bounds->GetReplayedText(), replayed);
+  EXPECT_EQ(bounds->GetViews3D(), 10);
+  EXPECT_EQ(bounds->GetEnumerationLabels(), 30);
+  EXPECT_TRUE(h->Messages(0).empty());
+}
+
+TEST_F(SkinBoundsTest, ThreeDViewsPastTheBoundAskForNoContextAndAreRefusedOnce) {
+  SSkinLimits limits;
+  limits.views3D = 4;
+  // The one item report of the first refused view.
+  Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
+  const auto bounds = Load(limits,
+                           "<SKIN><TABLE><COLLECTION id='c' count='20'><TABLE_ROW><VIEW_3D width='10' height='10'>"
+                           "<GRID_3D/></VIEW_3D></TABLE_ROW></COLLECTION></TABLE></SKIN>");
+  EXPECT_EQ(bounds->GetViews3D(), 4);
+  EXPECT_EQ(Win32TestDriver::CountGLContexts(), 4);
+  ASSERT_EQ(Win32TestDriver::GetModalCalls().size(), 1u);
+  EXPECT_NE(Win32TestDriver::GetModalCalls()[0].text.find(
+                "VIEW_3D: the view is refused, past the skin's bound of 4 3-D views; it draws nothing."),
+            std::string::npos);
+
+  // In the skin itself the refusal fails the element.
+  h.reset(new CFactoryHarness);
+  std::string views;
+  for (int i = 0; i < 6; ++i) views += "<VIEW_3D width='10' height='10'/>";
+  h->Bound(limits);
+  EXPECT_FALSE(h->Load("<SKIN><COLUMN>" + views + "</COLUMN></SKIN>"));
+  EXPECT_EQ(Win32TestDriver::CountGLContexts(), 4);
+  EXPECT_EQ(h->Count("VIEW_3D: the view is refused, past the skin's bound of 4 3-D views; it draws nothing."), 1);
+}
+
+}  // namespace
