@@ -179,12 +179,14 @@ bool CXmlDataObject::LoadBuffer(const void* bytes, int size) {
   return Parse(std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)));
 }
 
-bool CXmlDataObject::LoadFile(const char* path) {
-  // A regular file only: a pipe or a device could keep the reader waiting or
-  // reading for ever.
+bool CXmlDataObject::LoadFile(const char* path, CoreUtilities::EFileCheck* check) {
+  // Checked before it is opened: a pipe or a device could keep the reader
+  // waiting or reading for ever, and a document is read whole.
+  const CoreUtilities::EFileCheck kind = CoreUtilities::CheckRegularFile(path, kMaxFileSize);
+  if (check != nullptr) *check = kind;
   std::string text;
-  if (path == nullptr ||
-      CoreUtilities::ReadRegularFile(path, SIZE_MAX, text) != CoreUtilities::EReadFileResult::kRead) {
+  if (kind != CoreUtilities::EFileCheck::kRegular ||
+      CoreUtilities::ReadRegularFile(path, kMaxFileSize, text) != CoreUtilities::EReadFileResult::kRead) {
     return Parse(std::string());
   }
   return Parse(text);

@@ -2,7 +2,9 @@
 
 #include "core/serialization/XmlBaseDataObject.h"
 #include "core/serialization/XmlDocHolder.h"
+#include "core/system/FileSystem.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Pollux {
@@ -28,9 +30,13 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
   // can, or holds no element; the object then works on no element.
   bool LoadText(const char* text);
   bool LoadBuffer(const void* bytes, int size);
-  // A regular file only (not a pipe or a device); anything else loads as an
-  // empty text.
-  bool LoadFile(const char* path);
+  // A regular file of at most kMaxFileSize bytes only, checked before it is
+  // opened (CoreUtilities::CheckRegularFile); anything else (a larger file,
+  // a folder, a pipe, a device, nothing) is refused unread and loads as an
+  // empty text. What the check found goes to *check when given: kRegular
+  // when the file passed (its text may still not parse), otherwise why it
+  // was refused, for CoreUtilities::DescribeFileCheck with kMaxFileSize.
+  bool LoadFile(const char* path, CoreUtilities::EFileCheck* check = nullptr);
 
   // The name of the element worked on, in the local code page; null when
   // there is none.
@@ -54,6 +60,9 @@ class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
   static const int kMaxTemporaryAttempts = 64;
   // The deepest element nesting a loaded document may have.
   static const int kMaxNestingDepth = 256;
+  // The largest file LoadFile reads (64 MiB): documents are read whole, and
+  // presets and settings files come from anywhere.
+  static constexpr std::uint64_t kMaxFileSize = std::uint64_t{64} << 20;
 
  private:
   bool Parse(std::string text);

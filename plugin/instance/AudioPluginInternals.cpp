@@ -61,8 +61,8 @@ class CAudioPluginInternalsBase::Presets : public CPresetsManagerBase {
   // The internals notify their event with every new name.
   void StorePresetName(const char* name) override { m_owner.SetCurrentPresetName(name); }
   void NotifyPresetChanged() override {}
-  void ReportUnreadablePreset(const char* path) override {
-    const std::string text = std::string(path) + ": the preset file could not be read; nothing was changed.";
+  void ReportUnreadablePreset(const char* path, const char* reason) override {
+    const std::string text = DamagedDataFileText(path, "preset", reason, "nothing was changed");
     ReportDamagedDataFile(m_owner.m_log, path, text.c_str());
   }
 
@@ -138,9 +138,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescripti
   m_staticSettings.Load(m_inputParamsInfo, *m_outputParamsInfo);
   if (defaults.IsFileDamaged()) {
     const char* path = m_staticSettings.GetDataPaths().GetGlobalSettingsPath();
-    const std::string text = std::string(path) +
-                             ": the global settings file could not be read; the default "
-                             "settings are used.";
+    const std::string text = DamagedDataFileText(path, "global settings", defaults.GetFileRefusal().c_str(),
+                                                 "the default settings are used");
     ReportDamagedDataFile(m_log, path, text.c_str());
   }
   defaults.GetInputCCSettings(m_midiController.GetInputSettings());

@@ -95,13 +95,13 @@ void CAudioPluginModel::LoadModel() {
 }
 
 void CAudioPluginModel::ReportUnreadableModel(const char* path, const CoreUtilities::CMemMessageLog& log) const {
-  std::string text = std::string(path) + ": the model file could not be read";
+  const char* reason = nullptr;
   for (const CoreUtilities::CMemMessageLog::Entry& entry : log.GetEntries()) {
     if (entry.type != Core::IMessageLog::kError) continue;
-    text += std::string(" (") + entry.text.GetCString() + ")";
+    reason = entry.text.GetCString();
     break;
   }
-  text += "; the instance runs without it.";
+  const std::string text = DamagedDataFileText(path, "model", reason, "the instance runs without it");
   ReportDamagedDataFile(m_log, path, text.c_str());
 }
 

@@ -18,6 +18,10 @@ class IPresetOwner {
   virtual void SetCurrentPreset(int index) = 0;
   // Applies a preset file to the whole instance; false leaves it unchanged.
   virtual bool LoadPreset(const char* path) = 0;
+  // Applies the file of the listed preset with this global number and
+  // records that preset as the current one; false (the file cannot be read)
+  // leaves the instance and its current preset unchanged.
+  virtual bool LoadListedPreset(int index, const char* path) = 0;
   // The presets built into the instance's filter.
   virtual const DSP::ILegacyPresets& GetLegacyPresets() const = 0;
   // The instance's input parameters: element 0 is "Bypass", element i + 1

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
@@ -197,13 +198,30 @@ bool CPresetsManagerBase::SavePreset(const char* path) {
   return ok;
 }
 
-bool CPresetsManagerBase::LoadPreset(const char* path) {
+bool CPresetsManagerBase::ReadPresetFile(const char* path, Serialization::CXmlDataObject& document) {
   if (path == nullptr) return false;
-  Serialization::CXmlDataObject document("Preset", 0);
-  if (!document.LoadFile(path) || !IsStateDocument(document)) {
-    if (CoreUtilities::IsRegularFile(path)) ReportUnreadablePreset(path);
-    return false;
+  CoreUtilities::EFileCheck check = CoreUtilities::EFileCheck::kMissing;
+  if (document.LoadFile(path, &check) && IsStateDocument(document)) return true;
+  // A missing file is no damage; anything else there is named.
+  if (check != CoreUtilities::EFileCheck::kMissing) {
+    const std::string reason =
+        check == CoreUtilities::EFileCheck::kRegular
+            ? std::string()
+            : CoreUtilities::DescribeFileCheck(check, Serialization::CXmlDataObject::kMaxFileSize);
+    ReportUnreadablePreset(path, reason.c_str());
   }
+  return false;
+}
+
+bool CPresetsManagerBase::LoadPreset(const char* path) {
+  Serialization::CXmlDataObject document("Preset", 0);
+  return ReadPresetFile(path, document) && DeSerializeState(document);
+}
+
+bool CPresetsManagerBase::LoadListedPreset(int index, const char* path) {
+  Serialization::CXmlDataObject document("Preset", 0);
+  if (!ReadPresetFile(path, document)) return false;
+  SetCurrentPreset(index);
   return DeSerializeState(document);
 }
 

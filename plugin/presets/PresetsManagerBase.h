@@ -54,6 +54,9 @@ class CPresetsManagerBase : public virtual IPresetsManager, public virtual IPres
   // Records the current preset by global number (its name too when the number
   // names a preset), then notifies the preset-changed event.
   void SetCurrentPreset(int index) override;
+  // Reads the file first: only a preset that can be read becomes the
+  // current one (by SetCurrentPreset) before it is applied.
+  bool LoadListedPreset(int index, const char* path) override;
   int GetCurrentPresetIndex() const;
   // For the state loader ("progName"); notifies when the name changes.
   void SetCurrentPresetName(const char* name);
@@ -80,12 +83,18 @@ class CPresetsManagerBase : public virtual IPresetsManager, public virtual IPres
   virtual void StorePresetName(const char* name);
   virtual void NotifyPresetChanged() { m_presetChangedEvent.Notify(); }
   // A preset file that is there but could not be read; nothing by default.
-  virtual void ReportUnreadablePreset(const char* /*path*/) {}
+  // reason: why the file was refused unread ("a pipe, not a regular file",
+  // "file larger than 64 MiB", ...), or empty when it was read but holds no
+  // preset.
+  virtual void ReportUnreadablePreset(const char* /*path*/, const char* /*reason*/) {}
 
  private:
   struct UserSet;
 
   void StepPreset(int step);
+  // Loads the preset file at path into document; false, after reporting a
+  // file that is there, when it cannot be read or holds no preset.
+  bool ReadPresetFile(const char* path, Serialization::CXmlDataObject& document);
   Core::CCharString GetDefaultPresetPath() const;
 
   std::unique_ptr<Containers::IConstVector<IPreset>> m_factoryPresets;

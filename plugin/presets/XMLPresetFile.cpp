@@ -14,8 +14,7 @@ void CXMLPresetFile::Set(int index, const char* path) {
 
 void CXMLPresetFile::Load() const {
   if (m_owner == nullptr) return;
-  m_owner->SetCurrentPreset(m_index);
-  m_owner->LoadPreset(m_path.GetCString());
+  m_owner->LoadListedPreset(m_index, m_path.GetCString());
 }
 
 }  // namespace Plugin

@@ -18,8 +18,8 @@ class CXMLPresetFile : public virtual IPreset {
   void SetOwner(IPresetOwner* owner) { m_owner = owner; }
 
   const char* GetName() const override { return m_name.GetCString(); }
-  // Becomes the current preset, then the owner loads the file. Nothing
-  // without an owner.
+  // The owner loads the file, and the preset becomes the current one when
+  // the file can be read. Nothing without an owner.
   void Load() const override;
 
   const char* GetPath() const { return m_path.GetCString(); }

@@ -195,8 +195,13 @@ bool CAudioPluginDefaultSettings::Load() {
   Serialization::CXmlDataObject file(kRootName, Serialization::CXmlBaseDataObject::kAttributes);
   // A file that is there but does not load is damaged; a missing one is not.
   m_fileDamaged = false;
-  if (!file.LoadFile(path)) {
-    m_fileDamaged = CoreUtilities::FileExists(path);
+  m_fileRefusal.clear();
+  CoreUtilities::EFileCheck check = CoreUtilities::EFileCheck::kMissing;
+  if (!file.LoadFile(path, &check)) {
+    m_fileDamaged = check != CoreUtilities::EFileCheck::kMissing;
+    if (m_fileDamaged && check != CoreUtilities::EFileCheck::kRegular) {
+      m_fileRefusal = CoreUtilities::DescribeFileCheck(check, Serialization::CXmlDataObject::kMaxFileSize);
+    }
     return false;
   }
   DeSerialize(file);

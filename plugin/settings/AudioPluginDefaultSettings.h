@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include "core/containers/DynamicCollection.h"
 #include "core/containers/Vector.h"
@@ -67,7 +68,9 @@ class IAudioPluginDefaultSettings {
 // Reading is forgiving: a missing or malformed file leaves the defaults,
 // fewer records than parameters leave the rest at their defaults, extra
 // records are ignored, and a refresh rate that is not a positive finite
-// number is refused.
+// number is refused. A file larger than CXmlDataObject::kMaxFileSize, a
+// folder, a pipe or a device there is refused unread, and leaves the
+// defaults too.
 class CAudioPluginDefaultSettings : public IAudioPluginDefaultSettings, public virtual Serialization::ISerializable {
  public:
   typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo,
@@ -95,6 +98,9 @@ class CAudioPluginDefaultSettings : public IAudioPluginDefaultSettings, public v
   // Whether the last Load found the global settings file there but could
   // not read it (the settings are then the defaults).
   bool IsFileDamaged() const { return m_fileDamaged; }
+  // Why the last Load refused the file unread ("a pipe, not a regular file",
+  // "file larger than 64 MiB", ...); empty when it was read or not there.
+  const std::string& GetFileRefusal() const { return m_fileRefusal; }
   // Notifies the skin-file event when the path changes.
   void SetSkinFile(const char* path) override;
   void SetInputCCSettings(const IConstSettings& settings) override;
@@ -142,6 +148,7 @@ class CAudioPluginDefaultSettings : public IAudioPluginDefaultSettings, public v
   mutable System::CCriticalSection m_skinFileLock;
   Core::CCharString m_dataFolder;
   bool m_fileDamaged = false;
+  std::string m_fileRefusal;
   std::atomic<double> m_outputRefreshRate{50.0};
   std::atomic<double> m_defaultOutputRefreshRate{50.0};
 };

@@ -20,6 +20,12 @@ bool ReportDamagedDataFile(Core::IMessageLog* log, const char* path, const char*
   return true;
 }
 
+std::string DamagedDataFileText(const char* path, const char* kind, const char* reason, const char* outcome) {
+  std::string text = std::string(path != nullptr ? path : "") + ": the " + kind + " file could not be read";
+  if (reason != nullptr && *reason != '\0') text += std::string(" (") + reason + ")";
+  return text + "; " + outcome + ".";
+}
+
 }  // namespace Plugin
 }  // namespace Audio
 }  // namespace Pollux

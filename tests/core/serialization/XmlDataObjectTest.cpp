@@ -187,6 +187,43 @@ TEST(XmlDataObject, AFailedSaveLeavesThePreviousFile) {
   EXPECT_FALSE(document.LoadFile((scratch.WindowsPath() + "\\missing.pref").c_str()));
 }
 
+// Only regular files up to the bound are read, and what the check found is
+// told: a pipe would keep the reader waiting for a writer (the test would
+// hang), and a file past the bound is refused by its size.
+TEST(XmlDataObject, LoadingAFileChecksItBeforeOpeningIt) {
+  ScratchFolder scratch;
+  const std::string files = scratch.LinuxPath() + "/";
+  const std::string paths = scratch.WindowsPath() + "\\";
+  const std::string text = "<Preset gain=\"0.5\"/>";
+  WriteFile(files + "normal.preset", text);
+  WriteFile(files + "broken.preset", "<Preset");
+  // Sparse: a document followed by zeros, one byte past the bound.
+  WriteFile(files + "large.preset", text);
+  ASSERT_EQ(truncate((files + "large.preset").c_str(), static_cast<off_t>(CXmlDataObject::kMaxFileSize + 1)), 0);
+  ASSERT_EQ(mkfifo((files + "pipe.preset").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((files + "folder.preset").c_str(), 0700), 0);
+  using Pollux::CoreUtilities::EFileCheck;
+  struct Case {
+    const char* name;
+    bool loads;
+    EFileCheck check;
+  };
+  const Case cases[] = {
+      {"normal.preset", true, EFileCheck::kRegular},  {"broken.preset", false, EFileCheck::kRegular},
+      {"large.preset", false, EFileCheck::kTooLarge}, {"pipe.preset", false, EFileCheck::kPipe},
+      {"folder.preset", false, EFileCheck::kFolder},  {"missing.preset", false, EFileCheck::kMissing}};
+  for (const Case& c : cases) {
+    CXmlDataObject document("Preset", 0);
+    EFileCheck check = EFileCheck::kDevice;
+    EXPECT_EQ(document.LoadFile((paths + c.name).c_str(), &check), c.loads) << c.name;
+    EXPECT_EQ(check, c.check) << c.name;
+    double gain = 0.0;
+    EXPECT_EQ(document.ReadDouble("gain", gain), c.loads) << c.name;
+  }
+  EXPECT_EQ(Pollux::CoreUtilities::DescribeFileCheck(EFileCheck::kTooLarge, CXmlDataObject::kMaxFileSize),
+            "file larger than 64 MiB");
+}
+
 // Links planted beside the target, where a save once wrote its new file, are
 // never written through.
 TEST(XmlDataObject, ASaveNeverWritesThroughALinkBesideTheTarget) {

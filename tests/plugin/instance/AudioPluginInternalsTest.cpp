@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -162,6 +165,75 @@ TEST(AudioPluginInternalsTest, DamagedDataFilesAreReportedOncePerFile) {
   EXPECT_TRUE(named(folder + "model.model: the model file could not be read ("));
   run();
   EXPECT_EQ(log.GetEntries().size(), 3u) << "each file once";
+}
+
+// A settings or preset file past the documents' size bound, or a pipe, is
+// refused unread and named in the log with why: the settings are the
+// defaults, as with a damaged file, and a preset leaves the state and the
+// preset name as they were. A normal file is read.
+TEST(AudioPluginInternalsTest, DataFilesThatAreNotRegularOrTooLargeAreRefusedWithTheReason) {
+  struct Case {
+    const char* kind;
+    const char* reason;  // null: read
+  };
+  for (const Case& c : {Case{"normal", nullptr}, Case{"large", "file larger than 64 MiB"},
+                        Case{"pipe", "a pipe, not a regular file"}}) {
+    SCOPED_TRACE(c.kind);
+    Win32TestDriver::ScratchFolder scratch;
+    const std::string folder = scratch.WindowsPath() + "\\";
+    // Each file is written whole, then made into what the case refuses.
+    const auto spoil = [&](const char* name) {
+      const std::string file = scratch.LinuxPath() + "/" + name;
+      if (std::string(c.kind) == "large") {
+        // Sparse: the document, then zeros up to one byte past the bound.
+        ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(Serialization::CXmlDataObject::kMaxFileSize + 1)), 0);
+      } else if (std::string(c.kind) == "pipe") {
+        ASSERT_EQ(unlink(file.c_str()), 0);
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      }
+    };
+    std::ofstream(scratch.LinuxPath() + "/global.pref") << "<GlobalSettings version=\"3\" outputRefreshRate=\"25\"/>";
+    spoil("global.pref");
+    Tests::CTestStaticSettings settings;
+    settings.Paths().SetGlobalSettingsFile(folder + "global.pref");
+    CoreUtilities::CMemMessageLog log;
+    CAudioPluginDescription description;
+    description.filter = Tests::NewProbeFilterWithInputs();
+    description.messageLog = &log;
+    description.defaultOutputRefreshRate = 40.0;
+    CAudioPluginInternalsBase instance(description, settings);
+    CHostParams params(instance.GetInputParamsInfo());
+    Tests::CNoOutputParams outputs;
+    instance.ConnectGUI(&params, &outputs, nullptr);
+    params[1].SetValue(7.0);
+    ASSERT_TRUE(instance.GetPresets().SavePreset((folder + "Shared.preset").c_str()));
+    spoil("Shared.preset");
+    params[1].SetValue(5.0);
+    instance.SetCurrentPresetName("Mine");
+
+    const bool loaded = instance.GetPresets().LoadPreset((folder + "Shared.preset").c_str());
+    Core::CCharString name;
+    instance.GetCurrentPresetName(name);
+    std::vector<std::string> errors;
+    for (const auto& entry : log.GetEntries()) errors.push_back(entry.text.GetCString());
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(loaded);
+      EXPECT_EQ(settings.GetDefaultSettings().GetOutputRefreshRate(), 25.0);
+      EXPECT_EQ(params[1].GetValue(), 7.0);
+      EXPECT_STREQ(name.GetCString(), "Shared");
+      EXPECT_EQ(errors, std::vector<std::string>());
+    } else {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(settings.GetDefaultSettings().GetOutputRefreshRate(), 40.0);
+      EXPECT_EQ(params[1].GetValue(), 5.0);
+      EXPECT_STREQ(name.GetCString(), "Mine");
+      EXPECT_EQ(errors, (std::vector<std::string>{folder + "global.pref: the global settings file could not be read (" +
+                                                      c.reason + "); the default settings are used.",
+                                                  folder + "Shared.preset: the preset file could not be read (" +
+                                                      c.reason + "); nothing was changed."}));
+    }
+    instance.DisconnectGUI();
+  }
 }
 
 // The plug-in itself at 44.1 kHz without an editor: its state survives a trip

@@ -45,6 +45,10 @@ class FakeOwner : public Audio::Plugin::IPresetOwner {
     calls.push_back(std::string("load ") + path);
     return true;
   }
+  bool LoadListedPreset(int index, const char* path) override {
+    calls.push_back("load " + std::to_string(index) + " " + path);
+    return true;
+  }
   const Audio::DSP::ILegacyPresets& GetLegacyPresets() const override { return legacy; }
   Containers::IVector<CInputCaptureParam>* GetInputCaptureParams() override { return &params; }
 
@@ -96,7 +100,7 @@ TEST(XMLPresetFile, IsNamedAfterItsFileAndLoadsThroughItsOwner) {
   EXPECT_STREQ(preset.GetName(), "Warm Pad");
   preset.SetOwner(&owner);
   preset.Load();
-  EXPECT_EQ(owner.calls, (std::vector<std::string>{"current 7", "load Z:\\presets\\pads.v2\\Warm Pad.preset"}));
+  EXPECT_EQ(owner.calls, (std::vector<std::string>{"load 7 Z:\\presets\\pads.v2\\Warm Pad.preset"}));
 }
 
 TEST(LegacyPresets, ApplyTheirValuesByKind) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -60,6 +61,8 @@ class FakeInstance : public CPresetsManagerBase {
 
   double gain = 0.5;
   int resets = 0;
+  // "<path>: <reason>" of each preset reported unreadable.
+  std::vector<std::string> reports;
   bool lockFreeWhileLoading = false;
   bool stateSaving = true;
 
@@ -86,6 +89,9 @@ class FakeInstance : public CPresetsManagerBase {
   void ResetToDefaults() override {
     ++resets;
     gain = 0.5;
+  }
+  void ReportUnreadablePreset(const char* path, const char* reason) override {
+    reports.push_back(std::string(path) + ": " + reason);
   }
 
  private:
@@ -207,6 +213,46 @@ TEST_F(PresetsManager, OnlyRegularFilesArePresets) {
   EXPECT_EQ(instance.gain, 0.1) << "the factory default, as without a user one";
   EXPECT_FALSE(instance.LoadPreset((paths.user + "\\Default.preset").c_str()));
   EXPECT_EQ(instance.gain, 0.1);
+}
+
+// A listed preset whose file cannot be read any more (grown past the bound,
+// replaced by a pipe, damaged) is reported and leaves the state and the
+// current preset as they were; a missing one is no damage.
+TEST_F(PresetsManager, AListedPresetThatCannotBeReadChangesNothing) {
+  for (const char* name : {"Good", "Huge", "Piped", "Broken", "Gone"}) Preset(user + "/" + name + ".preset", 0.7);
+  FakeInstance instance(paths);
+  const auto presets = instance.GetUserPresets();
+  ASSERT_EQ(presets->GetCount(), 5);
+  ASSERT_EQ(
+      truncate((user + "/Huge.preset").c_str(), static_cast<off_t>(Serialization::CXmlDataObject::kMaxFileSize + 1)),
+      0);
+  ASSERT_EQ(unlink((user + "/Piped.preset").c_str()), 0);
+  ASSERT_EQ(mkfifo((user + "/Piped.preset").c_str(), 0600), 0);
+  WriteFile(user + "/Broken.preset", "<Preset gain=\"0.9\"");
+  ASSERT_EQ(unlink((user + "/Gone.preset").c_str()), 0);
+  instance.gain = 0.25;
+  instance.SetCurrentPresetName("Mine");
+  Tests::CCountingCommand changed;
+  instance.GetPresetChangedEvent().AddListener(changed);
+  const int current = instance.GetCurrentPresetIndex();
+  for (int i = 0; i < presets->GetCount(); ++i) {
+    if (std::string(presets->GetAt(i)->GetName()) != "Good") presets->GetAt(i)->Load();
+  }
+  EXPECT_EQ(instance.gain, 0.25);
+  EXPECT_STREQ(instance.GetCurrentPresetName().GetCString(), "Mine");
+  EXPECT_EQ(instance.GetCurrentPresetIndex(), current);
+  EXPECT_EQ(changed.Count(), 0);
+  std::sort(instance.reports.begin(), instance.reports.end());
+  EXPECT_EQ(
+      instance.reports,
+      (std::vector<std::string>{paths.user + "\\Broken.preset: ", paths.user + "\\Huge.preset: file larger than 64 MiB",
+                                paths.user + "\\Piped.preset: a pipe, not a regular file"}));
+  const std::vector<std::string> names = Names(*presets);
+  const int good = static_cast<int>(std::find(names.begin(), names.end(), "Good") - names.begin());
+  presets->GetAt(good)->Load();
+  EXPECT_EQ(instance.gain, 0.7);
+  EXPECT_STREQ(instance.GetCurrentPresetName().GetCString(), "Good");
+  EXPECT_EQ(instance.GetCurrentPresetIndex(), good);
 }
 
 TEST_F(PresetsManager, NextAndPreviousWalkBothSetsAndWrap) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -163,9 +164,13 @@ TEST_F(ColorScaleFixture, DrawingInPiecesGivesTheWholeDrawing) {
       axis.SetPositionsCount(positions);
       scale.SetVertical(vertical);
       scale.SetSize(C2DSize(83, 67));
-      EXPECT_EQ(ScaleTest::PaintedPixels(83, 67, C2DSize(10, 9), draw),
-                ScaleTest::PaintedPixels(83, 67, C2DSize(0, 0), draw))
-          << positions << " " << vertical;
+      const std::vector<uint32_t> whole = ScaleTest::PaintedPixels(83, 67, C2DSize(0, 0), draw);
+      EXPECT_EQ(ScaleTest::PaintedPixels(83, 67, C2DSize(10, 9), draw), whole) << positions << " " << vertical;
+      // Pieces that drew nothing would match a whole that drew nothing: the
+      // whole shows the low colour at the low end (left, or bottom when
+      // vertical) and the high colour at the other.
+      EXPECT_EQ(whole[vertical ? 66 * 83 : 0], Rgb(255, 0, 0)) << positions << " " << vertical;
+      EXPECT_EQ(whole[vertical ? 0 : 82], Rgb(0, 0, 255)) << positions << " " << vertical;
     }
   }
 }

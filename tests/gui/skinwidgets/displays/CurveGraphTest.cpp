@@ -640,7 +640,15 @@ TEST(CurveGraphPieces, APieceTakesTheSamplesThatReachIntoIt) {
     graphics.SetSampleRate(c.rate);
     graphics.SetSize(size);
     CRecordingDrawSurface whole(size.width, size.height);
+    const uint32_t background = whole.Pixel(0, 0);
     graphics.Draw(whole, nullptr);
+    // Pieces that drew nothing would match a whole that drew nothing: the
+    // curve crosses the whole graph, painting at least as many pixels as it
+    // has columns (rows when vertical).
+    int painted = 0;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) painted += whole.Pixel(x, y) != background;
+    EXPECT_GE(painted, c.vertical ? size.height : size.width) << c.antiAlias << c.bars << c.vertical << " " << c.rate;
     int pieces = 0, mismatches = 0;
     for (int top = 0; top < size.height; top += 13) {
       for (int left = 0; left < size.width; left += 11, ++pieces) {
