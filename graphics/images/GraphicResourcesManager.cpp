@@ -22,7 +22,7 @@ bool IsEmpty(const char* text) { return !text || !*text; }
 
 // The bytes of a picture's pixels: its rows, padded as the system pads them,
 // times its height.
-uint64_t PictureBytes(HBITMAP picture) {
+uint64_t DecodedBytes(HBITMAP picture) {
   BITMAP description{};
   if (!ReadBitmap(picture, description)) return 0;
   return uint64_t(std::abs(int64_t{description.bmWidthBytes})) * uint64_t(std::abs(int64_t{description.bmHeight}));
@@ -30,7 +30,7 @@ uint64_t PictureBytes(HBITMAP picture) {
 
 // Counts the picture under its key; true without a budget.
 bool Charge(CPictureBudget* budget, const std::string& key, HBITMAP picture) {
-  return budget == nullptr || budget->Charge(key, PictureBytes(picture));
+  return budget == nullptr || budget->Charge(key, DecodedBytes(picture));
 }
 
 // Hit-test masks are counted apart from the pictures of the same path.

@@ -26,11 +26,76 @@ bool CPictureBudget::IsRefused(const std::string& key) {
   return true;
 }
 
+bool CPictureBudget::Keep(uint64_t bytes) {
+  if (!Fits(bytes)) {
+    if (m_keptRefusals++ == 0 && m_reportLog != nullptr && !m_reportLine.empty())
+      m_reportLog->AddMessage(m_reportType, m_reportLine.c_str(), 0);
+    return false;
+  }
+  m_used += bytes;
+  m_kept += bytes;
+  if (m_kept > m_peakKept) m_peakKept = m_kept;
+  return true;
+}
+
+void CPictureBudget::GiveBack(uint64_t bytes) {
+  if (bytes > m_kept) bytes = m_kept;
+  m_kept -= bytes;
+  m_used -= bytes;
+}
+
+void CPictureBudget::SetKeptRefusalReport(Core::IMessageLog* log, int type, std::string line) {
+  m_reportLog = log;
+  m_reportType = type;
+  m_reportLine = std::move(line);
+}
+
 void CPictureBudget::Clear() {
-  m_used = 0;
+  m_used = m_kept;
   m_refusals = 0;
+  m_keptRefusals = 0;
   m_counted.clear();
   m_refused.clear();
+}
+
+uint64_t PictureBytes(const Core::C2DSize& size, int bitsPerPixel) {
+  if (size.width <= 0 || size.height <= 0) return 0;
+  // Rows are padded to 32 bits, as a DIB section's are.
+  const uint64_t rowBytes = (uint64_t(size.width) * uint64_t(bitsPerPixel > 0 ? bitsPerPixel : 32) + 31) / 32 * 4;
+  return rowBytes * uint64_t(size.height);
+}
+
+namespace {
+
+std::shared_ptr<CPictureBudget>& CurrentBudget() {
+  thread_local std::shared_ptr<CPictureBudget> current;
+  return current;
+}
+
+}  // namespace
+
+CPictureBudgetScope::CPictureBudgetScope(std::shared_ptr<CPictureBudget> budget)
+    : m_previous(std::move(CurrentBudget())) {
+  CurrentBudget() = std::move(budget);
+}
+
+CPictureBudgetScope::~CPictureBudgetScope() { CurrentBudget() = std::move(m_previous); }
+
+const std::shared_ptr<CPictureBudget>& CPictureBudgetScope::Current() { return CurrentBudget(); }
+
+bool CKeptPictureAccount::Hold(const Core::C2DSize& size, int bitsPerPixel) {
+  if (!m_budget) return true;
+  const uint64_t bytes = PictureBytes(size, bitsPerPixel);
+  if (bytes == m_held) return true;
+  Release();
+  if (!m_budget->Keep(bytes)) return false;
+  m_held = bytes;
+  return true;
+}
+
+void CKeptPictureAccount::Release() {
+  if (m_budget && m_held != 0) m_budget->GiveBack(m_held);
+  m_held = 0;
 }
 
 }  // namespace Graphics
