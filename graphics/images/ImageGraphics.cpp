@@ -28,6 +28,7 @@ void CImageGraphics::SetAlphaImage(const ISharedImage* image, const ISharedBitma
 void CImageGraphics::SetFillMode(int32_t mode) {
   if (mode == m_fillMode) return;
   m_fillMode = mode;
+  if (mode != kFillStretch) FreeComposition();
   Invalidate();
 }
 
@@ -40,13 +41,15 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* region) 
   switch (m_fillMode) {
     case kFillRepeat: DrawRepeated(surface, area); break;
     case kFillStretch: {
-      Compose(area);
+      Compose(area, false);
       if (!m_composition.GetHandle()) return;
       const Core::C2DPoint source(area.x - m_composedPart.x, area.y - m_composedPart.y);
       if (m_catalog.HasAlpha(0))
         surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height), 255);
       else
         surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height));
+      // A part the budget does not hold was composed for this draw alone.
+      if (!m_compositionKept) FreeComposition();
       break;
     }
     default: m_catalog.DrawImagePart(0, surface, area, origin); break;
@@ -85,13 +88,21 @@ void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangl
   }
 }
 
-void CImageGraphics::Compose(const Core::C2DRectangle& area) const {
+void CImageGraphics::Compose(const Core::C2DRectangle& area, bool onlyKept) const {
   const Core::C2DSize size = GetSize();
-  const bool whole = FitsWholePicture(size);
+  // Only a kept composition outlives a draw.
+  const bool composed = !m_dirty && m_composedSize == size && m_composition.GetHandle() != nullptr;
+  if (composed && Core::C2DRectangle::Intersection(m_composedPart, area) == area) return;
+  // The whole stretch while it may be kept whole and the budget holds it,
+  // else the part the draw shows, kept only when the budget holds that.
+  const bool whole = FitsWholePicture(size) && m_compositionAccount.Hold(size);
+  if (!whole && onlyKept) {
+    FreeComposition();
+    return;
+  }
   const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
-  const bool current = whole ? m_composedPart == part : Core::C2DRectangle::Intersection(m_composedPart, area) == area;
-  if (!m_dirty && current && m_composedSize == size && m_composition.GetHandle()) return;
   const Core::C2DSize partSize(part.width, part.height);
+  m_compositionKept = whole || m_compositionAccount.Hold(partSize);
   if (m_composition.GetSize() != partSize) m_composition.Resize(partSize);
   m_composedPart = part;
   m_composedSize = size;
@@ -110,6 +121,12 @@ void CImageGraphics::Compose(const Core::C2DRectangle& area) const {
   }
   surface.reset();
   m_dirty = false;
+}
+
+void CImageGraphics::FreeComposition() const {
+  m_composition.Resize(Core::C2DSize(0, 0));
+  m_compositionAccount.Release();
+  m_compositionKept = false;
 }
 
 void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
@@ -132,7 +149,8 @@ void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
 bool CImageGraphics::HitTest(const Core::C2DPoint& point) const {
   Core::C2DPoint p = point;
   if (m_fillMode == kFillStretch) {
-    if (FitsWholePicture(GetSize())) Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize()));
+    // Composed ahead of the first draw only when the composition may stay.
+    if (FitsWholePicture(GetSize())) Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize()), true);
     return true;
   }
   if (m_fillMode == kFillRepeat) {

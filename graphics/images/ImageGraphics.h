@@ -6,11 +6,17 @@
 // only on the part it shows, and a stretch larger than kLargestWholePicture
 // pixels composes only that part (each pixel the picture's pixel under its
 // centre), again when a draw shows more than it holds.
+//
+// The composition is a kept picture, counted through an account made with
+// the graphics (PictureBudget.h). A whole composition the budget refuses is
+// composed only for the part a draw shows, as a larger stretch is, and kept
+// only when that part may be. What is drawn stays the same.
 #pragma once
 
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
 #include "graphics/images/ImageCatalog.h"
+#include "graphics/images/PictureBudget.h"
 
 namespace Pollux {
 namespace Graphics {
@@ -21,7 +27,8 @@ class CImageGraphics : public C2DGraphicsBase {
 
   CImageGraphics();
 
-  // New pictures ask for no redraw: the owner redraws.
+  // New pictures ask for no redraw: the owner redraws. Leaving the stretch
+  // frees the composition.
   void SetImage(const ISharedImage* image, const ISharedBitmap* mask);
   void SetAlphaImage(const ISharedImage* image, const ISharedBitmap* mask, int32_t opacity);
   void SetFillMode(int32_t mode);
@@ -30,8 +37,9 @@ class CImageGraphics : public C2DGraphicsBase {
   void FitSizeToImage() { SetSize(GetImageSize()); }
 
   void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
-  // Stretched: every point hits. Otherwise the picture's hit test at the
-  // point (brought into the pattern when repeated).
+  // Stretched: every point hits (a whole composition is made when it may be
+  // kept). Otherwise the picture's hit test at the point (brought into the
+  // pattern when repeated).
   bool HitTest(const Core::C2DPoint& point) const override;
   bool IsTransparent() const override { return m_catalog.HasAlpha(0); }
 
@@ -40,12 +48,14 @@ class CImageGraphics : public C2DGraphicsBase {
  private:
   void DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area) const;
   // Brings the stretched picture up to the graphics' size and picture, for
-  // the area a draw shows: the whole stretch while it may be kept whole,
-  // else that area.
-  void Compose(const Core::C2DRectangle& area) const;
+  // the area a draw shows: the whole stretch while it may be kept whole and
+  // the budget holds it, else that area (nothing when onlyKept). Reports in
+  // m_compositionKept whether the composition stays after the draw.
+  void Compose(const Core::C2DRectangle& area, bool onlyKept) const;
   // The part m_composedPart of the stretch to m_composedSize, sampled from
   // the picture of that size.
   void ComposeSampled(const Core::C2DSize& imageSize) const;
+  void FreeComposition() const;
 
   CImageCatalog m_catalog;
   int32_t m_fillMode;
@@ -54,6 +64,8 @@ class CImageGraphics : public C2DGraphicsBase {
   mutable Core::C2DRectangle m_composedPart;
   mutable Core::C2DSize m_composedSize;
   mutable bool m_dirty;
+  mutable bool m_compositionKept = false;
+  mutable CKeptPictureAccount m_compositionAccount;
 };
 
 }  // namespace Graphics
