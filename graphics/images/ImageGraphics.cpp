@@ -1,33 +1,42 @@
 #include "graphics/images/ImageGraphics.h"
 
+#include "graphics/bitmaps/CreateDIB.h"
+#include "graphics/bitmaps/Image.h"
 #include "graphics/bitmaps/NativeBitmaps.h"
 #include "graphics/surfaces/DrawArea.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Pollux {
 namespace Graphics {
 
 CImageGraphics::CImageGraphics()
-    : m_catalog(1), m_fillMode(kFillPlain), m_composition(Core::C2DSize(0, 0), 32), m_dirty(false) {
+    : m_catalog(1), m_fillMode(kFillPlain), m_composition(Core::C2DSize(0, 0), 32), m_dirty(false), m_tile(1) {
   m_catalog.SetAlphaImage(0, nullptr, nullptr, 255);
 }
 
 void CImageGraphics::SetImage(const ISharedImage* image, const ISharedBitmap* mask) {
   m_catalog.SetImage(0, image, mask);
+  m_opacity = -1;
   m_dirty = true;
+  m_tileDirty = true;
 }
 
 void CImageGraphics::SetAlphaImage(const ISharedImage* image, const ISharedBitmap* mask, int32_t opacity) {
   m_catalog.SetAlphaImage(0, image, mask, opacity);
+  m_opacity = opacity;
   m_dirty = true;
+  m_tileDirty = true;
 }
 
 void CImageGraphics::SetFillMode(int32_t mode) {
   if (mode == m_fillMode) return;
   m_fillMode = mode;
+  if (mode != kFillStretch) FreeComposition();
+  if (mode != kFillRepeat) FreeTile();
   Invalidate();
 }
 
@@ -40,13 +49,15 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* region) 
   switch (m_fillMode) {
     case kFillRepeat: DrawRepeated(surface, area); break;
     case kFillStretch: {
-      Compose(area);
+      Compose(area, false);
       if (!m_composition.GetHandle()) return;
       const Core::C2DPoint source(area.x - m_composedPart.x, area.y - m_composedPart.y);
       if (m_catalog.HasAlpha(0))
         surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height), 255);
       else
         surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height));
+      // A part the budget does not hold was composed for this draw alone.
+      if (!m_compositionKept) FreeComposition();
       break;
     }
     default: m_catalog.DrawImagePart(0, surface, area, origin); break;
@@ -62,11 +73,10 @@ int Wrap(int value, int divisor) {
   return remainder < 0 ? remainder + divisor : remainder;
 }
 
-}  // namespace
-
-void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area) const {
-  const Core::C2DSize size = m_catalog.GetImageSize(0);
-  if (size.width <= 0 || size.height <= 0 || area.width <= 0 || area.height <= 0) return;
+// Tiles the area with element 0 of the catalogue, a picture of that size,
+// anchored at the origin: one blit for each copy the area reaches.
+void DrawTiles(const CImageCatalog& catalog, const Core::C2DSize& size, IDrawSurface& surface,
+               const Core::C2DRectangle& area) {
   const int firstColumn = Wrap(area.x, size.width), firstRow = Wrap(area.y, size.height);
   const int64_t right = int64_t{area.x} + area.width, bottom = int64_t{area.y} + area.height;
   int sourceY = firstRow;
@@ -75,8 +85,8 @@ void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangl
     int sourceX = firstColumn;
     for (int64_t x = area.x; x < right;) {
       const int tileWidth = static_cast<int>(std::min<int64_t>(size.width - sourceX, right - x));
-      m_catalog.DrawImagePart(0, surface, Core::C2DRectangle(sourceX, sourceY, tileWidth, rowHeight),
-                              Core::C2DPoint(static_cast<int>(x), static_cast<int>(y)));
+      catalog.DrawImagePart(0, surface, Core::C2DRectangle(sourceX, sourceY, tileWidth, rowHeight),
+                            Core::C2DPoint(static_cast<int>(x), static_cast<int>(y)));
       x += tileWidth;
       sourceX = 0;
     }
@@ -85,13 +95,127 @@ void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangl
   }
 }
 
-void CImageGraphics::Compose(const Core::C2DRectangle& area) const {
+// The extent of the grown tile along one axis: whole copies of a picture
+// side reaching at least wanted pixels, but no more copies than graphics of
+// that extent show (at least one).
+int GrownExtent(int side, int wanted, int extent) {
+  if (side >= wanted) return side;
+  const int64_t copies = (int64_t{wanted} + side - 1) / side;
+  const int64_t shown = std::max<int64_t>(1, (int64_t{extent} + side - 1) / side);
+  return static_cast<int>(side * std::min(copies, shown));
+}
+
+}  // namespace
+
+void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area) {
+  const Core::C2DSize size = m_catalog.GetImageSize(0);
+  if (size.width <= 0 || size.height <= 0 || area.width <= 0 || area.height <= 0) return;
+  // Each pixel of the area takes the picture's pixel at its position modulo
+  // the picture's size. The grown tile's size is a multiple of it and each
+  // of its pixels a copy of that pixel, drawn by the same operation: the
+  // same pixels, in far fewer blits.
+  if (PrepareTile()) {
+    DrawTiles(m_tile, m_tileSize, surface, area);
+  } else {
+    DrawTiles(m_catalog, size, surface, area);
+  }
+}
+
+bool CImageGraphics::PrepareTile() {
+  const Core::C2DSize size = m_catalog.GetImageSize(0);
+  const HBITMAP source = m_catalog.GetImage(0).GetHandle();
+  const Core::C2DSize graphicsSize = GetSize();
+  if (!m_tileDirty && source == m_tileSource && graphicsSize == m_tileGraphicsSize) return m_tileSize.width > 0;
+  FreeTile();
+  m_tileSource = source;
+  m_tileGraphicsSize = graphicsSize;
+  m_tileDirty = false;
+  // Copies keep every pixel as it is only between pictures of one format
+  // without a colour table.
+  const int bitsPerPixel = GetBitmapBitsPerPixel(source);
+  if (bitsPerPixel != 32 && bitsPerPixel != 24) return false;
+  // Smaller tiles when the budget refuses the larger one.
+  for (int side : {kGrownTileSide, kGrownTileSide / 4, kGrownTileSide / 16}) {
+    const Core::C2DSize grown(GrownExtent(size.width, side, graphicsSize.width),
+                              GrownExtent(size.height, side, graphicsSize.height));
+    if (grown == size) return false;
+    if (!m_tileAccount.Hold(grown, bitsPerPixel)) continue;
+    if (GrowTile(grown, bitsPerPixel)) return true;
+    m_tileAccount.Release();
+    return false;
+  }
+  // Refused: tried again at the next draw.
+  m_tileDirty = true;
+  return false;
+}
+
+bool CImageGraphics::GrowTile(const Core::C2DSize& size, int bitsPerPixel) {
+  const CImageElement* element = m_catalog.GetElement(0);
+  if (!element) return false;
+  const Core::C2DSize pictureSize = element->GetImageSize();
+  CBitmapAdapter view(CreateDIB(size, bitsPerPixel));
+  auto* bits = static_cast<uint8_t*>(view.GetBits());
+  bool copied = false;
+  if (bits != nullptr) {
+    // The picture once at the top-left corner, as a plain copy between
+    // pictures of one format leaves it.
+    std::unique_ptr<IDrawSurface> surface(view.CreateDrawSurface(nullptr));
+    if (surface) {
+      surface->DrawImage(element->GetDescribedImage(), Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), pictureSize);
+      copied = true;
+    }
+  }
+  if (copied) {
+    // Then doubled along the top rows and down the picture (bottom-up rows,
+    // padded to 32 bits).
+    const size_t rowBytes = (size_t(size.width) * size_t(bitsPerPixel) + 31) / 32 * 4;
+    const size_t pixelBytes = size_t(bitsPerPixel) / 8;
+    const size_t rowUsed = size_t(size.width) * pixelBytes;
+    const auto row = [&](int y) { return bits + size_t(size.height - 1 - y) * rowBytes; };
+    for (int y = 0; y < pictureSize.height; ++y) {
+      uint8_t* line = row(y);
+      for (size_t filled = size_t(pictureSize.width) * pixelBytes; filled < rowUsed;) {
+        const size_t count = std::min(filled, rowUsed - filled);
+        std::memcpy(line + filled, line, count);
+        filled += count;
+      }
+    }
+    for (int y = pictureSize.height; y < size.height; ++y) std::memcpy(row(y), row(y - pictureSize.height), rowUsed);
+  }
+  // The tile's image holds the bitmap from here on.
+  const CSharedImage tile(view.Detach());
+  if (!copied) return false;
+  if (m_opacity < 0) {
+    m_tile.SetImage(0, &tile, nullptr);
+  } else {
+    m_tile.SetAlphaImage(0, &tile, nullptr, m_opacity);
+  }
+  m_tileSize = size;
+  return true;
+}
+
+void CImageGraphics::FreeTile() {
+  m_tile.SetImage(0, nullptr, nullptr);
+  m_tileSize = Core::C2DSize(0, 0);
+  m_tileAccount.Release();
+  m_tileDirty = true;
+}
+
+void CImageGraphics::Compose(const Core::C2DRectangle& area, bool onlyKept) const {
   const Core::C2DSize size = GetSize();
-  const bool whole = FitsWholePicture(size);
+  // Only a kept composition outlives a draw.
+  const bool composed = !m_dirty && m_composedSize == size && m_composition.GetHandle() != nullptr;
+  if (composed && Core::C2DRectangle::Intersection(m_composedPart, area) == area) return;
+  // The whole stretch while it may be kept whole and the budget holds it,
+  // else the part the draw shows, kept only when the budget holds that.
+  const bool whole = FitsWholePicture(size) && m_compositionAccount.Hold(size);
+  if (!whole && onlyKept) {
+    FreeComposition();
+    return;
+  }
   const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
-  const bool current = whole ? m_composedPart == part : Core::C2DRectangle::Intersection(m_composedPart, area) == area;
-  if (!m_dirty && current && m_composedSize == size && m_composition.GetHandle()) return;
   const Core::C2DSize partSize(part.width, part.height);
+  m_compositionKept = whole || m_compositionAccount.Hold(partSize);
   if (m_composition.GetSize() != partSize) m_composition.Resize(partSize);
   m_composedPart = part;
   m_composedSize = size;
@@ -110,6 +234,12 @@ void CImageGraphics::Compose(const Core::C2DRectangle& area) const {
   }
   surface.reset();
   m_dirty = false;
+}
+
+void CImageGraphics::FreeComposition() const {
+  m_composition.Resize(Core::C2DSize(0, 0));
+  m_compositionAccount.Release();
+  m_compositionKept = false;
 }
 
 void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
@@ -132,7 +262,8 @@ void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
 bool CImageGraphics::HitTest(const Core::C2DPoint& point) const {
   Core::C2DPoint p = point;
   if (m_fillMode == kFillStretch) {
-    if (FitsWholePicture(GetSize())) Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize()));
+    // Composed ahead of the first draw only when the composition may stay.
+    if (FitsWholePicture(GetSize())) Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize()), true);
     return true;
   }
   if (m_fillMode == kFillRepeat) {

@@ -6,11 +6,25 @@
 // only on the part it shows, and a stretch larger than kLargestWholePicture
 // pixels composes only that part (each pixel the picture's pixel under its
 // centre), again when a draw shows more than it holds.
+//
+// A small repeated picture is first grown, once for each picture, into a
+// tile of whole copies of itself, as many as reach kGrownTileSide pixels a
+// side or the graphics' size when that is less, drawn as the picture is (its
+// kind and opacity), so that a draw makes a few blits whatever the
+// picture's size.
+//
+// The composition and the grown tile are kept pictures, counted through
+// accounts made with the graphics (PictureBudget.h). A whole composition
+// the budget refuses is composed only for the part a draw shows, as a
+// larger stretch is, and kept only when that part may be; a tile the budget
+// refuses is grown smaller, or the picture itself is repeated. What is drawn
+// stays the same.
 #pragma once
 
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
 #include "graphics/images/ImageCatalog.h"
+#include "graphics/images/PictureBudget.h"
 
 namespace Pollux {
 namespace Graphics {
@@ -19,9 +33,13 @@ class CImageGraphics : public C2DGraphicsBase {
  public:
   enum EFillMode { kFillPlain = 0, kFillRepeat = 1, kFillStretch = 2 };
 
+  // The side a repeated picture smaller than it is grown to reach.
+  static constexpr int kGrownTileSide = 256;
+
   CImageGraphics();
 
-  // New pictures ask for no redraw: the owner redraws.
+  // New pictures ask for no redraw: the owner redraws. A new fill mode frees
+  // the kept picture of the mode left.
   void SetImage(const ISharedImage* image, const ISharedBitmap* mask);
   void SetAlphaImage(const ISharedImage* image, const ISharedBitmap* mask, int32_t opacity);
   void SetFillMode(int32_t mode);
@@ -30,30 +48,57 @@ class CImageGraphics : public C2DGraphicsBase {
   void FitSizeToImage() { SetSize(GetImageSize()); }
 
   void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
-  // Stretched: every point hits. Otherwise the picture's hit test at the
-  // point (brought into the pattern when repeated).
+  // Stretched: every point hits (a whole composition is made when it may be
+  // kept). Otherwise the picture's hit test at the point (brought into the
+  // pattern when repeated).
   bool HitTest(const Core::C2DPoint& point) const override;
   bool IsTransparent() const override { return m_catalog.HasAlpha(0); }
 
   const CImageCatalog& GetCatalog() const { return m_catalog; }
+  // The size of the grown tile repeats draw with; 0 x 0 while they draw the
+  // picture itself (tests).
+  Core::C2DSize GetGrownTileSize() const { return m_tileSize; }
 
  private:
-  void DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area) const;
+  void DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area);
+  // Brings the grown tile up to the picture and the graphics' size; false
+  // when repeats draw the picture itself.
+  bool PrepareTile();
+  // A tile of that size grown from the picture, as element 0 of m_tile;
+  // false when it could not be made.
+  bool GrowTile(const Core::C2DSize& size, int bitsPerPixel);
+  void FreeTile();
   // Brings the stretched picture up to the graphics' size and picture, for
-  // the area a draw shows: the whole stretch while it may be kept whole,
-  // else that area.
-  void Compose(const Core::C2DRectangle& area) const;
+  // the area a draw shows: the whole stretch while it may be kept whole and
+  // the budget holds it, else that area (nothing when onlyKept). Reports in
+  // m_compositionKept whether the composition stays after the draw.
+  void Compose(const Core::C2DRectangle& area, bool onlyKept) const;
   // The part m_composedPart of the stretch to m_composedSize, sampled from
   // the picture of that size.
   void ComposeSampled(const Core::C2DSize& imageSize) const;
+  void FreeComposition() const;
 
   CImageCatalog m_catalog;
+  // The constant opacity of an alpha picture (the empty one made first
+  // included); -1 for a plain one.
+  int32_t m_opacity = 255;
   int32_t m_fillMode;
   mutable CDIBBitmap m_composition;
   // The part of the stretch the composition holds, and the size stretched to.
   mutable Core::C2DRectangle m_composedPart;
   mutable Core::C2DSize m_composedSize;
   mutable bool m_dirty;
+  mutable bool m_compositionKept = false;
+  mutable CKeptPictureAccount m_compositionAccount;
+  // The grown tile: whole copies of the picture, of its depth, drawn with
+  // its kind and opacity; grown from m_tileSource for graphics of
+  // m_tileGraphicsSize.
+  CImageCatalog m_tile;
+  Core::C2DSize m_tileSize;
+  HBITMAP m_tileSource = nullptr;
+  Core::C2DSize m_tileGraphicsSize;
+  bool m_tileDirty = true;
+  CKeptPictureAccount m_tileAccount;
 };
 
 }  // namespace Graphics

@@ -1,5 +1,7 @@
 #include "graphics/images/PictureBudget.h"
 
+#include "graphics/bitmaps/Bitmap.h"
+
 namespace Pollux {
 namespace Graphics {
 
@@ -96,6 +98,12 @@ bool CKeptPictureAccount::Hold(const Core::C2DSize& size, int bitsPerPixel) {
 void CKeptPictureAccount::Release() {
   if (m_budget && m_held != 0) m_budget->GiveBack(m_held);
   m_held = 0;
+}
+
+bool KeepAfterDraw(CKeptPictureAccount& account, CBitmap& picture) {
+  if (account.Hold(picture.GetSize(), picture.GetBitsPerPixel())) return true;
+  picture.Resize(Core::C2DSize(0, 0));
+  return false;
 }
 
 }  // namespace Graphics

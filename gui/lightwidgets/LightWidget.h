@@ -27,6 +27,7 @@
 #include "core/objects/Value.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/interfaces/ForwardingTargets.h"
 #include "gui/interfaces/LightWidget.h"
 #include "gui/interfaces/Object.h"
@@ -46,7 +47,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // picture of the part a draw shows; a buffered one keeps a picture of all
   // of itself while it has at most kLargestWholePicture pixels, of the part
   // shown otherwise, and redraws it only after an invalidation of itself or
-  // a descendant, or when a draw shows more than it holds.
+  // a descendant, or when a draw shows more than it holds. The picture is
+  // counted through an account made with the widget; one the budget refuses
+  // is made of the part a draw shows, and freed after that draw unless the
+  // budget holds the part.
   class CRecursiveGraphics : public virtual Graphics::I2DGraphics {
    public:
     explicit CRecursiveGraphics(CLightWidget& owner);
@@ -79,6 +83,7 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
     void DrawThroughPicture(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region, uint32_t alpha);
     // The own graphics, then the visible children over it; region never null.
     void DrawContent(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region);
+    void FreePicture();
 
     CLightWidget* m_owner;
     Core::TArgEventProvider<const Core::C2DRectangle&> m_redraw;
@@ -92,6 +97,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
     Core::C2DRectangle m_picturePart;
     Core::C2DSize m_pictureWidgetSize;
     bool m_dirty = true;
+    // The budget holds the picture, which then stays after the draw.
+    bool m_kept = false;
+    Graphics::CKeptPictureAccount m_account;
   };
 
   CLightWidget();

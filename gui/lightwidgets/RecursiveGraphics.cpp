@@ -71,7 +71,7 @@ bool CLightWidget::CRecursiveGraphics::IsTransparent() const {
 void CLightWidget::CRecursiveGraphics::SetBuffered(bool buffered) {
   if (buffered == m_buffered) return;
   m_buffered = buffered;
-  if (!buffered) m_bitmap.reset();
+  if (!buffered) FreePicture();
 }
 
 void CLightWidget::CRecursiveGraphics::OnRedrawRequest(const Core::C2DRectangle& rectangle) {
@@ -107,13 +107,16 @@ void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface
       region ? region->GetIntersectionBounds(whole) : whole, surface.GetClipRectangle());
   if (area.width <= 0 || area.height <= 0) return;
   // The part the picture holds: the whole widget while a buffered widget's
-  // picture may be kept whole, else what this draw shows.
-  const Core::C2DRectangle part = m_buffered && Graphics::FitsWholePicture(size) ? whole : area;
+  // picture may be kept whole and the budget holds it, else what this draw
+  // shows, kept only when the budget holds that.
   const bool current = m_buffered && !m_dirty && m_bitmap && m_pictureWidgetSize == size &&
                        Core::C2DRectangle::Intersection(m_picturePart, area) == area;
   const bool transparent = m_owner->IsTransparent();
   if (!current) {
+    const bool whole = m_buffered && Graphics::FitsWholePicture(size) && m_account.Hold(size);
+    const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
     const Core::C2DSize partSize(part.width, part.height);
+    m_kept = whole || m_account.Hold(partSize);
     if (!m_bitmap || m_bitmap->GetSize() != partSize) {
       m_dirty = true;
       m_bitmap.reset(new Graphics::CDIBBitmap(partSize, 32));
@@ -151,6 +154,14 @@ void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface
   } else {
     surface.DrawBitmap(*m_bitmap, source, corner, areaSize);
   }
+  // A picture the budget does not hold was made for this draw alone.
+  if (!m_kept) FreePicture();
+}
+
+void CLightWidget::CRecursiveGraphics::FreePicture() {
+  m_bitmap.reset();
+  m_account.Release();
+  m_kept = false;
 }
 
 void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surface,

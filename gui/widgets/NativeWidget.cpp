@@ -561,7 +561,8 @@ Core::C2DRectangle CWidget::GetShownPart(const Core::C2DSize& clientSize) const 
   return shown;
 }
 
-Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC) {
+Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC,
+                                                  const Core::C2DRectangle& paintBox) {
   if (m_offscreenType != kCompatibleOffscreen && m_offscreenType != kDIBOffscreen) {
     FreeOffscreens();
     DeletePendingRegion();
@@ -570,17 +571,37 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
   // All of the client area while a picture of it may be kept whole; past
   // that, the part of it the ancestors show, so that a window larger than
   // any screen has an offscreen no larger than what it shows.
-  const Core::C2DRectangle part = Graphics::FitsWholePicture(clientSize)
-                                      ? Core::C2DRectangle(0, 0, clientSize.width, clientSize.height)
-                                      : GetShownPart(clientSize);
-  const Core::C2DSize partSize(part.width, part.height);
+  const Core::C2DRectangle client(0, 0, clientSize.width, clientSize.height);
+  const bool wholeFits = Graphics::FitsWholePicture(clientSize);
+  Core::C2DRectangle part = wholeFits ? client : GetShownPart(clientSize);
   const bool dib = m_offscreenType == kDIBOffscreen;
-  const bool fits = m_offscreenPart == part &&
-                    (dib ? m_dibOffscreen && !m_compatibleOffscreen && m_dibOffscreen->GetSize() == partSize
-                         : m_compatibleOffscreen && !m_dibOffscreen && m_compatibleOffscreen->GetSize() == partSize);
-  if (fits && m_offscreenSurface) return m_offscreenSurface.get();
+  const auto holds = [this, dib](const Core::C2DRectangle& candidate) {
+    const Core::C2DSize size(candidate.width, candidate.height);
+    return m_offscreenSurface && m_offscreenPart == candidate &&
+           (dib ? m_dibOffscreen && !m_compatibleOffscreen && m_dibOffscreen->GetSize() == size
+                : m_compatibleOffscreen && !m_dibOffscreen && m_compatibleOffscreen->GetSize() == size);
+  };
+  if (holds(part)) return m_offscreenSurface.get();
+  // One kept of the part shown because the budget refused the client area
+  // stays while that part does.
+  if (wholeFits && m_offscreenKept && holds(GetShownPart(clientSize))) return m_offscreenSurface.get();
   FreeOffscreens();
+  Core::C2DSize partSize(part.width, part.height);
   if (part.width <= 0 || part.height <= 0 || !Graphics::FitsWholePicture(partSize)) return nullptr;
+  // What the budget refuses to keep whole is kept of the part shown, as a
+  // larger window's offscreen is; refused again, the offscreen holds only
+  // this paint's box and goes when the paint ends.
+  m_offscreenKept = m_offscreenAccount.Hold(partSize);
+  if (!m_offscreenKept && wholeFits) {
+    const Core::C2DRectangle shown = GetShownPart(clientSize);
+    if (shown != part && shown.width > 0 && shown.height > 0) {
+      part = shown;
+      m_offscreenKept = m_offscreenAccount.Hold(Core::C2DSize(part.width, part.height));
+    }
+  }
+  if (!m_offscreenKept) part = Core::C2DRectangle::Intersection(part, paintBox);
+  partSize = Core::C2DSize(part.width, part.height);
+  if (part.width <= 0 || part.height <= 0) return nullptr;
   LentSurface lent(windowDC);
   Graphics::IDrawSurface* window = lent.surface;
   if (dib) {
@@ -608,6 +629,8 @@ void CWidget::FreeOffscreens() {
   m_offscreenSurface.reset();
   m_dibOffscreen.reset();
   m_compatibleOffscreen.reset();
+  m_offscreenAccount.Release();
+  m_offscreenKept = false;
 }
 
 void CWidget::OnPaint(INativeEvent& event) {
@@ -629,8 +652,15 @@ void CWidget::OnPaint(INativeEvent& event) {
   }
   m_painting = true;
   if (dc && !IsEmptyRegion(paintRegion)) {
+    RECT paintBox{};
+    GetRgnBox(paintRegion, &paintBox);
     Graphics::IDrawSurface* offscreen =
-        m_offscreenType != kNoOffscreen ? PrepareOffscreen(GetClientSize(), dc) : nullptr;
+        m_offscreenType != kNoOffscreen
+            ? PrepareOffscreen(
+                  GetClientSize(), dc,
+                  Core::C2DRectangle(paintBox.left, paintBox.top, ClampToInt(int64_t{paintBox.right} - paintBox.left),
+                                     ClampToInt(int64_t{paintBox.bottom} - paintBox.top)))
+            : nullptr;
     if (!offscreen) {
       LentSurface direct(dc);
       if (direct.surface) DrawClipped(*this, *direct.surface, paintRegion);
@@ -651,7 +681,8 @@ void CWidget::OnPaint(INativeEvent& event) {
     }
   }
   m_painting = false;
-  if (m_offscreenType == kNoOffscreen) FreeOffscreens();
+  // An offscreen the budget does not hold served this paint alone.
+  if (m_offscreenType == kNoOffscreen || !m_offscreenKept) FreeOffscreens();
   EndPaint(window, &paint);
   DeleteObject(paintRegion);
   event.SetResult(0);

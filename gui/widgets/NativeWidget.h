@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graphics/bitmaps/Region.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/interfaces/InputTargets.h"
 #include "gui/interfaces/NativeTargets.h"
 #include "gui/widgets/NativeMouseTarget.h"
@@ -136,8 +137,12 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // it holds changed; null when none could be made. The offscreen holds the
   // whole client area while it has at most kLargestWholePicture pixels, else
   // the part the ancestors show (none when that part is larger still). A new
-  // offscreen makes the whole client area pending.
-  Graphics::IDrawSurface* PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC);
+  // offscreen makes the whole client area pending. The offscreen is counted
+  // through the widget's picture account: when the budget holds neither the
+  // client area nor the part shown, the offscreen holds only the paint's
+  // box (paintBox) and is freed when the paint ends.
+  Graphics::IDrawSurface* PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC,
+                                           const Core::C2DRectangle& paintBox);
   // The client rectangle within the client areas of the window's ancestors
   // (client coordinates).
   Core::C2DRectangle GetShownPart(const Core::C2DSize& clientSize) const;
@@ -157,6 +162,9 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   std::unique_ptr<Graphics::CDDBOffscreen> m_compatibleOffscreen;
   // The part of the client area the offscreen holds.
   Core::C2DRectangle m_offscreenPart;
+  // The budget holds the offscreen, which then outlives the paint.
+  bool m_offscreenKept = false;
+  Graphics::CKeptPictureAccount m_offscreenAccount;
   // Kept with the offscreen it draws into, and freed before it.
   std::unique_ptr<Graphics::IDrawSurface> m_offscreenSurface;
   HRGN m_pendingRegion = nullptr;

@@ -20,7 +20,12 @@ CWidgetDrawer::CWidgetDrawer(IWidget& widget, bool printChildren)
 CWidgetDrawer::~CWidgetDrawer() { m_widget->GetOpacityChangedEvent().DetachListener(m_opacityListener, true); }
 
 void CWidgetDrawer::OnOpacityChanged() {
-  if (m_widget->GetOpacity() == 1.0f) m_bitmap.reset();
+  if (m_widget->GetOpacity() == 1.0f) FreeBitmap();
+}
+
+void CWidgetDrawer::FreeBitmap() {
+  m_bitmap.reset();
+  m_account.Release();
 }
 
 bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DRectangle& part, LPARAM flags,
@@ -56,6 +61,8 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
     if (part.width > 0 && part.height > 0 && PrintTranslucent(window, part, flags, surface))
       surface.DrawBitmap(*m_bitmap, Core::C2DPoint(0, 0), Core::C2DPoint(part.x, part.y),
                          Core::C2DSize(part.width, part.height), opacity);
+    // Kept for the next draw only while the budget holds it.
+    if (m_bitmap && !Graphics::KeepAfterDraw(m_account, *m_bitmap)) FreeBitmap();
   }
   surface.RestoreState();
 }

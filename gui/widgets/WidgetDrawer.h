@@ -2,12 +2,14 @@
 // directly at full opacity; below it the widget prints onto black in a
 // 32-bit bitmap of the part of it the surface shows, which is made opaque
 // and blended onto the surface with the widget's opacity. The bitmap lives
-// while the opacity is below 1.
+// while the opacity is below 1 and the picture budget current where the
+// drawer was made holds it; otherwise it is freed after each draw.
 #pragma once
 
 #include "core/events/Command.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/PictureBudget.h"
 
 #include <windows.h>
 
@@ -39,6 +41,7 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
 
  private:
   void OnOpacityChanged();
+  void FreeBitmap();
   // The part of the widget printed into the translucency bitmap (a new one
   // when missing or of another size), its corner on the bitmap's top-left
   // pixel; false when nothing could be printed.
@@ -46,6 +49,7 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
 
   IWidget* m_widget;
   std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
+  Graphics::CKeptPictureAccount m_account;
   Core::ICommand* m_opacityListener;
   bool m_printChildren;
 };

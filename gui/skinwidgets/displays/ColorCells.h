@@ -1,8 +1,10 @@
 // The cell bitmaps of the colour displays (colour scale, surface colour
 // map): 32-bit bottom-up DIB sections holding one opaque pixel per sample,
 // which the display then stretches over its area. They persist between
-// draws and are made anew only when too small. Samples counted from an
-// axis's positions are limited to kMaxColorCells per axis.
+// draws while the picture budget holds them (each display counts them
+// through its accounts, else frees them after the draw) and are made anew
+// only when too small. Samples counted from an axis's positions are limited
+// to kMaxColorCells per axis.
 //
 // A display larger than a stretch may be (kLargestStretchSide) draws only
 // the part a paint shows, each pixel taking the cell under its centre, as

@@ -75,6 +75,7 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
     double t = AddedPosition(0.0, step, first);
     for (int i = 0; i < count; ++i, t += step) row[i] = ColorAt(t, min, range);
     DrawColorCells(surface, m_strip, Core::C2DRectangle(0, 0, count, 1), destination, visible, m_part);
+    KeepPictures();
     return;
   }
   uint32_t* bits = ReserveColorCells(m_strip, 1, count);
@@ -85,6 +86,12 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
   // Rows from the top: memory runs upwards from the bottom row.
   for (int i = 0; i < count; ++i, t -= step) top[-ptrdiff_t(i) * stride] = ColorAt(t, min, range);
   DrawColorCells(surface, m_strip, Core::C2DRectangle(0, 0, 1, count), destination, visible, m_part);
+  KeepPictures();
+}
+
+void CColorScaleGraphics::KeepPictures() {
+  Graphics::KeepAfterDraw(m_stripAccount, m_strip);
+  Graphics::KeepAfterDraw(m_partAccount, m_part);
 }
 
 CGUIColorScaleViewer::CGUIColorScaleViewer(const Objects::IConstParamInfo& info) : m_axis(info), m_graphics(m_axis) {

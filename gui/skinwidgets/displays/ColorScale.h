@@ -26,6 +26,7 @@
 #include "datamodel/controls/ParamViewerConfig.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/lightwidgets/LightWidget.h"
 #include "gui/skinwidgets/displays/HSVGradient.h"
 
@@ -57,6 +58,8 @@ class CColorScaleGraphics : public Graphics::C2DGraphicsBase {
  private:
   // The gradient's colour for the axis's value at position t.
   uint32_t ColorAt(double t, double min, double range) const;
+  // After a draw: the strip and the part stay while the budget holds them.
+  void KeepPictures();
 
   Core::TCommand<CColorScaleGraphics> m_invalidateCommand;
   int32_t m_vertical = 0;
@@ -65,6 +68,8 @@ class CColorScaleGraphics : public Graphics::C2DGraphicsBase {
   Graphics::CDIBBitmap m_strip{Core::C2DSize(0, 0), 32};
   // The shown part of a strip too large to stretch.
   Graphics::CDIBBitmap m_part{Core::C2DSize(0, 0), 32};
+  Graphics::CKeptPictureAccount m_stripAccount;
+  Graphics::CKeptPictureAccount m_partAccount;
 };
 
 class CGUIColorScaleViewer : public GUI::CLightWidget {

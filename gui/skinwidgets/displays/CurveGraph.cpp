@@ -144,6 +144,7 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
     offscreen->RestoreState();
     offscreen.reset();
     surface.DrawBitmap(m_offscreen, C2DPoint(0, 0), C2DPoint(area.x, area.y), C2DSize(area.width, area.height), 255);
+    Graphics::KeepAfterDraw(m_offscreenAccount, m_offscreen);
   }
 }
 

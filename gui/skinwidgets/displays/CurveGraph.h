@@ -36,6 +36,7 @@
 #include "datamodel/controls/CurveViewer.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/lightwidgets/LightWidget.h"
 
 #include <cstdint>
@@ -134,6 +135,8 @@ class CCurveGraphics : public Graphics::C2DGraphicsBase {
   float m_sampleRate = 1.0f;
   bool m_antiAlias = false;
   Graphics::CDIBBitmap m_offscreen{Core::C2DSize(0, 0), 32};
+  // Keeps the offscreen for the next draw while the budget holds it.
+  Graphics::CKeptPictureAccount m_offscreenAccount;
   Core::TCommand<CCurveGraphics> m_extraPixelsCommand;
   Core::TCommand<CCurveGraphics> m_invalidateCommand;
 };

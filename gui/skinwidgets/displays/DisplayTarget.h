@@ -2,8 +2,10 @@
 // that surface's pixels lie in memory (the software renderer draws there
 // directly), otherwise into a 32-bit offscreen of the display's own as large
 // as the part a draw updates (not the display, which may be far larger than
-// any window), kept from draw to draw and made anew only when a draw needs
-// more, which the display then puts onto the surface.
+// any window), kept from draw to draw while the picture budget holds it (the
+// display counts it through its account, else frees it after the draw) and
+// made anew only when a draw needs more, which the display then puts onto
+// the surface.
 #pragma once
 
 #include "core/geometry/Rectangle2D.h"

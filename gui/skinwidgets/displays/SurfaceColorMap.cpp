@@ -128,6 +128,10 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
   }
   DrawColorCells(surface, m_cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size),
                  visible, m_part);
+  // The cells and the part stay for the next draw while the budget holds
+  // them.
+  Graphics::KeepAfterDraw(m_cellsAccount, m_cells);
+  Graphics::KeepAfterDraw(m_partAccount, m_part);
 }
 
 CGUISurfaceColorMap::CGUISurfaceColorMap(IConstCaptureSurface& surface) : m_viewer(surface), m_drawer(m_viewer) {

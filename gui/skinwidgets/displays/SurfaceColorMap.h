@@ -31,6 +31,7 @@
 #include "datamodel/controls/SurfaceViewer.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/lightwidgets/LightWidget.h"
 #include "gui/skinwidgets/displays/HSVGradient.h"
 
@@ -89,6 +90,8 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase {
   Graphics::CDIBBitmap m_cells{Core::C2DSize(0, 0), 32};
   // The shown part of a map too large to stretch.
   Graphics::CDIBBitmap m_part{Core::C2DSize(0, 0), 32};
+  Graphics::CKeptPictureAccount m_cellsAccount;
+  Graphics::CKeptPictureAccount m_partAccount;
   Core::TCommand<CGUISurfaceColorMapDrawer> m_extraPixelsCommand;
   Core::TCommand<CGUISurfaceColorMapDrawer> m_invalidateCommand;
   CHSVGradient m_gradient;

@@ -114,6 +114,7 @@ void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DReg
   if (offscreen) {
     offscreen.reset();
     surface.DrawBitmap(m_offscreen, C2DPoint(0, 0), origin, areaSize);
+    Graphics::KeepAfterDraw(m_offscreenAccount, m_offscreen);
   }
 }
 

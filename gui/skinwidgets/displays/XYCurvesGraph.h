@@ -18,6 +18,7 @@
 #include "datamodel/controls/CurveViewer.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/drawers/Graphics2D.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/lightwidgets/LightWidget.h"
 
 #include <cstdint>
@@ -80,6 +81,8 @@ class CXYCurvesGraphics : public Graphics::C2DGraphicsBase {
   bool m_antiAlias = false;
   int32_t m_positionsCount = 1024;
   Graphics::CDIBBitmap m_offscreen{Core::C2DSize(0, 0), 32};
+  // Keeps the offscreen for the next draw while the budget holds it.
+  Graphics::CKeptPictureAccount m_offscreenAccount;
   Core::TCommand<CXYCurvesGraphics> m_extraPixelsCommand;
   Core::TCommand<CXYCurvesGraphics> m_invalidateCommand;
 };

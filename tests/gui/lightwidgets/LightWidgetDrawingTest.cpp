@@ -3,11 +3,14 @@
 // and the recursive hit test.
 #include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
 
+#include "core/system/MemMessageLog.h"
 #include "graphics/bitmaps/Region.h"
+#include "graphics/images/PictureBudget.h"
 #include "tests/graphics/drawers/support/RecordingDrawSurface.h"
 
 #include "testdriver/Gdi.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,73 @@ TEST_F(LightWidgetBufferTest, AWidgetTooLargeToKeepWholeKeepsThePartShownUntilAD
   EXPECT_EQ(picture.Pixel(15, 15), Rgb(0, 255, 0));
   EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, 40u * 30u * 4u + 1024u);
   root.RemoveChild(&child);
+}
+
+TEST(LightWidgetDrawingTest, KeptPicturesStayWithinTheBudgetOfTheScopeTheWidgetsWereMadeIn) {
+  // Twelve 512 x 512 white widgets at half opacity with a blue child, every
+  // other one buffered, made in the scope of a budget that holds two whole
+  // pictures and three parts of 40 x 30; each drawn in a 40 x 30 picture
+  // showing an odd part of it.
+  using Pollux::Graphics::PictureBytes;
+  const uint64_t whole = PictureBytes(C2DSize(512, 512)), shown = PictureBytes(C2DSize(40, 30));
+  const uint64_t limit = 2 * whole + 3 * shown + 100;
+  Pollux::CoreUtilities::CMemMessageLog log;
+  auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(limit);
+  budget->SetKeptRefusalReport(&log, Pollux::Core::IMessageLog::kWarning, "pictures refused");
+  struct SWidget {
+    std::unique_ptr<CProbeWidget> root, child;
+  };
+  const auto make = [](bool buffered) {
+    SWidget widget;
+    widget.root.reset(new CProbeWidget(C2DPoint(0, 0), C2DSize(512, 512)));
+    widget.child.reset(new CProbeWidget(C2DPoint(110, 40), C2DSize(15, 12), kBlue));
+    widget.root->AddChild(widget.child.get(), false);
+    widget.root->SetOpacity(0.5f);
+    widget.root->SetBuffered(buffered);
+    return widget;
+  };
+  std::vector<SWidget> widgets;
+  {
+    Pollux::Graphics::CPictureBudgetScope scope(budget);
+    for (int i = 0; i < 12; ++i) widgets.push_back(make(i % 2 == 0));
+  }
+  const auto pixels = [](CProbeWidget& root) {
+    return DrawersTest::PaintedPixels(
+        40, 30, C2DSize(0, 0),
+        [&root](Pollux::Graphics::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion*) {
+          surface.OffsetOrigin(Pollux::Core::C2DVector(-101, -37));
+          root.GetRecursiveGraphics()->Draw(surface, nullptr);
+          surface.OffsetOrigin(Pollux::Core::C2DVector(101, 37));
+        });
+  };
+  const SWidget unbudgeted = make(false);
+  const std::vector<uint32_t> expected = pixels(*unbudgeted.root);
+  ASSERT_EQ(expected[0], Rgb(128, 128, 128));
+  ASSERT_EQ(expected[10 * 40 + 15], Rgb(0, 0, 128));
+
+  const uint64_t before = Win32TestDriver::BitmapBytes();
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(i));
+      EXPECT_EQ(pixels(*widgets[i].root), expected);
+    }
+    // What stays is what the budget holds: two whole pictures, then parts;
+    // the others went with their draws.
+    EXPECT_EQ(budget->GetKept(), 2 * whole + 3 * shown);
+    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept());
+  }
+  // Kept buffered pictures are not drawn again; refused ones are.
+  EXPECT_EQ(widgets[0].root->Probe().draws, 1);
+  EXPECT_EQ(widgets[4].root->Probe().draws, 1);
+  EXPECT_EQ(widgets[6].root->Probe().draws, 2);
+  EXPECT_LE(budget->GetPeakKept(), limit);
+  EXPECT_EQ(log.CountAllMessages(), 1);
+
+  widgets[0].root->SetBuffered(false);
+  EXPECT_EQ(budget->GetKept(), whole + 3 * shown);
+  widgets.clear();
+  EXPECT_EQ(budget->GetKept(), 0u);
+  EXPECT_EQ(Win32TestDriver::BitmapBytes(), before);
 }
 
 TEST(LightWidgetDrawingTest, TheRecursiveHitTestAsksTheChildrenInTheirCoordinates) {

@@ -1,5 +1,6 @@
 // Cursor objects, the widget drawer and private fonts.
 #include "graphics/bitmaps/Region.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/GrabHandCursor.h"
 #include "gui/widgets/ResourcesManager.h"
@@ -192,6 +193,38 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityOnlyThePartTheSurfaceShowsIsPrinted) {
   EXPECT_NEAR(channel(15, 8), 160, 1);
   EXPECT_EQ(canvas.pixels.At(16, 8) & 0xFFFFFF, 0x404040u);
   EXPECT_EQ(canvas.pixels.At(9, 5) & 0xFFFFFF, 0x404040u);
+}
+
+TEST_F(WidgetDrawerTest, BelowFullOpacityABitmapTheBudgetRefusesServesOneDraw) {
+  // Two widgets adapted in the scope of a budget that holds one 20 x 10
+  // bitmap: the first keeps its bitmap, the second blends the same pixels
+  // through one freed after each draw.
+  using Pollux::Graphics::PictureBytes;
+  auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(PictureBytes(Pollux::Core::C2DSize(20, 10)));
+  CWidgetAdapter* first = nullptr;
+  CWidgetAdapter* second = nullptr;
+  {
+    Pollux::Graphics::CPictureBudgetScope scope(budget);
+    first = AdaptChild(10, 10, 20, 10);
+    second = AdaptChild(10, 10, 20, 10);
+  }
+  SurfaceTest::CSurfaceCanvas canvas(30, 20);
+  const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
+  for (int round = 0; round < 2; ++round) {
+    for (CWidgetAdapter* widget : {first, second}) {
+      widget->SetOpacity(0.5f);
+      canvas.pixels.Fill(0);
+      DrawerOf(*widget).Draw(*canvas.surface, nullptr);
+      for (const C2DPoint& at : {C2DPoint(0, 0), C2DPoint(19, 9)})
+        EXPECT_NEAR(static_cast<int>(canvas.pixels.At(at.x, at.y) & 0xFF), 128, 1) << round;
+    }
+  }
+  EXPECT_TRUE(DrawerOf(*first).HasTranslucencyBitmap());
+  EXPECT_FALSE(DrawerOf(*second).HasTranslucencyBitmap());
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + 1);
+  EXPECT_EQ(budget->GetKept(), PictureBytes(Pollux::Core::C2DSize(20, 10)));
+  first->SetOpacity(1.0f);
+  EXPECT_EQ(budget->GetKept(), 0u);
 }
 
 TEST_F(WidgetDrawerTest, HitTestAsksTheWindowWithTheScreenPoint) {

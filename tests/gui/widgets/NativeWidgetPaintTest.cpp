@@ -2,11 +2,13 @@
 // shows through transparent widgets, and the invalidations that keep both
 // right.
 #include "graphics/bitmaps/Bitmap.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/services/WidgetWindow.h"
 #include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
 
 #include "testdriver/Gdi.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -221,6 +223,57 @@ TEST_F(NativeWidgetPaintTest, AWidgetLargerThanAnyWindowHasAnOffscreenOfWhatItsP
       UpdateWindow(widget.GetHandle());
       EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, shown + 1024);
       EXPECT_EQ(PixelAt(150, 100), kBlue);
+    }
+  }
+}
+
+TEST_F(NativeWidgetPaintTest, AnOffscreenTheBudgetRefusesKeepsThePartShownOrServesOnePaint) {
+  // A 50 x 40 widget whose left 20 columns lie outside its parent. A budget
+  // that holds the 30 x 40 part shown, not the client area, keeps an
+  // offscreen of that part from paint to paint; one that holds neither
+  // gives each paint an offscreen of what it updates, freed when it ends.
+  using Pollux::Graphics::PictureBytes;
+  struct Case {
+    uint64_t limit;
+    uint64_t kept;
+  };
+  const uint64_t shown = PictureBytes(C2DSize(30, 40));
+  for (int type : {1, 2}) {
+    for (const Case& c : {Case{shown, shown}, Case{64, 0}}) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(c.limit));
+      auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(c.limit);
+      CRecordingGraphics graphics(CRGBColor(255, 0, 0));
+      std::unique_ptr<CTestWidget> widget;
+      {
+        Pollux::Graphics::CPictureBudgetScope scope(budget);
+        widget.reset(new CTestWidget);
+      }
+      widget->graphics = &graphics;
+      widget->SetOffscreenType(type);
+      const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
+      Make(*widget, top_, C2DRectangle(-20, 10, 50, 40));
+      HWND window = widget->GetHandle();
+      EXPECT_EQ(PixelAt(0, 10), kRed);
+      EXPECT_EQ(PixelAt(29, 49), kRed);
+      EXPECT_NE(PixelAt(30, 30), kRed);
+      EXPECT_EQ(budget->GetKept(), c.kept);
+      EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + (c.kept ? 1 : 0));
+
+      // What was invalidated is drawn, and only that.
+      graphics.draws.clear();
+      widget->InvalidateRect(C2DRectangle(25, 5, 10, 10));
+      UpdateWindow(window);
+      EXPECT_EQ(graphics.draws, std::vector<Rects>{Rects{C2DRectangle(25, 5, 10, 10)}});
+      // A paint the widget did not ask for: a kept offscreen is copied, else
+      // the graphics draw what it updates.
+      Spoil(top_);
+      ::InvalidateRect(window, nullptr, TRUE);
+      UpdateWindow(window);
+      EXPECT_EQ(graphics.draws.size(), c.kept ? 1u : 2u);
+      EXPECT_EQ(PixelAt(15, 30), kRed);
+      EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + (c.kept ? 1 : 0));
+      widget.reset();
+      EXPECT_EQ(budget->GetKept(), 0u);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "gui/skinwidgets/displays/CurveGraph.h"
 
 #include "graphics/bitmaps/Region.h"
+#include "graphics/images/PictureBudget.h"
 
 #include "tests/gui/skinwidgets/displays/support/DisplayTestSupport.h"
 #include "tests/support/AllocationCounter.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -410,6 +412,36 @@ TEST(CurveGraphOffscreen, AHugeGraphsOffscreenIsAsLargeAsWhatTheWindowShows) {
   EXPECT_EQ(surface->bitmapPixels[0].size(), 400u * 300u);
   SelectObject(dc, previous);
   delete surface;
+}
+
+TEST(CurveGraphOffscreen, AnOffscreenTheBudgetRefusesServesOneDraw) {
+  // Graphs made in the scope of a budget that holds one 20 x 20 offscreen:
+  // the first keeps its offscreen from draw to draw, the second draws the
+  // same pixels through one freed after each draw.
+  using Pollux::Graphics::PictureBytes;
+  auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(PictureBytes(C2DSize(20, 20)));
+  std::unique_ptr<Graph> first, second;
+  {
+    Pollux::Graphics::CPictureBudgetScope scope(budget);
+    first.reset(new Graph(Identity, 20, 20));
+    second.reset(new Graph(Identity, 20, 20));
+  }
+  CPicture kept(20, 20, false), refused(20, 20, false);
+  const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
+  for (int round = 0; round < 2; ++round) {
+    for (auto* drawn : {&kept, &refused}) {
+      Graph& graph = drawn == &kept ? *first : *second;
+      graph.graphics.SetColor(CRGBColor(255, 0, 0));
+      drawn->Fill(0xFF0000FFu);
+      graph.graphics.Draw(*drawn->surface, nullptr);
+    }
+    EXPECT_EQ(refused.Drawn(0xFF0000FFu), kept.Drawn(0xFF0000FFu));
+    EXPECT_EQ(kept.Drawn(0xFF0000FFu).size(), 20u);
+    EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + 1);
+    EXPECT_EQ(budget->GetKept(), PictureBytes(C2DSize(20, 20)));
+  }
+  first.reset();
+  EXPECT_EQ(budget->GetKept(), 0u);
 }
 
 TEST(CurveGraphOffscreen, TheOffscreenIsKeptWhileTheSizeStays) {

@@ -4,7 +4,11 @@
 // pixels and redraws.
 #include "gui/skinwidgets/displays/SurfaceColorMap.h"
 
+#include "graphics/images/PictureBudget.h"
+
 #include "tests/gui/skinwidgets/displays/support/ScaleTestSupport.h"
+
+#include "testdriver/Gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -177,6 +182,37 @@ TEST_F(ColorMapFixture, DrawingInPiecesGivesTheWholeDrawing) {
     // Six pieces evaluate each cell about once, its margins aside.
     EXPECT_LT(source.function.calls, 3 * wholeCalls) << rate;
     source.function.calls = 0;
+  }
+}
+
+TEST_F(ColorMapFixture, CellsTheBudgetRefusesServeOneDraw) {
+  // Maps made in the scope of a budget that holds nothing or their cells
+  // draw the pixels of the map made outside any budget, piece by piece; the
+  // cells stay only where the budget holds them.
+  using Pollux::Graphics::PictureBytes;
+  f = [](double x, double y) { return x * y; };
+  const auto drawWith = [](CGUISurfaceColorMapDrawer& drawer) {
+    return [&drawer](ScaleTest::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) {
+      drawer.Draw(surface, region);
+    };
+  };
+  map.SetSize(C2DSize(90, 70));
+  const std::vector<uint32_t> expected = ScaleTest::PaintedPixels(90, 70, C2DSize(30, 35), drawWith(map));
+  const uint64_t cells = PictureBytes(C2DSize(90, 70));
+  for (uint64_t limit : {uint64_t{64}, cells}) {
+    auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(limit);
+    std::unique_ptr<CGUISurfaceColorMapDrawer> budgeted;
+    {
+      Pollux::Graphics::CPictureBudgetScope scope(budget);
+      budgeted.reset(new CGUISurfaceColorMapDrawer(viewer));
+    }
+    budgeted->SetSize(C2DSize(90, 70));
+    const uint64_t before = Win32TestDriver::BitmapBytes();
+    EXPECT_EQ(ScaleTest::PaintedPixels(90, 70, C2DSize(30, 35), drawWith(*budgeted)), expected) << limit;
+    EXPECT_EQ(budget->GetKept(), limit == cells ? cells : 0u);
+    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept());
+    budgeted.reset();
+    EXPECT_EQ(budget->GetKept(), 0u);
   }
 }
 
