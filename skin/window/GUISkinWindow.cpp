@@ -160,6 +160,9 @@ void CGUISkinWindow::Unload() {
   m_skinData.Clear();
   // Clearing may have queued some.
   m_modelInvoker.Clear();
+  // What the skin said while it showed (a count or a picture its bounds
+  // refused) goes with it, so that the next load reports its own lines.
+  if (m_skinLoaded) m_messageLog.Clear();
   if (m_skinLoaded) {
     m_skinLoaded = false;
     m_skinLoadedChangedEvent.Notify();

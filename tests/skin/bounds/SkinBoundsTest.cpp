@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "datamodel/links/LinkInterfaces.h"
 #include "skin/model/ObjectLookup.h"
+#include "testdriver/Gdi.h"
 #include "testdriver/ModalScript.h"
+#include "testdriver/User.h"
 #include "testdriver/Wgl.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
 
@@ -256,6 +259,45 @@ TEST_F(SkinBoundsTest, ThreeDViewsPastTheBoundAskForNoContextAndAreRefusedOnce) 
   EXPECT_FALSE(h->Load("<SKIN><COLUMN>" + views + "</COLUMN></SKIN>"));
   EXPECT_EQ(Win32TestDriver::CountGLContexts(), 4);
   EXPECT_EQ(h->Count("VIEW_3D: the view is refused, past the skin's bound of 4 3-D views; it draws nothing."), 1);
+}
+
+TEST_F(SkinBoundsTest, PicturesWidgetsKeepShareTheSkinsPictureBoundAndDrawTheSame) {
+  // Sixteen widgets of 512 x 512 pixels (1 MiB each kept whole) in a
+  // 200 x 150 window: within 2 MiB they keep only what a paint shows.
+  std::string stretched, buffered;
+  for (int i = 0; i < 16; ++i) {
+    stretched += "<IMAGE image='dot.bmp' stretch='true' width='512' height='512'/>";
+    buffered += "<TEXT value='b" + std::to_string(i) + "' width='512' height='512' buffered='true' opacity='0.5'/>";
+  }
+  const std::string cases[] = {
+      "<LAYER_STACK width='200' height='150'>" + stretched + "</LAYER_STACK>",
+      "<LAYER_STACK width='200' height='150'>" + buffered + "</LAYER_STACK>",
+      "<LAYER_STACK width='200' height='150'><COLLECTION id='c' count='16'><IMAGE image='dot.bmp' stretch='true' "
+      "width='512' height='512' opacity='0.5'/></COLLECTION></LAYER_STACK>",
+  };
+  const std::string line =
+      "Widgets: a picture kept from paint to paint is refused, past the skin's bound of 2 MiB of pictures; from now "
+      "on a widget keeps only the part a paint shows.";
+  for (const std::string& body : cases) {
+    SCOPED_TRACE(body.substr(0, 80));
+    Win32TestDriver::BitmapPixels pictures[2];
+    std::shared_ptr<CSkinBounds> bounds[2];
+    for (int bounded = 0; bounded < 2; ++bounded) {
+      h.reset(new CFactoryHarness);
+      h->WritePicture("dot.bmp", 1, 1, 0x336699);
+      SSkinLimits limits;
+      if (bounded) limits.pictureBytes = uint64_t{2} << 20;
+      bounds[bounded] = Load(limits, "<SKIN>" + body + "</SKIN>");
+      EXPECT_TRUE(h->Messages(0).empty());
+      ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(h->frame.GetHandle(), pictures[bounded]));
+      EXPECT_EQ(h->Count(line), bounded);
+    }
+    EXPECT_GE(bounds[0]->GetPictures().GetPeakKept(), uint64_t{16} << 20);
+    EXPECT_LE(bounds[1]->GetPictures().GetPeakKept(), uint64_t{2} << 20);
+    EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << "the picture drawn stays the same";
+    const std::set<uint32_t> colours(pictures[1].pixels.begin(), pictures[1].pixels.end());
+    EXPECT_GE(colours.size(), 2u) << "something was drawn";
+  }
 }
 
 }  // namespace

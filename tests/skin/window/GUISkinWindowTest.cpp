@@ -23,6 +23,7 @@
 #include "gui/widgets/WidgetAdapter.h"
 #include "skin/model/ObjectLookup.h"
 #include "testdriver/Clock.h"
+#include "testdriver/Gdi.h"
 #include "testdriver/Kernel.h"
 #include "testdriver/ModalScript.h"
 #include "testdriver/Paths.h"
@@ -229,6 +230,25 @@ TEST_F(GUISkinWindowTest, EachLoadCountsAgainstBoundsOfItsOwnAndASkinPastThemIsR
                 "Collection item 47: CELL: the element is refused, past the skin's bound of 50 elements; skin parsing "
                 "stopped."),
             std::string::npos)
+      << Win32TestDriver::GetModalCalls()[0].text;
+}
+
+TEST_F(GUISkinWindowTest, WhatASkinSaysWhileItShowsGoesWithItAndNotIntoTheNextReport) {
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.pictureBytes = 1 << 20;
+  window->SetSkinLimits(limits);
+  std::string texts;
+  for (int i = 0; i < 4; ++i) texts += "<TEXT value='t' width='400' height='300' buffered='true' opacity='0.5'/>";
+  ASSERT_TRUE(Load("<SKIN width='400' height='300'><LAYER_STACK>" + texts + "</LAYER_STACK></SKIN>"));
+  ShowWindow(host, SW_SHOWNA);
+  Win32TestDriver::BitmapPixels pixels;
+  ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(host, pixels));  // paints: the bound refuses kept pictures
+  EXPECT_GT(window->GetUIFactory().GetBounds()->GetPictures().GetKeptRefusals(), 0);
+  window->Destroy();
+  Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
+  EXPECT_TRUE(Load("<SKIN background_image='missing.bmp' show_warnings='true'/>"));
+  ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Skin Parsing Warning"});
+  EXPECT_EQ(Win32TestDriver::GetModalCalls()[0].text.find("kept from paint to paint"), std::string::npos)
       << Win32TestDriver::GetModalCalls()[0].text;
 }
 
