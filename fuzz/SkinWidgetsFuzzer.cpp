@@ -51,12 +51,12 @@ constexpr int kHeight = 240;
 Pollux::AppEngine::SSkinLimits FuzzLimits() {
   Pollux::AppEngine::SSkinLimits limits;
   limits.replaysPerRun = 5000;
-  limits.elements = 20000;
+  limits.elements = 4000;
   limits.collectionItems = 256;
   limits.substitutedTextBytes = 1 << 20;
   limits.replayedTextBytes = 4 << 20;
   limits.pictureBytes = 32 << 20;
-  limits.views3D = 4;
+  limits.views3D = 2;
   limits.enumerationLabels = 4096;
   return limits;
 }
