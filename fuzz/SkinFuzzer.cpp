@@ -9,6 +9,7 @@
 // nothing else.
 
 #include "core/system/MessageLog.h"
+#include "fuzz/SkinFuzzLimits.h"
 #include "skin/factory/SkinModelFactory.h"
 #include "skin/model/SkinModel.h"
 #include "skin/parser/SkinParser.h"
@@ -25,19 +26,6 @@
 namespace {
 
 const char kSeparator[] = "\n=====\n";
-// What one input may make. The defaults take seconds under the sanitizers,
-// so inputs that explode would all time out; smaller bounds stop them the
-// same way.
-Pollux::AppEngine::SSkinLimits FuzzLimits() {
-  Pollux::AppEngine::SSkinLimits limits;
-  limits.replaysPerRun = 5000;
-  limits.elements = 20000;
-  limits.collectionItems = 512;
-  limits.substitutedTextBytes = 1 << 20;
-  limits.replayedTextBytes = 4 << 20;
-  limits.enumerationLabels = 4096;
-  return limits;
-}
 const char* const kIncludedFiles[] = {"a.xml", "b.xml"};
 
 // Counts what it is told and keeps nothing, as the messages' texts are not
@@ -104,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CCountingLog log;
   Pollux::Testing::CManualTimerProvider timers;
   Pollux::AppEngine::CSkinParser parser(&log);
-  parser.SetBounds(std::make_shared<Pollux::AppEngine::CSkinBounds>(FuzzLimits(), &log));
+  parser.SetBounds(std::make_shared<Pollux::AppEngine::CSkinBounds>(FuzzSupport::SkinFuzzLimits(), &log));
   Pollux::AppEngine::CSkinModel model(&timers, nullptr, &log);
   Pollux::AppEngine::CSkinModelFactory factory(&log, &parser, &model, nullptr, nullptr);
   if (chdir(g_scratch.c_str()) != 0) std::abort();

@@ -12,6 +12,7 @@
 
 #include "core/system/MessageLog.h"
 #include "dsp/scope/ScopePluginDescription.h"
+#include "fuzz/SkinFuzzLimits.h"
 #include "plugin/binding/PluginConstants.h"
 #include "plugin/binding/PluginModelBinding.h"
 #include "plugin/instance/AudioPluginInternals.h"
@@ -46,20 +47,6 @@ using Tests::CNoOutputParams;
 // The skin window's own size: what the host window's client area shows.
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-// What one input may make: the defaults take seconds under the sanitizers,
-// and smaller bounds are reached the same way within a fraction of one.
-Pollux::AppEngine::SSkinLimits FuzzLimits() {
-  Pollux::AppEngine::SSkinLimits limits;
-  limits.replaysPerRun = 5000;
-  limits.elements = 4000;
-  limits.collectionItems = 256;
-  limits.substitutedTextBytes = 1 << 20;
-  limits.replayedTextBytes = 4 << 20;
-  limits.pictureBytes = 32 << 20;
-  limits.views3D = 2;
-  limits.enumerationLabels = 4096;
-  return limits;
-}
 // Messages handled per input at the most: a widget that invalidates itself
 // while it paints would otherwise keep the pump going.
 constexpr int kMostMessages = 20000;
@@ -199,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Pollux::AppEngine::CGUISkinWindow window;
     window.SetSize(Pollux::Core::C2DSize(kWidth, kHeight));
-    window.SetSkinLimits(FuzzLimits());
+    window.SetSkinLimits(FuzzSupport::SkinFuzzLimits());
     Pollux::AppEngine::CSkinUIElementsHandler& handler = window.GetUIFactory().GetElementsHandler();
     Pollux::Audio::Plugin::DefinePluginConstants(connections, handler.GetModelFactory().GetConstants());
     Pollux::AppEngine::ISkinModelExposure* exposure = window.PreParseSkin(path.c_str());

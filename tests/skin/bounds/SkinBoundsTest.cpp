@@ -18,6 +18,7 @@
 #include "testdriver/User.h"
 #include "testdriver/Wgl.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
+#include "tests/skin/support/GrowingVariables.h"
 
 namespace {
 
@@ -132,23 +133,12 @@ class SkinBoundsTest : public ::testing::Test {
   std::unique_ptr<CFactoryHarness> h{new CFactoryHarness};
 };
 
-// Variables growing tenfold from 100 letters: v<n> holds 100 * 10^n bytes.
-std::string GrowingVariables(int last) {
-  std::string declarations = "<VARIABLE id='v0' value='" + std::string(100, 'a') + "'/>";
-  for (int i = 1; i <= last; ++i) {
-    std::string value;
-    for (int k = 0; k < 10; ++k) value += "$v" + std::to_string(i - 1) + "$";
-    declarations += "<VARIABLE id='v" + std::to_string(i) + "' value='" + value + "'/>";
-  }
-  return declarations;
-}
-
 TEST_F(SkinBoundsTest, SubstitutedTextIsOneBudgetForTheSkinAndAllItsCollectionItems) {
   // Each item writes 1,000 + 10,000 bytes of variables and 3 x 10,000 of
   // text: the third item passes 100,000, and no item starts afresh.
   SSkinLimits limits;
   limits.substitutedTextBytes = 100000;
-  std::string item = GrowingVariables(2);
+  std::string item = Tests::GrowingVariables(2, 100);
   for (int i = 0; i < 3; ++i) item += "<CELL width='1' height='1' name='$v2$'/>";
   const auto bounds =
       Load(limits, "<SKIN><COLUMN><COLLECTION id='c' count='64'>" + item + "</COLLECTION></COLUMN></SKIN>");

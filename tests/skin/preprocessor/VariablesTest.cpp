@@ -1,3 +1,4 @@
+#include "tests/skin/support/GrowingVariables.h"
 #include "tests/skin/support/SkinParserHarness.h"
 
 #include <clocale>
@@ -85,17 +86,6 @@ TEST_F(VariablesTest, LocalVariablesEndWithTheirParent) {
             "<V a='$l$' b='$g$'/></SKIN>"));
   // The new name is gone after the group; the global it overwrote stays overwritten.
   EXPECT_EQ("<V a=local b=changed> </V> <V a=$l$ b=changed> </V>", Trace());
-}
-
-// v0 of ten letters, and each next variable ten references to the one before.
-std::string GrowingVariables(int levels) {
-  std::string declarations = "<VARIABLE id='v0' value='aaaaaaaaaa'/>";
-  for (int i = 1; i <= levels; ++i) {
-    std::string value;
-    for (int k = 0; k < 10; ++k) value += "$v" + std::to_string(i - 1) + "$";
-    declarations += "<VARIABLE id='v" + std::to_string(i) + "' value='" + value + "'/>";
-  }
-  return declarations;
 }
 
 TEST_F(VariablesTest, SubstitutedTextIsBoundedPerValueAndInAll) {
