@@ -126,11 +126,9 @@ void StartRowNarrow(const uint32_t* from, uint32_t* capture, uint32_t* mask, int
 __attribute__((target("avx2"), always_inline)) inline __m256i MergeEight(__m256i c, __m256i m, __m256i old) {
   const __m256i alphaMark = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i untouched = _mm256_cmpeq_epi32(_mm256_and_si256(c, alphaMark), alphaMark);
+  // blue + 2 green and red + 0 alpha in 16-bit halves, then their sum.
   const __m256i coverage = _mm256_srli_epi32(
-      _mm256_add_epi32(
-          _mm256_madd_epi16(_mm256_and_si256(m, _mm256_set1_epi32(0x00FF00FF)), _mm256_set1_epi32(0x00010001)),
-          _mm256_and_si256(_mm256_srli_epi32(m, 7), _mm256_set1_epi32(0x1FE))),
-      2);
+      _mm256_madd_epi16(_mm256_maddubs_epi16(m, _mm256_set1_epi32(0x00010201)), _mm256_set1_epi32(0x00010001)), 2);
   const __m256i oldAlpha = _mm256_srli_epi32(old, 24);
   const __m256i product = _mm256_mullo_epi16(coverage, _mm256_sub_epi32(_mm256_set1_epi32(255), oldAlpha));
   const __m256i alpha =
@@ -215,26 +213,23 @@ CAlphaTextRenderer::CAlphaTextRenderer(CDrawSurface& surface) : m_surface(surfac
 
 CAlphaTextRenderer::~CAlphaTextRenderer() { Discard(); }
 
-void CAlphaTextRenderer::GiveFontsBack() {
-  if (m_scratch) {
-    if (m_captureFont) SelectObject(m_scratch->GetCaptureContext(), m_captureFont);
-    if (m_maskFont) SelectObject(m_scratch->GetMaskContext(), m_maskFont);
-  }
-  m_captureFont = m_maskFont = nullptr;
-}
-
 void CAlphaTextRenderer::Discard() {
-  GiveFontsBack();
   m_scratch = nullptr;
   m_ownScratch.reset();
   m_captureSize = Core::C2DSize(0, 0);
 }
 
-void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area) {
-  Begin(area, GetCurrentObject(m_surface.GetHandle(), OBJ_FONT));
+bool CAlphaTextRenderer::ReadFont(LOGFONTA& font) const {
+  HGDIOBJ selected = GetCurrentObject(m_surface.GetHandle(), OBJ_FONT);
+  return selected && GetObjectA(selected, sizeof font, &font) == static_cast<int>(sizeof font);
 }
 
-void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, HGDIOBJ font) {
+void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area) {
+  LOGFONTA font;
+  Begin(area, ReadFont(font) ? &font : nullptr);
+}
+
+void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* font) {
   Discard();
   if (m_targetBits == nullptr) return;
   const Core::C2DVector origin = m_surface.GetOrigin();
@@ -265,8 +260,6 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, HGDIOBJ font) {
     return;
   }
   m_captureSize = size;
-  HDC capture = m_scratch->GetCaptureContext();
-  HDC mask = m_scratch->GetMaskContext();
 
   // The target's clip, in capture pixels. A clip that is one rectangle holds
   // all of the captured part: the capture needs none.
@@ -288,18 +281,18 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, HGDIOBJ font) {
     start(TargetRow(j), m_scratch->GetCaptureBits() + scratchRow, m_scratch->GetMaskBits() + scratchRow, size.width);
   }
 
+  if (font) m_scratch->SetFont(*font);
   m_scratch->SetTextColor(GetTextColor(target));
   m_scratch->SetBackgroundMode(GetBkMode(target));
-  m_captureFont = SelectObject(capture, font);
-  m_maskFont = SelectObject(mask, font);
 }
 
 void CAlphaTextRenderer::DrawTextInRectangle(const char* text, const Core::C2DRectangle& area,
                                              const CTextFormat& format) {
   if (text == nullptr) return;
-  HGDIOBJ font = GetCurrentObject(m_surface.GetHandle(), OBJ_FONT);
-  const float angle = ReadNativeFontAngle(static_cast<HFONT>(font));
-  Begin(area, font);
+  LOGFONTA font;
+  const bool hasFont = ReadFont(font);
+  const float angle = hasFont ? NativeFontAngle(font) : 0.0f;
+  Begin(area, hasFont ? &font : nullptr);
   if (Ready()) {
     const Core::C2DRectangle local(m_areaCorner.x, m_areaCorner.y, area.width, area.height);
     DrawFormattedText(m_scratch->GetCaptureContext(), text, local, format, angle);
@@ -314,11 +307,12 @@ void CAlphaTextRenderer::DrawText(const char* text, const Core::C2DPoint& point)
   HDC target = m_surface.GetHandle();
   SIZE extent{0, 0};
   GetTextExtentPoint32A(target, text, length, &extent);
-  HGDIOBJ font = GetCurrentObject(target, OBJ_FONT);
+  LOGFONTA font;
+  const bool hasFont = ReadFont(font);
   // The area is the box the text's cell covers once turned about its
   // top-left corner (counter-clockwise), so that a rotated text lands where
   // the same call on a plain context puts it.
-  const float angle = ReadNativeFontAngle(static_cast<HFONT>(font));
+  const float angle = hasFont ? NativeFontAngle(font) : 0.0f;
   double minX = 0, minY = 0, maxX = extent.cx, maxY = extent.cy;
   if (angle != 0.0f) {
     const double theta = angle * 0.017453292519943295, c = std::cos(theta), s = std::sin(theta);
@@ -334,7 +328,7 @@ void CAlphaTextRenderer::DrawText(const char* text, const Core::C2DPoint& point)
   const int offsetX = static_cast<int>(minX), offsetY = static_cast<int>(minY);
   Begin(Core::C2DRectangle(ClampToInt(int64_t{point.x} + offsetX), ClampToInt(int64_t{point.y} + offsetY),
                            static_cast<int>(maxX - minX), static_cast<int>(maxY - minY)),
-        font);
+        hasFont ? &font : nullptr);
   if (Ready()) {
     const int x = ClampToInt(int64_t{m_areaCorner.x} - offsetX), y = ClampToInt(int64_t{m_areaCorner.y} - offsetY);
     TextOutA(m_scratch->GetCaptureContext(), x, y, text, length);
@@ -345,7 +339,6 @@ void CAlphaTextRenderer::DrawText(const char* text, const Core::C2DPoint& point)
 
 void CAlphaTextRenderer::End() {
   if (!Ready()) return;
-  GiveFontsBack();
   Merge();
   Discard();
 }

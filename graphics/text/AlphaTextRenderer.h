@@ -41,14 +41,16 @@ class CAlphaTextRenderer {
   void End();
 
  private:
-  // Begin with the font selected in the target.
-  void Begin(const Core::C2DRectangle& area, HGDIOBJ font);
+  // The description of the font selected in the target; false when there is
+  // none.
+  bool ReadFont(LOGFONTA& font) const;
+  // Begin with the target font's description as read (none: the scratch's
+  // font stays).
+  void Begin(const Core::C2DRectangle& area, const LOGFONTA* font);
   void Merge();
   // The first target pixel of a row of the captured part (0 the top one).
   uint32_t* TargetRow(int row) const;
-  // Gives the scratch contexts their fonts back.
-  void GiveFontsBack();
-  // GiveFontsBack, and gives the scratch up without merging.
+  // Gives the scratch up without merging.
   void Discard();
   bool Ready() const { return m_scratch != nullptr; }
 
@@ -60,8 +62,6 @@ class CAlphaTextRenderer {
   Core::C2DSize m_captureSize;
   CAlphaTextScratch* m_scratch = nullptr;  // the one in use between Begin and End
   std::unique_ptr<CAlphaTextScratch> m_ownScratch;
-  HGDIOBJ m_captureFont = nullptr;
-  HGDIOBJ m_maskFont = nullptr;
 };
 
 }  // namespace Graphics

@@ -4,6 +4,7 @@
 #include "graphics/bitmaps/NativeBitmaps.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Pollux {
 namespace Graphics {
@@ -11,22 +12,27 @@ namespace Graphics {
 CAlphaTextScratch::~CAlphaTextScratch() { Release(); }
 
 void CAlphaTextScratch::Release() {
-  // The pictures leave their contexts before either goes.
+  // The pictures and the font leave their contexts before any goes.
   if (m_captureDC) {
     if (m_captureDefault) SelectObject(m_captureDC, m_captureDefault);
+    if (m_captureDefaultFont) SelectObject(m_captureDC, m_captureDefaultFont);
     DeleteDC(m_captureDC);
   }
   if (m_maskDC) {
     if (m_maskDefault) SelectObject(m_maskDC, m_maskDefault);
+    if (m_maskDefaultFont) SelectObject(m_maskDC, m_maskDefaultFont);
     DeleteDC(m_maskDC);
   }
   DeleteGdiObject(m_capture);
   DeleteGdiObject(m_mask);
+  DeleteGdiObject(m_font);
   DeleteGdiObject(m_clipRegion);
   m_size = Core::C2DSize(0, 0);
   m_captureDC = m_maskDC = nullptr;
   m_capture = m_mask = nullptr;
   m_captureDefault = m_maskDefault = nullptr;
+  m_font = nullptr;
+  m_captureDefaultFont = m_maskDefaultFont = nullptr;
   m_captureBits = m_maskBits = nullptr;
   m_clipRegion = nullptr;
   m_textColor = CLR_INVALID;
@@ -75,6 +81,19 @@ bool CAlphaTextScratch::Reserve(const Core::C2DSize& size, HDC compatible) {
   m_maskBits = maskBits;
   m_size = grown;
   return true;
+}
+
+void CAlphaTextScratch::SetFont(const LOGFONTA& description) {
+  if (m_font && std::memcmp(&description, &m_fontDescription, sizeof description) == 0) return;
+  HFONT font = CreateFontIndirectA(&description);
+  if (font == nullptr) return;
+  HGDIOBJ previousCapture = SelectObject(m_captureDC, font);
+  HGDIOBJ previousMask = SelectObject(m_maskDC, font);
+  if (m_captureDefaultFont == nullptr) m_captureDefaultFont = previousCapture;
+  if (m_maskDefaultFont == nullptr) m_maskDefaultFont = previousMask;
+  DeleteGdiObject(m_font);
+  m_font = font;
+  m_fontDescription = description;
 }
 
 void CAlphaTextScratch::SetTextColor(COLORREF color) {

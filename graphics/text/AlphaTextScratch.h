@@ -9,8 +9,9 @@
 // A surface keeps one scratch for areas up to kKeptPixels (freed with the
 // surface's context), so that a run of labels makes no bitmaps or contexts;
 // a larger area gets a scratch of its own, freed as soon as the text is
-// merged. The renderer selects its font into the contexts for one text
-// only, so that the fonts drawn with stay free to be deleted.
+// merged. The contexts draw with a font of the scratch's own, made from
+// the description of the target's: no font of the caller's is ever selected
+// in them, so that it stays free to be deleted.
 #pragma once
 
 #include "core/geometry/Geometry2D.h"
@@ -46,6 +47,9 @@ class CAlphaTextScratch {
   uint32_t* GetCaptureBits() const { return m_captureBits; }
   uint32_t* GetMaskBits() const { return m_maskBits; }
 
+  // The font of both contexts: a new font from the description, made only
+  // when the description changes; none when the system cannot make it.
+  void SetFont(const LOGFONTA& description);
   // The capture context's text colour and the background mode of both,
   // set only when they change.
   void SetTextColor(COLORREF color);
@@ -66,6 +70,10 @@ class CAlphaTextScratch {
   HBITMAP m_mask = nullptr;
   HGDIOBJ m_captureDefault = nullptr;  // the contexts' own bitmaps
   HGDIOBJ m_maskDefault = nullptr;
+  HFONT m_font = nullptr;
+  LOGFONTA m_fontDescription{};
+  HGDIOBJ m_captureDefaultFont = nullptr;  // the contexts' own fonts
+  HGDIOBJ m_maskDefaultFont = nullptr;
   uint32_t* m_captureBits = nullptr;
   uint32_t* m_maskBits = nullptr;
   HRGN m_clipRegion = nullptr;

@@ -64,25 +64,11 @@ HFONT CreateNativeFont(const IFontDescription& description) {
   return CreateFontIndirectA(&font);
 }
 
-namespace {
-
-bool ReadLogFont(HFONT handle, LOGFONTA& font) {
-  return handle && GetObjectA(handle, sizeof font, &font) == static_cast<int>(sizeof font);
-}
-
-// The escapement's tenths of a degree as degrees.
-float AngleOf(const LOGFONTA& font) { return static_cast<float>(font.lfEscapement * 0.1); }
-
-}  // namespace
-
-float ReadNativeFontAngle(HFONT handle) {
-  LOGFONTA font;
-  return ReadLogFont(handle, font) ? AngleOf(font) : 0.0f;
-}
+float NativeFontAngle(const LOGFONTA& font) { return static_cast<float>(font.lfEscapement * 0.1); }
 
 bool ReadNativeFont(HFONT handle, IFontDescription& description) {
   LOGFONTA font;
-  if (!ReadLogFont(handle, font)) return false;
+  if (!handle || GetObjectA(handle, sizeof font, &font) != static_cast<int>(sizeof font)) return false;
   // The name as stored need not end within its field.
   description.SetFaceName(std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)).c_str());
   description.SetWidth(font.lfWidth);
@@ -92,7 +78,7 @@ bool ReadNativeFont(HFONT handle, IFontDescription& description) {
   description.SetItalic(font.lfItalic == 1);
   description.SetUnderline(font.lfUnderline == 1);
   description.SetStrikeOut(font.lfStrikeOut == 1);
-  description.SetAngle(AngleOf(font));
+  description.SetAngle(NativeFontAngle(font));
   return true;
 }
 

@@ -66,9 +66,9 @@ HFONT CreateNativeFont(const IFontDescription& description);
 // Reads a native font's description through the setters; false (and the
 // description left alone) when the handle is not a font.
 bool ReadNativeFont(HFONT font, IFontDescription& description);
-// A native font's angle alone, as ReadNativeFont reads it; 0 when the handle
-// is not a font.
-float ReadNativeFontAngle(HFONT font);
+// The angle of a native font's description (its escapement), as
+// ReadNativeFont reads it.
+float NativeFontAngle(const LOGFONTA& font);
 
 }  // namespace Graphics
 }  // namespace Pollux

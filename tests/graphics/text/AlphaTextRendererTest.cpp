@@ -311,20 +311,21 @@ TEST(AlphaTextKeptScratch, HoldsNoFontAndOnlyWhatItMayKeep) {
   CFont other(FontTest::Described("Segoe UI", -12));
   other.GetHandle();
   const int objectsBefore = Win32TestDriver::CountGdiObjects();
-  const int fontsBefore = FontTest::LiveFonts();
   {
     CDIBBitmap bitmap(C2DSize(width, height), 32);
     const uint64_t withPicture = Win32TestDriver::BitmapBytes();
     std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
     surface->SetTextBackgroundTransparent(true);
+    HFONT drawnWith = nullptr;
     {
       CFont font(FontTest::Described("Segoe UI", -14));
+      drawnWith = font.GetHandle();
       surface->SetFont(font);
       surface->DrawText("Label", C2DPoint(10, 10));
       surface->SetFont(other);
     }
     // The font drawn with is gone: nothing held it.
-    EXPECT_EQ(FontTest::LiveFonts(), fontsBefore);
+    EXPECT_FALSE(FontTest::IsFont(drawnWith));
     const uint64_t withScratch = Win32TestDriver::BitmapBytes();
     EXPECT_GT(withScratch, withPicture);
     EXPECT_LE(withScratch - withPicture, uint64_t{2 * 4 * CAlphaTextScratch::kKeptPixels});
