@@ -2,6 +2,7 @@
 
 #include "graphics/raster/PixelCoordinates.h"
 #include "graphics/text/AlphaTextRenderer.h"
+#include "graphics/text/AlphaTextScratch.h"
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -97,6 +98,12 @@ void CDrawSurface::ReleaseSourceContext() {
   if (m_sourceDC) DeleteDC(m_sourceDC);
   m_sourceDC = nullptr;
   m_sourceDefault = nullptr;
+  m_alphaTextScratch.reset();
+}
+
+CAlphaTextScratch& CDrawSurface::GetAlphaTextScratch() {
+  if (!m_alphaTextScratch) m_alphaTextScratch.reset(new CAlphaTextScratch);
+  return *m_alphaTextScratch;
 }
 
 HDC CDrawSurface::SelectSource(HBITMAP bitmap) {
@@ -463,8 +470,13 @@ Core::C2DVector CDrawSurface::GetOrigin() const {
 }
 
 Core::C2DRectangle CDrawSurface::GetClipRectangle() const {
+  bool rectangular = false;
+  return GetClipRectangle(rectangular);
+}
+
+Core::C2DRectangle CDrawSurface::GetClipRectangle(bool& rectangular) const {
   RECT box{0, 0, 0, 0};
-  GetClipBox(m_dc, &box);
+  rectangular = GetClipBox(m_dc, &box) == SIMPLEREGION;
   return Core::C2DRectangle(box.left, box.top, ClampToInt(int64_t{box.right} - box.left),
                             ClampToInt(int64_t{box.bottom} - box.top));
 }

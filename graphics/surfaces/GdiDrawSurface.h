@@ -5,7 +5,9 @@
 // DetachHandle first. Bitmap and offscreen surfaces derive from it.
 // Pictures are blitted from one memory context the surface keeps while it
 // holds its context: each blit selects the picture into it and its default
-// bitmap back afterwards, so no picture stays selected between draws.
+// bitmap back afterwards, so no picture stays selected between draws. Text on
+// a 32-bit target bitmap keeps its scratch pictures with the surface in the
+// same way, freed with the context.
 #pragma once
 
 #include "graphics/surfaces/DrawSurface.h"
@@ -16,6 +18,8 @@
 
 namespace Pollux {
 namespace Graphics {
+
+class CAlphaTextScratch;
 
 class CDrawSurface : public virtual IAdaptedDrawSurface {
  public:
@@ -75,6 +79,8 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   void OffsetOrigin(const Core::C2DVector& offset) override;
   Core::C2DVector GetOrigin() const override;
   Core::C2DRectangle GetClipRectangle() const override;
+  // The same, and whether the clip is that rectangle alone.
+  Core::C2DRectangle GetClipRectangle(bool& rectangular) const;
   void IntersectClipRectangle(const Core::C2DRectangle& rectangle) override;
   // The pen's native pen and SaveDC; the fill brush is the surface's own and
   // is not part of the saved state.
@@ -96,10 +102,14 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   // scaled picture replaces the destination's pixels, alpha included;
   // otherwise StretchBlt in HALFTONE.
   void StretchNativeBitmap(HBITMAP bitmap, const Core::C2DRectangle& source, const Core::C2DRectangle& destination);
+  // The scratch pictures the alpha text renderer keeps with the surface,
+  // made at first use and freed with the context.
+  CAlphaTextScratch& GetAlphaTextScratch();
 
  private:
   void Release();
-  // Deletes the memory context pictures are blitted from.
+  // Deletes the memory context pictures are blitted from, and the alpha text
+  // renderer's scratch.
   void ReleaseSourceContext();
   // The memory context with the bitmap selected, made at first use; null
   // when the bitmap cannot be selected (selected in another context, or no
@@ -129,6 +139,7 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   std::unique_ptr<CPen> m_pen;
   HDC m_sourceDC = nullptr;
   HGDIOBJ m_sourceDefault = nullptr;  // the source context's own bitmap
+  std::unique_ptr<CAlphaTextScratch> m_alphaTextScratch;
 };
 
 // Text in a rectangle on a context, as a surface draws it: DrawTextA with

@@ -1,7 +1,7 @@
 // Text on 32-bit pictures. Native text output knows nothing of alpha: into a
 // premultiplied 32-bit bitmap it leaves alpha 0 on every pixel it writes,
 // punching holes into the picture. This renderer draws the text twice into
-// scratch bitmaps of the part of the text's area within the target and its
+// scratch pictures of the part of the text's area within the target and its
 // clip (never larger than the target): in colour over a copy of that part,
 // and white on black as a coverage mask; then it merges the pixels the text
 // touched back into the target with an alpha of old alpha plus coverage over
@@ -9,11 +9,13 @@
 // touch, and pixels outside the target's clip, stay as they are.
 //
 // One renderer serves one text call of a surface whose target is a 32-bit
-// bitmap; the scratch bitmaps are new for every call.
+// bitmap. The scratch pictures and their contexts are the surface's
+// (AlphaTextScratch.h): kept from one text to the next, except for areas too
+// large to keep, whose scratch is the renderer's own for the one text.
 #pragma once
 
-#include "graphics/bitmaps/Bitmap.h"
 #include "graphics/surfaces/GdiDrawSurface.h"
+#include "graphics/text/AlphaTextScratch.h"
 
 #include <memory>
 
@@ -34,27 +36,32 @@ class CAlphaTextRenderer {
   void DrawTextInRectangle(const char* text, const Core::C2DRectangle& area, const CTextFormat& format);
   // Text with its top-left corner at the point, rotated fonts included.
   void DrawText(const char* text, const Core::C2DPoint& point);
-  // Merges what the text touched into the target and frees the scratch
-  // surfaces.
+  // Merges what the text touched into the target and gives the scratch
+  // back.
   void End();
 
  private:
+  // The description of the font selected in the target; false when there is
+  // none.
+  bool ReadFont(LOGFONTA& font) const;
+  // Begin with the target font's description as read (none: the scratch's
+  // font stays).
+  void Begin(const Core::C2DRectangle& area, const LOGFONTA* font);
   void Merge();
-  bool Ready() const { return m_captureSurface != nullptr && m_maskSurface != nullptr; }
+  // The first target pixel of a row of the captured part (0 the top one).
+  uint32_t* TargetRow(int row) const;
+  // Gives the scratch up without merging.
+  void Discard();
+  bool Ready() const { return m_scratch != nullptr; }
 
   CDrawSurface& m_surface;
-  IBitmap* m_target;
-  Core::C2DPoint m_position;    // of the captured part in device pixels of the target
-  Core::C2DPoint m_areaCorner;  // of the text's area in capture pixels
+  Core::C2DPoint m_position;         // of the captured part in device pixels of the target
+  Core::C2DPoint m_areaCorner;       // of the text's area in capture pixels
+  uint32_t* m_targetBits = nullptr;  // of the target, when it is a 32-bit DIB section
   Core::C2DSize m_targetSize;
   Core::C2DSize m_captureSize;
-  CDIBBitmap m_capture;
-  CDIBBitmap m_mask;
-  std::unique_ptr<IDrawSurface> m_captureSurface;
-  std::unique_ptr<IDrawSurface> m_maskSurface;
-  HGDIOBJ m_captureFont = nullptr;
-  HGDIOBJ m_maskFont = nullptr;
-  HRGN m_clip = nullptr;
+  CAlphaTextScratch* m_scratch = nullptr;  // the one in use between Begin and End
+  std::unique_ptr<CAlphaTextScratch> m_ownScratch;
 };
 
 }  // namespace Graphics

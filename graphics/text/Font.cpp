@@ -64,6 +64,8 @@ HFONT CreateNativeFont(const IFontDescription& description) {
   return CreateFontIndirectA(&font);
 }
 
+float NativeFontAngle(const LOGFONTA& font) { return static_cast<float>(font.lfEscapement * 0.1); }
+
 bool ReadNativeFont(HFONT handle, IFontDescription& description) {
   LOGFONTA font;
   if (!handle || GetObjectA(handle, sizeof font, &font) != static_cast<int>(sizeof font)) return false;
@@ -76,7 +78,7 @@ bool ReadNativeFont(HFONT handle, IFontDescription& description) {
   description.SetItalic(font.lfItalic == 1);
   description.SetUnderline(font.lfUnderline == 1);
   description.SetStrikeOut(font.lfStrikeOut == 1);
-  description.SetAngle(static_cast<float>(font.lfEscapement * 0.1));
+  description.SetAngle(NativeFontAngle(font));
   return true;
 }
 

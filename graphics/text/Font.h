@@ -66,6 +66,9 @@ HFONT CreateNativeFont(const IFontDescription& description);
 // Reads a native font's description through the setters; false (and the
 // description left alone) when the handle is not a font.
 bool ReadNativeFont(HFONT font, IFontDescription& description);
+// The angle of a native font's description (its escapement), as
+// ReadNativeFont reads it.
+float NativeFontAngle(const LOGFONTA& font);
 
 }  // namespace Graphics
 }  // namespace Pollux

@@ -142,7 +142,8 @@ inline uint32_t AddRedBlueHeld(uint32_t x, uint32_t y) {
 // every plain GDI write leaves it, and the others keep theirs. Red with
 // blue and green alone are worked on as two bytes of one word each.
 // The colour's share s c / 255 of every coverage c, red with blue and green
-// alone, worked out once per colour and thread (text mostly keeps one).
+// alone, worked out once per colour and thread (text mostly keeps one or
+// two).
 struct ColourShares {
   COLORREF color = 0xFFFFFFFFu;  // no colour yet
   uint32_t redBlue[256];
@@ -206,10 +207,20 @@ inline void BlendFourPixels(uint32_t* pixels, const uint8_t* coverage, const Col
 
 // The calling thread's shares, taken for the colour: found once per compose
 // (not inlined, so that the thread's storage is not looked up per pixel).
+// The thread keeps two colours' shares, so that text drawn in two colours in
+// turn works each out once.
 __attribute__((noinline)) const ColourShares& SharesOf(COLORREF color) {
-  thread_local ColourShares shares;
-  shares.Take(color);
-  return shares;
+  struct Kept {
+    ColourShares shares[2];
+    int last = 0;  // the one taken last
+  };
+  thread_local Kept kept;
+  if (kept.shares[kept.last].color != color) {
+    // The other one: the colour taken before this one, or the one to replace.
+    kept.last ^= 1;
+    kept.shares[kept.last].Take(color);
+  }
+  return kept.shares[kept.last];
 }
 
 void ComposeInto32(Bitmap& surface, const pixman_box32_t* boxes, int count, COLORREF color, CoverageMask& mask, int x,

@@ -3,6 +3,7 @@
 // the coverage.
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/text/AlphaTextRenderer.h"
+#include "graphics/text/AlphaTextScratch.h"
 #include "graphics/text/Font.h"
 #include "tests/graphics/surfaces/support/SurfaceTestSupport.h"
 #include "tests/graphics/text/support/FontTestSupport.h"
@@ -23,9 +24,11 @@ using Pollux::Core::C2DPoint;
 using Pollux::Core::C2DRectangle;
 using Pollux::Core::C2DSize;
 using Pollux::Core::C2DVector;
+using Pollux::Graphics::CAlphaTextScratch;
 using Pollux::Graphics::CDIBBitmap;
 using Pollux::Graphics::CFont;
 using Pollux::Graphics::CRGBColor;
+using Pollux::Graphics::CTextFormat;
 using Pollux::Graphics::IDrawSurface;
 
 constexpr int kWidth = 64;
@@ -210,6 +213,129 @@ TEST_F(AlphaText, AnAreaOutsideTheBitmapDrawsNothingAndNothingLeaks) {
     surface.DrawText("Seen", C2DPoint(1, 1));
   });
   EXPECT_EQ(Win32TestDriver::CountGdiObjects(), before);
+}
+
+// A surface keeps its scratch pictures from one text to the next: texts of
+// other sizes, fonts, colours, clips and background modes after one another
+// on one surface leave each the pixels the same text leaves on a new surface
+// over the same picture.
+TEST(AlphaTextKeptScratch, EachTextDrawsAsOnANewSurface) {
+  constexpr int width = 260, height = 140;
+  CFont small(FontTest::Described("Segoe UI", -12));
+  CFont tall(FontTest::Described("Segoe UI", -26));
+  CFont turned(FontTest::Described("Segoe UI", -14, 90.0f));
+  const CRGBColor orange(200, 100, 50), green(20, 220, 90), white(255, 255, 255);
+  const CTextFormat centred(Pollux::Graphics::kTextSingleLine, Pollux::Graphics::kTextVerticalCenter,
+                            Pollux::Graphics::kTextHorizontalCenter);
+  const auto use = [](IDrawSurface& surface, CFont& font, const CRGBColor& colour, bool transparent = true) {
+    surface.SetFont(font);
+    surface.SetColor(colour);
+    surface.SetTextBackgroundTransparent(transparent);
+  };
+  const Drawing steps[] = {
+      [&](IDrawSurface& s) { use(s, small, orange), s.DrawText("Label", C2DPoint(5, 5)); },
+      // Wider, then taller than any before: the scratch grows.
+      [&](IDrawSurface& s) { use(s, small, green), s.DrawText("A much wider label text", C2DPoint(10, 20)); },
+      [&](IDrawSurface& s) { use(s, tall, orange), s.DrawText("Tall", C2DPoint(30, 30)); },
+      // Smaller than the scratch, through a moved origin and a rectangle.
+      [&](IDrawSurface& s) {
+        use(s, small, white);
+        s.OffsetOrigin(C2DVector(7, 3));
+        s.IntersectClipRectangle(C2DRectangle(0, 0, 60, 80));
+        s.DrawText("Clipped label text", C2DPoint(20, 50));
+      },
+      // A clip of two boxes, then none at the same place.
+      [&](IDrawSurface& s) {
+        use(s, small, orange);
+        HRGN two = CreateRectRgn(0, 0, 30, height);
+        HRGN second = CreateRectRgn(45, 0, 70, height);
+        CombineRgn(two, two, second, RGN_OR);
+        ExtSelectClipRgn(s.GetHandle(), two, RGN_AND);
+        DeleteObject(second);
+        DeleteObject(two);
+        s.DrawText("Two boxes clip", C2DPoint(4, 62));
+      },
+      [&](IDrawSurface& s) { use(s, small, green), s.DrawText("No clip again", C2DPoint(4, 62)); },
+      // An opaque background, then a transparent one.
+      [&](IDrawSurface& s) { use(s, tall, white, false), s.DrawText("Opaque", C2DPoint(110, 2)); },
+      [&](IDrawSurface& s) { use(s, small, orange), s.DrawText("Transparent", C2DPoint(112, 12)); },
+      [&](IDrawSurface& s) { use(s, turned, green), s.DrawText("Up", C2DPoint(185, 85)); },
+      // The whole picture, too large to keep; then kept ones again, one
+      // starting off the picture.
+      [&](IDrawSurface& s) { use(s, tall, orange), DrawCentredInHugeArea(s); },
+      [&](IDrawSurface& s) {
+        use(s, small, white), s.DrawTextInRectangle("Centred", C2DRectangle(120, 40, 70, 30), centred);
+      },
+      [&](IDrawSurface& s) { use(s, small, green), s.DrawText("Off the edge", C2DPoint(-12, -4)); },
+  };
+  // A picture of every alpha, premultiplied.
+  CDIBBitmap kept(C2DSize(width, height), 32);
+  SurfaceTest::CPixels32 keptPixels(kept.GetBits(), width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t alpha = (x * 5 + y * 3) & 0xFF;
+      keptPixels.At(x, y) = (alpha << 24) | ((alpha * 3 / 4) << 16) | ((alpha / 2) << 8) | (alpha * (x & 3) / 4);
+    }
+  }
+  std::unique_ptr<IDrawSurface> keptSurface(kept.CreateDrawSurface(nullptr));
+  int index = 0;
+  for (const Drawing& step : steps) {
+    CDIBBitmap fresh(C2DSize(width, height), 32);
+    SurfaceTest::CPixels32 freshPixels(fresh.GetBits(), width, height);
+    std::vector<uint32_t> before;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) before.push_back(freshPixels.At(x, y) = keptPixels.At(x, y));
+    {
+      std::unique_ptr<IDrawSurface> surface(fresh.CreateDrawSurface(nullptr));
+      step(*surface);
+    }
+    keptSurface->SaveState();
+    step(*keptSurface);
+    keptSurface->RestoreState();
+    int changed = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        ASSERT_EQ(keptPixels.At(x, y), freshPixels.At(x, y)) << "step " << index << " at " << x << "," << y;
+        if (freshPixels.At(x, y) != before[static_cast<size_t>(y) * width + x]) ++changed;
+      }
+    }
+    EXPECT_GT(changed, 10) << "step " << index;
+    ++index;
+  }
+}
+
+// The kept scratch holds no font between texts, is no larger than a kept
+// area, and goes with the surface; a larger area's scratch goes at once.
+TEST(AlphaTextKeptScratch, HoldsNoFontAndOnlyWhatItMayKeep) {
+  constexpr int width = 400, height = 300;
+  CFont other(FontTest::Described("Segoe UI", -12));
+  other.GetHandle();
+  const int objectsBefore = Win32TestDriver::CountGdiObjects();
+  {
+    CDIBBitmap bitmap(C2DSize(width, height), 32);
+    const uint64_t withPicture = Win32TestDriver::BitmapBytes();
+    std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+    surface->SetTextBackgroundTransparent(true);
+    HFONT drawnWith = nullptr;
+    {
+      CFont font(FontTest::Described("Segoe UI", -14));
+      drawnWith = font.GetHandle();
+      surface->SetFont(font);
+      surface->DrawText("Label", C2DPoint(10, 10));
+      surface->SetFont(other);
+    }
+    // The font drawn with is gone: nothing held it.
+    EXPECT_FALSE(FontTest::IsFont(drawnWith));
+    const uint64_t withScratch = Win32TestDriver::BitmapBytes();
+    EXPECT_GT(withScratch, withPicture);
+    EXPECT_LE(withScratch - withPicture, uint64_t{2 * 4 * CAlphaTextScratch::kKeptPixels});
+    // The whole picture is too large to keep.
+    Win32TestDriver::ResetPeakBitmapBytes();
+    surface->DrawTextInRectangle("Everywhere", C2DRectangle(0, 0, width, height), CTextFormat());
+    EXPECT_GE(Win32TestDriver::PeakBitmapBytes(), withScratch + 2 * 4 * uint64_t{width * height});
+    EXPECT_EQ(Win32TestDriver::BitmapBytes(), withScratch);
+  }
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore);
 }
 
 }  // namespace

@@ -222,6 +222,36 @@ TEST(TextOut, BlendsInto32BitPixelsAsInto24BitOnes) {
   EXPECT_GT(changed, 300);
 }
 
+// Colours taken in turn, and a third replacing one of them, blend into
+// 32-bit pixels as each does into 24-bit ones (which pixman composes), the
+// pixels past a row's last run of sixteen included.
+TEST(TextOut, ColoursTakenInTurnBlendAsEachAlone) {
+  const int width = 120, height = 20;
+  const COLORREF colours[] = {RGB(240, 240, 240), RGB(255, 255, 255), RGB(240, 240, 240), RGB(255, 255, 255),
+                              RGB(30, 90, 200),   RGB(240, 240, 240), RGB(30, 90, 200),   RGB(255, 255, 255)};
+  const auto background = [](int x, int y) { return RGB((x * 5) & 255, (y * 11) & 255, (x + y) & 255); };
+  for (size_t turn = 0; turn < sizeof colours / sizeof colours[0]; ++turn) {
+    Canvas deep(width, height, 32), flat(width, height, 24);
+    for (Canvas* canvas : {&deep, &flat}) {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetPixel(canvas->dc, x, y, background(x, y));
+      ScopedFont font(canvas->dc, MakeLogFont("Segoe UI", -12));
+      SetTextColor(canvas->dc, colours[turn]);
+      SetBkMode(canvas->dc, TRANSPARENT);
+      EXPECT_TRUE(TextOutA(canvas->dc, 1, 2, "Feedback 12.50 %", 16));
+    }
+    int changed = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const COLORREF colour = GetPixel(deep.dc, x, y);
+        ASSERT_EQ(colour, GetPixel(flat.dc, x, y)) << "turn " << turn << " at " << x << "," << y;
+        if (colour != background(x, y)) ++changed;
+      }
+    }
+    EXPECT_GT(changed, 100) << turn;
+  }
+}
+
 TEST(TextOut, BadArgumentsFail) {
   Canvas canvas(10, 10);
   EXPECT_FALSE(TextOutA(nullptr, 0, 0, "a", 1));
