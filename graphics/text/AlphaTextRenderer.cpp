@@ -283,6 +283,7 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* f
 
   if (font) m_scratch->SetFont(*font);
   m_scratch->SetTextColor(GetTextColor(target));
+  m_scratch->SetBackgroundColor(GetBkColor(target));
   m_scratch->SetBackgroundMode(GetBkMode(target));
 }
 

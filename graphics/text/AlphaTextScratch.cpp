@@ -102,6 +102,12 @@ void CAlphaTextScratch::SetTextColor(COLORREF color) {
   m_textColor = color;
 }
 
+void CAlphaTextScratch::SetBackgroundColor(COLORREF color) {
+  if (color == m_backgroundColor) return;
+  SetBkColor(m_captureDC, color);
+  m_backgroundColor = color;
+}
+
 void CAlphaTextScratch::SetBackgroundMode(int mode) {
   if (mode == m_backgroundMode) return;
   SetBkMode(m_captureDC, mode);

@@ -50,9 +50,12 @@ class CAlphaTextScratch {
   // The font of both contexts: a new font from the description, made only
   // when the description changes; none when the system cannot make it.
   void SetFont(const LOGFONTA& description);
-  // The capture context's text colour and the background mode of both,
-  // set only when they change.
+  // The capture context's text and background colours (an opaque
+  // background boxes the text in the target's colour, while the mask's stays
+  // white: full coverage) and the background mode of both, set only when
+  // they change.
   void SetTextColor(COLORREF color);
+  void SetBackgroundColor(COLORREF color);
   void SetBackgroundMode(int mode);
   // The clip of the capture context: the region (copied), or none when
   // null.
@@ -78,6 +81,7 @@ class CAlphaTextScratch {
   uint32_t* m_maskBits = nullptr;
   HRGN m_clipRegion = nullptr;
   COLORREF m_textColor = CLR_INVALID;  // none set yet
+  COLORREF m_backgroundColor = CLR_INVALID;
   int m_backgroundMode = 0;            // none set yet
   bool m_clipped = false;
 };

@@ -146,6 +146,21 @@ TEST_F(AlphaText, LandsWhereAPlainContextPutsItAndKeepsAnOpaquePictureOpaque) {
   }
 }
 
+TEST_F(AlphaText, AnOpaqueBackgroundTakesTheSurfacesFillColourAsOnAPlainContext) {
+  const uint32_t background = 0xFF304050;
+  const Drawing draw = [](IDrawSurface& surface) {
+    surface.SetFillColor(CRGBColor(20, 160, 90));
+    surface.SetTextBackgroundTransparent(false);
+    surface.DrawText("Box", C2DPoint(6, 5));
+  };
+  const std::vector<uint32_t> drawn = OnBitmap(background, draw);
+  const std::vector<uint32_t> expected = OnPlainContext(background, draw);
+  const std::vector<uint32_t> colours = Colours(expected);
+  EXPECT_GT(std::count(colours.begin(), colours.end(), 0x14A05Au), 20) << "the box behind the text";
+  EXPECT_EQ(Colours(drawn), Colours(expected));
+  EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(), [](uint32_t p) { return (p >> 24) == 0xFF; }));
+}
+
 TEST_F(AlphaText, RotatedTextLandsWhereAPlainContextPutsIt) {
   font.SetAngle(90.0f);
   const Drawing draw = [](IDrawSurface& surface) { surface.DrawText("Up", C2DPoint(10, 28)); };
