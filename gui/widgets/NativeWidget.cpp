@@ -562,7 +562,7 @@ Core::C2DRectangle CWidget::GetShownPart(const Core::C2DSize& clientSize) const 
 }
 
 Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC,
-                                                  const Core::C2DRectangle& paintBox) {
+                                                  HRGN paintRegion) {
   if (m_offscreenType != kCompatibleOffscreen && m_offscreenType != kDIBOffscreen) {
     FreeOffscreens();
     DeletePendingRegion();
@@ -599,7 +599,13 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
       m_offscreenKept = m_offscreenAccount.Hold(Core::C2DSize(part.width, part.height));
     }
   }
-  if (!m_offscreenKept) part = Core::C2DRectangle::Intersection(part, paintBox);
+  if (!m_offscreenKept) {
+    RECT box{};
+    GetRgnBox(paintRegion, &box);
+    const Core::C2DRectangle paintBox(box.left, box.top, ClampToInt(int64_t{box.right} - box.left),
+                                      ClampToInt(int64_t{box.bottom} - box.top));
+    part = Core::C2DRectangle::Intersection(part, paintBox);
+  }
   partSize = Core::C2DSize(part.width, part.height);
   if (part.width <= 0 || part.height <= 0) return nullptr;
   LentSurface lent(windowDC);
@@ -652,15 +658,8 @@ void CWidget::OnPaint(INativeEvent& event) {
   }
   m_painting = true;
   if (dc && !IsEmptyRegion(paintRegion)) {
-    RECT paintBox{};
-    GetRgnBox(paintRegion, &paintBox);
     Graphics::IDrawSurface* offscreen =
-        m_offscreenType != kNoOffscreen
-            ? PrepareOffscreen(
-                  GetClientSize(), dc,
-                  Core::C2DRectangle(paintBox.left, paintBox.top, ClampToInt(int64_t{paintBox.right} - paintBox.left),
-                                     ClampToInt(int64_t{paintBox.bottom} - paintBox.top)))
-            : nullptr;
+        m_offscreenType != kNoOffscreen ? PrepareOffscreen(GetClientSize(), dc, paintRegion) : nullptr;
     if (!offscreen) {
       LentSurface direct(dc);
       if (direct.surface) DrawClipped(*this, *direct.surface, paintRegion);

@@ -139,10 +139,9 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // the part the ancestors show (none when that part is larger still). A new
   // offscreen makes the whole client area pending. The offscreen is counted
   // through the widget's picture account: when the budget holds neither the
-  // client area nor the part shown, the offscreen holds only the paint's
-  // box (paintBox) and is freed when the paint ends.
-  Graphics::IDrawSurface* PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC,
-                                           const Core::C2DRectangle& paintBox);
+  // client area nor the part shown, the offscreen holds only the bounding
+  // box of the paint's region and is freed when the paint ends.
+  Graphics::IDrawSurface* PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC, HRGN paintRegion);
   // The client rectangle within the client areas of the window's ancestors
   // (client coordinates).
   Core::C2DRectangle GetShownPart(const Core::C2DSize& clientSize) const;

@@ -47,13 +47,8 @@ class CSubstitutionBudget {
   // Takes back texts written before (no longer held).
   void GiveBack(size_t bytes) { m_written -= bytes < m_written ? bytes : m_written; }
   size_t GetWritten() const { return m_written; }
-  // Where texts written are also added up from now on (null: nowhere); the
-  // one set before.
-  size_t* SetTally(size_t* tally) {
-    size_t* previous = m_tally;
-    m_tally = tally;
-    return previous;
-  }
+  // Where texts written are also added up from now on (null: nowhere).
+  void SetTally(size_t* tally) { m_tally = tally; }
   // Records that a text of this many bytes was not written.
   void Refuse(size_t bytes);
   // Names the attribute whose value was refused, for the caller's message.

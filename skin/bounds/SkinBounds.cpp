@@ -6,7 +6,7 @@ namespace Pollux {
 namespace AppEngine {
 
 CSkinBounds::CSkinBounds(const SSkinLimits& limits, Core::IMessageLog* log)
-    : m_limits(limits), m_log(log), m_pictures(std::make_shared<Graphics::CPictureBudget>(limits.pictureBytes)) {
+    : m_limits(limits), m_pictures(std::make_shared<Graphics::CPictureBudget>(limits.pictureBytes)) {
   m_substitution.SetBounds(limits.substitutedValueBytes, limits.substitutedTextBytes);
   m_pictures->SetKeptRefusalReport(
       log, Core::IMessageLog::kWarning,
@@ -128,12 +128,22 @@ CSkinBounds::CRecording::~CRecording() {
   m_bounds.m_substitution.SetTally(m_previous != nullptr ? &m_previous->substitutedText : nullptr);
 }
 
+namespace {
+
+// Takes back what was counted, never below nothing.
+template <class T>
+void TakeBack(T& count, T given) {
+  count -= given < count ? given : count;
+}
+
+}  // namespace
+
 void CSkinBounds::GiveBack(const SSkinCharges& charges) {
   m_substitution.GiveBack(charges.substitutedText);
-  m_replayedText -= charges.replayedText < m_replayedText ? charges.replayedText : m_replayedText;
-  m_elements -= charges.elements < m_elements ? charges.elements : m_elements;
-  m_views3D -= charges.views3D < m_views3D ? charges.views3D : m_views3D;
-  m_labels -= charges.enumerationLabels < m_labels ? charges.enumerationLabels : m_labels;
+  TakeBack(m_replayedText, charges.replayedText);
+  TakeBack(m_elements, charges.elements);
+  TakeBack(m_views3D, charges.views3D);
+  TakeBack(m_labels, charges.enumerationLabels);
 }
 
 }  // namespace AppEngine

@@ -87,7 +87,6 @@ class CSkinBounds {
   ~CSkinBounds();
 
   const SSkinLimits& GetLimits() const { return m_limits; }
-  Core::IMessageLog* GetLog() const { return m_log; }
 
   // "<subject>: <what> is refused, past the skin's bound of <limit>[;
   // <consequence>]." (consequence may be null).
@@ -159,7 +158,6 @@ class CSkinBounds {
 
  private:
   SSkinLimits m_limits;
-  Core::IMessageLog* m_log;
   CSubstitutionBudget m_substitution;
   std::shared_ptr<Graphics::CPictureBudget> m_pictures;
   uint64_t m_replayedText = 0;
