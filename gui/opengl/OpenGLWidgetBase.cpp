@@ -58,12 +58,30 @@ COpenGLWidgetBase::~COpenGLWidgetBase() {
   DeleteContext();
 }
 
+void COpenGLWidgetBase::RefuseRendering() {
+  m_refused = true;
+  m_buffers.Release();
+}
+
+bool COpenGLWidgetBase::ReserveBuffers(const Core::C2DSize& size) {
+  const uint64_t bytes = BufferBytes(size);
+  if (bytes == m_buffers.GetHeld()) return true;
+  m_buffers.Release();
+  // Asked first, so that the budget's own line about pictures that widgets
+  // keep is not written for buffers.
+  const std::shared_ptr<Graphics::CPictureBudget>& budget = m_buffers.GetBudget();
+  if (budget && !budget->Fits(bytes)) return false;
+  return m_buffers.Hold(size, kBufferBitsPerPixel);
+}
+
 bool COpenGLWidgetBase::CreateNativeWindow(HWND parent) {
   m_descriptor = PlainDescriptor();
   m_pixelFormat = -1;
+  if (m_refused) return true;
   if (!CWidget::Create(parent, true, false, CS_OWNDC)) return false;
-  // Too large to render: no buffer for the texts and the formats either.
-  if (!CanRender(m_window)) return true;
+  // Too large to render, or its buffers refused: no buffer for the texts
+  // and the formats either.
+  if (!CanRender(m_window) || !EnsureContext(m_window)) return true;
 
   HDC dc = GetDC(m_window);
   wglMakeCurrent(dc, m_context);
@@ -102,21 +120,41 @@ int COpenGLWidgetBase::ChooseMultisampleFormat(HDC dc) const {
 }
 
 void COpenGLWidgetBase::DeleteContext() {
+  // The buffers go with the context.
+  m_buffers.Release();
   if (!m_context) return;
   if (wglGetCurrentContext() == m_context) wglMakeCurrent(nullptr, nullptr);
   wglDeleteContext(m_context);
   m_context = nullptr;
 }
 
-bool COpenGLWidgetBase::CanRender(HWND window) const {
+bool COpenGLWidgetBase::CanRender(HWND window) {
   if (m_refused) return false;
   RECT client{};
   GetClientRect(window, &client);
-  return IsViewSizeAllowed(Core::C2DSize(client.right - client.left, client.bottom - client.top));
+  const Core::C2DSize size(client.right - client.left, client.bottom - client.top);
+  if (!IsViewSizeAllowed(size)) return false;
+  if (ReserveBuffers(size)) return true;
+  // What the driver holds goes with the context, made again once they fit.
+  ReleaseCurrent();
+  DeleteContext();
+  if (!m_buffersRefusalSaid && m_onBuffersRefused) {
+    m_buffersRefusalSaid = true;
+    m_onBuffersRefused();
+  }
+  return false;
+}
+
+bool COpenGLWidgetBase::EnsureContext(HWND window) {
+  if (m_context) return true;
+  HDC dc = GetDC(window);
+  m_context = wglCreateContext(dc);
+  ReleaseDC(window, dc);
+  return m_context != nullptr;
 }
 
 bool COpenGLWidgetBase::MakeCurrent() {
-  if (!m_window || !CanRender(m_window)) return false;
+  if (!m_window || !CanRender(m_window) || !EnsureContext(m_window)) return false;
   if (!m_currentDC) m_currentDC = GetDC(m_window);
   return wglMakeCurrent(m_currentDC, m_context) != FALSE;
 }
@@ -160,8 +198,10 @@ void COpenGLWidgetBase::OnCreate(INativeEvent& event) {
   HDC dc = GetDC(window);
   if (m_pixelFormat == -1) m_pixelFormat = ChoosePixelFormat(dc, &m_descriptor);
   SetPixelFormat(dc, m_pixelFormat, &m_descriptor);
-  m_context = wglCreateContext(dc);
   ReleaseDC(window, dc);
+  // The context once its buffers are counted; otherwise at the first paint
+  // they fit.
+  if (CanRender(window)) EnsureContext(window);
 }
 
 void COpenGLWidgetBase::OnPaint(INativeEvent& event) {
@@ -170,7 +210,7 @@ void COpenGLWidgetBase::OnPaint(INativeEvent& event) {
   BeginPaint(window, &paint);
   EndPaint(window, &paint);
   event.SetResult(0);
-  if (!CanRender(window)) return;
+  if (!CanRender(window) || !EnsureContext(window)) return;
   HDC dc = GetDC(window);
   wglMakeCurrent(dc, m_context);
   Render();

@@ -5,17 +5,25 @@
 // is only inside one message handler, or between MakeCurrent and
 // ReleaseCurrent, on the widget's thread.
 //
-// The rendering buffer is the client area, and the driver makes one only
-// for a view of at most kMaxViewSide pixels a side: a larger view is never
-// made current, so it asks for no buffer, and draws nothing (nor reads the
-// driver's texts at creation) until it is made smaller. A view refused by
-// its owner never even asks for a context.
+// The rendering buffers are the client area's size, and the driver makes
+// them only for a view of at most kMaxViewSide pixels a side: a larger view
+// is never made current, so it asks for no buffer, and draws nothing (nor
+// reads the driver's texts at creation) until it is made smaller. The
+// buffers are pictures kept from paint to paint like any other: they count
+// against the picture budget of the scope the view was made in, before a
+// context is asked for, since the driver does not survive a failed
+// allocation; a view whose buffers do not fit renders nothing until they
+// do. A view refused by its owner makes no window at all.
 #pragma once
 
 #include "core/text/CharString.h"
+#include "graphics/images/PictureBudget.h"
 #include "gui/widgets/NativeWidget.h"
 
 #include <windows.h>
+
+#include <cstdint>
+#include <functional>
 
 namespace Pollux {
 namespace GUI {
@@ -30,11 +38,26 @@ class COpenGLWidgetBase : public CWidget {
     return size.width <= kMaxViewSide && size.height <= kMaxViewSide;
   }
 
+  // What a view holds per pixel of its client area while it renders: a
+  // colour buffer it draws into, one it shows and a depth buffer.
+  static constexpr int kBufferBitsPerPixel = 3 * 32;
+  // The bytes of the buffers of a view of that size.
+  static uint64_t BufferBytes(const Core::C2DSize& size) { return Graphics::PictureBytes(size, kBufferBitsPerPixel); }
+
   COpenGLWidgetBase();
-  // A refused view never asks for a context, nor renders: its owner could
-  // not afford one more (set before the window is made).
-  void RefuseRendering() { m_refused = true; }
+  // A refused view makes no window, never asks for a context and draws
+  // nothing: its owner could not afford it (set before the window is made).
+  // What its buffers held is given back.
+  void RefuseRendering();
   bool IsRenderingRefused() const { return m_refused; }
+  // Counts the buffers of a view of that size against the budget in place
+  // of what was counted before: false, holding nothing, when they do not
+  // fit. The budget writes no line: the owner says what a refusal means.
+  bool ReserveBuffers(const Core::C2DSize& size);
+  uint64_t GetReservedBufferBytes() const { return m_buffers.GetHeld(); }
+  // Called the first time the window's buffers do not fit (its owner says
+  // so); empty: nothing.
+  void SetBufferRefusalHandler(std::function<void()> handler) { m_onBuffersRefused = std::move(handler); }
   // The context goes with the window.
   ~COpenGLWidgetBase() override;
 
@@ -44,7 +67,8 @@ class COpenGLWidgetBase : public CWidget {
   // Creates the window with its pixel format and context, reads the
   // driver's texts, and creates the window once more with a multisample
   // format (4 samples, else 2) when the driver offers one: a window takes
-  // one pixel format in its life. False when no window could be made.
+  // one pixel format in its life. False when no window could be made; true
+  // without one for a refused view.
   bool CreateNativeWindow(HWND parent);
 
   // WM_CREATE sets the pixel format and creates the context, WM_DESTROY
@@ -75,8 +99,11 @@ class COpenGLWidgetBase : public CWidget {
   virtual void Render() = 0;
 
  private:
-  // The window's client area is small enough to render.
-  bool CanRender(HWND window) const;
+  // The view is not refused, and the window's client area is small enough
+  // to render and its buffers fit.
+  bool CanRender(HWND window);
+  // The context of a window that can render, made when there is none.
+  bool EnsureContext(HWND window);
   void OnCreate(INativeEvent& event);
   void OnPaint(INativeEvent& event);
   void DeleteContext();
@@ -86,6 +113,9 @@ class COpenGLWidgetBase : public CWidget {
 
   HGLRC m_context = nullptr;
   bool m_refused = false;
+  Graphics::CKeptPictureAccount m_buffers;
+  std::function<void()> m_onBuffersRefused;
+  bool m_buffersRefusalSaid = false;
   // Between MakeCurrent and ReleaseCurrent.
   HDC m_currentDC = nullptr;
   int m_pixelFormat = -1;

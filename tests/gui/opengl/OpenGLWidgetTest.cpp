@@ -13,6 +13,7 @@
 #include "testdriver/User.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -259,6 +260,52 @@ TEST_F(OpenGLWidgetTest, AViewLargerThanTheLargestAsksForNoBufferAndDrawsNothing
     EXPECT_EQ(PixelAt(5, 5), kBlue);
     EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before + size_t(30) * 20 * 4);
   }
+}
+
+TEST_F(OpenGLWidgetTest, BuffersCountAgainstTheBudgetBeforeAContextIsAskedFor) {
+  // Room for the buffers of 100 x 100 pixels, not of 200 x 100.
+  auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(COpenGLWidgetBase::BufferBytes(C2DSize(100, 100)));
+  const size_t before = Win32TestDriver::GLBufferBytes();
+  const int contexts = Win32TestDriver::CountGLContexts();
+  struct Case {
+    C2DSize created;
+    bool rendersAtFirst;
+  };
+  for (const Case& c : {Case{C2DSize(200, 100), false}, Case{C2DSize(100, 100), true}}) {
+    SCOPED_TRACE(c.created.width);
+    std::unique_ptr<CClearingView> view;
+    {
+      const Pollux::Graphics::CPictureBudgetScope scope(budget);
+      view.reset(new CClearingView);
+    }
+    int refusals = 0;
+    view->SetBufferRefusalHandler([&refusals] { ++refusals; });
+    Make(*view, top_, C2DRectangle(0, 0, c.created.width, c.created.height));
+    // Too large for the budget: no context, no buffer, nothing drawn.
+    EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts + (c.rendersAtFirst ? 1 : 0));
+    EXPECT_EQ(PixelAt(5, 5) == kBlue, c.rendersAtFirst);
+    view->SetSize(C2DSize(200, 100));
+    view->Invalidate();
+    EXPECT_NE(PixelAt(150, 5), kBlue);
+    EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before);
+    EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts);
+    EXPECT_LE(budget->GetKept(), budget->GetLimit());
+    EXPECT_EQ(refusals, 1) << "said once";
+    // Made small enough, it renders within its charge.
+    view->SetSize(C2DSize(50, 50));
+    view->Invalidate();
+    EXPECT_EQ(PixelAt(5, 5), kBlue);
+    EXPECT_EQ(budget->GetKept(), COpenGLWidgetBase::BufferBytes(C2DSize(50, 50)));
+    view->Destroy();
+    EXPECT_EQ(budget->GetKept(), 0u);
+  }
+
+  // A refused view makes no window and asks for nothing.
+  CClearingView refused;
+  refused.RefuseRendering();
+  Make(refused, top_, C2DRectangle(0, 0, 50, 50));
+  EXPECT_EQ(refused.GetHandle(), nullptr);
+  EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts);
 }
 
 // --- Camera --------------------------------------------------------------------
