@@ -10,6 +10,7 @@ namespace FuzzSupport {
 inline Pollux::AppEngine::SSkinLimits SkinFuzzLimits() {
   Pollux::AppEngine::SSkinLimits limits;
   limits.replaysPerRun = 5000;
+  limits.replays = 50000;
   limits.elements = 4000;
   limits.collectionItems = 256;
   limits.substitutedTextBytes = 1 << 20;

@@ -8,8 +8,7 @@
 namespace Pollux {
 namespace AppEngine {
 
-void CSubstitutionBudget::Restart() {
-  m_written = 0;
+void CSubstitutionBudget::Lift() {
   m_exhausted = false;
   m_valueTooLong = false;
   m_refusedAttribute.clear();

@@ -9,9 +9,9 @@
 // holds at most the value bound, and the texts it writes together at most
 // the total bound. A text is measured while it is built, so nothing past a
 // bound is ever made: the substitution that would pass one leaves its text
-// as it was, and the budget stays exhausted until it is restarted. Texts
-// that are gone may be given back; what is written may also be added up
-// in a tally of the caller's.
+// as it was, and the budget stays exhausted until its owner lifts that.
+// Texts that are gone may be given back; what is written may also be added
+// up in a tally of the caller's.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +34,6 @@ class CSubstitutionBudget {
   }
   size_t GetValueBound() const { return m_valueBound; }
   size_t GetTotalBound() const { return m_totalBound; }
-  // Nothing written, nothing refused.
-  void Restart();
 
   // Whether a text of this many bytes may be written now.
   bool Allows(size_t bytes) const { return bytes <= m_valueBound && bytes <= m_totalBound - m_written; }
@@ -55,6 +53,8 @@ class CSubstitutionBudget {
   void SetRefusedAttribute(const char* name) { m_refusedAttribute = name != nullptr ? name : ""; }
 
   bool IsExhausted() const { return m_exhausted; }
+  // Substitutes again (texts were given back): the refusal is forgotten.
+  void Lift();
   // After a refusal: whether the one value was too long (otherwise the
   // total was passed), and the attribute it was for.
   bool WasValueTooLong() const { return m_valueTooLong; }

@@ -6,10 +6,10 @@ namespace Pollux {
 namespace AppEngine {
 
 CSkinBounds::CSkinBounds(const SSkinLimits& limits, Core::IMessageLog* log)
-    : m_limits(limits), m_pictures(std::make_shared<Graphics::CPictureBudget>(limits.pictureBytes)) {
+    : m_limits(limits), m_log(log), m_pictures(std::make_shared<Graphics::CPictureBudget>(limits.pictureBytes)) {
   m_substitution.SetBounds(limits.substitutedValueBytes, limits.substitutedTextBytes);
   m_pictures->SetKeptRefusalReport(
-      log, Core::IMessageLog::kWarning,
+      &m_pictureReport, Core::IMessageLog::kWarning,
       DescribeRefusal(ESkinBound::kPictures, "Widgets", "a picture kept from paint to paint",
                       "from now on a widget keeps only the part a paint shows"));
 }
@@ -31,6 +31,8 @@ std::string CSkinBounds::DescribeLimit(ESkinBound bound) const {
       return CoreUtilities::DescribeByteCount(m_limits.replayedTextBytes) + " of replayed text";
     case ESkinBound::kReplays:
       return count(m_limits.replaysPerRun, "replayed elements in one parse");
+    case ESkinBound::kSkinReplays:
+      return count(m_limits.replays, "replayed elements");
     case ESkinBound::kElements:
       return count(m_limits.elements, "elements");
     case ESkinBound::kCollectionItems:
@@ -60,6 +62,13 @@ bool CSkinBounds::ChargeReplayedText(uint64_t bytes) {
   return true;
 }
 
+bool CSkinBounds::ChargeReplay() {
+  if (m_replays >= m_limits.replays) return false;
+  ++m_replays;
+  if (m_recording != nullptr) ++m_recording->replays;
+  return true;
+}
+
 bool CSkinBounds::ChargeElement() {
   if (m_elements >= m_limits.elements) return false;
   ++m_elements;
@@ -67,16 +76,13 @@ bool CSkinBounds::ChargeElement() {
   return true;
 }
 
-bool CSkinBounds::ChangeCollectionItems(Core::IMessageLog* log, const char* collectionId, int held, int wanted) {
+bool CSkinBounds::ChangeCollectionItems(const char* collectionId, int held, int wanted) {
   const long long total = static_cast<long long>(m_collectionItems) - held + wanted;
   if (wanted > held && total > m_limits.collectionItems) {
-    if (log != nullptr) {
-      const std::string what = "a count of " + std::to_string(wanted);
-      const std::string keeps = "the collection keeps " + std::to_string(held) + " items";
-      log->AddMessage(Core::IMessageLog::kError,
-                      DescribeRefusal(ESkinBound::kCollectionItems, collectionId, what.c_str(), keeps.c_str()).c_str(),
-                      0);
-    }
+    const std::string what = "a count of " + std::to_string(wanted);
+    const std::string keeps = "the collection keeps " + std::to_string(held) + " items";
+    SayRefusal(ESkinBound::kCollectionItems,
+               DescribeRefusal(ESkinBound::kCollectionItems, collectionId, what.c_str(), keeps.c_str()));
     return false;
   }
   m_collectionItems = static_cast<int>(total);
@@ -101,8 +107,27 @@ long long CSkinBounds::ChargeEnumerationLabels(long long count) {
 void CSkinBounds::SetExhausted(const std::string& line) {
   if (m_exhausted) return;
   m_exhausted = true;
+  m_exhaustionReported = false;
   m_exhaustedLine = line;
 }
+
+void CSkinBounds::Say(int type, const std::string& line) {
+  if (m_shownReport && !m_shownReportMade) {
+    m_shownReportMade = true;
+    m_shownReport(type, line);
+  }
+  if (m_log != nullptr) m_log->AddMessage(type, line.c_str(), 0);
+}
+
+void CSkinBounds::SayRefusal(ESkinBound bound, const std::string& line) {
+  if (TakeFirstRefusal(bound)) Say(Core::IMessageLog::kWarning, line);
+}
+
+void CSkinBounds::SayRefusal(const std::string& key, const std::string& line) {
+  if (m_keysSaid.insert(key).second) Say(Core::IMessageLog::kWarning, line);
+}
+
+void CSkinBounds::SetShownReport(ShownReport report) { m_shownReport = std::move(report); }
 
 bool CSkinBounds::TakeFirstRefusal(ESkinBound bound) {
   const unsigned bit = 1u << static_cast<unsigned>(bound);
@@ -141,9 +166,16 @@ void TakeBack(T& count, T given) {
 void CSkinBounds::GiveBack(const SSkinCharges& charges) {
   m_substitution.GiveBack(charges.substitutedText);
   TakeBack(m_replayedText, charges.replayedText);
+  TakeBack(m_replays, charges.replays);
   TakeBack(m_elements, charges.elements);
   TakeBack(m_views3D, charges.views3D);
   TakeBack(m_labels, charges.enumerationLabels);
+  const bool gaveText = charges.substitutedText != 0 || charges.replayedText != 0;
+  if (gaveText || charges.replays != 0 || charges.elements != 0) {
+    m_exhausted = false;
+    m_exhaustedLine.clear();
+    m_substitution.Lift();
+  }
 }
 
 }  // namespace AppEngine

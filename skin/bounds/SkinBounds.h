@@ -9,20 +9,27 @@
 // - the elements handed to handlers (widgets, layout cells, model objects);
 // - the items all collections hold at once;
 // - decoded pictures and the pictures widgets keep from paint to paint;
+// - the elements and REPEAT iterations replays make;
 // - 3-D views (each holds a rendering context) and enumeration labels.
 //
 // Replays are also bounded per parse run, since they cost the run's time.
 // A collection item records what its build charged and gives it back when
 // it goes, so that a skin whose items come and go never wears its bounds
-// out. Passing the text or element bound stops the parse and exhausts the
-// bounds: a skin being loaded is refused, and collection items built later
-// are left empty. Every refusal is worded by DescribeRefusal. GUI thread
-// (or the one thread that parses) only.
+// out. Passing the text, element or replay bound stops the parse and
+// exhausts the bounds: a skin being loaded is refused, and collection items
+// built later are left empty until items that go give back enough. The
+// other refusals leave the skin loading: what they refuse draws nothing or
+// is trimmed, and each is said once per skin, as a warning. Every refusal is
+// worded by DescribeRefusal; lines said while the skin loads go to its log,
+// and the first said once it shows goes where the skin window reports
+// run-time errors. GUI thread (or the one thread that parses) only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/system/MessageLog.h"
@@ -43,6 +50,8 @@ struct SSkinLimits {
   uint64_t replayedTextBytes = uint64_t{64} << 20;
   // Elements and REPEAT iterations one parse run replays.
   long long replaysPerRun = 100000;
+  // Elements and REPEAT iterations the whole skin replays.
+  long long replays = 4000000;
   // Elements handed to a handler.
   long long elements = 1000000;
   // Items the collections hold at one time.
@@ -60,6 +69,7 @@ enum class ESkinBound {
   kSubstitutedText,
   kReplayedText,
   kReplays,
+  kSkinReplays,
   kElements,
   kCollectionItems,
   kPictures,
@@ -72,6 +82,7 @@ enum class ESkinBound {
 struct SSkinCharges {
   size_t substitutedText = 0;
   uint64_t replayedText = 0;
+  long long replays = 0;
   long long elements = 0;
   int views3D = 0;
   long long enumerationLabels = 0;
@@ -79,8 +90,12 @@ struct SSkinCharges {
 
 class CSkinBounds {
  public:
-  // log (not owned, may be null) receives the one line said when a picture
-  // kept from paint to paint is refused.
+  // Where a line said once the skin shows goes: the skin window shows it
+  // as it shows run-time skin errors.
+  using ShownReport = std::function<void(int type, const std::string& line)>;
+
+  // log (not owned, may be null) is the skin's: it receives the lines said
+  // while the skin loads, and after it those the shown report does not take.
   explicit CSkinBounds(const SSkinLimits& limits = SSkinLimits(), Core::IMessageLog* log = nullptr);
   CSkinBounds(const CSkinBounds&) = delete;
   CSkinBounds& operator=(const CSkinBounds&) = delete;
@@ -104,14 +119,19 @@ class CSkinBounds {
   bool ChargeReplayedText(uint64_t bytes);
   uint64_t GetReplayedText() const { return m_replayedText; }
 
+  // Elements and REPEAT iterations replayed: counts one; false past the
+  // bound.
+  bool ChargeReplay();
+  long long GetReplays() const { return m_replays; }
+
   // Elements handed to handlers: counts one; false past the bound.
   bool ChargeElement();
   long long GetElements() const { return m_elements; }
 
-  // Brings the items a collection holds from held to wanted; false, with the
-  // refusal logged to log (may be null) against the collection's id and
+  // Brings the items a collection holds from held to wanted; false, with
+  // the refusal said (once per skin) against the collection's id and
   // nothing changed, when the items would pass the bound.
-  bool ChangeCollectionItems(Core::IMessageLog* log, const char* collectionId, int held, int wanted);
+  bool ChangeCollectionItems(const char* collectionId, int held, int wanted);
   int GetCollectionItems() const { return m_collectionItems; }
 
   // Decoded and kept pictures (shared with the objects that keep them).
@@ -127,17 +147,30 @@ class CSkinBounds {
   long long ChargeEnumerationLabels(long long count);
   long long GetEnumerationLabels() const { return m_labels; }
 
-  // True the first time it is asked for a bound: refusals that recur (a
-  // view or a list in every collection item) are said once.
+  // Says a line about the skin: into its log while it loads; once it
+  // shows (a shown report is set), the first line of the skin goes to the
+  // report as well.
+  void Say(int type, const std::string& line);
+  // Says the refusal of something the skin goes on without, as a warning:
+  // only the first for each bound, since refusals recur (a view or a list
+  // in every collection item), or with a key (a picture's file), the first
+  // for each key.
+  void SayRefusal(ESkinBound bound, const std::string& line);
+  void SayRefusal(const std::string& key, const std::string& line);
+  // True the first time it is asked for a bound.
   bool TakeFirstRefusal(ESkinBound bound);
+  // From now on (the skin shows) the first line said goes to report too;
+  // an empty report: the log only, as while the skin loads.
+  void SetShownReport(ShownReport report);
 
-  // Whether the text or element bound was passed: nothing more is parsed
-  // within these bounds. The line said then (the first one).
+  // Whether the text, element or replay bound was passed: nothing more is
+  // parsed within these bounds until charges are given back. The line said
+  // then (the first one).
   bool IsExhausted() const { return m_exhausted; }
   void SetExhausted(const std::string& line);
   const std::string& GetExhaustedLine() const { return m_exhaustedLine; }
-  // True once after the bounds were exhausted by a parser whose log is its
-  // own (a collection item's): that item says so in its skin's log.
+  // True once after each exhaustion by a parser whose log is its own (a
+  // collection item's): that item says so in its skin's log.
   bool TakeExhaustionReport();
 
   // What is charged while a recording lives is also added to charges (the
@@ -153,22 +186,41 @@ class CSkinBounds {
     CSkinBounds& m_bounds;
     SSkinCharges* m_previous;
   };
-  // Gives back what a recording added up.
+  // Gives back what a recording added up. Giving anything back lifts an
+  // exhaustion: the totals are under the bounds again.
   void GiveBack(const SSkinCharges& charges);
 
  private:
+  // Hands the picture budget's one line on to Say.
+  class CPictureReport : public Core::IMessageLog {
+   public:
+    explicit CPictureReport(CSkinBounds& bounds) : m_bounds(bounds) {}
+    void AddMessage(int type, const char* text, unsigned int) override {
+      m_bounds.Say(type, text != nullptr ? text : "");
+    }
+
+   private:
+    CSkinBounds& m_bounds;
+  };
+
   SSkinLimits m_limits;
+  Core::IMessageLog* m_log;
+  CPictureReport m_pictureReport{*this};
   CSubstitutionBudget m_substitution;
   std::shared_ptr<Graphics::CPictureBudget> m_pictures;
   uint64_t m_replayedText = 0;
+  long long m_replays = 0;
   long long m_elements = 0;
   int m_collectionItems = 0;
   int m_views3D = 0;
   long long m_labels = 0;
   unsigned m_refusalsSaid = 0;  // a bit per bound
+  std::set<std::string> m_keysSaid;
   bool m_exhausted = false;
   bool m_exhaustionReported = false;
   std::string m_exhaustedLine;
+  ShownReport m_shownReport;
+  bool m_shownReportMade = false;
   SSkinCharges* m_recording = nullptr;
 };
 

@@ -46,10 +46,11 @@ bool CSkinUIElementsHandler::LoadImageAttribute(const IConstNamedAttributes& att
   const auto refused = [&](const char* kind, const char* file, const std::string& attribute, const char* consequence) {
     if (budget.GetRefusals() == refusals) return false;
     refusals = budget.GetRefusals();
+    // Said once for each picture, however many elements name it.
     const std::string what = std::string("the ") + kind + " '" + file + "' (" + attribute + ")";
-    const CSkinBounds& bounds = GetBounds();
-    Log(1, bounds.DescribeRefusal(ESkinBound::kPictures, m_parser->GetCurrentElementName(), what.c_str(), consequence)
-               .c_str());
+    CSkinBounds& bounds = GetBounds();
+    bounds.SayRefusal(what, bounds.DescribeRefusal(ESkinBound::kPictures, m_parser->GetCurrentElementName(),
+                                                   what.c_str(), consequence));
     return true;
   };
   image.reset(m_imageResources->GetMaskedImage(path.get(), maskPath.get(), &transparent, &budget));

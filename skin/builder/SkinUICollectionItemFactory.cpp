@@ -56,14 +56,14 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
   if (slot && m_widgetList != nullptr) slot->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
   slot.reset();
   slot.reset(new CSkinUICollectionItem(m_owner));
-  // Past the skin's bounds (said once, in the skin's log, when they were
-  // passed) items stay empty.
-  Core::IMessageLog* skinLog = m_owner.GetSkinModel().GetObjects().GetMessageLog();
+  // Past the skin's bounds (said once, by the item that passed them) items
+  // stay empty until others give back what they charged.
   if (CNestingScope::Current() >= kMaxNesting) {
-    LogCollectionItemError(skinLog, index, "collection items are nested too deeply, the item is left empty.");
+    LogCollectionItemError(m_owner.GetSkinModel().GetObjects().GetMessageLog(), index,
+                           "collection items are nested too deeply, the item is left empty.");
   } else if (!m_bounds->IsExhausted()) {
     Fill(*slot, index, attributes);
-    if (m_bounds->TakeExhaustionReport()) LogCollectionItemError(skinLog, index, m_bounds->GetExhaustedLine().c_str());
+    SayExhaustion(*m_bounds, index);
     return;
   }
   m_states[index + 1] = m_states[index];
@@ -73,8 +73,7 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
                                         const Containers::IConstNamedAttributes& attributes) {
   CNestingScope nesting;
   CoreUtilities::CMemMessageLog log;
-  CSkinParser parser(&log);
-  parser.SetBounds(m_bounds);
+  CSkinParser parser(&log, m_bounds);
   parser.GetPublicState().DeSerialize(m_parserState);
   {
     // What the item's widgets keep counts against the skin's pictures.

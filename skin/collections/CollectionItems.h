@@ -9,6 +9,7 @@
 #include "core/objects/NamedAttributes.h"
 #include "core/system/MessageLog.h"
 #include "core/text/CharString.h"
+#include "skin/bounds/SkinBounds.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -31,6 +32,15 @@ class ISkinCollectionItemFactory : public virtual Containers::IConstCount {
   virtual void EndResize(int delta) = 0;
   virtual ~ISkinCollectionItemFactory() = default;
 };
+
+// When the build of the item at index passed the skin's bounds:
+// "Collection item <index>: <the line of the bound>" said as an error.
+inline void SayExhaustion(CSkinBounds& bounds, int index) {
+  if (!bounds.TakeExhaustionReport()) return;
+  Core::CCharString line;
+  line.Format("Collection item %d: %s", index, bounds.GetExhaustedLine().c_str());
+  bounds.Say(Core::IMessageLog::kError, line.GetCString());
+}
 
 // "Collection item <index>: <text>" as an error in log (may be null).
 inline void LogCollectionItemError(Core::IMessageLog* log, int index, const char* text) {

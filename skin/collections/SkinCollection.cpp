@@ -50,7 +50,7 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
 bool CSkinCollectionBase::HoldItems(int count) {
   const int wanted = m_factory ? count : 0;
   if (!m_bounds || wanted == m_held) return true;
-  if (!m_bounds->ChangeCollectionItems(m_boundsLog, m_id.GetCString(), m_held, wanted)) return false;
+  if (!m_bounds->ChangeCollectionItems(m_id.GetCString(), m_held, wanted)) return false;
   m_held = wanted;
   return true;
 }

@@ -50,13 +50,10 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   // once (none when the bounds cannot give them: the count becomes 0). A
   // factory held before loses its items and is destroyed.
   void SetItemFactory(ISkinCollectionItemFactory* factory);
-  // The skin's bounds, shared, and the log their refusals go to (not owned;
-  // may be null); without bounds the items are not bounded beyond kMaxCount.
-  // Set before the collection has items.
-  void SetItemBounds(std::shared_ptr<CSkinBounds> bounds, Core::IMessageLog* log) {
-    m_bounds = std::move(bounds);
-    m_boundsLog = log;
-  }
+  // The skin's bounds, shared (they say their refusals); without bounds the
+  // items are not bounded beyond kMaxCount. Set before the collection has
+  // items.
+  void SetItemBounds(std::shared_ptr<CSkinBounds> bounds) { m_bounds = std::move(bounds); }
   ISkinCollectionItemFactory* GetItemFactory() const { return m_factory.get(); }
   // "C[i]".
   Core::CCharString MakeItemId(int index) const;
@@ -92,7 +89,6 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   Core::CCharString m_itemIdName;
   std::unique_ptr<ISkinCollectionItemFactory> m_factory;
   std::shared_ptr<CSkinBounds> m_bounds;
-  Core::IMessageLog* m_boundsLog = nullptr;
   int m_held = 0;  // items of the bounds
   mutable Core::TArgEventProvider<int> m_countChanging;
   mutable Core::CEventProvider m_countChanged;

@@ -32,14 +32,14 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[index];
   slot.reset();
   slot.reset(new CSkinModelCollectionItem(m_parent));
-  Core::IMessageLog* skinLog = m_parent.GetObjects().GetMessageLog();
   if (CNestingScope::Current() >= kMaxNesting) {
-    LogCollectionItemError(skinLog, index, "collection items are nested too deeply, the item is left empty.");
+    LogCollectionItemError(m_parent.GetObjects().GetMessageLog(), index,
+                           "collection items are nested too deeply, the item is left empty.");
   } else if (!m_bounds->IsExhausted()) {
-    // Past the skin's bounds (said once, in the skin's log, when they were
-    // passed) items stay empty.
+    // Past the skin's bounds (said once, by the item that passed them)
+    // items stay empty until others give back what they charged.
     Fill(*slot, attributes);
-    if (m_bounds->TakeExhaustionReport()) LogCollectionItemError(skinLog, index, m_bounds->GetExhaustedLine().c_str());
+    SayExhaustion(*m_bounds, index);
   }
 }
 
@@ -49,8 +49,7 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
   // The item's messages are not kept: the content was checked when the
   // document was parsed; only a bound passed is said.
   CoreUtilities::CMemMessageLog log;
-  CSkinParser parser(&log);
-  parser.SetBounds(m_bounds);
+  CSkinParser parser(&log, m_bounds);
   parser.GetPublicState().DeSerialize(m_parserState);
   CSkinModelFactory factory(&log, &parser, &item.GetModel(), &m_parent, nullptr);
   const CSkinBounds::CRecording recording(*m_bounds, item.GetCharges().Hold(m_bounds));

@@ -104,7 +104,7 @@ bool BeginCollection(CSkinModelFactory& factory, const IConstNamedAttributes& at
     return false;
   }
   auto* collection = new CSkinCollection(id);
-  collection->SetItemBounds(factory.GetBounds(), factory.GetObjects().GetMessageLog());
+  collection->SetItemBounds(factory.GetBounds());
   CPendingCollections& pending = Pending(factory);
   pending.collection = collection;
   pending.forEach = nullptr;
@@ -144,7 +144,7 @@ bool BeginForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attri
   }
   const char* id = attributes.GetAttribute(W::kId);
   auto* forEach = new CForEachSkinCollection(id);
-  forEach->SetItemBounds(factory.GetBounds(), factory.GetObjects().GetMessageLog());
+  forEach->SetItemBounds(factory.GetBounds());
   CPendingCollections& pending = Pending(factory);
   pending.forEach = forEach;
   pending.collection = nullptr;

@@ -188,15 +188,14 @@ bool CSkinModelFactory::ReadParamInfoAttributes(CParamInfo& info, const IConstNa
     const long long wanted = std::min<long long>(listed, CEnumToText::kMaxLabels);
     const long long kept = std::max(1LL, GetBounds()->ChargeEnumerationLabels(wanted));
     if (kept < listed) {
+      // The list is cut, and the skin goes on with it.
       const std::string what = "an enumeration list of " + std::to_string(listed) + " labels";
       const std::string consequence = "the first " + std::to_string(kept) + " are used";
-      // Said once: lists repeated in items would each raise a report.
-      const char* element = m_parser->GetCurrentElementName();
-      if (GetBounds()->TakeFirstRefusal(ESkinBound::kEnumerationLabels))
-        Log(0, GetBounds()->DescribeRefusal(ESkinBound::kEnumerationLabels, element, what.c_str(), consequence.c_str())
-                   .c_str());
+      CSkinBounds& bounds = *GetBounds();
+      bounds.SayRefusal(ESkinBound::kEnumerationLabels,
+                        bounds.DescribeRefusal(ESkinBound::kEnumerationLabels, m_parser->GetCurrentElementName(),
+                                               what.c_str(), consequence.c_str()));
       separators = static_cast<int>(kept - 1);
-      result = false;
     }
     info.SetMax(info.GetMin() + separators);
     auto* labelString = new DataModel::Objects::CParamTextEnumValueBuilderString(info);

@@ -137,24 +137,30 @@ bool CSkinParser::CPublicState::DeSerialize(Serialization::IReadDataStream& stre
   return (rootRead && fileRead) || stream.IsIncremental();
 }
 
-CSkinParser::CSkinParser(Core::IMessageLog* log)
+CSkinParser::CSkinParser(Core::IMessageLog* log, std::shared_ptr<CSkinBounds> bounds)
     : m_log(log),
       m_defines(log),
       m_templates(log, "TEMPLATE", "TEMPLATE_INNER_CONTENT"),
       m_repeatTemplates(log, "REPEAT", ""),
-      m_publicState(this),
-      m_bounds(std::make_shared<CSkinBounds>(SSkinLimits(), log)) {
+      m_publicState(this) {
+  SetBounds(std::move(bounds));
   RegisterPreprocessorHandlers();
 }
 
 void CSkinParser::SetBounds(std::shared_ptr<CSkinBounds> bounds) {
   m_ownBounds = !bounds;
-  m_bounds = bounds ? std::move(bounds) : std::make_shared<CSkinBounds>(m_bounds->GetLimits(), m_log);
+  m_bounds = std::move(bounds);
+}
+
+const std::shared_ptr<CSkinBounds>& CSkinParser::GetBounds() {
+  if (!m_bounds) m_bounds = std::make_shared<CSkinBounds>(SSkinLimits(), m_log);
+  return m_bounds;
 }
 
 CSkinParser::CScratchBounds::CScratchBounds(CSkinParser& parser)
     : m_parser(parser), m_held(parser.m_bounds), m_heldOwn(parser.m_ownBounds) {
-  parser.SetBounds(nullptr);
+  parser.m_bounds = std::make_shared<CSkinBounds>(m_held ? m_held->GetLimits() : SSkinLimits(), parser.m_log);
+  parser.m_ownBounds = false;
 }
 
 CSkinParser::CScratchBounds::~CScratchBounds() {
@@ -249,7 +255,7 @@ bool CSkinParser::BeginRun() {
   m_replayNesting = 0;
   m_readerDepth = 0;
   m_replayed = 0;
-  if (m_ownBounds) m_bounds = std::make_shared<CSkinBounds>(m_bounds->GetLimits(), m_log);
+  if (m_ownBounds) m_bounds = std::make_shared<CSkinBounds>(SSkinLimits(), m_log);
   m_stopped = false;
   m_success = true;
   return ready;
@@ -422,8 +428,13 @@ bool CSkinParser::EndElement(const char* name) {
 
 bool CSkinParser::ConsumeReplayBudget(const char* name) {
   if (m_stopped) return false;
-  if (++m_replayed <= m_bounds->GetLimits().replaysPerRun) return true;
-  StopRun(m_bounds->DescribeRefusal(ESkinBound::kReplays, name, "the replayed element", "skin parsing stopped"), false);
+  CSkinBounds& bounds = *GetBounds();
+  if (++m_replayed > bounds.GetLimits().replaysPerRun) {
+    StopExhausted(bounds, ESkinBound::kReplays, name, "the replayed element");
+    return false;
+  }
+  if (bounds.ChargeReplay()) return true;
+  StopExhausted(bounds, ESkinBound::kSkinReplays, name, "the replayed element");
   return false;
 }
 
@@ -431,16 +442,20 @@ void CSkinParser::StopRun(const std::string& line, bool exhausting) {
   m_stopped = true;
   m_success = false;
   if (!line.empty()) Log(Core::IMessageLog::kError, line.c_str());
-  if (exhausting) m_bounds->SetExhausted(line);
+  if (exhausting) GetBounds()->SetExhausted(line);
+}
+
+POLLUX_NOINLINE void CSkinParser::StopExhausted(CSkinBounds& bounds, ESkinBound bound, const char* name,
+                                                const char* what) {
+  // Passed here, or by another parser of the skin before (it said so).
+  const bool passedHere = !bounds.IsExhausted();
+  StopRun(passedHere ? bounds.DescribeRefusal(bound, name, what, "skin parsing stopped") : std::string(), true);
 }
 
 POLLUX_NOINLINE bool CSkinParser::ChargeElement(const char* name) {
-  if (m_bounds->ChargeElement()) return true;
-  // Passed here, or by another parser of the skin before (it said so).
-  const bool passedHere = !m_bounds->IsExhausted();
-  StopRun(passedHere ? m_bounds->DescribeRefusal(ESkinBound::kElements, name, "the element", "skin parsing stopped")
-                     : std::string(),
-          true);
+  CSkinBounds& bounds = *GetBounds();
+  if (bounds.ChargeElement()) return true;
+  StopExhausted(bounds, ESkinBound::kElements, name, "the element");
   return false;
 }
 
@@ -453,14 +468,9 @@ void CSkinParser::SubstituteParameters(const char* name, const IConstNamedAttrib
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.CreateValuesIterator());
     for (values->Reset(); !values->IsDone(); values->Next()) copied += std::strlen(values->GetValue());
   }
-  if (!m_bounds->ChargeReplayedText(copied)) {
-    if (m_bounds->IsExhausted()) {
-      StopRun(std::string(), true);
-    } else {
-      StopRun(m_bounds->DescribeRefusal(ESkinBound::kReplayedText, name, "the text of a replayed element",
-                                        "skin parsing stopped"),
-              true);
-    }
+  CSkinBounds& bounds = *GetBounds();
+  if (!bounds.ChargeReplayedText(copied)) {
+    StopExhausted(bounds, ESkinBound::kReplayedText, name, "the text of a replayed element");
     return;
   }
   SubstituteWithinBudget(parameters, name, attributes);
@@ -468,8 +478,9 @@ void CSkinParser::SubstituteParameters(const char* name, const IConstNamedAttrib
 
 POLLUX_NOINLINE bool CSkinParser::SubstituteWithinBudget(const IConstNamedAttributes& source, const char* name,
                                                          Containers::INamedAttributes& attributes) {
-  CSubstitutionBudget& budget = m_bounds->GetSubstitution();
-  const bool exhaustedBefore = budget.IsExhausted() || m_bounds->IsExhausted();
+  CSkinBounds& bounds = *GetBounds();
+  CSubstitutionBudget& budget = bounds.GetSubstitution();
+  const bool exhaustedBefore = budget.IsExhausted() || bounds.IsExhausted();
   if (!exhaustedBefore) SubstituteAttributeVariables(source, attributes, '$', &budget);
   if (!exhaustedBefore && !budget.IsExhausted()) return true;
   if (m_stopped) return false;
@@ -478,10 +489,9 @@ POLLUX_NOINLINE bool CSkinParser::SubstituteWithinBudget(const IConstNamedAttrib
     StopRun(std::string(), true);
   } else if (budget.WasValueTooLong()) {
     const std::string what = "the value of '" + budget.GetRefusedAttribute() + "'";
-    StopRun(m_bounds->DescribeRefusal(ESkinBound::kSubstitutedValue, name, what.c_str(), "skin parsing stopped"),
-            true);
+    StopRun(bounds.DescribeRefusal(ESkinBound::kSubstitutedValue, name, what.c_str(), "skin parsing stopped"), true);
   } else {
-    StopRun(m_bounds->DescribeRefusal(ESkinBound::kSubstitutedText, name, "substituted text", "skin parsing stopped"),
+    StopRun(bounds.DescribeRefusal(ESkinBound::kSubstitutedText, name, "substituted text", "skin parsing stopped"),
             true);
   }
   return false;

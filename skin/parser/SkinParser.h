@@ -83,8 +83,9 @@ class CSkinParser : public virtual IParserElementHandler {
     CSkinParser* m_parser;
   };
 
-  // log is required and not owned.
-  explicit CSkinParser(Core::IMessageLog* log);
+  // log is required and not owned; bounds, when given, are those the runs
+  // count against (see SetBounds).
+  explicit CSkinParser(Core::IMessageLog* log, std::shared_ptr<CSkinBounds> bounds = nullptr);
   ~CSkinParser() override;
   CSkinParser(const CSkinParser&) = delete;
   CSkinParser& operator=(const CSkinParser&) = delete;
@@ -125,14 +126,15 @@ class CSkinParser : public virtual IParserElementHandler {
   void ClearFileExistsCache() { m_fileExistsCache.Clear(); }
   // The bounds the runs count against. Bounds handed over are shared by
   // every run (and with whoever else holds them) until others are handed;
-  // null gives the parser bounds of its own again, made afresh for each run
-  // with the limits the last ones had. Replays made outside a run count
-  // against the bounds held then.
+  // without any (or after null) the parser makes bounds of its own with the
+  // default limits, afresh for each run. Replays made outside a run count
+  // against the bounds held then (made at that point when there are none).
   void SetBounds(std::shared_ptr<CSkinBounds> bounds);
-  const std::shared_ptr<CSkinBounds>& GetBounds() const { return m_bounds; }
+  const std::shared_ptr<CSkinBounds>& GetBounds();
   // While it lives, the parser's runs count against fresh bounds of the same
-  // limits, then the bounds held before come back: for a pre-parse pass,
-  // which builds nothing the skin keeps and must not spend its bounds.
+  // limits as those held, then the bounds held before come back: for a
+  // pre-parse pass, which builds nothing the skin keeps and must not spend
+  // its bounds.
   class CScratchBounds {
    public:
     explicit CScratchBounds(CSkinParser& parser);
@@ -246,7 +248,8 @@ class CSkinParser : public virtual IParserElementHandler {
   void OpenElement();
   void CloseElement();
   // Counts one replayed element or REPEAT iteration (name: what is
-  // replayed) against the run's bound; false once the run has been stopped.
+  // replayed) against the run's bound and the skin's; false once the run
+  // has been stopped.
   bool ConsumeReplayBudget(const char* name);
   // Counts an element handed to its handler against the skin's bounds;
   // false, the run stopped, past them.
@@ -254,6 +257,10 @@ class CSkinParser : public virtual IParserElementHandler {
   // Stops the run: the line logged as an error, and the bounds exhausted
   // when exhausting is set.
   void StopRun(const std::string& line, bool exhausting);
+  // Stops the run and exhausts the bounds after a bound was passed: the
+  // refusal of what (by the element name) said unless another parser of the
+  // skin exhausted them before.
+  void StopExhausted(CSkinBounds& bounds, ESkinBound bound, const char* name, const char* what);
   // False, with the error logged against name, when one more replay would
   // nest deeper than kMaxReplayNesting.
   bool CanNestReplay(const char* name);
@@ -329,8 +336,8 @@ class CSkinParser : public virtual IParserElementHandler {
   CPublicState m_publicState;
   bool m_inRun = false;
   std::unique_ptr<CXercesPlatformHold> m_platform;  // during a parse run
-  std::shared_ptr<CSkinBounds> m_bounds;
-  bool m_ownBounds = true;  // made by the parser, afresh for each run
+  std::shared_ptr<CSkinBounds> m_bounds;            // null until handed or needed
+  bool m_ownBounds = true;                          // made by the parser, afresh for each run
   long long m_replayed = 0;
   bool m_stopped = false;
 };

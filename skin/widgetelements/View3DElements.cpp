@@ -5,6 +5,7 @@
 // written in) and is the container of the elements inside it. The view's
 // ratios and viewpoint are published as writable properties (persistent on
 // request), its driver texts as read-only strings.
+#include <memory>
 #include <string>
 
 #include "gui/opengl/ColorSurface3D.h"
@@ -138,28 +139,46 @@ bool StartView3DElement(CSkinUIElementsHandler& handler, const IConstNamedAttrib
   const bool persistent = AttributeEquals(attributes, kPersistentViewpoint, W::kTrue);
 
   bool result = true;
-  // Each view holds a rendering context, and the driver cannot survive a
-  // failed allocation: past the skin's bound a view is refused before it
-  // asks for one. Like too large a view, it is built and placed (its
-  // objects and properties with it), but never renders; the first refusal
-  // is said, so that views repeated in items do not each raise a report.
-  CSkinBounds& bounds = handler.GetBounds();
-  if (!bounds.ChargeView3D()) {
-    if (bounds.TakeFirstRefusal(ESkinBound::kViews3D))
-      handler.Log(0, bounds.DescribeRefusal(ESkinBound::kViews3D, W::kView3D, "the view", "it draws nothing").c_str());
+  // Each view holds a rendering context and buffers of its size, and the
+  // driver cannot survive a failed allocation: past the skin's bounds a
+  // view is refused before it asks for either. A refused view makes no
+  // window and draws nothing, but is built and placed (its objects and
+  // properties with it), and the skin goes on: the first refusal of each
+  // kind is said as a warning, so that views repeated in items do not each
+  // raise a report.
+  std::shared_ptr<CSkinBounds> bounds = handler.GetParser().GetBounds();
+  const bool sizeAllowed = COpenGLWidget::IsViewSizeAllowed(size);
+  const std::string sizeText = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
+  if (sizeAllowed && !view->ReserveBuffers(size)) {
+    const std::string what = "a view of " + sizeText;
+    bounds->SayRefusal(ESkinBound::kPictures,
+                       bounds->DescribeRefusal(ESkinBound::kPictures, W::kView3D, what.c_str(), "it draws nothing"));
     view->RefuseRendering();
-    result = false;
-  } else if (!COpenGLWidget::IsViewSizeAllowed(size)) {
-    // Too large a view asks for no buffer.
+  } else if (!bounds->ChargeView3D()) {
+    bounds->SayRefusal(ESkinBound::kViews3D,
+                       bounds->DescribeRefusal(ESkinBound::kViews3D, W::kView3D, "the view", "it draws nothing"));
+    view->RefuseRendering();
+  } else if (!sizeAllowed) {
+    // Too large a view asks for no buffer until it is smaller.
     const std::string largest = std::to_string(COpenGLWidget::kMaxViewSide);
-    handler.Log(0, (std::string(W::kView3D) + ": a view of " + std::to_string(size.width) + " x " +
-                    std::to_string(size.height) + " pixels is larger than the largest 3-D view, " + largest + " x " +
-                    largest + "; it draws nothing.")
-                       .c_str());
-    result = false;
+    handler.Log(Core::IMessageLog::kWarning,
+                (std::string(W::kView3D) + ": a view of " + sizeText + " is larger than the largest 3-D view, " +
+                 largest + " x " + largest + "; it draws nothing while it is that large.")
+                    .c_str());
+  }
+  if (!view->IsRenderingRefused()) {
+    // Buffers that grow with the view past the bound later are refused the
+    // same way, the view drawing nothing while they do not fit.
+    std::weak_ptr<CSkinBounds> sayer = bounds;
+    view->SetBufferRefusalHandler([sayer] {
+      if (std::shared_ptr<CSkinBounds> held = sayer.lock())
+        held->SayRefusal(ESkinBound::kPictures,
+                         held->DescribeRefusal(ESkinBound::kPictures, W::kView3D, "the pictures of a view",
+                                               "it draws nothing while they do not fit"));
+    });
   }
   if (!CSkinUIElementsHandler::PropertyId(attributes, "").empty())
-    result = PublishViewProperties(handler, *view, attributes, persistent);
+    result = PublishViewProperties(handler, *view, attributes, persistent) && result;
   result = handler.ApplyNativeWidgetAttributes(*view, attributes) && result;
   result = handler.PlaceNativeWidget(view, attributes, size, width < 0, height < 0, true) && result;
   return result;

@@ -78,6 +78,19 @@ void CGUISkinWindow::ShowReport() {
   if (m_showParseReport) ShowSkinParseReport(m_messageLog, GetHandle(), m_showWarnings, m_showInfo);
 }
 
+void CGUISkinWindow::ReportShown(int type, const std::string& line) {
+  if (!m_showParseReport || GetHandle() == nullptr) return;
+  // Shown from the message loop: the line may come from inside a paint.
+  m_shownReport.Clear();
+  m_shownReport.AddMessage(type, line.c_str(), 0);
+  GetThreadInvoker().InvokeAsync(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::ShowShownReport), true);
+}
+
+void CGUISkinWindow::ShowShownReport() {
+  ShowSkinParseReport(m_shownReport, GetHandle(), m_showWarnings, m_showInfo);
+  m_shownReport.Clear();
+}
+
 bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
   // The host's top-level window, to be handed back as it is now.
   m_ownerState = CLayeredState();
@@ -120,6 +133,11 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
     }
     m_messageLog.Clear();
     if (loaded) {
+      // What the skin's bounds refuse while it shows (an item built later,
+      // a picture kept at a paint) is reported as run-time skin errors are.
+      m_shownBounds = m_uiFactory.GetBounds();
+      if (m_shownBounds)
+        m_shownBounds->SetShownReport([this](int type, const std::string& line) { ReportShown(type, line); });
       m_modelInvoker.Start();
       if (IsThreadedPriority(m_skinData.GetRefreshPriority())) m_refreshThreadTimer.SetEnabled(true);
       m_skinLoaded = true;
@@ -157,6 +175,8 @@ void CGUISkinWindow::Unload() {
   CSkinModel& model = m_skinData.GetSkinModel();
   model.GetPersistentChangedEvent().RemoveListener(m_persistentChangeListener);
   model.GetPersistentNotifyEvent().RemoveListener(m_persistentNotifyListener);
+  if (m_shownBounds) m_shownBounds->SetShownReport(nullptr);
+  m_shownBounds.reset();
   m_skinData.Clear();
   // Clearing may have queued some.
   m_modelInvoker.Clear();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
@@ -180,6 +181,10 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   // Stops the refresh and destroys everything the skin built.
   void Unload();
   void ShowReport();
+  // A line the skin's bounds said while it shows: reported from the
+  // message loop (ShowShownReport).
+  void ReportShown(int type, const std::string& line);
+  void ShowShownReport();
   // Hands the UI factory new bounds of the window's limits.
   void HandNewBounds();
   void OnPersistentChanged();
@@ -192,6 +197,7 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   CSkinMouseTarget m_mouseTarget;
   GUI::CWidgetEventsTarget m_baseEventsTarget;
   mutable CoreUtilities::CMemMessageLog m_messageLog;
+  CoreUtilities::CMemMessageLog m_shownReport;
   std::unique_ptr<Graphics::I2DGraphics> m_backgroundGraphics;
   Core::TCommand<CGUISkinWindow> m_persistentChangeListener;
   Core::TCommand<CGUISkinWindow> m_persistentNotifyListener;
@@ -213,6 +219,8 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   CSkinParser m_skinParser;
   CSkinUIFactory m_uiFactory;
   SSkinLimits m_skinLimits;
+  // The bounds of the skin that shows, which report through the window.
+  std::shared_ptr<CSkinBounds> m_shownBounds;
   double m_opacity = 1.0;
   CLayeredState m_ownerState;
   Serialization::IHistoryManager* m_historyManager = nullptr;

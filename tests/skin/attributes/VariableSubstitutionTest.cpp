@@ -62,17 +62,25 @@ TEST(VariableSubstitution, ABudgetBoundsEachValueAndAllTogether) {
   EXPECT_EQ("unchanged: $a$$a$$a$", substitute("$a$$a$$a$"));  // 15 bytes for a value of at most 12
   EXPECT_TRUE(budget.IsExhausted());
   EXPECT_TRUE(budget.WasValueTooLong());
-  EXPECT_EQ("unchanged: $a$", substitute("$a$"));  // until restarted
+  EXPECT_EQ("unchanged: $a$", substitute("$a$"));  // until lifted
 
-  budget.Restart();
-  EXPECT_EQ("x12345", substitute("x$a$"));
-  EXPECT_EQ("1234512345", substitute("$a$$a$"));
+  budget.Lift();
+  EXPECT_FALSE(budget.WasValueTooLong());
+  EXPECT_EQ("x12345", substitute("x$a$"));                           // 16 bytes written in all
   EXPECT_EQ("unchanged: no reference", substitute("no reference"));  // costs nothing
-  EXPECT_EQ("unchanged: $a$", substitute("$a$"));                     // 21 bytes written in all
+  EXPECT_EQ("unchanged: $a$$a$", substitute("$a$$a$"));              // 26 bytes in all
+  EXPECT_TRUE(budget.IsExhausted());
   EXPECT_FALSE(budget.WasValueTooLong());
 
+  // Texts given back make room again once the refusal is lifted.
+  budget.GiveBack(16);
+  EXPECT_EQ("unchanged: $a$", substitute("$a$"));
+  budget.Lift();
+  EXPECT_EQ("12345", substitute("$a$"));
+  EXPECT_EQ(budget.GetWritten(), 5u);
+
   // The attribute whose value was refused is named.
-  budget.Restart();
+  budget.Lift();
   Pollux::Containers::CNamedAttributes attributes;
   attributes.SetAttribute("long", "$a$$a$$a$");
   EXPECT_FALSE(SubstituteAttributeVariables(variables, attributes, '$', &budget));

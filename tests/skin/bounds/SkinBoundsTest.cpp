@@ -10,13 +10,16 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/system/MemMessageLog.h"
 #include "datamodel/links/LinkInterfaces.h"
 #include "skin/model/ObjectLookup.h"
 #include "testdriver/Gdi.h"
 #include "testdriver/ModalScript.h"
 #include "testdriver/User.h"
 #include "testdriver/Wgl.h"
+#include "gui/opengl/OpenGLWidgetBase.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
 #include "tests/skin/support/GrowingVariables.h"
 
@@ -45,6 +48,7 @@ TEST(SkinBounds, RefusalsAreWordedAlikeForEveryBound) {
       {ESkinBound::kReplayedText, nullptr, "E: it is refused, past the skin's bound of 64 MiB of replayed text."},
       {ESkinBound::kReplays, nullptr,
        "E: it is refused, past the skin's bound of 100000 replayed elements in one parse."},
+      {ESkinBound::kSkinReplays, nullptr, "E: it is refused, past the skin's bound of 4000000 replayed elements."},
       {ESkinBound::kElements, nullptr, "E: it is refused, past the skin's bound of 1000000 elements."},
       {ESkinBound::kCollectionItems, nullptr, "E: it is refused, past the skin's bound of 65536 collection items."},
       {ESkinBound::kPictures, "", "E: it is refused, past the skin's bound of 3 GiB of pictures."},
@@ -72,6 +76,7 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
       EXPECT_EQ(bounds.ChargeEnumerationLabels(3), 3);
       bounds.GetSubstitution().Spend(7);
       EXPECT_TRUE(bounds.ChargeReplayedText(40));
+      EXPECT_TRUE(bounds.ChargeReplay());
     }
     EXPECT_TRUE(bounds.ChargeElement());
   }
@@ -84,6 +89,7 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
   EXPECT_EQ(inner.enumerationLabels, 3);
   EXPECT_EQ(inner.substitutedText, 7u);
   EXPECT_EQ(inner.replayedText, 40u);
+  EXPECT_EQ(inner.replays, 1);
 
   bounds.GiveBack(inner);
   EXPECT_EQ(bounds.GetElements(), 3);
@@ -91,6 +97,7 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
   EXPECT_EQ(bounds.GetEnumerationLabels(), 0);
   EXPECT_EQ(bounds.GetSubstitution().GetWritten(), 10u);
   EXPECT_EQ(bounds.GetReplayedText(), 0u);
+  EXPECT_EQ(bounds.GetReplays(), 0);
   EXPECT_TRUE(bounds.ChargeElement());
 
   // A refusal said once, an exhaustion reported once.
@@ -103,6 +110,46 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
   EXPECT_EQ(bounds.GetExhaustedLine(), "first");
   EXPECT_TRUE(bounds.TakeExhaustionReport());
   EXPECT_FALSE(bounds.TakeExhaustionReport());
+
+  // Charges given back lift the exhaustion; an empty give-back does not.
+  bounds.GiveBack(SSkinCharges());
+  EXPECT_TRUE(bounds.IsExhausted());
+  bounds.GiveBack(outer);
+  EXPECT_FALSE(bounds.IsExhausted());
+  EXPECT_FALSE(bounds.GetSubstitution().IsExhausted());
+  bounds.SetExhausted("third");
+  EXPECT_TRUE(bounds.TakeExhaustionReport());
+  EXPECT_EQ(bounds.GetExhaustedLine(), "third");
+}
+
+TEST(SkinBounds, LinesGoToTheLogWhileTheSkinLoadsAndTheFirstOnceItShowsToTheReport) {
+  Pollux::CoreUtilities::CMemMessageLog log;
+  CSkinBounds bounds(SSkinLimits(), &log);
+  bounds.SayRefusal(ESkinBound::kViews3D, "views");
+  bounds.SayRefusal(ESkinBound::kViews3D, "views again");  // said once
+  std::vector<std::string> reported;
+  bounds.SetShownReport([&](int type, const std::string& line) { reported.push_back(std::to_string(type) + line); });
+  bounds.SayRefusal(ESkinBound::kCollectionItems, "items");
+  bounds.Say(Pollux::Core::IMessageLog::kError, "an item");
+  EXPECT_EQ(reported, std::vector<std::string>{"1items"});
+  ASSERT_EQ(log.GetEntries().size(), 3u);
+  EXPECT_STREQ(log.GetEntries()[0].text.GetCString(), "views");
+  EXPECT_EQ(log.GetEntries()[0].type, Pollux::Core::IMessageLog::kWarning);
+  EXPECT_STREQ(log.GetEntries()[2].text.GetCString(), "an item");
+  // The picture budget's one line about kept pictures takes the same way.
+  bounds.SetShownReport(nullptr);
+  EXPECT_FALSE(bounds.GetPictures().Keep(uint64_t{1} << 40));
+  ASSERT_EQ(log.GetEntries().size(), 4u);
+  EXPECT_NE(std::string(log.GetEntries()[3].text.GetCString()).find("a picture kept from paint to paint"),
+            std::string::npos);
+}
+
+// The windows in the tree below a window.
+int CountWindowsBelow(HWND window) {
+  int count = 0;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    count += 1 + CountWindowsBelow(child);
+  return count;
 }
 
 // Skins built by the UI factory over a fake window, within lowered bounds.
@@ -209,6 +256,8 @@ TEST_F(SkinBoundsTest, ItemsThatGoGiveBackWhatTheirBuildCharged) {
   const long long elements = bounds->GetElements();
   const size_t text = bounds->GetSubstitution().GetWritten();
   const uint64_t replayed = bounds->GetReplayedText();
+  const long long replays = bounds->GetReplays();
+  EXPECT_GE(replays, 10 * 3);
   EXPECT_EQ(bounds->GetViews3D(), 10);
   EXPECT_EQ(bounds->GetEnumerationLabels(), 30);
   EXPECT_EQ(Win32TestDriver::CountGLContexts(), 10);
@@ -221,6 +270,7 @@ TEST_F(SkinBoundsTest, ItemsThatGoGiveBackWhatTheirBuildCharged) {
   EXPECT_EQ(bounds->GetElements(), elements);
   EXPECT_EQ(bounds->GetSubstitution().GetWritten(), text);
   EXPECT_EQ(bounds->GetReplayedText(), replayed);
+  EXPECT_EQ(bounds->GetReplays(), replays);
   EXPECT_EQ(bounds->GetViews3D(), 10);
   EXPECT_EQ(bounds->GetEnumerationLabels(), 30);
   EXPECT_TRUE(h->Messages(0).empty());
@@ -229,26 +279,105 @@ TEST_F(SkinBoundsTest, ItemsThatGoGiveBackWhatTheirBuildCharged) {
 TEST_F(SkinBoundsTest, ThreeDViewsPastTheBoundAskForNoContextAndAreRefusedOnce) {
   SSkinLimits limits;
   limits.views3D = 4;
-  // The one item report of the first refused view.
-  Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
+  // Views in items: one warning in the skin's report, no box of an item's.
   const auto bounds = Load(limits,
                            "<SKIN><TABLE><COLLECTION id='c' count='20'><TABLE_ROW><VIEW_3D width='10' height='10'>"
                            "<GRID_3D/></VIEW_3D></TABLE_ROW></COLLECTION></TABLE></SKIN>");
   EXPECT_EQ(bounds->GetViews3D(), 4);
   EXPECT_EQ(Win32TestDriver::CountGLContexts(), 4);
-  ASSERT_EQ(Win32TestDriver::GetModalCalls().size(), 1u);
-  EXPECT_NE(Win32TestDriver::GetModalCalls()[0].text.find(
-                "VIEW_3D: the view is refused, past the skin's bound of 4 3-D views; it draws nothing."),
-            std::string::npos);
+  EXPECT_TRUE(Win32TestDriver::GetModalCalls().empty());
+  EXPECT_TRUE(h->Messages(0).empty());
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"VIEW_3D: the view is refused, past the skin's bound of 4 3-D "
+                                                     "views; it draws nothing."});
 
-  // In the skin itself the refusal fails the element.
-  h.reset(new CFactoryHarness);
+  // In the skin itself the skin goes on without the views, with one
+  // warning; a refused view makes no window.
+  int windows[2] = {};
+  for (int count : {4, 6}) {
+    h.reset(new CFactoryHarness);
+    std::string views;
+    for (int i = 0; i < count; ++i) views += "<VIEW_3D width='10' height='10'/>";
+    h->Bound(limits);
+    EXPECT_TRUE(h->Load("<SKIN><COLUMN>" + views + "</COLUMN></SKIN>"));
+    EXPECT_EQ(Win32TestDriver::CountGLContexts(), 4);
+    EXPECT_TRUE(h->Messages(0).empty());
+    windows[count == 6] = CountWindowsBelow(h->frame.GetHandle());
+  }
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"VIEW_3D: the view is refused, past the skin's bound of 4 3-D "
+                                                     "views; it draws nothing."});
+  EXPECT_EQ(windows[1], windows[0]);
+}
+
+TEST_F(SkinBoundsTest, ThreeDViewsBuffersCountAgainstThePictureBoundBeforeAContextIsAskedFor) {
+  // 400 x 300 views hold 1.44 MB of buffers each: two fit in 4 MiB.
+  SSkinLimits limits;
+  limits.pictureBytes = uint64_t{4} << 20;
   std::string views;
-  for (int i = 0; i < 6; ++i) views += "<VIEW_3D width='10' height='10'/>";
-  h->Bound(limits);
-  EXPECT_FALSE(h->Load("<SKIN><COLUMN>" + views + "</COLUMN></SKIN>"));
-  EXPECT_EQ(Win32TestDriver::CountGLContexts(), 4);
-  EXPECT_EQ(h->Count("VIEW_3D: the view is refused, past the skin's bound of 4 3-D views; it draws nothing."), 1);
+  for (int i = 0; i < 16; ++i) views += "<VIEW_3D width='400' height='300'><GRID_3D/></VIEW_3D>";
+  const auto bounds = Load(limits, "<SKIN><LAYER_STACK width='400' height='300'>" + views + "</LAYER_STACK></SKIN>");
+  EXPECT_EQ(Win32TestDriver::CountGLContexts(), 2);
+  EXPECT_EQ(bounds->GetViews3D(), 2);
+  EXPECT_EQ(bounds->GetPictures().GetKept(), 2 * Pollux::GUI::OpenGL::COpenGLWidgetBase::BufferBytes({400, 300}));
+  EXPECT_TRUE(h->Messages(0).empty());
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"VIEW_3D: a view of 400 x 300 pixels is refused, past the "
+                                                     "skin's bound of 4 MiB of pictures; it draws nothing."});
+  // The two that render draw within their charge.
+  EXPECT_LE(Win32TestDriver::GLBufferBytes(), bounds->GetPictures().GetKept());
+}
+
+TEST_F(SkinBoundsTest, ReplaysCountForTheWholeSkinAcrossItems) {
+  // Each item replays a REPEAT of 100 uses of an empty template, within the
+  // bound of one run; 64 items pass the skin's 5,000.
+  SSkinLimits limits;
+  limits.replays = 5000;
+  const auto bounds =
+      Load(limits,
+           "<SKIN><TEMPLATE id='T'></TEMPLATE><COLUMN><COLLECTION id='c' count='64'><REPEAT count='100'>"
+           "<T/></REPEAT></COLLECTION></COLUMN><TEXT value='t'/></SKIN>");
+  EXPECT_TRUE(bounds->IsExhausted());
+  EXPECT_EQ(bounds->GetReplays(), 5000);
+  EXPECT_TRUE(LoggedEnding("Collection item ",
+                           "the replayed element is refused, past the skin's bound of 5000 replayed elements; skin "
+                           "parsing stopped."));
+  EXPECT_EQ(h->Messages(0).size(), 1u) << "the item's line only";
+}
+
+TEST_F(SkinBoundsTest, RefusalsTheSkinGoesOnWithoutAreWarningsSaidOnce) {
+  // Each passes a bound in the skin's own elements: the skin loads, and the
+  // one line says what happened.
+  SSkinLimits limits;
+  limits.views3D = 16;
+  limits.enumerationLabels = 1000;
+  limits.collectionItems = 64;
+  std::string views, lists;
+  for (int i = 0; i < 17; ++i) views += "<TABLE_ROW><VIEW_3D width='40' height='40'/></TABLE_ROW>";
+  for (int i = 0; i < 3; ++i) {
+    std::string labels = "a";
+    for (int j = 1; j < 400; ++j) labels += ";l";
+    lists += "<PARAM id='p" + std::to_string(i) + "' type='enumeration' enum_values='" + labels + "'/>";
+  }
+  const struct {
+    std::string body;
+    std::string line;
+  } cases[] = {
+      {"<TABLE>" + views + "</TABLE>",
+       "VIEW_3D: the view is refused, past the skin's bound of 16 3-D views; it draws nothing."},
+      {lists,
+       "PARAM: an enumeration list of 400 labels is refused, past the skin's bound of 1000 enumeration labels; "
+       "the first 200 are used."},
+      {"<COLUMN><COLLECTION id='b' count='8'><COLLECTION id='$item_id$_a' count='32'><TEXT value='t'/></COLLECTION>"
+       "</COLLECTION></COLUMN>",
+       "b[1]_a: a count of 32 is refused, past the skin's bound of 64 collection items; the collection keeps 0 "
+       "items."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    h.reset(new CFactoryHarness);
+    for (const char* id : {"p0", "p1", "p2"}) h->Refer(id);
+    Load(limits, "<SKIN>" + c.body + "</SKIN>");
+    EXPECT_TRUE(h->Messages(0).empty()) << (h->Messages(0).empty() ? "" : h->Messages(0)[0]);
+    EXPECT_EQ(h->Messages(1), std::vector<std::string>{c.line});
+  }
 }
 
 TEST_F(SkinBoundsTest, PicturesWidgetsKeepShareTheSkinsPictureBoundAndDrawTheSame) {

@@ -4,6 +4,7 @@
 // their objects out of the skin's model.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gui/layout/GroupLayoutCell.h"
 #include "skin/builder/SkinUICollectionItemFactory.h"
@@ -166,16 +167,19 @@ TEST_F(UICollections, NestedCollectionsShareTheSkinsItemBudget) {
   Pollux::AppEngine::SSkinLimits limits;
   limits.collectionItems = 10;
   h->Bound(limits);
-  h->Load(
+  // The skin goes on without the items past the bound.
+  EXPECT_TRUE(h->Load(
       "<SKIN><COLUMN><COLLECTION id='outer' count='3'><COLLECTION id='$item_id$.inner' item_name='band' count='4'>"
-      "<ROW height='1' width='1'><TEST_CELL name='$band$'/></ROW></COLLECTION></COLLECTION></COLUMN></SKIN>");
+      "<ROW height='1' width='1'><TEST_CELL name='$band$'/></ROW></COLLECTION></COLLECTION></COLUMN></SKIN>"));
   // 3 outer items, 4 in the first one's collection, none past the bound of 10.
   EXPECT_EQ(g_builds, 4);
   EXPECT_EQ(g_cells.count("outer[0].inner[3]"), 1u);
   EXPECT_EQ(Collection("outer[1].inner")->GetCount(), 0);
-  EXPECT_TRUE(h->Logged(
-      "outer[2].inner: a count of 4 is refused, past the skin's bound of 10 collection items; the collection keeps "
-      "0 items."));
+  EXPECT_EQ(Collection("outer[2].inner")->GetCount(), 0);
+  // Said once, for the first collection refused.
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"outer[1].inner: a count of 4 is refused, past the skin's bound "
+                                                     "of 10 collection items; the collection keeps 0 items."});
+  EXPECT_TRUE(h->Messages(0).empty());
 }
 
 TEST_F(UICollections, ItemsAndNestedCollectionsLeaveTheGroupsLayoutSwitchToTheOuterResize) {

@@ -116,11 +116,11 @@ TEST(SkinCollectionTest, CollectionsWithItemsTakeTheirCountsFromTheirSharedBudge
   CoreUtilities::CMemMessageLog log;
   SSkinLimits limits;
   limits.collectionItems = 5;
-  auto budget = std::make_shared<CSkinBounds>(limits);
+  auto budget = std::make_shared<CSkinBounds>(limits, &log);
   auto first = std::make_unique<CSkinCollection>("first");
   CSkinCollection second("second");
-  first->SetItemBounds(budget, &log);
-  second.SetItemBounds(budget, &log);
+  first->SetItemBounds(budget);
+  second.SetItemBounds(budget);
 
   // Without items nothing is taken; with them, the count is.
   first->SetCount(4);
@@ -139,9 +139,12 @@ TEST(SkinCollectionTest, CollectionsWithItemsTakeTheirCountsFromTheirSharedBudge
   second.SetCount(2);  // refused: the count it had stays
   EXPECT_EQ(second.GetCount(), 1);
   EXPECT_EQ(budget->GetCollectionItems(), 5);
-  ASSERT_EQ(log.GetEntries().size(), 2u);
-  EXPECT_STREQ(log.GetEntries()[1].text.GetCString(),
-               "second: a count of 2 is refused, past the skin's bound of 5 collection items; the collection keeps 1 "
+  // A warning, said for the first refusal only: the skin goes on without
+  // the items.
+  ASSERT_EQ(log.GetEntries().size(), 1u);
+  EXPECT_EQ(log.GetEntries()[0].type, Pollux::Core::IMessageLog::kWarning);
+  EXPECT_STREQ(log.GetEntries()[0].text.GetCString(),
+               "second: a count of 3 is refused, past the skin's bound of 5 collection items; the collection keeps 0 "
                "items.");
 
   first.reset();  // gives its items back

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
@@ -160,14 +161,14 @@ TEST_F(CollectionElementsTest, NestedCountsShareOneItemBudgetAndARefusedCountIsK
   EXPECT_EQ(count("outer"), 3);
   EXPECT_EQ(count("outer[0].inner"), 4);
   EXPECT_TRUE(h.Has("outer[0].inner[3].p"));
-  for (const char* id : {"outer[1].inner", "outer[2].inner"}) {
-    EXPECT_EQ(count(id), 0) << id;
-    EXPECT_TRUE(h.Logged(std::string(id) +
-                         ": a count of 4 is refused, past the skin's bound of 10 collection items; the collection "
-                         "keeps 0 items."))
-        << id;
-  }
+  for (const char* id : {"outer[1].inner", "outer[2].inner"}) EXPECT_EQ(count(id), 0) << id;
   EXPECT_FALSE(h.Has("outer[1].inner[0].p"));
+  // The skin goes on without them: one warning, for the first refusal.
+  const std::vector<std::string> said{
+      "outer[1].inner: a count of 4 is refused, past the skin's bound of 10 collection items; the collection keeps 0 "
+      "items."};
+  EXPECT_EQ(h.Messages(1), said);
+  EXPECT_TRUE(h.Messages(0).empty());
 
   // Items that go give their share back.
   auto* outer = h.Find<DataModel::ICollection>("outer");
@@ -176,8 +177,7 @@ TEST_F(CollectionElementsTest, NestedCountsShareOneItemBudgetAndARefusedCountIsK
   EXPECT_EQ(count("outer[1].inner"), 4);
   outer->SetCount(3);
   EXPECT_EQ(count("outer"), 2);
-  EXPECT_TRUE(h.Logged(
-      "outer: a count of 3 is refused, past the skin's bound of 10 collection items; the collection keeps 2 items."));
+  EXPECT_EQ(h.Messages(1), said);
 }
 
 }  // namespace

@@ -79,9 +79,11 @@ TEST_F(ValueElementsTest, EnumerationLabelsAreBoundedPerListAndForTheWholeSkin) 
   const int most = DataModel::Objects::CEnumToText::kMaxLabels;
   std::string labels = "first";
   for (int i = 0; i < most; ++i) labels += ";x";  // one label too many
-  EXPECT_FALSE(Parse("<PARAM id='many' type='enumeration' min='1' enum_values='" + labels + "'/>"));
-  EXPECT_TRUE(h.Logged("PARAM: an enumeration list of 65537 labels is refused, past the skin's bound of 65536 "
-                       "enumeration labels; the first 65536 are used."));
+  // The list is cut and the skin goes on: a warning.
+  EXPECT_TRUE(Parse("<PARAM id='many' type='enumeration' min='1' enum_values='" + labels + "'/>"));
+  EXPECT_EQ(h.Messages(1), (Strings{"PARAM: an enumeration list of 65537 labels is refused, past the skin's bound of "
+                                    "65536 enumeration labels; the first 65536 are used."}));
+  EXPECT_TRUE(h.Messages(0).empty());
   EXPECT_EQ(Info("many").GetMax(), most);
   EXPECT_EQ(Text(Info("many"), 1), "first");
   EXPECT_EQ(Text(Info("many"), most), "x");
@@ -92,11 +94,14 @@ TEST_F(ValueElementsTest, EnumerationLabelsAreBoundedPerListAndForTheWholeSkin) 
   limits.enumerationLabels = 10;
   auto bounds = std::make_shared<AppEngine::CSkinBounds>(limits, &h.log);
   h.parser.SetBounds(bounds);
-  EXPECT_FALSE(Parse("<REPEAT count='4'><PARAM id='p$index$' type='enumeration' enum_values='a;b;c'/></REPEAT>"));
+  EXPECT_TRUE(Parse("<REPEAT count='5'><PARAM id='p$index$' type='enumeration' enum_values='a;b;c'/></REPEAT>"));
   EXPECT_EQ(Info("p2").GetMax(), 2);
   EXPECT_EQ(Info("p3").GetMax(), 0);
   EXPECT_EQ(Text(Info("p3"), 0), "a");
   EXPECT_EQ(bounds->GetEnumerationLabels(), 10);
+  EXPECT_EQ(Info("p4").GetMax(), 0);
+  // Said once, though two lists were cut.
+  EXPECT_EQ(h.Messages(1).size(), 2u);
   EXPECT_TRUE(h.Logged("PARAM: an enumeration list of 3 labels is refused, past the skin's bound of 10 enumeration "
                        "labels; the first 1 are used."));
 }

@@ -3,6 +3,7 @@
 #include "skin/parser/XercesSupport.h"
 
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "testdriver/Paths.h"
@@ -40,6 +41,43 @@ TEST_F(SkinParserTest, FailingHandlerFailsTheParseButParsingGoesOn) {
   HandleStart("A", [](const Pollux::Containers::IConstNamedAttributes&) { return false; });
   EXPECT_FALSE(Parse("<SKIN><A/><B/></SKIN>"));
   EXPECT_EQ("<A> <B> </B>", Trace());
+}
+
+TEST_F(SkinParserTest, RunsCountAgainstHandedBoundsElseAgainstFreshDefaultOnes) {
+  using Pollux::AppEngine::CSkinBounds;
+  using Pollux::AppEngine::SSkinLimits;
+  Handle({"E"});
+  const std::string three = "<SKIN><E/><E/><E/></SKIN>";
+  // Handed over (here at construction): shared by every run.
+  SSkinLimits limits;
+  limits.elements = 5;
+  auto handed = std::make_shared<CSkinBounds>(limits, &log);
+  Pollux::AppEngine::CSkinParser sharing(&log, handed);
+  sharing.AddStartElementHandler("E", new CTraceStart("E", &trace, nullptr));
+  EXPECT_EQ(sharing.GetBounds(), handed);
+  EXPECT_TRUE(sharing.ParseText(three.c_str()));
+  EXPECT_FALSE(sharing.ParseText(three.c_str()));
+  EXPECT_EQ(handed->GetElements(), 5);
+
+  // A pass within scratch bounds of the same limits leaves them untouched.
+  {
+    const Pollux::AppEngine::CSkinParser::CScratchBounds scratch(sharing);
+    EXPECT_NE(sharing.GetBounds(), handed);
+    EXPECT_EQ(sharing.GetBounds()->GetLimits().elements, 5);
+    EXPECT_TRUE(sharing.ParseText(three.c_str()));
+  }
+  EXPECT_EQ(sharing.GetBounds(), handed);
+  EXPECT_EQ(handed->GetElements(), 5);
+
+  // Without bounds, or after null, each run makes its own of the default
+  // limits, not of the limits handed before.
+  parser.SetBounds(handed);
+  parser.SetBounds(nullptr);
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_TRUE(Parse(three));
+    EXPECT_EQ(parser.GetBounds()->GetElements(), 3);
+    EXPECT_EQ(parser.GetBounds()->GetLimits().elements, SSkinLimits().elements);
+  }
 }
 
 TEST_F(SkinParserTest, RootElementIsCheckedAndReserved) {

@@ -72,9 +72,11 @@ TEST_F(RepeatTest, HugeCountsSaturateAndStopAtTheReplayBudget) {
             Errors()[0]);
   EXPECT_EQ(std::string::npos, Ks().find("after"));  // the run stops there
 
-  // Start plus index never overflows.
+  // Start plus index never overflows (within bounds of its own: the run
+  // above exhausted those).
   trace.clear();
   log.Clear();
+  parser.SetBounds(nullptr);
   EXPECT_TRUE(Parse("<SKIN><REPEAT count='2' start='2147483647'><E k='$index$'/></REPEAT></SKIN>"));
   EXPECT_EQ("2147483647,2147483648", Ks());
 }

@@ -139,11 +139,13 @@ TEST_F(View3DElementsTest, ANestedViewFailsAndLeavesTheOuterViewItsCellAndParent
   EXPECT_EQ(g_seen.at("outside").container, nullptr);
 }
 
-TEST_F(View3DElementsTest, AViewLargerThanTheLargestIsRefusedAndAsksForNoBuffer) {
+TEST_F(View3DElementsTest, AViewLargerThanTheLargestDrawsNothingAndAsksForNoBuffer) {
   const size_t before = Win32TestDriver::GLBufferBytes();
-  EXPECT_FALSE(Load("<VIEW_3D width='16384' height='16384'><GRID_3D/><TEST_3D name='in'/></VIEW_3D>"));
-  EXPECT_TRUE(h->Logged("VIEW_3D: a view of 16384 x 16384 pixels is larger than the largest 3-D view, "
-                        "8192 x 8192; it draws nothing."));
+  // The skin goes on without it: a warning.
+  EXPECT_TRUE(Load("<VIEW_3D width='16384' height='16384'><GRID_3D/><TEST_3D name='in'/></VIEW_3D>"));
+  EXPECT_EQ(h->Messages(1), (std::vector<std::string>{"VIEW_3D: a view of 16384 x 16384 pixels is larger than the "
+                                                      "largest 3-D view, 8192 x 8192; it draws nothing while it is "
+                                                      "that large."}));
   // Its objects still have a home: no error of theirs.
   EXPECT_NE(g_seen.at("in").container, nullptr);
   EXPECT_FALSE(h->Logged("Cannot create 3D Object outside of a 3D Viewer"));
@@ -155,7 +157,7 @@ TEST_F(View3DElementsTest, AViewLargerThanTheLargestIsRefusedAndAsksForNoBuffer)
 
   // Far beyond, and within the largest (one side at it).
   h.reset(new CFactoryHarness);
-  EXPECT_FALSE(Load("<VIEW_3D width='100000000' height='100000000'><GRID_3D/></VIEW_3D>"));
+  EXPECT_TRUE(Load("<VIEW_3D width='100000000' height='100000000'><GRID_3D/></VIEW_3D>"));
   EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before);
   h.reset(new CFactoryHarness);
   EXPECT_TRUE(Load("<VIEW_3D width='8192' height='4'><GRID_3D/></VIEW_3D>"));

@@ -18,6 +18,7 @@
 #include "core/objects/DynamicObject.h"
 #include "core/serialization/HistoryManager.h"
 #include "datamodel/actions/Action.h"
+#include "datamodel/links/LinkInterfaces.h"
 #include "gui/events/Events.h"
 #include "gui/widgets/AdapterRegistry.h"
 #include "gui/widgets/WidgetAdapter.h"
@@ -233,7 +234,7 @@ TEST_F(GUISkinWindowTest, EachLoadCountsAgainstBoundsOfItsOwnAndASkinPastThemIsR
       << Win32TestDriver::GetModalCalls()[0].text;
 }
 
-TEST_F(GUISkinWindowTest, WhatASkinSaysWhileItShowsGoesWithItAndNotIntoTheNextReport) {
+TEST_F(GUISkinWindowTest, WhatASkinSaysWhileItShowsIsReportedOnceAndNotInTheNextLoadsReport) {
   Pollux::AppEngine::SSkinLimits limits;
   limits.pictureBytes = 1 << 20;
   window->SetSkinLimits(limits);
@@ -244,12 +245,65 @@ TEST_F(GUISkinWindowTest, WhatASkinSaysWhileItShowsGoesWithItAndNotIntoTheNextRe
   Win32TestDriver::BitmapPixels pixels;
   ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(host, pixels));  // paints: the bound refuses kept pictures
   EXPECT_GT(window->GetUIFactory().GetBounds()->GetPictures().GetKeptRefusals(), 0);
+  // Said while the skin shows: reported from the message loop, once.
+  Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
+  Pump();
+  InvalidateRect(host, nullptr, TRUE);
+  ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(host, pixels));
+  Pump();
+  ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Skin Parsing Warning"});
+  EXPECT_NE(Win32TestDriver::GetModalCalls()[0].text.find(
+                "Widgets: a picture kept from paint to paint is refused, past the skin's bound of 1 MiB of pictures; "
+                "from now on a widget keeps only the part a paint shows."),
+            std::string::npos)
+      << Win32TestDriver::GetModalCalls()[0].text;
+
   window->Destroy();
+  Win32TestDriver::ResetModalScript();
   Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
   EXPECT_TRUE(Load("<SKIN background_image='missing.bmp' show_warnings='true'/>"));
   ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Skin Parsing Warning"});
   EXPECT_EQ(Win32TestDriver::GetModalCalls()[0].text.find("kept from paint to paint"), std::string::npos)
       << Win32TestDriver::GetModalCalls()[0].text;
+}
+
+TEST_F(GUISkinWindowTest, ItemsBuiltWhileTheSkinShowsGetRoomBackAndAPassedBoundIsReportedOnce) {
+  Pollux::AppEngine::SSkinLimits limits;
+  limits.elements = 30;
+  window->SetSkinLimits(limits);
+  // SKIN, COLUMN and COLLECTION, then four cells an item.
+  ASSERT_TRUE(
+      Load("<SKIN><COLUMN><COLLECTION id='c' count='2'><CELL width='1'/><CELL width='1'/><CELL width='1'/>"
+           "<CELL width='1'/></COLLECTION></COLUMN></SKIN>"));
+  const auto& bounds = window->GetUIFactory().GetBounds();
+  EXPECT_EQ(bounds->GetElements(), 11);
+  auto* collection = Pollux::AppEngine::GetObjectAs<Pollux::DataModel::ICollection>(Model().GetObjects(), "c", false);
+  ASSERT_NE(collection, nullptr);
+
+  // Item 6 passes the bound; the items after it stay empty.
+  Win32TestDriver::ScriptMessageBoxAnswer(IDOK);
+  collection->SetCount(10);
+  Pump();
+  EXPECT_TRUE(bounds->IsExhausted());
+  EXPECT_EQ(bounds->GetElements(), 30);
+  ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Skin Parsing Error"});
+  EXPECT_NE(Win32TestDriver::GetModalCalls()[0].text.find(
+                "Collection item 6: CELL: the element is refused, past the skin's bound of 30 elements; skin parsing "
+                "stopped."),
+            std::string::npos)
+      << Win32TestDriver::GetModalCalls()[0].text;
+
+  // The items that go give back: new items are built whole again.
+  collection->SetCount(2);
+  EXPECT_FALSE(bounds->IsExhausted());
+  EXPECT_EQ(bounds->GetElements(), 11);
+  collection->SetCount(5);
+  EXPECT_EQ(bounds->GetElements(), 23);
+  // Passed again: the skin has reported once already.
+  collection->SetCount(10);
+  Pump();
+  EXPECT_TRUE(bounds->IsExhausted());
+  EXPECT_EQ(BoxTitles().size(), 1u);
 }
 
 TEST_F(GUISkinWindowTest, PreParsingAnswersTheExposureOrNullOnAnError) {
