@@ -36,6 +36,7 @@ void CAlphaTextScratch::Release() {
   m_captureBits = m_maskBits = nullptr;
   m_clipRegion = nullptr;
   m_textColor = CLR_INVALID;
+  m_backgroundColor = CLR_INVALID;
   m_backgroundMode = 0;
   m_clipped = false;
 }

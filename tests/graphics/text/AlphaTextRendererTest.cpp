@@ -353,4 +353,32 @@ TEST(AlphaTextKeptScratch, HoldsNoFontAndOnlyWhatItMayKeep) {
   EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore);
 }
 
+// A scratch that could not grow starts again from nothing: its new contexts
+// take the colours set next, the opaque background's included.
+TEST(AlphaTextKeptScratch, AfterAFailedReserveAnOpaqueBackgroundTakesItsColourAgain) {
+  constexpr int width = 60, height = 24;
+  const COLORREF green = RGB(20, 160, 90);
+  CFont font(FontTest::Described("Segoe UI", -14));
+  CDIBBitmap compatible(C2DSize(4, 4), 32);
+  std::unique_ptr<IDrawSurface> surface(compatible.CreateDrawSurface(nullptr));
+  CAlphaTextScratch scratch;
+  LOGFONTA description = FontTest::Read(static_cast<HFONT>(font.GetHandle()));
+  ASSERT_TRUE(scratch.Reserve(C2DSize(width, height), surface->GetHandle()));
+  scratch.SetBackgroundColor(green);
+  // More than the system makes.
+  EXPECT_FALSE(scratch.Reserve(C2DSize(30000, 30000), surface->GetHandle()));
+  ASSERT_TRUE(scratch.Reserve(C2DSize(width, height), surface->GetHandle()));
+  scratch.SetFont(description);
+  scratch.SetTextColor(RGB(255, 255, 255));
+  scratch.SetBackgroundColor(green);
+  scratch.SetBackgroundMode(OPAQUE);
+  TextOutA(scratch.GetCaptureContext(), 2, 2, "Box", 3);
+  // White glyphs in a green box.
+  SurfaceTest::CPixels32 pixels(scratch.GetCaptureBits(), scratch.GetSize().width, scratch.GetSize().height);
+  int greenPixels = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) greenPixels += (pixels.At(x, y) & 0x00FFFFFFu) == 0x14A05Au;
+  EXPECT_GT(greenPixels, 50);
+}
+
 }  // namespace
