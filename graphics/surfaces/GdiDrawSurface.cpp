@@ -1,5 +1,6 @@
 #include "graphics/surfaces/GdiDrawSurface.h"
 
+#include "graphics/images/PictureBudget.h"
 #include "graphics/raster/PixelCoordinates.h"
 #include "graphics/text/AlphaTextRenderer.h"
 #include "graphics/text/AlphaTextScratch.h"
@@ -90,7 +91,8 @@ class CDrawSurface::CSourceSelection {
   HDC m_dc;
 };
 
-CDrawSurface::CDrawSurface(HDC dc) : m_dc(dc), m_window(dc ? WindowFromDC(dc) : nullptr) {}
+CDrawSurface::CDrawSurface(HDC dc)
+    : m_dc(dc), m_window(dc ? WindowFromDC(dc) : nullptr), m_pictureBudget(CPictureBudgetScope::Current()) {}
 
 CDrawSurface::~CDrawSurface() { Release(); }
 
@@ -102,7 +104,7 @@ void CDrawSurface::ReleaseSourceContext() {
 }
 
 CAlphaTextScratch& CDrawSurface::GetAlphaTextScratch() {
-  if (!m_alphaTextScratch) m_alphaTextScratch.reset(new CAlphaTextScratch);
+  if (!m_alphaTextScratch) m_alphaTextScratch.reset(new CAlphaTextScratch(m_pictureBudget));
   return *m_alphaTextScratch;
 }
 

@@ -69,16 +69,20 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* f
       Core::C2DPoint(ClampToInt(int64_t{inTarget.x} - captured.x), ClampToInt(int64_t{inTarget.y} - captured.y));
   const Core::C2DSize size(captured.width, captured.height);
 
+  // The surface's scratch where it may keep one for the size, else (or
+  // when the picture budget refuses to keep it) one for this text alone.
   HDC target = m_surface.GetHandle();
   if (int64_t{size.width} * size.height <= CAlphaTextScratch::kKeptPixels) {
-    m_scratch = &m_surface.GetAlphaTextScratch();
-  } else {
+    CAlphaTextScratch& kept = m_surface.GetAlphaTextScratch();
+    if (kept.Reserve(size, target)) m_scratch = &kept;
+  }
+  if (m_scratch == nullptr) {
     m_ownScratch.reset(new CAlphaTextScratch);
     m_scratch = m_ownScratch.get();
-  }
-  if (!m_scratch->Reserve(size, target)) {
-    Discard();
-    return;
+    if (!m_scratch->Reserve(size, target)) {
+      Discard();
+      return;
+    }
   }
   m_captureSize = size;
 

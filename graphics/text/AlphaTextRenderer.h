@@ -11,7 +11,8 @@
 // One renderer serves one text call of a surface whose target is a 32-bit
 // bitmap. The scratch pictures and their contexts are the surface's
 // (AlphaTextScratch.h): kept from one text to the next, except for areas too
-// large to keep, whose scratch is the renderer's own for the one text.
+// large to keep or pictures the budget refuses to keep, whose scratch is the
+// renderer's own for the one text.
 #pragma once
 
 #include "graphics/surfaces/GdiDrawSurface.h"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -351,6 +352,66 @@ TEST(AlphaTextKeptScratch, HoldsNoFontAndOnlyWhatItMayKeep) {
     EXPECT_EQ(Win32TestDriver::BitmapBytes(), withScratch);
   }
   EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore);
+}
+
+// Surfaces made under a picture budget count the scratch they keep in it; a
+// scratch past its limit is not kept, and the text draws as it would
+// otherwise, through a scratch of its own freed at once.
+TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsAlikeWhenRefused) {
+  using Pollux::Graphics::CPictureBudget;
+  using Pollux::Graphics::CPictureBudgetScope;
+  using Pollux::Graphics::PictureBytes;
+  constexpr int width = 80, height = 40;
+  CFont font(FontTest::Described("Segoe UI", -14));
+  const auto drawLabel = [&font](IDrawSurface& surface) {
+    surface.SetFont(font);
+    surface.SetColor(kTextColor);
+    surface.SetTextBackgroundTransparent(true);
+    surface.DrawText("Label", C2DPoint(6, 8));
+  };
+  const auto fill = [](CDIBBitmap& bitmap) {
+    SurfaceTest::CPixels32 pixels(bitmap.GetBits(), width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.At(x, y) = uint32_t((x * 7 + y * 3) & 0xFF) << 24;
+  };
+  CDIBBitmap expected(C2DSize(width, height), 32), first(C2DSize(width, height), 32),
+      second(C2DSize(width, height), 32);
+  fill(expected), fill(first), fill(second);
+  {
+    std::unique_ptr<IDrawSurface> plain(expected.CreateDrawSurface(nullptr));
+    drawLabel(*plain);
+  }
+  const auto same = [&expected](CDIBBitmap& drawn) {
+    return std::memcmp(drawn.GetBits(), expected.GetBits(), size_t{width} * height * 4) == 0;
+  };
+
+  auto budget = std::make_shared<CPictureBudget>();
+  std::unique_ptr<IDrawSurface> kept, refused;
+  {
+    const CPictureBudgetScope scope(budget);
+    kept.reset(first.CreateDrawSurface(nullptr));
+    refused.reset(second.CreateDrawSurface(nullptr));
+  }
+  drawLabel(*kept);
+  EXPECT_TRUE(same(first));
+  const uint64_t scratch = budget->GetKept();
+  const C2DSize scratchSize = dynamic_cast<Pollux::Graphics::CDrawSurface&>(*kept).GetAlphaTextScratch().GetSize();
+  EXPECT_EQ(scratch, 2 * PictureBytes(scratchSize));
+  EXPECT_GT(scratch, 0u);
+
+  // Room for one scratch only.
+  budget->SetLimit(scratch + scratch / 2);
+  const uint64_t bitmaps = Win32TestDriver::BitmapBytes();
+  drawLabel(*refused);
+  EXPECT_TRUE(same(second));
+  EXPECT_EQ(budget->GetKept(), scratch);
+  EXPECT_EQ(budget->GetKeptRefusals(), 1);
+  EXPECT_EQ(Win32TestDriver::BitmapBytes(), bitmaps);
+
+  kept.reset();
+  EXPECT_EQ(budget->GetKept(), 0u);
+  refused.reset();
+  EXPECT_EQ(budget->GetKept(), 0u);
 }
 
 // A scratch that could not grow starts again from nothing: its new contexts
