@@ -152,6 +152,16 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
 // rectangle's corner moved so that the turned text starts inside it.
 void DrawFormattedText(HDC dc, const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format,
                        float angle);
+// The cells of the text DrawFormattedText draws with the same arguments, in
+// the rectangle's coordinates and before the rectangle cuts them: its lines
+// as DrawTextA measures them, placed as the format aligns them (a pixel more
+// where a centring rounds), or the turned cell of a rotated font. Glyphs may
+// reach past their cells.
+Core::C2DRectangle FormattedTextBox(HDC dc, const char* text, const Core::C2DRectangle& rectangle,
+                                    const CTextFormat& format, float angle);
+// The box a cell of that size covers once turned by angle degrees
+// (counter-clockwise) about its top-left corner, relative to that corner.
+Core::C2DRectangle TurnedTextBox(const Core::C2DSize& cell, float angle);
 
 }  // namespace Graphics
 }  // namespace Pollux

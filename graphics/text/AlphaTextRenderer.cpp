@@ -4,8 +4,7 @@
 #include "graphics/text/AlphaTextRows.h"
 #include "graphics/text/Font.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace Pollux {
@@ -47,10 +46,24 @@ bool CAlphaTextRenderer::ReadFont(LOGFONTA& font) const {
 
 void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area) {
   LOGFONTA font;
-  Begin(area, ReadFont(font) ? &font : nullptr);
+  Begin(area, ReadFont(font) ? &font : nullptr, nullptr);
 }
 
-void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* font) {
+Core::C2DRectangle CAlphaTextRenderer::TextReach(const CFormattedText& text, const Core::C2DSize& size,
+                                                 const LOGFONTA* font) const {
+  const Core::C2DRectangle cells = FormattedTextBox(
+      m_surface.GetHandle(), text.text, Core::C2DRectangle(Core::C2DPoint(0, 0), size), text.format, text.angle);
+  // Glyphs may reach past their cells sideways (a slant, a negative A or C
+  // width): half the font's height and a pixel either side cover that. A
+  // row above and below covers the rounding of a centring; a turned text
+  // gets the whole margin on every side.
+  const int64_t fontHeight = font && font->lfHeight != 0 ? std::abs(int64_t{font->lfHeight}) : cells.height;
+  const int64_t sideways = fontHeight / 2 + 1, rows = text.angle != 0.0f ? sideways : 1;
+  return Core::C2DRectangle(ClampToInt(cells.x - sideways), ClampToInt(cells.y - rows),
+                            ClampToInt(cells.width + 2 * sideways), ClampToInt(cells.height + 2 * rows));
+}
+
+void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* font, const CFormattedText* text) {
   Discard();
   if (m_targetBits == nullptr) return;
   const Core::C2DVector origin = m_surface.GetOrigin();
@@ -61,9 +74,17 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* f
   bool rectangularClip = false;
   Core::C2DRectangle clipBox = m_surface.GetClipRectangle(rectangularClip);
   clipBox += origin;
-  const Core::C2DRectangle captured = Core::C2DRectangle::Intersection(
+  Core::C2DRectangle captured = Core::C2DRectangle::Intersection(
       Core::C2DRectangle::Intersection(inTarget, Core::C2DRectangle(Core::C2DPoint(0, 0), m_targetSize)), clipBox);
   if (captured.width <= 0 || captured.height <= 0) return;
+  // A formatted text touches only the part of its area its lines reach.
+  if (text) {
+    const Core::C2DRectangle reach = TextReach(*text, Core::C2DSize(area.width, area.height), font);
+    captured = Core::C2DRectangle::Intersection(
+        captured, Core::C2DRectangle(ClampToInt(int64_t{inTarget.x} + reach.x),
+                                     ClampToInt(int64_t{inTarget.y} + reach.y), reach.width, reach.height));
+    if (captured.width <= 0 || captured.height <= 0) return;
+  }
   m_position = Core::C2DPoint(captured.x, captured.y);
   m_areaCorner =
       Core::C2DPoint(ClampToInt(int64_t{inTarget.x} - captured.x), ClampToInt(int64_t{inTarget.y} - captured.y));
@@ -118,7 +139,8 @@ void CAlphaTextRenderer::DrawTextInRectangle(const char* text, const Core::C2DRe
   LOGFONTA font;
   const bool hasFont = ReadFont(font);
   const float angle = hasFont ? NativeFontAngle(font) : 0.0f;
-  Begin(area, hasFont ? &font : nullptr);
+  const CFormattedText formatted{text, format, angle};
+  Begin(area, hasFont ? &font : nullptr, &formatted);
   if (Ready()) {
     const Core::C2DRectangle local(m_areaCorner.x, m_areaCorner.y, area.width, area.height);
     DrawFormattedText(m_scratch->GetCaptureContext(), text, local, format, angle);
@@ -136,27 +158,15 @@ void CAlphaTextRenderer::DrawText(const char* text, const Core::C2DPoint& point)
   LOGFONTA font;
   const bool hasFont = ReadFont(font);
   // The area is the box the text's cell covers once turned about its
-  // top-left corner (counter-clockwise), so that a rotated text lands where
-  // the same call on a plain context puts it.
+  // top-left corner, so that a rotated text lands where the same call on a
+  // plain context puts it.
   const float angle = hasFont ? NativeFontAngle(font) : 0.0f;
-  double minX = 0, minY = 0, maxX = extent.cx, maxY = extent.cy;
-  if (angle != 0.0f) {
-    const double theta = angle * 0.017453292519943295, c = std::cos(theta), s = std::sin(theta);
-    const double corners[4][2] = {
-        {0, 0}, {double(extent.cx), 0}, {0, double(extent.cy)}, {double(extent.cx), double(extent.cy)}};
-    minX = minY = maxX = maxY = 0;
-    for (const auto& corner : corners) {
-      const double dx = corner[0] * c + corner[1] * s, dy = -corner[0] * s + corner[1] * c;
-      minX = std::min(minX, dx), maxX = std::max(maxX, dx), minY = std::min(minY, dy), maxY = std::max(maxY, dy);
-    }
-    minX = std::floor(minX), minY = std::floor(minY), maxX = std::ceil(maxX), maxY = std::ceil(maxY);
-  }
-  const int offsetX = static_cast<int>(minX), offsetY = static_cast<int>(minY);
-  Begin(Core::C2DRectangle(ClampToInt(int64_t{point.x} + offsetX), ClampToInt(int64_t{point.y} + offsetY),
-                           static_cast<int>(maxX - minX), static_cast<int>(maxY - minY)),
-        hasFont ? &font : nullptr);
+  const Core::C2DRectangle box = TurnedTextBox(Core::C2DSize(extent.cx, extent.cy), angle);
+  Begin(Core::C2DRectangle(ClampToInt(int64_t{point.x} + box.x), ClampToInt(int64_t{point.y} + box.y), box.width,
+                           box.height),
+        hasFont ? &font : nullptr, nullptr);
   if (Ready()) {
-    const int x = ClampToInt(int64_t{m_areaCorner.x} - offsetX), y = ClampToInt(int64_t{m_areaCorner.y} - offsetY);
+    const int x = ClampToInt(int64_t{m_areaCorner.x} - box.x), y = ClampToInt(int64_t{m_areaCorner.y} - box.y);
     TextOutA(m_scratch->GetCaptureContext(), x, y, text, length);
     TextOutA(m_scratch->GetMaskContext(), x, y, text, length);
   }
