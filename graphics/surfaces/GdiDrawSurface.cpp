@@ -1,5 +1,6 @@
 #include "graphics/surfaces/GdiDrawSurface.h"
 
+#include "graphics/images/PictureBudget.h"
 #include "graphics/raster/PixelCoordinates.h"
 #include "graphics/text/AlphaTextRenderer.h"
 #include "graphics/text/AlphaTextScratch.h"
@@ -7,6 +8,7 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -41,6 +43,28 @@ UINT NativeTextFlags(const CTextFormat& format) {
   if (format.verticalAlignment == kTextVerticalCenter) flags |= DT_VCENTER;
   if (format.verticalAlignment == kTextBottom) flags |= DT_BOTTOM;
   return flags;
+}
+
+// floor(value / 2).
+int64_t FloorHalf(int64_t value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
+
+// Where DrawFormattedText starts a text of that extent in a font turned by
+// angle degrees: the rectangle's corner, moved so that the text turned about
+// it starts inside the rectangle.
+Core::C2DPoint TurnedTextStart(const Core::C2DRectangle& rectangle, const SIZE& extent, float angle) {
+  const float theta = static_cast<float>(angle * 0.017453292519943295);
+  const float s = std::sin(theta), c = std::cos(theta);
+  const float cx = static_cast<float>(extent.cx), cy = static_cast<float>(extent.cy);
+  int64_t x = rectangle.x, y = rectangle.y;
+  if (s > 0.0f) {
+    y += SaturatedInt(cx * s + 0.5f);
+  } else if (s < 0.0f && c > 0.0f) {
+    x += SaturatedInt(std::fabs(s) * cy + 0.5f);
+  } else if (s < 0.0f && c < 0.0f) {
+    x -= SaturatedInt(cx * c + cy * s - 0.5f);
+    y -= SaturatedInt(cy * c - 0.5f);
+  }
+  return Core::C2DPoint(ClampToInt(x), ClampToInt(y));
 }
 
 // Sets a stretch mode for one scope and puts the previous one back.
@@ -90,7 +114,8 @@ class CDrawSurface::CSourceSelection {
   HDC m_dc;
 };
 
-CDrawSurface::CDrawSurface(HDC dc) : m_dc(dc), m_window(dc ? WindowFromDC(dc) : nullptr) {}
+CDrawSurface::CDrawSurface(HDC dc)
+    : m_dc(dc), m_window(dc ? WindowFromDC(dc) : nullptr), m_pictureBudget(CPictureBudgetScope::Current()) {}
 
 CDrawSurface::~CDrawSurface() { Release(); }
 
@@ -102,7 +127,7 @@ void CDrawSurface::ReleaseSourceContext() {
 }
 
 CAlphaTextScratch& CDrawSurface::GetAlphaTextScratch() {
-  if (!m_alphaTextScratch) m_alphaTextScratch.reset(new CAlphaTextScratch);
+  if (!m_alphaTextScratch) m_alphaTextScratch.reset(new CAlphaTextScratch(m_pictureBudget));
   return *m_alphaTextScratch;
 }
 
@@ -411,24 +436,63 @@ void DrawFormattedText(HDC dc, const char* text, const Core::C2DRectangle& recta
     DrawTextA(dc, text, -1, &rect, NativeTextFlags(format));
     return;
   }
-  // Rotated: the text turns about its top-left corner, which moves so that
-  // the turned text starts inside the rectangle.
   const int length = TextLength(text);
   SIZE extent{0, 0};
   GetTextExtentPoint32A(dc, text, length, &extent);
-  const float theta = static_cast<float>(angle * 0.017453292519943295);
-  const float s = std::sin(theta), c = std::cos(theta);
-  const float cx = static_cast<float>(extent.cx), cy = static_cast<float>(extent.cy);
-  int64_t x = rectangle.x, y = rectangle.y;
-  if (s > 0.0f) {
-    y += SaturatedInt(cx * s + 0.5f);
-  } else if (s < 0.0f && c > 0.0f) {
-    x += SaturatedInt(std::fabs(s) * cy + 0.5f);
-  } else if (s < 0.0f && c < 0.0f) {
-    x -= SaturatedInt(cx * c + cy * s - 0.5f);
-    y -= SaturatedInt(cy * c - 0.5f);
+  const Core::C2DPoint start = TurnedTextStart(rectangle, extent, angle);
+  TextOutA(dc, start.x, start.y, text, length);
+}
+
+Core::C2DRectangle FormattedTextBox(HDC dc, const char* text, const Core::C2DRectangle& rectangle,
+                                    const CTextFormat& format, float angle) {
+  if (!text) return Core::C2DRectangle(rectangle.x, rectangle.y, 0, 0);
+  if (angle != 0.0f) {
+    SIZE extent{0, 0};
+    GetTextExtentPoint32A(dc, text, TextLength(text), &extent);
+    const Core::C2DPoint start = TurnedTextStart(rectangle, extent, angle);
+    const Core::C2DRectangle box = TurnedTextBox(Core::C2DSize(extent.cx, extent.cy), angle);
+    return Core::C2DRectangle(ClampToInt(int64_t{start.x} + box.x), ClampToInt(int64_t{start.y} + box.y), box.width,
+                              box.height);
   }
-  TextOutA(dc, ClampToInt(x), ClampToInt(y), text, length);
+  // The widest line and the lines' height, placed in the rectangle as
+  // DrawTextA places them: vertical alignment acts on single-line text only.
+  const RECT rect = NativeRectangle(rectangle);
+  RECT measured = rect;
+  DrawTextA(dc, text, -1, &measured, NativeTextFlags(format) | DT_CALCRECT);
+  const int64_t width = int64_t{measured.right} - measured.left, height = int64_t{measured.bottom} - measured.top;
+  const int64_t spareWidth = int64_t{rect.right} - rect.left - width;
+  const int64_t spareHeight = int64_t{rect.bottom} - rect.top - height;
+  int64_t x = rect.left, y = rect.top, roundedWidth = width, roundedHeight = height;
+  if (format.horizontalAlignment == kTextHorizontalCenter) {
+    x += FloorHalf(spareWidth);
+    ++roundedWidth;
+  } else if (format.horizontalAlignment == kTextRight) {
+    x += spareWidth;
+  }
+  if (format.flags & kTextSingleLine) {
+    if (format.verticalAlignment == kTextVerticalCenter) {
+      y += FloorHalf(spareHeight);
+      ++roundedHeight;
+    } else if (format.verticalAlignment == kTextBottom) {
+      y += spareHeight;
+    }
+  }
+  return Core::C2DRectangle(ClampToInt(x), ClampToInt(y), ClampToInt(roundedWidth), ClampToInt(roundedHeight));
+}
+
+Core::C2DRectangle TurnedTextBox(const Core::C2DSize& cell, float angle) {
+  if (angle == 0.0f) return Core::C2DRectangle(0, 0, cell.width, cell.height);
+  const double theta = angle * 0.017453292519943295, c = std::cos(theta), s = std::sin(theta);
+  const double corners[4][2] = {
+      {0, 0}, {double(cell.width), 0}, {0, double(cell.height)}, {double(cell.width), double(cell.height)}};
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (const auto& corner : corners) {
+    const double dx = corner[0] * c + corner[1] * s, dy = -corner[0] * s + corner[1] * c;
+    minX = std::min(minX, dx), maxX = std::max(maxX, dx), minY = std::min(minY, dy), maxY = std::max(maxY, dy);
+  }
+  const int64_t left = static_cast<int64_t>(std::floor(minX)), top = static_cast<int64_t>(std::floor(minY));
+  return Core::C2DRectangle(ClampToInt(left), ClampToInt(top), ClampToInt(static_cast<int64_t>(std::ceil(maxX)) - left),
+                            ClampToInt(static_cast<int64_t>(std::ceil(maxY)) - top));
 }
 
 void CDrawSurface::SetFont(IFont& font) {

@@ -7,7 +7,8 @@
 // holds its context: each blit selects the picture into it and its default
 // bitmap back afterwards, so no picture stays selected between draws. Text on
 // a 32-bit target bitmap keeps its scratch pictures with the surface in the
-// same way, freed with the context.
+// same way, freed with the context, and counted in the picture budget
+// current where the surface was made (graphics/images/PictureBudget.h).
 #pragma once
 
 #include "graphics/surfaces/DrawSurface.h"
@@ -20,10 +21,12 @@ namespace Pollux {
 namespace Graphics {
 
 class CAlphaTextScratch;
+class CPictureBudget;
 
 class CDrawSurface : public virtual IAdaptedDrawSurface {
  public:
-  // Takes the context (or none) with its window.
+  // Takes the context (or none) with its window; what the surface keeps
+  // counts against the picture budget current now.
   explicit CDrawSurface(HDC dc = nullptr);
   CDrawSurface(const CDrawSurface&) = delete;
   CDrawSurface& operator=(const CDrawSurface&) = delete;
@@ -103,7 +106,8 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   // otherwise StretchBlt in HALFTONE.
   void StretchNativeBitmap(HBITMAP bitmap, const Core::C2DRectangle& source, const Core::C2DRectangle& destination);
   // The scratch pictures the alpha text renderer keeps with the surface,
-  // made at first use and freed with the context.
+  // made at first use, counted in the surface's picture budget and freed
+  // with the context.
   CAlphaTextScratch& GetAlphaTextScratch();
 
  private:
@@ -139,6 +143,7 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
   std::unique_ptr<CPen> m_pen;
   HDC m_sourceDC = nullptr;
   HGDIOBJ m_sourceDefault = nullptr;  // the source context's own bitmap
+  std::shared_ptr<CPictureBudget> m_pictureBudget;
   std::unique_ptr<CAlphaTextScratch> m_alphaTextScratch;
 };
 
@@ -147,6 +152,16 @@ class CDrawSurface : public virtual IAdaptedDrawSurface {
 // rectangle's corner moved so that the turned text starts inside it.
 void DrawFormattedText(HDC dc, const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format,
                        float angle);
+// The cells of the text DrawFormattedText draws with the same arguments, in
+// the rectangle's coordinates and before the rectangle cuts them: its lines
+// as DrawTextA measures them, placed as the format aligns them (a pixel more
+// where a centring rounds), or the turned cell of a rotated font. Glyphs may
+// reach past their cells.
+Core::C2DRectangle FormattedTextBox(HDC dc, const char* text, const Core::C2DRectangle& rectangle,
+                                    const CTextFormat& format, float angle);
+// The box a cell of that size covers once turned by angle degrees
+// (counter-clockwise) about its top-left corner, relative to that corner.
+Core::C2DRectangle TurnedTextBox(const Core::C2DSize& cell, float angle);
 
 }  // namespace Graphics
 }  // namespace Pollux

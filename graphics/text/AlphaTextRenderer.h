@@ -2,16 +2,19 @@
 // premultiplied 32-bit bitmap it leaves alpha 0 on every pixel it writes,
 // punching holes into the picture. This renderer draws the text twice into
 // scratch pictures of the part of the text's area within the target and its
-// clip (never larger than the target): in colour over a copy of that part,
-// and white on black as a coverage mask; then it merges the pixels the text
-// touched back into the target with an alpha of old alpha plus coverage over
-// the rest, never below the largest colour byte. Pixels the text did not
-// touch, and pixels outside the target's clip, stay as they are.
+// clip (never larger than the target; of a formatted text, only what its
+// lines can reach, however large the area): in colour over a copy of that
+// part, and white on black as a coverage mask; then it merges the pixels the
+// text touched back into the target with an alpha of old alpha plus
+// coverage over the rest, never below the largest colour byte. Pixels the
+// text did not touch, and pixels outside the target's clip, stay as they
+// are.
 //
 // One renderer serves one text call of a surface whose target is a 32-bit
 // bitmap. The scratch pictures and their contexts are the surface's
 // (AlphaTextScratch.h): kept from one text to the next, except for areas too
-// large to keep, whose scratch is the renderer's own for the one text.
+// large to keep or pictures the budget refuses to keep, whose scratch is the
+// renderer's own for the one text.
 #pragma once
 
 #include "graphics/surfaces/GdiDrawSurface.h"
@@ -41,12 +44,22 @@ class CAlphaTextRenderer {
   void End();
 
  private:
+  // A text as the surface formats it in its area.
+  struct CFormattedText {
+    const char* text;
+    const CTextFormat& format;
+    float angle;
+  };
+
   // The description of the font selected in the target; false when there is
   // none.
   bool ReadFont(LOGFONTA& font) const;
+  // The part of an area of that size, relative to its corner, that the
+  // text formatted in it can touch.
+  Core::C2DRectangle TextReach(const CFormattedText& text, const Core::C2DSize& size, const LOGFONTA* font) const;
   // Begin with the target font's description as read (none: the scratch's
-  // font stays).
-  void Begin(const Core::C2DRectangle& area, const LOGFONTA* font);
+  // font stays); with a formatted text, only what it can touch is captured.
+  void Begin(const Core::C2DRectangle& area, const LOGFONTA* font, const CFormattedText* text);
   void Merge();
   // The first target pixel of a row of the captured part (0 the top one).
   uint32_t* TargetRow(int row) const;

@@ -36,8 +36,10 @@ void CAlphaTextScratch::Release() {
   m_captureBits = m_maskBits = nullptr;
   m_clipRegion = nullptr;
   m_textColor = CLR_INVALID;
+  m_backgroundColor = CLR_INVALID;
   m_backgroundMode = 0;
   m_clipped = false;
+  m_account.Release();
 }
 
 bool CAlphaTextScratch::Reserve(const Core::C2DSize& size, HDC compatible) {
@@ -47,6 +49,11 @@ bool CAlphaTextScratch::Reserve(const Core::C2DSize& size, HDC compatible) {
   Core::C2DSize grown(std::max(size.width, m_size.width), std::max(size.height, m_size.height));
   const int64_t area = int64_t{grown.width} * grown.height;
   if (area > kKeptPixels && area > int64_t{size.width} * size.height) grown = size;
+  // Both 32-bit pictures, counted as one of 64 bits a pixel.
+  if (!m_account.Hold(grown, 64)) {
+    Release();
+    return false;
+  }
   if (m_captureDC == nullptr) {
     m_captureDC = CreateCompatibleDC(compatible);
     m_maskDC = CreateCompatibleDC(compatible);

@@ -9,16 +9,22 @@
 // A surface keeps one scratch for areas up to kKeptPixels (freed with the
 // surface's context), so that a run of labels makes no bitmaps or contexts;
 // a larger area gets a scratch of its own, freed as soon as the text is
-// merged. The contexts draw with a font of the scratch's own, made from
-// the description of the target's: no font of the caller's is ever selected
-// in them, so that it stays free to be deleted.
+// merged. A kept scratch counts its pictures in the picture budget the
+// surface was made under (PictureBudget.h): one the budget refuses is not
+// kept, and the text gets a scratch of its own instead. The contexts draw
+// with a font of the scratch's own, made from the description of the
+// target's: no font of the caller's is ever selected in them, so that it
+// stays free to be deleted.
 #pragma once
 
 #include "core/geometry/Geometry2D.h"
+#include "graphics/images/PictureBudget.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Pollux {
 namespace Graphics {
@@ -29,14 +35,16 @@ class CAlphaTextScratch {
   // picture.
   static constexpr int64_t kKeptPixels = 32768;
 
-  CAlphaTextScratch() = default;
+  // The pictures are counted in the budget (none: counted nowhere).
+  explicit CAlphaTextScratch(std::shared_ptr<CPictureBudget> budget = nullptr) : m_account(std::move(budget)) {}
   CAlphaTextScratch(const CAlphaTextScratch&) = delete;
   CAlphaTextScratch& operator=(const CAlphaTextScratch&) = delete;
   ~CAlphaTextScratch();
 
   // Makes the pictures at least the size, on contexts compatible with the
-  // given one, made at first use; false, with nothing usable, when the
-  // system cannot make them.
+  // given one, made at first use; false, with nothing held and nothing
+  // counted, when the budget refuses the pictures or the system cannot make
+  // them.
   bool Reserve(const Core::C2DSize& size, HDC compatible);
 
   // The pictures' size (their width is the pixels' row stride).
@@ -84,6 +92,7 @@ class CAlphaTextScratch {
   COLORREF m_backgroundColor = CLR_INVALID;
   int m_backgroundMode = 0;            // none set yet
   bool m_clipped = false;
+  CKeptPictureAccount m_account;
 };
 
 }  // namespace Graphics

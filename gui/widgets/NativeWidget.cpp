@@ -610,6 +610,9 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
   if (part.width <= 0 || part.height <= 0) return nullptr;
   LentSurface lent(windowDC);
   Graphics::IDrawSurface* window = lent.surface;
+  // What the offscreen's surface keeps to draw text is counted as the
+  // offscreen is.
+  const Graphics::CPictureBudgetScope pictures(m_offscreenAccount.GetBudget());
   if (dib) {
     m_dibOffscreen.reset(new Graphics::CDIBBitmap(partSize, 32));
     if (m_dibOffscreen->GetHandle()) m_offscreenSurface.reset(m_dibOffscreen->CreateDrawSurface(window));

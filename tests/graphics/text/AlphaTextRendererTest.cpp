@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,23 +98,75 @@ class AlphaText : public ::testing::Test {
     return pixels;
   }
 
+  // On a transparent picture every pixel is the colour a plain context
+  // draws, with the coverage of the same text drawn white as alpha (never
+  // below a colour byte); answers how many pixels the text shows on.
+  int ExpectCoverageAsAlpha(const Drawing& draw) {
+    const std::vector<uint32_t> drawn = OnBitmap(0, draw);
+    const std::vector<uint32_t> colour = OnPlainContext(0, draw);
+    const std::vector<uint32_t> coverage = OnPlainContext(0, draw, CRGBColor(255, 255, 255));
+    int glyphPixels = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const uint32_t c = colour[i] & 0xFFFFFF, m = coverage[i];
+      const uint32_t cover = (((m >> 16) & 0xFF) + 2 * ((m >> 8) & 0xFF) + (m & 0xFF)) >> 2;
+      const uint32_t alpha = std::max({cover, c >> 16, (c >> 8) & 0xFF, c & 0xFF});
+      if (drawn[i] != ((alpha << 24) | c)) {
+        ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << ": " << std::hex << drawn[i] << " for "
+                      << ((alpha << 24) | c);
+        break;
+      }
+      if (alpha != 0) ++glyphPixels;
+    }
+    return glyphPixels;
+  }
+
   CFont font;
 };
 
 TEST_F(AlphaText, OnATransparentPictureGlyphsTakeTheirCoverageAsAlpha) {
-  const Drawing draw = [](IDrawSurface& surface) { surface.DrawText("Ag#", C2DPoint(3, 2)); };
-  const std::vector<uint32_t> drawn = OnBitmap(0, draw);
-  const std::vector<uint32_t> colour = OnPlainContext(0, draw);
-  const std::vector<uint32_t> coverage = OnPlainContext(0, draw, CRGBColor(255, 255, 255));
-  int glyphPixels = 0;
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    const uint32_t c = colour[i] & 0xFFFFFF, m = coverage[i];
-    const uint32_t cover = (((m >> 16) & 0xFF) + 2 * ((m >> 8) & 0xFF) + (m & 0xFF)) >> 2;
-    const uint32_t alpha = std::max({cover, c >> 16, (c >> 8) & 0xFF, c & 0xFF});
-    ASSERT_EQ(drawn[i], (alpha << 24) | c) << "pixel " << i % kWidth << "," << i / kWidth;
-    if (alpha != 0) ++glyphPixels;
+  EXPECT_GT(ExpectCoverageAsAlpha([](IDrawSurface& surface) { surface.DrawText("Ag#", C2DPoint(3, 2)); }), 20);
+}
+
+// A formatted text is captured only where its lines reach, however large its
+// area: in every alignment, on several lines, wrapped and turned, each pixel
+// is still the one the text's whole area would give.
+TEST_F(AlphaText, AFormattedTextKeepsEveryPixelItsLinesReach) {
+  using namespace Pollux::Graphics;
+  CFont small(FontTest::Described("Segoe UI", -10));
+  CFont up(FontTest::Described("Segoe UI", -10, 90.0f));
+  CFont slanted(FontTest::Described("Segoe UI", -10, 30.0f));
+  struct Case {
+    const char* text;
+    CFont* font;
+    C2DRectangle area;
+    CTextFormat format;
+  };
+  const Case cases[] = {
+      {"Top left", &small, C2DRectangle(2, 1, 60, 30), CTextFormat(kTextSingleLine, kTextTop, kTextLeft)},
+      // Centred with an odd and an even spare width and height.
+      {"Middle", &small, C2DRectangle(1, 1, 61, 29),
+       CTextFormat(kTextSingleLine, kTextVerticalCenter, kTextHorizontalCenter)},
+      {"Middle", &small, C2DRectangle(0, 0, 62, 30),
+       CTextFormat(kTextSingleLine, kTextVerticalCenter, kTextHorizontalCenter)},
+      {"Corner", &small, C2DRectangle(0, 0, kWidth, kHeight), CTextFormat(kTextSingleLine, kTextBottom, kTextRight)},
+      // An area far wider than the picture, the text in its middle.
+      {"Wide area", &small, C2DRectangle(-300, 4, 664, 20),
+       CTextFormat(kTextSingleLine, kTextTop, kTextHorizontalCenter)},
+      // Two lines, each centred; vertical alignment ignored.
+      {"Two\nlines", &small, C2DRectangle(0, 0, kWidth, kHeight), CTextFormat(0, kTextBottom, kTextHorizontalCenter)},
+      {"Words that wrap", &small, C2DRectangle(0, 0, 56, kHeight), CTextFormat(kTextWordWrap, kTextTop, kTextRight)},
+      {"Up", &up, C2DRectangle(4, 0, 40, kHeight), CTextFormat()},
+      {"Turn", &slanted, C2DRectangle(0, 0, kWidth, kHeight), CTextFormat()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_GT(ExpectCoverageAsAlpha([&c](IDrawSurface& surface) {
+                surface.SetFont(*c.font);
+                surface.DrawTextInRectangle(c.text, c.area, c.format);
+              }),
+              10);
   }
-  EXPECT_GT(glyphPixels, 20);
+  EXPECT_GT(ExpectCoverageAsAlpha([](IDrawSurface& surface) { DrawCentredInHugeArea(surface); }), 10);
 }
 
 TEST_F(AlphaText, LandsWhereAPlainContextPutsItAndKeepsAnOpaquePictureOpaque) {
@@ -344,13 +398,140 @@ TEST(AlphaTextKeptScratch, HoldsNoFontAndOnlyWhatItMayKeep) {
     const uint64_t withScratch = Win32TestDriver::BitmapBytes();
     EXPECT_GT(withScratch, withPicture);
     EXPECT_LE(withScratch - withPicture, uint64_t{2 * 4 * CAlphaTextScratch::kKeptPixels});
-    // The whole picture is too large to keep.
+    // Lines over most of the picture reach too far to keep.
+    std::string everywhere;
+    for (int line = 0; line < 20; ++line) everywhere += "Everywhere, on every line\n";
     Win32TestDriver::ResetPeakBitmapBytes();
-    surface->DrawTextInRectangle("Everywhere", C2DRectangle(0, 0, width, height), CTextFormat());
-    EXPECT_GE(Win32TestDriver::PeakBitmapBytes(), withScratch + 2 * 4 * uint64_t{width * height});
+    surface->DrawTextInRectangle(everywhere.c_str(), C2DRectangle(0, 0, width, height), CTextFormat());
+    EXPECT_GT(Win32TestDriver::PeakBitmapBytes(), withScratch + 2 * 4 * uint64_t{CAlphaTextScratch::kKeptPixels});
     EXPECT_EQ(Win32TestDriver::BitmapBytes(), withScratch);
   }
   EXPECT_EQ(Win32TestDriver::CountGdiObjects(), objectsBefore);
+}
+
+// A short text in an area of a million pixels starts and merges only the
+// pixels its lines can reach: the scratch it makes is a few times the text's
+// own box, not the area.
+TEST(AlphaTextWork, AShortTextInAHugeAreaWorksOnlyWhereItsLinesReach) {
+  using namespace Pollux::Graphics;
+  constexpr int side = 1024;
+  CFont font(FontTest::Described("Segoe UI", -14));
+  CDIBBitmap bitmap(C2DSize(side, side), 32);
+  SurfaceTest::CPixels32 pixels(bitmap.GetBits(), side, side);
+  struct Case {
+    const char* text;
+    CTextFormat format;
+  };
+  const Case cases[] = {
+      {"Hi", CTextFormat(kTextSingleLine, kTextVerticalCenter, kTextHorizontalCenter)},
+      {"Hi", CTextFormat(kTextSingleLine, kTextBottom, kTextRight)},
+      {"Two\nlines", CTextFormat(kTextWordWrap, kTextTop, kTextLeft)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    pixels.Fill(0);
+    std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+    surface->SetFont(font);
+    surface->SetTextBackgroundTransparent(true);
+    const C2DSize text = surface->GetWrappedTextSize(c.text, c.format, side);
+    const uint64_t before = Win32TestDriver::BitmapBytes();
+    Win32TestDriver::ResetPeakBitmapBytes();
+    surface->DrawTextInRectangle(c.text, C2DRectangle(0, 0, side, side), c.format);
+    // A capture and a mask.
+    EXPECT_LE(Win32TestDriver::PeakBitmapBytes() - before, uint64_t{2 * 4 * 4} * text.width * text.height);
+    int drawn = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) drawn += pixels.At(x, y) != 0;
+    EXPECT_GT(drawn, 10);
+  }
+}
+
+// Surfaces made under a picture budget count the scratch they keep in it; a
+// scratch past its limit is not kept, and the text draws as it would
+// otherwise, through a scratch of its own freed at once.
+TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsAlikeWhenRefused) {
+  using Pollux::Graphics::CPictureBudget;
+  using Pollux::Graphics::CPictureBudgetScope;
+  using Pollux::Graphics::PictureBytes;
+  constexpr int width = 80, height = 40;
+  CFont font(FontTest::Described("Segoe UI", -14));
+  const auto drawLabel = [&font](IDrawSurface& surface) {
+    surface.SetFont(font);
+    surface.SetColor(kTextColor);
+    surface.SetTextBackgroundTransparent(true);
+    surface.DrawText("Label", C2DPoint(6, 8));
+  };
+  const auto fill = [](CDIBBitmap& bitmap) {
+    SurfaceTest::CPixels32 pixels(bitmap.GetBits(), width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.At(x, y) = uint32_t((x * 7 + y * 3) & 0xFF) << 24;
+  };
+  CDIBBitmap expected(C2DSize(width, height), 32), first(C2DSize(width, height), 32),
+      second(C2DSize(width, height), 32);
+  fill(expected), fill(first), fill(second);
+  {
+    std::unique_ptr<IDrawSurface> plain(expected.CreateDrawSurface(nullptr));
+    drawLabel(*plain);
+  }
+  const auto same = [&expected](CDIBBitmap& drawn) {
+    return std::memcmp(drawn.GetBits(), expected.GetBits(), size_t{width} * height * 4) == 0;
+  };
+
+  auto budget = std::make_shared<CPictureBudget>();
+  std::unique_ptr<IDrawSurface> kept, refused;
+  {
+    const CPictureBudgetScope scope(budget);
+    kept.reset(first.CreateDrawSurface(nullptr));
+    refused.reset(second.CreateDrawSurface(nullptr));
+  }
+  drawLabel(*kept);
+  EXPECT_TRUE(same(first));
+  const uint64_t scratch = budget->GetKept();
+  const C2DSize scratchSize = dynamic_cast<Pollux::Graphics::CDrawSurface&>(*kept).GetAlphaTextScratch().GetSize();
+  EXPECT_EQ(scratch, 2 * PictureBytes(scratchSize));
+  EXPECT_GT(scratch, 0u);
+
+  // Room for one scratch only.
+  budget->SetLimit(scratch + scratch / 2);
+  const uint64_t bitmaps = Win32TestDriver::BitmapBytes();
+  drawLabel(*refused);
+  EXPECT_TRUE(same(second));
+  EXPECT_EQ(budget->GetKept(), scratch);
+  EXPECT_EQ(budget->GetKeptRefusals(), 1);
+  EXPECT_EQ(Win32TestDriver::BitmapBytes(), bitmaps);
+
+  kept.reset();
+  EXPECT_EQ(budget->GetKept(), 0u);
+  refused.reset();
+  EXPECT_EQ(budget->GetKept(), 0u);
+}
+
+// A scratch that could not grow starts again from nothing: its new contexts
+// take the colours set next, the opaque background's included.
+TEST(AlphaTextKeptScratch, AfterAFailedReserveAnOpaqueBackgroundTakesItsColourAgain) {
+  constexpr int width = 60, height = 24;
+  const COLORREF green = RGB(20, 160, 90);
+  CFont font(FontTest::Described("Segoe UI", -14));
+  CDIBBitmap compatible(C2DSize(4, 4), 32);
+  std::unique_ptr<IDrawSurface> surface(compatible.CreateDrawSurface(nullptr));
+  CAlphaTextScratch scratch;
+  LOGFONTA description = FontTest::Read(static_cast<HFONT>(font.GetHandle()));
+  ASSERT_TRUE(scratch.Reserve(C2DSize(width, height), surface->GetHandle()));
+  scratch.SetBackgroundColor(green);
+  // More than the system makes.
+  EXPECT_FALSE(scratch.Reserve(C2DSize(30000, 30000), surface->GetHandle()));
+  ASSERT_TRUE(scratch.Reserve(C2DSize(width, height), surface->GetHandle()));
+  scratch.SetFont(description);
+  scratch.SetTextColor(RGB(255, 255, 255));
+  scratch.SetBackgroundColor(green);
+  scratch.SetBackgroundMode(OPAQUE);
+  TextOutA(scratch.GetCaptureContext(), 2, 2, "Box", 3);
+  // White glyphs in a green box.
+  SurfaceTest::CPixels32 pixels(scratch.GetCaptureBits(), scratch.GetSize().width, scratch.GetSize().height);
+  int greenPixels = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) greenPixels += (pixels.At(x, y) & 0x00FFFFFFu) == 0x14A05Au;
+  EXPECT_GT(greenPixels, 50);
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 // right.
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/images/PictureBudget.h"
+#include "graphics/text/Font.h"
 #include "gui/services/WidgetWindow.h"
 #include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
 
 #include "testdriver/Gdi.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -276,6 +279,67 @@ TEST_F(NativeWidgetPaintTest, AnOffscreenTheBudgetRefusesKeepsThePartShownOrServ
       EXPECT_EQ(budget->GetKept(), 0u);
     }
   }
+}
+
+// A DIB offscreen's surface keeps a scratch for text from paint to paint:
+// it counts in the widget's budget with the offscreen. A budget that holds
+// the offscreen alone keeps no scratch, and the text shows the same.
+TEST_F(NativeWidgetPaintTest, TheTextScratchOfAKeptOffscreenCountsInTheWidgetsBudget) {
+  using Pollux::Graphics::PictureBytes;
+  class CLabelGraphics : public CRecordingGraphics {
+   public:
+    CLabelGraphics() : CRecordingGraphics(CRGBColor(0, 0, 255)), font_(nullptr) {
+      font_.SetFaceName("Segoe UI");
+      font_.SetHeight(-14);
+    }
+    void Draw(Pollux::Graphics::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) override {
+      CRecordingGraphics::Draw(surface, region);
+      surface.SetFont(font_);
+      surface.SetColor(CRGBColor(255, 255, 255));
+      surface.SetTextBackgroundTransparent(true);
+      const C2DSize size = GetSize();
+      surface.DrawTextInRectangle(
+          "Label", C2DRectangle(0, 0, size.width, size.height),
+          Pollux::Graphics::CTextFormat(Pollux::Graphics::kTextSingleLine, Pollux::Graphics::kTextVerticalCenter,
+                                        Pollux::Graphics::kTextHorizontalCenter));
+    }
+
+   private:
+    Pollux::Graphics::CFont font_;
+  };
+  const C2DRectangle place(10, 10, 80, 30);
+  const uint64_t offscreen = PictureBytes(C2DSize(place.width, place.height));
+  std::vector<uint32_t> shown[2];
+  uint64_t scratch = 0;
+  for (int limited = 0; limited < 2; ++limited) {
+    SCOPED_TRACE(limited);
+    auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>();
+    if (limited) budget->SetLimit(offscreen);
+    CLabelGraphics graphics;
+    std::unique_ptr<CTestWidget> widget;
+    {
+      Pollux::Graphics::CPictureBudgetScope scope(budget);
+      widget.reset(new CTestWidget);
+    }
+    widget->graphics = &graphics;
+    widget->SetOffscreenType(2);
+    Make(*widget, top_, place);
+    Win32TestDriver::BitmapPixels pixels;
+    ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(top_, pixels));
+    for (int y = place.y; y < place.y + place.height; ++y)
+      for (int x = place.x; x < place.x + place.width; ++x) shown[limited].push_back(pixels.At(x, y));
+    if (limited) {
+      EXPECT_EQ(budget->GetKept(), offscreen);
+      EXPECT_EQ(budget->GetKeptRefusals(), 1);
+    } else {
+      scratch = budget->GetKept() - offscreen;
+      EXPECT_GT(scratch, 0u);
+    }
+    widget.reset();
+    EXPECT_EQ(budget->GetKept(), 0u);
+  }
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_NE(std::count(shown[0].begin(), shown[0].end(), 0xFFFFFFFFu), 0) << "the label's white";
 }
 
 TEST_F(NativeWidgetPaintTest, ATransparentChildShowsItsParentAndTheSiblingsBelow) {
