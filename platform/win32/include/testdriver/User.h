@@ -1,6 +1,6 @@
 // Test driver for the stand-in's USER: the key table, the foreground record,
-// the clipboard, message beeps, the pointer position, cursors and window
-// snapshots.
+// the clipboard, message beeps, the pointer position, cursors, window
+// snapshots and the steps spent working out what windows show.
 #pragma once
 
 #include <windef.h>
@@ -66,5 +66,14 @@ int CountLoadedCursors();
 bool ReadWindowPixels(HWND window, BitmapPixels& pixels);
 // The same written as an 8-bit RGBA PNG at a Linux path (un-premultiplied).
 bool WriteWindowPng(HWND window, const std::string& path);
+
+// The steps spent working out what windows show, where a DC draws and what a
+// change uncovered of which window: one for each window looked at (an
+// ancestor's client area, a sibling above, a child). Changes of the
+// window tree and paints cost steps in proportion to the windows they meet,
+// however many are stacked in one place. Counted for the whole process since
+// the last reset.
+uint64_t CountShownRegionSteps();
+void ResetShownRegionSteps();
 
 }  // namespace Win32TestDriver
