@@ -124,6 +124,12 @@ class PaintingTest : public ::testing::Test {
     Settle(window);
     return window;
   }
+  // The handle of a window already destroyed (handles are never reused).
+  HWND Gone() {
+    HWND window = Create("gone", WS_POPUP, nullptr, RECT{0, 0, 1, 1});
+    DestroyWindow(window);
+    return window;
+  }
   static BitmapPixels Snapshot(HWND window) {
     BitmapPixels pixels;
     EXPECT_TRUE(Win32TestDriver::ReadWindowPixels(window, pixels));
@@ -583,6 +589,27 @@ TEST_F(PaintingTest, SnapshotsShowFramesChildrenInPlaceAndLayeredAlpha) {
   EXPECT_EQ(pixels.At(8 + 5, 31 + 6) & 0xFF, 127u);  // blue 255 premultiplied
   DestroyWindow(parent);  // a handle never reused: it names no window now
   EXPECT_FALSE(Win32TestDriver::ReadWindowPixels(parent, pixels));
+}
+
+TEST_F(PaintingTest, AWindowPngThatCannotBeWrittenSaysWhy) {
+  Win32TestDriver::ScratchFolder scratch;
+  HWND small = Shown("s", RECT{0, 0, 20, 20}, RGB(255, 0, 0));
+  HWND large = Create("l", WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 16384, 16384});
+  const struct {
+    HWND window;
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {large, scratch.LinuxPath() + "/large.png",
+       "the window is 16384 x 16384 pixels, more than the 67108864 (8192 x 8192) a snapshot may hold"},
+      {small, scratch.LinuxPath() + "/no folder/small.png", "the file could not be opened: No such file or directory"},
+      {Gone(), scratch.LinuxPath() + "/gone.png", "the window does not exist"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(Win32TestDriver::WriteWindowPng(c.window, c.path, &reason));
+    EXPECT_EQ(reason, c.reason);
+  }
 }
 
 }  // namespace
