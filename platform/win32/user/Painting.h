@@ -72,8 +72,10 @@ void InvalidateShownLocked(Window& window, Region32 area);
 //   does not cover now, all of it when the window left its place in the
 //   z-order, its parent or the tree (each window only what it shows of it);
 // - in the window's own tree, all it shows when it was not shown before,
-//   moved in its backing store, changed its size or its top-level window;
-//   what the siblings it passed covered of it when it was raised.
+//   moved in its backing store or changed its top-level window; else what
+//   the siblings it passed covered of it when it was raised and, when it
+//   changed its size, all the window itself shows and what its client area
+//   gained.
 // Top-level windows never cover one another. A window whose ancestor is
 // being destroyed uncovers nothing: the ancestor's destruction invalidates
 // once what the whole tree uncovered. So a change costs work in proportion to
@@ -91,6 +93,7 @@ class Uncovering {
   bool m_shown;    // visible, its ancestors too
   bool m_skip;     // an ancestor is being destroyed
   POINT m_origin;  // outer top-left in the root
+  RECT m_client;   // the client area in the outer rectangle
   LONG m_width;
   LONG m_height;
 };

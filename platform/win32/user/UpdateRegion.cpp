@@ -6,6 +6,7 @@
 #include "testdriver/User.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Win32StandIn {
 namespace {
@@ -92,6 +93,29 @@ void AddUpdateFromRootLocked(Window& window, Region32 area) {
   const POINT client = OriginInRootLocked(window, true);
   area.Translate(-int64_t{client.x}, -int64_t{client.y});
   AddUpdateLocked(window, area, true);
+}
+
+// InvalidateShownLocked, where the window's children take only what lies
+// within childrenWithin (root coordinates) when it is given.
+void HandDownLocked(Window& window, Region32 area, const Region32* childrenWithin) {
+  if (area.IsEmpty() || !VisibleChainLocked(window)) return;
+  // Children show only inside the client area.
+  Region32 client = area;
+  client.Intersect(ClientBoxLocked(window));
+  for (HWND handle : window.children) {
+    if (client.IsEmpty()) break;
+    CountStepLocked();
+    Window* child = FindWindowLocked(handle);
+    if (!child || !(child->style & WS_VISIBLE)) continue;
+    Region32 part = client;
+    part.Intersect(OuterBoxLocked(*child));
+    if (part.IsEmpty()) continue;
+    client.Subtract(part);
+    area.Subtract(part);
+    if (childrenWithin) part.Intersect(*childrenWithin);
+    InvalidateShownLocked(*child, part);
+  }
+  AddUpdateFromRootLocked(window, area);
 }
 
 // Invalidates, with erase, area (root coordinates, inside what parent's
@@ -271,25 +295,7 @@ void InvalidateLocked(Window& window, Region32 area, bool erase) {
   }
 }
 
-void InvalidateShownLocked(Window& window, Region32 area) {
-  if (area.IsEmpty() || !VisibleChainLocked(window)) return;
-  // Children show only inside the client area.
-  Region32 client = area;
-  client.Intersect(ClientBoxLocked(window));
-  for (HWND handle : window.children) {
-    if (client.IsEmpty()) break;
-    CountStepLocked();
-    Window* child = FindWindowLocked(handle);
-    if (!child || !(child->style & WS_VISIBLE)) continue;
-    Region32 part = client;
-    part.Intersect(OuterBoxLocked(*child));
-    if (part.IsEmpty()) continue;
-    client.Subtract(part);
-    area.Subtract(part);
-    InvalidateShownLocked(*child, part);
-  }
-  AddUpdateFromRootLocked(window, area);
-}
+void InvalidateShownLocked(Window& window, Region32 area) { HandDownLocked(window, std::move(area), nullptr); }
 
 void ValidateTreeLocked(Window& window) {
   ForEachInTreeLocked(window, [](Window& each) {
@@ -335,6 +341,7 @@ Uncovering::Uncovering(const Window& window)
       m_shown(VisibleChainLocked(window)),
       m_skip(AncestorDestroyingLocked(window)),
       m_origin(OriginInRootLocked(window, false)),
+      m_client(ClientAreaLocked(window)),
       m_width(OuterWidth(window)),
       m_height(OuterHeight(window)) {}
 
@@ -357,13 +364,26 @@ void Uncovering::InvalidateUncoveredLocked() const {
   // The window's own tree.
   if (!shownNow) return;
   const POINT origin = OriginInRootLocked(*window, false);
-  const bool placed = stayedInPlace && m_root == RootLocked(window)->handle && origin.x == m_origin.x &&
-                      origin.y == m_origin.y && OuterWidth(*window) == m_width && OuterHeight(*window) == m_height;
-  if (!m_shown || !placed) {
+  const bool samePlace =
+      stayedInPlace && m_root == RootLocked(window)->handle && origin.x == m_origin.x && origin.y == m_origin.y;
+  if (!m_shown || !samePlace) {
     InvalidateShownLocked(*window, VisibleAreaLocked(*window, false));
-  } else if (restacked) {
-    Region32 gained = PassedSiblingsLocked(*window, m_above);
-    if (!gained.IsEmpty()) gained.Intersect(VisibleAreaLocked(*window, false));
+    return;
+  }
+  // Where it stood: what the siblings it passed on its way up covered, and
+  // what its client area gained, are new to the windows of its tree.
+  Region32 gained = restacked ? PassedSiblingsLocked(*window, m_above) : Region32();
+  if (OuterWidth(*window) != m_width || OuterHeight(*window) != m_height) {
+    Region32 grown = ClientBoxLocked(*window);
+    grown.Subtract(Region32(Win32Gdi::Clamp32(int64_t{m_origin.x} + m_client.left),
+                            Win32Gdi::Clamp32(int64_t{m_origin.y} + m_client.top),
+                            Win32Gdi::Clamp32(int64_t{m_origin.x} + m_client.right),
+                            Win32Gdi::Clamp32(int64_t{m_origin.y} + m_client.bottom)));
+    gained.Union(grown);
+    // Sized: it gets all it shows, its children what is new to them.
+    HandDownLocked(*window, VisibleAreaLocked(*window, false), &gained);
+  } else if (!gained.IsEmpty()) {
+    gained.Intersect(VisibleAreaLocked(*window, false));
     InvalidateShownLocked(*window, gained);
   }
 }

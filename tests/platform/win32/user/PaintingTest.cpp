@@ -154,6 +154,24 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Whether the client part of a window's update region is exactly the union
+// of the rectangles.
+bool UpdateIs(HWND window, std::initializer_list<RECT> rects) {
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  HRGN expected = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(window, update, FALSE);
+  for (const RECT& rect : rects) {
+    HRGN part = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+    CombineRgn(expected, expected, part, RGN_OR);
+    DeleteObject(part);
+  }
+  HRGN difference = CreateRectRgn(0, 0, 0, 0);
+  const bool same = CombineRgn(difference, expected, update, RGN_DIFF) == NULLREGION &&
+                    CombineRgn(difference, update, expected, RGN_DIFF) == NULLREGION;
+  for (HRGN region : {update, expected, difference}) DeleteObject(region);
+  return same;
+}
+
 TEST_F(PaintingTest, InvalidationsAccumulateUntilBeginPaintValidates) {
   HWND window = Shown("w", RECT{0, 0, 100, 80}, RGB(0, 0, 255));
   EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
@@ -324,10 +342,14 @@ TEST_F(PaintingTest, AChangeUncoversOnlyWhereTheWindowWasOrWithinItsOwnTree) {
   HWND box = Create("b", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, RECT{0, 0, 20, 20});
   // Clipped away by its small parent until the parent grows.
   HWND inner = Create("i", WS_CHILD | WS_VISIBLE, box, RECT{50, 50, 70, 70});
+  HWND kept = Create("k", WS_CHILD | WS_VISIBLE, box, RECT{0, 0, 10, 10});
   HWND far = Create("f", WS_CHILD | WS_VISIBLE, parent, RECT{150, 150, 180, 180});
   Settle(parent);
   MoveWindow(box, 0, 0, 100, 100, TRUE);
+  // Sized, it gets all it shows: all but its children.
+  EXPECT_TRUE(UpdateIs(box, {{10, 0, 100, 50}, {0, 10, 50, 100}, {50, 70, 100, 100}, {70, 50, 100, 70}}));
   EXPECT_TRUE(SameRect(UpdateRect(inner), RECT{0, 0, 20, 20}));
+  EXPECT_FALSE(GetUpdateRect(kept, nullptr, FALSE));  // it stayed in view
   EXPECT_FALSE(GetUpdateRect(far, nullptr, FALSE));
   Settle(parent);
   // Many siblings: a change among them touches only those where it was.
@@ -346,24 +368,6 @@ TEST_F(PaintingTest, AChangeUncoversOnlyWhereTheWindowWasOrWithinItsOwnTree) {
     }
   }
   EXPECT_FALSE(GetUpdateRect(far, nullptr, FALSE));
-}
-
-// Whether the client part of a window's update region is exactly the union
-// of the rectangles.
-bool UpdateIs(HWND window, std::initializer_list<RECT> rects) {
-  HRGN update = CreateRectRgn(0, 0, 0, 0);
-  HRGN expected = CreateRectRgn(0, 0, 0, 0);
-  GetUpdateRgn(window, update, FALSE);
-  for (const RECT& rect : rects) {
-    HRGN part = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
-    CombineRgn(expected, expected, part, RGN_OR);
-    DeleteObject(part);
-  }
-  HRGN difference = CreateRectRgn(0, 0, 0, 0);
-  const bool same = CombineRgn(difference, expected, update, RGN_DIFF) == NULLREGION &&
-                    CombineRgn(difference, update, expected, RGN_DIFF) == NULLREGION;
-  for (HRGN region : {update, expected, difference}) DeleteObject(region);
-  return same;
 }
 
 // Two overlapping siblings without clipping styles over a parent that does
