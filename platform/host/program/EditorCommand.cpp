@@ -395,8 +395,9 @@ int RunEditorCommand(const std::vector<std::string>& arguments, const std::strin
     }
     time.AdvanceTo(time.Now());
 
-    if (status == 0 && !Win32TestDriver::WriteWindowPng(window.Handle(), options.snapshot)) {
-      status = Fail("could not write " + options.snapshot);
+    std::string reason;
+    if (status == 0 && !Win32TestDriver::WriteWindowPng(window.Handle(), options.snapshot, &reason)) {
+      status = Fail("could not write " + options.snapshot + ": " + reason);
     }
     view.Close();
     time.AdvanceTo(time.Now());

@@ -5,9 +5,12 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 using namespace Win32Gdi;
 
@@ -61,23 +64,30 @@ bool WriteBitmapPng(HBITMAP handle, const std::string& path) {
   return ReadBitmapPixels(handle, pixels) && WritePixelsPng(pixels, path);
 }
 
-bool WritePixelsPng(const BitmapPixels& pixels, const std::string& path) {
-  if (pixels.width <= 0 || pixels.height <= 0 ||
-      pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+bool WritePixelsPng(const BitmapPixels& pixels, const std::string& path, std::string* reason) {
+  const auto fail = [reason](const std::string& why, int error) {
+    if (reason) *reason = error != 0 ? why + ": " + std::strerror(error) : why;
     return false;
+  };
+  const std::string size = std::to_string(pixels.width) + " x " + std::to_string(pixels.height);
+  if (pixels.width <= 0 || pixels.height <= 0) return fail("the picture is empty (" + size + " pixels)", 0);
+  if (pixels.pixels.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+    return fail("the pixels given do not fill a picture of " + size, 0);
   }
+  errno = 0;
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+  if (!file) return fail("the file could not be opened", errno);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return false;
+    return fail("the PNG writer could not be made", 0);
   }
   std::vector<png_byte> row(static_cast<size_t>(pixels.width) * 4);
   if (setjmp(png_jmpbuf(png))) {
+    const int error = errno;
     png_destroy_write_struct(&png, &info);
-    return false;
+    return fail("the file could not be written", error);
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, pixels.width, pixels.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
@@ -98,7 +108,8 @@ bool WritePixelsPng(const BitmapPixels& pixels, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  if (std::fflush(file.get()) != 0) return fail("the file could not be written", errno);
+  return true;
 }
 
 bool ReadPngPixels(const std::string& path, BitmapPixels& pixels) {

@@ -11,8 +11,6 @@
 
 #include "platform/win32/user/UserState.h"
 
-#include <initializer_list>
-#include <unordered_map>
 #include <vector>
 
 namespace Win32StandIn {
@@ -26,11 +24,11 @@ using Win32Gdi::Region32;
 POINT OriginInRootLocked(const Window& window, bool client);
 // The window's outer rectangle in its own client coordinates.
 RECT OuterInClientLocked(const Window& window);
-// What the window shows in root coordinates, whatever the clipping styles:
-// its outer rectangle within its ancestors' client areas, less the visible
-// siblings above it and above each of its ancestors, less its visible
-// children. Empty when it is not visible.
-Region32 ShownRegionLocked(const Window& window);
+// What the window shows in root coordinates, whatever the clipping styles,
+// its children included: its client area (or its whole outer rectangle)
+// within its ancestors' client areas, less the visible siblings above it and
+// above each of its ancestors. Empty when it is not visible.
+Region32 VisibleAreaLocked(const Window& window, bool client);
 // Where a DC of the window draws, in root coordinates: its client area (or
 // its whole outer rectangle) within its ancestors' client areas; less the
 // visible siblings above it, and above each ancestor, where that one has
@@ -55,35 +53,49 @@ HWND FindWindowToPaintLocked(const MessageQueue& queue, HWND filter);
 // order, that has something to paint and is not in skip.
 HWND FindWindowToPaintInTreeLocked(const Window& root, const std::vector<HWND>& skip);
 
-// What a change of the window tree uncovers. Take a snapshot of the trees
-// concerned before the change and invalidate, with erase, afterwards: each
-// window of those trees gets what it shows now and did not before; a window
-// that moved in its backing store, changed its size or its top-level window
-// gets all it shows. Made and used under the lock.
-// A change of the windows given can uncover only what lies within their
-// outer rectangles as they are before it, or within their own trees; so the
-// snapshot records what the windows of their trees show only for those
-// windows, and for the others just where they are: one that stays where it
-// is and met none of those rectangles is passed over, which keeps a change
-// among thousands of siblings from costing a walk of them all per window.
-class ExposureSnapshot {
+// Invalidates, with erase, an area (root coordinates) that nothing above the
+// window or above its ancestors covers, in the windows of its tree that show
+// it: each visible child, topmost first, takes the part its outer rectangle
+// covers there (and hands it down its own tree the same way), the window
+// keeps the rest. Each window gets only what it shows, so no paint draws over
+// a window above it; the work is one step for each child looked at.
+void InvalidateShownLocked(Window& window, Region32 area);
+
+// What a change of one window uncovers: made just before the window is
+// moved, sized, restacked, shown, hidden, given another parent or destroyed,
+// and used once afterwards, under the lock each time. It remembers the
+// window's outer rectangle and the sibling above it; afterwards, instead of
+// comparing what every window showed before and shows now, it invalidates
+// with erase:
+// - in what lies beneath the window (its parent and the siblings that were
+//   below it, down their trees), what the outer rectangle covered before and
+//   does not cover now, all of it when the window left its place in the
+//   z-order, its parent or the tree (each window only what it shows of it);
+// - in the window's own tree, all it shows when it was not shown before,
+//   moved in its backing store or changed its top-level window; else what
+//   the siblings it passed covered of it when it was raised and, when it
+//   changed its size, all the window itself shows and what its client area
+//   gained.
+// Top-level windows never cover one another. A window whose ancestor is
+// being destroyed uncovers nothing: the ancestor's destruction invalidates
+// once what the whole tree uncovered. So a change costs work in proportion to
+// the windows it meets, however many siblings are stacked in one place.
+class Uncovering {
  public:
-  // Of the trees the windows belong to.
-  explicit ExposureSnapshot(std::initializer_list<HWND> windows);
-  // The trees of the snapshot, and the tree window belongs to now (null: none).
-  void InvalidateUncoveredLocked(HWND window) const;
+  explicit Uncovering(const Window& window);
+  void InvalidateUncoveredLocked() const;
 
  private:
-  struct Entry {
-    HWND root;
-    POINT origin;  // outer top-left in the root
-    LONG width;
-    LONG height;
-    bool recorded;  // shown holds what it showed
-    Region32 shown;
-  };
-  std::vector<HWND> m_roots;
-  std::unordered_map<HWND, Entry> m_entries;
+  HWND m_window;
+  HWND m_parent;  // null for a top-level window
+  HWND m_root;
+  HWND m_above;    // the sibling just above it, null when it was topmost
+  bool m_shown;    // visible, its ancestors too
+  bool m_skip;     // an ancestor is being destroyed
+  POINT m_origin;  // outer top-left in the root
+  RECT m_client;   // the client area in the outer rectangle
+  LONG m_width;
+  LONG m_height;
 };
 
 // The backing store of a top-level window, made or brought to the window's

@@ -33,35 +33,6 @@ ScrollBarState* ReadableBarLocked(Window& window, int bar) {
   return &state;
 }
 
-// The client area in root coordinates.
-Region32 ClientInRootLocked(const Window& window) {
-  const RECT client = ClientAreaLocked(window);
-  const POINT origin = OriginInRootLocked(window, true);
-  return Region32(origin.x, origin.y, Win32Gdi::Clamp32(int64_t{origin.x} + client.right - client.left),
-                  Win32Gdi::Clamp32(int64_t{origin.y} + client.bottom - client.top));
-}
-
-template <class Visit>
-void ForEachBelowLocked(Window& window, const Visit& visit) {
-  for (HWND child : window.children) {
-    if (Window* below = FindWindowLocked(child)) {
-      visit(*below);
-      ForEachBelowLocked(*below, visit);
-    }
-  }
-}
-
-// What each window of the tree shows (the scrolled window only inside its
-// client area), in root coordinates.
-std::vector<std::pair<HWND, Region32>> ShownInTreeLocked(Window& window, const Region32& client) {
-  std::vector<std::pair<HWND, Region32>> shown;
-  Region32 own = ShownRegionLocked(window);
-  own.Intersect(client);
-  shown.emplace_back(window.handle, own);
-  ForEachBelowLocked(window, [&shown](Window& each) { shown.emplace_back(each.handle, ShownRegionLocked(each)); });
-  return shown;
-}
-
 // Copies the pixels of area (root coordinates) from where they were before a
 // move by (dx, dy); pixels whose source lies outside the bitmap stay.
 void MovePixels(Win32Gdi::Bitmap& store, const Region32& area, int dx, int dy) {
@@ -173,17 +144,14 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RE
     Window* found = FindWindowOrFailLocked(window);
     if (!found) return FALSE;
     if (dx == 0 && dy == 0) return TRUE;
-    const Region32 client = ClientInRootLocked(*found);
-    const std::vector<std::pair<HWND, Region32>> before = ShownInTreeLocked(*found, client);
+    // What the client area shows, the children's included: it stays where it
+    // is while everything in it moves.
+    const Region32 shown = VisibleAreaLocked(*found, true);
 
     // The pixels of the window and of the windows below it move together.
     Window* root = RootLocked(found);
     if (root->backingStore) {
-      if (std::shared_ptr<Win32Gdi::Bitmap> store = BackingStoreLocked(*root)) {
-        Region32 area;
-        for (const auto& entry : before) area.Union(entry.second);
-        MovePixels(*store, area, dx, dy);
-      }
+      if (std::shared_ptr<Win32Gdi::Bitmap> store = BackingStoreLocked(*root)) MovePixels(*store, shown, dx, dy);
     }
 
     // What was waiting to be painted moves with its pixels.
@@ -203,21 +171,14 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RE
       moved.emplace_back(child, ClientOriginInParentLocked(*each));
     }
 
-    // Each window of the tree paints what it shows now and did not show,
-    // moved, before.
-    for (const auto& entry : before) {
-      Window* each = FindWindowLocked(entry.first);
-      if (!each) continue;
-      Region32 fresh = ShownRegionLocked(*each);
-      if (each == found) fresh.Intersect(client);
-      Region32 kept = entry.second;
-      kept.Translate(dx, dy);
-      fresh.Subtract(kept);
-      if (fresh.IsEmpty()) continue;
-      const POINT origin = OriginInRootLocked(*each, true);
-      fresh.Translate(-int64_t{origin.x}, -int64_t{origin.y});
-      InvalidateLocked(*each, fresh, true);
-    }
+    // Every pixel that stayed in view shows, moved, what it showed before;
+    // the band the move uncovers is new to whichever window of the tree
+    // shows it now.
+    Region32 band = shown;
+    Region32 kept = shown;
+    kept.Translate(dx, dy);
+    band.Subtract(kept);
+    InvalidateShownLocked(*found, band);
   }
   for (const auto& [child, origin] : moved) {
     SendMessageA(child, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));

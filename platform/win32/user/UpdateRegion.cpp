@@ -3,8 +3,10 @@
 #include "platform/win32/gdi/Regions.h"
 #include "platform/win32/user/Painting.h"
 #include "platform/win32/user/WindowFrame.h"
+#include "testdriver/User.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Win32StandIn {
 namespace {
@@ -41,17 +43,24 @@ Region32 ClientRectLocked(const Window& window) {
   return Region32(0, 0, client.right - client.left, client.bottom - client.top);
 }
 
+// One window looked at while working out what windows show.
+void CountStepLocked() { ++User().shownRegionSteps; }
+
 void IntersectAncestorsLocked(Region32& region, const Window& window) {
-  for (const Window* ancestor = ParentLocked(window); ancestor; ancestor = ParentLocked(*ancestor)) {
+  for (const Window* ancestor = ParentLocked(window); ancestor && !region.IsEmpty();
+       ancestor = ParentLocked(*ancestor)) {
+    CountStepLocked();
     region.Intersect(ClientBoxLocked(*ancestor));
   }
 }
 
-// Less the visible siblings above window (top-level windows never cover one another).
+// Less the visible siblings above window (top-level windows never cover one
+// another), until nothing is left.
 void SubtractSiblingsAboveLocked(Region32& region, const Window& window) {
   if (!window.parent) return;
   for (HWND sibling : SiblingsLocked(window)) {
-    if (sibling == window.handle) break;
+    if (sibling == window.handle || region.IsEmpty()) break;
+    CountStepLocked();
     const Window* above = FindWindowLocked(sibling);
     if (above && (above->style & WS_VISIBLE)) region.Subtract(OuterBoxLocked(*above));
   }
@@ -59,9 +68,112 @@ void SubtractSiblingsAboveLocked(Region32& region, const Window& window) {
 
 void SubtractChildrenLocked(Region32& region, const Window& window) {
   for (HWND child : window.children) {
+    if (region.IsEmpty()) break;
+    CountStepLocked();
     const Window* below = FindWindowLocked(child);
     if (below && (below->style & WS_VISIBLE)) region.Subtract(OuterBoxLocked(*below));
   }
+}
+
+// Adds an area (client coordinates) to the update region of a visible
+// window, cut to its outer rectangle, and wakes its thread.
+void AddUpdateLocked(Window& window, Region32 area, bool erase) {
+  if (!VisibleChainLocked(window)) return;
+  const RECT outer = OuterInClientLocked(window);
+  area.Intersect(Region32(outer.left, outer.top, outer.right, outer.bottom));
+  if (area.IsEmpty()) return;
+  window.update.Union(area);
+  if (erase) window.eraseNeeded = true;
+  window.queue->wake.notify_all();
+}
+
+// The same for an area in root coordinates.
+void AddUpdateFromRootLocked(Window& window, Region32 area) {
+  if (area.IsEmpty()) return;
+  const POINT client = OriginInRootLocked(window, true);
+  area.Translate(-int64_t{client.x}, -int64_t{client.y});
+  AddUpdateLocked(window, area, true);
+}
+
+// InvalidateShownLocked, where the window's children take only what lies
+// within childrenWithin (root coordinates) when it is given.
+void HandDownLocked(Window& window, Region32 area, const Region32* childrenWithin) {
+  if (area.IsEmpty() || !VisibleChainLocked(window)) return;
+  // Children show only inside the client area.
+  Region32 client = area;
+  client.Intersect(ClientBoxLocked(window));
+  for (HWND handle : window.children) {
+    if (client.IsEmpty()) break;
+    CountStepLocked();
+    Window* child = FindWindowLocked(handle);
+    if (!child || !(child->style & WS_VISIBLE)) continue;
+    Region32 part = client;
+    part.Intersect(OuterBoxLocked(*child));
+    if (part.IsEmpty()) continue;
+    client.Subtract(part);
+    area.Subtract(part);
+    if (childrenWithin) part.Intersect(*childrenWithin);
+    InvalidateShownLocked(*child, part);
+  }
+  AddUpdateFromRootLocked(window, area);
+}
+
+// Invalidates, with erase, area (root coordinates, inside what parent's
+// client area shows) in what shows it of parent's tree: its visible
+// children, topmost first, each take the part their outer rectangle covers,
+// parent the rest. Children down to lastAbove (when it is still a child of
+// parent) and changed itself only cover what lies beneath them: the change
+// uncovered nothing of theirs.
+void InvalidateBeneathLocked(Window& parent, Region32 area, HWND changed, HWND lastAbove) {
+  const std::vector<HWND>& children = parent.children;
+  bool above = lastAbove && std::find(children.begin(), children.end(), lastAbove) != children.end();
+  for (HWND handle : children) {
+    if (area.IsEmpty()) return;
+    CountStepLocked();
+    if (Window* child = FindWindowLocked(handle); child && (child->style & WS_VISIBLE)) {
+      Region32 part = area;
+      part.Intersect(OuterBoxLocked(*child));
+      if (!part.IsEmpty()) {
+        area.Subtract(part);
+        if (!above && handle != changed) InvalidateShownLocked(*child, part);
+      }
+    }
+    if (handle == lastAbove) above = false;
+  }
+  AddUpdateFromRootLocked(parent, area);
+}
+
+// Whether a window above this one in the tree is being destroyed.
+bool AncestorDestroyingLocked(const Window& window) {
+  for (const Window* step = ParentLocked(window); step; step = ParentLocked(*step)) {
+    if (step->destroying) return true;
+  }
+  return false;
+}
+
+// The sibling just above window, null when it is topmost.
+HWND SiblingAboveLocked(const Window& window) {
+  const std::vector<HWND>& list = SiblingsLocked(window);
+  const auto self = std::find(list.begin(), list.end(), window.handle);
+  return self == list.begin() || self == list.end() ? nullptr : *std::prev(self);
+}
+
+// What the siblings that window passed on its way up (those now below it
+// down to lastAbove, which was just above it) cover of it, in root
+// coordinates; empty when it went down.
+Region32 PassedSiblingsLocked(const Window& window, HWND lastAbove) {
+  Region32 covered;
+  if (!lastAbove) return covered;
+  const std::vector<HWND>& list = SiblingsLocked(window);
+  auto it = std::find(list.begin(), list.end(), window.handle);
+  if (it == list.end() || std::find(it, list.end(), lastAbove) == list.end()) return covered;
+  for (++it; it != list.end(); ++it) {
+    CountStepLocked();
+    const Window* passed = FindWindowLocked(*it);
+    if (passed && (passed->style & WS_VISIBLE)) covered.Union(OuterBoxLocked(*passed));
+    if (*it == lastAbove) break;
+  }
+  return covered;
 }
 
 // The update region's part inside the window (its outer rectangle).
@@ -141,20 +253,23 @@ RECT OuterInClientLocked(const Window& window) {
               ClampToLong(int64_t{OuterHeight(window)} - client.top)};
 }
 
-Region32 ShownRegionLocked(const Window& window) {
+Region32 VisibleAreaLocked(const Window& window, bool client) {
   if (!VisibleChainLocked(window)) return Region32();
-  Region32 shown = OuterBoxLocked(window);
-  IntersectAncestorsLocked(shown, window);
-  for (const Window* step = &window; step; step = ParentLocked(*step)) SubtractSiblingsAboveLocked(shown, *step);
-  SubtractChildrenLocked(shown, window);
-  return shown;
+  CountStepLocked();
+  Region32 area = client ? ClientBoxLocked(window) : OuterBoxLocked(window);
+  IntersectAncestorsLocked(area, window);
+  for (const Window* step = &window; step && !area.IsEmpty(); step = ParentLocked(*step)) {
+    SubtractSiblingsAboveLocked(area, *step);
+  }
+  return area;
 }
 
 Region32 DrawableRegionLocked(const Window& window, bool wholeWindow) {
   if (!VisibleChainLocked(window)) return Region32();
+  CountStepLocked();
   Region32 drawable = wholeWindow ? OuterBoxLocked(window) : ClientBoxLocked(window);
   IntersectAncestorsLocked(drawable, window);
-  for (const Window* step = &window; step; step = ParentLocked(*step)) {
+  for (const Window* step = &window; step && !drawable.IsEmpty(); step = ParentLocked(*step)) {
     if (step->style & WS_CLIPSIBLINGS) SubtractSiblingsAboveLocked(drawable, *step);
   }
   if (window.style & WS_CLIPCHILDREN) SubtractChildrenLocked(drawable, window);
@@ -166,9 +281,7 @@ void InvalidateLocked(Window& window, Region32 area, bool erase) {
   const RECT outer = OuterInClientLocked(window);
   area.Intersect(Region32(outer.left, outer.top, outer.right, outer.bottom));
   if (area.IsEmpty()) return;
-  window.update.Union(area);
-  if (erase) window.eraseNeeded = true;
-  window.queue->wake.notify_all();
+  AddUpdateLocked(window, area, erase);
   if (window.style & WS_CLIPCHILDREN) return;
   // The parent's client area is all a child can cover.
   area.Intersect(ClientRectLocked(window));
@@ -181,6 +294,8 @@ void InvalidateLocked(Window& window, Region32 area, bool erase) {
     InvalidateLocked(*child, covered, erase);
   }
 }
+
+void InvalidateShownLocked(Window& window, Region32 area) { HandDownLocked(window, std::move(area), nullptr); }
 
 void ValidateTreeLocked(Window& window) {
   ForEachInTreeLocked(window, [](Window& each) {
@@ -218,65 +333,76 @@ HWND FindWindowToPaintInTreeLocked(const Window& root, const std::vector<HWND>& 
   });
 }
 
-ExposureSnapshot::ExposureSnapshot(std::initializer_list<HWND> windows) {
-  std::unordered_map<HWND, Region32> changedArea;  // by root
-  std::vector<HWND> changed;
-  for (HWND handle : windows) {
-    Window* window = FindWindowLocked(handle);
-    if (!window) continue;
-    changed.push_back(handle);
-    Window* root = RootLocked(window);
-    changedArea[root->handle].Union(OuterBoxLocked(*window));
-    if (std::find(m_roots.begin(), m_roots.end(), root->handle) == m_roots.end()) m_roots.push_back(root->handle);
-  }
-  const auto inChangedTree = [&changed](const Window& window) {
-    for (const Window* step = &window; step; step = ParentLocked(*step)) {
-      if (std::find(changed.begin(), changed.end(), step->handle) != changed.end()) return true;
-    }
-    return false;
-  };
-  for (HWND rootHandle : m_roots) {
-    Window* root = FindWindowLocked(rootHandle);
-    const Region32& area = changedArea[rootHandle];
-    ForEachInTreeLocked(*root, [&](Window& each) {
-      const POINT origin = OriginInRootLocked(each, false);
-      Region32 meets = Box(origin, OuterWidth(each), OuterHeight(each));
-      meets.Intersect(area);
-      const bool record = !meets.IsEmpty() || inChangedTree(each);
-      m_entries.emplace(each.handle, Entry{rootHandle, origin, OuterWidth(each), OuterHeight(each), record,
-                                           record ? ShownRegionLocked(each) : Region32()});
-    });
-  }
-}
+Uncovering::Uncovering(const Window& window)
+    : m_window(window.handle),
+      m_parent(window.parent),
+      m_root(RootLocked(const_cast<Window*>(&window))->handle),
+      m_above(window.parent ? SiblingAboveLocked(window) : nullptr),
+      m_shown(VisibleChainLocked(window)),
+      m_skip(AncestorDestroyingLocked(window)),
+      m_origin(OriginInRootLocked(window, false)),
+      m_client(ClientAreaLocked(window)),
+      m_width(OuterWidth(window)),
+      m_height(OuterHeight(window)) {}
 
-void ExposureSnapshot::InvalidateUncoveredLocked(HWND window) const {
-  std::vector<HWND> roots = m_roots;
-  if (Window* now = FindWindowLocked(window)) {
-    const HWND root = RootLocked(now)->handle;
-    if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+void Uncovering::InvalidateUncoveredLocked() const {
+  if (m_skip) return;
+  Window* window = FindWindowLocked(m_window);
+  const bool shownNow = window && VisibleChainLocked(*window);
+  const bool stayedInPlace = window && window->parent == m_parent;
+  const bool restacked = stayedInPlace && m_parent && SiblingAboveLocked(*window) != m_above;
+
+  // Beneath the window: what its outer rectangle covered and covers no more.
+  Window* parent = m_parent ? FindWindowLocked(m_parent) : nullptr;
+  if (parent && m_shown) {
+    Region32 uncovered = Box(m_origin, m_width, m_height);
+    if (shownNow && stayedInPlace && !restacked) uncovered.Subtract(OuterBoxLocked(*window));
+    if (!uncovered.IsEmpty()) uncovered.Intersect(VisibleAreaLocked(*parent, true));
+    if (!uncovered.IsEmpty()) InvalidateBeneathLocked(*parent, uncovered, m_window, m_above);
   }
-  for (HWND rootHandle : roots) {
-    Window* root = FindWindowLocked(rootHandle);
-    if (!root || root->parent) continue;
-    ForEachInTreeLocked(*root, [this, rootHandle](Window& each) {
-      const POINT origin = OriginInRootLocked(each, false);
-      auto before = m_entries.find(each.handle);
-      const bool stayed = before != m_entries.end() && before->second.root == rootHandle &&
-                          before->second.origin.x == origin.x && before->second.origin.y == origin.y &&
-                          before->second.width == OuterWidth(each) && before->second.height == OuterHeight(each);
-      // Where it stayed away from the change, nothing it shows was uncovered.
-      if (stayed && !before->second.recorded) return;
-      Region32 fresh = ShownRegionLocked(each);
-      if (stayed) fresh.Subtract(before->second.shown);
-      if (fresh.IsEmpty()) return;
-      const POINT client = OriginInRootLocked(each, true);
-      fresh.Translate(-int64_t{client.x}, -int64_t{client.y});
-      InvalidateLocked(each, fresh, true);
-    });
+
+  // The window's own tree.
+  if (!shownNow) return;
+  const POINT origin = OriginInRootLocked(*window, false);
+  const bool samePlace =
+      stayedInPlace && m_root == RootLocked(window)->handle && origin.x == m_origin.x && origin.y == m_origin.y;
+  if (!m_shown || !samePlace) {
+    InvalidateShownLocked(*window, VisibleAreaLocked(*window, false));
+    return;
+  }
+  // Where it stood: what the siblings it passed on its way up covered, and
+  // what its client area gained, are new to the windows of its tree.
+  Region32 gained = restacked ? PassedSiblingsLocked(*window, m_above) : Region32();
+  if (OuterWidth(*window) != m_width || OuterHeight(*window) != m_height) {
+    Region32 grown = ClientBoxLocked(*window);
+    grown.Subtract(Region32(Win32Gdi::Clamp32(int64_t{m_origin.x} + m_client.left),
+                            Win32Gdi::Clamp32(int64_t{m_origin.y} + m_client.top),
+                            Win32Gdi::Clamp32(int64_t{m_origin.x} + m_client.right),
+                            Win32Gdi::Clamp32(int64_t{m_origin.y} + m_client.bottom)));
+    gained.Union(grown);
+    // Sized: it gets all it shows, its children what is new to them.
+    HandDownLocked(*window, VisibleAreaLocked(*window, false), &gained);
+  } else if (!gained.IsEmpty()) {
+    gained.Intersect(VisibleAreaLocked(*window, false));
+    InvalidateShownLocked(*window, gained);
   }
 }
 
 }  // namespace Win32StandIn
+
+namespace Win32TestDriver {
+
+uint64_t CountShownRegionSteps() {
+  Win32StandIn::UserLock lock(Win32StandIn::User().mutex);
+  return Win32StandIn::User().shownRegionSteps;
+}
+
+void ResetShownRegionSteps() {
+  Win32StandIn::UserLock lock(Win32StandIn::User().mutex);
+  Win32StandIn::User().shownRegionSteps = 0;
+}
+
+}  // namespace Win32TestDriver
 
 using namespace Win32StandIn;
 

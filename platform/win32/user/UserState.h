@@ -128,6 +128,9 @@ struct UserState {
   HWND foreground = nullptr;   // the last window SetForegroundWindow named
   uintptr_t nextSerial = 1;
   ATOM nextAtom = 0xC000;  // where the search for a free class atom starts
+  // Windows looked at while working out what windows show (Painting.h), for
+  // the test driver.
+  uint64_t shownRegionSteps = 0;
 };
 
 using UserLock = std::unique_lock<std::mutex>;

@@ -22,7 +22,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     Window* found = FindWindowOrFailLocked(window);
     if (!found) return FALSE;
     wasVisible = (found->style & WS_VISIBLE) != 0;
-    const ExposureSnapshot exposure({window});
+    const Uncovering uncovering(*found);
     if (command == SW_HIDE) {
       found->style &= ~static_cast<DWORD>(WS_VISIBLE);
     } else {
@@ -30,7 +30,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
       activate = command != SW_SHOWNA && !found->parent && !(found->style & WS_DISABLED) && !found->destroying &&
                  found->queue->active != window;
     }
-    if (wasVisible != ((found->style & WS_VISIBLE) != 0)) exposure.InvalidateUncoveredLocked(window);
+    if (wasVisible != ((found->style & WS_VISIBLE) != 0)) uncovering.InvalidateUncoveredLocked();
   }
   if (command == SW_HIDE && wasVisible) {
     RemoveFocusFrom(window);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Win32StandIn {
 namespace {
@@ -230,16 +231,17 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 BOOL WINAPI DestroyWindow(HWND window) {
   UserState& user = User();
   std::vector<HWND> owned;
-  std::unique_ptr<ExposureSnapshot> exposure;
+  std::optional<Uncovering> uncovering;
   {
     UserLock lock(user.mutex);
     Window* found = FindOwnWindowLocked(window);
     if (!found) return FALSE;
     // Already on its way out: the running destruction finishes the job.
     if (found->destroying) return TRUE;
+    // What the tree covered is uncovered once it has gone; its windows, going
+    // with it, uncover nothing each.
+    uncovering.emplace(*found);
     found->destroying = true;
-    // What a child window covered is uncovered (top-level windows cover nothing).
-    if (found->parent) exposure = std::make_unique<ExposureSnapshot>(std::initializer_list<HWND>{window});
     for (auto& entry : user.windows) {
       if (entry.second->owner == window) owned.push_back(entry.second->handle);
     }
@@ -252,9 +254,9 @@ BOOL WINAPI DestroyWindow(HWND window) {
   for (HWND each : owned) DestroyOnOwningThread(each);
   const DestroyNode tree = SendDestroy(window);
   SendNcDestroy(tree);
-  if (exposure) {
+  {
     UserLock lock(user.mutex);
-    exposure->InvalidateUncoveredLocked(nullptr);
+    uncovering->InvalidateUncoveredLocked();
   }
   return TRUE;
 }

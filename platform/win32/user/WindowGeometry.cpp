@@ -126,8 +126,8 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     Window* found = FindWindowOrFailLocked(window);
     if (!found) return FALSE;
     // What moving, sizing and restacking uncover is invalidated, with erase.
-    std::optional<ExposureSnapshot> exposure;
-    if (!(flags & SWP_NOREDRAW)) exposure.emplace(std::initializer_list<HWND>{window});
+    std::optional<Uncovering> uncovering;
+    if (!(flags & SWP_NOREDRAW)) uncovering.emplace(*found);
     if (!(flags & SWP_NOZORDER) && !RestackLocked(*found, after)) return FALSE;
     const RECT clientBefore = ClientAreaLocked(*found);
     const POINT originBefore = ClientOriginInParentLocked(*found);
@@ -147,7 +147,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     moved = origin.x != originBefore.x || origin.y != originBefore.y;
     sized = client.right - client.left != clientBefore.right - clientBefore.left ||
             client.bottom - client.top != clientBefore.bottom - clientBefore.top;
-    if (exposure) exposure->InvalidateUncoveredLocked(window);
+    if (uncovering) uncovering->InvalidateUncoveredLocked();
   }
   // WM_MOVE before WM_SIZE, as DefWindowProc's WM_WINDOWPOSCHANGED sends them on Windows.
   if (moved) CallProcedure(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));

@@ -5,13 +5,15 @@
 #include "platform/win32/user/Painting.h"
 #include "testdriver/User.h"
 
+#include <string>
 #include <vector>
 
 namespace Win32StandIn {
 namespace {
 
 // A snapshot larger than this (in pixels) is refused.
-constexpr int64_t kLargestSnapshot = int64_t{1} << 26;
+constexpr int64_t kLargestSnapshot =
+    int64_t{Win32TestDriver::kWindowSnapshotSide} * Win32TestDriver::kWindowSnapshotSide;
 
 // Sends WM_PAINT to each window of the tree that needs painting, parents
 // first, each window once (one that does not validate is not asked again).
@@ -40,16 +42,28 @@ namespace Win32TestDriver {
 
 using namespace Win32StandIn;
 
-bool ReadWindowPixels(HWND window, BitmapPixels& pixels) {
-  if (!IsWindow(window)) return false;
+namespace {
+
+// ReadWindowPixels, with why it failed in *reason when given.
+bool ReadPixels(HWND window, BitmapPixels& pixels, std::string* reason) {
+  const auto fail = [reason](const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (!IsWindow(window)) return fail("the window does not exist");
   PaintPending(window);
   UserLock lock(User().mutex);
   Window* found = FindWindowLocked(window);
-  if (!found) return false;
+  if (!found) return fail("the window does not exist");
   Window& root = *RootLocked(found);
   const int64_t width = int64_t{found->rect.right} - found->rect.left;
   const int64_t height = int64_t{found->rect.bottom} - found->rect.top;
-  if (width < 0 || height < 0 || width * height > kLargestSnapshot) return false;
+  if (width < 0 || height < 0) return fail("the window has a negative size");
+  if (width * height > kLargestSnapshot) {
+    return fail("the window is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+                std::to_string(kLargestSnapshot) + " (" + std::to_string(kWindowSnapshotSide) + " x " +
+                std::to_string(kWindowSnapshotSide) + ") a snapshot may hold");
+  }
   std::shared_ptr<Win32Gdi::Bitmap> store = BackingStoreLocked(root);
   const POINT origin = OriginInRootLocked(*found, false);
   const bool layered = (root.exStyle & WS_EX_LAYERED) && root.layered;
@@ -77,9 +91,13 @@ bool ReadWindowPixels(HWND window, BitmapPixels& pixels) {
   return true;
 }
 
-bool WriteWindowPng(HWND window, const std::string& path) {
+}  // namespace
+
+bool ReadWindowPixels(HWND window, BitmapPixels& pixels) { return ReadPixels(window, pixels, nullptr); }
+
+bool WriteWindowPng(HWND window, const std::string& path, std::string* reason) {
   BitmapPixels pixels;
-  return ReadWindowPixels(window, pixels) && WritePixelsPng(pixels, path);
+  return ReadPixels(window, pixels, reason) && WritePixelsPng(pixels, path, reason);
 }
 
 }  // namespace Win32TestDriver

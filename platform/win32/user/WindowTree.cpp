@@ -130,10 +130,10 @@ HWND WINAPI SetParent(HWND window, HWND newParent) {
   }
   const HWND previous = found->parent;
   if (previous == newParent) return previous;
-  const ExposureSnapshot exposure({window});
+  const Uncovering uncovering(*found);
   UnlinkLocked(*found);
   found->parent = newParent;
   InsertAtTopLocked(*found);
-  exposure.InvalidateUncoveredLocked(window);
+  uncovering.InvalidateUncoveredLocked();
   return previous;
 }

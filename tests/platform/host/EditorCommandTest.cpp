@@ -220,6 +220,21 @@ TEST_F(EditorCommandTest, AModuleWithoutItsSkinExitsFourAfterTheFallbackChain) {
       << run.output;
 }
 
+// A skin larger than a snapshot may be: the line says so, with the bound,
+// and no file is left behind.
+TEST_F(EditorCommandTest, AWindowLargerThanASnapshotMayBeIsRefusedWithTheBound) {
+  const char* skin = "<SKIN width='16384' height='16384'><TEXT value='hi' width='100' height='20'/></SKIN>";
+  const Tests::HostProgramRun run = Tests::RunHostProgram(
+      {"editor", "--snapshot", Path("large.png"), "--seconds", "0.1", "--module", CopyModule("large", skin)});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("could not write " + Path("large.png") +
+                            ": the window is 16384 x 16384 pixels, more than the 67108864 (8192 x 8192) a "
+                            "snapshot may hold"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(std::filesystem::exists(Path("large.png")));
+}
+
 // A skin that loads with a warning box shows: the box is printed and the
 // picture written.
 TEST_F(EditorCommandTest, ASkinThatLoadsWithAWarningIsShown) {

@@ -42,8 +42,10 @@ bool ReadBitmapPixels(HBITMAP bitmap, BitmapPixels& pixels);
 // sections un-premultiplied (a pixel of alpha 0 keeps its colour bytes),
 // other bitmaps opaque.
 bool WriteBitmapPng(HBITMAP bitmap, const std::string& path);
-// The same for pixels in that form; false for an empty picture.
-bool WritePixelsPng(const BitmapPixels& pixels, const std::string& path);
+// The same for pixels in that form. False for an empty picture and for a
+// file that could not be opened or written, with why in *reason when given
+// ("the file could not be opened: Permission denied").
+bool WritePixelsPng(const BitmapPixels& pixels, const std::string& path, std::string* reason = nullptr);
 // Reads any PNG into the form ReadBitmapPixels gives (colours premultiplied
 // by alpha, alpha 0 keeping its colour bytes), so that a snapshot compares
 // with the bitmap it was made from.

@@ -1,6 +1,6 @@
 // Test driver for the stand-in's USER: the key table, the foreground record,
-// the clipboard, message beeps, the pointer position, cursors and window
-// snapshots.
+// the clipboard, message beeps, the pointer position, cursors, window
+// snapshots and the steps spent working out what windows show.
 #pragma once
 
 #include <windef.h>
@@ -61,10 +61,25 @@ int CountLoadedCursors();
 // (LWA_COLORKEY) makes the pixels of that colour transparent. Paints that are
 // pending in the window's tree are done first (WM_PAINT sent to each window
 // that needs it, parents first; a window of another thread paints on its own
-// thread). False for a window that does not exist. The part of the window
-// that lies outside its top-level window is black.
+// thread). False for a window that does not exist or that has more pixels
+// than a square of kWindowSnapshotSide. The part of the window that lies
+// outside its top-level window is black.
 bool ReadWindowPixels(HWND window, BitmapPixels& pixels);
+// A window snapshot holds at most as many pixels as a square of this side
+// (2^26), frame included.
+constexpr int kWindowSnapshotSide = 8192;
 // The same written as an 8-bit RGBA PNG at a Linux path (un-premultiplied).
-bool WriteWindowPng(HWND window, const std::string& path);
+// False as ReadWindowPixels and WritePixelsPng fail, with why in *reason when
+// given ("the window is 16384 x 16384 pixels, more than ...").
+bool WriteWindowPng(HWND window, const std::string& path, std::string* reason = nullptr);
+
+// The steps spent working out what windows show, where a DC draws and what a
+// change uncovered of which window: one for each window looked at (an
+// ancestor's client area, a sibling above, a child). Changes of the
+// window tree and paints cost steps in proportion to the windows they meet,
+// however many are stacked in one place. Counted for the whole process since
+// the last reset.
+uint64_t CountShownRegionSteps();
+void ResetShownRegionSteps();
 
 }  // namespace Win32TestDriver

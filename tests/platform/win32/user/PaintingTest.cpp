@@ -124,6 +124,12 @@ class PaintingTest : public ::testing::Test {
     Settle(window);
     return window;
   }
+  // The handle of a window already destroyed (handles are never reused).
+  HWND Gone() {
+    HWND window = Create("gone", WS_POPUP, nullptr, RECT{0, 0, 1, 1});
+    DestroyWindow(window);
+    return window;
+  }
   static BitmapPixels Snapshot(HWND window) {
     BitmapPixels pixels;
     EXPECT_TRUE(Win32TestDriver::ReadWindowPixels(window, pixels));
@@ -146,6 +152,24 @@ class PaintingTest : public ::testing::Test {
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Whether the client part of a window's update region is exactly the union
+// of the rectangles.
+bool UpdateIs(HWND window, std::initializer_list<RECT> rects) {
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  HRGN expected = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(window, update, FALSE);
+  for (const RECT& rect : rects) {
+    HRGN part = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+    CombineRgn(expected, expected, part, RGN_OR);
+    DeleteObject(part);
+  }
+  HRGN difference = CreateRectRgn(0, 0, 0, 0);
+  const bool same = CombineRgn(difference, expected, update, RGN_DIFF) == NULLREGION &&
+                    CombineRgn(difference, update, expected, RGN_DIFF) == NULLREGION;
+  for (HRGN region : {update, expected, difference}) DeleteObject(region);
+  return same;
 }
 
 TEST_F(PaintingTest, InvalidationsAccumulateUntilBeginPaintValidates) {
@@ -318,10 +342,14 @@ TEST_F(PaintingTest, AChangeUncoversOnlyWhereTheWindowWasOrWithinItsOwnTree) {
   HWND box = Create("b", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, RECT{0, 0, 20, 20});
   // Clipped away by its small parent until the parent grows.
   HWND inner = Create("i", WS_CHILD | WS_VISIBLE, box, RECT{50, 50, 70, 70});
+  HWND kept = Create("k", WS_CHILD | WS_VISIBLE, box, RECT{0, 0, 10, 10});
   HWND far = Create("f", WS_CHILD | WS_VISIBLE, parent, RECT{150, 150, 180, 180});
   Settle(parent);
   MoveWindow(box, 0, 0, 100, 100, TRUE);
+  // Sized, it gets all it shows: all but its children.
+  EXPECT_TRUE(UpdateIs(box, {{10, 0, 100, 50}, {0, 10, 50, 100}, {50, 70, 100, 100}, {70, 50, 100, 70}}));
   EXPECT_TRUE(SameRect(UpdateRect(inner), RECT{0, 0, 20, 20}));
+  EXPECT_FALSE(GetUpdateRect(kept, nullptr, FALSE));  // it stayed in view
   EXPECT_FALSE(GetUpdateRect(far, nullptr, FALSE));
   Settle(parent);
   // Many siblings: a change among them touches only those where it was.
@@ -340,6 +368,121 @@ TEST_F(PaintingTest, AChangeUncoversOnlyWhereTheWindowWasOrWithinItsOwnTree) {
     }
   }
   EXPECT_FALSE(GetUpdateRect(far, nullptr, FALSE));
+}
+
+// Two overlapping siblings without clipping styles over a parent that does
+// not clip its children: only the update regions keep one window's paint off
+// another, so each must get just what it shows of what was uncovered.
+TEST_F(PaintingTest, ChangingOneOfTwoOverlappingSiblingsInvalidatesWhatEachWindowShowsOfWhatItUncovered) {
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
+  struct Pixel {
+    int x, y;
+    COLORREF colour;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(HWND upper, HWND lower);
+    std::initializer_list<RECT> parent, lower, upper;  // client coordinates
+    std::initializer_list<Pixel> after;
+  };
+  // The upper sibling covers (30, 30)-(80, 80), the lower (10, 10)-(60, 60).
+  const Case cases[] = {
+      {"destroying the upper",
+       [](HWND upper, HWND) { DestroyWindow(upper); },
+       {{60, 30, 80, 60}, {30, 60, 80, 80}},
+       {{20, 20, 50, 50}},
+       {},
+       {{40, 40, green}, {70, 70, red}, {20, 20, green}, {5, 5, red}}},
+      {"hiding the upper",
+       [](HWND upper, HWND) { ShowWindow(upper, SW_HIDE); },
+       {{60, 30, 80, 60}, {30, 60, 80, 80}},
+       {{20, 20, 50, 50}},
+       {},
+       {{40, 40, green}, {70, 70, red}, {55, 35, green}}},
+      {"moving the upper on",
+       [](HWND upper, HWND) { MoveWindow(upper, 70, 70, 30, 30, TRUE); },
+       {{60, 30, 80, 70}, {30, 60, 70, 80}},
+       {{20, 20, 50, 50}},
+       {{0, 0, 30, 30}},
+       {{40, 40, green}, {65, 65, red}, {75, 75, blue}, {95, 95, blue}}},
+      {"putting the upper below the lower",
+       [](HWND upper, HWND lower) { SetWindowPos(upper, lower, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+       {},
+       {{20, 20, 50, 50}},
+       {},
+       {{40, 40, green}, {70, 70, blue}}},
+      {"raising the lower",
+       [](HWND, HWND lower) { SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+       {},
+       {{20, 20, 50, 50}},
+       {},
+       {{40, 40, green}, {70, 70, blue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND parent = Shown("p", RECT{0, 0, 100, 100}, red);
+    // A new child goes below its siblings.
+    HWND upper = Create("u", WS_CHILD | WS_VISIBLE, parent, RECT{30, 30, 80, 80}, blue);
+    HWND lower = Create("l", WS_CHILD | WS_VISIBLE, parent, RECT{10, 10, 60, 60}, green);
+    EXPECT_EQ(Snapshot(parent).At(40, 40), Argb(blue));
+    lines.clear();
+    c.change(upper, lower);
+    EXPECT_TRUE(UpdateIs(parent, c.parent));
+    EXPECT_TRUE(UpdateIs(lower, c.lower));
+    if (IsWindow(upper)) {
+      EXPECT_TRUE(UpdateIs(upper, c.upper));
+    }
+    EXPECT_TRUE(lines.empty());  // nothing painted yet
+    const BitmapPixels pixels = Snapshot(parent);
+    for (const Pixel& pixel : c.after) {
+      EXPECT_EQ(pixels.At(pixel.x, pixel.y), Argb(pixel.colour)) << pixel.x << "," << pixel.y;
+    }
+    DestroyWindow(parent);
+  }
+}
+
+// A skin can stack thousands of child windows in one place. Each change among
+// them looks at a few windows for each window it meets; comparing what every
+// window met showed before and after, each subtracting every sibling above
+// it, took steps in the cube of the windows stacked there.
+TEST_F(PaintingTest, ChangesAmongStackedSiblingsCostStepsInProportionToTheWindowsTheyMeet) {
+  constexpr int kStacked = 2000;
+  constexpr uint64_t kBound = 8 * kStacked;
+  HWND top = Shown("t", RECT{0, 0, 500, 400}, RGB(255, 0, 0), WS_CLIPCHILDREN);
+  HWND parent = Create("p", WS_CHILD | WS_VISIBLE, top, RECT{0, 0, 500, 400}, RGB(0, 255, 0));
+  Settle(top);
+  const RECT place{50, 50, 450, 350};
+
+  Win32TestDriver::ResetShownRegionSteps();
+  std::vector<HWND> stack;
+  for (int i = 0; i < kStacked; ++i)
+    stack.push_back(Create("s" + std::to_string(i), WS_CHILD | WS_VISIBLE, parent, place));
+  EXPECT_EQ(Snapshot(top).At(100, 100), Argb(GetSysColor(COLOR_WINDOW)));  // the topmost, erased
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "creating";
+
+  // The bottom window: every sibling above it covers most of where it goes.
+  Win32TestDriver::ResetShownRegionSteps();
+  MoveWindow(stack.back(), 60, 60, 400, 300, TRUE);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "moving the bottom one";
+  EXPECT_FALSE(GetUpdateRect(parent, nullptr, FALSE));  // it uncovered nothing
+  EXPECT_TRUE(UpdateIs(stack.back(), {{390, 0, 400, 300}, {0, 290, 400, 300}}));
+
+  // The topmost: the next one takes what it uncovers.
+  Win32TestDriver::ResetShownRegionSteps();
+  MoveWindow(stack.front(), 40, 40, 400, 300, TRUE);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "moving the topmost";
+  EXPECT_TRUE(UpdateIs(stack[1], {{400 - 10, 0, 400, 300}, {0, 300 - 10, 400, 300}}));
+  EXPECT_FALSE(GetUpdateRect(parent, nullptr, FALSE));
+  Settle(top);
+
+  // Half of them one by one, as widgets go, then the parent with the rest.
+  Win32TestDriver::ResetShownRegionSteps();
+  for (int i = 0; i < kStacked / 2; ++i) DestroyWindow(stack[i]);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "destroying one by one";
+  Win32TestDriver::ResetShownRegionSteps();
+  DestroyWindow(parent);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "destroying the parent";
+  EXPECT_TRUE(SameRect(UpdateRect(top), RECT{0, 0, 500, 400}));
 }
 
 TEST_F(PaintingTest, PrintErasesThenPrintsTheClientWithTheGivenDCMovedToTheClientArea) {
@@ -450,6 +593,27 @@ TEST_F(PaintingTest, SnapshotsShowFramesChildrenInPlaceAndLayeredAlpha) {
   EXPECT_EQ(pixels.At(8 + 5, 31 + 6) & 0xFF, 127u);  // blue 255 premultiplied
   DestroyWindow(parent);  // a handle never reused: it names no window now
   EXPECT_FALSE(Win32TestDriver::ReadWindowPixels(parent, pixels));
+}
+
+TEST_F(PaintingTest, AWindowPngThatCannotBeWrittenSaysWhy) {
+  Win32TestDriver::ScratchFolder scratch;
+  HWND small = Shown("s", RECT{0, 0, 20, 20}, RGB(255, 0, 0));
+  HWND large = Create("l", WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 16384, 16384});
+  const struct {
+    HWND window;
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {large, scratch.LinuxPath() + "/large.png",
+       "the window is 16384 x 16384 pixels, more than the 67108864 (8192 x 8192) a snapshot may hold"},
+      {small, scratch.LinuxPath() + "/no folder/small.png", "the file could not be opened: No such file or directory"},
+      {Gone(), scratch.LinuxPath() + "/gone.png", "the window does not exist"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(Win32TestDriver::WriteWindowPng(c.window, c.path, &reason));
+    EXPECT_EQ(reason, c.reason);
+  }
 }
 
 }  // namespace
