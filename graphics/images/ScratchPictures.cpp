@@ -1,7 +1,5 @@
 #include "graphics/images/ScratchPictures.h"
 
-#include "graphics/images/PictureBudget.h"
-
 #include <algorithm>
 
 namespace Pollux {
@@ -61,6 +59,19 @@ CScratchLease::CScratchLease(const std::shared_ptr<CPictureBudget>& budget, cons
 
 CScratchLease::~CScratchLease() {
   if (m_budget && !m_own) m_budget->GetScratchPictures().Give(m_picture);
+}
+
+CDIBBitmap& KeptOrScratchPicture(CKeptPictureAccount& account, CDIBBitmap& own, const Core::C2DSize& size,
+                                 std::optional<CScratchLease>& lease) {
+  const Core::C2DSize held = own.GetSize();
+  const bool large = own.GetHandle() != nullptr && held.width >= size.width && held.height >= size.height;
+  if (account.Hold(large ? held : size, own.GetBitsPerPixel())) {
+    if (!large) own.Resize(size);
+    return own;
+  }
+  own.Resize(Core::C2DSize(0, 0));
+  lease.emplace(account.GetBudget(), size);
+  return lease->GetPicture();
 }
 
 }  // namespace Graphics

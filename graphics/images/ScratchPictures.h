@@ -18,14 +18,14 @@
 
 #include "core/geometry/Geometry2D.h"
 #include "graphics/bitmaps/Bitmap.h"
+#include "graphics/images/PictureBudget.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Pollux {
 namespace Graphics {
-
-class CPictureBudget;
 
 class CScratchPictures {
  public:
@@ -77,6 +77,14 @@ class CScratchLease {
   CDIBBitmap* m_picture = nullptr;
   std::unique_ptr<CDIBBitmap> m_own;
 };
+
+// The picture a draw works in, at least of that size, for an object that
+// keeps a picture made anew only when too small: own (remade at the size
+// when smaller) while the account holds it at the size it then has;
+// otherwise own is emptied and the picture is that of lease, taken for this
+// draw. The lease must outlive every use of the picture.
+CDIBBitmap& KeptOrScratchPicture(CKeptPictureAccount& account, CDIBBitmap& own, const Core::C2DSize& size,
+                                 std::optional<CScratchLease>& lease);
 
 }  // namespace Graphics
 }  // namespace Pollux
