@@ -12,8 +12,9 @@
 // that much less room for kept pictures, but are never refused: they are
 // the least a draw through a picture needs, what such a draw made for itself
 // before, and nothing a skin repeats grows them: at most kPictures pictures,
-// none larger than the largest part one draw showed. They live as long as
-// the budget. GUI thread only.
+// none larger than the largest picture one draw asked for (the part it
+// shows; a colour map's cells). They live as long as the budget. GUI thread
+// only.
 #pragma once
 
 #include "core/geometry/Geometry2D.h"
