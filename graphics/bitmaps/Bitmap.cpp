@@ -36,15 +36,36 @@ IDrawSurface* CBitmap::CreateDrawSurface(IDrawSurface* compatible) {
   return static_cast<const CBitmap&>(*this).CreateDrawSurface(compatible);
 }
 
-void MakeOpaque(CBitmap& bitmap) {
-  auto* pixel = static_cast<uint32_t*>(bitmap.GetBits());
-  if (pixel == nullptr || GetBitmapBitsPerPixel(bitmap.GetHandle()) != 32) return;
+namespace {
+
+// Calls rowWork(first pixel, count) for each row of the top-left part of a
+// 32-bit bitmap (the part cut to the bitmap); nothing for other depths.
+template <class RowWork>
+void ForEachPartRow(CBitmap& bitmap, const Core::C2DSize& part, RowWork rowWork) {
+  auto* pixels = static_cast<uint32_t*>(bitmap.GetBits());
+  if (pixels == nullptr || GetBitmapBitsPerPixel(bitmap.GetHandle()) != 32) return;
   const Core::C2DSize size = bitmap.GetSize();
-  // 32-bit rows have no padding.
-  for (uint32_t* end = pixel + static_cast<size_t>(size.width) * static_cast<size_t>(size.height); pixel != end;
-       ++pixel) {
-    *pixel |= 0xFF000000u;
-  }
+  const int width = part.width < size.width ? part.width : size.width;
+  const int height = part.height < size.height ? part.height : size.height;
+  if (width <= 0 || height <= 0) return;
+  // 32-bit rows have no padding; the top row is the last in memory.
+  for (int y = 0; y < height; ++y)
+    rowWork(pixels + static_cast<size_t>(size.height - 1 - y) * static_cast<size_t>(size.width),
+            static_cast<size_t>(width));
+}
+
+}  // namespace
+
+void MakeOpaque(CBitmap& bitmap) { MakeOpaque(bitmap, bitmap.GetSize()); }
+
+void MakeOpaque(CBitmap& bitmap, const Core::C2DSize& part) {
+  ForEachPartRow(bitmap, part, [](uint32_t* pixel, size_t count) {
+    for (uint32_t* end = pixel + count; pixel != end; ++pixel) *pixel |= 0xFF000000u;
+  });
+}
+
+void ClearPart(CBitmap& bitmap, const Core::C2DSize& part) {
+  ForEachPartRow(bitmap, part, [](uint32_t* pixel, size_t count) { std::memset(pixel, 0, count * sizeof(uint32_t)); });
 }
 
 void CBitmap::Clear() {

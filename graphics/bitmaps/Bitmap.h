@@ -84,6 +84,12 @@ class CDIBBitmap : public CSharedBitmap {
 // which a premultiplied blend would add onto its target at full strength.
 // Other depths, and bitmaps without pixel memory, are left alone.
 void MakeOpaque(CBitmap& bitmap);
+// The same for the top-left part of that size alone (a picture of a part
+// drawn into a larger one).
+void MakeOpaque(CBitmap& bitmap, const Core::C2DSize& part);
+// Zeroes the top-left part of that size of a 32-bit bitmap, as a new one
+// reads; other depths are left alone.
+void ClearPart(CBitmap& bitmap, const Core::C2DSize& part);
 
 // A view of a native bitmap that somebody else owns (a surface's target):
 // Detach takes the bitmap back out before the view goes, so that it is never

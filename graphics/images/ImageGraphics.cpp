@@ -3,6 +3,7 @@
 #include "graphics/bitmaps/CreateDIB.h"
 #include "graphics/bitmaps/Image.h"
 #include "graphics/bitmaps/NativeBitmaps.h"
+#include "graphics/images/ScratchPictures.h"
 #include "graphics/surfaces/DrawArea.h"
 
 #include <algorithm>
@@ -22,14 +23,14 @@ void CImageGraphics::SetImage(const ISharedImage* image, const ISharedBitmap* ma
   m_catalog.SetImage(0, image, mask);
   m_opacity = -1;
   m_dirty = true;
-  m_tileDirty = true;
+  FreeTile();
 }
 
 void CImageGraphics::SetAlphaImage(const ISharedImage* image, const ISharedBitmap* mask, int32_t opacity) {
   m_catalog.SetAlphaImage(0, image, mask, opacity);
   m_opacity = opacity;
   m_dirty = true;
-  m_tileDirty = true;
+  FreeTile();
 }
 
 void CImageGraphics::SetFillMode(int32_t mode) {
@@ -49,15 +50,19 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* region) 
   switch (m_fillMode) {
     case kFillRepeat: DrawRepeated(surface, area); break;
     case kFillStretch: {
-      Compose(area, false);
-      if (!m_composition.GetHandle()) return;
-      const Core::C2DPoint source(area.x - m_composedPart.x, area.y - m_composedPart.y);
-      if (m_catalog.HasAlpha(0))
-        surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height), 255);
-      else
-        surface.DrawBitmap(m_composition, source, origin, Core::C2DSize(area.width, area.height));
-      // A part the budget does not hold was composed for this draw alone.
-      if (!m_compositionKept) FreeComposition();
+      const Core::C2DSize areaSize(area.width, area.height);
+      if (Compose(area, false)) {
+        if (!m_composition.GetHandle()) break;
+        DrawComposition(surface, m_composition, Core::C2DPoint(area.x - m_composedPart.x, area.y - m_composedPart.y),
+                        origin, areaSize);
+        break;
+      }
+      // A part the budget does not hold is composed for this draw alone, in
+      // a scratch picture of the budget's pool.
+      CScratchLease lease(m_compositionAccount.GetBudget(), areaSize);
+      if (!lease.GetPicture().GetHandle()) break;
+      ComposeSampled(lease.GetPicture(), area, GetSize());
+      DrawComposition(surface, lease.GetPicture(), Core::C2DPoint(0, 0), origin, areaSize);
       break;
     }
     default: m_catalog.DrawImagePart(0, surface, area, origin); break;
@@ -201,69 +206,81 @@ void CImageGraphics::FreeTile() {
   m_tileDirty = true;
 }
 
-void CImageGraphics::Compose(const Core::C2DRectangle& area, bool onlyKept) const {
+bool CImageGraphics::Compose(const Core::C2DRectangle& area, bool onlyKept) const {
   const Core::C2DSize size = GetSize();
   // Only a kept composition outlives a draw.
   const bool composed = !m_dirty && m_composedSize == size && m_composition.GetHandle() != nullptr;
-  if (composed && Core::C2DRectangle::Intersection(m_composedPart, area) == area) return;
+  if (composed && Core::C2DRectangle::Intersection(m_composedPart, area) == area) return true;
   // The whole stretch while it may be kept whole and the budget holds it,
   // else the part the draw shows, kept only when the budget holds that.
   const bool whole = FitsWholePicture(size) && m_compositionAccount.Hold(size);
-  if (!whole && onlyKept) {
-    FreeComposition();
-    return;
-  }
   const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
   const Core::C2DSize partSize(part.width, part.height);
-  m_compositionKept = whole || m_compositionAccount.Hold(partSize);
+  if (!whole && (onlyKept || !m_compositionAccount.Hold(partSize))) {
+    FreeComposition();
+    return false;
+  }
   if (m_composition.GetSize() != partSize) m_composition.Resize(partSize);
   m_composedPart = part;
   m_composedSize = size;
-  const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
   if (!whole) {
-    ComposeSampled(imageSize);
-    return;
+    ComposeSampled(m_composition, part, size);
+    m_dirty = false;
+    return true;
   }
   std::unique_ptr<IDrawSurface> surface(m_composition.CreateDrawSurface(nullptr));
-  if (!surface) return;
+  if (!surface) return true;
+  m_dirty = false;
+  const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
   if (imageSize.width > 0 && imageSize.height > 0) {
     surface->DrawImageScaled(m_catalog.GetImage(0), Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize),
                              Core::C2DRectangle(Core::C2DPoint(0, 0), m_composition.GetSize()));
   } else {
     m_composition.Clear();
   }
-  surface.reset();
-  m_dirty = false;
+  return true;
+}
+
+void CImageGraphics::DrawComposition(IDrawSurface& surface, const CBitmap& picture, const Core::C2DPoint& source,
+                                     const Core::C2DPoint& origin, const Core::C2DSize& size) const {
+  if (m_catalog.HasAlpha(0))
+    surface.DrawBitmap(picture, source, origin, size, 255);
+  else
+    surface.DrawBitmap(picture, source, origin, size);
 }
 
 void CImageGraphics::FreeComposition() const {
   m_composition.Resize(Core::C2DSize(0, 0));
   m_compositionAccount.Release();
-  m_compositionKept = false;
 }
 
-void CImageGraphics::ComposeSampled(const Core::C2DSize& imageSize) const {
-  auto* target = static_cast<uint32_t*>(m_composition.GetBits());
-  if (target == nullptr) return;
+void CImageGraphics::ComposeSampled(CBitmap& target, const Core::C2DRectangle& part,
+                                    const Core::C2DSize& extent) const {
+  const Core::C2DSize partSize(part.width, part.height);
+  auto* pixels = static_cast<uint32_t*>(target.GetBits());
+  if (pixels == nullptr) return;
+  const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
   const HBITMAP picture = m_catalog.GetImage(0).GetHandle();
   const auto* source = static_cast<const uint32_t*>(GetBitmapBits(picture));
   if (source == nullptr || GetBitmapBitsPerPixel(picture) != 32 || imageSize.width <= 0 || imageSize.height <= 0) {
-    m_composition.Clear();
-    m_dirty = false;
+    ClearPart(target, partSize);
     return;
   }
   // Each pixel of the part takes the picture's pixel under its centre, as a
   // stretched blit picks it.
-  SampleStretch(source, imageSize, Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize), m_composedSize,
-                m_composedPart, target, m_composition.GetSize());
-  m_dirty = false;
+  SampleStretch(source, imageSize, Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize), extent, part, pixels,
+                target.GetSize());
 }
 
 bool CImageGraphics::HitTest(const Core::C2DPoint& point) const {
   Core::C2DPoint p = point;
   if (m_fillMode == kFillStretch) {
-    // Composed ahead of the first draw only when the composition may stay.
-    if (FitsWholePicture(GetSize())) Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize()), true);
+    // Composed ahead of the first draw only when the whole stretch may be
+    // kept: a composition held already, whole or in part, stays as it is,
+    // and a stretch the budget refuses is not asked for (the draw asks).
+    const Core::C2DSize size = GetSize();
+    if (FitsWholePicture(size) && m_composition.GetHandle() == nullptr && m_compositionAccount.Fits(size))
+      Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), size), true);
     return true;
   }
   if (m_fillMode == kFillRepeat) {

@@ -16,9 +16,10 @@
 // The composition and the grown tile are kept pictures, counted through
 // accounts made with the graphics (PictureBudget.h). A whole composition
 // the budget refuses is composed only for the part a draw shows, as a
-// larger stretch is, and kept only when that part may be; a tile the budget
-// refuses is grown smaller, or the picture itself is repeated. What is drawn
-// stays the same.
+// larger stretch is, and kept only when that part may be, else composed in
+// a scratch picture leased for the draw (ScratchPictures.h); a tile the
+// budget refuses is grown smaller, or the picture itself is repeated. A new
+// picture frees the grown tile. What is drawn stays the same.
 #pragma once
 
 #include "graphics/bitmaps/Bitmap.h"
@@ -48,9 +49,9 @@ class CImageGraphics : public C2DGraphicsBase {
   void FitSizeToImage() { SetSize(GetImageSize()); }
 
   void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
-  // Stretched: every point hits (a whole composition is made when it may be
-  // kept). Otherwise the picture's hit test at the point (brought into the
-  // pattern when repeated).
+  // Stretched: every point hits (a whole composition is made when none is
+  // held and the budget would keep it; a held one is left alone). Otherwise the picture's hit test at the point
+  // (brought into the pattern when repeated).
   bool HitTest(const Core::C2DPoint& point) const override;
   bool IsTransparent() const override { return m_catalog.HasAlpha(0); }
 
@@ -68,14 +69,18 @@ class CImageGraphics : public C2DGraphicsBase {
   // false when it could not be made.
   bool GrowTile(const Core::C2DSize& size, int bitsPerPixel);
   void FreeTile();
-  // Brings the stretched picture up to the graphics' size and picture, for
+  // Brings the kept composition up to the graphics' size and picture, for
   // the area a draw shows: the whole stretch while it may be kept whole and
-  // the budget holds it, else that area (nothing when onlyKept). Reports in
-  // m_compositionKept whether the composition stays after the draw.
-  void Compose(const Core::C2DRectangle& area, bool onlyKept) const;
-  // The part m_composedPart of the stretch to m_composedSize, sampled from
-  // the picture of that size.
-  void ComposeSampled(const Core::C2DSize& imageSize) const;
+  // the budget holds it, else that area when the budget holds that (not
+  // when onlyKept). False, and nothing kept, when the budget refuses.
+  bool Compose(const Core::C2DRectangle& area, bool onlyKept) const;
+  // The part of the stretch to extent, sampled from the picture into the
+  // top-left pixels of target.
+  void ComposeSampled(CBitmap& target, const Core::C2DRectangle& part, const Core::C2DSize& extent) const;
+  // The picture's size pixels from source, at origin, as the picture is
+  // drawn (blended when it has alpha).
+  void DrawComposition(IDrawSurface& surface, const CBitmap& picture, const Core::C2DPoint& source,
+                       const Core::C2DPoint& origin, const Core::C2DSize& size) const;
   void FreeComposition() const;
 
   CImageCatalog m_catalog;
@@ -88,7 +93,6 @@ class CImageGraphics : public C2DGraphicsBase {
   mutable Core::C2DRectangle m_composedPart;
   mutable Core::C2DSize m_composedSize;
   mutable bool m_dirty;
-  mutable bool m_compositionKept = false;
   mutable CKeptPictureAccount m_compositionAccount;
   // The grown tile: whole copies of the picture, of its depth, drawn with
   // its kind and opacity; grown from m_tileSource for graphics of

@@ -1,9 +1,16 @@
 #include "graphics/images/PictureBudget.h"
 
 #include "graphics/bitmaps/Bitmap.h"
+#include "graphics/images/ScratchPictures.h"
 
 namespace Pollux {
 namespace Graphics {
+
+CPictureBudget::CPictureBudget() = default;
+
+CPictureBudget::CPictureBudget(uint64_t limit) : m_limit(limit) {}
+
+CPictureBudget::~CPictureBudget() = default;
 
 bool CPictureBudget::Charge(const std::string& key, uint64_t bytes) {
   if (m_counted.count(key) != 0) return true;
@@ -52,12 +59,15 @@ void CPictureBudget::SetKeptRefusalReport(Core::IMessageLog* log, int type, std:
   m_reportLine = std::move(line);
 }
 
-void CPictureBudget::Clear() {
-  m_used = m_kept;
-  m_refusals = 0;
-  m_keptRefusals = 0;
-  m_counted.clear();
-  m_refused.clear();
+CScratchPictures& CPictureBudget::GetScratchPictures() {
+  if (!m_scratchPictures) m_scratchPictures.reset(new CScratchPictures(*this));
+  return *m_scratchPictures;
+}
+
+void CPictureBudget::CountScratch(uint64_t added, uint64_t removed) {
+  if (removed > m_scratch) removed = m_scratch;
+  m_scratch = m_scratch - removed + added;
+  m_used = m_used - removed + added;
 }
 
 uint64_t PictureBytes(const Core::C2DSize& size, int bitsPerPixel) {
@@ -93,6 +103,15 @@ bool CKeptPictureAccount::Hold(const Core::C2DSize& size, int bitsPerPixel) {
   if (!m_budget->Keep(bytes)) return false;
   m_held = bytes;
   return true;
+}
+
+bool CKeptPictureAccount::Fits(const Core::C2DSize& size, int bitsPerPixel) const {
+  if (!m_budget) return true;
+  const uint64_t bytes = PictureBytes(size, bitsPerPixel);
+  if (bytes == m_held) return true;
+  // As Hold counts it: without what is held now.
+  const uint64_t limit = m_budget->GetLimit(), used = m_budget->GetUsed() - m_held;
+  return bytes <= limit && used <= limit - bytes;
 }
 
 void CKeptPictureAccount::Release() {

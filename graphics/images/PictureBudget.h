@@ -8,7 +8,8 @@
 // decoded total never falls while the skin lives). A kept picture is counted
 // while it is kept, through a kept-picture account, and given back when it
 // shrinks or goes; one that does not fit is not kept (its owner keeps only
-// the part a draw shows, for that draw). The first kept picture refused is
+// the part a draw shows, for that draw, in a scratch picture of the
+// budget's pool: ScratchPictures.h). The first kept picture refused is
 // reported once, in the line the owner of the budget set. GUI thread only.
 #pragma once
 
@@ -23,19 +24,21 @@
 namespace Pollux {
 namespace Graphics {
 
+class CScratchPictures;
+
 class CPictureBudget {
  public:
   // Twice the largest picture the readers take.
   static constexpr uint64_t kDefaultLimit = uint64_t{512} << 20;
 
-  CPictureBudget() = default;
-  explicit CPictureBudget(uint64_t limit) : m_limit(limit) {}
+  CPictureBudget();
+  explicit CPictureBudget(uint64_t limit);
   CPictureBudget(const CPictureBudget&) = delete;
   CPictureBudget& operator=(const CPictureBudget&) = delete;
+  ~CPictureBudget();
 
-  void SetLimit(uint64_t bytes) { m_limit = bytes; }
   uint64_t GetLimit() const { return m_limit; }
-  // The bytes counted now: decoded and kept pictures.
+  // The bytes counted now: decoded, kept and scratch pictures.
   uint64_t GetUsed() const { return m_used; }
   bool Fits(uint64_t bytes) const { return bytes <= m_limit && m_used <= m_limit - bytes; }
 
@@ -47,7 +50,7 @@ class CPictureBudget {
   void Refuse(const std::string& key);
   // Counts the refusal when the picture under key was refused before.
   bool IsRefused(const std::string& key);
-  // How often a decoded picture was refused since the last Clear.
+  // How often a decoded picture was refused.
   int GetRefusals() const { return m_refusals; }
 
   // Kept pictures. Counts bytes kept; false, counting nothing, when they do
@@ -64,14 +67,21 @@ class CPictureBudget {
   // (log not owned; null: nowhere).
   void SetKeptRefusalReport(Core::IMessageLog* log, int type, std::string line);
 
-  // Nothing counted or refused; the limit and the report stay. Kept
-  // pictures still held stay counted.
-  void Clear();
+  // The pool refused pictures are drawn through, made at the first ask.
+  CScratchPictures& GetScratchPictures();
+  // The bytes of the pool's pictures, counted in GetUsed (never refused:
+  // see ScratchPictures.h).
+  uint64_t GetScratch() const { return m_scratch; }
 
  private:
+  friend class CScratchPictures;
+  // The pool's pictures grew or went.
+  void CountScratch(uint64_t added, uint64_t removed);
+
   uint64_t m_limit = kDefaultLimit;
   uint64_t m_used = 0;
   uint64_t m_kept = 0;
+  uint64_t m_scratch = 0;
   uint64_t m_peakKept = 0;
   int m_refusals = 0;
   int m_keptRefusals = 0;
@@ -80,6 +90,7 @@ class CPictureBudget {
   std::string m_reportLine;
   std::unordered_set<std::string> m_counted;
   std::unordered_set<std::string> m_refused;
+  std::unique_ptr<CScratchPictures> m_scratchPictures;
 };
 
 // The bytes of a picture of that size and depth (0 for an empty size).
@@ -119,6 +130,9 @@ class CKeptPictureAccount {
   // before is given back and nothing is counted (the caller keeps no
   // picture past the draw). Always true without a budget.
   bool Hold(const Core::C2DSize& size, int bitsPerPixel = 32);
+  // Whether Hold would hold a picture of that size and depth; counts
+  // nothing, refusals included.
+  bool Fits(const Core::C2DSize& size, int bitsPerPixel = 32) const;
   // Gives back what is counted.
   void Release();
   uint64_t GetHeld() const { return m_held; }

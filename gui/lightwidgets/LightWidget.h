@@ -48,9 +48,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // of itself while it has at most kLargestWholePicture pixels, of the part
   // shown otherwise, and redraws it only after an invalidation of itself or
   // a descendant, or when a draw shows more than it holds. The picture is
-  // counted through an account made with the widget; one the budget refuses
-  // is made of the part a draw shows, and freed after that draw unless the
-  // budget holds the part.
+  // counted through an account made with the widget; past what the budget
+  // holds, the part a draw shows is kept when the budget holds that, else
+  // drawn in a scratch picture of the budget's pool (ScratchPictures.h)
+  // leased for that draw.
   class CRecursiveGraphics : public virtual Graphics::I2DGraphics {
    public:
     explicit CRecursiveGraphics(CLightWidget& owner);

@@ -3,11 +3,13 @@
 #include "gui/lightwidgets/LightWidget.h"
 
 #include "graphics/bitmaps/Region.h"
+#include "graphics/images/ScratchPictures.h"
 #include "graphics/surfaces/DrawArea.h"
 #include "graphics/surfaces/DrawSurface.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Pollux {
 namespace GUI {
@@ -112,20 +114,30 @@ void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface
   const bool current = m_buffered && !m_dirty && m_bitmap && m_pictureWidgetSize == size &&
                        Core::C2DRectangle::Intersection(m_picturePart, area) == area;
   const bool transparent = m_owner->IsTransparent();
+  // A picture the budget refuses is drawn in a scratch picture of the
+  // budget's pool, leased for this draw.
+  std::optional<Graphics::CScratchLease> lease;
+  Graphics::CBitmap* picture = m_bitmap.get();
   if (!current) {
     const bool whole = m_buffered && Graphics::FitsWholePicture(size) && m_account.Hold(size);
     const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
     const Core::C2DSize partSize(part.width, part.height);
     m_kept = whole || m_account.Hold(partSize);
-    if (!m_bitmap || m_bitmap->GetSize() != partSize) {
+    if (!m_kept) {
+      m_bitmap.reset();
+      lease.emplace(m_account.GetBudget(), partSize);
+      picture = &lease->GetPicture();
+      if (transparent) Graphics::ClearPart(*picture, partSize);
+    } else if (!m_bitmap || m_bitmap->GetSize() != partSize) {
       m_dirty = true;
       m_bitmap.reset(new Graphics::CDIBBitmap(partSize, 32));
+      picture = m_bitmap.get();
     } else if (transparent) {
       m_bitmap->Clear();
     }
     m_picturePart = part;
     m_pictureWidgetSize = size;
-    std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(Graphics::CreatePartSurface(*m_bitmap, nullptr, part));
+    std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(Graphics::CreatePartSurface(*picture, nullptr, part));
     if (bitmapSurface) {
       // A kept picture holds all of its part; one made for this draw only
       // what the update asks for within it.
@@ -142,7 +154,7 @@ void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface
       bitmapSurface.reset();
       // Opaque content drawn by GDI leaves alpha 0 behind; it covers the
       // whole widget, so the picture is made opaque before it is blended.
-      if (transparent && !IsTransparent()) Graphics::MakeOpaque(*m_bitmap);
+      if (transparent && !IsTransparent()) Graphics::MakeOpaque(*picture, partSize);
       m_dirty = false;
     }
   }
@@ -150,11 +162,11 @@ void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface
   const Core::C2DPoint corner(area.x, area.y);
   const Core::C2DSize areaSize(area.width, area.height);
   if (transparent) {
-    surface.DrawBitmap(*m_bitmap, source, corner, areaSize, alpha);
+    surface.DrawBitmap(*picture, source, corner, areaSize, alpha);
   } else {
-    surface.DrawBitmap(*m_bitmap, source, corner, areaSize);
+    surface.DrawBitmap(*picture, source, corner, areaSize);
   }
-  // A picture the budget does not hold was made for this draw alone.
+  // A picture the budget does not hold served this draw alone.
   if (!m_kept) FreePicture();
 }
 

@@ -614,8 +614,18 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
   // offscreen is.
   const Graphics::CPictureBudgetScope pictures(m_offscreenAccount.GetBudget());
   if (dib) {
-    m_dibOffscreen.reset(new Graphics::CDIBBitmap(partSize, 32));
-    if (m_dibOffscreen->GetHandle()) m_offscreenSurface.reset(m_dibOffscreen->CreateDrawSurface(window));
+    Graphics::CDIBBitmap* picture = nullptr;
+    if (m_offscreenKept) {
+      m_dibOffscreen.reset(new Graphics::CDIBBitmap(partSize, 32));
+      picture = m_dibOffscreen.get();
+    } else {
+      // Zeroed as a new offscreen is, so that what the graphics leave
+      // undrawn reads the same.
+      m_scratchOffscreen.emplace(m_offscreenAccount.GetBudget(), partSize);
+      picture = &m_scratchOffscreen->GetPicture();
+      Graphics::ClearPart(*picture, partSize);
+    }
+    if (picture->GetHandle()) m_offscreenSurface.reset(picture->CreateDrawSurface(window));
   } else {
     m_compatibleOffscreen.reset(new Graphics::CDDBOffscreen(partSize, window));
     if (m_compatibleOffscreen->GetHandle())
@@ -638,6 +648,7 @@ void CWidget::FreeOffscreens() {
   m_offscreenSurface.reset();
   m_dibOffscreen.reset();
   m_compatibleOffscreen.reset();
+  m_scratchOffscreen.reset();
   m_offscreenAccount.Release();
   m_offscreenKept = false;
 }
@@ -671,7 +682,7 @@ void CWidget::OnPaint(INativeEvent& event) {
       // A DIB rectangle by rectangle of the paint region, a compatible
       // bitmap whole (the window's clip limits it to the paint region).
       HDC source = offscreen->GetHandle();
-      if (m_dibOffscreen) {
+      if (m_dibOffscreen || m_scratchOffscreen) {
         for (const RECT& rect : RegionRectangles(paintRegion)) {
           BitBlt(dc, rect.left, rect.top, ClampToInt(int64_t{rect.right} - rect.left),
                  ClampToInt(int64_t{rect.bottom} - rect.top), source, rect.left, rect.top, SRCCOPY);

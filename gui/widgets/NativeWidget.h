@@ -7,12 +7,14 @@
 
 #include "graphics/bitmaps/Region.h"
 #include "graphics/images/PictureBudget.h"
+#include "graphics/images/ScratchPictures.h"
 #include "gui/interfaces/InputTargets.h"
 #include "gui/interfaces/NativeTargets.h"
 #include "gui/widgets/NativeMouseTarget.h"
 #include "gui/widgets/WidgetBase.h"
 
 #include <memory>
+#include <optional>
 
 namespace Pollux {
 namespace Graphics {
@@ -140,7 +142,9 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   // offscreen makes the whole client area pending. The offscreen is counted
   // through the widget's picture account: when the budget holds neither the
   // client area nor the part shown, the offscreen holds only the bounding
-  // box of the paint's region and is freed when the paint ends.
+  // box of the paint's region and is freed when the paint ends (a DIB
+  // offscreen is then a scratch picture of the budget's pool, leased for
+  // the paint).
   Graphics::IDrawSurface* PrepareOffscreen(const Core::C2DSize& clientSize, HDC windowDC, HRGN paintRegion);
   // The client rectangle within the client areas of the window's ancestors
   // (client coordinates).
@@ -159,6 +163,8 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   int m_offscreenType = kNoOffscreen;
   std::unique_ptr<Graphics::CDIBBitmap> m_dibOffscreen;
   std::unique_ptr<Graphics::CDDBOffscreen> m_compatibleOffscreen;
+  // The DIB offscreen of a paint whose offscreen the budget refuses.
+  std::optional<Graphics::CScratchLease> m_scratchOffscreen;
   // The part of the client area the offscreen holds.
   Core::C2DRectangle m_offscreenPart;
   // The budget holds the offscreen, which then outlives the paint.

@@ -1,11 +1,13 @@
 #include "gui/widgets/WidgetDrawer.h"
 
 #include "graphics/bitmaps/Region.h"
+#include "graphics/images/ScratchPictures.h"
 #include "graphics/surfaces/DrawArea.h"
 #include "graphics/surfaces/DrawSurface.h"
 #include "gui/interfaces/Widget.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Pollux {
 namespace GUI {
@@ -29,16 +31,14 @@ void CWidgetDrawer::FreeBitmap() {
 }
 
 bool CWidgetDrawer::PrintTranslucent(HWND window, const Core::C2DRectangle& part, LPARAM flags,
-                                     Graphics::IDrawSurface& target) {
-  const Core::C2DSize size(part.width, part.height);
-  if (!m_bitmap || m_bitmap->GetSize() != size) m_bitmap.reset(new Graphics::CDIBBitmap(size, 32));
-  std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(Graphics::CreatePartSurface(*m_bitmap, &target, part));
+                                     Graphics::IDrawSurface& target, Graphics::CBitmap& picture) {
+  std::unique_ptr<Graphics::IDrawSurface> bitmapSurface(Graphics::CreatePartSurface(picture, &target, part));
   if (!bitmapSurface) return false;
   bitmapSurface->SetFillColor(Graphics::CRGBColor(0, 0, 0));
   bitmapSurface->FillRectangle(part);
   SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(bitmapSurface->GetHandle()), flags);
   bitmapSurface.reset();
-  Graphics::MakeOpaque(*m_bitmap);
+  Graphics::MakeOpaque(picture, Core::C2DSize(part.width, part.height));
   return true;
 }
 
@@ -56,13 +56,25 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
   if (opacity >= 255) {
     SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(surface.GetHandle()), flags);
   } else {
-    // Only what the surface shows of the widget is printed and blended.
+    // Only what the surface shows of the widget is printed and blended,
+    // through the drawer's own bitmap while the budget holds it, else
+    // through a scratch picture leased for this draw.
     const Core::C2DRectangle part = Graphics::GetVisibleArea(surface, region, size);
-    if (part.width > 0 && part.height > 0 && PrintTranslucent(window, part, flags, surface))
-      surface.DrawBitmap(*m_bitmap, Core::C2DPoint(0, 0), Core::C2DPoint(part.x, part.y),
-                         Core::C2DSize(part.width, part.height), opacity);
-    // Kept for the next draw only while the budget holds it.
-    if (m_bitmap && !Graphics::KeepAfterDraw(m_account, *m_bitmap)) FreeBitmap();
+    if (part.width > 0 && part.height > 0) {
+      const Core::C2DSize partSize(part.width, part.height);
+      std::optional<Graphics::CScratchLease> lease;
+      Graphics::CBitmap* picture = nullptr;
+      if (m_account.Hold(partSize)) {
+        if (!m_bitmap || m_bitmap->GetSize() != partSize) m_bitmap.reset(new Graphics::CDIBBitmap(partSize, 32));
+        picture = m_bitmap.get();
+      } else {
+        FreeBitmap();
+        lease.emplace(m_account.GetBudget(), partSize);
+        picture = &lease->GetPicture();
+      }
+      if (PrintTranslucent(window, part, flags, surface, *picture))
+        surface.DrawBitmap(*picture, Core::C2DPoint(0, 0), Core::C2DPoint(part.x, part.y), partSize, opacity);
+    }
   }
   surface.RestoreState();
 }

@@ -3,7 +3,8 @@
 // 32-bit bitmap of the part of it the surface shows, which is made opaque
 // and blended onto the surface with the widget's opacity. The bitmap lives
 // while the opacity is below 1 and the picture budget current where the
-// drawer was made holds it; otherwise it is freed after each draw.
+// drawer was made holds it; past that, the widget prints into a scratch
+// picture of the budget's pool, leased for the draw (ScratchPictures.h).
 #pragma once
 
 #include "core/events/Command.h"
@@ -42,10 +43,10 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
  private:
   void OnOpacityChanged();
   void FreeBitmap();
-  // The part of the widget printed into the translucency bitmap (a new one
-  // when missing or of another size), its corner on the bitmap's top-left
-  // pixel; false when nothing could be printed.
-  bool PrintTranslucent(HWND window, const Core::C2DRectangle& part, LPARAM flags, Graphics::IDrawSurface& target);
+  // The part of the widget printed into the picture, its corner on the
+  // picture's top-left pixel; false when nothing could be printed.
+  bool PrintTranslucent(HWND window, const Core::C2DRectangle& part, LPARAM flags, Graphics::IDrawSurface& target,
+                        Graphics::CBitmap& picture);
 
   IWidget* m_widget;
   std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;

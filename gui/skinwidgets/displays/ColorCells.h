@@ -2,8 +2,10 @@
 // map): 32-bit bottom-up DIB sections holding one opaque pixel per sample,
 // which the display then stretches over its area. They persist between
 // draws while the picture budget holds them (each display counts them
-// through its accounts, else frees them after the draw) and are made anew
-// only when too small. Samples counted from an axis's positions are limited
+// through its accounts; past that the surface colour map works its cells
+// out in a scratch picture of the budget's pool, and the colour scale
+// frees its small strip after the draw) and are made anew only when too
+// small. Samples counted from an axis's positions are limited
 // to kMaxColorCells per axis.
 //
 // A display larger than a stretch may be (kLargestStretchSide) draws only

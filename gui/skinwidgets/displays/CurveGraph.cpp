@@ -1,5 +1,6 @@
 #include "gui/skinwidgets/displays/CurveGraph.h"
 
+#include "graphics/images/ScratchPictures.h"
 #include "gui/skinwidgets/displays/DisplayTarget.h"
 #include "gui/skinwidgets/displays/PlotPoints.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Pollux {
@@ -103,12 +105,16 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   if (!(sampling.xStep > 0.0 && sampling.count > 1 && sampling.yStep > 0.0)) return;
 
   IDrawSurface* target = &surface;
+  std::optional<Graphics::CScratchLease> lease;
+  Graphics::CDIBBitmap* picture = nullptr;
   std::unique_ptr<IDrawSurface> offscreen;
   if (!HasPixelMemory(surface)) {
-    offscreen.reset(OpenOffscreen(m_offscreen, surface, area));
+    const C2DSize areaSize(area.width, area.height);
+    picture = &Graphics::KeptOrScratchPicture(m_offscreenAccount, m_offscreen, areaSize, lease);
+    offscreen.reset(OpenOffscreen(*picture, surface, area));
     if (!offscreen) return;
     offscreen->SaveState();
-    m_offscreen.Clear();
+    Graphics::ClearPart(*picture, areaSize);
     target = offscreen.get();
   }
 
@@ -143,8 +149,7 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   if (offscreen) {
     offscreen->RestoreState();
     offscreen.reset();
-    surface.DrawBitmap(m_offscreen, C2DPoint(0, 0), C2DPoint(area.x, area.y), C2DSize(area.width, area.height), 255);
-    Graphics::KeepAfterDraw(m_offscreenAccount, m_offscreen);
+    surface.DrawBitmap(*picture, C2DPoint(0, 0), C2DPoint(area.x, area.y), C2DSize(area.width, area.height), 255);
   }
 }
 

@@ -3,9 +3,10 @@
 // directly), otherwise into a 32-bit offscreen of the display's own as large
 // as the part a draw updates (not the display, which may be far larger than
 // any window), kept from draw to draw while the picture budget holds it (the
-// display counts it through its account, else frees it after the draw) and
-// made anew only when a draw needs more, which the display then puts onto
-// the surface.
+// display counts it through its account; past that, the display draws in a
+// scratch picture of the budget's pool, ScratchPictures.h) and made anew
+// only when a draw needs more, which the display then puts onto the
+// surface.
 #pragma once
 
 #include "core/geometry/Rectangle2D.h"

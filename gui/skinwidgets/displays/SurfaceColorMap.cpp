@@ -1,10 +1,12 @@
 #include "gui/skinwidgets/displays/SurfaceColorMap.h"
 
+#include "graphics/images/ScratchPictures.h"
 #include "gui/skinwidgets/displays/ColorCells.h"
 #include "gui/skinwidgets/displays/DisplayTarget.h"
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace Pollux {
 namespace DataModel {
@@ -91,7 +93,11 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
   if (nx <= 1 || ny <= 1) return;
   const Core::C2DRectangle visible = GetVisibleArea(surface, region, size);
   if (visible.width <= 0 || visible.height <= 0) return;
-  uint32_t* bits = ReserveColorCells(m_cells, nx, ny);
+  // The cells stay for the next draw while the budget holds them; past
+  // that, they are worked out in a scratch picture of the budget's pool.
+  std::optional<Graphics::CScratchLease> lease;
+  Graphics::CDIBBitmap& cells = Graphics::KeptOrScratchPicture(m_cellsAccount, m_cells, Core::C2DSize(nx, ny), lease);
+  uint32_t* bits = ReserveColorCells(cells, nx, ny);
   if (bits == nullptr) return;
   // Only the cells the visible part shows are computed: columns [i0, i1) and
   // picture rows [r0, r1), that is cells j with ny - 1 - j in [r0, r1).
@@ -112,8 +118,8 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
   double x = 0.0;
   for (int i = 0; i < i1; ++i, x += xStep)
     if (i >= i0) m_xValues[size_t(i)] = xAxis.PositionToValue(x);
-  const size_t stride = size_t(m_cells.GetSize().width);
-  uint32_t* row = ColorCellsRow(m_cells, bits, ny - 1);
+  const size_t stride = size_t(cells.GetSize().width);
+  uint32_t* row = ColorCellsRow(cells, bits, ny - 1);
   const double yStep = 1.0 / (ny - 1);
   double y = 0.0;
   Graphics::CRGBColor color;
@@ -126,11 +132,9 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
       row[i] = OpaquePixel(color);
     }
   }
-  DrawColorCells(surface, m_cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size),
+  DrawColorCells(surface, cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size),
                  visible, m_part);
-  // The cells and the part stay for the next draw while the budget holds
-  // them.
-  Graphics::KeepAfterDraw(m_cellsAccount, m_cells);
+  // The part stays for the next draw while the budget holds it.
   Graphics::KeepAfterDraw(m_partAccount, m_part);
 }
 

@@ -1,10 +1,12 @@
 #include "gui/skinwidgets/displays/XYCurvesGraph.h"
 
+#include "graphics/images/ScratchPictures.h"
 #include "gui/skinwidgets/displays/DisplayTarget.h"
 #include "gui/skinwidgets/displays/PlotPoints.h"
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Pollux {
@@ -86,9 +88,12 @@ void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DReg
   const C2DPoint origin(area.x, area.y);
   const C2DSize areaSize(area.width, area.height);
   IDrawSurface* target = &surface;
+  std::optional<Graphics::CScratchLease> lease;
+  Graphics::CDIBBitmap* picture = nullptr;
   std::unique_ptr<IDrawSurface> offscreen;
   if (!HasPixelMemory(surface)) {
-    offscreen.reset(OpenOffscreen(m_offscreen, surface, area));
+    picture = &Graphics::KeptOrScratchPicture(m_offscreenAccount, m_offscreen, areaSize, lease);
+    offscreen.reset(OpenOffscreen(*picture, surface, area));
     if (!offscreen) return;
     offscreen->CopySurface(surface, origin, origin, areaSize);
     target = offscreen.get();
@@ -113,8 +118,7 @@ void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DReg
 
   if (offscreen) {
     offscreen.reset();
-    surface.DrawBitmap(m_offscreen, C2DPoint(0, 0), origin, areaSize);
-    Graphics::KeepAfterDraw(m_offscreenAccount, m_offscreen);
+    surface.DrawBitmap(*picture, C2DPoint(0, 0), origin, areaSize);
   }
 }
 

@@ -32,6 +32,8 @@ pixman_format_code_t PixmanFormat(const Bitmap::Format& format) {
 // the test driver last asked to start again.
 std::atomic<uint64_t> g_liveBytes{0};
 std::atomic<uint64_t> g_peakBytes{0};
+// The bitmaps made since the start.
+std::atomic<uint64_t> g_made{0};
 
 void AddLiveBytes(uint64_t bytes) {
   const uint64_t live = g_liveBytes.fetch_add(bytes) + bytes;
@@ -87,6 +89,7 @@ Bitmap::Bitmap(int width, int height, Format format, PixelMemory memory, size_t 
       m_memory(std::move(memory)),
       m_rowBytes(rowBytes) {
   AddLiveBytes(uint64_t{m_rowBytes} * static_cast<uint32_t>(m_height));
+  g_made.fetch_add(1);
   const pixman_format_code_t pixmanFormat = PixmanFormat(m_format);
   if (pixmanFormat == 0) return;
   // pixman walks rows downward from the top row's address, so bottom-up
@@ -275,5 +278,7 @@ uint64_t BitmapBytes() { return Win32Gdi::g_liveBytes.load(); }
 uint64_t PeakBitmapBytes() { return Win32Gdi::g_peakBytes.load(); }
 
 void ResetPeakBitmapBytes() { Win32Gdi::g_peakBytes.store(Win32Gdi::g_liveBytes.load()); }
+
+uint64_t BitmapsMade() { return Win32Gdi::g_made.load(); }
 
 }  // namespace Win32TestDriver

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +119,36 @@ TEST(Bitmap, ClearZeroesEveryByteOfTheSupportedDepths) {
   *static_cast<uint8_t*>(mono.GetBits()) = 0x5A;
   mono.Clear();
   EXPECT_EQ(*static_cast<uint8_t*>(mono.GetBits()), 0x5A);
+}
+
+TEST(Bitmap, PartHelpersTouchOnlyTheTopLeftPartCutToTheBitmap) {
+  // A 4 x 3 picture of 0x11223344; the top-left 2 x 2 (and a part larger
+  // than the picture) cleared or made opaque.
+  const auto fill = [](CDIBBitmap& bitmap) {
+    auto* pixels = static_cast<uint32_t*>(bitmap.GetBits());
+    for (int i = 0; i < 12; ++i) pixels[i] = 0x11223344u;
+  };
+  const auto inPart = [](int x, int y, const C2DSize& part) { return x < part.width && y < part.height; };
+  for (const C2DSize part : {C2DSize(2, 2), C2DSize(9, 9), C2DSize(0, 3)}) {
+    CDIBBitmap cleared(C2DSize(4, 3), 32), opaque(C2DSize(4, 3), 32);
+    fill(cleared);
+    fill(opaque);
+    Pollux::Graphics::ClearPart(cleared, part);
+    Pollux::Graphics::MakeOpaque(opaque, part);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        SCOPED_TRACE(std::to_string(part.width) + "x" + std::to_string(part.height) + " at " + std::to_string(x) + "," +
+                     std::to_string(y));
+        EXPECT_EQ(Pixel32(cleared, x, y), inPart(x, y, part) ? 0u : 0x11223344u);
+        EXPECT_EQ(Pixel32(opaque, x, y), inPart(x, y, part) ? 0xFF223344u : 0x11223344u);
+      }
+    }
+  }
+  // Other depths are left alone.
+  CDIBBitmap deep(C2DSize(2, 1), 24);
+  std::memset(deep.GetBits(), 0x5A, 8);
+  Pollux::Graphics::ClearPart(deep, C2DSize(2, 1));
+  EXPECT_EQ(*static_cast<uint8_t*>(deep.GetBits()), 0x5A);
 }
 
 TEST(Bitmap, PixelAccessConvertsPerDepthAndIgnoresPositionsOutside) {

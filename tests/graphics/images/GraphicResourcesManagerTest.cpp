@@ -203,12 +203,12 @@ TEST_F(GraphicResources, ABudgetCountsEachPictureOnceAndRefusesOnesThatWouldPass
   EXPECT_EQ(budget.GetRefusals(), 3);
   EXPECT_NE(std::unique_ptr<ISharedImage>(cache.GetImage(bitmapFile.c_str())), nullptr);
 
-  // A new skin starts from nothing, with the same limit.
-  budget.Clear();
-  std::unique_ptr<ISharedImage> again(cache.GetImage(png[3].c_str(), nullptr, &budget));
+  // A new skin's budget of the same limit starts from nothing.
+  CPictureBudget next(budget.GetLimit());
+  std::unique_ptr<ISharedImage> again(cache.GetImage(png[3].c_str(), nullptr, &next));
   EXPECT_NE(again, nullptr);
-  EXPECT_EQ(budget.GetUsed(), kPictureBytes);
-  EXPECT_EQ(budget.GetLimit(), 3 * kPictureBytes);
+  EXPECT_EQ(next.GetUsed(), kPictureBytes);
+  EXPECT_EQ(next.GetRefusals(), 0);
 }
 
 TEST_F(GraphicResources, APngDeclaringMoreThanTheBudgetLeftIsRefusedUndecoded) {

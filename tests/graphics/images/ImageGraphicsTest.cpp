@@ -354,6 +354,7 @@ TEST(ImageGraphicsBudget, StretchesTheBudgetRefusesComposeThePartShownAndDrawThe
     (*canvases.back())->OffsetOrigin(origin);
   }
   const uint64_t before = Win32TestDriver::BitmapBytes();
+  uint64_t made = 0;
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 8; ++i) {
       SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(i));
@@ -361,30 +362,107 @@ TEST(ImageGraphicsBudget, StretchesTheBudgetRefusesComposeThePartShownAndDrawThe
       graphics[size_t(i)]->Draw(*canvas, nullptr);
       EXPECT_EQ(FirstDifference(canvas, expected, 64, 64), "");
     }
-    // What stays is what the budget holds: the pictures of the others went
-    // with their draws.
+    // What stays is what the budget holds, and the scratch picture the
+    // others were composed in.
     EXPECT_EQ(budget->GetKept(), 2 * whole + 2 * part);
-    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept());
+    EXPECT_EQ(budget->GetScratch(), part);
+    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept() + budget->GetScratch());
+    if (round == 0) made = Win32TestDriver::BitmapsMade();
   }
+  EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "the second round made no picture";
   EXPECT_LE(budget->GetPeakKept(), limit);
   EXPECT_GE(budget->GetKeptRefusals(), 8);
   ASSERT_EQ(log.CountAllMessages(), 1);
 
-  // A hit test hits without composing what the budget refuses; with room,
-  // it composes the whole stretch and keeps it.
+  // A hit test hits without composing what the budget refuses, nor counting
+  // a refusal; with room, it composes the whole stretch and keeps it.
   CImageGraphics& late = *graphics[8];
+  const int refusals = budget->GetKeptRefusals();
   EXPECT_TRUE(late.HitTest({5, 5}));
-  EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, 2 * whole + 2 * part);
-  graphics[0]->SetFillMode(CImageGraphics::kFillPlain);  // gives its composition back
+  EXPECT_EQ(budget->GetKeptRefusals(), refusals);
+  EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, 2 * whole + 2 * part + budget->GetScratch());
+  // Two compositions given back leave room for one beside the scratch.
+  graphics[0]->SetFillMode(CImageGraphics::kFillPlain);
+  graphics[1]->SetFillMode(CImageGraphics::kFillPlain);
+  EXPECT_EQ(budget->GetKept(), 2 * part);
+  EXPECT_TRUE(late.HitTest({5, 5}));
   EXPECT_EQ(budget->GetKept(), whole + 2 * part);
-  EXPECT_TRUE(late.HitTest({5, 5}));
-  EXPECT_EQ(budget->GetKept(), 2 * whole + 2 * part);
-  EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept());
+  EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept() + budget->GetScratch());
 
-  // Destroyed graphics give everything back.
+  // Destroyed graphics give everything back; the scratch goes with the
+  // budget.
   graphics.clear();
   EXPECT_EQ(budget->GetKept(), 0u);
-  EXPECT_EQ(Win32TestDriver::BitmapBytes(), before);
+  EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetScratch());
+}
+
+TEST(ImageGraphicsBudget, AHitTestLeavesThePartOfARefusedStretchAPaintKept) {
+  // A 512 x 512 stretch in a budget that holds a 64 x 64 part of it, not
+  // the whole: painted, hit, painted again.
+  const uint64_t part = PictureBytes(C2DSize(64, 64));
+  auto budget = std::make_shared<CPictureBudget>(part + 100);
+  std::unique_ptr<CImageGraphics> graphics;
+  {
+    CPictureBudgetScope scope(budget);
+    graphics.reset(new CImageGraphics);
+  }
+  std::unique_ptr<CSharedImage> image(MakePatternImage(kPictureKinds[3], 3, 2));
+  graphics->SetAlphaImage(image.get(), nullptr, 255);
+  graphics->SetFillMode(CImageGraphics::kFillStretch);
+  graphics->SetSize({512, 512});
+  const auto paint = [&graphics] {
+    CCanvas canvas;
+    FillBackground(canvas, 64, 64);
+    canvas->OffsetOrigin(C2DVector(-101, -37));
+    graphics->Draw(*canvas, nullptr);
+    const auto* bits = static_cast<const uint32_t*>(canvas.bits);
+    return std::vector<uint32_t>(bits, bits + 64 * 64);
+  };
+  const std::vector<uint32_t> first = paint();
+  EXPECT_EQ(budget->GetKept(), part);
+  EXPECT_EQ(budget->GetKeptRefusals(), 1);
+  const uint64_t made = Win32TestDriver::BitmapsMade();
+  for (const C2DPoint at : {C2DPoint(5, 5), C2DPoint(120, 50), C2DPoint(511, 511)}) EXPECT_TRUE(graphics->HitTest(at));
+  EXPECT_EQ(budget->GetKept(), part);
+  EXPECT_EQ(paint(), first);
+  // The canvas is the one picture the paint made.
+  EXPECT_EQ(Win32TestDriver::BitmapsMade(), made + 1) << "no composition made again";
+  EXPECT_EQ(budget->GetKeptRefusals(), 1);
+}
+
+TEST(ImageGraphicsBudget, AGrownTileIsGivenBackWhenItsPictureGoesOrChanges) {
+  auto budget = std::make_shared<CPictureBudget>();
+  std::unique_ptr<CImageGraphics> graphics;
+  {
+    CPictureBudgetScope scope(budget);
+    graphics.reset(new CImageGraphics);
+  }
+  std::unique_ptr<CSharedImage> dot(ImageTest::MakeImage(1, 1, 0xFF204080));
+  std::unique_ptr<CSharedImage> other(ImageTest::MakeImage(2, 3, 0xFF102030));
+  graphics->SetFillMode(CImageGraphics::kFillRepeat);
+  graphics->SetSize({1000, 700});
+  const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
+  const auto draw = [&graphics] {
+    CCanvas canvas;
+    graphics->Draw(*canvas, nullptr);
+  };
+  graphics->SetImage(dot.get(), nullptr);
+  draw();
+  EXPECT_EQ(budget->GetKept(), PictureBytes(C2DSize(256, 256)));
+  // No picture: nothing held, whatever is drawn.
+  graphics->SetImage(nullptr, nullptr);
+  EXPECT_EQ(budget->GetKept(), 0u);
+  EXPECT_EQ(graphics->GetGrownTileSize(), C2DSize(0, 0));
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps);
+  draw();
+  EXPECT_EQ(budget->GetKept(), 0u);
+  // Another picture: the tile of the first goes at once.
+  graphics->SetImage(dot.get(), nullptr);
+  draw();
+  graphics->SetAlphaImage(other.get(), nullptr, 255);
+  EXPECT_EQ(budget->GetKept(), 0u);
+  draw();
+  EXPECT_EQ(budget->GetKept(), PictureBytes(C2DSize(256, 258)));
 }
 
 TEST(ImageGraphicsRepeat, BlitsFollowThePixelsDrawnNotTheCopiesOfThePicture) {

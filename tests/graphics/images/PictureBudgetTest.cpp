@@ -1,10 +1,13 @@
 #include "graphics/images/PictureBudget.h"
 
 #include "core/system/MemMessageLog.h"
+#include "graphics/images/ScratchPictures.h"
+#include "testdriver/Gdi.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -12,6 +15,8 @@ using Pollux::Core::C2DSize;
 using Pollux::Graphics::CKeptPictureAccount;
 using Pollux::Graphics::CPictureBudget;
 using Pollux::Graphics::CPictureBudgetScope;
+using Pollux::Graphics::CScratchLease;
+using Pollux::Graphics::CScratchPictures;
 using Pollux::Graphics::PictureBytes;
 
 TEST(PictureBudget, KeptPicturesShareTheLimitWithDecodedOnesWhileTheyAreKept) {
@@ -35,21 +40,22 @@ TEST(PictureBudget, KeptPicturesShareTheLimitWithDecodedOnesWhileTheyAreKept) {
   EXPECT_TRUE(first.Hold(C2DSize(100, 50)));
   {
     CKeptPictureAccount gone(budget);
+    // Asking whether a picture would fit counts nothing, refusals included.
+    EXPECT_FALSE(gone.Fits(C2DSize(1, 1)));
+    EXPECT_TRUE(second.Fits(C2DSize(100, 5))) << "what it holds counts as free";
+    EXPECT_FALSE(second.Fits(C2DSize(100, 11)));
+    EXPECT_EQ(budget->GetKeptRefusals(), 2);
     EXPECT_FALSE(gone.Hold(C2DSize(1, 1)));
   }
   second.Release();
   EXPECT_EQ(budget->GetKept(), PictureBytes(C2DSize(100, 50)));
+  EXPECT_EQ(budget->GetUsed(), PictureBytes(C2DSize(100, 90)));
   EXPECT_EQ(budget->GetPeakKept(), PictureBytes(C2DSize(100, 60)));
 
   // Three refusals, one line.
   EXPECT_EQ(budget->GetKeptRefusals(), 3);
   ASSERT_EQ(log.CountAllMessages(), 1);
   EXPECT_STREQ(log.GetEntries()[0].text.GetCString(), "kept pictures refused");
-
-  // A new skin's decoded pictures start from nothing; what is still kept
-  // stays counted.
-  budget->Clear();
-  EXPECT_EQ(budget->GetUsed(), PictureBytes(C2DSize(100, 50)));
 }
 
 TEST(PictureBudget, AccountsCountAgainstTheBudgetOfTheScopeTheyWereMadeIn) {
@@ -72,10 +78,85 @@ TEST(PictureBudget, AccountsCountAgainstTheBudgetOfTheScopeTheyWereMadeIn) {
   EXPECT_EQ(inInner->GetBudget(), inner);
   EXPECT_EQ(afterInner->GetBudget(), outer);
 
-  // An account outlives the skin's budget holder: it keeps the budget alive.
+  // An account outlives the skin's budget holder: it keeps the budget alive
+  // and counts in it until it goes.
   ASSERT_TRUE(inInner->Hold(C2DSize(10, 10)));
+  const std::weak_ptr<CPictureBudget> watched = inner;
   inner.reset();
+  ASSERT_FALSE(watched.expired());
+  EXPECT_EQ(watched.lock()->GetKept(), PictureBytes(C2DSize(10, 10)));
   inInner.reset();
+  EXPECT_TRUE(watched.expired());
+}
+
+int LiveBitmaps() { return Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap); }
+
+TEST(ScratchPictures, LeasesReuseTheBudgetsPicturesCountedOnceNeverRefused) {
+  // A budget full of a kept picture: the pool is counted past its limit.
+  auto budget = std::make_shared<CPictureBudget>(PictureBytes(C2DSize(10, 10)));
+  auto full = std::make_unique<CKeptPictureAccount>(budget);
+  ASSERT_TRUE(full->Hold(C2DSize(10, 10)));
+  const int bitmaps = LiveBitmaps();
+  const CScratchPictures& pool = budget->GetScratchPictures();
+  HBITMAP outer = nullptr;
+  for (int draw = 0; draw < 3; ++draw) {
+    CScratchLease lease(budget, C2DSize(40, 30));
+    ASSERT_NE(lease.GetPicture().GetHandle(), nullptr);
+    EXPECT_EQ(lease.GetPicture().GetBitsPerPixel(), 32);
+    if (draw == 0) outer = lease.GetPicture().GetHandle();
+    EXPECT_EQ(lease.GetPicture().GetHandle(), outer) << "the same picture at every draw";
+    // A lease inside another takes another picture, the same each time.
+    CScratchLease inner(budget, C2DSize(5, 5));
+    EXPECT_NE(inner.GetPicture().GetHandle(), outer);
+  }
+  EXPECT_EQ(pool.GetMade(), 2);
+  EXPECT_EQ(LiveBitmaps(), bitmaps + 2);
+  EXPECT_EQ(budget->GetScratch(), PictureBytes(C2DSize(40, 30)) + PictureBytes(C2DSize(5, 5)));
+  EXPECT_EQ(budget->GetUsed(), PictureBytes(C2DSize(10, 10)) + budget->GetScratch());
+  EXPECT_EQ(budget->GetKept(), PictureBytes(C2DSize(10, 10)));
+  EXPECT_EQ(budget->GetKeptRefusals(), 0);
+
+  // A smaller part takes the picture that holds it; a wider one grows the
+  // largest free picture to hold both parts it served.
+  {
+    CScratchLease smaller(budget, C2DSize(4, 30));
+    EXPECT_EQ(smaller.GetPicture().GetHandle(), outer);
+  }
+  EXPECT_EQ(pool.GetMade(), 2);
+  {
+    CScratchLease wider(budget, C2DSize(60, 10));
+    EXPECT_EQ(wider.GetPicture().GetSize(), C2DSize(60, 30));
+  }
+  EXPECT_EQ(pool.GetMade(), 3);
+  EXPECT_EQ(LiveBitmaps(), bitmaps + 2);
+  EXPECT_EQ(budget->GetScratch(), PictureBytes(C2DSize(60, 30)) + PictureBytes(C2DSize(5, 5)));
+
+  // Past kPictures leases at once, a lease makes a picture of its own for
+  // its draw, counted nowhere.
+  {
+    std::vector<std::unique_ptr<CScratchLease>> nested;
+    for (int i = 0; i <= CScratchPictures::kPictures; ++i)
+      nested.emplace_back(new CScratchLease(budget, C2DSize(8, 8)));
+    // One takes the wide picture, one grows the small one, the rest are new.
+    EXPECT_EQ(pool.GetMade(), 3 + CScratchPictures::kPictures - 1);
+    EXPECT_NE(nested.back()->GetPicture().GetHandle(), nullptr);
+    EXPECT_EQ(LiveBitmaps(), bitmaps + CScratchPictures::kPictures + 1);
+  }
+  EXPECT_EQ(LiveBitmaps(), bitmaps + CScratchPictures::kPictures);
+  const uint64_t pooled = budget->GetScratch();
+  EXPECT_EQ(pooled, PictureBytes(C2DSize(60, 30)) + PictureBytes(C2DSize(8, 8)) * 3);
+
+  // Without a budget, a lease's picture is its own.
+  {
+    CScratchLease alone(nullptr, C2DSize(3, 3));
+    EXPECT_EQ(alone.GetPicture().GetSize(), C2DSize(3, 3));
+  }
+  EXPECT_EQ(budget->GetScratch(), pooled);
+
+  // The pool goes with its budget.
+  full.reset();
+  budget.reset();
+  EXPECT_EQ(LiveBitmaps(), bitmaps);
 }
 
 TEST(PictureBudget, PictureBytesFollowPaddedRows) {

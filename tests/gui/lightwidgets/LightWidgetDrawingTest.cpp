@@ -245,7 +245,9 @@ TEST(LightWidgetDrawingTest, KeptPicturesStayWithinTheBudgetOfTheScopeTheWidgets
     // What stays is what the budget holds: two whole pictures, then parts;
     // the others went with their draws.
     EXPECT_EQ(budget->GetKept(), 2 * whole + 3 * shown);
-    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept());
+    // The others drew through one scratch picture of the part shown.
+    EXPECT_EQ(budget->GetScratch(), shown);
+    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept() + budget->GetScratch());
   }
   // Kept buffered pictures are not drawn again; refused ones are.
   EXPECT_EQ(widgets[0].root->Probe().draws, 1);
@@ -258,7 +260,91 @@ TEST(LightWidgetDrawingTest, KeptPicturesStayWithinTheBudgetOfTheScopeTheWidgets
   EXPECT_EQ(budget->GetKept(), whole + 3 * shown);
   widgets.clear();
   EXPECT_EQ(budget->GetKept(), 0u);
-  EXPECT_EQ(Win32TestDriver::BitmapBytes(), before);
+  EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetScratch());
+}
+
+// Transparent graphics that fill only the top-left quarter of their size:
+// a picture of them holds nothing elsewhere.
+class CQuarterGraphics : public Pollux::Graphics::C2DGraphicsBase {
+ public:
+  CQuarterGraphics(const C2DSize& size, const CRGBColor& color) : m_color(color) { SetSize(size); }
+  void Draw(Pollux::Graphics::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) override {
+    const C2DSize size = GetSize();
+    const C2DRectangle quarter(0, 0, size.width / 2, size.height / 2);
+    surface.SetFillColor(m_color);
+    surface.FillRectangle(region ? C2DRectangle::Intersection(quarter, region->GetBoundingRectangle()) : quarter);
+  }
+  bool HitTest(const C2DPoint&) const override { return false; }
+  bool IsTransparent() const override { return true; }
+
+ private:
+  CRGBColor m_color;
+};
+
+TEST(LightWidgetDrawingTest, RefusedPicturesAreDrawnInTheBudgetsScratchAndNoPaintAfterTheFirstMakesOne) {
+  // A layer of eight overlapping buffered widgets at half opacity, of other
+  // colours, sizes and places, every other one drawing only its top-left
+  // quarter, the last holding a translucent child (a picture drawn inside
+  // another's); made in the scope of a budget that keeps no picture, and
+  // drawn whole or in part into a 60 x 40 picture.
+  struct SLayer {
+    std::unique_ptr<CProbeWidget> root;
+    std::vector<std::unique_ptr<CLightWidget>> widgets;
+    std::unique_ptr<CProbeWidget> inner;
+  };
+  const auto make = [](const std::shared_ptr<Pollux::Graphics::CPictureBudget>& budget) {
+    Pollux::Graphics::CPictureBudgetScope scope(budget);
+    SLayer layer;
+    layer.root.reset(new CProbeWidget(C2DPoint(0, 0), C2DSize(60, 40), CRGBColor(20, 40, 60)));
+    for (int i = 0; i < 8; ++i) {
+      const CRGBColor color(uint8_t(30 * i), uint8_t(255 - 30 * i), uint8_t(90 + 20 * i));
+      const C2DSize size(24 + 4 * i, 40 - 3 * i);
+      CLightWidget* widget = nullptr;
+      if (i % 2 == 0) {
+        widget = new CProbeWidget(C2DPoint(0, 0), size, color);
+      } else {
+        widget = new Pollux::GUI::LightWidgets::CGraphicsLightWidget(new CQuarterGraphics(size, color), true);
+      }
+      widget->SetPosition(C2DPoint(4 * i, i % 3));
+      widget->SetBuffered(true);
+      widget->SetOpacity(0.5f);
+      layer.widgets.emplace_back(widget);
+      layer.root->AddChild(widget, false);
+    }
+    layer.inner.reset(new CProbeWidget(C2DPoint(3, 5), C2DSize(12, 9), kBlue));
+    layer.inner->SetOpacity(0.5f);
+    layer.widgets.back()->AddChild(layer.inner.get(), false);
+    return layer;
+  };
+  const auto paint = [](SLayer& layer, CPicture& picture, const Pollux::Graphics::ISimple2DRegion* region) {
+    picture.surface->SetFillColor(CRGBColor(200, 100, 50));
+    picture.surface->FillRectangle(C2DRectangle(0, 0, 60, 40));
+    layer.root->GetRecursiveGraphics()->Draw(*picture.surface, region);
+    const auto* bits = static_cast<const uint32_t*>(picture.bitmap.GetBits());
+    return std::vector<uint32_t>(bits, bits + 60 * 40);
+  };
+  const Pollux::Graphics::CSimple2DRegion part(C2DRectangle(9, 3, 30, 20));
+  SLayer unbudgeted = make(nullptr);
+  CPicture expectedPicture(C2DSize(60, 40), CRGBColor(0, 0, 0));
+  const std::vector<uint32_t> expectedWhole = paint(unbudgeted, expectedPicture, nullptr);
+  const std::vector<uint32_t> expectedPart = paint(unbudgeted, expectedPicture, &part);
+
+  Pollux::CoreUtilities::CMemMessageLog log;
+  auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(1);
+  budget->SetKeptRefusalReport(&log, Pollux::Core::IMessageLog::kWarning, "pictures refused");
+  SLayer layer = make(budget);
+  CPicture picture(C2DSize(60, 40), CRGBColor(0, 0, 0));
+  EXPECT_EQ(paint(layer, picture, nullptr), expectedWhole);
+  const uint64_t made = Win32TestDriver::BitmapsMade();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(paint(layer, picture, &part), expectedPart);
+    EXPECT_EQ(paint(layer, picture, nullptr), expectedWhole);
+    EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
+  }
+  EXPECT_EQ(budget->GetKept(), 0u);
+  EXPECT_GT(budget->GetScratch(), 0u);
+  EXPECT_EQ(log.CountAllMessages(), 1);
 }
 
 TEST(LightWidgetDrawingTest, TheRecursiveHitTestAsksTheChildrenInTheirCoordinates) {

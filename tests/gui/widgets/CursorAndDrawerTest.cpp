@@ -195,10 +195,10 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityOnlyThePartTheSurfaceShowsIsPrinted) {
   EXPECT_EQ(canvas.pixels.At(9, 5) & 0xFFFFFF, 0x404040u);
 }
 
-TEST_F(WidgetDrawerTest, BelowFullOpacityABitmapTheBudgetRefusesServesOneDraw) {
+TEST_F(WidgetDrawerTest, BelowFullOpacityABitmapTheBudgetRefusesIsAScratchPictureMadeOnce) {
   // Two widgets adapted in the scope of a budget that holds one 20 x 10
   // bitmap: the first keeps its bitmap, the second blends the same pixels
-  // through one freed after each draw.
+  // through the budget's scratch picture, made at its first draw alone.
   using Pollux::Graphics::PictureBytes;
   auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(PictureBytes(Pollux::Core::C2DSize(20, 10)));
   CWidgetAdapter* first = nullptr;
@@ -210,7 +210,8 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityABitmapTheBudgetRefusesServesOneDraw) {
   }
   SurfaceTest::CSurfaceCanvas canvas(30, 20);
   const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
-  for (int round = 0; round < 2; ++round) {
+  uint64_t made = 0;
+  for (int round = 0; round < 3; ++round) {
     for (CWidgetAdapter* widget : {first, second}) {
       widget->SetOpacity(0.5f);
       canvas.pixels.Fill(0);
@@ -218,11 +219,14 @@ TEST_F(WidgetDrawerTest, BelowFullOpacityABitmapTheBudgetRefusesServesOneDraw) {
       for (const C2DPoint& at : {C2DPoint(0, 0), C2DPoint(19, 9)})
         EXPECT_NEAR(static_cast<int>(canvas.pixels.At(at.x, at.y) & 0xFF), 128, 1) << round;
     }
+    if (round == 0) made = Win32TestDriver::BitmapsMade();
   }
+  EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "draws after the first make no picture";
   EXPECT_TRUE(DrawerOf(*first).HasTranslucencyBitmap());
   EXPECT_FALSE(DrawerOf(*second).HasTranslucencyBitmap());
-  EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + 1);
+  EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + 2);
   EXPECT_EQ(budget->GetKept(), PictureBytes(Pollux::Core::C2DSize(20, 10)));
+  EXPECT_EQ(budget->GetScratch(), PictureBytes(Pollux::Core::C2DSize(20, 10)));
   first->SetOpacity(1.0f);
   EXPECT_EQ(budget->GetKept(), 0u);
 }

@@ -234,7 +234,8 @@ TEST_F(NativeWidgetPaintTest, AnOffscreenTheBudgetRefusesKeepsThePartShownOrServ
   // A 50 x 40 widget whose left 20 columns lie outside its parent. A budget
   // that holds the 30 x 40 part shown, not the client area, keeps an
   // offscreen of that part from paint to paint; one that holds neither
-  // gives each paint an offscreen of what it updates, freed when it ends.
+  // gives each paint an offscreen of what it updates, freed when it ends: a
+  // DIB one is the budget's scratch picture, made at the first paint alone.
   using Pollux::Graphics::PictureBytes;
   struct Case {
     uint64_t limit;
@@ -260,7 +261,10 @@ TEST_F(NativeWidgetPaintTest, AnOffscreenTheBudgetRefusesKeepsThePartShownOrServ
       EXPECT_EQ(PixelAt(29, 49), kRed);
       EXPECT_NE(PixelAt(30, 30), kRed);
       EXPECT_EQ(budget->GetKept(), c.kept);
-      EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + (c.kept ? 1 : 0));
+      // What stays: the kept offscreen, or the scratch picture of a DIB one.
+      const int live = c.kept || type == 2 ? 1 : 0;
+      EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + live);
+      const uint64_t made = Win32TestDriver::BitmapsMade();
 
       // What was invalidated is drawn, and only that.
       graphics.draws.clear();
@@ -274,7 +278,8 @@ TEST_F(NativeWidgetPaintTest, AnOffscreenTheBudgetRefusesKeepsThePartShownOrServ
       UpdateWindow(window);
       EXPECT_EQ(graphics.draws.size(), c.kept ? 1u : 2u);
       EXPECT_EQ(PixelAt(15, 30), kRed);
-      EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + (c.kept ? 1 : 0));
+      EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + live);
+      EXPECT_EQ(Win32TestDriver::BitmapsMade() == made, live == 1) << "only a compatible offscreen is made again";
       widget.reset();
       EXPECT_EQ(budget->GetKept(), 0u);
     }

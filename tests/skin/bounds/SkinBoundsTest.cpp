@@ -14,6 +14,8 @@
 
 #include "core/system/MemMessageLog.h"
 #include "datamodel/links/LinkInterfaces.h"
+#include "gui/interfaces/Widget.h"
+#include "gui/services/WindowProperties.h"
 #include "skin/model/ObjectLookup.h"
 #include "testdriver/Gdi.h"
 #include "testdriver/ModalScript.h"
@@ -417,6 +419,46 @@ TEST_F(SkinBoundsTest, PicturesWidgetsKeepShareTheSkinsPictureBoundAndDrawTheSam
     const std::set<uint32_t> colours(pictures[1].pixels.begin(), pictures[1].pixels.end());
     EXPECT_GE(colours.size(), 2u) << "something was drawn";
   }
+}
+
+// Invalidates every framework widget from the window down, so that each
+// draws again rather than show what it kept.
+void InvalidateWidgets(HWND window) {
+  if (Pollux::GUI::IWidget* widget = Pollux::GUI::GetFrameworkWidget(window)) widget->Invalidate();
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) InvalidateWidgets(child);
+}
+
+TEST_F(SkinBoundsTest, PicturesTheBoundRefusesAreMadeAtTheFirstPaintAlone) {
+  // Sixty-four translucent stretched pictures of 512 x 512 pixels, one in
+  // four in a buffered layer, past a bound of 2 MiB: every paint after the
+  // first draws the same pixels and makes no picture.
+  std::string items;
+  for (int i = 0; i < 4; ++i) {
+    items += "<LAYER_STACK width='512' height='512' opacity='0.5' buffered='" + std::string(i == 0 ? "true" : "false") +
+             "'><IMAGE image='dot.bmp' stretch='true' width='512' height='512' opacity='0.5'/></LAYER_STACK>";
+  }
+  h.reset(new CFactoryHarness);
+  h->WritePicture("dot.bmp", 2, 1, 0x336699);
+  SSkinLimits limits;
+  limits.pictureBytes = uint64_t{2} << 20;
+  const auto bounds = Load(limits, "<SKIN><LAYER_STACK width='200' height='150'><COLLECTION id='c' count='16'>" +
+                                       items + "</COLLECTION></LAYER_STACK></SKIN>");
+  const HWND frame = h->frame.GetHandle();
+  Win32TestDriver::BitmapPixels first, again;
+  ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(frame, first));
+  const Pollux::Graphics::CPictureBudget& pictures = bounds->GetPictures();
+  EXPECT_GT(pictures.GetKeptRefusals(), 0);
+  const uint64_t made = Win32TestDriver::BitmapsMade();
+  for (int paint = 0; paint < 2; ++paint) {
+    // Each paint asks the bound again for what it refused.
+    const int refusals = pictures.GetKeptRefusals();
+    InvalidateWidgets(frame);
+    ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(frame, again));
+    EXPECT_GT(pictures.GetKeptRefusals(), refusals);
+    EXPECT_EQ(again.pixels, first.pixels);
+    EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << paint;
+  }
+  EXPECT_LE(pictures.GetKept(), limits.pictureBytes);
 }
 
 }  // namespace

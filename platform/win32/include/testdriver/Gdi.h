@@ -24,6 +24,9 @@ int CountGdiObjects();
 uint64_t BitmapBytes();
 uint64_t PeakBitmapBytes();
 void ResetPeakBitmapBytes();
+// Every bitmap made since the start, deleted ones included, so that a test
+// can count the pictures a drawing pass makes.
+uint64_t BitmapsMade();
 
 // A bitmap's pixels, top row first, each as 0xAARRGGBB: 32-bit DIB sections
 // as stored (premultiplied, alpha as drawn), every other bitmap's colours

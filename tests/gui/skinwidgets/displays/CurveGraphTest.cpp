@@ -414,10 +414,11 @@ TEST(CurveGraphOffscreen, AHugeGraphsOffscreenIsAsLargeAsWhatTheWindowShows) {
   delete surface;
 }
 
-TEST(CurveGraphOffscreen, AnOffscreenTheBudgetRefusesServesOneDraw) {
+TEST(CurveGraphOffscreen, AnOffscreenTheBudgetRefusesIsAScratchPictureMadeOnce) {
   // Graphs made in the scope of a budget that holds one 20 x 20 offscreen:
   // the first keeps its offscreen from draw to draw, the second draws the
-  // same pixels through one freed after each draw.
+  // same pixels through the budget's scratch picture, made at its first
+  // draw alone.
   using Pollux::Graphics::PictureBytes;
   auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(PictureBytes(C2DSize(20, 20)));
   std::unique_ptr<Graph> first, second;
@@ -428,7 +429,8 @@ TEST(CurveGraphOffscreen, AnOffscreenTheBudgetRefusesServesOneDraw) {
   }
   CPicture kept(20, 20, false), refused(20, 20, false);
   const int bitmaps = Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap);
-  for (int round = 0; round < 2; ++round) {
+  uint64_t made = 0;
+  for (int round = 0; round < 3; ++round) {
     for (auto* drawn : {&kept, &refused}) {
       Graph& graph = drawn == &kept ? *first : *second;
       graph.graphics.SetColor(CRGBColor(255, 0, 0));
@@ -437,9 +439,12 @@ TEST(CurveGraphOffscreen, AnOffscreenTheBudgetRefusesServesOneDraw) {
     }
     EXPECT_EQ(refused.Drawn(0xFF0000FFu), kept.Drawn(0xFF0000FFu));
     EXPECT_EQ(kept.Drawn(0xFF0000FFu).size(), 20u);
-    EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + 1);
+    EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + 2);
     EXPECT_EQ(budget->GetKept(), PictureBytes(C2DSize(20, 20)));
+    EXPECT_EQ(budget->GetScratch(), PictureBytes(C2DSize(20, 20)));
+    if (round == 0) made = Win32TestDriver::BitmapsMade();
   }
+  EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "draws after the first make no picture";
   first.reset();
   EXPECT_EQ(budget->GetKept(), 0u);
 }

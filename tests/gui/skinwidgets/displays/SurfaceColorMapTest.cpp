@@ -188,7 +188,8 @@ TEST_F(ColorMapFixture, DrawingInPiecesGivesTheWholeDrawing) {
 TEST_F(ColorMapFixture, CellsTheBudgetRefusesServeOneDraw) {
   // Maps made in the scope of a budget that holds nothing or their cells
   // draw the pixels of the map made outside any budget, piece by piece; the
-  // cells stay only where the budget holds them.
+  // cells stay only where the budget holds them, else the budget's scratch
+  // picture holds them.
   using Pollux::Graphics::PictureBytes;
   f = [](double x, double y) { return x * y; };
   const auto drawWith = [](CGUISurfaceColorMapDrawer& drawer) {
@@ -210,7 +211,8 @@ TEST_F(ColorMapFixture, CellsTheBudgetRefusesServeOneDraw) {
     const uint64_t before = Win32TestDriver::BitmapBytes();
     EXPECT_EQ(ScaleTest::PaintedPixels(90, 70, C2DSize(30, 35), drawWith(*budgeted)), expected) << limit;
     EXPECT_EQ(budget->GetKept(), limit == cells ? cells : 0u);
-    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept());
+    EXPECT_EQ(budget->GetScratch(), limit == cells ? 0u : cells);
+    EXPECT_EQ(Win32TestDriver::BitmapBytes() - before, budget->GetKept() + budget->GetScratch());
     budgeted.reset();
     EXPECT_EQ(budget->GetKept(), 0u);
   }

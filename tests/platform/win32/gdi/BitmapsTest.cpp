@@ -60,6 +60,7 @@ TEST(Bitmaps, CreateDIBSectionRefusesWhatItCannotMake) {
       {"colours", [](BITMAPINFOHEADER& h) { h.biBitCount = 1, h.biClrUsed = 3; }},
       {"size", [](BITMAPINFOHEADER& h) { h.biWidth = h.biHeight = 0x7FFFFFFF; }},
   };
+  const uint64_t before = Win32TestDriver::BitmapsMade();
   for (const Case& c : cases) {
     info->bmiHeader = good;
     c.spoil(info->bmiHeader);
@@ -69,9 +70,11 @@ TEST(Bitmaps, CreateDIBSectionRefusesWhatItCannotMake) {
   }
   info->bmiHeader = good;
   EXPECT_EQ(CreateDIBSection(nullptr, info, DIB_PAL_COLORS, nullptr, nullptr, 0), nullptr);
+  EXPECT_EQ(Win32TestDriver::BitmapsMade(), before) << "what is refused is not counted as made";
   HBITMAP made = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, nullptr, nullptr, 0);
   EXPECT_NE(made, nullptr);
   DeleteObject(made);
+  EXPECT_EQ(Win32TestDriver::BitmapsMade(), before + 1) << "deleted, still made";
 }
 
 TEST(Bitmaps, PixelsReadBackInEveryDepth) {
