@@ -477,7 +477,26 @@ TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsAlikeWhenRefused
     return std::memcmp(drawn.GetBits(), expected.GetBits(), size_t{width} * height * 4) == 0;
   };
 
-  auto budget = std::make_shared<CPictureBudget>();
+  // The scratch one label keeps, measured under a budget of its own.
+  uint64_t scratch = 0;
+  {
+    auto probe = std::make_shared<CPictureBudget>();
+    std::unique_ptr<IDrawSurface> surface;
+    {
+      const CPictureBudgetScope scope(probe);
+      surface.reset(first.CreateDrawSurface(nullptr));
+    }
+    drawLabel(*surface);
+    scratch = probe->GetKept();
+    const C2DSize scratchSize =
+        dynamic_cast<Pollux::Graphics::CDrawSurface&>(*surface).GetAlphaTextScratch().GetSize();
+    EXPECT_EQ(scratch, 2 * PictureBytes(scratchSize));
+    EXPECT_GT(scratch, 0u);
+  }
+  fill(first);
+
+  // Room for one scratch only.
+  auto budget = std::make_shared<CPictureBudget>(scratch + scratch / 2);
   std::unique_ptr<IDrawSurface> kept, refused;
   {
     const CPictureBudgetScope scope(budget);
@@ -486,13 +505,7 @@ TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsAlikeWhenRefused
   }
   drawLabel(*kept);
   EXPECT_TRUE(same(first));
-  const uint64_t scratch = budget->GetKept();
-  const C2DSize scratchSize = dynamic_cast<Pollux::Graphics::CDrawSurface&>(*kept).GetAlphaTextScratch().GetSize();
-  EXPECT_EQ(scratch, 2 * PictureBytes(scratchSize));
-  EXPECT_GT(scratch, 0u);
-
-  // Room for one scratch only.
-  budget->SetLimit(scratch + scratch / 2);
+  EXPECT_EQ(budget->GetKept(), scratch);
   const uint64_t bitmaps = Win32TestDriver::BitmapBytes();
   drawLabel(*refused);
   EXPECT_TRUE(same(second));

@@ -318,8 +318,8 @@ TEST_F(NativeWidgetPaintTest, TheTextScratchOfAKeptOffscreenCountsInTheWidgetsBu
   uint64_t scratch = 0;
   for (int limited = 0; limited < 2; ++limited) {
     SCOPED_TRACE(limited);
-    auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>();
-    if (limited) budget->SetLimit(offscreen);
+    auto budget = limited ? std::make_shared<Pollux::Graphics::CPictureBudget>(offscreen)
+                          : std::make_shared<Pollux::Graphics::CPictureBudget>();
     CLabelGraphics graphics;
     std::unique_ptr<CTestWidget> widget;
     {

@@ -60,6 +60,9 @@ TEST(Bitmaps, CreateDIBSectionRefusesWhatItCannotMake) {
       {"colours", [](BITMAPINFOHEADER& h) { h.biBitCount = 1, h.biClrUsed = 3; }},
       {"size", [](BITMAPINFOHEADER& h) { h.biWidth = h.biHeight = 0x7FFFFFFF; }},
   };
+  // The stock objects, a bitmap among them, are made at the first use of
+  // any object: before the count starts, also when this test runs alone.
+  GetStockObject(BLACK_BRUSH);
   const uint64_t before = Win32TestDriver::BitmapsMade();
   for (const Case& c : cases) {
     info->bmiHeader = good;
