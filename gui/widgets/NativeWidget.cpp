@@ -608,6 +608,12 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
   }
   partSize = Core::C2DSize(part.width, part.height);
   if (part.width <= 0 || part.height <= 0) return nullptr;
+  // A compatible picture has no pool of pictures to reuse: refused, the
+  // paint draws straight into the window over black, as into a new one.
+  if (!dib && !m_offscreenKept) {
+    m_drawsOverBlack = true;
+    return nullptr;
+  }
   LentSurface lent(windowDC);
   Graphics::IDrawSurface* window = lent.surface;
   // What the offscreen's surface keeps to draw text is counted as the
@@ -675,6 +681,11 @@ void CWidget::OnPaint(INativeEvent& event) {
     Graphics::IDrawSurface* offscreen =
         m_offscreenType != kNoOffscreen ? PrepareOffscreen(GetClientSize(), dc, paintRegion) : nullptr;
     if (!offscreen) {
+      if (m_drawsOverBlack) {
+        for (const RECT& rect : RegionRectangles(paintRegion))
+          FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      }
+      m_drawsOverBlack = false;
       LentSurface direct(dc);
       if (direct.surface) DrawClipped(*this, *direct.surface, paintRegion);
     } else {

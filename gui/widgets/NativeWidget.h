@@ -169,6 +169,9 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   Core::C2DRectangle m_offscreenPart;
   // The budget holds the offscreen, which then outlives the paint.
   bool m_offscreenKept = false;
+  // A compatible offscreen the budget refused: this paint draws straight
+  // into the window.
+  bool m_drawsOverBlack = false;
   Graphics::CKeptPictureAccount m_offscreenAccount;
   // Kept with the offscreen it draws into, and freed before it.
   std::unique_ptr<Graphics::IDrawSurface> m_offscreenSurface;

@@ -235,7 +235,8 @@ TEST_F(NativeWidgetPaintTest, AnOffscreenTheBudgetRefusesKeepsThePartShownOrServ
   // that holds the 30 x 40 part shown, not the client area, keeps an
   // offscreen of that part from paint to paint; one that holds neither
   // gives each paint an offscreen of what it updates, freed when it ends: a
-  // DIB one is the budget's scratch picture, made at the first paint alone.
+  // DIB one is the budget's scratch picture, made at the first paint alone;
+  // a compatible one is none, the paint drawing straight into the window.
   using Pollux::Graphics::PictureBytes;
   struct Case {
     uint64_t limit;
@@ -279,10 +280,40 @@ TEST_F(NativeWidgetPaintTest, AnOffscreenTheBudgetRefusesKeepsThePartShownOrServ
       EXPECT_EQ(graphics.draws.size(), c.kept ? 1u : 2u);
       EXPECT_EQ(PixelAt(15, 30), kRed);
       EXPECT_EQ(Win32TestDriver::CountGdiObjects(Win32TestDriver::GdiObjectKind::Bitmap), bitmaps + live);
-      EXPECT_EQ(Win32TestDriver::BitmapsMade() == made, live == 1) << "only a compatible offscreen is made again";
+      EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
       widget.reset();
       EXPECT_EQ(budget->GetKept(), 0u);
     }
+  }
+}
+
+// What a paint shows is the same whether the budget keeps the offscreen or
+// refuses it, also where the graphics leave part of the widget undrawn.
+TEST_F(NativeWidgetPaintTest, ARefusedOffscreenShowsWhatAKeptOneShows) {
+  const C2DRectangle place(10, 10, 50, 40);
+  for (int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    std::vector<uint32_t> shown[2];
+    for (int refused = 0; refused < 2; ++refused) {
+      auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(refused ? 64 : uint64_t{1} << 20);
+      CRecordingGraphics graphics(CRGBColor(0, 0, 255));
+      graphics.fillArea = C2DRectangle(10, 5, 20, 20);
+      std::unique_ptr<CTestWidget> widget;
+      {
+        Pollux::Graphics::CPictureBudgetScope scope(budget);
+        widget.reset(new CTestWidget);
+      }
+      widget->graphics = &graphics;
+      widget->SetOffscreenType(type);
+      Spoil(top_);
+      Make(*widget, top_, place);
+      Win32TestDriver::BitmapPixels pixels;
+      ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(top_, pixels));
+      for (int y = place.y; y < place.y + place.height; ++y)
+        for (int x = place.x; x < place.x + place.width; ++x) shown[refused].push_back(pixels.At(x, y));
+      EXPECT_EQ(budget->GetKept() != 0, refused == 0);
+    }
+    EXPECT_EQ(shown[0], shown[1]);
   }
 }
 
