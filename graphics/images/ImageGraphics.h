@@ -50,8 +50,9 @@ class CImageGraphics : public C2DGraphicsBase {
 
   void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
   // Stretched: every point hits (a whole composition is made when none is
-  // held and the budget would keep it; a held one is left alone). Otherwise the picture's hit test at the point
-  // (brought into the pattern when repeated).
+  // held and the budget would keep it; a held one is left alone). Otherwise
+  // the picture's hit test at the point (brought into the pattern when
+  // repeated).
   bool HitTest(const Core::C2DPoint& point) const override;
   bool IsTransparent() const override { return m_catalog.HasAlpha(0); }
 

@@ -64,13 +64,12 @@ void COpenGLWidgetBase::RefuseRendering() {
 }
 
 bool COpenGLWidgetBase::ReserveBuffers(const Core::C2DSize& size) {
-  const uint64_t bytes = BufferBytes(size);
-  if (bytes == m_buffers.GetHeld()) return true;
-  m_buffers.Release();
   // Asked first, so that the budget's own line about pictures that widgets
   // keep is not written for buffers.
-  const std::shared_ptr<Graphics::CPictureBudget>& budget = m_buffers.GetBudget();
-  if (budget && !budget->Fits(bytes)) return false;
+  if (!m_buffers.Fits(size, kBufferBitsPerPixel)) {
+    m_buffers.Release();
+    return false;
+  }
   return m_buffers.Hold(size, kBufferBitsPerPixel);
 }
 

@@ -54,7 +54,6 @@ class COpenGLWidgetBase : public CWidget {
   // of what was counted before: false, holding nothing, when they do not
   // fit. The budget writes no line: the owner says what a refusal means.
   bool ReserveBuffers(const Core::C2DSize& size);
-  uint64_t GetReservedBufferBytes() const { return m_buffers.GetHeld(); }
   // Called the first time the window's buffers do not fit (its owner says
   // so); empty: nothing.
   void SetBufferRefusalHandler(std::function<void()> handler) { m_onBuffersRefused = std::move(handler); }

@@ -33,21 +33,23 @@ class ISkinCollectionItemFactory : public virtual Containers::IConstCount {
   virtual ~ISkinCollectionItemFactory() = default;
 };
 
-// When the build of the item at index passed the skin's bounds:
-// "Collection item <index>: <the line of the bound>" said as an error.
-inline void SayExhaustion(CSkinBounds& bounds, int index) {
-  if (!bounds.TakeExhaustionReport()) return;
-  Core::CCharString line;
-  line.Format("Collection item %d: %s", index, bounds.GetExhaustedLine().c_str());
-  bounds.Say(Core::IMessageLog::kError, line.GetCString());
-}
-
-// "Collection item <index>: <text>" as an error in log (may be null).
-inline void LogCollectionItemError(Core::IMessageLog* log, int index, const char* text) {
-  if (log == nullptr) return;
+// "Collection item <index>: <text>".
+inline Core::CCharString CollectionItemLine(int index, const char* text) {
   Core::CCharString line;
   line.Format("Collection item %d: %s", index, text);
-  log->AddMessage(Core::IMessageLog::kError, line.GetCString(), 0);
+  return line;
+}
+
+// When the build of the item at index passed the skin's bounds, the line of
+// the bound, said by the item as an error.
+inline void SayExhaustion(CSkinBounds& bounds, int index) {
+  if (bounds.TakeExhaustionReport())
+    bounds.Say(Core::IMessageLog::kError, CollectionItemLine(index, bounds.GetExhaustedLine().c_str()).GetCString());
+}
+
+// The item's text as an error in log (may be null).
+inline void LogCollectionItemError(Core::IMessageLog* log, int index, const char* text) {
+  if (log != nullptr) log->AddMessage(Core::IMessageLog::kError, CollectionItemLine(index, text).GetCString(), 0);
 }
 
 }  // namespace AppEngine

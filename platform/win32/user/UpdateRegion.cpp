@@ -75,16 +75,18 @@ void SubtractChildrenLocked(Region32& region, const Window& window) {
   }
 }
 
-// Adds an area (client coordinates) to the update region of a visible
-// window, cut to its outer rectangle, and wakes its thread.
-void AddUpdateLocked(Window& window, Region32 area, bool erase) {
-  if (!VisibleChainLocked(window)) return;
+// Cuts area (client coordinates) to the window's outer rectangle and adds it
+// to the update region of the window, when visible, waking its thread; false
+// when nothing was added.
+bool AddUpdateLocked(Window& window, Region32& area, bool erase) {
+  if (!VisibleChainLocked(window)) return false;
   const RECT outer = OuterInClientLocked(window);
   area.Intersect(Region32(outer.left, outer.top, outer.right, outer.bottom));
-  if (area.IsEmpty()) return;
+  if (area.IsEmpty()) return false;
   window.update.Union(area);
   if (erase) window.eraseNeeded = true;
   window.queue->wake.notify_all();
+  return true;
 }
 
 // The same for an area in root coordinates.
@@ -277,11 +279,7 @@ Region32 DrawableRegionLocked(const Window& window, bool wholeWindow) {
 }
 
 void InvalidateLocked(Window& window, Region32 area, bool erase) {
-  if (!VisibleChainLocked(window)) return;
-  const RECT outer = OuterInClientLocked(window);
-  area.Intersect(Region32(outer.left, outer.top, outer.right, outer.bottom));
-  if (area.IsEmpty()) return;
-  AddUpdateLocked(window, area, erase);
+  if (!AddUpdateLocked(window, area, erase)) return;
   if (window.style & WS_CLIPCHILDREN) return;
   // The parent's client area is all a child can cover.
   area.Intersect(ClientRectLocked(window));
