@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/win32/gdi/Region32.h"
+#include "testdriver/User.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -131,6 +132,8 @@ struct UserState {
   // Windows looked at while working out what windows show (Painting.h), for
   // the test driver.
   uint64_t shownRegionSteps = 0;
+  // The windows the process may hold (testdriver/User.h).
+  size_t windowQuota = Win32TestDriver::kDefaultWindowQuota;
 };
 
 using UserLock = std::unique_lock<std::mutex>;

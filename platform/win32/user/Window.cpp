@@ -3,6 +3,7 @@
 #include "platform/win32/user/Painting.h"
 #include "platform/win32/user/WindowClassLookup.h"
 #include "platform/win32/user/WindowFrame.h"
+#include "testdriver/User.h"
 
 #include <algorithm>
 #include <memory>
@@ -130,6 +131,20 @@ void ResolveDefaults(bool child, int& x, int& y, int& width, int& height) {
 }  // namespace
 }  // namespace Win32StandIn
 
+namespace Win32TestDriver {
+
+void SetWindowQuota(int windows) {
+  Win32StandIn::UserLock lock(Win32StandIn::User().mutex);
+  Win32StandIn::User().windowQuota = static_cast<size_t>(std::max(windows, 0));
+}
+
+int CountWindows() {
+  Win32StandIn::UserLock lock(Win32StandIn::User().mutex);
+  return static_cast<int>(Win32StandIn::User().windows.size());
+}
+
+}  // namespace Win32TestDriver
+
 using namespace Win32StandIn;
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -155,6 +170,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
       }
     } else if (child) {
       SetLastError(ERROR_TLW_WITH_WSCHILD);
+      return nullptr;
+    }
+    if (user.windows.size() >= user.windowQuota) {
+      SetLastError(ERROR_NO_MORE_USER_HANDLES);
       return nullptr;
     }
     auto window = std::make_unique<Window>();

@@ -82,4 +82,13 @@ bool WriteWindowPng(HWND window, const std::string& path, std::string* reason = 
 uint64_t CountShownRegionSteps();
 void ResetShownRegionSteps();
 
+// The windows a process may hold at once: Windows' default quota of USER
+// objects, which the stand-in spends on windows alone. Past it
+// CreateWindowExA fails with ERROR_NO_MORE_USER_HANDLES. A test may lower it
+// (or set it back to the default) to see how the product takes a refusal.
+constexpr int kDefaultWindowQuota = 10000;
+void SetWindowQuota(int windows);
+// The windows that exist now, in every thread.
+int CountWindows();
+
 }  // namespace Win32TestDriver

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "testdriver/User.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -137,6 +139,31 @@ TEST_F(WindowTest, RefusedCreationReturnsNullAndCleansUp) {
   wc.hInstance = kInstance;
   wc.lpszClassName = "RecorderWindow";
   ASSERT_NE(RegisterClassA(&wc), 0);
+}
+
+// Past the process's quota a window is refused before any message, as on
+// Windows; one that goes makes room again.
+TEST_F(WindowTest, WindowsPastTheQuotaAreRefused) {
+  HWND parent = Create("p");
+  ASSERT_NE(parent, nullptr);
+  const int held = Win32TestDriver::CountWindows();
+  Win32TestDriver::SetWindowQuota(held + 2);
+  HWND first = Create("c1", parent, WS_CHILD);
+  HWND second = Create("c2", parent, WS_CHILD);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Recorder::Log().clear();
+  SetLastError(0);
+  EXPECT_EQ(Create("c3", parent, WS_CHILD), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_USER_HANDLES));
+  EXPECT_EQ(CreateWindowExA(0, "RecorderWindow", "", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance,
+                            const_cast<char*>("top")),
+            nullptr);
+  EXPECT_TRUE(Recorder::Log().empty());
+  EXPECT_EQ(Win32TestDriver::CountWindows(), held + 2);
+  EXPECT_TRUE(DestroyWindow(first));
+  EXPECT_NE(Create("c4", parent, WS_CHILD), nullptr);
+  Win32TestDriver::SetWindowQuota(Win32TestDriver::kDefaultWindowQuota);
 }
 
 // Owned windows go first; WM_DESTROY reaches parents before children and
