@@ -96,7 +96,7 @@ void MakeOwnedPopup(HWND window) {
     Window* parent = FindWindowLocked(found->parent);
     UnlinkLocked(*found);
     found->parent = nullptr;
-    found->owner = parent ? RootLocked(parent)->handle : nullptr;
+    SetOwnerLocked(*found, parent ? RootLocked(parent) : nullptr);
     InsertAtTopLocked(*found);
   }
   found->style = (found->style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;

@@ -126,9 +126,8 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
   UserLock lock(User().mutex);
   Window* found = FindWindowOrFailLocked(dialog);
   if (!found) return nullptr;
-  for (HWND child : found->children) {
-    const Window* control = FindWindowLocked(child);
-    if (control && static_cast<int>(reinterpret_cast<UINT_PTR>(control->menu)) == id) return child;
+  for (const Window* control : found->children) {
+    if (static_cast<int>(reinterpret_cast<UINT_PTR>(control->menu)) == id) return control->handle;
   }
   SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
   return nullptr;

@@ -11,6 +11,7 @@
 
 #include "platform/win32/user/UserState.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace Win32StandIn {
@@ -51,7 +52,7 @@ Region32 ClientUpdateLocked(const Window& window);
 HWND FindWindowToPaintLocked(const MessageQueue& queue, HWND filter);
 // The first window of the tree below root (root included), in the same
 // order, that has something to paint and is not in skip.
-HWND FindWindowToPaintInTreeLocked(const Window& root, const std::vector<HWND>& skip);
+HWND FindWindowToPaintInTreeLocked(const Window& root, const std::unordered_set<HWND>& skip);
 
 // Invalidates, with erase, an area (root coordinates) that nothing above the
 // window or above its ancestors covers, in the windows of its tree that show
@@ -78,8 +79,10 @@ void InvalidateShownLocked(Window& window, Region32 area);
 //   gained.
 // Top-level windows never cover one another. A window whose ancestor is
 // being destroyed uncovers nothing: the ancestor's destruction invalidates
-// once what the whole tree uncovered. So a change costs work in proportion to
-// the windows it meets, however many siblings are stacked in one place.
+// once what the whole tree uncovered. The siblings and children met are
+// found through their lists' grids (SiblingList.h), so a change costs work in
+// proportion to the windows it meets, however many siblings are stacked in
+// one place or lie elsewhere.
 class Uncovering {
  public:
   explicit Uncovering(const Window& window);

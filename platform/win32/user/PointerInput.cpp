@@ -65,14 +65,14 @@ struct Candidate {
   bool usable = false;  // exists, visible and enabled
   RECT outer{};         // on the screen
   RECT client{};        // on the screen
-  std::vector<HWND> children;
+  std::vector<HWND> children;  // those under the point, topmost first
 };
 
 bool Contains(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
-Candidate ReadCandidate(HWND handle) {
+Candidate ReadCandidate(HWND handle, POINT point) {
   Candidate candidate;
   UserLock lock(User().mutex);
   Window* window = FindWindowLocked(handle);
@@ -84,13 +84,17 @@ Candidate ReadCandidate(HWND handle) {
   const RECT area = ClientAreaLocked(*window);
   candidate.client = RECT{client.x, client.y, ClampToLong(int64_t{client.x} + area.right - area.left),
                           ClampToLong(int64_t{client.y} + area.bottom - area.top)};
-  candidate.children = window->children;
+  const LONG x = ClampToLong(int64_t{point.x} - client.x);
+  const LONG y = ClampToLong(int64_t{point.y} - client.y);
+  const RECT under{x, y, ClampToLong(int64_t{x} + 1), ClampToLong(int64_t{y} + 1)};
+  for (SiblingCursor children(window->children, under); const Window* child = children.Next();)
+    candidate.children.push_back(child->handle);
   candidate.usable = !(window->style & WS_DISABLED);
   return candidate;
 }
 
 bool IsVisibleAndContains(HWND handle, POINT point, Candidate& candidate) {
-  candidate = ReadCandidate(handle);
+  candidate = ReadCandidate(handle, point);
   UserLock lock(User().mutex);
   Window* window = FindWindowLocked(handle);
   return window && (window->style & WS_VISIBLE) && Contains(candidate.outer, point);
@@ -116,7 +120,7 @@ Hit HitTest(POINT point) {
   std::vector<HWND> topLevel;
   {
     UserLock lock(User().mutex);
-    topLevel = User().topLevel;
+    topLevel = User().topLevel.Handles();
   }
   for (HWND handle : topLevel) {
     Candidate candidate;

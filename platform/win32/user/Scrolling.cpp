@@ -162,13 +162,13 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RE
     pending.Intersect(clientRect);
     found->update.Subtract(clientRect);
     found->update.Union(pending);
+    SyncPendingPaintLocked(*found);
 
-    for (HWND child : found->children) {
-      Window* each = FindWindowLocked(child);
-      if (!each) continue;
+    for (Window* each : found->children) {
       each->rect = RECT{ClampToLong(int64_t{each->rect.left} + dx), ClampToLong(int64_t{each->rect.top} + dy),
                         ClampToLong(int64_t{each->rect.right} + dx), ClampToLong(int64_t{each->rect.bottom} + dy)};
-      moved.emplace_back(child, ClientOriginInParentLocked(*each));
+      RefileLocked(*each);
+      moved.emplace_back(each->handle, ClientOriginInParentLocked(*each));
     }
 
     // Every pixel that stayed in view shows, moved, what it showed before;

@@ -46,6 +46,25 @@ Region32 ClientRectLocked(const Window& window) {
 // One window looked at while working out what windows show.
 void CountStepLocked() { ++User().shownRegionSteps; }
 
+// The bounding box of an area in root coordinates, in the client
+// coordinates of window, whose children's rectangles are kept in them.
+RECT BoundsInClientLocked(const Region32& area, const Window& window) {
+  const POINT origin = OriginInRootLocked(window, true);
+  const RECT box = area.Bounds();
+  return RECT{ClampToLong(int64_t{box.left} - origin.x), ClampToLong(int64_t{box.top} - origin.y),
+              ClampToLong(int64_t{box.right} - origin.x), ClampToLong(int64_t{box.bottom} - origin.y)};
+}
+
+// The windows of list meeting area (root coordinates; the list's windows
+// are children of parent), topmost first, each counted as a step.
+class MeetingCursor : public SiblingCursor {
+ public:
+  MeetingCursor(const Window& parent, const Region32& area, const Window* after = nullptr,
+                const Window* before = nullptr)
+      : SiblingCursor(parent.children, BoundsInClientLocked(area, parent), after, before,
+                      &User().shownRegionSteps) {}
+};
+
 void IntersectAncestorsLocked(Region32& region, const Window& window) {
   for (const Window* ancestor = ParentLocked(window); ancestor && !region.IsEmpty();
        ancestor = ParentLocked(*ancestor)) {
@@ -57,21 +76,21 @@ void IntersectAncestorsLocked(Region32& region, const Window& window) {
 // Less the visible siblings above window (top-level windows never cover one
 // another), until nothing is left.
 void SubtractSiblingsAboveLocked(Region32& region, const Window& window) {
-  if (!window.parent) return;
-  for (HWND sibling : SiblingsLocked(window)) {
-    if (sibling == window.handle || region.IsEmpty()) break;
-    CountStepLocked();
-    const Window* above = FindWindowLocked(sibling);
-    if (above && (above->style & WS_VISIBLE)) region.Subtract(OuterBoxLocked(*above));
+  const Window* parent = ParentLocked(window);
+  if (!parent || region.IsEmpty()) return;
+  for (MeetingCursor above(*parent, region, nullptr, &window); const Window* sibling = above.Next();) {
+    if (!(sibling->style & WS_VISIBLE)) continue;
+    region.Subtract(OuterBoxLocked(*sibling));
+    if (region.IsEmpty()) break;
   }
 }
 
 void SubtractChildrenLocked(Region32& region, const Window& window) {
-  for (HWND child : window.children) {
+  if (region.IsEmpty()) return;
+  for (MeetingCursor below(window, region); const Window* child = below.Next();) {
+    if (!(child->style & WS_VISIBLE)) continue;
+    region.Subtract(OuterBoxLocked(*child));
     if (region.IsEmpty()) break;
-    CountStepLocked();
-    const Window* below = FindWindowLocked(child);
-    if (below && (below->style & WS_VISIBLE)) region.Subtract(OuterBoxLocked(*below));
   }
 }
 
@@ -84,6 +103,7 @@ bool AddUpdateLocked(Window& window, Region32& area, bool erase) {
   area.Intersect(Region32(outer.left, outer.top, outer.right, outer.bottom));
   if (area.IsEmpty()) return false;
   window.update.Union(area);
+  SyncPendingPaintLocked(window);
   if (erase) window.eraseNeeded = true;
   window.queue->wake.notify_all();
   return true;
@@ -104,11 +124,10 @@ void HandDownLocked(Window& window, Region32 area, const Region32* childrenWithi
   // Children show only inside the client area.
   Region32 client = area;
   client.Intersect(ClientBoxLocked(window));
-  for (HWND handle : window.children) {
-    if (client.IsEmpty()) break;
-    CountStepLocked();
-    Window* child = FindWindowLocked(handle);
-    if (!child || !(child->style & WS_VISIBLE)) continue;
+  for (MeetingCursor children(window, client); !client.IsEmpty();) {
+    Window* child = children.Next();
+    if (!child) break;
+    if (!(child->style & WS_VISIBLE)) continue;
     Region32 part = client;
     part.Intersect(OuterBoxLocked(*child));
     if (part.IsEmpty()) continue;
@@ -127,20 +146,18 @@ void HandDownLocked(Window& window, Region32 area, const Region32* childrenWithi
 // parent) and changed itself only cover what lies beneath them: the change
 // uncovered nothing of theirs.
 void InvalidateBeneathLocked(Window& parent, Region32 area, HWND changed, HWND lastAbove) {
-  const std::vector<HWND>& children = parent.children;
-  bool above = lastAbove && std::find(children.begin(), children.end(), lastAbove) != children.end();
-  for (HWND handle : children) {
-    if (area.IsEmpty()) return;
-    CountStepLocked();
-    if (Window* child = FindWindowLocked(handle); child && (child->style & WS_VISIBLE)) {
-      Region32 part = area;
-      part.Intersect(OuterBoxLocked(*child));
-      if (!part.IsEmpty()) {
-        area.Subtract(part);
-        if (!above && handle != changed) InvalidateShownLocked(*child, part);
-      }
-    }
-    if (handle == lastAbove) above = false;
+  const Window* last = FindWindowLocked(lastAbove);
+  if (last && !parent.children.Holds(*last)) last = nullptr;
+  for (MeetingCursor children(parent, area); !area.IsEmpty();) {
+    Window* child = children.Next();
+    if (!child) break;
+    if (!(child->style & WS_VISIBLE)) continue;
+    Region32 part = area;
+    part.Intersect(OuterBoxLocked(*child));
+    if (part.IsEmpty()) continue;
+    area.Subtract(part);
+    const bool above = last && child->order <= last->order;
+    if (!above && child->handle != changed) InvalidateShownLocked(*child, part);
   }
   AddUpdateFromRootLocked(parent, area);
 }
@@ -154,26 +171,19 @@ bool AncestorDestroyingLocked(const Window& window) {
 }
 
 // The sibling just above window, null when it is topmost.
-HWND SiblingAboveLocked(const Window& window) {
-  const std::vector<HWND>& list = SiblingsLocked(window);
-  const auto self = std::find(list.begin(), list.end(), window.handle);
-  return self == list.begin() || self == list.end() ? nullptr : *std::prev(self);
-}
+HWND SiblingAboveLocked(const Window& window) { return window.above ? window.above->handle : nullptr; }
 
 // What the siblings that window passed on its way up (those now below it
 // down to lastAbove, which was just above it) cover of it, in root
 // coordinates; empty when it went down.
 Region32 PassedSiblingsLocked(const Window& window, HWND lastAbove) {
   Region32 covered;
-  if (!lastAbove) return covered;
-  const std::vector<HWND>& list = SiblingsLocked(window);
-  auto it = std::find(list.begin(), list.end(), window.handle);
-  if (it == list.end() || std::find(it, list.end(), lastAbove) == list.end()) return covered;
-  for (++it; it != list.end(); ++it) {
-    CountStepLocked();
-    const Window* passed = FindWindowLocked(*it);
-    if (passed && (passed->style & WS_VISIBLE)) covered.Union(OuterBoxLocked(*passed));
-    if (*it == lastAbove) break;
+  const Window* last = FindWindowLocked(lastAbove);
+  const Window* parent = ParentLocked(window);
+  if (!last || !parent || !window.list || !window.list->Holds(*last) || last->order < window.order) return covered;
+  const Region32 outer = OuterBoxLocked(window);
+  for (MeetingCursor passed(*parent, outer, &window, last->below); const Window* sibling = passed.Next();) {
+    if (sibling->style & WS_VISIBLE) covered.Union(OuterBoxLocked(*sibling));
   }
   return covered;
 }
@@ -188,15 +198,14 @@ bool NeedsPaintLocked(const Window& window) {
 }
 
 // Parents before their children, siblings from the bottom up; hidden
-// subtrees skipped. The first window that needs painting and is wanted.
+// subtrees skipped. The first window that needs painting and is wanted,
+// going down only where paints are pending.
 template <class Wanted>
 HWND VisitForPaintLocked(const Window& window, const Wanted& wanted) {
   if (!(window.style & WS_VISIBLE)) return nullptr;
-  if (wanted(window) && NeedsPaintLocked(window)) return window.handle;
-  for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
-    if (const Window* child = FindWindowLocked(*it)) {
-      if (HWND found = VisitForPaintLocked(*child, wanted)) return found;
-    }
+  if (window.paintPending && wanted(window) && NeedsPaintLocked(window)) return window.handle;
+  for (auto it = window.pendingChildren.rbegin(); it != window.pendingChildren.rend(); ++it) {
+    if (HWND found = VisitForPaintLocked(**it, wanted)) return found;
   }
   return nullptr;
 }
@@ -204,9 +213,7 @@ HWND VisitForPaintLocked(const Window& window, const Wanted& wanted) {
 template <class Visit>
 void ForEachInTreeLocked(Window& window, const Visit& visit) {
   visit(window);
-  for (HWND child : window.children) {
-    if (Window* below = FindWindowLocked(child)) ForEachInTreeLocked(*below, visit);
-  }
+  for (Window* child : window.children) ForEachInTreeLocked(*child, visit);
 }
 
 // The region of a region object, or false with the error set.
@@ -283,9 +290,10 @@ void InvalidateLocked(Window& window, Region32 area, bool erase) {
   if (window.style & WS_CLIPCHILDREN) return;
   // The parent's client area is all a child can cover.
   area.Intersect(ClientRectLocked(window));
-  for (HWND handle : window.children) {
-    Window* child = FindWindowLocked(handle);
-    if (!child || !(child->style & WS_VISIBLE)) continue;
+  if (area.IsEmpty()) return;
+  const RECT box = area.Bounds();
+  for (SiblingCursor children(window.children, box); Window* child = children.Next();) {
+    if (!(child->style & WS_VISIBLE)) continue;
     const POINT origin = ClientOriginInParentLocked(*child);
     Region32 covered = area;
     covered.Translate(-int64_t{origin.x}, -int64_t{origin.y});
@@ -298,6 +306,7 @@ void InvalidateShownLocked(Window& window, Region32 area) { HandDownLocked(windo
 void ValidateTreeLocked(Window& window) {
   ForEachInTreeLocked(window, [](Window& each) {
     each.update.Clear();
+    SyncPendingPaintLocked(each);
     each.eraseNeeded = false;
   });
 }
@@ -316,19 +325,15 @@ HWND FindWindowToPaintLocked(const MessageQueue& queue, HWND filter) {
                                                                                                         : nullptr;
   }
   const auto ofQueue = [&queue](const Window& window) { return window.queue == &queue; };
-  for (HWND root : User().topLevel) {
-    if (const Window* window = FindWindowLocked(root)) {
-      if (HWND found = VisitForPaintLocked(*window, ofQueue)) return found;
-    }
+  for (const Window* root : User().pendingTopLevel) {
+    if (HWND found = VisitForPaintLocked(*root, ofQueue)) return found;
   }
   return nullptr;
 }
 
-HWND FindWindowToPaintInTreeLocked(const Window& root, const std::vector<HWND>& skip) {
+HWND FindWindowToPaintInTreeLocked(const Window& root, const std::unordered_set<HWND>& skip) {
   if (!VisibleChainLocked(root)) return nullptr;
-  return VisitForPaintLocked(root, [&skip](const Window& window) {
-    return std::find(skip.begin(), skip.end(), window.handle) == skip.end();
-  });
+  return VisitForPaintLocked(root, [&skip](const Window& window) { return skip.count(window.handle) == 0; });
 }
 
 Uncovering::Uncovering(const Window& window)
@@ -426,6 +431,7 @@ BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {
   } else {
     found->update.Clear();
   }
+  SyncPendingPaintLocked(*found);
   if (found->update.IsEmpty()) found->eraseNeeded = false;
   return TRUE;
 }

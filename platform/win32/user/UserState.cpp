@@ -20,8 +20,9 @@ void RetireQueue(MessageQueue& queue) {
   }
   for (HWND handle : gone) {
     Window* window = FindWindowLocked(handle);
-    UnlinkLocked(*window);
     OrphanChildrenLocked(*window);
+    UnlinkLocked(*window);
+    ForgetOwnerLocked(*window);
     if (user.capture == handle) user.capture = nullptr;
     if (user.foreground == handle) user.foreground = nullptr;
     if (window->ownDC) ownDCs.push_back(window->ownDC);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/win32/gdi/Region32.h"
+#include "platform/win32/user/SiblingList.h"
 #include "testdriver/User.h"
 
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,13 @@ struct ScrollBarState {
   int trackPosition = 0;
 };
 
+struct Window;
+
+// Orders the windows of one z-order list topmost first.
+struct HigherInZOrder {
+  bool operator()(const Window* a, const Window* b) const;
+};
+
 struct Window {
   HWND handle = nullptr;
   WindowClass* windowClass = nullptr;
@@ -56,8 +65,15 @@ struct Window {
   // The window's place in the tree: null for a top-level window, which is
   // listed in UserState::topLevel; otherwise listed in its parent's children.
   HWND parent = nullptr;
-  HWND owner = nullptr;        // top-level windows created with a parent
-  std::vector<HWND> children;  // z-order, topmost first
+  HWND owner = nullptr;   // top-level windows created with a parent
+  int ownedWindows = 0;   // windows whose owner this is
+  SiblingList children;   // z-order, topmost first
+  // Its place in the list it is in (SiblingList.h).
+  SiblingList* list = nullptr;
+  Window* above = nullptr;
+  Window* below = nullptr;
+  uint64_t order = 0;
+  GridPlace gridPlace;
   LONG_PTR userData = 0;
   HINSTANCE instance = nullptr;
   HMENU menu = nullptr;
@@ -80,6 +96,12 @@ struct Window {
   // asked for erasing it.
   Win32Gdi::Region32 update;
   bool eraseNeeded = false;
+  // Where paints are pending (PendingPaints.cpp): the update region is not
+  // empty, the windows below it whose update regions are not, and its
+  // children with a paint pending in their trees, by z-order.
+  bool paintPending = false;
+  size_t pendingBelow = 0;
+  std::set<Window*, HigherInZOrder> pendingChildren;
   // A top-level window's backing store, made when first painted into.
   std::shared_ptr<Win32Gdi::Bitmap> backingStore;
   HDC ownDC = nullptr;  // CS_OWNDC: the one DC of the window, made on first use
@@ -124,7 +146,9 @@ struct UserState {
   std::vector<std::unique_ptr<WindowClass>> classes;
   std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
   std::unordered_map<DWORD, MessageQueue*> queues;
-  std::vector<HWND> topLevel;  // the desktop's children, topmost first
+  SiblingList topLevel;  // the desktop's children, topmost first
+  // The top-level windows with a paint pending in their trees.
+  std::set<Window*, HigherInZOrder> pendingTopLevel;
   HWND capture = nullptr;      // the one window that has the mouse capture
   HWND foreground = nullptr;   // the last window SetForegroundWindow named
   uintptr_t nextSerial = 1;
@@ -135,6 +159,8 @@ struct UserState {
   // The windows the process may hold (testdriver/User.h).
   size_t windowQuota = Win32TestDriver::kDefaultWindowQuota;
 };
+
+inline bool HigherInZOrder::operator()(const Window* a, const Window* b) const { return a->order < b->order; }
 
 using UserLock = std::unique_lock<std::mutex>;
 
@@ -176,12 +202,19 @@ bool RunOnOwningThread(HWND window, const std::function<LRESULT()>& call, LRESUL
 
 // The tree (WindowTree.cpp), under the lock.
 // The z-order list the window is in: its parent's children or the top-level list.
-std::vector<HWND>& SiblingsLocked(const Window& window);
+SiblingList& SiblingsLocked(const Window& window);
 // Puts a window that is in no list at the top of its siblings (a top-level
-// window that is not WS_EX_TOPMOST below the topmost ones).
+// window that is not WS_EX_TOPMOST below the topmost ones), or at the bottom.
 void InsertAtTopLocked(Window& window);
+void InsertAtBottomLocked(Window& window);
 // Takes the window out of its z-order list.
-void UnlinkLocked(const Window& window);
+void UnlinkLocked(Window& window);
+// Files the window again among its siblings after its outer rectangle changed.
+void RefileLocked(Window& window);
+// Makes owner (a top-level window, or null) the window's owner, and forgets
+// the window's owner; each keeps the owner's count of owned windows.
+void SetOwnerLocked(Window& window, Window* owner);
+void ForgetOwnerLocked(Window& window);
 // Makes the children still listed under window top-level windows at the
 // bottom of the z-order (children of a thread that outlives their parent's).
 void OrphanChildrenLocked(Window& window);
@@ -195,6 +228,14 @@ Window* RootLocked(Window* window);
 // others. False, with the error set, when after is neither a sibling nor
 // HWND_TOP or HWND_TOPMOST.
 bool RestackLocked(Window& window, HWND after);
+
+// Paints pending in the tree (PendingPaints.cpp), under the lock, so that
+// the next window to paint is found without walking the windows that have
+// none. After the window's update region changed:
+void SyncPendingPaintLocked(Window& window);
+// Before the window leaves its place in the tree, and after it took one.
+void LeavePendingPaintsLocked(Window& window);
+void JoinPendingPaintsLocked(Window& window);
 
 // Focus, activation and capture (Focus.cpp); no lock held, calling thread.
 // Takes the calling thread's focus and the capture from window and the

@@ -49,7 +49,7 @@ DestroyNode SendDestroy(HWND window) {
   std::vector<HWND> children;
   {
     UserLock lock(User().mutex);
-    if (Window* found = FindWindowLocked(window)) children = found->children;
+    if (Window* found = FindWindowLocked(window)) children = found->children.Handles();
   }
   for (HWND child : children) {
     bool sameThread = false;
@@ -75,10 +75,13 @@ void RemoveWindow(HWND window) {
   Window* found = FindWindowLocked(window);
   if (!found) return;
   const HDC ownDC = found->ownDC;
-  UnlinkLocked(*found);
   OrphanChildrenLocked(*found);
-  for (auto& entry : user.windows) {
-    if (entry.second->owner == window) entry.second->owner = nullptr;
+  UnlinkLocked(*found);
+  ForgetOwnerLocked(*found);
+  if (found->ownedWindows > 0) {
+    for (auto& entry : user.windows) {
+      if (entry.second->owner == window) entry.second->owner = nullptr;
+    }
   }
   // A window procedure may have handed focus or activation to a window on its
   // way out; they go with it, without messages.
@@ -101,7 +104,7 @@ void SendNcDestroy(const DestroyNode& node) {
   std::vector<HWND> late;
   {
     UserLock lock(User().mutex);
-    if (Window* found = FindWindowLocked(node.window)) late = found->children;
+    if (Window* found = FindWindowLocked(node.window)) late = found->children.Handles();
   }
   for (HWND child : late) DestroyOnOwningThread(child);
   CallProcedure(node.window, WM_NCDESTROY, 0, 0);
@@ -194,10 +197,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (child) {
       // A new child goes to the bottom, so that siblings list in creation order.
       created.parent = parent;
-      parentWindow->children.push_back(handle);
+      InsertAtBottomLocked(created);
     } else {
       // An owner is always a top-level window.
-      created.owner = parent ? RootLocked(parentWindow)->handle : nullptr;
+      SetOwnerLocked(created, parent ? RootLocked(parentWindow) : nullptr);
       InsertAtTopLocked(created);
     }
     ++windowClass->windows;
@@ -261,8 +264,10 @@ BOOL WINAPI DestroyWindow(HWND window) {
     // with it, uncover nothing each.
     uncovering.emplace(*found);
     found->destroying = true;
-    for (auto& entry : user.windows) {
-      if (entry.second->owner == window) owned.push_back(entry.second->handle);
+    if (found->ownedWindows > 0) {
+      for (auto& entry : user.windows) {
+        if (entry.second->owner == window) owned.push_back(entry.second->handle);
+      }
     }
   }
   // The tree gives up the focus, the capture and the activation first.

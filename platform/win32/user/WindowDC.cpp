@@ -188,6 +188,7 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     area = ClientUpdateLocked(*found);
     erase = found->eraseNeeded;
     found->update.Clear();
+    SyncPendingPaintLocked(*found);
     found->eraseNeeded = false;
   }
   HDC dc = AcquireWindowDC(window, &area);

@@ -142,6 +142,13 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     const int64_t newHeight = (flags & SWP_NOSIZE) ? oldHeight : std::max(height, 0);
     outer.right = ClampToLong(outer.left + newWidth);
     outer.bottom = ClampToLong(outer.top + newHeight);
+    RefileLocked(*found);
+    // What was waiting to be painted outside the new size goes.
+    if (newWidth < oldWidth || newHeight < oldHeight) {
+      const RECT inside = OuterInClientLocked(*found);
+      found->update.Intersect(Region32(inside.left, inside.top, inside.right, inside.bottom));
+      SyncPendingPaintLocked(*found);
+    }
     client = ClientAreaLocked(*found);
     origin = ClientOriginInParentLocked(*found);
     moved = origin.x != originBefore.x || origin.y != originBefore.y;

@@ -6,6 +6,7 @@
 #include "testdriver/User.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Win32StandIn {
@@ -18,7 +19,7 @@ constexpr int64_t kLargestSnapshot =
 // Sends WM_PAINT to each window of the tree that needs painting, parents
 // first, each window once (one that does not validate is not asked again).
 void PaintPending(HWND window) {
-  std::vector<HWND> painted;
+  std::unordered_set<HWND> painted;
   for (;;) {
     HWND next = nullptr;
     {
@@ -28,7 +29,7 @@ void PaintPending(HWND window) {
       next = FindWindowToPaintInTreeLocked(*RootLocked(found), painted);
     }
     if (!next) return;
-    painted.push_back(next);
+    painted.insert(next);
     SendMessageA(next, WM_PAINT, 0, 0);
   }
 }

@@ -8,47 +8,70 @@
 namespace Win32StandIn {
 namespace {
 
-bool IsTopmost(HWND handle) {
-  Window* window = FindWindowLocked(handle);
-  return window && (window->exStyle & WS_EX_TOPMOST) != 0;
+bool IsTopmost(const Window* window) { return window && (window->exStyle & WS_EX_TOPMOST) != 0; }
+
+// The window just above where window's band starts in its list (null: the
+// top), and the last window of its band; only top-level windows have bands.
+Window* AboveBandLocked(const SiblingList& list, const Window& window) {
+  if (window.parent || (window.exStyle & WS_EX_TOPMOST)) return nullptr;
+  Window* above = nullptr;
+  for (Window* each = list.First(); IsTopmost(each); each = each->below) above = each;
+  return above;
 }
 
-// Where the band of window starts and ends in its list (window not in it).
-std::vector<HWND>::iterator BandStartLocked(std::vector<HWND>& list, const Window& window) {
-  if (window.parent || (window.exStyle & WS_EX_TOPMOST)) return list.begin();
-  return std::find_if(list.begin(), list.end(), [](HWND each) { return !IsTopmost(each); });
+Window* BandEndLocked(const SiblingList& list, const Window& window) {
+  if (window.parent || !(window.exStyle & WS_EX_TOPMOST)) return list.Last();
+  Window* last = nullptr;
+  for (Window* each = list.First(); IsTopmost(each); each = each->below) last = each;
+  return last;
 }
 
-std::vector<HWND>::iterator BandEndLocked(std::vector<HWND>& list, const Window& window) {
-  if (window.parent || !(window.exStyle & WS_EX_TOPMOST)) return list.end();
-  return std::find_if(list.begin(), list.end(), [](HWND each) { return !IsTopmost(each); });
+void InsertBelowLocked(Window& window, Window* above) {
+  SiblingsLocked(window).InsertBelow(window, above);
+  JoinPendingPaintsLocked(window);
 }
 
 }  // namespace
 
-std::vector<HWND>& SiblingsLocked(const Window& window) {
+SiblingList& SiblingsLocked(const Window& window) {
   if (Window* parent = FindWindowLocked(window.parent)) return parent->children;
   return User().topLevel;
 }
 
 void InsertAtTopLocked(Window& window) {
-  std::vector<HWND>& list = SiblingsLocked(window);
-  list.insert(BandStartLocked(list, window), window.handle);
+  InsertBelowLocked(window, AboveBandLocked(SiblingsLocked(window), window));
 }
 
-void UnlinkLocked(const Window& window) {
-  std::vector<HWND>& list = SiblingsLocked(window);
-  list.erase(std::remove(list.begin(), list.end(), window.handle), list.end());
+void InsertAtBottomLocked(Window& window) { InsertBelowLocked(window, SiblingsLocked(window).Last()); }
+
+void UnlinkLocked(Window& window) {
+  if (!window.list) return;
+  LeavePendingPaintsLocked(window);
+  window.list->Remove(window);
+}
+
+void RefileLocked(Window& window) {
+  if (window.list) window.list->Refile(window);
+}
+
+void SetOwnerLocked(Window& window, Window* owner) {
+  ForgetOwnerLocked(window);
+  if (!owner) return;
+  window.owner = owner->handle;
+  ++owner->ownedWindows;
+}
+
+void ForgetOwnerLocked(Window& window) {
+  if (Window* owner = FindWindowLocked(window.owner)) --owner->ownedWindows;
+  window.owner = nullptr;
 }
 
 void OrphanChildrenLocked(Window& window) {
-  for (HWND child : window.children) {
-    if (Window* orphan = FindWindowLocked(child)) {
-      orphan->parent = nullptr;
-      User().topLevel.push_back(child);
-    }
+  while (Window* orphan = window.children.First()) {
+    UnlinkLocked(*orphan);
+    orphan->parent = nullptr;
+    InsertAtBottomLocked(*orphan);
   }
-  window.children.clear();
 }
 
 bool IsSelfOrDescendantLocked(HWND ancestor, HWND window) {
@@ -68,24 +91,32 @@ Window* RootLocked(Window* window) {
 }
 
 bool RestackLocked(Window& window, HWND after) {
-  std::vector<HWND>& list = SiblingsLocked(window);
+  SiblingList& list = SiblingsLocked(window);
   if (after == window.handle) return true;
-  if (after != HWND_TOP && after != HWND_TOPMOST &&
-      std::find(list.begin(), list.end(), after) == list.end()) {
-    SetLastError(FindWindowLocked(after) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-    return false;
+  Window* afterWindow = nullptr;
+  if (after != HWND_TOP && after != HWND_TOPMOST) {
+    afterWindow = FindWindowLocked(after);
+    if (!afterWindow || !list.Holds(*afterWindow)) {
+      SetLastError(afterWindow ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+      return false;
+    }
   }
   UnlinkLocked(window);
   if (after == HWND_TOPMOST && !window.parent) window.exStyle |= WS_EX_TOPMOST;
-  auto start = BandStartLocked(list, window);
-  auto place = start;
-  if (after != HWND_TOP && after != HWND_TOPMOST) {
-    place = std::next(std::find(list.begin(), list.end(), after));
-    const auto end = BandEndLocked(list, window);
-    if (place < start) place = start;
-    if (place > end) place = end;
+  // Within the window's band: below the window after, but not above the
+  // band's start nor below its end.
+  Window* above = AboveBandLocked(list, window);
+  if (afterWindow) {
+    Window* bandEnd = BandEndLocked(list, window);
+    const bool beforeBand = above && afterWindow->order < above->order;
+    const bool pastBand = !bandEnd || afterWindow->order > bandEnd->order;
+    if (pastBand) {
+      above = bandEnd ? bandEnd : above;
+    } else if (!beforeBand) {
+      above = afterWindow;
+    }
   }
-  list.insert(place, window.handle);
+  InsertBelowLocked(window, above);
   return true;
 }
 
@@ -97,19 +128,20 @@ HWND WINAPI GetWindow(HWND window, UINT command) {
   UserLock lock(User().mutex);
   Window* found = FindWindowOrFailLocked(window);
   if (!found) return nullptr;
-  if (command == GW_CHILD) return found->children.empty() ? nullptr : found->children.front();
-  if (command == GW_OWNER) return found->owner;
-  const std::vector<HWND>& list = SiblingsLocked(*found);
-  const auto self = std::find(list.begin(), list.end(), window);
+  const auto handle = [](const Window* each) { return each ? each->handle : nullptr; };
   switch (command) {
+    case GW_CHILD:
+      return handle(found->children.First());
+    case GW_OWNER:
+      return found->owner;
     case GW_HWNDFIRST:
-      return list.front();
+      return handle(SiblingsLocked(*found).First());
     case GW_HWNDLAST:
-      return list.back();
+      return handle(SiblingsLocked(*found).Last());
     case GW_HWNDNEXT:
-      return std::next(self) == list.end() ? nullptr : *std::next(self);
+      return handle(found->below);
     case GW_HWNDPREV:
-      return self == list.begin() ? nullptr : *std::prev(self);
+      return handle(found->above);
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;

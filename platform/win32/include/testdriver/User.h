@@ -74,11 +74,13 @@ constexpr int kWindowSnapshotSide = 8192;
 bool WriteWindowPng(HWND window, const std::string& path, std::string* reason = nullptr);
 
 // The steps spent working out what windows show, where a DC draws and what a
-// change uncovered of which window: one for each window looked at (an
-// ancestor's client area, a sibling above, a child). Changes of the
-// window tree and paints cost steps in proportion to the windows they meet,
-// however many are stacked in one place. Counted for the whole process since
-// the last reset.
+// change uncovered of which window: one for the window itself and for each
+// window met, an ancestor whose client area cuts it, or a sibling above or a
+// child whose outer rectangle meets the area at hand. Siblings elsewhere are
+// not looked at (each z-order list files its windows by place), so changes
+// of the window tree and paints cost steps in proportion to the windows they
+// meet, whether siblings are stacked in one place or lie side by side.
+// Counted for the whole process since the last reset.
 uint64_t CountShownRegionSteps();
 void ResetShownRegionSteps();
 

@@ -441,6 +441,108 @@ TEST_F(PaintingTest, ChangingOneOfTwoOverlappingSiblingsInvalidatesWhatEachWindo
   }
 }
 
+// Raising a window hands what the siblings it passed covered down its own
+// tree; giving a child another parent uncovers its old place in the old
+// parent and shows it whole in the new one.
+TEST_F(PaintingTest, RaisingAWindowWithChildrenAndMovingAChildToAnotherParentInvalidateWhatEachShows) {
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255), yellow = RGB(255, 255, 0);
+  HWND parent = Shown("p", RECT{0, 0, 100, 100}, red);
+  HWND upper = Create("u", WS_CHILD | WS_VISIBLE, parent, RECT{30, 30, 80, 80}, blue);
+  HWND lower = Create("l", WS_CHILD | WS_VISIBLE, parent, RECT{10, 10, 60, 60}, green);
+  HWND inner = Create("i", WS_CHILD | WS_VISIBLE, lower, RECT{10, 10, 40, 40}, yellow);
+  EXPECT_EQ(Snapshot(parent).At(40, 40), Argb(blue));
+  lines.clear();
+
+  SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // The upper covered (30, 30)-(60, 60) of the lower: its child takes its
+  // part of that, the lower the rest.
+  EXPECT_TRUE(UpdateIs(inner, {{10, 10, 30, 30}}));
+  EXPECT_TRUE(UpdateIs(lower, {{40, 20, 50, 50}, {20, 40, 40, 50}}));
+  EXPECT_TRUE(UpdateIs(upper, {}));
+  EXPECT_TRUE(UpdateIs(parent, {}));
+  BitmapPixels pixels = Snapshot(parent);
+  EXPECT_EQ(pixels.At(40, 40), Argb(yellow));
+  EXPECT_EQ(pixels.At(55, 55), Argb(green));
+  EXPECT_EQ(pixels.At(70, 70), Argb(blue));
+  lines.clear();
+
+  // Now a child of the parent, on top, at the same place in its new parent's
+  // client area: (10, 10)-(40, 40).
+  EXPECT_EQ(SetParent(inner, parent), lower);
+  EXPECT_TRUE(UpdateIs(lower, {{30, 10, 40, 40}, {10, 30, 30, 40}}));
+  EXPECT_TRUE(UpdateIs(inner, {{0, 0, 30, 30}}));
+  EXPECT_TRUE(UpdateIs(parent, {}));
+  EXPECT_TRUE(UpdateIs(upper, {}));
+  pixels = Snapshot(parent);
+  EXPECT_EQ(pixels.At(15, 15), Argb(yellow));
+  EXPECT_EQ(pixels.At(45, 45), Argb(green));
+  EXPECT_EQ(pixels.At(70, 70), Argb(blue));
+  EXPECT_EQ(pixels.At(5, 5), Argb(red));
+}
+
+// A skin can put thousands of child windows side by side. Each change meets
+// the few windows where it happens and each paint its own window; walking
+// every sibling above a window, at region cost, took steps in the square of
+// the windows in the row.
+TEST_F(PaintingTest, ChangesAndPaintsAmongSiblingsSideBySideCostStepsInProportionToTheWindowsTheyMeet) {
+  constexpr int kColumns = 50, kRows = 40, kSide = 10;
+  constexpr int kSiblings = kColumns * kRows;
+  constexpr uint64_t kBound = 8 * kSiblings;
+  HWND top = Shown("t", RECT{0, 0, 500, 500}, RGB(255, 0, 0), WS_CLIPCHILDREN);
+  HWND parent = Create("p", WS_CHILD | WS_VISIBLE, top, RECT{0, 0, 500, 500}, RGB(0, 0, 255));
+  Settle(top);
+  const auto fill = [](int i) { return RGB(i % 251, i / 251, 128); };
+
+  Win32TestDriver::ResetShownRegionSteps();
+  std::vector<HWND> grid;
+  for (int i = 0; i < kSiblings; ++i) {
+    const int x = i % kColumns * kSide, y = i / kColumns * kSide;
+    grid.push_back(Create("g" + std::to_string(i), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parent,
+                          RECT{x, y, x + kSide, y + kSide}, fill(i)));
+  }
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "creating";
+
+  Win32TestDriver::ResetShownRegionSteps();
+  BitmapPixels pixels = Snapshot(top);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "painting all";
+  for (int i = 0; i < kSiblings; ++i) {
+    const int x = i % kColumns * kSide, y = i / kColumns * kSide;
+    ASSERT_EQ(pixels.At(x + kSide / 2, y + kSide / 2), Argb(fill(i))) << i;
+  }
+  EXPECT_EQ(pixels.At(250, 450), Argb(RGB(0, 0, 255)));
+  lines.clear();
+
+  // One into the free band below the grid: its old place is the parent's to
+  // paint, and it paints whole where it went.
+  const int moved = kColumns + 1;
+  Win32TestDriver::ResetShownRegionSteps();
+  MoveWindow(grid[moved], 250, 450, kSide, kSide, TRUE);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), 64u) << "moving one";
+  EXPECT_TRUE(UpdateIs(parent, {{kSide, kSide, 2 * kSide, 2 * kSide}}));
+  EXPECT_TRUE(UpdateIs(grid[moved], {{0, 0, kSide, kSide}}));
+  EXPECT_TRUE(UpdateIs(grid[moved - 1], {}));
+  EXPECT_TRUE(UpdateIs(grid[moved + 1], {}));
+  pixels = Snapshot(top);
+  EXPECT_EQ(pixels.At(255, 455), Argb(fill(moved)));
+  EXPECT_EQ(pixels.At(kSide + 5, kSide + 5), Argb(RGB(0, 0, 255)));
+  lines.clear();
+
+  // Half of them one by one, then the parent with the rest. Where the moved
+  // one was, nothing is uncovered again.
+  Win32TestDriver::ResetShownRegionSteps();
+  for (int i = 0; i < kSiblings / 2; ++i) DestroyWindow(grid[i]);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "destroying one by one";
+  EXPECT_TRUE(UpdateIs(parent, {{0, 0, 500, kSide},
+                                {0, kSide, kSide, 2 * kSide},
+                                {2 * kSide, kSide, 500, 2 * kSide},
+                                {0, 2 * kSide, 500, kRows / 2 * kSide},
+                                {250, 450, 250 + kSide, 450 + kSide}}));
+  Win32TestDriver::ResetShownRegionSteps();
+  DestroyWindow(parent);
+  EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "destroying the parent";
+  EXPECT_TRUE(SameRect(UpdateRect(top), RECT{0, 0, 500, 500}));
+}
+
 // A skin can stack thousands of child windows in one place. Each change among
 // them looks at a few windows for each window it meets; comparing what every
 // window met showed before and after, each subtracting every sibling above
