@@ -53,13 +53,23 @@ Core::C2DRectangle RectangleFromRect(const RECT& rect) {
                             ClampToInt(int64_t{rect.bottom} - rect.top));
 }
 
+std::vector<HWND> GetSiblingsMeeting(HWND window, UINT command, const RECT& area) {
+  std::vector<HWND> met;
+  for (HWND sibling = GetWindow(window, command); sibling; sibling = GetWindow(sibling, command)) {
+    const RECT outer = OuterRect(sibling);
+    RECT common{};
+    if (IntersectRect(&common, &area, &outer)) met.push_back(sibling);
+  }
+  return met;
+}
+
 void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle) {
   const Core::C2DPoint origin = widget.GetScreenPosition();
   const int64_t left = int64_t{origin.x} + rectangle.x;
   const int64_t top = int64_t{origin.y} + rectangle.y;
   const RECT area{ClampToInt(left), ClampToInt(top), ClampToInt(left + rectangle.width),
                   ClampToInt(top + rectangle.height)};
-  for (HWND above = GetWindow(widget.GetHandle(), GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+  for (HWND above : GetSiblingsMeeting(widget.GetHandle(), GW_HWNDPREV, area)) {
     if (!IsWindowVisible(above)) continue;
     IWidget* sibling = GetFrameworkWidget(above);
     if (!sibling) continue;

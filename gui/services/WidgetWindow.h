@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace Pollux {
 namespace GUI {
 
@@ -22,6 +24,12 @@ bool IsInActiveWindow(const IWidget& widget);
 
 // (left, top, right - left, bottom - top).
 Core::C2DRectangle RectangleFromRect(const RECT& rect);
+
+// The sibling windows of window whose outer rectangles meet area (screen
+// coordinates), above it (GW_HWNDPREV) or below it (GW_HWNDNEXT) as command
+// says, nearest first. Each sibling costs its rectangle alone; the caller
+// asks more only of those that meet the area.
+std::vector<HWND> GetSiblingsMeeting(HWND window, UINT command, const RECT& area);
 
 // Offers a rectangle of the widget (widget coordinates) to the visible
 // framework widgets above its window in the z-order: each transparent one

@@ -13,9 +13,11 @@
 #include "gui/interfaces/LightWidget.h"
 #include "gui/interfaces/Window.h"
 #include "gui/services/NativeWindow.h"
+#include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
 #include "gui/widgets/Cursor.h"
+#include "gui/widgets/WidgetAdapter.h"
 #include "gui/widgets/WidgetIterator.h"
 
 #include <cstdint>
@@ -96,10 +98,15 @@ struct LentSurface {
 };
 
 // Draws a child of a widget as a tree, limited to the part of the region
-// (the parent's coordinates) that falls inside the child.
-void DrawChildPart(IWidget& child, Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {
+// (the parent's coordinates) that falls inside the child. A child outside
+// the region's bounds (the parent's coordinates) is passed over before any
+// region is made for it.
+void DrawChildPart(IWidget& child, Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region,
+                   const Core::C2DRectangle& bounds) {
   const Core::C2DPoint place = child.GetPositionInParent();
   const Core::C2DSize size = child.GetSize();
+  const Core::C2DRectangle met = Core::C2DRectangle::Intersection(bounds, Core::C2DRectangle(place, size));
+  if (met.width <= 0 || met.height <= 0) return;
   std::unique_ptr<Graphics::ISimple2DRegion> part(region.Clone());
   part->Offset(Core::C2DVector(-place.x, -place.y));
   part->IntersectRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
@@ -748,12 +755,19 @@ void CWidget::DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surfac
     inParent->Offset(Core::C2DVector(place.x, place.y));
     const auto& parentRegion = static_cast<const Graphics::CSimple2DRegion&>(*inParent);
     DrawWithBackground(*parent, surface, parentRegion);
-    // The siblings below this widget, from the bottom up.
-    CWidgetIterator sibling(*parent);
-    for (sibling.ResetToLast(); !sibling.IsDone(); sibling.Previous()) {
-      IWidget* current = sibling.GetCurrent();
-      if (current == &widget || current->GetHandle() == window) break;
-      if (current->IsVisibleOnScreen()) DrawChildPart(*current, surface, parentRegion);
+    // The siblings below this widget that meet the region, from the bottom
+    // up; the others cost their rectangles alone.
+    const Core::C2DRectangle bounds = parentRegion.GetBoundingRectangle();
+    POINT origin{0, 0};
+    ClientToScreen(::GetParent(window), &origin);
+    const int64_t left = int64_t{origin.x} + bounds.x;
+    const int64_t top = int64_t{origin.y} + bounds.y;
+    const RECT area{ClampToInt(left), ClampToInt(top), ClampToInt(left + bounds.width),
+                    ClampToInt(top + bounds.height)};
+    const std::vector<HWND> below = GetSiblingsMeeting(window, GW_HWNDNEXT, area);
+    for (auto each = below.rbegin(); each != below.rend(); ++each) {
+      IWidget* current = GetWidgetForWindow(*each);
+      if (current && current->IsVisibleOnScreen()) DrawChildPart(*current, surface, parentRegion, bounds);
     }
     surface.RestoreState();
   }
@@ -785,9 +799,10 @@ bool CWidget::DrawClientDirectly(Graphics::IDrawSurface& surface, const Graphics
 
 void CWidget::DrawTree(IWidget& widget, Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {
   widget.GetDrawer().Draw(surface, &region);
+  const Core::C2DRectangle bounds = region.GetBoundingRectangle();
   CWidgetIterator child(widget);
   for (child.ResetToLast(); !child.IsDone(); child.Previous()) {
-    if (child.GetCurrent()->IsVisibleOnScreen()) DrawChildPart(*child.GetCurrent(), surface, region);
+    if (child.GetCurrent()->IsVisibleOnScreen()) DrawChildPart(*child.GetCurrent(), surface, region, bounds);
   }
 }
 

@@ -13,10 +13,34 @@ namespace Win32Gdi {
 
 namespace {
 
+using Win32TestDriver::GdiObjectKind;
+
+bool IsOfKind(const GdiObject& object, GdiObjectKind kind) {
+  switch (kind) {
+    case GdiObjectKind::DeviceContext:
+      return object.type == OBJ_DC || object.type == OBJ_MEMDC;
+    case GdiObjectKind::Bitmap:
+      return object.type == OBJ_BITMAP;
+    case GdiObjectKind::Pen:
+      return object.type == OBJ_PEN;
+    case GdiObjectKind::Brush:
+      return object.type == OBJ_BRUSH;
+    case GdiObjectKind::Region:
+      return object.type == OBJ_REGION;
+    case GdiObjectKind::Font:
+      return object.type == OBJ_FONT;
+  }
+  return false;
+}
+
+constexpr int kObjectKinds = static_cast<int>(GdiObjectKind::Font) + 1;
+
 struct Table {
   std::mutex mutex;
   std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
   uintptr_t nextSerial = 1;
+  // Objects made of each kind, stock objects left out (the test driver's).
+  uint64_t made[kObjectKinds] = {};
   std::unordered_map<int, std::shared_ptr<GdiObject>> stock;  // by GetStockObject index
   std::shared_ptr<GdiObject> defaultBitmap;
 };
@@ -26,6 +50,9 @@ HGDIOBJ AddLocked(Table& table, std::shared_ptr<GdiObject> object) {
   // kernel handles are multiples of 4).
   const uintptr_t value = (table.nextSerial++ << 4) | 0xA;
   object->handle = reinterpret_cast<HGDIOBJ>(value);
+  for (int kind = 0; kind < kObjectKinds && !object->stock; ++kind) {
+    if (IsOfKind(*object, static_cast<GdiObjectKind>(kind))) ++table.made[kind];
+  }
   table.objects.emplace(value, std::move(object));
   return reinterpret_cast<HGDIOBJ>(value);
 }
@@ -172,26 +199,6 @@ int WINAPI GetObjectA(HANDLE handle, int size, LPVOID buffer) {
 
 namespace Win32TestDriver {
 
-namespace {
-bool IsOfKind(const GdiObject& object, GdiObjectKind kind) {
-  switch (kind) {
-    case GdiObjectKind::DeviceContext:
-      return object.type == OBJ_DC || object.type == OBJ_MEMDC;
-    case GdiObjectKind::Bitmap:
-      return object.type == OBJ_BITMAP;
-    case GdiObjectKind::Pen:
-      return object.type == OBJ_PEN;
-    case GdiObjectKind::Brush:
-      return object.type == OBJ_BRUSH;
-    case GdiObjectKind::Region:
-      return object.type == OBJ_REGION;
-    case GdiObjectKind::Font:
-      return object.type == OBJ_FONT;
-  }
-  return false;
-}
-}  // namespace
-
 int CountGdiObjects(GdiObjectKind kind) {
   Table& table = StockedState();
   std::lock_guard<std::mutex> lock(table.mutex);
@@ -200,6 +207,12 @@ int CountGdiObjects(GdiObjectKind kind) {
     if (!entry.second->stock && IsOfKind(*entry.second, kind)) ++count;
   }
   return count;
+}
+
+uint64_t CountGdiObjectsMade(GdiObjectKind kind) {
+  Table& table = StockedState();
+  std::lock_guard<std::mutex> lock(table.mutex);
+  return table.made[static_cast<int>(kind)];
 }
 
 int CountGdiObjects() {

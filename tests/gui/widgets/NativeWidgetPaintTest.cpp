@@ -406,6 +406,43 @@ TEST_F(NativeWidgetPaintTest, ATransparentChildShowsItsParentAndTheSiblingsBelow
   }
 }
 
+// What shows through a transparent child is drawn from the siblings below
+// it that meet the part painted; the rest of a long row is passed over by
+// its rectangles, with no region made for any of them.
+TEST_F(NativeWidgetPaintTest, ATransparentChildDrawsOnlyTheSiblingsBelowThatMeetThePartPainted) {
+  constexpr int kRow = 200, kPitch = 4;
+  CRecordingGraphics blue(CRGBColor(0, 0, 255));
+  CRecordingGraphics green(CRGBColor(0, 255, 0));
+  CRecordingGraphics red(CRGBColor(255, 0, 0), true);
+  red.fillArea = C2DRectangle(4, 4, 2, 2);
+  CTestWidget parent, child;
+  std::vector<std::unique_ptr<CTestWidget>> row;
+  parent.graphics = &blue;
+  child.graphics = &red;
+  Make(parent, top_, C2DRectangle(0, 0, kRow * kPitch, 40));
+  for (int i = 0; i < kRow; ++i) {
+    row.push_back(std::make_unique<CTestWidget>());
+    row.back()->graphics = &green;
+    Make(*row.back(), parent.GetHandle(), C2DRectangle(i * kPitch, 0, kPitch, 20));
+  }
+  // Over the siblings at x 8 to 19 and the parent below them.
+  Make(child, parent.GetHandle(), C2DRectangle(10, 10, 10, 20));
+  EXPECT_EQ(PixelAt(11, 11), kGreen);
+  EXPECT_EQ(PixelAt(11, 25), kBlue);
+  EXPECT_EQ(PixelAt(15, 15), kRed);
+
+  Spoil(top_);
+  green.draws.clear();
+  const uint64_t regions = Win32TestDriver::CountGdiObjectsMade(Win32TestDriver::GdiObjectKind::Region);
+  child.Invalidate();
+  EXPECT_EQ(PixelAt(11, 11), kGreen);
+  EXPECT_EQ(PixelAt(19, 19), kGreen);
+  EXPECT_EQ(PixelAt(11, 25), kBlue);
+  EXPECT_EQ(PixelAt(15, 15), kRed);
+  EXPECT_EQ(green.draws.size(), 3u);  // the siblings at x 8, 12 and 16
+  EXPECT_LE(Win32TestDriver::CountGdiObjectsMade(Win32TestDriver::GdiObjectKind::Region) - regions, 20u);
+}
+
 TEST_F(NativeWidgetPaintTest, MovingAChildRedrawsItsOldAndNewPlaceInTheParent) {
   CRecordingGraphics blue(CRGBColor(0, 0, 255));
   CRecordingGraphics red(CRGBColor(255, 0, 0));

@@ -17,6 +17,9 @@ enum class GdiObjectKind { DeviceContext, Bitmap, Pen, Brush, Region, Font };
 int CountGdiObjects(GdiObjectKind kind);
 // All kinds together.
 int CountGdiObjects();
+// Objects of that kind made since the start, deleted ones included (stock
+// objects left out), so that a test can count what a drawing pass makes.
+uint64_t CountGdiObjectsMade(GdiObjectKind kind);
 
 // The pixel memory of the bitmaps alive now, in bytes, and the most that was
 // alive at once since ResetPeakBitmapBytes (or the start), so that a test can
