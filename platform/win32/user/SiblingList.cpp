@@ -109,7 +109,7 @@ class SiblingGrid {
   std::vector<Level> m_levels;
 };
 
-SiblingList::SiblingList() : m_grid(new SiblingGrid) {}
+SiblingList::SiblingList() = default;
 
 SiblingList::~SiblingList() = default;
 
@@ -151,12 +151,14 @@ void SiblingList::InsertBelow(Window& window, Window* above) {
   (above ? above->below : m_first) = &window;
   (below ? below->above : m_last) = &window;
   ++m_count;
+  // Most windows never have children: the grid is made with the first.
+  if (!m_grid) m_grid.reset(new SiblingGrid);
   m_grid->File(window);
 }
 
 void SiblingList::Remove(Window& window) {
   if (window.list != this) return;
-  m_grid->Unfile(window);
+  if (m_grid) m_grid->Unfile(window);
   (window.above ? window.above->below : m_first) = window.below;
   (window.below ? window.below->above : m_last) = window.above;
   window.list = nullptr;
@@ -167,7 +169,7 @@ void SiblingList::Remove(Window& window) {
 }
 
 void SiblingList::Refile(Window& window) {
-  if (window.list != this) return;
+  if (window.list != this || !m_grid) return;
   m_grid->Unfile(window);
   m_grid->File(window);
 }
@@ -188,7 +190,7 @@ void SiblingList::Renumber() {
 SiblingCursor::SiblingCursor(const SiblingList& list, const RECT& area, const Window* after, const Window* before,
                              uint64_t* steps)
     : m_area(area), m_end(before ? before->order : std::numeric_limits<uint64_t>::max()), m_steps(steps) {
-  if (Width(area) <= 0 || Height(area) <= 0) return;
+  if (Width(area) <= 0 || Height(area) <= 0 || !list.m_grid) return;
   const uint64_t start = after ? after->order : 0;
   for (const SiblingGrid::Level& level : list.m_grid->Levels()) {
     if (level.filed == 0) continue;

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -541,6 +543,83 @@ TEST_F(PaintingTest, ChangesAndPaintsAmongSiblingsSideBySideCostStepsInProportio
   DestroyWindow(parent);
   EXPECT_LE(Win32TestDriver::CountShownRegionSteps(), kBound) << "destroying the parent";
   EXPECT_TRUE(SameRect(UpdateRect(top), RECT{0, 0, 500, 500}));
+}
+
+// Whatever children do among themselves, each pixel shows the topmost
+// visible child there, or the parent: random layouts, moves, restacks,
+// hiding and destroying, checked against the z-order walked with GetWindow.
+TEST_F(PaintingTest, AfterAnyChangesEachPixelShowsTheTopmostVisibleWindowThere) {
+  constexpr int kSide = 160;
+  const COLORREF parentFill = RGB(7, 7, 7);
+  HWND top = Shown("t", RECT{0, 0, kSide, kSide}, parentFill, WS_CLIPCHILDREN);
+  std::mt19937 random(20261215);
+  const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  int made = 0;
+  const auto place = [&]() {
+    const int width = between(0, 3) == 0 ? between(40, 200) : between(1, 24);
+    const int height = between(0, 3) == 0 ? between(40, 200) : between(1, 24);
+    const int x = between(-30, kSide), y = between(-30, kSide);
+    return RECT{x, y, x + width, y + height};
+  };
+  const auto make = [&]() {
+    ++made;
+    return Create("c" + std::to_string(made), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, top, place(),
+                  RGB(made % 256, made / 256 % 256, 200));
+  };
+  std::vector<HWND> children;
+  for (int i = 0; i < 120; ++i) children.push_back(make());
+
+  for (int round = 0; round < 12; ++round) {
+    for (int step = 0; step < 25; ++step) {
+      HWND& window = children[between(0, static_cast<int>(children.size()) - 1)];
+      switch (between(0, 5)) {
+        case 0: {
+          const RECT box = place();
+          MoveWindow(window, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
+          break;
+        }
+        case 1:
+          SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+          break;
+        case 2:
+          SetWindowPos(window, children[between(0, static_cast<int>(children.size()) - 1)], 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE);
+          break;
+        case 3:
+          ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOWNA);
+          break;
+        case 4:
+          DestroyWindow(window);
+          window = make();
+          break;
+        default: {
+          RECT box;
+          GetWindowRect(window, &box);
+          MoveWindow(window, box.left + between(-5, 5), box.top + between(-5, 5), box.right - box.left,
+                     box.bottom - box.top, TRUE);
+        }
+      }
+    }
+    // The expected picture, painted bottom up in the z-order.
+    std::vector<COLORREF> expected(kSide * kSide, parentFill);
+    std::vector<HWND> order;
+    for (HWND each = GetWindow(top, GW_CHILD); each; each = GetWindow(each, GW_HWNDNEXT)) order.push_back(each);
+    ASSERT_EQ(order.size(), children.size());
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      if (!IsWindowVisible(*it)) continue;
+      RECT box;
+      GetWindowRect(*it, &box);
+      for (int y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, kSide); ++y)
+        for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, kSide); ++x)
+          expected[y * kSide + x] = fills[*it];
+    }
+    const BitmapPixels pixels = Snapshot(top);
+    int wrong = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) wrong += pixels.At(x, y) != Argb(expected[y * kSide + x]);
+    ASSERT_EQ(wrong, 0) << "round " << round;
+    lines.clear();
+  }
 }
 
 // A skin can stack thousands of child windows in one place. Each change among
