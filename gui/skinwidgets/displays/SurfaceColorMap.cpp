@@ -133,9 +133,7 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
     }
   }
   DrawColorCells(surface, cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size),
-                 visible, m_part);
-  // The part stays for the next draw while the budget holds it.
-  Graphics::KeepAfterDraw(m_partAccount, m_part);
+                 visible, m_bandAccount, m_band);
 }
 
 CGUISurfaceColorMap::CGUISurfaceColorMap(IConstCaptureSurface& surface) : m_viewer(surface), m_drawer(m_viewer) {
