@@ -319,7 +319,8 @@ TEST_F(NativeWidgetPaintTest, ARefusedOffscreenShowsWhatAKeptOneShows) {
 
 // A DIB offscreen's surface keeps a scratch for text from paint to paint:
 // it counts in the widget's budget with the offscreen. A budget that holds
-// the offscreen alone keeps no scratch, and the text shows the same.
+// the offscreen alone keeps no pictures for text, which draws through the
+// budget's pool and shows the same; later paints make no picture.
 TEST_F(NativeWidgetPaintTest, TheTextScratchOfAKeptOffscreenCountsInTheWidgetsBudget) {
   using Pollux::Graphics::PictureBytes;
   class CLabelGraphics : public CRecordingGraphics {
@@ -366,7 +367,14 @@ TEST_F(NativeWidgetPaintTest, TheTextScratchOfAKeptOffscreenCountsInTheWidgetsBu
       for (int x = place.x; x < place.x + place.width; ++x) shown[limited].push_back(pixels.At(x, y));
     if (limited) {
       EXPECT_EQ(budget->GetKept(), offscreen);
-      EXPECT_EQ(budget->GetKeptRefusals(), 1);
+      EXPECT_GT(budget->GetKeptRefusals(), 0);
+      EXPECT_GT(budget->GetScratch(), 0u);
+      const uint64_t made = Win32TestDriver::BitmapsMade();
+      for (int paint = 0; paint < 3; ++paint) {
+        widget->Invalidate();
+        UpdateWindow(widget->GetHandle());
+      }
+      EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
     } else {
       scratch = budget->GetKept() - offscreen;
       EXPECT_GT(scratch, 0u);
