@@ -11,9 +11,10 @@ namespace Graphics {
 CAlphaTextScratch::CAlphaTextScratch(std::shared_ptr<CPictureBudget> budget) : m_capture(budget), m_mask(budget) {}
 
 CAlphaTextScratch::~CAlphaTextScratch() {
-  End();
-  // The font leaves the contexts before either goes.
+  // The pictures and the font leave the contexts before either goes.
   for (SPicture* picture : {&m_capture, &m_mask}) {
+    picture->End();
+    picture->Deselect();
     if (!picture->dc) continue;
     if (picture->defaultFont) SelectObject(picture->dc, picture->defaultFont);
     DeleteDC(picture->dc);
@@ -23,6 +24,11 @@ CAlphaTextScratch::~CAlphaTextScratch() {
 }
 
 bool CAlphaTextScratch::SPicture::Reserve(const Core::C2DSize& size, bool keep) {
+  // The kept picture, still selected, serves while it holds the size (the
+  // account holds it while it exists).
+  if (keep && ownSelected && width >= size.width && height >= size.height) return true;
+  // Own may be made again or emptied: it leaves the context first.
+  Deselect();
   if (keep) {
     // Grown to cover both the old and the new size, unless that is more
     // than a kept picture may hold and more than the new size alone.
@@ -35,20 +41,26 @@ bool CAlphaTextScratch::SPicture::Reserve(const Core::C2DSize& size, bool keep) 
     inUse.emplace(account.GetBudget(), size);
   }
   CDIBBitmap& picture = inUse->Get();
-  bits = static_cast<uint32_t*>(picture.GetBits());
-  HGDIOBJ previous = bits ? SelectObject(dc, picture.GetHandle()) : nullptr;
+  auto* pixels = static_cast<uint32_t*>(picture.GetBits());
+  HGDIOBJ previous = pixels ? SelectObject(dc, picture.GetHandle()) : nullptr;
   if (previous == nullptr) return false;
   if (defaultBitmap == nullptr) defaultBitmap = previous;
   selected = true;
+  ownSelected = inUse->IsKept();
+  bits = pixels;
   width = picture.GetSize().width;
   height = picture.GetSize().height;
   return true;
 }
 
 void CAlphaTextScratch::SPicture::End() {
-  if (selected) SelectObject(dc, defaultBitmap);
-  selected = false;
+  if (!ownSelected) Deselect();
   inUse.reset();
+}
+
+void CAlphaTextScratch::SPicture::Deselect() {
+  if (selected) SelectObject(dc, defaultBitmap);
+  selected = ownSelected = false;
   bits = nullptr;
   width = height = 0;
 }

@@ -25,8 +25,8 @@
 //
 // The contexts draw with a font of the scratch's own, made from the
 // description of the target's: no font of the caller's is ever selected in
-// them, so that it stays free to be deleted. No picture stays selected in
-// them between texts.
+// them, so that it stays free to be deleted. A kept picture stays selected
+// in its context from text to text; a leased one only for its text.
 #pragma once
 
 #include "core/geometry/Geometry2D.h"
@@ -62,7 +62,7 @@ class CAlphaTextScratch {
   // one) until End or the next Reserve; false, with nothing selected, when
   // the contexts or the pictures could not be made.
   bool Reserve(const Core::C2DSize& size, HDC compatible);
-  // Takes the text's pictures out of the contexts; leased ones go back.
+  // Ends the text: leased pictures leave the contexts and go back.
   void End();
 
   // The size of the capture kept from text to text (0 x 0 while none is).
@@ -100,6 +100,8 @@ class CAlphaTextScratch {
     // selects it; false when it could not be made or selected.
     bool Reserve(const Core::C2DSize& size, bool keep);
     void End();
+    // Puts the context's own bitmap back.
+    void Deselect();
 
     CKeptPictureAccount account;
     // The kept picture; empty while none is.
@@ -109,7 +111,9 @@ class CAlphaTextScratch {
     HDC dc = nullptr;
     HGDIOBJ defaultBitmap = nullptr;  // the context's own
     HGDIOBJ defaultFont = nullptr;
+    // A picture is selected in the context, and it is own.
     bool selected = false;
+    bool ownSelected = false;
     uint32_t* bits = nullptr;
     int width = 0;
     int height = 0;
