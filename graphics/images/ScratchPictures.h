@@ -21,15 +21,15 @@
 // before, and nothing a skin repeats grows them. Every picture of the pool
 // has at most kGrowth times the pixels of the part the draw that made it
 // asked for, so no picture is larger than kGrowth times the largest part
-// one draw asked for (a part a draw shows, a colour display's cells or
-// band, a text's scratch), and the pool holds at most kPictures times that;
-// asks that cross (a thin wide part, then a thin tall one) each keep a
-// picture of their own instead of growing one to both sides. The pictures
-// live as long as the budget. GUI thread only.
+// one draw asked for (a part a draw shows, a colour display's cells, strip
+// or band, a text's capture or mask), and the pool holds at most kPictures
+// times that; asks that cross (a thin wide part, then a thin tall one) each
+// keep a picture of their own instead of growing one to both sides. The
+// pictures live as long as the budget. GUI thread only.
 //
 // CKeptOrScratchPicture is the one place that chooses between an object's
-// own picture and a leased one: every object whose picture the budget may
-// refuse draws through it.
+// own picture and a leased one: every object that draws in a scratch
+// picture when the budget refuses its own makes that choice through it.
 #pragma once
 
 #include "core/geometry/Geometry2D.h"
