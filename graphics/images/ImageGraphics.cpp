@@ -51,18 +51,21 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* region) 
     case kFillRepeat: DrawRepeated(surface, area); break;
     case kFillStretch: {
       const Core::C2DSize areaSize(area.width, area.height);
-      if (Compose(area, false)) {
-        if (!m_composition.GetHandle()) break;
+      if (HoldsComposed(area)) {
         DrawComposition(surface, m_composition, Core::C2DPoint(area.x - m_composedPart.x, area.y - m_composedPart.y),
                         origin, areaSize);
         break;
       }
-      // A part the budget does not hold is composed for this draw alone, in
-      // a scratch picture of the budget's pool.
-      CScratchLease lease(m_compositionAccount.GetBudget(), areaSize);
-      if (!lease.GetPicture().GetHandle()) break;
-      ComposeSampled(lease.GetPicture(), area, GetSize());
-      DrawComposition(surface, lease.GetPicture(), Core::C2DPoint(0, 0), origin, areaSize);
+      // The whole stretch while it may be kept whole and the budget holds
+      // it, else the part the draw shows: kept when the budget holds that,
+      // else composed for this draw alone in a scratch picture of the
+      // budget's pool.
+      const Core::C2DSize size = GetSize();
+      const bool whole = FitsWholePicture(size) && m_compositionAccount.Hold(size);
+      const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
+      const CKeptOrScratchPicture picture(m_compositionAccount, m_composition, Core::C2DSize(part.width, part.height));
+      if (!Compose(picture, part, whole)) break;
+      DrawComposition(surface, picture.Get(), Core::C2DPoint(area.x - part.x, area.y - part.y), origin, areaSize);
       break;
     }
     default: m_catalog.DrawImagePart(0, surface, area, origin); break;
@@ -206,37 +209,33 @@ void CImageGraphics::FreeTile() {
   m_tileDirty = true;
 }
 
-bool CImageGraphics::Compose(const Core::C2DRectangle& area, bool onlyKept) const {
+bool CImageGraphics::HoldsComposed(const Core::C2DRectangle& area) const {
+  return !m_dirty && m_composedSize == GetSize() && m_composition.GetHandle() != nullptr &&
+         Core::C2DRectangle::Intersection(m_composedPart, area) == area;
+}
+
+bool CImageGraphics::Compose(const CKeptOrScratchPicture& picture, const Core::C2DRectangle& part, bool whole) const {
+  CDIBBitmap& target = picture.Get();
+  if (!target.GetHandle()) return false;
   const Core::C2DSize size = GetSize();
-  // Only a kept composition outlives a draw.
-  const bool composed = !m_dirty && m_composedSize == size && m_composition.GetHandle() != nullptr;
-  if (composed && Core::C2DRectangle::Intersection(m_composedPart, area) == area) return true;
-  // The whole stretch while it may be kept whole and the budget holds it,
-  // else the part the draw shows, kept only when the budget holds that.
-  const bool whole = FitsWholePicture(size) && m_compositionAccount.Hold(size);
-  const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
-  const Core::C2DSize partSize(part.width, part.height);
-  if (!whole && (onlyKept || !m_compositionAccount.Hold(partSize))) {
-    FreeComposition();
-    return false;
-  }
-  if (m_composition.GetSize() != partSize) m_composition.Resize(partSize);
-  m_composedPart = part;
-  m_composedSize = size;
   if (!whole) {
-    ComposeSampled(m_composition, part, size);
-    m_dirty = false;
-    return true;
-  }
-  std::unique_ptr<IDrawSurface> surface(m_composition.CreateDrawSurface(nullptr));
-  if (!surface) return true;
-  m_dirty = false;
-  const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
-  if (imageSize.width > 0 && imageSize.height > 0) {
-    surface->DrawImageScaled(m_catalog.GetImage(0), Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize),
-                             Core::C2DRectangle(Core::C2DPoint(0, 0), m_composition.GetSize()));
+    ComposeSampled(target, part, size);
   } else {
-    m_composition.Clear();
+    std::unique_ptr<IDrawSurface> surface(target.CreateDrawSurface(nullptr));
+    if (!surface) return picture.IsKept();
+    const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
+    if (imageSize.width > 0 && imageSize.height > 0) {
+      surface->DrawImageScaled(m_catalog.GetImage(0), Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize),
+                               Core::C2DRectangle(Core::C2DPoint(0, 0), size));
+    } else {
+      target.Clear();
+    }
+  }
+  // Only a kept composition outlives the draw.
+  if (picture.IsKept()) {
+    m_composedPart = part;
+    m_composedSize = size;
+    m_dirty = false;
   }
   return true;
 }
@@ -279,8 +278,10 @@ bool CImageGraphics::HitTest(const Core::C2DPoint& point) const {
     // kept: a composition held already, whole or in part, stays as it is,
     // and a stretch the budget refuses is not asked for (the draw asks).
     const Core::C2DSize size = GetSize();
-    if (FitsWholePicture(size) && m_composition.GetHandle() == nullptr && m_compositionAccount.Fits(size))
-      Compose(Core::C2DRectangle(Core::C2DPoint(0, 0), size), true);
+    if (FitsWholePicture(size) && m_composition.GetHandle() == nullptr && m_compositionAccount.Fits(size)) {
+      const CKeptOrScratchPicture picture(m_compositionAccount, m_composition, size);
+      Compose(picture, Core::C2DRectangle(Core::C2DPoint(0, 0), size), true);
+    }
     return true;
   }
   if (m_fillMode == kFillRepeat) {

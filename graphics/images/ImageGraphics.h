@@ -30,6 +30,8 @@
 namespace Pollux {
 namespace Graphics {
 
+class CKeptOrScratchPicture;
+
 class CImageGraphics : public C2DGraphicsBase {
  public:
   enum EFillMode { kFillPlain = 0, kFillRepeat = 1, kFillStretch = 2 };
@@ -70,11 +72,13 @@ class CImageGraphics : public C2DGraphicsBase {
   // false when it could not be made.
   bool GrowTile(const Core::C2DSize& size, int bitsPerPixel);
   void FreeTile();
-  // Brings the kept composition up to the graphics' size and picture, for
-  // the area a draw shows: the whole stretch while it may be kept whole and
-  // the budget holds it, else that area when the budget holds that (not
-  // when onlyKept). False, and nothing kept, when the budget refuses.
-  bool Compose(const Core::C2DRectangle& area, bool onlyKept) const;
+  // The kept composition is of the graphics' size and picture and holds
+  // the area.
+  bool HoldsComposed(const Core::C2DRectangle& area) const;
+  // Composes the part of the stretch (the whole of it when whole) into the
+  // top-left pixels of the picture, which becomes the kept composition when
+  // it is kept; false when the picture could not be made.
+  bool Compose(const CKeptOrScratchPicture& picture, const Core::C2DRectangle& part, bool whole) const;
   // The part of the stretch to extent, sampled from the picture into the
   // top-left pixels of target.
   void ComposeSampled(CBitmap& target, const Core::C2DRectangle& part, const Core::C2DSize& extent) const;

@@ -1,6 +1,5 @@
 #include "graphics/images/PictureBudget.h"
 
-#include "graphics/bitmaps/Bitmap.h"
 #include "graphics/images/ScratchPictures.h"
 
 namespace Pollux {
@@ -117,12 +116,6 @@ bool CKeptPictureAccount::Fits(const Core::C2DSize& size, int bitsPerPixel) cons
 void CKeptPictureAccount::Release() {
   if (m_budget && m_held != 0) m_budget->GiveBack(m_held);
   m_held = 0;
-}
-
-bool KeepAfterDraw(CKeptPictureAccount& account, CBitmap& picture) {
-  if (account.Hold(picture.GetSize(), picture.GetBitsPerPixel())) return true;
-  picture.Resize(Core::C2DSize(0, 0));
-  return false;
 }
 
 }  // namespace Graphics

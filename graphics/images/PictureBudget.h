@@ -143,12 +143,5 @@ class CKeptPictureAccount {
   uint64_t m_held = 0;
 };
 
-class CBitmap;
-
-// The end of a draw that made or reused a picture for itself: true when the
-// account holds the picture at its size and depth, which then stays for the
-// next draw; otherwise the picture is emptied and nothing is held.
-bool KeepAfterDraw(CKeptPictureAccount& account, CBitmap& picture);
-
 }  // namespace Graphics
 }  // namespace Pollux

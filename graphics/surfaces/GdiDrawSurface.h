@@ -6,9 +6,10 @@
 // Pictures are blitted from one memory context the surface keeps while it
 // holds its context: each blit selects the picture into it and its default
 // bitmap back afterwards, so no picture stays selected between draws. Text on
-// a 32-bit target bitmap keeps its scratch pictures with the surface in the
-// same way, freed with the context, and counted in the picture budget
-// current where the surface was made (graphics/images/PictureBudget.h).
+// a 32-bit target bitmap keeps its scratch with the surface in the same way,
+// freed with the context: its contexts, and pictures counted in the picture
+// budget current where the surface was made (graphics/images/PictureBudget.h)
+// or, past what it holds, leased from the budget's pool for each text.
 #pragma once
 
 #include "graphics/surfaces/DrawSurface.h"

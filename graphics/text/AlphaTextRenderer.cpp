@@ -34,8 +34,8 @@ CAlphaTextRenderer::CAlphaTextRenderer(CDrawSurface& surface) : m_surface(surfac
 CAlphaTextRenderer::~CAlphaTextRenderer() { Discard(); }
 
 void CAlphaTextRenderer::Discard() {
+  if (m_scratch) m_scratch->End();
   m_scratch = nullptr;
-  m_ownScratch.reset();
   m_captureSize = Core::C2DSize(0, 0);
 }
 
@@ -90,21 +90,12 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* f
       Core::C2DPoint(ClampToInt(int64_t{inTarget.x} - captured.x), ClampToInt(int64_t{inTarget.y} - captured.y));
   const Core::C2DSize size(captured.width, captured.height);
 
-  // The surface's scratch where it may keep one for the size, else (or
-  // when the picture budget refuses to keep it) one for this text alone.
+  // The surface's scratch: its pictures kept where it may keep them for the
+  // size and the picture budget holds them, else leased for this text.
   HDC target = m_surface.GetHandle();
-  if (int64_t{size.width} * size.height <= CAlphaTextScratch::kKeptPixels) {
-    CAlphaTextScratch& kept = m_surface.GetAlphaTextScratch();
-    if (kept.Reserve(size, target)) m_scratch = &kept;
-  }
-  if (m_scratch == nullptr) {
-    m_ownScratch.reset(new CAlphaTextScratch);
-    m_scratch = m_ownScratch.get();
-    if (!m_scratch->Reserve(size, target)) {
-      Discard();
-      return;
-    }
-  }
+  CAlphaTextScratch& scratch = m_surface.GetAlphaTextScratch();
+  if (!scratch.Reserve(size, target)) return;
+  m_scratch = &scratch;
   m_captureSize = size;
 
   // The target's clip, in capture pixels. A clip that is one rectangle holds
@@ -120,12 +111,9 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* f
   // The capture starts as a copy of the part, every pixel marked untouched;
   // the mask black. Pixels outside the clip are copied too: the text never
   // touches them, so the merge leaves them as they are.
-  const int stride = m_scratch->GetSize().width, rows = m_scratch->GetSize().height;
   const auto start = AlphaTextRows::ChosenRows().start;
-  for (int j = 0; j < size.height; ++j) {
-    const size_t scratchRow = static_cast<size_t>(rows - 1 - j) * static_cast<size_t>(stride);
-    start(TargetRow(j), m_scratch->GetCaptureBits() + scratchRow, m_scratch->GetMaskBits() + scratchRow, size.width);
-  }
+  for (int j = 0; j < size.height; ++j)
+    start(TargetRow(j), m_scratch->GetCaptureRow(j), m_scratch->GetMaskRow(j), size.width);
 
   if (font) m_scratch->SetFont(*font);
   m_scratch->SetTextColor(GetTextColor(target));
@@ -188,15 +176,9 @@ uint32_t* CAlphaTextRenderer::TargetRow(int row) const {
 
 void CAlphaTextRenderer::Merge() {
   const int width = m_captureSize.width, height = m_captureSize.height;
-  const int stride = m_scratch->GetSize().width, rows = m_scratch->GetSize().height;
-  const uint32_t* capture = m_scratch->GetCaptureBits();
-  const uint32_t* mask = m_scratch->GetMaskBits();
   const auto merge = AlphaTextRows::ChosenRows().merge;
   // The captured part lies within the target (Begin).
-  for (int j = 0; j < height; ++j) {
-    const size_t scratchRow = static_cast<size_t>(rows - 1 - j) * static_cast<size_t>(stride);
-    merge(capture + scratchRow, mask + scratchRow, TargetRow(j), width);
-  }
+  for (int j = 0; j < height; ++j) merge(m_scratch->GetCaptureRow(j), m_scratch->GetMaskRow(j), TargetRow(j), width);
 }
 
 }  // namespace Graphics

@@ -12,15 +12,14 @@
 //
 // One renderer serves one text call of a surface whose target is a 32-bit
 // bitmap. The scratch pictures and their contexts are the surface's
-// (AlphaTextScratch.h): kept from one text to the next, except for areas too
-// large to keep or pictures the budget refuses to keep, whose scratch is the
-// renderer's own for the one text.
+// (AlphaTextScratch.h): the contexts kept from one text to the next, the
+// pictures too, except for areas too large to keep and pictures the budget
+// refuses to keep, which are scratch pictures of the budget's pool leased
+// for the one text.
 #pragma once
 
 #include "graphics/surfaces/GdiDrawSurface.h"
 #include "graphics/text/AlphaTextScratch.h"
-
-#include <memory>
 
 namespace Pollux {
 namespace Graphics {
@@ -73,8 +72,7 @@ class CAlphaTextRenderer {
   uint32_t* m_targetBits = nullptr;  // of the target, when it is a 32-bit DIB section
   Core::C2DSize m_targetSize;
   Core::C2DSize m_captureSize;
-  CAlphaTextScratch* m_scratch = nullptr;  // the one in use between Begin and End
-  std::unique_ptr<CAlphaTextScratch> m_ownScratch;
+  CAlphaTextScratch* m_scratch = nullptr;  // the surface's, between Begin and End
 };
 
 }  // namespace Graphics

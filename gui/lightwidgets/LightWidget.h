@@ -94,7 +94,7 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
     // widget's size m_pictureWidgetSize: the whole widget while a buffered
     // widget may keep it whole, otherwise the part a draw shows, so that it
     // is never larger than what the surface shows.
-    std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
+    Graphics::CDIBBitmap m_picture{Core::C2DSize(0, 0), 32};
     Core::C2DRectangle m_picturePart;
     Core::C2DSize m_pictureWidgetSize;
     bool m_dirty = true;

@@ -111,29 +111,24 @@ void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface
   // The part the picture holds: the whole widget while a buffered widget's
   // picture may be kept whole and the budget holds it, else what this draw
   // shows, kept only when the budget holds that.
-  const bool current = m_buffered && !m_dirty && m_bitmap && m_pictureWidgetSize == size &&
+  const bool current = m_buffered && !m_dirty && m_picture.GetHandle() && m_pictureWidgetSize == size &&
                        Core::C2DRectangle::Intersection(m_picturePart, area) == area;
   const bool transparent = m_owner->IsTransparent();
   // A picture the budget refuses is drawn in a scratch picture of the
   // budget's pool, leased for this draw.
-  std::optional<Graphics::CScratchLease> lease;
-  Graphics::CBitmap* picture = m_bitmap.get();
+  std::optional<Graphics::CKeptOrScratchPicture> drawn;
+  Graphics::CBitmap* picture = &m_picture;
   if (!current) {
     const bool whole = m_buffered && Graphics::FitsWholePicture(size) && m_account.Hold(size);
     const Core::C2DRectangle part = whole ? Core::C2DRectangle(Core::C2DPoint(0, 0), size) : area;
     const Core::C2DSize partSize(part.width, part.height);
-    m_kept = whole || m_account.Hold(partSize);
-    if (!m_kept) {
-      m_bitmap.reset();
-      lease.emplace(m_account.GetBudget(), partSize);
-      picture = &lease->GetPicture();
-      if (transparent) Graphics::ClearPart(*picture, partSize);
-    } else if (!m_bitmap || m_bitmap->GetSize() != partSize) {
+    drawn.emplace(m_account, m_picture, partSize);
+    m_kept = drawn->IsKept();
+    picture = &drawn->Get();
+    if (drawn->IsNew()) {
       m_dirty = true;
-      m_bitmap.reset(new Graphics::CDIBBitmap(partSize, 32));
-      picture = m_bitmap.get();
     } else if (transparent) {
-      m_bitmap->Clear();
+      Graphics::ClearPart(*picture, partSize);
     }
     m_picturePart = part;
     m_pictureWidgetSize = size;
@@ -171,7 +166,7 @@ void CLightWidget::CRecursiveGraphics::DrawThroughPicture(Graphics::IDrawSurface
 }
 
 void CLightWidget::CRecursiveGraphics::FreePicture() {
-  m_bitmap.reset();
+  m_picture.Resize(Core::C2DSize(0, 0));
   m_account.Release();
   m_kept = false;
 }

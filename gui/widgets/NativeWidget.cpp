@@ -585,8 +585,8 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
   const auto holds = [this, dib](const Core::C2DRectangle& candidate) {
     const Core::C2DSize size(candidate.width, candidate.height);
     return m_offscreenSurface && m_offscreenPart == candidate &&
-           (dib ? m_dibOffscreen && !m_compatibleOffscreen && m_dibOffscreen->GetSize() == size
-                : m_compatibleOffscreen && !m_dibOffscreen && m_compatibleOffscreen->GetSize() == size);
+           (dib ? m_dibOffscreen.GetHandle() && !m_compatibleOffscreen && m_dibOffscreen.GetSize() == size
+                : m_compatibleOffscreen && !m_dibOffscreen.GetHandle() && m_compatibleOffscreen->GetSize() == size);
   };
   if (holds(part)) return m_offscreenSurface.get();
   // One kept of the part shown because the budget refused the client area
@@ -627,18 +627,16 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
   // offscreen is.
   const Graphics::CPictureBudgetScope pictures(m_offscreenAccount.GetBudget());
   if (dib) {
-    Graphics::CDIBBitmap* picture = nullptr;
     if (m_offscreenKept) {
-      m_dibOffscreen.reset(new Graphics::CDIBBitmap(partSize, 32));
-      picture = m_dibOffscreen.get();
+      m_dibPicture.emplace(m_offscreenAccount, m_dibOffscreen, partSize);
     } else {
-      // Zeroed as a new offscreen is, so that what the graphics leave
-      // undrawn reads the same.
-      m_scratchOffscreen.emplace(m_offscreenAccount.GetBudget(), partSize);
-      picture = &m_scratchOffscreen->GetPicture();
-      Graphics::ClearPart(*picture, partSize);
+      m_dibPicture.emplace(m_offscreenAccount.GetBudget(), partSize);
     }
-    if (picture->GetHandle()) m_offscreenSurface.reset(picture->CreateDrawSurface(window));
+    Graphics::CDIBBitmap& picture = m_dibPicture->Get();
+    // Zeroed as a new offscreen is, so that what the graphics leave
+    // undrawn reads the same.
+    if (!m_dibPicture->IsNew()) Graphics::ClearPart(picture, partSize);
+    if (picture.GetHandle()) m_offscreenSurface.reset(picture.CreateDrawSurface(window));
   } else {
     m_compatibleOffscreen.reset(new Graphics::CDDBOffscreen(partSize, window));
     if (m_compatibleOffscreen->GetHandle())
@@ -659,9 +657,9 @@ Graphics::IDrawSurface* CWidget::PrepareOffscreen(const Core::C2DSize& clientSiz
 
 void CWidget::FreeOffscreens() {
   m_offscreenSurface.reset();
-  m_dibOffscreen.reset();
+  m_dibPicture.reset();
+  m_dibOffscreen.Resize(Core::C2DSize(0, 0));
   m_compatibleOffscreen.reset();
-  m_scratchOffscreen.reset();
   m_offscreenAccount.Release();
   m_offscreenKept = false;
 }
@@ -700,7 +698,7 @@ void CWidget::OnPaint(INativeEvent& event) {
       // A DIB rectangle by rectangle of the paint region, a compatible
       // bitmap whole (the window's clip limits it to the paint region).
       HDC source = offscreen->GetHandle();
-      if (m_dibOffscreen || m_scratchOffscreen) {
+      if (m_dibPicture) {
         for (const RECT& rect : RegionRectangles(paintRegion)) {
           BitBlt(dc, rect.left, rect.top, ClampToInt(int64_t{rect.right} - rect.left),
                  ClampToInt(int64_t{rect.bottom} - rect.top), source, rect.left, rect.top, SRCCOPY);

@@ -161,10 +161,12 @@ class CWidget : public CWidgetBase, public virtual ICreatableWidget {
   void ReleaseMouseCapture();
 
   int m_offscreenType = kNoOffscreen;
-  std::unique_ptr<Graphics::CDIBBitmap> m_dibOffscreen;
+  // The DIB offscreen the budget holds (empty while there is none), and the
+  // picture a paint draws in: it, or a scratch picture of the budget's pool
+  // leased for a paint whose offscreen the budget refuses.
+  Graphics::CDIBBitmap m_dibOffscreen{Core::C2DSize(0, 0), 32};
+  std::optional<Graphics::CKeptOrScratchPicture> m_dibPicture;
   std::unique_ptr<Graphics::CDDBOffscreen> m_compatibleOffscreen;
-  // The DIB offscreen of a paint whose offscreen the budget refuses.
-  std::optional<Graphics::CScratchLease> m_scratchOffscreen;
   // The part of the client area the offscreen holds.
   Core::C2DRectangle m_offscreenPart;
   // The budget holds the offscreen, which then outlives the paint.

@@ -7,7 +7,6 @@
 #include "gui/interfaces/Widget.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace Pollux {
 namespace GUI {
@@ -26,7 +25,7 @@ void CWidgetDrawer::OnOpacityChanged() {
 }
 
 void CWidgetDrawer::FreeBitmap() {
-  m_bitmap.reset();
+  m_bitmap.Resize(Core::C2DSize(0, 0));
   m_account.Release();
 }
 
@@ -62,18 +61,9 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
     const Core::C2DRectangle part = Graphics::GetVisibleArea(surface, region, size);
     if (part.width > 0 && part.height > 0) {
       const Core::C2DSize partSize(part.width, part.height);
-      std::optional<Graphics::CScratchLease> lease;
-      Graphics::CBitmap* picture = nullptr;
-      if (m_account.Hold(partSize)) {
-        if (!m_bitmap || m_bitmap->GetSize() != partSize) m_bitmap.reset(new Graphics::CDIBBitmap(partSize, 32));
-        picture = m_bitmap.get();
-      } else {
-        FreeBitmap();
-        lease.emplace(m_account.GetBudget(), partSize);
-        picture = &lease->GetPicture();
-      }
-      if (PrintTranslucent(window, part, flags, surface, *picture))
-        surface.DrawBitmap(*picture, Core::C2DPoint(0, 0), Core::C2DPoint(part.x, part.y), partSize, opacity);
+      const Graphics::CKeptOrScratchPicture picture(m_account, m_bitmap, partSize);
+      if (PrintTranslucent(window, part, flags, surface, picture.Get()))
+        surface.DrawBitmap(picture.Get(), Core::C2DPoint(0, 0), Core::C2DPoint(part.x, part.y), partSize, opacity);
     }
   }
   surface.RestoreState();

@@ -14,8 +14,6 @@
 
 #include <windows.h>
 
-#include <memory>
-
 namespace Pollux {
 namespace GUI {
 
@@ -38,7 +36,7 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
   bool HitTest(const Core::C2DPoint& point) const override;
 
   // Whether the bitmap of translucent drawing exists (tests).
-  bool HasTranslucencyBitmap() const { return m_bitmap != nullptr; }
+  bool HasTranslucencyBitmap() const { return m_bitmap.GetHandle() != nullptr; }
 
  private:
   void OnOpacityChanged();
@@ -49,7 +47,7 @@ class CWidgetDrawer : public Graphics::I2DDrawer {
                         Graphics::CBitmap& picture);
 
   IWidget* m_widget;
-  std::unique_ptr<Graphics::CDIBBitmap> m_bitmap;
+  Graphics::CDIBBitmap m_bitmap{Core::C2DSize(0, 0), 32};
   Graphics::CKeptPictureAccount m_account;
   Core::ICommand* m_opacityListener;
   bool m_printChildren;

@@ -1,20 +1,22 @@
 // The cell bitmaps of the colour displays (colour scale, surface colour
-// map): 32-bit bottom-up DIB sections holding one opaque pixel per sample,
-// which the display then stretches over its area. They persist between
-// draws while the picture budget holds them (each display counts them
-// through its accounts; past that the surface colour map works its cells
-// out in a scratch picture of the budget's pool, and the colour scale
-// frees its small strip after the draw) and are made anew only when too
-// small. Samples counted from an axis's positions are limited
-// to kMaxColorCells per axis.
+// map): 32-bit bottom-up DIB sections holding one opaque pixel per sample
+// in their top-left part, which the display then stretches over its area.
+// Each display keeps them, and the band below, through
+// CKeptOrScratchPicture (graphics/images/ScratchPictures.h): they persist
+// between draws while the picture budget holds them (counted through the
+// display's accounts) and are made anew only when too small; past that, a
+// draw works in a scratch picture of the budget's pool. Samples counted
+// from an axis's positions are limited to kMaxColorCells per axis.
 //
 // A display larger than a stretch may be (kLargestStretchSide) draws only
 // the part a paint shows, each pixel taking the cell under its centre, as
-// the stretch would pick it.
+// the stretch would pick it, through a band of rows no larger than a
+// picture kept whole.
 #pragma once
 
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/color/RGBColor.h"
+#include "graphics/images/PictureBudget.h"
 #include "graphics/surfaces/DrawSurface.h"
 
 #include <cstdint>
@@ -37,15 +39,6 @@ inline uint32_t OpaquePixel(const Graphics::CRGBColor& color) {
   return 0xFF000000u | (uint32_t(color.red) << 16) | (uint32_t(color.green) << 8) | uint32_t(color.blue);
 }
 
-// Makes the bitmap anew at width x height when it is narrower or lower; its
-// pixels, or null when it could not be made.
-inline uint32_t* ReserveColorCells(Graphics::CDIBBitmap& bitmap, int width, int height) {
-  const Core::C2DSize size = bitmap.GetSize();
-  if (bitmap.GetHandle() == nullptr || size.width < width || size.height < height)
-    bitmap.Resize(Core::C2DSize(width, height));
-  return static_cast<uint32_t*>(bitmap.GetBits());
-}
-
 // The pixels of the picture's row counted from the top.
 inline uint32_t* ColorCellsRow(Graphics::CDIBBitmap& bitmap, uint32_t* bits, int row) {
   const Core::C2DSize size = bitmap.GetSize();
@@ -54,11 +47,12 @@ inline uint32_t* ColorCellsRow(Graphics::CDIBBitmap& bitmap, uint32_t* bits, int
 
 // Draws the source cells stretched over the destination, as far as the
 // shown part of it goes: through the surface when the destination fits a
-// stretch, otherwise sampled into part (a picture of the shown part alone,
-// made anew only when too small) and drawn unstretched.
+// stretch, otherwise sampled band by band and drawn unstretched. The band
+// is the display's own picture (band, counted through bandAccount) while
+// the budget holds it, else a scratch picture leased for the draw.
 void DrawColorCells(Graphics::IDrawSurface& surface, Graphics::CDIBBitmap& cells, const Core::C2DRectangle& source,
                     const Core::C2DRectangle& destination, const Core::C2DRectangle& shown,
-                    Graphics::CDIBBitmap& part);
+                    Graphics::CKeptPictureAccount& bandAccount, Graphics::CDIBBitmap& band);
 
 }  // namespace GUIWidgets
 }  // namespace DataModel

@@ -1,5 +1,6 @@
 #include "gui/skinwidgets/displays/ColorScale.h"
 
+#include "graphics/images/ScratchPictures.h"
 #include "gui/skinwidgets/displays/ColorCells.h"
 #include "gui/skinwidgets/displays/DisplayTarget.h"
 #include "gui/skinwidgets/displays/PlotPoints.h"
@@ -9,7 +10,6 @@
 namespace Pollux {
 namespace DataModel {
 namespace GUIWidgets {
-
 
 CColorScaleGraphics::CColorScaleGraphics(Controls::IParamViewerConfig& axis)
     : m_invalidateCommand(this, &C2DGraphicsBase::Invalidate), m_axis(axis) {
@@ -68,30 +68,25 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
   const double min = info.GetMin();
   const double range = info.GetMax() - min;
   const double step = 1.0 / (n - 1);
-  if (!vertical) {
-    uint32_t* bits = ReserveColorCells(m_strip, count, 1);
-    if (bits == nullptr) return;
-    uint32_t* row = ColorCellsRow(m_strip, bits, 0);
-    double t = AddedPosition(0.0, step, first);
-    for (int i = 0; i < count; ++i, t += step) row[i] = ColorAt(t, min, range);
-    DrawColorCells(surface, m_strip, Core::C2DRectangle(0, 0, count, 1), destination, visible, m_part);
-    KeepPictures();
-    return;
-  }
-  uint32_t* bits = ReserveColorCells(m_strip, 1, count);
+  // The strip stays for the next draw while the budget holds it.
+  const Core::C2DSize stripSize = vertical ? Core::C2DSize(1, count) : Core::C2DSize(count, 1);
+  const Graphics::CKeptOrScratchPicture picture(m_stripAccount, m_strip, stripSize,
+                                                Graphics::CKeptOrScratchPicture::kAtLeastSize);
+  Graphics::CDIBBitmap& strip = picture.Get();
+  auto* bits = static_cast<uint32_t*>(strip.GetBits());
   if (bits == nullptr) return;
-  const int stride = m_strip.GetSize().width;
-  uint32_t* top = ColorCellsRow(m_strip, bits, 0);
-  double t = AddedPosition(1.0, -step, first);
-  // Rows from the top: memory runs upwards from the bottom row.
-  for (int i = 0; i < count; ++i, t -= step) top[-ptrdiff_t(i) * stride] = ColorAt(t, min, range);
-  DrawColorCells(surface, m_strip, Core::C2DRectangle(0, 0, 1, count), destination, visible, m_part);
-  KeepPictures();
-}
-
-void CColorScaleGraphics::KeepPictures() {
-  Graphics::KeepAfterDraw(m_stripAccount, m_strip);
-  Graphics::KeepAfterDraw(m_partAccount, m_part);
+  uint32_t* top = ColorCellsRow(strip, bits, 0);
+  if (!vertical) {
+    double t = AddedPosition(0.0, step, first);
+    for (int i = 0; i < count; ++i, t += step) top[i] = ColorAt(t, min, range);
+  } else {
+    const int stride = strip.GetSize().width;
+    double t = AddedPosition(1.0, -step, first);
+    // Rows from the top: memory runs upwards from the bottom row.
+    for (int i = 0; i < count; ++i, t -= step) top[-ptrdiff_t(i) * stride] = ColorAt(t, min, range);
+  }
+  DrawColorCells(surface, strip, Core::C2DRectangle(Core::C2DPoint(0, 0), stripSize), destination, visible,
+                 m_bandAccount, m_band);
 }
 
 CGUIColorScaleViewer::CGUIColorScaleViewer(const Objects::IConstParamInfo& info) : m_axis(info), m_graphics(m_axis) {

@@ -58,18 +58,16 @@ class CColorScaleGraphics : public Graphics::C2DGraphicsBase {
  private:
   // The gradient's colour for the axis's value at position t.
   uint32_t ColorAt(double t, double min, double range) const;
-  // After a draw: the strip and the part stay while the budget holds them.
-  void KeepPictures();
 
   Core::TCommand<CColorScaleGraphics> m_invalidateCommand;
   int32_t m_vertical = 0;
   Controls::IParamViewerConfig& m_axis;
   CHSVGradient m_gradient;
   Graphics::CDIBBitmap m_strip{Core::C2DSize(0, 0), 32};
-  // The shown part of a strip too large to stretch.
-  Graphics::CDIBBitmap m_part{Core::C2DSize(0, 0), 32};
+  // The band of the shown part of a strip too large to stretch.
+  Graphics::CDIBBitmap m_band{Core::C2DSize(0, 0), 32};
   Graphics::CKeptPictureAccount m_stripAccount;
-  Graphics::CKeptPictureAccount m_partAccount;
+  Graphics::CKeptPictureAccount m_bandAccount;
 };
 
 class CGUIColorScaleViewer : public GUI::CLightWidget {

@@ -105,16 +105,15 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   if (!(sampling.xStep > 0.0 && sampling.count > 1 && sampling.yStep > 0.0)) return;
 
   IDrawSurface* target = &surface;
-  std::optional<Graphics::CScratchLease> lease;
-  Graphics::CDIBBitmap* picture = nullptr;
+  std::optional<Graphics::CKeptOrScratchPicture> picture;
   std::unique_ptr<IDrawSurface> offscreen;
   if (!HasPixelMemory(surface)) {
     const C2DSize areaSize(area.width, area.height);
-    picture = &Graphics::KeptOrScratchPicture(m_offscreenAccount, m_offscreen, areaSize, lease);
-    offscreen.reset(OpenOffscreen(*picture, surface, area));
+    picture.emplace(m_offscreenAccount, m_offscreen, areaSize, Graphics::CKeptOrScratchPicture::kAtLeastSize);
+    offscreen.reset(OpenOffscreen(picture->Get(), surface, area));
     if (!offscreen) return;
     offscreen->SaveState();
-    Graphics::ClearPart(*picture, areaSize);
+    Graphics::ClearPart(picture->Get(), areaSize);
     target = offscreen.get();
   }
 
@@ -149,7 +148,7 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
   if (offscreen) {
     offscreen->RestoreState();
     offscreen.reset();
-    surface.DrawBitmap(*picture, C2DPoint(0, 0), C2DPoint(area.x, area.y), C2DSize(area.width, area.height), 255);
+    surface.DrawBitmap(picture->Get(), C2DPoint(0, 0), C2DPoint(area.x, area.y), C2DSize(area.width, area.height), 255);
   }
 }
 

@@ -12,8 +12,7 @@ bool HasPixelMemory(const Graphics::IDrawSurface& surface) {
 Graphics::IDrawSurface* OpenOffscreen(Graphics::CDIBBitmap& offscreen, Graphics::IDrawSurface& surface,
                                       const Core::C2DRectangle& area) {
   const Core::C2DSize size = offscreen.GetSize();
-  if (offscreen.GetHandle() == nullptr || size.width < area.width || size.height < area.height)
-    offscreen.Resize(Core::C2DSize(area.width, area.height));
+  if (offscreen.GetHandle() == nullptr || size.width < area.width || size.height < area.height) return nullptr;
   return Graphics::CreatePartSurface(offscreen, &surface, area);
 }
 

@@ -26,11 +26,12 @@ bool HasPixelMemory(const Graphics::IDrawSurface& surface);
 using Graphics::GetDrawArea;
 using Graphics::GetVisibleArea;
 
-// The offscreen made at least as large as area (kept when it is already)
-// and a new surface drawing into it, compatible with surface, its origin
+// A new surface drawing into the offscreen (at least as large as area:
+// CKeptOrScratchPicture makes it so), compatible with surface, its origin
 // moved so that the area's corner falls on the offscreen's top-left pixel,
-// clipped to area; null when none can be made. The caller deletes the
-// surface before it draws the offscreen's top-left area-sized part anywhere.
+// clipped to area; null when the offscreen is smaller or none can be made.
+// The caller deletes the surface before it draws the offscreen's top-left
+// area-sized part anywhere.
 Graphics::IDrawSurface* OpenOffscreen(Graphics::CDIBBitmap& offscreen, Graphics::IDrawSurface& surface,
                                       const Core::C2DRectangle& area);
 

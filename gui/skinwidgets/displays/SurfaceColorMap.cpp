@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 namespace Pollux {
 namespace DataModel {
@@ -95,9 +94,10 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
   if (visible.width <= 0 || visible.height <= 0) return;
   // The cells stay for the next draw while the budget holds them; past
   // that, they are worked out in a scratch picture of the budget's pool.
-  std::optional<Graphics::CScratchLease> lease;
-  Graphics::CDIBBitmap& cells = Graphics::KeptOrScratchPicture(m_cellsAccount, m_cells, Core::C2DSize(nx, ny), lease);
-  uint32_t* bits = ReserveColorCells(cells, nx, ny);
+  const Graphics::CKeptOrScratchPicture picture(m_cellsAccount, m_cells, Core::C2DSize(nx, ny),
+                                                Graphics::CKeptOrScratchPicture::kAtLeastSize);
+  Graphics::CDIBBitmap& cells = picture.Get();
+  auto* bits = static_cast<uint32_t*>(cells.GetBits());
   if (bits == nullptr) return;
   // Only the cells the visible part shows are computed: columns [i0, i1) and
   // picture rows [r0, r1), that is cells j with ny - 1 - j in [r0, r1).
@@ -133,9 +133,7 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
     }
   }
   DrawColorCells(surface, cells, Core::C2DRectangle(0, 0, nx, ny), Core::C2DRectangle(Core::C2DPoint(0, 0), size),
-                 visible, m_part);
-  // The part stays for the next draw while the budget holds it.
-  Graphics::KeepAfterDraw(m_partAccount, m_part);
+                 visible, m_bandAccount, m_band);
 }
 
 CGUISurfaceColorMap::CGUISurfaceColorMap(IConstCaptureSurface& surface) : m_viewer(surface), m_drawer(m_viewer) {

@@ -88,10 +88,10 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase {
   float m_sampleRate = 1.0f;
   bool m_antiAlias = false;
   Graphics::CDIBBitmap m_cells{Core::C2DSize(0, 0), 32};
-  // The shown part of a map too large to stretch.
-  Graphics::CDIBBitmap m_part{Core::C2DSize(0, 0), 32};
+  // The band of the shown part of a map too large to stretch.
+  Graphics::CDIBBitmap m_band{Core::C2DSize(0, 0), 32};
   Graphics::CKeptPictureAccount m_cellsAccount;
-  Graphics::CKeptPictureAccount m_partAccount;
+  Graphics::CKeptPictureAccount m_bandAccount;
   Core::TCommand<CGUISurfaceColorMapDrawer> m_extraPixelsCommand;
   Core::TCommand<CGUISurfaceColorMapDrawer> m_invalidateCommand;
   CHSVGradient m_gradient;

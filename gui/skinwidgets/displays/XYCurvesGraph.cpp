@@ -88,12 +88,11 @@ void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DReg
   const C2DPoint origin(area.x, area.y);
   const C2DSize areaSize(area.width, area.height);
   IDrawSurface* target = &surface;
-  std::optional<Graphics::CScratchLease> lease;
-  Graphics::CDIBBitmap* picture = nullptr;
+  std::optional<Graphics::CKeptOrScratchPicture> picture;
   std::unique_ptr<IDrawSurface> offscreen;
   if (!HasPixelMemory(surface)) {
-    picture = &Graphics::KeptOrScratchPicture(m_offscreenAccount, m_offscreen, areaSize, lease);
-    offscreen.reset(OpenOffscreen(*picture, surface, area));
+    picture.emplace(m_offscreenAccount, m_offscreen, areaSize, Graphics::CKeptOrScratchPicture::kAtLeastSize);
+    offscreen.reset(OpenOffscreen(picture->Get(), surface, area));
     if (!offscreen) return;
     offscreen->CopySurface(surface, origin, origin, areaSize);
     target = offscreen.get();
@@ -118,7 +117,7 @@ void CXYCurvesGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DReg
 
   if (offscreen) {
     offscreen.reset();
-    surface.DrawBitmap(*picture, C2DPoint(0, 0), origin, areaSize);
+    surface.DrawBitmap(picture->Get(), C2DPoint(0, 0), origin, areaSize);
   }
 }
 

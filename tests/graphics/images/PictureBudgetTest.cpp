@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -116,20 +117,26 @@ TEST(ScratchPictures, LeasesReuseTheBudgetsPicturesCountedOnceNeverRefused) {
   EXPECT_EQ(budget->GetKept(), PictureBytes(C2DSize(10, 10)));
   EXPECT_EQ(budget->GetKeptRefusals(), 0);
 
-  // A smaller part takes the picture that holds it; a wider one grows the
-  // largest free picture to hold both parts it served.
+  // A smaller part takes the smallest picture that holds it.
   {
     CScratchLease smaller(budget, C2DSize(4, 30));
     EXPECT_EQ(smaller.GetPicture().GetHandle(), outer);
+    CScratchLease smallest(budget, C2DSize(3, 3));
+    EXPECT_EQ(smallest.GetPicture().GetSize(), C2DSize(5, 5));
   }
   EXPECT_EQ(pool.GetMade(), 2);
+  // A part no picture holds grows the one that grows least, within kGrowth
+  // times its pixels: the 5 x 5 becomes 60 x 10, while the 40 x 30 grown
+  // to 60 x 30 would hold three times the part.
   {
     CScratchLease wider(budget, C2DSize(60, 10));
-    EXPECT_EQ(wider.GetPicture().GetSize(), C2DSize(60, 30));
+    EXPECT_EQ(wider.GetPicture().GetSize(), C2DSize(60, 10));
+    CScratchLease inside(budget, C2DSize(30, 20));
+    EXPECT_EQ(inside.GetPicture().GetHandle(), outer);
   }
   EXPECT_EQ(pool.GetMade(), 3);
   EXPECT_EQ(LiveBitmaps(), bitmaps + 2);
-  EXPECT_EQ(budget->GetScratch(), PictureBytes(C2DSize(60, 30)) + PictureBytes(C2DSize(5, 5)));
+  EXPECT_EQ(budget->GetScratch(), PictureBytes(C2DSize(40, 30)) + PictureBytes(C2DSize(60, 10)));
 
   // Past kPictures leases at once, a lease makes a picture of its own for
   // its draw, counted nowhere.
@@ -137,14 +144,16 @@ TEST(ScratchPictures, LeasesReuseTheBudgetsPicturesCountedOnceNeverRefused) {
     std::vector<std::unique_ptr<CScratchLease>> nested;
     for (int i = 0; i <= CScratchPictures::kPictures; ++i)
       nested.emplace_back(new CScratchLease(budget, C2DSize(8, 8)));
-    // One takes the wide picture, one grows the small one, the rest are new.
-    EXPECT_EQ(pool.GetMade(), 3 + CScratchPictures::kPictures - 1);
+    // Two take the pictures there are, smaller first; two are new.
+    EXPECT_EQ(nested[0]->GetPicture().GetSize(), C2DSize(60, 10));
+    EXPECT_EQ(nested[1]->GetPicture().GetHandle(), outer);
+    EXPECT_EQ(pool.GetMade(), 3 + CScratchPictures::kPictures - 2);
     EXPECT_NE(nested.back()->GetPicture().GetHandle(), nullptr);
     EXPECT_EQ(LiveBitmaps(), bitmaps + CScratchPictures::kPictures + 1);
   }
   EXPECT_EQ(LiveBitmaps(), bitmaps + CScratchPictures::kPictures);
   const uint64_t pooled = budget->GetScratch();
-  EXPECT_EQ(pooled, PictureBytes(C2DSize(60, 30)) + PictureBytes(C2DSize(8, 8)) * 3);
+  EXPECT_EQ(pooled, PictureBytes(C2DSize(40, 30)) + PictureBytes(C2DSize(60, 10)) + PictureBytes(C2DSize(8, 8)) * 2);
 
   // Without a budget, a lease's picture is its own.
   {
@@ -157,6 +166,51 @@ TEST(ScratchPictures, LeasesReuseTheBudgetsPicturesCountedOnceNeverRefused) {
   full.reset();
   budget.reset();
   EXPECT_EQ(LiveBitmaps(), bitmaps);
+}
+
+// Thin parts that cross, as wide and as tall as large windows, each keep a
+// picture of their own: the pool never holds one of both sides (8000 x 8000
+// pixels, 244 MiB), and stays within kPictures pictures of kGrowth times
+// the largest part asked. Once each part has its picture, draws make none.
+TEST(ScratchPictures, CrossingThinPartsStayWithinTheBoundAndMakeNoPictureOnceServed) {
+  auto budget = std::make_shared<CPictureBudget>();
+  const CScratchPictures& pool = budget->GetScratchPictures();
+  const C2DSize parts[] = {C2DSize(4096, 2), C2DSize(2, 4096), C2DSize(8000, 3), C2DSize(3, 8000)};
+  const uint64_t largest = PictureBytes(C2DSize(8000, 3));
+  const uint64_t bound = uint64_t{CScratchPictures::kPictures} * CScratchPictures::kGrowth * largest;
+  int made = 0;
+  uint64_t asked = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (const C2DSize& part : parts) {
+      asked = std::max(asked, PictureBytes(part));
+      CScratchLease lease(budget, part);
+      const C2DSize held = lease.GetPicture().GetSize();
+      EXPECT_GE(held.width, part.width);
+      EXPECT_GE(held.height, part.height);
+      EXPECT_LE(PictureBytes(held), CScratchPictures::kGrowth * asked);
+      EXPECT_LE(budget->GetScratch(), bound);
+    }
+    if (round == 0) made = pool.GetMade();
+    EXPECT_EQ(pool.GetMade(), made) << "round " << round;
+  }
+  // The wide pictures grew into the wider part, the tall ones into the
+  // taller: two pictures.
+  EXPECT_EQ(budget->GetScratch(), 2 * largest);
+
+  // With every place used and no picture that holds or may grow to a part,
+  // the picture leased least recently makes way for one of the part.
+  for (const C2DSize& part : {C2DSize(100, 10), C2DSize(10, 100)}) CScratchLease lease(budget, part);
+  const int full = pool.GetMade();
+  EXPECT_EQ(budget->GetScratch(), 2 * largest + 2 * PictureBytes(C2DSize(100, 10)));
+  {
+    CScratchLease square(budget, C2DSize(30, 30));
+    EXPECT_EQ(square.GetPicture().GetSize(), C2DSize(30, 30));
+  }
+  EXPECT_EQ(pool.GetMade(), full + 1);
+  EXPECT_EQ(budget->GetScratch(), largest + 2 * PictureBytes(C2DSize(100, 10)) + PictureBytes(C2DSize(30, 30)));
+  // The tall picture stayed: the tall part makes nothing.
+  { CScratchLease tall(budget, C2DSize(3, 8000)); }
+  EXPECT_EQ(pool.GetMade(), full + 1);
 }
 
 TEST(PictureBudget, PictureBytesFollowPaddedRows) {

@@ -446,20 +446,26 @@ TEST(AlphaTextWork, AShortTextInAHugeAreaWorksOnlyWhereItsLinesReach) {
   }
 }
 
-// Surfaces made under a picture budget count the scratch they keep in it; a
-// scratch past its limit is not kept, and the text draws as it would
-// otherwise, through a scratch of its own freed at once.
-TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsAlikeWhenRefused) {
+// Surfaces made under a picture budget count the pictures their scratch
+// keeps in it. Past its limit (a skin that filled the budget first), the
+// pictures are not kept and each text draws through pictures of the
+// budget's pool: the text draws as it would otherwise, and once the pool
+// holds them, texts make no picture, context or font.
+TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsThroughThePoolWhenRefused) {
   using Pollux::Graphics::CPictureBudget;
   using Pollux::Graphics::CPictureBudgetScope;
   using Pollux::Graphics::PictureBytes;
-  constexpr int width = 80, height = 40;
-  CFont font(FontTest::Described("Segoe UI", -14));
-  const auto drawLabel = [&font](IDrawSurface& surface) {
-    surface.SetFont(font);
+  using Win32TestDriver::GdiObjectKind;
+  constexpr int width = 120, height = 48;
+  CFont font(FontTest::Described("Segoe UI", -14)), large(FontTest::Described("Segoe UI", -20));
+  // Two labels of other sizes and fonts, as a paint of a few widgets draws.
+  const auto drawLabels = [&](IDrawSurface& surface) {
     surface.SetColor(kTextColor);
     surface.SetTextBackgroundTransparent(true);
-    surface.DrawText("Label", C2DPoint(6, 8));
+    surface.SetFont(font);
+    surface.DrawText("Label", C2DPoint(6, 4));
+    surface.SetFont(large);
+    surface.DrawText("Wider label", C2DPoint(4, 20));
   };
   const auto fill = [](CDIBBitmap& bitmap) {
     SurfaceTest::CPixels32 pixels(bitmap.GetBits(), width, height);
@@ -471,13 +477,13 @@ TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsAlikeWhenRefused
   fill(expected), fill(first), fill(second);
   {
     std::unique_ptr<IDrawSurface> plain(expected.CreateDrawSurface(nullptr));
-    drawLabel(*plain);
+    drawLabels(*plain);
   }
   const auto same = [&expected](CDIBBitmap& drawn) {
     return std::memcmp(drawn.GetBits(), expected.GetBits(), size_t{width} * height * 4) == 0;
   };
 
-  // The scratch one label keeps, measured under a budget of its own.
+  // The pictures the labels keep, measured under a budget of their own.
   uint64_t scratch = 0;
   {
     auto probe = std::make_shared<CPictureBudget>();
@@ -486,32 +492,49 @@ TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsAlikeWhenRefused
       const CPictureBudgetScope scope(probe);
       surface.reset(first.CreateDrawSurface(nullptr));
     }
-    drawLabel(*surface);
+    drawLabels(*surface);
     scratch = probe->GetKept();
     const C2DSize scratchSize =
-        dynamic_cast<Pollux::Graphics::CDrawSurface&>(*surface).GetAlphaTextScratch().GetSize();
-    EXPECT_EQ(scratch, 2 * PictureBytes(scratchSize));
+        dynamic_cast<Pollux::Graphics::CDrawSurface&>(*surface).GetAlphaTextScratch().GetKeptSize();
+    EXPECT_EQ(scratch, 2 * PictureBytes(scratchSize)) << "a capture and a mask";
     EXPECT_GT(scratch, 0u);
   }
   fill(first);
 
-  // Room for one scratch only.
-  auto budget = std::make_shared<CPictureBudget>(scratch + scratch / 2);
+  // Room for one surface's pictures only.
+  auto budget = std::make_shared<CPictureBudget>(scratch + scratch / 4);
   std::unique_ptr<IDrawSurface> kept, refused;
   {
     const CPictureBudgetScope scope(budget);
     kept.reset(first.CreateDrawSurface(nullptr));
     refused.reset(second.CreateDrawSurface(nullptr));
   }
-  drawLabel(*kept);
+  drawLabels(*kept);
   EXPECT_TRUE(same(first));
   EXPECT_EQ(budget->GetKept(), scratch);
-  const uint64_t bitmaps = Win32TestDriver::BitmapBytes();
-  drawLabel(*refused);
-  EXPECT_TRUE(same(second));
-  EXPECT_EQ(budget->GetKept(), scratch);
-  EXPECT_EQ(budget->GetKeptRefusals(), 1);
-  EXPECT_EQ(Win32TestDriver::BitmapBytes(), bitmaps);
+  EXPECT_EQ(budget->GetScratch(), 0u);
+  const uint64_t bytes = Win32TestDriver::BitmapBytes();
+  uint64_t made = 0;
+  int contexts = 0, fonts = 0;
+  for (int paint = 0; paint < 3; ++paint) {
+    SCOPED_TRACE(paint);
+    fill(second);
+    drawLabels(*refused);
+    EXPECT_TRUE(same(second));
+    EXPECT_EQ(budget->GetKept(), scratch);
+    EXPECT_GT(budget->GetKeptRefusals(), 0);
+    // What stays is the pool's pictures.
+    EXPECT_GT(budget->GetScratch(), 0u);
+    EXPECT_EQ(Win32TestDriver::BitmapBytes(), bytes + budget->GetScratch());
+    if (paint == 0) {
+      made = Win32TestDriver::BitmapsMade();
+      contexts = Win32TestDriver::CountGdiObjects(GdiObjectKind::DeviceContext);
+      fonts = Win32TestDriver::CountGdiObjects(GdiObjectKind::Font);
+    }
+    EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
+    EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::DeviceContext), contexts);
+    EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Font), fonts);
+  }
 
   kept.reset();
   EXPECT_EQ(budget->GetKept(), 0u);
@@ -540,10 +563,9 @@ TEST(AlphaTextKeptScratch, AfterAFailedReserveAnOpaqueBackgroundTakesItsColourAg
   scratch.SetBackgroundMode(OPAQUE);
   TextOutA(scratch.GetCaptureContext(), 2, 2, "Box", 3);
   // White glyphs in a green box.
-  SurfaceTest::CPixels32 pixels(scratch.GetCaptureBits(), scratch.GetSize().width, scratch.GetSize().height);
   int greenPixels = 0;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) greenPixels += (pixels.At(x, y) & 0x00FFFFFFu) == 0x14A05Au;
+    for (int x = 0; x < width; ++x) greenPixels += (scratch.GetCaptureRow(y)[x] & 0x00FFFFFFu) == 0x14A05Au;
   EXPECT_GT(greenPixels, 50);
 }
 

@@ -317,9 +317,85 @@ TEST_F(NativeWidgetPaintTest, ARefusedOffscreenShowsWhatAKeptOneShows) {
   }
 }
 
+// Text and translucent pictures show the same whether the budget holds the
+// offscreen or refuses it, a refused compatible one drawing straight into
+// the window over black: at the first paint, also where the graphics leave
+// part undrawn, and at a paint of a part that cuts through the text and the
+// pictures.
+TEST_F(NativeWidgetPaintTest, TextAndTranslucentPicturesShowTheSameThroughARefusedOffscreen) {
+  class CLayeredGraphics : public CRecordingGraphics {
+   public:
+    CLayeredGraphics() : CRecordingGraphics(CRGBColor(20, 90, 160)), font_(nullptr), picture_(C2DSize(24, 16), 32) {
+      font_.SetFaceName("Segoe UI");
+      font_.SetHeight(-14);
+      fillArea = C2DRectangle(0, 0, 40, 40);
+      // Premultiplied: alpha falls from left to right, a warm colour below it.
+      auto* pixels = static_cast<uint32_t*>(picture_.GetBits());
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+          const uint32_t alpha = 250 - 10 * x;
+          pixels[y * 24 + x] = (alpha << 24) | ((alpha * 9 / 10) << 16) | ((alpha * y / 16) << 8) | (alpha / 5);
+        }
+      }
+    }
+    void Draw(Pollux::Graphics::IDrawSurface& surface, const Pollux::Graphics::ISimple2DRegion* region) override {
+      CRecordingGraphics::Draw(surface, region);
+      surface.SetFont(font_);
+      surface.SetColor(CRGBColor(255, 255, 255));
+      surface.SetTextBackgroundTransparent(true);
+      surface.DrawText("Label", C2DPoint(4, 10));
+      surface.SetTextBackgroundTransparent(false);
+      surface.SetFillColor(CRGBColor(200, 30, 30));
+      surface.DrawText("Boxed", C2DPoint(44, 2));
+      // Over the text and the part left undrawn, as its pixels are and at
+      // a constant opacity.
+      surface.DrawBitmap(picture_, C2DPoint(0, 0), C2DPoint(20, 8), C2DSize(24, 16), 255);
+      surface.DrawBitmap(picture_, C2DPoint(0, 0), C2DPoint(30, 22), C2DSize(24, 16), 120);
+    }
+
+   private:
+    Pollux::Graphics::CFont font_;
+    Pollux::Graphics::CDIBBitmap picture_;
+  };
+  const C2DRectangle place(10, 10, 70, 40);
+  for (int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    std::vector<uint32_t> shown[2];
+    for (int refused = 0; refused < 2; ++refused) {
+      auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(refused ? 64 : uint64_t{1} << 20);
+      CLayeredGraphics graphics;
+      std::unique_ptr<CTestWidget> widget;
+      {
+        Pollux::Graphics::CPictureBudgetScope scope(budget);
+        widget.reset(new CTestWidget);
+      }
+      widget->graphics = &graphics;
+      widget->SetOffscreenType(type);
+      Make(*widget, top_, place);
+      for (int paint = 0; paint < 2; ++paint) {
+        if (paint == 1) {
+          widget->InvalidateRect(C2DRectangle(7, 5, 26, 23));
+          UpdateWindow(widget->GetHandle());
+        }
+        Win32TestDriver::BitmapPixels pixels;
+        ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(top_, pixels));
+        for (int y = place.y; y < place.y + place.height; ++y)
+          for (int x = place.x; x < place.x + place.width; ++x) shown[refused].push_back(pixels.At(x, y));
+      }
+      EXPECT_EQ(budget->GetKept() != 0, refused == 0);
+      EXPECT_EQ(graphics.draws.size(), 2u);
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    // The text's white and a blend of the picture over the fill are there.
+    EXPECT_NE(std::count(shown[0].begin(), shown[0].end(), 0xFFFFFFFFu), 0);
+    EXPECT_NE(shown[0][(12 - 0) * place.width + 22], 0xFF145AA0u);
+  }
+}
+
 // A DIB offscreen's surface keeps a scratch for text from paint to paint:
 // it counts in the widget's budget with the offscreen. A budget that holds
-// the offscreen alone keeps no scratch, and the text shows the same.
+// the offscreen alone keeps no pictures for text, which draws through the
+// budget's pool and shows the same; later paints make no picture.
 TEST_F(NativeWidgetPaintTest, TheTextScratchOfAKeptOffscreenCountsInTheWidgetsBudget) {
   using Pollux::Graphics::PictureBytes;
   class CLabelGraphics : public CRecordingGraphics {
@@ -366,7 +442,14 @@ TEST_F(NativeWidgetPaintTest, TheTextScratchOfAKeptOffscreenCountsInTheWidgetsBu
       for (int x = place.x; x < place.x + place.width; ++x) shown[limited].push_back(pixels.At(x, y));
     if (limited) {
       EXPECT_EQ(budget->GetKept(), offscreen);
-      EXPECT_EQ(budget->GetKeptRefusals(), 1);
+      EXPECT_GT(budget->GetKeptRefusals(), 0);
+      EXPECT_GT(budget->GetScratch(), 0u);
+      const uint64_t made = Win32TestDriver::BitmapsMade();
+      for (int paint = 0; paint < 3; ++paint) {
+        widget->Invalidate();
+        UpdateWindow(widget->GetHandle());
+      }
+      EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
     } else {
       scratch = budget->GetKept() - offscreen;
       EXPECT_GT(scratch, 0u);

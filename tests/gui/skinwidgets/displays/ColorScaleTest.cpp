@@ -3,12 +3,17 @@
 // end on top when vertical; the strip kept between draws; redraws.
 #include "gui/skinwidgets/displays/ColorScale.h"
 
+#include "graphics/images/PictureBudget.h"
+
 #include "tests/gui/skinwidgets/displays/support/ScaleTestSupport.h"
+
+#include "testdriver/Gdi.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -150,6 +155,52 @@ TEST_F(ColorScaleFixture, AScaleLargerThanAStretchShowsTheSampleUnderEachPixel) 
       const uint32_t grey = Grey(uint32_t(std::trunc(255.0 * t)));
       EXPECT_EQ(surface->Pixel(c.vertical ? 7 : p, c.vertical ? p : 7), grey) << c.positions << c.vertical << p;
     }
+  }
+}
+
+TEST_F(ColorScaleFixture, ARefusedStripAndBandAreScratchPicturesMadeOnce) {
+  // A scale 10^8 pixels across and along, made in the scope of a budget
+  // that keeps nothing: its strip and the band it samples the part shown
+  // into are scratch pictures of the budget's pool. No paint after the
+  // first makes a picture, and each shows what the scale made outside any
+  // budget shows.
+  using Pollux::Graphics::PictureBytes;
+  const C2DSize size(100000000, 100000000);
+  const auto pixels = [](const CRecordingDrawSurface& drawn) {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) all.push_back(drawn.Pixel(x, y));
+    return all;
+  };
+  for (bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical);
+    scale.SetVertical(vertical);
+    scale.SetSize(size);
+    CRecordingDrawSurface plain(400, 300);
+    scale.Draw(plain, nullptr);
+    const std::vector<uint32_t> expected = pixels(plain);
+
+    auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(64);
+    std::unique_ptr<CColorScaleGraphics> budgeted;
+    {
+      Pollux::Graphics::CPictureBudgetScope scope(budget);
+      budgeted.reset(new CColorScaleGraphics(axis));
+    }
+    budgeted->SetVertical(vertical);
+    budgeted->SetSize(size);
+    CRecordingDrawSurface drawn(400, 300);
+    uint64_t made = 0;
+    for (int paint = 0; paint < 3; ++paint) {
+      SCOPED_TRACE(paint);
+      budgeted->Draw(drawn, nullptr);
+      EXPECT_TRUE(drawn.stretches.empty());
+      EXPECT_EQ(pixels(drawn), expected);
+      if (paint == 0) made = Win32TestDriver::BitmapsMade();
+      EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
+    }
+    EXPECT_EQ(budget->GetKept(), 0u);
+    EXPECT_EQ(budget->GetScratch(),
+              PictureBytes(vertical ? C2DSize(1, 300) : C2DSize(400, 1)) + PictureBytes(C2DSize(400, 300)));
   }
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -216,6 +217,54 @@ TEST_F(ColorMapFixture, CellsTheBudgetRefusesServeOneDraw) {
     budgeted.reset();
     EXPECT_EQ(budget->GetKept(), 0u);
   }
+}
+
+TEST_F(ColorMapFixture, ARefusedBandOfAMapLargerThanAStretchIsAScratchPictureMadeOnce) {
+  // Past the largest stretch the map samples the part a paint shows into a
+  // band. Made in the scope of a budget that keeps nothing, its cells and
+  // its band are scratch pictures of the budget's pool: no paint after the
+  // first makes a picture, and each shows what the map made outside any
+  // budget shows.
+  using Pollux::Graphics::PictureBytes;
+  f = [](double x, double y) { return 100.0 * x * y; };
+  map.SetLowColor(CRGBColor(255, 0, 0));
+  map.SetHighColor(CRGBColor(0, 0, 255));
+  // 4,096 cells across, about ten pixels each, and five rows.
+  viewer.GetYAxis().SetPositionsCount(5);
+  const C2DSize size(40000, 40000);
+  const auto pixels = [](const CRecordingDrawSurface& drawn) {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) all.push_back(drawn.Pixel(x, y));
+    return all;
+  };
+  map.SetSize(size);
+  CRecordingDrawSurface plain(400, 300);
+  map.Draw(plain, nullptr);
+  const std::vector<uint32_t> expected = pixels(plain);
+  ASSERT_NE(expected.front(), expected.back());
+
+  auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(64);
+  std::unique_ptr<CGUISurfaceColorMapDrawer> budgeted;
+  {
+    Pollux::Graphics::CPictureBudgetScope scope(budget);
+    budgeted.reset(new CGUISurfaceColorMapDrawer(viewer));
+  }
+  budgeted->SetLowColor(CRGBColor(255, 0, 0));
+  budgeted->SetHighColor(CRGBColor(0, 0, 255));
+  budgeted->SetSize(size);
+  CRecordingDrawSurface drawn(400, 300);
+  uint64_t made = 0;
+  for (int paint = 0; paint < 3; ++paint) {
+    SCOPED_TRACE(paint);
+    budgeted->Draw(drawn, nullptr);
+    EXPECT_TRUE(drawn.stretches.empty());
+    EXPECT_EQ(pixels(drawn), expected);
+    if (paint == 0) made = Win32TestDriver::BitmapsMade();
+    EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
+  }
+  EXPECT_EQ(budget->GetKept(), 0u);
+  EXPECT_EQ(budget->GetScratch(), PictureBytes(C2DSize(4096, 5)) + PictureBytes(C2DSize(400, 300)));
 }
 
 TEST_F(ColorMapFixture, SettersNotifyChangesOnlyAndDoNotRedraw) {
