@@ -588,7 +588,12 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   }
 
   OpenElement();
-  if (StartCommand* handler = FindStartHandler(name)) return ChargeElement(name) && handler->Execute(attributes);
+  if (StartCommand* handler = FindStartHandler(name)) {
+    // Replays (templates, REPEAT, collection items) have no reader element:
+    // the handler's lines name the element it handles.
+    m_currentElementName = name;
+    return ChargeElement(name) && handler->Execute(attributes);
+  }
   LogJoined(m_log, Core::IMessageLog::kInfo, "Skipping '", name, "': unknown tag");
   return true;
 }

@@ -156,6 +156,8 @@ class CSkinParser : public virtual IParserElementHandler {
   // Valid during a pass.
   const char* GetRootFolder() const { return m_rootFolder.GetCString(); }
   const char* GetCurrentFile() const { return m_currentFile.GetCString(); }
+  // The element the reader read last, or the one whose start handler runs
+  // (replayed ones too: a template's, REPEAT's or collection item's).
   const char* GetCurrentElementName() const { return m_currentElementName.GetCString(); }
   // An id of the element whose start or end handler runs, unique over the
   // parser's life (0 when no element is open): a start handler and the end
