@@ -99,22 +99,52 @@ bool CSkinUIElementsHandler::RemoveOpenCommand(const void* key) {
   return false;
 }
 
-void CSkinUIElementsHandler::QueueOpenWidget(GUI::ICreatableWidget& widget) {
-  GUI::IChildCreate& key = widget;
-  GUI::IWidget* previous = m_lastClosed.first;
-  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
-    m_openList->AddOpenCommand(&key, new TOpenWidgetCommand<GUI::ILightWidget>(widget, *light, previous));
-  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
-    m_openList->AddOpenCommand(&key, new TOpenWidgetCommand<GUI::IWidget>(widget, *native, previous));
-  }
+bool CSkinUIElementsHandler::ChargeNativeWindow() {
+  if (GetBounds().ChargeNativeWindow()) return true;
+  SayNativeWindowRefused();
+  return false;
 }
 
-void CSkinUIElementsHandler::QueueOpenWindow(GUI::IChildCreate& window) {
-  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
-    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::ILightWidget>(window, *light));
-  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
-    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::IWidget>(window, *native));
+void CSkinUIElementsHandler::SayNativeWindowRefused() {
+  CSkinBounds& bounds = GetBounds();
+  bounds.SayRefusal(ESkinBound::kNativeWindows,
+                    bounds.DescribeRefusal(ESkinBound::kNativeWindows, m_parser->GetCurrentElementName(),
+                                           "the window", "it draws nothing"));
+}
+
+CWindowFailureReport CSkinUIElementsHandler::MakeWindowFailureReport() const {
+  return CWindowFailureReport(m_parser->GetBounds(), m_parser->GetCurrentElementName());
+}
+
+bool CSkinUIElementsHandler::QueueOpenWidget(GUI::ICreatableWidget& widget) {
+  GUI::IChildCreate& key = widget;
+  GUI::IWidget* previous = m_lastClosed.first;
+  GUI::ILightWidget* light = GetCurrentLightParent();
+  GUI::IWidget* native = light == nullptr ? GetCurrentNativeParent() : nullptr;
+  if ((light == nullptr && native == nullptr) || !ChargeNativeWindow()) return false;
+  if (light != nullptr) {
+    m_openList->AddOpenCommand(
+        &key, new TOpenWidgetCommand<GUI::ILightWidget>(widget, *light, previous, MakeWindowFailureReport()));
+  } else {
+    m_openList->AddOpenCommand(
+        &key, new TOpenWidgetCommand<GUI::IWidget>(widget, *native, previous, MakeWindowFailureReport()));
   }
+  return true;
+}
+
+bool CSkinUIElementsHandler::QueueOpenWindow(GUI::IChildCreate& window, std::function<void()> opened) {
+  GUI::ILightWidget* light = GetCurrentLightParent();
+  GUI::IWidget* native = light == nullptr ? GetCurrentNativeParent() : nullptr;
+  if ((light == nullptr && native == nullptr) || !ChargeNativeWindow()) return false;
+  if (light != nullptr) {
+    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::ILightWidget>(
+                                            window, *light, MakeWindowFailureReport(), std::move(opened)));
+  } else {
+    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::IWidget>(window, *native,
+                                                                             MakeWindowFailureReport(),
+                                                                             std::move(opened)));
+  }
+  return true;
 }
 
 void CSkinUIElementsHandler::OpenQueuedWidgets() {

@@ -256,9 +256,9 @@ class CSkinParser : public virtual IParserElementHandler {
   // Counts an element handed to its handler against the skin's bounds;
   // false, the run stopped, past them.
   bool ChargeElement(const char* name);
-  // Stops the run: the line logged as an error, and the bounds exhausted
-  // when exhausting is set.
-  void StopRun(const std::string& line, bool exhausting);
+  // Stops the run after the bound was passed: the line (empty: none)
+  // logged as an error, and the bounds exhausted.
+  void StopRun(ESkinBound bound, const std::string& line);
   // Stops the run and exhausts the bounds after a bound was passed: the
   // refusal of what (by the element name) said unless another parser of the
   // skin exhausted them before.
