@@ -289,7 +289,7 @@ TEST_F(OpenGLWidgetTest, BuffersCountAgainstTheBudgetBeforeAContextIsAskedFor) {
     EXPECT_NE(PixelAt(150, 5), kBlue);
     EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before);
     EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts);
-    EXPECT_LE(budget->GetKept(), budget->GetLimit());
+    EXPECT_EQ(budget->GetKept(), 0u) << "buffers that do not fit hold nothing";
     EXPECT_EQ(refusals, 1) << "said once";
     // Made small enough, it renders within its charge.
     view->SetSize(C2DSize(50, 50));

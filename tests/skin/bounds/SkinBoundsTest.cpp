@@ -459,8 +459,9 @@ TEST_F(SkinBoundsTest, ThreeDViewsBuffersCountAgainstThePictureBoundBeforeAConte
   EXPECT_TRUE(h->Messages(0).empty());
   EXPECT_EQ(h->Messages(1), std::vector<std::string>{"VIEW_3D: a view of 400 x 300 pixels is refused, past the "
                                                      "skin's bound of 4 MiB of pictures; it draws nothing."});
-  // The two that render draw within their charge.
-  EXPECT_LE(Win32TestDriver::GLBufferBytes(), bounds->GetPictures().GetKept());
+  // The two that render hold colour buffers of their size (4 bytes a
+  // pixel), within their charge of 12.
+  EXPECT_EQ(Win32TestDriver::GLBufferBytes(), size_t{2} * 400 * 300 * 4);
 }
 
 TEST_F(SkinBoundsTest, ReplaysCountForTheWholeSkinAcrossItems) {
@@ -625,6 +626,15 @@ TEST_F(SkinBoundsTest, WindowsTheSystemRefusesAreTakenAsRefusedWindows) {
   EXPECT_EQ(h->Messages(1).size(), 1u);
 }
 
+// What widgets of 512 x 512 pixels painted in a 200 x 150 window keep
+// within 2 MiB: the first its whole picture (1 MiB), then as many as fit
+// the part a paint shows.
+uint64_t KeptWithinTwoMiB() {
+  const uint64_t whole = Pollux::Graphics::PictureBytes(Pollux::Core::C2DSize(512, 512));
+  const uint64_t shown = Pollux::Graphics::PictureBytes(Pollux::Core::C2DSize(200, 150));
+  return whole + ((uint64_t{2} << 20) - whole) / shown * shown;
+}
+
 TEST_F(SkinBoundsTest, PicturesWidgetsKeepShareTheSkinsPictureBoundAndDrawTheSame) {
   // Sixteen widgets of 512 x 512 pixels (1 MiB each kept whole) in a
   // 200 x 150 window: within 2 MiB they keep only what a paint shows.
@@ -657,7 +667,7 @@ TEST_F(SkinBoundsTest, PicturesWidgetsKeepShareTheSkinsPictureBoundAndDrawTheSam
       EXPECT_EQ(h->Count(line), bounded);
     }
     EXPECT_GE(bounds[0]->GetPictures().GetPeakKept(), uint64_t{16} << 20);
-    EXPECT_LE(bounds[1]->GetPictures().GetPeakKept(), uint64_t{2} << 20);
+    EXPECT_EQ(bounds[1]->GetPictures().GetPeakKept(), KeptWithinTwoMiB());
     EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << "the picture drawn stays the same";
     const std::set<uint32_t> colours(pictures[1].pixels.begin(), pictures[1].pixels.end());
     EXPECT_GE(colours.size(), 2u) << "something was drawn";
@@ -694,7 +704,7 @@ TEST_F(SkinBoundsTest, PicturesTheBoundRefusesAreMadeAtTheFirstPaintAlone) {
     EXPECT_EQ(again.pixels, first.pixels);
     EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << paint;
   }
-  EXPECT_LE(pictures.GetKept(), limits.pictureBytes);
+  EXPECT_EQ(pictures.GetKept(), KeptWithinTwoMiB());
 }
 
 }  // namespace
