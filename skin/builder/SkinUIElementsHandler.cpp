@@ -1,5 +1,7 @@
 #include "skin/builder/SkinUIElementsHandler.h"
 
+#include <type_traits>
+
 #include "graphics/text/DefaultFont.h"
 #include "gui/layout/TableLayoutCell.h"
 #include "skin/actions/BuiltInCustomActions.h"
@@ -116,35 +118,33 @@ CWindowFailureReport CSkinUIElementsHandler::MakeWindowFailureReport() const {
   return CWindowFailureReport(m_parser->GetBounds(), m_parser->GetCurrentElementName());
 }
 
-bool CSkinUIElementsHandler::QueueOpenWidget(GUI::ICreatableWidget& widget) {
-  GUI::IChildCreate& key = widget;
-  GUI::IWidget* previous = m_lastClosed.first;
+template <class MakeCommand>
+bool CSkinUIElementsHandler::QueueInCurrentParent(const void* key, MakeCommand make) {
   GUI::ILightWidget* light = GetCurrentLightParent();
   GUI::IWidget* native = light == nullptr ? GetCurrentNativeParent() : nullptr;
   if ((light == nullptr && native == nullptr) || !ChargeNativeWindow()) return false;
   if (light != nullptr) {
-    m_openList->AddOpenCommand(
-        &key, new TOpenWidgetCommand<GUI::ILightWidget>(widget, *light, previous, MakeWindowFailureReport()));
+    m_openList->AddOpenCommand(key, make(*light));
   } else {
-    m_openList->AddOpenCommand(
-        &key, new TOpenWidgetCommand<GUI::IWidget>(widget, *native, previous, MakeWindowFailureReport()));
+    m_openList->AddOpenCommand(key, make(*native));
   }
   return true;
 }
 
+bool CSkinUIElementsHandler::QueueOpenWidget(GUI::ICreatableWidget& widget) {
+  GUI::IChildCreate& key = widget;
+  GUI::IWidget* previous = m_lastClosed.first;
+  return QueueInCurrentParent(&key, [&](auto& parent) -> Core::ICommand* {
+    using Parent = std::remove_reference_t<decltype(parent)>;
+    return new TOpenWidgetCommand<Parent>(widget, parent, previous, MakeWindowFailureReport());
+  });
+}
+
 bool CSkinUIElementsHandler::QueueOpenWindow(GUI::IChildCreate& window, std::function<void()> opened) {
-  GUI::ILightWidget* light = GetCurrentLightParent();
-  GUI::IWidget* native = light == nullptr ? GetCurrentNativeParent() : nullptr;
-  if ((light == nullptr && native == nullptr) || !ChargeNativeWindow()) return false;
-  if (light != nullptr) {
-    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::ILightWidget>(
-                                            window, *light, MakeWindowFailureReport(), std::move(opened)));
-  } else {
-    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::IWidget>(window, *native,
-                                                                             MakeWindowFailureReport(),
-                                                                             std::move(opened)));
-  }
-  return true;
+  return QueueInCurrentParent(&window, [&](auto& parent) -> Core::ICommand* {
+    using Parent = std::remove_reference_t<decltype(parent)>;
+    return new TOpenWindowCommand<Parent>(window, parent, MakeWindowFailureReport(), std::move(opened));
+  });
 }
 
 void CSkinUIElementsHandler::OpenQueuedWidgets() {

@@ -646,6 +646,12 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   };
   using CParentPair = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
 
+  // Charges the window and queues make(parent)'s command under the key, for
+  // the current light parent, else the current native parent; false, with
+  // nothing queued, without a parent or past the bound.
+  template <class MakeCommand>
+  bool QueueInCurrentParent(const void* key, MakeCommand make);
+
   // Logs the picture path of the attribute as not loaded: always when it
   // failed, otherwise only when it names no regular file.
   void LogUnloadedImage(const char* path, const char* attributeName, bool failed);
