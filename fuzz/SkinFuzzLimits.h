@@ -17,6 +17,7 @@ inline Pollux::AppEngine::SSkinLimits SkinFuzzLimits() {
   limits.replayedTextBytes = 4 << 20;
   limits.pictureBytes = 32 << 20;
   limits.views3D = 2;
+  limits.nativeWindows = 64;
   limits.enumerationLabels = 4096;
   return limits;
 }

@@ -77,7 +77,12 @@ bool COpenGLWidgetBase::CreateNativeWindow(HWND parent) {
   m_descriptor = PlainDescriptor();
   m_pixelFormat = -1;
   if (m_refused) return true;
-  if (!CWidget::Create(parent, true, false, CS_OWNDC)) return false;
+  if (!CWidget::Create(parent, true, false, CS_OWNDC)) {
+    // The system made no window (the process holds its quota): the buffers
+    // reserved for one are given back.
+    m_buffers.Release();
+    return false;
+  }
   // Too large to render, or its buffers refused: no buffer for the texts
   // and the formats either.
   if (!CanRender(m_window) || !EnsureContext(m_window)) return true;

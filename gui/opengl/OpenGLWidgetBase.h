@@ -66,8 +66,9 @@ class COpenGLWidgetBase : public CWidget {
   // Creates the window with its pixel format and context, reads the
   // driver's texts, and creates the window once more with a multisample
   // format (4 samples, else 2) when the driver offers one: a window takes
-  // one pixel format in its life. False when no window could be made; true
-  // without one for a refused view.
+  // one pixel format in its life. False when no window could be made (the
+  // view then holds no context and no buffers); true without one for a
+  // refused view.
   bool CreateNativeWindow(HWND parent);
 
   // WM_CREATE sets the pixel format and creates the context, WM_DESTROY

@@ -41,6 +41,8 @@ std::string CSkinBounds::DescribeLimit(ESkinBound bound) const {
       return CoreUtilities::DescribeByteCount(m_limits.pictureBytes) + " of pictures";
     case ESkinBound::kViews3D:
       return count(m_limits.views3D, "3-D views");
+    case ESkinBound::kNativeWindows:
+      return count(m_limits.nativeWindows, "native windows");
     case ESkinBound::kEnumerationLabels:
       return count(m_limits.enumerationLabels, "enumeration labels");
   }
@@ -96,6 +98,13 @@ bool CSkinBounds::ChargeView3D() {
   return true;
 }
 
+bool CSkinBounds::ChargeNativeWindow() {
+  if (m_nativeWindows >= m_limits.nativeWindows) return false;
+  ++m_nativeWindows;
+  if (m_recording != nullptr) ++m_recording->nativeWindows;
+  return true;
+}
+
 long long CSkinBounds::ChargeEnumerationLabels(long long count) {
   const long long left = m_limits.enumerationLabels > m_labels ? m_limits.enumerationLabels - m_labels : 0;
   const long long taken = count < 0 ? 0 : count < left ? count : left;
@@ -104,10 +113,37 @@ long long CSkinBounds::ChargeEnumerationLabels(long long count) {
   return taken;
 }
 
-void CSkinBounds::SetExhausted(const std::string& line) {
+bool CSkinBounds::HasRoom(ESkinBound bound) const {
+  switch (bound) {
+    case ESkinBound::kSubstitutedValue:
+    case ESkinBound::kReplays:
+      return true;
+    case ESkinBound::kSubstitutedText:
+      return m_substitution.GetWritten() < m_limits.substitutedTextBytes;
+    case ESkinBound::kReplayedText:
+      return m_replayedText < m_limits.replayedTextBytes;
+    case ESkinBound::kSkinReplays:
+      return m_replays < m_limits.replays;
+    case ESkinBound::kElements:
+      return m_elements < m_limits.elements;
+    case ESkinBound::kCollectionItems:
+      return m_collectionItems < m_limits.collectionItems;
+    case ESkinBound::kPictures:
+      return m_pictures->GetUsed() < m_pictures->GetLimit();
+    case ESkinBound::kViews3D:
+      return m_views3D < m_limits.views3D;
+    case ESkinBound::kNativeWindows:
+      return m_nativeWindows < m_limits.nativeWindows;
+    case ESkinBound::kEnumerationLabels:
+      return m_labels < m_limits.enumerationLabels;
+  }
+  return false;
+}
+
+void CSkinBounds::SetExhausted(ESkinBound bound, const std::string& line) {
   if (m_exhausted) return;
   m_exhausted = true;
-  m_exhaustionReported = false;
+  m_exhaustedBound = bound;
   m_exhaustedLine = line;
 }
 
@@ -127,6 +163,13 @@ void CSkinBounds::SayRefusal(const std::string& key, const std::string& line) {
   if (m_keysSaid.insert(key).second) Say(Core::IMessageLog::kWarning, line);
 }
 
+void CSkinBounds::SayWindowNotMade(const char* subject) {
+  if (m_windowNotMadeSaid) return;
+  m_windowNotMadeSaid = true;
+  Say(Core::IMessageLog::kWarning,
+      std::string(subject != nullptr ? subject : "") + ": the system refused the window; it draws nothing.");
+}
+
 void CSkinBounds::SetShownReport(ShownReport report) { m_shownReport = std::move(report); }
 
 bool CSkinBounds::TakeFirstRefusal(ESkinBound bound) {
@@ -137,6 +180,7 @@ bool CSkinBounds::TakeFirstRefusal(ESkinBound bound) {
 }
 
 bool CSkinBounds::TakeExhaustionReport() {
+  // Once per skin: never again after a lift.
   if (!m_exhausted || m_exhaustionReported) return false;
   m_exhaustionReported = true;
   return true;
@@ -169,13 +213,17 @@ void CSkinBounds::GiveBack(const SSkinCharges& charges) {
   TakeBack(m_replays, charges.replays);
   TakeBack(m_elements, charges.elements);
   TakeBack(m_views3D, charges.views3D);
+  TakeBack(m_nativeWindows, charges.nativeWindows);
   TakeBack(m_labels, charges.enumerationLabels);
-  const bool gaveText = charges.substitutedText != 0 || charges.replayedText != 0;
-  if (gaveText || charges.replays != 0 || charges.elements != 0) {
-    m_exhausted = false;
-    m_exhaustedLine.clear();
-    m_substitution.Lift();
-  }
+  // Lifted only once the passed bound has room: the next item would
+  // otherwise pass it again at once.
+  if (!m_exhausted || !HasRoom(m_exhaustedBound)) return;
+  const bool gaveWork = charges.substitutedText != 0 || charges.replayedText != 0 || charges.replays != 0 ||
+                        charges.elements != 0;
+  if (!gaveWork) return;
+  m_exhausted = false;
+  m_exhaustedLine.clear();
+  m_substitution.Lift();
 }
 
 }  // namespace AppEngine

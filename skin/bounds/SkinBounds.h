@@ -10,15 +10,19 @@
 // - the items all collections hold at once;
 // - decoded pictures and the pictures widgets keep from paint to paint;
 // - the elements and REPEAT iterations replays make;
-// - 3-D views (each holds a rendering context) and enumeration labels.
+// - 3-D views (each holds a rendering context), native windows (light-widget
+//   hosts, native widgets, 3-D views, tooltips: the process's quota of
+//   windows is shared with the host and every other plug-in) and
+//   enumeration labels.
 //
 // Replays are also bounded per parse run, since they cost the run's time.
 // A collection item records what its build charged and gives it back when
 // it goes, so that a skin whose items come and go never wears its bounds
 // out. Passing the text, element or replay bound stops the parse and
 // exhausts the bounds: a skin being loaded is refused, and collection items
-// built later are left empty until items that go give back enough. The
-// other refusals leave the skin loading: what they refuse draws nothing or
+// built later are left empty until items that go give back enough that the
+// bound that was passed has room again; the exhaustion is said once
+// per skin, however often items pass the bound again. The other refusals leave the skin loading: what they refuse draws nothing or
 // is trimmed, and each is said once per skin, as a warning. Every refusal is
 // worded by DescribeRefusal; lines said while the skin loads go to its log,
 // and the first said once it shows goes where the skin window reports
@@ -60,6 +64,12 @@ struct SSkinLimits {
   uint64_t pictureBytes = Graphics::CPictureBudget::kDefaultLimit;
   // 3-D views.
   int views3D = 16;
+  // Native windows: light-widget hosts, native widgets, 3-D views and
+  // tooltips. A process holds 10,000 USER handles on Windows, shared by the
+  // host's own windows, menus, cursors and icons and by every plug-in; a
+  // large skin of native widgets uses a few hundred, and eight editors open
+  // at once stay under half of the quota.
+  int nativeWindows = 512;
   // Labels of enumeration lists.
   long long enumerationLabels = 1 << 16;
 };
@@ -74,6 +84,7 @@ enum class ESkinBound {
   kCollectionItems,
   kPictures,
   kViews3D,
+  kNativeWindows,
   kEnumerationLabels
 };
 
@@ -85,6 +96,7 @@ struct SSkinCharges {
   long long replays = 0;
   long long elements = 0;
   int views3D = 0;
+  int nativeWindows = 0;
   long long enumerationLabels = 0;
 };
 
@@ -142,10 +154,20 @@ class CSkinBounds {
   bool ChargeView3D();
   int GetViews3D() const { return m_views3D; }
 
+  // Counts one native window; false past the bound.
+  bool ChargeNativeWindow();
+  int GetNativeWindows() const { return m_nativeWindows; }
+
   // Counts up to count labels of an enumeration list; the labels counted
   // (fewer than count past the bound).
   long long ChargeEnumerationLabels(long long count);
   long long GetEnumerationLabels() const { return m_labels; }
+
+  // Whether the bound would count one more (an element, a replay, a
+  // window, a byte, ...) now. The bounds of one parse run or one value
+  // (kReplays, kSubstitutedValue) always have room: the next run or value
+  // starts afresh.
+  bool HasRoom(ESkinBound bound) const;
 
   // Says a line about the skin: into its log while it loads; once it
   // shows (a shown report is set), the first line of the skin goes to the
@@ -157,6 +179,10 @@ class CSkinBounds {
   // for each key.
   void SayRefusal(ESkinBound bound, const std::string& line);
   void SayRefusal(const std::string& key, const std::string& line);
+  // Says that the system refused the window of an element (its creation
+  // failed: the process holds its quota of windows), as a warning once per
+  // skin: "<subject>: the system refused the window; it draws nothing."
+  void SayWindowNotMade(const char* subject);
   // True the first time it is asked for a bound.
   bool TakeFirstRefusal(ESkinBound bound);
   // From now on (the skin shows) the first line said goes to report too;
@@ -164,13 +190,16 @@ class CSkinBounds {
   void SetShownReport(ShownReport report);
 
   // Whether the text, element or replay bound was passed: nothing more is
-  // parsed within these bounds until charges are given back. The line said
-  // then (the first one).
+  // parsed within these bounds until charges given back leave that bound
+  // room again. The bound and the line said then (the first ones).
   bool IsExhausted() const { return m_exhausted; }
-  void SetExhausted(const std::string& line);
+  void SetExhausted(ESkinBound bound, const std::string& line);
+  ESkinBound GetExhaustedBound() const { return m_exhaustedBound; }
   const std::string& GetExhaustedLine() const { return m_exhaustedLine; }
-  // True once after each exhaustion by a parser whose log is its own (a
-  // collection item's): that item says so in its skin's log.
+  // True once per skin, at the first exhaustion by a parser whose log is
+  // its own (a collection item's): that item says so in its skin's log.
+  // Items that pass the bounds again after a lift say nothing, so that a
+  // collection whose count comes and goes does not fill the log.
   bool TakeExhaustionReport();
 
   // What is charged while a recording lives is also added to charges (the
@@ -186,8 +215,9 @@ class CSkinBounds {
     CSkinBounds& m_bounds;
     SSkinCharges* m_previous;
   };
-  // Gives back what a recording added up. Giving anything back lifts an
-  // exhaustion: the totals are under the bounds again.
+  // Gives back what a recording added up. Parse work given back (text,
+  // replays, elements) lifts an exhaustion once the bound that was passed
+  // has room again (HasRoom: a bound of one run or one value always has).
   void GiveBack(const SSkinCharges& charges);
 
  private:
@@ -213,10 +243,13 @@ class CSkinBounds {
   long long m_elements = 0;
   int m_collectionItems = 0;
   int m_views3D = 0;
+  int m_nativeWindows = 0;
   long long m_labels = 0;
   unsigned m_refusalsSaid = 0;  // a bit per bound
+  bool m_windowNotMadeSaid = false;
   std::set<std::string> m_keysSaid;
   bool m_exhausted = false;
+  ESkinBound m_exhaustedBound = ESkinBound::kElements;
   bool m_exhaustionReported = false;
   std::string m_exhaustedLine;
   ShownReport m_shownReport;

@@ -1,5 +1,7 @@
 #include "skin/builder/SkinUIElementsHandler.h"
 
+#include <type_traits>
+
 #include "graphics/text/DefaultFont.h"
 #include "gui/layout/TableLayoutCell.h"
 #include "skin/actions/BuiltInCustomActions.h"
@@ -99,22 +101,50 @@ bool CSkinUIElementsHandler::RemoveOpenCommand(const void* key) {
   return false;
 }
 
-void CSkinUIElementsHandler::QueueOpenWidget(GUI::ICreatableWidget& widget) {
-  GUI::IChildCreate& key = widget;
-  GUI::IWidget* previous = m_lastClosed.first;
-  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
-    m_openList->AddOpenCommand(&key, new TOpenWidgetCommand<GUI::ILightWidget>(widget, *light, previous));
-  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
-    m_openList->AddOpenCommand(&key, new TOpenWidgetCommand<GUI::IWidget>(widget, *native, previous));
-  }
+bool CSkinUIElementsHandler::ChargeNativeWindow() {
+  if (GetBounds().ChargeNativeWindow()) return true;
+  SayNativeWindowRefused();
+  return false;
 }
 
-void CSkinUIElementsHandler::QueueOpenWindow(GUI::IChildCreate& window) {
-  if (GUI::ILightWidget* light = GetCurrentLightParent()) {
-    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::ILightWidget>(window, *light));
-  } else if (GUI::IWidget* native = GetCurrentNativeParent()) {
-    m_openList->AddOpenCommand(&window, new TOpenWindowCommand<GUI::IWidget>(window, *native));
+void CSkinUIElementsHandler::SayNativeWindowRefused() {
+  CSkinBounds& bounds = GetBounds();
+  bounds.SayRefusal(ESkinBound::kNativeWindows,
+                    bounds.DescribeRefusal(ESkinBound::kNativeWindows, m_parser->GetCurrentElementName(),
+                                           "the window", "it draws nothing"));
+}
+
+CWindowFailureReport CSkinUIElementsHandler::MakeWindowFailureReport() const {
+  return CWindowFailureReport(m_parser->GetBounds(), m_parser->GetCurrentElementName());
+}
+
+template <class MakeCommand>
+bool CSkinUIElementsHandler::QueueInCurrentParent(const void* key, MakeCommand make) {
+  GUI::ILightWidget* light = GetCurrentLightParent();
+  GUI::IWidget* native = light == nullptr ? GetCurrentNativeParent() : nullptr;
+  if ((light == nullptr && native == nullptr) || !ChargeNativeWindow()) return false;
+  if (light != nullptr) {
+    m_openList->AddOpenCommand(key, make(*light));
+  } else {
+    m_openList->AddOpenCommand(key, make(*native));
   }
+  return true;
+}
+
+bool CSkinUIElementsHandler::QueueOpenWidget(GUI::ICreatableWidget& widget) {
+  GUI::IChildCreate& key = widget;
+  GUI::IWidget* previous = m_lastClosed.first;
+  return QueueInCurrentParent(&key, [&](auto& parent) -> Core::ICommand* {
+    using Parent = std::remove_reference_t<decltype(parent)>;
+    return new TOpenWidgetCommand<Parent>(widget, parent, previous, MakeWindowFailureReport());
+  });
+}
+
+bool CSkinUIElementsHandler::QueueOpenWindow(GUI::IChildCreate& window, std::function<void()> opened) {
+  return QueueInCurrentParent(&window, [&](auto& parent) -> Core::ICommand* {
+    using Parent = std::remove_reference_t<decltype(parent)>;
+    return new TOpenWindowCommand<Parent>(window, parent, MakeWindowFailureReport(), std::move(opened));
+  });
 }
 
 void CSkinUIElementsHandler::OpenQueuedWidgets() {

@@ -74,6 +74,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -310,12 +311,26 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // list); a collection item's handler queues in the whole skin's.
   void SetOpenList(ISkinWidgetOpenList* list) { m_openList = list != nullptr ? list : this; }
   ISkinWidgetOpenList* GetOpenList() const { return m_openList; }
-  // Queues the creation of the widget's window in the current light parent,
-  // else in the current native parent, above the last closed native widget,
-  // keyed by the widget's IChildCreate. Nothing without a parent.
-  void QueueOpenWidget(GUI::ICreatableWidget& widget);
-  // The same for a native window, without previous sibling.
-  void QueueOpenWindow(GUI::IChildCreate& window);
+  // Counts the widget's window against the skin's bounds (ChargeNativeWindow)
+  // and queues its creation in the current light parent, else in the
+  // current native parent, above the last closed native widget, keyed by
+  // the widget's IChildCreate. Nothing without a parent or past the bound
+  // (the widget then never makes a window): false.
+  bool QueueOpenWidget(GUI::ICreatableWidget& widget);
+  // The same for a native window, without previous sibling; opened (may be
+  // empty) runs once its window exists.
+  bool QueueOpenWindow(GUI::IChildCreate& window, std::function<void()> opened = nullptr);
+  // Counts one native window of the current element against the skin's
+  // bounds: false past the bound, the refusal said once per skin as a
+  // warning ("<element>: the window is refused, past the skin's bound of
+  // <n> native windows; it draws nothing.").
+  bool ChargeNativeWindow();
+  // The refusal ChargeNativeWindow says, for a widget that checked the
+  // bound itself (HasRoom).
+  void SayNativeWindowRefused();
+  // What says, against the current element, that the system refused its
+  // window when the queued creation runs.
+  CWindowFailureReport MakeWindowFailureReport() const;
   // Executes the handler's own pending commands in insertion order and
   // destroys them (the completion of a skin).
   void OpenQueuedWidgets();
@@ -451,17 +466,21 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // -------------------------------------------------------- widget placement
   // Places a light widget: inside the current light parent (light mode, no
   // system_widget "true"), else in a CLightWidgetAdapter of its own whose
-  // window opens when the skin is complete. Sets the mouse sensitivity
+  // window opens when the skin is complete (when the skin's bounds allow
+  // it: QueueOpenWidget; a host refused makes no window, and what it hosts
+  // draws nothing). Sets the mouse sensitivity
   // (interactive: unless mouse_sensitive is "false"; otherwise only when it
   // is "true") and pushes the parent pair. The widget is owned by its light
   // parent or its adapter from here on, also on failure; null: false.
   bool PlaceWidget(GUI::ILightWidget* widget, const IConstNamedAttributes& attributes, bool interactive,
                    const Core::C2DSize& size, bool fitWidth, bool fitHeight, bool useSize);
   // Places a native widget (its attributes applied by the caller): its
-  // cell, the opening of its window, the skin UI (which owns it), the pair
-  // (widget, no light parent). True when the cell was made.
+  // cell, the opening of its window (QueueOpenWidget; none when opens is
+  // false: a widget refused before, which makes no window), the skin UI
+  // (which owns it), the pair (widget, no light parent). True when the cell
+  // was made.
   bool PlaceNativeWidget(GUI::ICreatableWidget* widget, const IConstNamedAttributes& attributes,
-                         const Core::C2DSize& size, bool fitWidth, bool fitHeight, bool useSize);
+                         const Core::C2DSize& size, bool fitWidth, bool fitHeight, bool useSize, bool opens = true);
   // The native-host half of PlaceWidget: the adapter's cell, the opening of
   // its window, the pair (adapter, the light widget it hosts).
   bool PlaceLightWidgetHost(GUI::CLightWidgetAdapter& adapter, GUI::ILightWidget& hosted,
@@ -626,6 +645,12 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
     Graphics::CRGBColor color;
   };
   using CParentPair = std::pair<GUI::IWidget*, GUI::ILightWidget*>;
+
+  // Charges the window and queues make(parent)'s command under the key, for
+  // the current light parent, else the current native parent; false, with
+  // nothing queued, without a parent or past the bound.
+  template <class MakeCommand>
+  bool QueueInCurrentParent(const void* key, MakeCommand make);
 
   // Logs the picture path of the attribute as not loaded: always when it
   // failed, otherwise only when it names no regular file.

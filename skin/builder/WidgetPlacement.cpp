@@ -80,12 +80,12 @@ bool CSkinUIElementsHandler::PlaceLightWidgetHost(GUI::CLightWidgetAdapter& adap
 }
 
 bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::ICreatableWidget* widget, const IConstNamedAttributes& attributes,
-                                               const Core::C2DSize& size, bool fitWidth, bool fitHeight,
-                                               bool useSize) {
+                                               const Core::C2DSize& size, bool fitWidth, bool fitHeight, bool useSize,
+                                               bool opens) {
   if (widget == nullptr) return false;
   GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(*widget, attributes, size, fitWidth, fitHeight, useSize);
   if (cell != nullptr) cell->SetReferenceWidget(GetCurrentLightParent());
-  QueueOpenWidget(*widget);
+  if (opens) QueueOpenWidget(*widget);
   m_skinUI->AddNativeWidget(widget);
   PushParentWidget(widget, nullptr);
   return cell != nullptr;

@@ -438,18 +438,18 @@ bool CSkinParser::ConsumeReplayBudget(const char* name) {
   return false;
 }
 
-void CSkinParser::StopRun(const std::string& line, bool exhausting) {
+void CSkinParser::StopRun(ESkinBound bound, const std::string& line) {
   m_stopped = true;
   m_success = false;
   if (!line.empty()) Log(Core::IMessageLog::kError, line.c_str());
-  if (exhausting) GetBounds()->SetExhausted(line);
+  GetBounds()->SetExhausted(bound, line);
 }
 
 POLLUX_NOINLINE void CSkinParser::StopExhausted(CSkinBounds& bounds, ESkinBound bound, const char* name,
                                                 const char* what) {
   // Passed here, or by another parser of the skin before (it said so).
   const bool passedHere = !bounds.IsExhausted();
-  StopRun(passedHere ? bounds.DescribeRefusal(bound, name, what, "skin parsing stopped") : std::string(), true);
+  StopRun(bound, passedHere ? bounds.DescribeRefusal(bound, name, what, "skin parsing stopped") : std::string());
 }
 
 POLLUX_NOINLINE bool CSkinParser::ChargeElement(const char* name) {
@@ -486,13 +486,14 @@ POLLUX_NOINLINE bool CSkinParser::SubstituteWithinBudget(const IConstNamedAttrib
   if (m_stopped) return false;
   if (exhaustedBefore) {
     // Another parser of the skin passed a bound and said so.
-    StopRun(std::string(), true);
+    StopRun(ESkinBound::kSubstitutedText, std::string());
   } else if (budget.WasValueTooLong()) {
     const std::string what = "the value of '" + budget.GetRefusedAttribute() + "'";
-    StopRun(bounds.DescribeRefusal(ESkinBound::kSubstitutedValue, name, what.c_str(), "skin parsing stopped"), true);
+    StopRun(ESkinBound::kSubstitutedValue,
+            bounds.DescribeRefusal(ESkinBound::kSubstitutedValue, name, what.c_str(), "skin parsing stopped"));
   } else {
-    StopRun(bounds.DescribeRefusal(ESkinBound::kSubstitutedText, name, "substituted text", "skin parsing stopped"),
-            true);
+    StopRun(ESkinBound::kSubstitutedText,
+            bounds.DescribeRefusal(ESkinBound::kSubstitutedText, name, "substituted text", "skin parsing stopped"));
   }
   return false;
 }
@@ -588,7 +589,12 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
   }
 
   OpenElement();
-  if (StartCommand* handler = FindStartHandler(name)) return ChargeElement(name) && handler->Execute(attributes);
+  if (StartCommand* handler = FindStartHandler(name)) {
+    // Replays (templates, REPEAT, collection items) have no reader element:
+    // the handler's lines name the element it handles.
+    m_currentElementName = name;
+    return ChargeElement(name) && handler->Execute(attributes);
+  }
   LogJoined(m_log, Core::IMessageLog::kInfo, "Skipping '", name, "': unknown tag");
   return true;
 }

@@ -156,6 +156,8 @@ class CSkinParser : public virtual IParserElementHandler {
   // Valid during a pass.
   const char* GetRootFolder() const { return m_rootFolder.GetCString(); }
   const char* GetCurrentFile() const { return m_currentFile.GetCString(); }
+  // The element the reader read last, or the one whose start handler runs
+  // (replayed ones too: a template's, REPEAT's or collection item's).
   const char* GetCurrentElementName() const { return m_currentElementName.GetCString(); }
   // An id of the element whose start or end handler runs, unique over the
   // parser's life (0 when no element is open): a start handler and the end
@@ -254,9 +256,9 @@ class CSkinParser : public virtual IParserElementHandler {
   // Counts an element handed to its handler against the skin's bounds;
   // false, the run stopped, past them.
   bool ChargeElement(const char* name);
-  // Stops the run: the line logged as an error, and the bounds exhausted
-  // when exhausting is set.
-  void StopRun(const std::string& line, bool exhausting);
+  // Stops the run after the bound was passed: the line (empty: none)
+  // logged as an error, and the bounds exhausted.
+  void StopRun(ESkinBound bound, const std::string& line);
   // Stops the run and exhausts the bounds after a bound was passed: the
   // refusal of what (by the element name) said unless another parser of the
   // skin exhausted them before.

@@ -52,40 +52,20 @@ struct CDefaultTooltipFont {
   std::unique_ptr<Graphics::CFontDescription> description;
 };
 
-// Creates the tooltip's window in its parent, then gives the new control
-// the settings only a control window keeps.
-template <class Parent>
-class CTooltipOpenCommand : public Core::ICommand {
- public:
-  CTooltipOpenCommand(CTooltipBase& tooltip, Parent& parent, const CTooltipSettings& settings)
-      : m_tooltip(&tooltip), m_parent(&parent), m_settings(settings) {}
-
-  void Execute() override {
-    if (!OpenCommandDetail::CreateIn(*m_tooltip, *m_parent)) return;
-    m_tooltip->SetBackgroundColor(m_settings.background);
-    m_tooltip->SetTextColor(m_settings.text);
-    m_tooltip->SetDelay(m_settings.delay);
-    m_tooltip->SetShowTime(m_settings.showTime);
-  }
-
- private:
-  CTooltipBase* m_tooltip;
-  Parent* m_parent;
-  CTooltipSettings m_settings;
-};
-
 // Hands the tooltip to the skin UI, applies its attributes and queues the
-// opening of its window on the current parent widget (nothing without one).
+// opening of its window on the current parent widget (nothing without one,
+// or past the skin's bound of native windows); the new control then gets
+// the settings only a control window keeps.
 bool AttachTooltip(CSkinUIElementsHandler& handler, CTooltipBase& tooltip, const IConstNamedAttributes& attributes) {
   handler.GetSkinUI().AddNativeWidget(&tooltip);
   const CTooltipSettings settings = ApplyTooltipAttributes(handler, tooltip, attributes);
-  GUI::IChildCreate& key = tooltip;
-  if (GUI::ILightWidget* light = handler.GetCurrentLightParent()) {
-    handler.GetOpenList()->AddOpenCommand(&key,
-                                          new CTooltipOpenCommand<GUI::ILightWidget>(tooltip, *light, settings));
-  } else if (GUI::IWidget* native = handler.GetCurrentNativeParent()) {
-    handler.GetOpenList()->AddOpenCommand(&key, new CTooltipOpenCommand<GUI::IWidget>(tooltip, *native, settings));
-  }
+  CTooltipBase* opened = &tooltip;
+  handler.QueueOpenWindow(tooltip, [opened, settings] {
+    opened->SetBackgroundColor(settings.background);
+    opened->SetTextColor(settings.text);
+    opened->SetDelay(settings.delay);
+    opened->SetShowTime(settings.showTime);
+  });
   return true;
 }
 

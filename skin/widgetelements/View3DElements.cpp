@@ -139,17 +139,22 @@ bool StartView3DElement(CSkinUIElementsHandler& handler, const IConstNamedAttrib
   const bool persistent = AttributeEquals(attributes, kPersistentViewpoint, W::kTrue);
 
   bool result = true;
-  // Each view holds a rendering context and buffers of its size, and the
-  // driver cannot survive a failed allocation: past the skin's bounds a
-  // view is refused before it asks for either. A refused view makes no
-  // window and draws nothing, but is built and placed (its objects and
+  // Each view holds a window, a rendering context and buffers of its size,
+  // and the driver cannot survive a failed allocation: past the skin's
+  // bounds a view is refused before it asks for any. A refused view makes
+  // no window and draws nothing, but is built and placed (its objects and
   // properties with it), and the skin goes on: the first refusal of each
   // kind is said as a warning, so that views repeated in items do not each
-  // raise a report.
+  // raise a report. The window is asked about first, since every other
+  // refusal leaves the view without one: it is counted only for a view
+  // that renders.
   std::shared_ptr<CSkinBounds> bounds = handler.GetParser().GetBounds();
   const bool sizeAllowed = COpenGLWidget::IsViewSizeAllowed(size);
   const std::string sizeText = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
-  if (sizeAllowed && !view->ReserveBuffers(size)) {
+  if (!bounds->HasRoom(ESkinBound::kNativeWindows)) {
+    handler.SayNativeWindowRefused();
+    view->RefuseRendering();
+  } else if (sizeAllowed && !view->ReserveBuffers(size)) {
     const std::string what = "a view of " + sizeText;
     bounds->SayRefusal(ESkinBound::kPictures,
                        bounds->DescribeRefusal(ESkinBound::kPictures, W::kView3D, what.c_str(), "it draws nothing"));
@@ -180,7 +185,9 @@ bool StartView3DElement(CSkinUIElementsHandler& handler, const IConstNamedAttrib
   if (!CSkinUIElementsHandler::PropertyId(attributes, "").empty())
     result = PublishViewProperties(handler, *view, attributes, persistent) && result;
   result = handler.ApplyNativeWidgetAttributes(*view, attributes) && result;
-  result = handler.PlaceNativeWidget(view, attributes, size, width < 0, height < 0, true) && result;
+  result = handler.PlaceNativeWidget(view, attributes, size, width < 0, height < 0, true,
+                                     !view->IsRenderingRefused()) &&
+           result;
   return result;
 }
 

@@ -76,6 +76,10 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   const char* GetLanguageVersion() const { return m_languageVersion.GetCString(); }
   const char* GetEngineVersion() const { return m_engineVersion.GetCString(); }
   void SetShowParseReport(bool show) { m_showParseReport = show; }
+  // The skin's lines: while it shows, what its bounds said since it loaded
+  // (items built later, pictures kept at a paint); emptied at each load and
+  // unload.
+  const CoreUtilities::CMemMessageLog& GetMessageLog() const { return m_messageLog; }
   // Notified when the window opacity asked for changes and a top-level window
   // took it.
   Core::IEventProvider& GetWindowOpacityChangedEvent() const { return m_opacityChangedEvent; }

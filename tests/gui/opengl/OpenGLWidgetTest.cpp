@@ -289,7 +289,7 @@ TEST_F(OpenGLWidgetTest, BuffersCountAgainstTheBudgetBeforeAContextIsAskedFor) {
     EXPECT_NE(PixelAt(150, 5), kBlue);
     EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before);
     EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts);
-    EXPECT_LE(budget->GetKept(), budget->GetLimit());
+    EXPECT_EQ(budget->GetKept(), 0u) << "buffers that do not fit hold nothing";
     EXPECT_EQ(refusals, 1) << "said once";
     // Made small enough, it renders within its charge.
     view->SetSize(C2DSize(50, 50));
@@ -306,6 +306,35 @@ TEST_F(OpenGLWidgetTest, BuffersCountAgainstTheBudgetBeforeAContextIsAskedFor) {
   Make(refused, top_, C2DRectangle(0, 0, 50, 50));
   EXPECT_EQ(refused.GetHandle(), nullptr);
   EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts);
+}
+
+TEST_F(OpenGLWidgetTest, AViewWhoseWindowTheSystemRefusesHoldsNoContextAndNoBuffers) {
+  auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(uint64_t{1} << 20);
+  const size_t before = Win32TestDriver::GLBufferBytes();
+  const int contexts = Win32TestDriver::CountGLContexts();
+  std::unique_ptr<CClearingView> view;
+  {
+    const Pollux::Graphics::CPictureBudgetScope scope(budget);
+    view.reset(new CClearingView);
+  }
+  view->SetSize(C2DSize(50, 50));
+  // Reserved before the window is asked for, as a skin's builder does.
+  ASSERT_TRUE(view->ReserveBuffers(C2DSize(50, 50)));
+  // The process holds its quota of windows.
+  Win32TestDriver::SetWindowQuota(Win32TestDriver::CountWindows());
+  const bool created = view->CreateNativeWindow(top_);
+  Win32TestDriver::SetWindowQuota(Win32TestDriver::kDefaultWindowQuota);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(view->GetHandle(), nullptr);
+  EXPECT_EQ(budget->GetKept(), 0u);
+  EXPECT_FALSE(view->MakeCurrent());
+  EXPECT_NE(PixelAt(5, 5), kBlue);
+  EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts);
+  EXPECT_EQ(Win32TestDriver::GLBufferBytes(), before);
+  // With room again, it is made as ever.
+  Make(*view, top_, C2DRectangle(0, 0, 50, 50));
+  EXPECT_EQ(PixelAt(5, 5), kBlue);
+  EXPECT_EQ(budget->GetKept(), COpenGLWidgetBase::BufferBytes(C2DSize(50, 50)));
 }
 
 // --- Camera --------------------------------------------------------------------

@@ -3,12 +3,16 @@
 #include "graphics/drawers/ColorDrawer.h"
 #include "gui/interfaces/Window.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
+#include "gui/lightwidgets/LightWidgetAdapter.h"
+#include "gui/tooltips/Tooltip.h"
+#include "gui/windows/FrameWindow.h"
 #include "gui/services/DefaultButtonManager.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/widgets/Cursor.h"
 #include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -114,6 +118,55 @@ TEST_F(NativeWidgetTest, AnEventsTargetThatRefusesCreationLeavesNoWindow) {
   widget.events.accept = true;
   EXPECT_TRUE(widget.Create(top_, true, false, 0));
   EXPECT_EQ(widget.GetSize(), C2DSize(50, 40));
+}
+
+TEST_F(NativeWidgetTest, WindowsTheSystemRefusesAreNotMadeAndLeaveTheWidgetAsItWas) {
+  // The process holds its quota of windows: every kind of creation answers
+  // false and leaves no window; with room again each is made as ever.
+  CTestWidget parent;
+  Make(parent, top_, C2DRectangle(0, 0, 200, 100));
+  Pollux::Graphics::C2DEmptyGraphics nothing;
+  const auto inParent = [&](IObject& widget) { return dynamic_cast<IChildCreate&>(widget).CreateInWidget(&parent); };
+  const struct {
+    const char* name;
+    std::function<IObject*()> make;
+    std::function<bool(IObject&)> create;
+  } cases[] = {
+      {"framework class", [] { return new CTestWidget; }, inParent},
+      {"control", [] { return new CTestWidget; },
+       [&](IObject& widget) {
+         return dynamic_cast<CTestWidget&>(widget).CreateControl(0, WidgetTest::kClassName, "", WS_CHILD,
+                                                                 parent.GetHandle());
+       }},
+      {"light-widget host",
+       [&] { return new CLightWidgetAdapter(new LightWidgets::CGraphicsLightWidget(&nothing, false), true); },
+       inParent},
+      {"tooltip", [] { return new Widgets::CTooltip(false); }, inParent},
+      {"top-level window", [] { return new CFrameWindow; },
+       [](IObject& widget) { return dynamic_cast<CFrameWindow&>(widget).Create(nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<IObject> widget(c.make());
+    const auto exists = [&] { return dynamic_cast<ISystemObject&>(*widget).IsCreated(); };
+    widget->SetSize(C2DSize(40, 30));
+    const int windows = Win32TestDriver::CountWindows();
+    Win32TestDriver::SetWindowQuota(windows);
+    const bool created = c.create(*widget);
+    Win32TestDriver::SetWindowQuota(Win32TestDriver::kDefaultWindowQuota);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(exists());
+    EXPECT_EQ(Win32TestDriver::CountWindows(), windows);
+    EXPECT_EQ(widget->GetSize(), C2DSize(40, 30));
+    // Drawing the parent and laying the widget out ask for nothing.
+    parent.Invalidate();
+    Win32TestDriver::BitmapPixels pixels;
+    EXPECT_TRUE(Win32TestDriver::ReadWindowPixels(top_, pixels));
+    widget->SetSize(C2DSize(50, 30));
+    EXPECT_EQ(Win32TestDriver::CountWindows(), windows);
+    EXPECT_TRUE(c.create(*widget));
+    EXPECT_TRUE(exists());
+  }
 }
 
 TEST_F(NativeWidgetTest, CreatesAChildOfTheFrameworkClassOnTopOfItsSiblings) {

@@ -55,6 +55,7 @@ TEST(SkinBounds, RefusalsAreWordedAlikeForEveryBound) {
       {ESkinBound::kCollectionItems, nullptr, "E: it is refused, past the skin's bound of 65536 collection items."},
       {ESkinBound::kPictures, "", "E: it is refused, past the skin's bound of 3 GiB of pictures."},
       {ESkinBound::kViews3D, nullptr, "E: it is refused, past the skin's bound of 16 3-D views."},
+      {ESkinBound::kNativeWindows, nullptr, "E: it is refused, past the skin's bound of 512 native windows."},
       {ESkinBound::kEnumerationLabels, nullptr, "E: it is refused, past the skin's bound of 65536 enumeration labels."},
   };
   for (const auto& c : cases) EXPECT_EQ(bounds.DescribeRefusal(c.bound, "E", "it", c.consequence), c.line);
@@ -64,6 +65,7 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
   SSkinLimits limits;
   limits.elements = 5;
   limits.views3D = 2;
+  limits.nativeWindows = 2;
   CSkinBounds bounds(limits);
   SSkinCharges outer, inner;
   {
@@ -75,6 +77,10 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
       EXPECT_TRUE(bounds.ChargeElement());
       EXPECT_TRUE(bounds.ChargeElement());
       EXPECT_TRUE(bounds.ChargeView3D());
+      EXPECT_TRUE(bounds.ChargeNativeWindow());
+      EXPECT_TRUE(bounds.ChargeNativeWindow());
+      EXPECT_FALSE(bounds.ChargeNativeWindow());
+      EXPECT_FALSE(bounds.HasRoom(ESkinBound::kNativeWindows));
       EXPECT_EQ(bounds.ChargeEnumerationLabels(3), 3);
       bounds.GetSubstitution().Spend(7);
       EXPECT_TRUE(bounds.ChargeReplayedText(40));
@@ -88,6 +94,7 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
   EXPECT_EQ(outer.substitutedText, 10u);
   EXPECT_EQ(inner.elements, 2);
   EXPECT_EQ(inner.views3D, 1);
+  EXPECT_EQ(inner.nativeWindows, 2);
   EXPECT_EQ(inner.enumerationLabels, 3);
   EXPECT_EQ(inner.substitutedText, 7u);
   EXPECT_EQ(inner.replayedText, 40u);
@@ -96,32 +103,103 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
   bounds.GiveBack(inner);
   EXPECT_EQ(bounds.GetElements(), 3);
   EXPECT_EQ(bounds.GetViews3D(), 0);
+  EXPECT_EQ(bounds.GetNativeWindows(), 0);
+  EXPECT_TRUE(bounds.HasRoom(ESkinBound::kNativeWindows));
   EXPECT_EQ(bounds.GetEnumerationLabels(), 0);
   EXPECT_EQ(bounds.GetSubstitution().GetWritten(), 10u);
   EXPECT_EQ(bounds.GetReplayedText(), 0u);
   EXPECT_EQ(bounds.GetReplays(), 0);
   EXPECT_TRUE(bounds.ChargeElement());
 
-  // A refusal said once, an exhaustion reported once.
+  // A refusal said once.
   EXPECT_TRUE(bounds.TakeFirstRefusal(ESkinBound::kViews3D));
   EXPECT_FALSE(bounds.TakeFirstRefusal(ESkinBound::kViews3D));
   EXPECT_TRUE(bounds.TakeFirstRefusal(ESkinBound::kEnumerationLabels));
-  EXPECT_FALSE(bounds.TakeExhaustionReport());
-  bounds.SetExhausted("first");
-  bounds.SetExhausted("second");
-  EXPECT_EQ(bounds.GetExhaustedLine(), "first");
-  EXPECT_TRUE(bounds.TakeExhaustionReport());
-  EXPECT_FALSE(bounds.TakeExhaustionReport());
+}
 
-  // Charges given back lift the exhaustion; an empty give-back does not.
-  bounds.GiveBack(SSkinCharges());
-  EXPECT_TRUE(bounds.IsExhausted());
-  bounds.GiveBack(outer);
-  EXPECT_FALSE(bounds.IsExhausted());
-  EXPECT_FALSE(bounds.GetSubstitution().IsExhausted());
-  bounds.SetExhausted("third");
+// What a recording of one kind charged (the others empty).
+SSkinCharges Only(const SSkinCharges& recorded, ESkinBound bound) {
+  SSkinCharges charges;
+  if (bound == ESkinBound::kSubstitutedText) charges.substitutedText = recorded.substitutedText;
+  if (bound == ESkinBound::kReplayedText) charges.replayedText = recorded.replayedText;
+  if (bound == ESkinBound::kSkinReplays) charges.replays = recorded.replays;
+  if (bound == ESkinBound::kElements) charges.elements = recorded.elements;
+  return charges;
+}
+
+TEST(SkinBounds, AnExhaustionLiftsOnlyWhenThePassedBoundHasRoomAgainAndIsReportedOncePerSkin) {
+  SSkinLimits limits;
+  limits.substitutedTextBytes = 30;
+  limits.replayedTextBytes = 30;
+  limits.replays = 3;
+  limits.elements = 3;
+  // Every skin-wide bound filled by one recording, with a little of each
+  // other kind: giving the others back leaves the bound full and the
+  // bounds exhausted; giving its own back lifts them.
+  for (ESkinBound bound : {ESkinBound::kSubstitutedText, ESkinBound::kReplayedText, ESkinBound::kSkinReplays,
+                           ESkinBound::kElements}) {
+    SCOPED_TRACE(static_cast<int>(bound));
+    CSkinBounds bounds(limits);
+    SSkinCharges recorded;
+    {
+      const CSkinBounds::CRecording recording(bounds, recorded);
+      bounds.GetSubstitution().Spend(bound == ESkinBound::kSubstitutedText ? 30 : 1);
+      EXPECT_TRUE(bounds.ChargeReplayedText(bound == ESkinBound::kReplayedText ? 30 : 1));
+      for (int i = bound == ESkinBound::kSkinReplays ? 3 : 1; i > 0; --i) EXPECT_TRUE(bounds.ChargeReplay());
+      for (int i = bound == ESkinBound::kElements ? 3 : 1; i > 0; --i) EXPECT_TRUE(bounds.ChargeElement());
+      EXPECT_TRUE(bounds.ChargeView3D());
+      EXPECT_TRUE(bounds.ChargeNativeWindow());
+    }
+    EXPECT_FALSE(bounds.HasRoom(bound));
+    bounds.SetExhausted(bound, "passed");
+    SSkinCharges others = recorded;
+    const SSkinCharges own = Only(recorded, bound);
+    if (own.substitutedText != 0) others.substitutedText = 0;
+    if (own.replayedText != 0) others.replayedText = 0;
+    if (own.replays != 0) others.replays = 0;
+    if (own.elements != 0) others.elements = 0;
+    bounds.GiveBack(others);
+    EXPECT_TRUE(bounds.IsExhausted());
+    EXPECT_FALSE(bounds.HasRoom(bound));
+    bounds.GiveBack(own);
+    EXPECT_TRUE(bounds.HasRoom(bound));
+    EXPECT_FALSE(bounds.IsExhausted());
+    EXPECT_TRUE(bounds.GetExhaustedLine().empty());
+  }
+
+  // The bounds of one run or one value: the next run starts afresh once any
+  // parse work comes back, not views or windows alone.
+  for (ESkinBound bound : {ESkinBound::kReplays, ESkinBound::kSubstitutedValue}) {
+    CSkinBounds bounds(limits);
+    bounds.SetExhausted(bound, "passed");
+    SSkinCharges views;
+    views.views3D = 1;
+    views.nativeWindows = 1;
+    bounds.GiveBack(views);
+    EXPECT_TRUE(bounds.IsExhausted());
+    SSkinCharges work;
+    work.replays = 1;
+    bounds.GiveBack(work);
+    EXPECT_FALSE(bounds.IsExhausted());
+  }
+
+  // Reported once per skin: the first exhaustion's line, never again
+  // after a lift.
+  CSkinBounds bounds(limits);
+  EXPECT_FALSE(bounds.TakeExhaustionReport());
+  bounds.SetExhausted(ESkinBound::kReplays, "first");
+  bounds.SetExhausted(ESkinBound::kElements, "second");
+  EXPECT_EQ(bounds.GetExhaustedLine(), "first");
+  EXPECT_EQ(bounds.GetExhaustedBound(), ESkinBound::kReplays);
   EXPECT_TRUE(bounds.TakeExhaustionReport());
+  EXPECT_FALSE(bounds.TakeExhaustionReport());
+  SSkinCharges work;
+  work.elements = 1;
+  bounds.GiveBack(work);
+  EXPECT_FALSE(bounds.IsExhausted());
+  bounds.SetExhausted(ESkinBound::kReplays, "third");
   EXPECT_EQ(bounds.GetExhaustedLine(), "third");
+  EXPECT_FALSE(bounds.TakeExhaustionReport());
 }
 
 TEST(SkinBounds, LinesGoToTheLogWhileTheSkinLoadsAndTheFirstOnceItShowsToTheReport) {
@@ -152,6 +230,13 @@ int CountWindowsBelow(HWND window) {
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
     count += 1 + CountWindowsBelow(child);
   return count;
+}
+
+// Invalidates every framework widget from the window down, so that each
+// draws again rather than show what it kept.
+void InvalidateWidgets(HWND window) {
+  if (Pollux::GUI::IWidget* widget = Pollux::GUI::GetFrameworkWidget(window)) widget->Invalidate();
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) InvalidateWidgets(child);
 }
 
 // Skins built by the UI factory over a fake window, within lowered bounds.
@@ -223,6 +308,53 @@ TEST_F(SkinBoundsTest, ElementsMadeAreBoundedForTheWholeSkinAcrossItemsAndRepeat
   EXPECT_TRUE(h->Logged("CELL: the element is refused, past the skin's bound of 2000 elements; skin parsing stopped."));
 }
 
+TEST_F(SkinBoundsTest, AnExhaustionLastsWhileItsBoundIsFullAndIsSaidOnceHoweverOftenItRecurs) {
+  // Items of 'a' take four elements, those of 'b' a replay of an unknown
+  // element and none; the skin with two items of 'a' takes 12 of 30.
+  SSkinLimits limits;
+  limits.elements = 30;
+  const auto bounds =
+      Load(limits, "<SKIN><COLUMN><COLLECTION id='a' count='2'><CELL width='1'/>"
+                   "<CELL width='1'/><CELL width='1'/><CELL width='1'/></COLLECTION><COLLECTION id='b' count='1'>"
+                   "<UNKNOWN a='b'/></COLLECTION></COLUMN></SKIN>");
+  ICollection* a = Collection("a");
+  ICollection* b = Collection("b");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(bounds->GetElements(), 12);
+  const auto exhaustionLines = [&] {
+    int lines = 0;
+    for (const std::string& text : h->Messages(0))
+      lines += text.find("past the skin's bound of 30 elements; skin parsing stopped.") != std::string::npos;
+    return lines;
+  };
+  a->SetCount(10);
+  ASSERT_TRUE(bounds->IsExhausted());
+  EXPECT_EQ(bounds->GetElements(), 30);
+  EXPECT_EQ(exhaustionLines(), 1);
+
+  // Items that give back no element leave the bound full: the bounds stay
+  // exhausted, and an item built now is left empty without a word.
+  for (int round = 0; round < 20; ++round) {
+    b->SetCount(0);
+    b->SetCount(1);
+  }
+  EXPECT_TRUE(bounds->IsExhausted());
+  a->SetCount(11);
+  EXPECT_EQ(bounds->GetElements(), 30);
+
+  // Items that go give their elements back, and those built again pass the
+  // bound again: said once, however often the count comes and goes.
+  for (int round = 0; round < 20; ++round) {
+    a->SetCount(2);
+    EXPECT_FALSE(bounds->IsExhausted());
+    a->SetCount(10);
+    EXPECT_TRUE(bounds->IsExhausted());
+  }
+  EXPECT_EQ(exhaustionLines(), 1);
+  EXPECT_EQ(h->Messages(0).size(), 1u);
+}
+
 TEST_F(SkinBoundsTest, TextThatReplaysCopyIsBoundedForTheWholeSkin) {
   SSkinLimits limits;
   limits.replayedTextBytes = 100000;
@@ -261,11 +393,13 @@ TEST_F(SkinBoundsTest, ItemsThatGoGiveBackWhatTheirBuildCharged) {
   const long long replays = bounds->GetReplays();
   EXPECT_GE(replays, 10 * 3);
   EXPECT_EQ(bounds->GetViews3D(), 10);
+  EXPECT_EQ(bounds->GetNativeWindows(), 1 + 10) << "the skin's host and the views";
   EXPECT_EQ(bounds->GetEnumerationLabels(), 30);
   EXPECT_EQ(Win32TestDriver::CountGLContexts(), 10);
   for (int round = 0; round < 10; ++round) {
     collection->SetCount(0);
     EXPECT_EQ(bounds->GetViews3D(), 0);
+    EXPECT_EQ(bounds->GetNativeWindows(), 1);
     collection->SetCount(10);
   }
   EXPECT_FALSE(bounds->IsExhausted());
@@ -274,6 +408,7 @@ TEST_F(SkinBoundsTest, ItemsThatGoGiveBackWhatTheirBuildCharged) {
   EXPECT_EQ(bounds->GetReplayedText(), replayed);
   EXPECT_EQ(bounds->GetReplays(), replays);
   EXPECT_EQ(bounds->GetViews3D(), 10);
+  EXPECT_EQ(bounds->GetNativeWindows(), 11);
   EXPECT_EQ(bounds->GetEnumerationLabels(), 30);
   EXPECT_TRUE(h->Messages(0).empty());
 }
@@ -286,6 +421,7 @@ TEST_F(SkinBoundsTest, ThreeDViewsPastTheBoundAskForNoContextAndAreRefusedOnce) 
                            "<SKIN><TABLE><COLLECTION id='c' count='20'><TABLE_ROW><VIEW_3D width='10' height='10'>"
                            "<GRID_3D/></VIEW_3D></TABLE_ROW></COLLECTION></TABLE></SKIN>");
   EXPECT_EQ(bounds->GetViews3D(), 4);
+  EXPECT_EQ(bounds->GetNativeWindows(), 1 + 4) << "refused views take no window";
   EXPECT_EQ(Win32TestDriver::CountGLContexts(), 4);
   EXPECT_TRUE(Win32TestDriver::GetModalCalls().empty());
   EXPECT_TRUE(h->Messages(0).empty());
@@ -323,8 +459,9 @@ TEST_F(SkinBoundsTest, ThreeDViewsBuffersCountAgainstThePictureBoundBeforeAConte
   EXPECT_TRUE(h->Messages(0).empty());
   EXPECT_EQ(h->Messages(1), std::vector<std::string>{"VIEW_3D: a view of 400 x 300 pixels is refused, past the "
                                                      "skin's bound of 4 MiB of pictures; it draws nothing."});
-  // The two that render draw within their charge.
-  EXPECT_LE(Win32TestDriver::GLBufferBytes(), bounds->GetPictures().GetKept());
+  // The two that render hold colour buffers of their size (4 bytes a
+  // pixel), within their charge of 12.
+  EXPECT_EQ(Win32TestDriver::GLBufferBytes(), size_t{2} * 400 * 300 * 4);
 }
 
 TEST_F(SkinBoundsTest, ReplaysCountForTheWholeSkinAcrossItems) {
@@ -359,27 +496,143 @@ TEST_F(SkinBoundsTest, RefusalsTheSkinGoesOnWithoutAreWarningsSaidOnce) {
     lists += "<PARAM id='p" + std::to_string(i) + "' type='enumeration' enum_values='" + labels + "'/>";
   }
   const struct {
+    std::string skin;  // SKIN's attributes
     std::string body;
+    int nativeWindows;
     std::string line;
   } cases[] = {
-      {"<TABLE>" + views + "</TABLE>",
+      {"", "<TABLE>" + views + "</TABLE>", 64,
        "VIEW_3D: the view is refused, past the skin's bound of 16 3-D views; it draws nothing."},
-      {lists,
+      // The window is asked about before the view's other bounds.
+      {"", "<TABLE>" + views + "</TABLE>", 8,
+       "VIEW_3D: the window is refused, past the skin's bound of 8 native windows; it draws nothing."},
+      {"", lists, 64,
        "PARAM: an enumeration list of 400 labels is refused, past the skin's bound of 1000 enumeration labels; "
        "the first 200 are used."},
-      {"<COLUMN><COLLECTION id='b' count='8'><COLLECTION id='$item_id$_a' count='32'><TEXT value='t'/></COLLECTION>"
-       "</COLLECTION></COLUMN>",
+      {"", "<COLUMN><COLLECTION id='b' count='8'><COLLECTION id='$item_id$_a' count='32'><TEXT value='t'/>"
+           "</COLLECTION></COLLECTION></COLUMN>",
+       64,
        "b[1]_a: a count of 32 is refused, past the skin's bound of 64 collection items; the collection keeps 0 "
        "items."},
+      // Every widget a window of its own, in items.
+      {" light_mode='false'", "<ROW><COLLECTION id='b' count='60'><TEXT value='' width='1' height='1'/>"
+                              "</COLLECTION></ROW>",
+       32, "TEXT: the window is refused, past the skin's bound of 32 native windows; it draws nothing."},
+      {"", "<ROW><COLLECTION id='b' count='20'><TEXT value='t'><TOOLTIP text='tip'/></TEXT></COLLECTION></ROW>", 8,
+       "TOOLTIP: the window is refused, past the skin's bound of 8 native windows; it draws nothing."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     h.reset(new CFactoryHarness);
     for (const char* id : {"p0", "p1", "p2"}) h->Refer(id);
-    Load(limits, "<SKIN>" + c.body + "</SKIN>");
+    limits.nativeWindows = c.nativeWindows;
+    const auto bounds = Load(limits, "<SKIN" + c.skin + ">" + c.body + "</SKIN>");
     EXPECT_TRUE(h->Messages(0).empty()) << (h->Messages(0).empty() ? "" : h->Messages(0)[0]);
     EXPECT_EQ(h->Messages(1), std::vector<std::string>{c.line});
+    EXPECT_LE(CountWindowsBelow(h->window.GetHandle()), c.nativeWindows);
+    EXPECT_LE(bounds->GetNativeWindows(), c.nativeWindows);
   }
+}
+
+// The colour of the middle of each 10 x 10 cell along the top of a window,
+// as 'r' red, 'b' blue, '.' black, '?' anything else.
+std::string CellColours(HWND window, int cells) {
+  Win32TestDriver::BitmapPixels pixels;
+  if (!Win32TestDriver::ReadWindowPixels(window, pixels)) return "unread";
+  std::string colours;
+  for (int i = 0; i < cells; ++i) {
+    const uint32_t pixel = pixels.At(10 * i + 5, 5) & 0xFFFFFFu;
+    colours += pixel == 0xFF0000u ? 'r' : pixel == 0x0000FFu ? 'b' : pixel == 0 ? '.' : '?';
+  }
+  return colours;
+}
+
+TEST_F(SkinBoundsTest, NativeWindowsPastTheBoundAreNotMadeAndItemsThatGoGiveThemBack) {
+  // Every widget a window of its own: four of six items get one; the others
+  // are placed and bound but draw nothing.
+  SSkinLimits limits;
+  limits.nativeWindows = 4;
+  h->WritePicture("red.bmp", 10, 10, 0xFF0000);
+  h->Refer("c[5].i.visible");
+  const auto bounds =
+      Load(limits, "<SKIN light_mode='false' background_color='#000000'><ROW><COLLECTION id='c' count='6'>"
+                   "<IMAGE id='$item_id$.i' image='red.bmp'/></COLLECTION></ROW></SKIN>");
+  const HWND window = h->window.GetHandle();
+  const std::string line = "IMAGE: the window is refused, past the skin's bound of 4 native windows; it draws nothing.";
+  EXPECT_TRUE(h->Messages(0).empty());
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{line});
+  EXPECT_EQ(bounds->GetNativeWindows(), 4);
+  EXPECT_EQ(CountWindowsBelow(window), 4);
+  EXPECT_EQ(CellColours(window, 6), "rrrr..");
+  EXPECT_NE(h->Param("c[5].i.visible"), nullptr) << "a widget without window is still bound";
+
+  // Items that go give their windows back; those built later get windows
+  // again, and the refusal is not said again.
+  ICollection* collection = Collection("c");
+  ASSERT_NE(collection, nullptr);
+  for (int round = 0; round < 10; ++round) {
+    collection->SetCount(1);
+    EXPECT_EQ(bounds->GetNativeWindows(), 1);
+    EXPECT_EQ(CountWindowsBelow(window), 1);
+    collection->SetCount(6);
+    EXPECT_EQ(bounds->GetNativeWindows(), 4);
+    EXPECT_EQ(CountWindowsBelow(window), 4);
+  }
+  EXPECT_EQ(CellColours(window, 6), "rrrr..");
+  EXPECT_EQ(h->Count(line), 1);
+
+  // A light widget hosted in a refused window draws nothing either: the
+  // skin's own host and the tooltip take the two windows.
+  h.reset(new CFactoryHarness);
+  h->WritePicture("red.bmp", 10, 10, 0xFF0000);
+  h->WritePicture("blue.bmp", 10, 10, 0x0000FF);
+  limits.nativeWindows = 2;
+  Load(limits, "<SKIN background_color='#000000'><ROW><IMAGE image='red.bmp'><TOOLTIP text='t'/></IMAGE>"
+               "<IMAGE image='red.bmp' system_widget='true'><IMAGE image='blue.bmp'/></IMAGE>"
+               "<IMAGE image='blue.bmp'/></ROW></SKIN>");
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"IMAGE: the window is refused, past the skin's bound of 2 "
+                                                     "native windows; it draws nothing."});
+  EXPECT_EQ(CellColours(h->window.GetHandle(), 3), "r.b");
+}
+
+TEST_F(SkinBoundsTest, WindowsTheSystemRefusesAreTakenAsRefusedWindows) {
+  // The process may hold three more windows: the first three widgets get
+  // theirs; the fourth, its tooltip and the 3-D view do not.
+  h->WritePicture("red.bmp", 10, 10, 0xFF0000);
+  const int contexts = Win32TestDriver::CountGLContexts();
+  const int held = Win32TestDriver::CountWindows();
+  Win32TestDriver::SetWindowQuota(held + 3);
+  const auto bounds = Load(SSkinLimits(), "<SKIN light_mode='false' background_color='#000000'><ROW>"
+                                          "<IMAGE image='red.bmp'/><IMAGE image='red.bmp'/><IMAGE image='red.bmp'/>"
+                                          "<IMAGE image='red.bmp'><TOOLTIP text='t'/></IMAGE><IMAGE image='red.bmp'/>"
+                                          "<VIEW_3D width='10' height='10'/></ROW></SKIN>");
+  Win32TestDriver::SetWindowQuota(Win32TestDriver::kDefaultWindowQuota);
+  const HWND window = h->window.GetHandle();
+  EXPECT_TRUE(h->Messages(0).empty());
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"IMAGE: the system refused the window; it draws nothing."});
+  EXPECT_EQ(Win32TestDriver::CountWindows(), held + 3);
+  EXPECT_EQ(CellColours(window, 6), "rrr...");
+  // The view holds neither a context nor its buffers: what is kept is the
+  // offscreens of the three windows that paint.
+  EXPECT_EQ(Win32TestDriver::CountGLContexts(), contexts);
+  EXPECT_EQ(bounds->GetPictures().GetKept(), 3 * Pollux::Graphics::PictureBytes(Pollux::Core::C2DSize(10, 10)));
+
+  // With room again, neither a paint nor a layout pass tries again.
+  InvalidateWidgets(window);
+  EXPECT_EQ(CellColours(window, 6), "rrr...");
+  h->window.SetSize(Pollux::Core::C2DSize(300, 150));
+  EXPECT_EQ(CellColours(window, 6), "rrr...");
+  EXPECT_EQ(Win32TestDriver::CountWindows(), held + 3);
+  EXPECT_EQ(h->Messages(1).size(), 1u);
+}
+
+// What widgets of 512 x 512 pixels painted in a 200 x 150 window keep
+// within 2 MiB: the first its whole picture (1 MiB), then as many as fit
+// the part a paint shows.
+uint64_t KeptWithinTwoMiB() {
+  const uint64_t whole = Pollux::Graphics::PictureBytes(Pollux::Core::C2DSize(512, 512));
+  const uint64_t shown = Pollux::Graphics::PictureBytes(Pollux::Core::C2DSize(200, 150));
+  return whole + ((uint64_t{2} << 20) - whole) / shown * shown;
 }
 
 TEST_F(SkinBoundsTest, PicturesWidgetsKeepShareTheSkinsPictureBoundAndDrawTheSame) {
@@ -414,18 +667,11 @@ TEST_F(SkinBoundsTest, PicturesWidgetsKeepShareTheSkinsPictureBoundAndDrawTheSam
       EXPECT_EQ(h->Count(line), bounded);
     }
     EXPECT_GE(bounds[0]->GetPictures().GetPeakKept(), uint64_t{16} << 20);
-    EXPECT_LE(bounds[1]->GetPictures().GetPeakKept(), uint64_t{2} << 20);
+    EXPECT_EQ(bounds[1]->GetPictures().GetPeakKept(), KeptWithinTwoMiB());
     EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << "the picture drawn stays the same";
     const std::set<uint32_t> colours(pictures[1].pixels.begin(), pictures[1].pixels.end());
     EXPECT_GE(colours.size(), 2u) << "something was drawn";
   }
-}
-
-// Invalidates every framework widget from the window down, so that each
-// draws again rather than show what it kept.
-void InvalidateWidgets(HWND window) {
-  if (Pollux::GUI::IWidget* widget = Pollux::GUI::GetFrameworkWidget(window)) widget->Invalidate();
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) InvalidateWidgets(child);
 }
 
 TEST_F(SkinBoundsTest, PicturesTheBoundRefusesAreMadeAtTheFirstPaintAlone) {
@@ -458,7 +704,7 @@ TEST_F(SkinBoundsTest, PicturesTheBoundRefusesAreMadeAtTheFirstPaintAlone) {
     EXPECT_EQ(again.pixels, first.pixels);
     EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << paint;
   }
-  EXPECT_LE(pictures.GetKept(), limits.pictureBytes);
+  EXPECT_EQ(pictures.GetKept(), KeptWithinTwoMiB());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gui/layout/WidgetLayoutCell.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
 #include "gui/lightwidgets/LightWidgetAdapter.h"
+#include "gui/tooltips/Tooltip.h"
 #include "gui/widgets/AdapterRegistry.h"
 #include "gui/widgets/CustomWidget.h"
 #include "gui/widgets/Cursor.h"
@@ -298,6 +299,28 @@ TEST_F(WidgetPlacementTest, TheOpenListRemovesACommandOnce) {
   EXPECT_EQ(h->handler.GetPendingOpenCount(), 1u);
   h->handler.OpenQueuedWidgets();
   EXPECT_TRUE(widget->IsCreated());
+}
+
+TEST_F(WidgetPlacementTest, NothingOpensInAParentWithoutAWindow) {
+  // The parent's window was refused (and said so): a widget and a tooltip
+  // in it ask the system for no window and say nothing.
+  Pollux::GUI::CCustomWidget parent;
+  CHandlerHarness item;
+  CSkinUIElementsHandler::CHandlerState state;
+  state.nativeParent = &parent;
+  item.handler.SetBaseState(state);
+  auto* widget = new Pollux::GUI::CCustomWidget;
+  auto* tooltip = new Pollux::GUI::Widgets::CTooltip(false);
+  item.skinUI.AddNativeWidget(widget);
+  item.skinUI.AddNativeWidget(tooltip);
+  EXPECT_TRUE(item.handler.QueueOpenWidget(*widget));
+  EXPECT_TRUE(item.handler.QueueOpenWindow(*tooltip));
+  const int windows = Win32TestDriver::CountWindows();
+  item.handler.OpenQueuedWidgets();
+  EXPECT_FALSE(widget->IsCreated());
+  EXPECT_FALSE(tooltip->IsCreated());
+  EXPECT_EQ(Win32TestDriver::CountWindows(), windows);
+  EXPECT_TRUE(item.Messages(1).empty());
 }
 
 TEST_F(WidgetPlacementTest, TheMouseOverPropertyFollowsThePointer) {

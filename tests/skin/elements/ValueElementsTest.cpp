@@ -100,10 +100,11 @@ TEST_F(ValueElementsTest, EnumerationLabelsAreBoundedPerListAndForTheWholeSkin) 
   EXPECT_EQ(Text(Info("p3"), 0), "a");
   EXPECT_EQ(bounds->GetEnumerationLabels(), 10);
   EXPECT_EQ(Info("p4").GetMax(), 0);
-  // Said once, though two lists were cut.
-  EXPECT_EQ(h.Messages(1).size(), 2u);
-  EXPECT_TRUE(h.Logged("PARAM: an enumeration list of 3 labels is refused, past the skin's bound of 10 enumeration "
-                       "labels; the first 1 are used."));
+  // Said once, though two lists were cut: the line after the first bounds'.
+  EXPECT_EQ(h.Messages(1), (Strings{"PARAM: an enumeration list of 65537 labels is refused, past the skin's bound of "
+                                    "65536 enumeration labels; the first 65536 are used.",
+                                    "PARAM: an enumeration list of 3 labels is refused, past the skin's bound of 10 "
+                                    "enumeration labels; the first 1 are used."}));
 }
 
 TEST_F(ValueElementsTest, ValueFormatAttributes) {

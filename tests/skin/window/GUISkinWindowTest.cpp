@@ -299,11 +299,19 @@ TEST_F(GUISkinWindowTest, ItemsBuiltWhileTheSkinShowsGetRoomBackAndAPassedBoundI
   EXPECT_EQ(bounds->GetElements(), 11);
   collection->SetCount(5);
   EXPECT_EQ(bounds->GetElements(), 23);
-  // Passed again: the skin has reported once already.
+  // Passed again, however often the count comes and goes: the skin has
+  // said so once already, in its log as in its box.
+  for (int round = 0; round < 20; ++round) {
+    collection->SetCount(10);
+    EXPECT_TRUE(bounds->IsExhausted());
+    collection->SetCount(2);
+  }
   collection->SetCount(10);
   Pump();
-  EXPECT_TRUE(bounds->IsExhausted());
   EXPECT_EQ(BoxTitles().size(), 1u);
+  EXPECT_EQ(BuilderTest::LoggedTexts(window->GetMessageLog(), -1),
+            std::vector<std::string>{"Collection item 6: CELL: the element is refused, past the skin's bound of 30 "
+                                     "elements; skin parsing stopped."});
 }
 
 TEST_F(GUISkinWindowTest, PreParsingAnswersTheExposureOrNullOnAnError) {
