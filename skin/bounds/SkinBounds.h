@@ -21,12 +21,13 @@
 // out. Passing the text, element or replay bound stops the parse and
 // exhausts the bounds: a skin being loaded is refused, and collection items
 // built later are left empty until items that go give back enough that the
-// bound that was passed has room again; the exhaustion is said once
-// per skin, however often items pass the bound again. The other refusals leave the skin loading: what they refuse draws nothing or
-// is trimmed, and each is said once per skin, as a warning. Every refusal is
-// worded by DescribeRefusal; lines said while the skin loads go to its log,
-// and the first said once it shows goes where the skin window reports
-// run-time errors. GUI thread (or the one thread that parses) only.
+// bound that was passed has room again; the exhaustion is said once per
+// skin, however often items pass the bound again. The other refusals leave
+// the skin loading: what they refuse draws nothing or is trimmed, and each
+// is said once per skin, as a warning. Every refusal is worded by
+// DescribeRefusal; lines said while the skin loads go to its log, and the
+// first said once it shows goes where the skin window reports run-time
+// errors. GUI thread (or the one thread that parses) only.
 #pragma once
 
 #include <cstddef>
