@@ -117,6 +117,24 @@ void AddUpdateFromRootLocked(Window& window, Region32 area) {
   AddUpdateLocked(window, area, true);
 }
 
+// Shares area (root coordinates) out among the visible children of window
+// that meet it, topmost first: each takes the part its outer rectangle
+// covers, handed to take(child, part) and taken out of area, which keeps
+// the rest.
+template <class Take>
+void ShareAmongChildrenLocked(Window& window, Region32& area, const Take& take) {
+  for (MeetingCursor children(window, area); !area.IsEmpty();) {
+    Window* child = children.Next();
+    if (!child) break;
+    if (!(child->style & WS_VISIBLE)) continue;
+    Region32 part = area;
+    part.Intersect(OuterBoxLocked(*child));
+    if (part.IsEmpty()) continue;
+    area.Subtract(part);
+    take(*child, part);
+  }
+}
+
 // InvalidateShownLocked, where the window's children take only what lies
 // within childrenWithin (root coordinates) when it is given.
 void HandDownLocked(Window& window, Region32 area, const Region32* childrenWithin) {
@@ -124,18 +142,11 @@ void HandDownLocked(Window& window, Region32 area, const Region32* childrenWithi
   // Children show only inside the client area.
   Region32 client = area;
   client.Intersect(ClientBoxLocked(window));
-  for (MeetingCursor children(window, client); !client.IsEmpty();) {
-    Window* child = children.Next();
-    if (!child) break;
-    if (!(child->style & WS_VISIBLE)) continue;
-    Region32 part = client;
-    part.Intersect(OuterBoxLocked(*child));
-    if (part.IsEmpty()) continue;
-    client.Subtract(part);
+  ShareAmongChildrenLocked(window, client, [&](Window& child, Region32& part) {
     area.Subtract(part);
     if (childrenWithin) part.Intersect(*childrenWithin);
-    InvalidateShownLocked(*child, part);
-  }
+    InvalidateShownLocked(child, part);
+  });
   AddUpdateFromRootLocked(window, area);
 }
 
@@ -148,17 +159,10 @@ void HandDownLocked(Window& window, Region32 area, const Region32* childrenWithi
 void InvalidateBeneathLocked(Window& parent, Region32 area, HWND changed, HWND lastAbove) {
   const Window* last = FindWindowLocked(lastAbove);
   if (last && !parent.children.Holds(*last)) last = nullptr;
-  for (MeetingCursor children(parent, area); !area.IsEmpty();) {
-    Window* child = children.Next();
-    if (!child) break;
-    if (!(child->style & WS_VISIBLE)) continue;
-    Region32 part = area;
-    part.Intersect(OuterBoxLocked(*child));
-    if (part.IsEmpty()) continue;
-    area.Subtract(part);
-    const bool above = last && child->order <= last->order;
-    if (!above && child->handle != changed) InvalidateShownLocked(*child, part);
-  }
+  ShareAmongChildrenLocked(parent, area, [&](Window& child, Region32& part) {
+    const bool above = last && child.order <= last->order;
+    if (!above && child.handle != changed) InvalidateShownLocked(child, part);
+  });
   AddUpdateFromRootLocked(parent, area);
 }
 

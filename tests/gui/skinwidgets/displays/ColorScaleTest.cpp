@@ -166,19 +166,13 @@ TEST_F(ColorScaleFixture, ARefusedStripAndBandAreScratchPicturesMadeOnce) {
   // budget shows.
   using Pollux::Graphics::PictureBytes;
   const C2DSize size(100000000, 100000000);
-  const auto pixels = [](const CRecordingDrawSurface& drawn) {
-    std::vector<uint32_t> all;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) all.push_back(drawn.Pixel(x, y));
-    return all;
-  };
   for (bool vertical : {false, true}) {
     SCOPED_TRACE(vertical);
     scale.SetVertical(vertical);
     scale.SetSize(size);
     CRecordingDrawSurface plain(400, 300);
     scale.Draw(plain, nullptr);
-    const std::vector<uint32_t> expected = pixels(plain);
+    const std::vector<uint32_t> expected = ScaleTest::PaintedPixels(plain);
 
     auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(64);
     std::unique_ptr<CColorScaleGraphics> budgeted;
@@ -188,16 +182,7 @@ TEST_F(ColorScaleFixture, ARefusedStripAndBandAreScratchPicturesMadeOnce) {
     }
     budgeted->SetVertical(vertical);
     budgeted->SetSize(size);
-    CRecordingDrawSurface drawn(400, 300);
-    uint64_t made = 0;
-    for (int paint = 0; paint < 3; ++paint) {
-      SCOPED_TRACE(paint);
-      budgeted->Draw(drawn, nullptr);
-      EXPECT_TRUE(drawn.stretches.empty());
-      EXPECT_EQ(pixels(drawn), expected);
-      if (paint == 0) made = Win32TestDriver::BitmapsMade();
-      EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
-    }
+    ScaleTest::ExpectDrawsMakeNoPictureAfterTheFirst(*budgeted, expected);
     EXPECT_EQ(budget->GetKept(), 0u);
     EXPECT_EQ(budget->GetScratch(),
               PictureBytes(vertical ? C2DSize(1, 300) : C2DSize(400, 1)) + PictureBytes(C2DSize(400, 300)));

@@ -232,16 +232,10 @@ TEST_F(ColorMapFixture, ARefusedBandOfAMapLargerThanAStretchIsAScratchPictureMad
   // 4,096 cells across, about ten pixels each, and five rows.
   viewer.GetYAxis().SetPositionsCount(5);
   const C2DSize size(40000, 40000);
-  const auto pixels = [](const CRecordingDrawSurface& drawn) {
-    std::vector<uint32_t> all;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) all.push_back(drawn.Pixel(x, y));
-    return all;
-  };
   map.SetSize(size);
   CRecordingDrawSurface plain(400, 300);
   map.Draw(plain, nullptr);
-  const std::vector<uint32_t> expected = pixels(plain);
+  const std::vector<uint32_t> expected = ScaleTest::PaintedPixels(plain);
   ASSERT_NE(expected.front(), expected.back());
 
   auto budget = std::make_shared<Pollux::Graphics::CPictureBudget>(64);
@@ -253,16 +247,7 @@ TEST_F(ColorMapFixture, ARefusedBandOfAMapLargerThanAStretchIsAScratchPictureMad
   budgeted->SetLowColor(CRGBColor(255, 0, 0));
   budgeted->SetHighColor(CRGBColor(0, 0, 255));
   budgeted->SetSize(size);
-  CRecordingDrawSurface drawn(400, 300);
-  uint64_t made = 0;
-  for (int paint = 0; paint < 3; ++paint) {
-    SCOPED_TRACE(paint);
-    budgeted->Draw(drawn, nullptr);
-    EXPECT_TRUE(drawn.stretches.empty());
-    EXPECT_EQ(pixels(drawn), expected);
-    if (paint == 0) made = Win32TestDriver::BitmapsMade();
-    EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
-  }
+  ScaleTest::ExpectDrawsMakeNoPictureAfterTheFirst(*budgeted, expected);
   EXPECT_EQ(budget->GetKept(), 0u);
   EXPECT_EQ(budget->GetScratch(), PictureBytes(C2DSize(4096, 5)) + PictureBytes(C2DSize(400, 300)));
 }

@@ -12,6 +12,10 @@
 #include "graphics/surfaces/DrawSurface.h"
 #include "tests/graphics/drawers/support/RecordingDrawSurface.h"
 
+#include "testdriver/Gdi.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,5 +113,29 @@ class CRedrawCounter : public Pollux::Core::TIArgCommand<const C2DRectangle&> {
  private:
   Pollux::Graphics::I2DGraphics& m_graphics;
 };
+
+// The pixels of what a 400 x 300 recording surface shows, top row first.
+inline std::vector<uint32_t> PaintedPixels(const DrawersTest::CRecordingDrawSurface& drawn) {
+  std::vector<uint32_t> all;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) all.push_back(drawn.Pixel(x, y));
+  return all;
+}
+
+// Draws the graphics three times into a 400 x 300 recording surface: each
+// draw shows expected, and no draw after the first makes a bitmap.
+inline void ExpectDrawsMakeNoPictureAfterTheFirst(Pollux::Graphics::I2DGraphics& graphics,
+                                                  const std::vector<uint32_t>& expected) {
+  DrawersTest::CRecordingDrawSurface drawn(400, 300);
+  uint64_t made = 0;
+  for (int paint = 0; paint < 3; ++paint) {
+    SCOPED_TRACE(paint);
+    graphics.Draw(drawn, nullptr);
+    EXPECT_TRUE(drawn.stretches.empty());
+    EXPECT_EQ(PaintedPixels(drawn), expected);
+    if (paint == 0) made = Win32TestDriver::BitmapsMade();
+    EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
+  }
+}
 
 }  // namespace ScaleTest
