@@ -191,6 +191,11 @@ SiblingCursor::SiblingCursor(const SiblingList& list, const RECT& area, const Wi
                              uint64_t* steps)
     : m_area(area), m_end(before ? before->order : std::numeric_limits<uint64_t>::max()), m_steps(steps) {
   if (Width(area) <= 0 || Height(area) <= 0 || !list.m_grid) return;
+  if (list.m_count <= kWalkedWindows) {
+    m_walk = after ? after->below : list.m_first;
+    m_walkEnd = before;
+    return;
+  }
   const uint64_t start = after ? after->order : 0;
   for (const SiblingGrid::Level& level : list.m_grid->Levels()) {
     if (level.filed == 0) continue;
@@ -237,6 +242,13 @@ bool SiblingCursor::Meets(const Window& window) const {
 }
 
 Window* SiblingCursor::Next() {
+  while (m_walk && m_walk != m_walkEnd) {
+    Window* window = m_walk;
+    m_walk = window->below;
+    if (!window->gridPlace.filed || !Meets(*window)) continue;
+    if (m_steps) ++*m_steps;
+    return window;
+  }
   const auto later = [this](size_t a, size_t b) { return (*m_runs[a].at)->order > (*m_runs[b].at)->order; };
   while (!m_heap.empty()) {
     std::pop_heap(m_heap.begin(), m_heap.end(), later);

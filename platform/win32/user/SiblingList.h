@@ -97,7 +97,8 @@ class SiblingList {
 // null) and strictly above before (to the bottom when it is null). Each
 // window met adds one to *steps when steps is given; the others the grid
 // offers, which share a cell with the area but miss it, cost a comparison of
-// rectangles. The list must not change while the cursor is used.
+// rectangles. A list of a few windows is walked instead, each costing a
+// comparison. The list must not change while the cursor is used.
 class SiblingCursor {
  public:
   SiblingCursor(const SiblingList& list, const RECT& area, const Window* after = nullptr,
@@ -117,7 +118,13 @@ class SiblingCursor {
   };
   bool Meets(const Window& window) const;
 
+  // Lists up to this many windows are walked rather than looked up.
+  static constexpr size_t kWalkedWindows = 16;
+
   RECT m_area;
+  // Walking: the next window, and the one to stop at.
+  Window* m_walk = nullptr;
+  const Window* m_walkEnd = nullptr;
   uint64_t m_end;
   uint64_t* m_steps;
   std::vector<Run> m_runs;
