@@ -53,31 +53,31 @@ Core::C2DRectangle RectangleFromRect(const RECT& rect) {
                             ClampToInt(int64_t{rect.bottom} - rect.top));
 }
 
-std::vector<HWND> GetSiblingsMeeting(HWND window, UINT command, const RECT& area) {
-  std::vector<HWND> met;
+RECT RectFromRectangle(const Core::C2DRectangle& rectangle, const Core::C2DPoint& offset) {
+  const int64_t left = int64_t{offset.x} + rectangle.x;
+  const int64_t top = int64_t{offset.y} + rectangle.y;
+  return RECT{ClampToInt(left), ClampToInt(top), ClampToInt(left + rectangle.width),
+              ClampToInt(top + rectangle.height)};
+}
+
+std::vector<SSiblingMet> GetSiblingsMeeting(HWND window, UINT command, const RECT& area) {
+  std::vector<SSiblingMet> met;
   for (HWND sibling = GetWindow(window, command); sibling; sibling = GetWindow(sibling, command)) {
     const RECT outer = OuterRect(sibling);
     RECT common{};
-    if (IntersectRect(&common, &area, &outer)) met.push_back(sibling);
+    if (IntersectRect(&common, &area, &outer)) met.push_back(SSiblingMet{sibling, common});
   }
   return met;
 }
 
 void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle) {
-  const Core::C2DPoint origin = widget.GetScreenPosition();
-  const int64_t left = int64_t{origin.x} + rectangle.x;
-  const int64_t top = int64_t{origin.y} + rectangle.y;
-  const RECT area{ClampToInt(left), ClampToInt(top), ClampToInt(left + rectangle.width),
-                  ClampToInt(top + rectangle.height)};
-  for (HWND above : GetSiblingsMeeting(widget.GetHandle(), GW_HWNDPREV, area)) {
-    if (!IsWindowVisible(above)) continue;
-    IWidget* sibling = GetFrameworkWidget(above);
-    if (!sibling) continue;
-    const RECT outer = OuterRect(above);
-    RECT common{};
-    if (!IntersectRect(&common, &area, &outer) || !sibling->IsTransparent()) continue;
+  const RECT area = RectFromRectangle(rectangle, widget.GetScreenPosition());
+  for (const SSiblingMet& above : GetSiblingsMeeting(widget.GetHandle(), GW_HWNDPREV, area)) {
+    if (!IsWindowVisible(above.window)) continue;
+    IWidget* sibling = GetFrameworkWidget(above.window);
+    if (!sibling || !sibling->IsTransparent()) continue;
     const Core::C2DPoint siblingOrigin = sibling->GetScreenPosition();
-    Core::C2DRectangle part = RectangleFromRect(common);
+    Core::C2DRectangle part = RectangleFromRect(above.common);
     part += Core::C2DVector(-siblingOrigin.x, -siblingOrigin.y);
     sibling->InvalidateRectRecursive(part, false);
   }

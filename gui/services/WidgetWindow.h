@@ -24,12 +24,20 @@ bool IsInActiveWindow(const IWidget& widget);
 
 // (left, top, right - left, bottom - top).
 Core::C2DRectangle RectangleFromRect(const RECT& rect);
+// The rectangle moved by offset as a RECT (right and bottom excluded), its
+// edges limited to the int range.
+RECT RectFromRectangle(const Core::C2DRectangle& rectangle, const Core::C2DPoint& offset = Core::C2DPoint(0, 0));
 
+// A sibling window and the part of an area its outer rectangle covers.
+struct SSiblingMet {
+  HWND window;
+  RECT common;
+};
 // The sibling windows of window whose outer rectangles meet area (screen
 // coordinates), above it (GW_HWNDPREV) or below it (GW_HWNDNEXT) as command
 // says, nearest first. Each sibling costs its rectangle alone; the caller
 // asks more only of those that meet the area.
-std::vector<HWND> GetSiblingsMeeting(HWND window, UINT command, const RECT& area);
+std::vector<SSiblingMet> GetSiblingsMeeting(HWND window, UINT command, const RECT& area);
 
 // Offers a rectangle of the widget (widget coordinates) to the visible
 // framework widgets above its window in the z-order: each transparent one

@@ -758,13 +758,10 @@ void CWidget::DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surfac
     const Core::C2DRectangle bounds = parentRegion.GetBoundingRectangle();
     POINT origin{0, 0};
     ClientToScreen(::GetParent(window), &origin);
-    const int64_t left = int64_t{origin.x} + bounds.x;
-    const int64_t top = int64_t{origin.y} + bounds.y;
-    const RECT area{ClampToInt(left), ClampToInt(top), ClampToInt(left + bounds.width),
-                    ClampToInt(top + bounds.height)};
-    const std::vector<HWND> below = GetSiblingsMeeting(window, GW_HWNDNEXT, area);
+    const RECT area = RectFromRectangle(bounds, Core::C2DPoint(origin.x, origin.y));
+    const std::vector<SSiblingMet> below = GetSiblingsMeeting(window, GW_HWNDNEXT, area);
     for (auto each = below.rbegin(); each != below.rend(); ++each) {
-      IWidget* current = GetWidgetForWindow(*each);
+      IWidget* current = GetWidgetForWindow(each->window);
       if (current && current->IsVisibleOnScreen()) DrawChildPart(*current, surface, parentRegion, bounds);
     }
     surface.RestoreState();

@@ -18,13 +18,6 @@ namespace {
 
 bool OnWindowThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
-// The rectangle as a RECT (right and bottom excluded), its far edges limited
-// to the int range.
-RECT ToRect(const Core::C2DRectangle& rectangle) {
-  return RECT{rectangle.x, rectangle.y, Core::Geometry2DDetail::ClampToInt(int64_t{rectangle.x} + rectangle.width),
-              Core::Geometry2DDetail::ClampToInt(int64_t{rectangle.y} + rectangle.height)};
-}
-
 }  // namespace
 
 CWidgetBase::CWidgetBase()
@@ -238,7 +231,7 @@ void CWidgetBase::InvalidateRect(const Core::C2DRectangle& rectangle) {
 
 void CWidgetBase::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool all) {
   if (!m_window) return;
-  const RECT rect = ToRect(rectangle);
+  const RECT rect = RectFromRectangle(rectangle);
   ::InvalidateRect(m_window, &rect, TRUE);
   if (!m_updatePending && m_immediateUpdate) m_updatePending = GetThreadInvoker().InvokeAsync(&m_updateCommand, false);
   std::unique_ptr<Containers::IIterator<IWidget>> children(CreateChildIterator());

@@ -33,7 +33,6 @@ uint64_t CellKey(int64_t x, int64_t y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
 
-bool EarlierKey(const Window* a, const Window* b) { return a->order < b->order; }
 
 }  // namespace
 
@@ -46,6 +45,12 @@ class SiblingGrid {
     int shiftY = 0;
     std::unordered_map<uint64_t, std::vector<Window*>> cells;
     size_t filed = 0;
+
+    // The cells a rectangle that is not empty touches.
+    CellRange CellsOf(const RECT& rect) const {
+      return CellRange{int64_t{rect.left} >> shiftX, int64_t{rect.top} >> shiftY,
+                       (int64_t{rect.right} - 1) >> shiftX, (int64_t{rect.bottom} - 1) >> shiftY};
+    }
   };
 
   void File(Window& window) {
@@ -58,14 +63,11 @@ class SiblingGrid {
     GridPlace& place = window.gridPlace;
     place.filed = true;
     place.level = static_cast<uint8_t>(index);
-    place.left = int64_t{rect.left} >> level.shiftX;
-    place.right = (int64_t{rect.right} - 1) >> level.shiftX;
-    place.top = int64_t{rect.top} >> level.shiftY;
-    place.bottom = (int64_t{rect.bottom} - 1) >> level.shiftY;
-    for (int64_t y = place.top; y <= place.bottom; ++y) {
-      for (int64_t x = place.left; x <= place.right; ++x) {
+    place.cells = level.CellsOf(rect);
+    for (int64_t y = place.cells.top; y <= place.cells.bottom; ++y) {
+      for (int64_t x = place.cells.left; x <= place.cells.right; ++x) {
         std::vector<Window*>& cell = level.cells[CellKey(x, y)];
-        cell.insert(std::upper_bound(cell.begin(), cell.end(), &window, EarlierKey), &window);
+        cell.insert(std::upper_bound(cell.begin(), cell.end(), &window, HigherInZOrder()), &window);
       }
     }
     ++level.filed;
@@ -75,12 +77,12 @@ class SiblingGrid {
     GridPlace& place = window.gridPlace;
     if (!place.filed) return;
     Level& level = m_levels[place.level];
-    for (int64_t y = place.top; y <= place.bottom; ++y) {
-      for (int64_t x = place.left; x <= place.right; ++x) {
+    for (int64_t y = place.cells.top; y <= place.cells.bottom; ++y) {
+      for (int64_t x = place.cells.left; x <= place.cells.right; ++x) {
         const auto found = level.cells.find(CellKey(x, y));
         if (found == level.cells.end()) continue;
         std::vector<Window*>& cell = found->second;
-        const auto at = std::lower_bound(cell.begin(), cell.end(), &window, EarlierKey);
+        const auto at = std::lower_bound(cell.begin(), cell.end(), &window, HigherInZOrder());
         if (at != cell.end() && *at == &window) cell.erase(at);
         if (cell.empty()) level.cells.erase(found);
       }
@@ -199,10 +201,8 @@ SiblingCursor::SiblingCursor(const SiblingList& list, const RECT& area, const Wi
   const uint64_t start = after ? after->order : 0;
   for (const SiblingGrid::Level& level : list.m_grid->Levels()) {
     if (level.filed == 0) continue;
-    const int64_t left = int64_t{area.left} >> level.shiftX;
-    const int64_t right = (int64_t{area.right} - 1) >> level.shiftX;
-    const int64_t top = int64_t{area.top} >> level.shiftY;
-    const int64_t bottom = (int64_t{area.bottom} - 1) >> level.shiftY;
+    const CellRange covered = level.CellsOf(area);
+    const int64_t left = covered.left, top = covered.top, right = covered.right, bottom = covered.bottom;
     const auto addRun = [&](int64_t x, int64_t y, const std::vector<Window*>& cell) {
       Window* const* first = cell.data();
       Window* const* last = first + cell.size();
@@ -212,8 +212,8 @@ SiblingCursor::SiblingCursor(const SiblingList& list, const RECT& area, const Wi
       if (from != last && (*from)->order < m_end) m_runs.push_back(Run{from, last, x, y, left, top});
     };
     // Whichever is fewer: the cells the area covers, or the cells in use.
-    const double covered = (static_cast<double>(right - left) + 1) * (static_cast<double>(bottom - top) + 1);
-    if (covered <= static_cast<double>(level.cells.size())) {
+    const double count = (static_cast<double>(right - left) + 1) * (static_cast<double>(bottom - top) + 1);
+    if (count <= static_cast<double>(level.cells.size())) {
       for (int64_t y = top; y <= bottom; ++y) {
         for (int64_t x = left; x <= right; ++x) {
           const auto found = level.cells.find(CellKey(x, y));
@@ -230,10 +230,10 @@ SiblingCursor::SiblingCursor(const SiblingList& list, const RECT& area, const Wi
   }
   m_heap.resize(m_runs.size());
   for (size_t i = 0; i < m_runs.size(); ++i) m_heap[i] = i;
-  std::make_heap(m_heap.begin(), m_heap.end(), [this](size_t a, size_t b) {
-    return (*m_runs[a].at)->order > (*m_runs[b].at)->order;
-  });
+  std::make_heap(m_heap.begin(), m_heap.end(), [this](size_t a, size_t b) { return LaterRun(a, b); });
 }
+
+bool SiblingCursor::LaterRun(size_t a, size_t b) const { return (*m_runs[a].at)->order > (*m_runs[b].at)->order; }
 
 bool SiblingCursor::Meets(const Window& window) const {
   const RECT& rect = window.rect;
@@ -249,7 +249,7 @@ Window* SiblingCursor::Next() {
     if (m_steps) ++*m_steps;
     return window;
   }
-  const auto later = [this](size_t a, size_t b) { return (*m_runs[a].at)->order > (*m_runs[b].at)->order; };
+  const auto later = [this](size_t a, size_t b) { return LaterRun(a, b); };
   while (!m_heap.empty()) {
     std::pop_heap(m_heap.begin(), m_heap.end(), later);
     Run& run = m_runs[m_heap.back()];
@@ -266,7 +266,8 @@ Window* SiblingCursor::Next() {
     // A window filed in several cells the area covers is looked at in the
     // first of them only.
     const GridPlace& place = window->gridPlace;
-    if (run.cellX != std::max(place.left, run.firstCellX) || run.cellY != std::max(place.top, run.firstCellY))
+    if (run.cellX != std::max(place.cells.left, run.firstCellX) ||
+        run.cellY != std::max(place.cells.top, run.firstCellY))
       continue;
     if (!Meets(*window)) continue;
     if (m_steps) ++*m_steps;

@@ -28,15 +28,19 @@ namespace Win32StandIn {
 
 struct Window;
 
-// Where the grid files a window: the cells of one pair of cell sizes that its
-// outer rectangle touches (cell coordinates, inclusive).
-struct GridPlace {
-  bool filed = false;
-  uint8_t level = 0;
+// A block of cells of one pair of cell sizes (cell coordinates, inclusive).
+struct CellRange {
   int64_t left = 0;
   int64_t top = 0;
   int64_t right = 0;
   int64_t bottom = 0;
+};
+
+// Where the grid files a window: the cells its outer rectangle touches.
+struct GridPlace {
+  bool filed = false;
+  uint8_t level = 0;
+  CellRange cells;
 };
 
 class SiblingGrid;
@@ -117,6 +121,8 @@ class SiblingCursor {
     int64_t firstCellY;
   };
   bool Meets(const Window& window) const;
+  // The run whose next window is lower in the z-order (the heap's order).
+  bool LaterRun(size_t a, size_t b) const;
 
   // Lists up to this many windows are walked rather than looked up.
   static constexpr size_t kWalkedWindows = 16;

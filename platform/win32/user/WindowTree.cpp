@@ -10,20 +10,23 @@ namespace {
 
 bool IsTopmost(const Window* window) { return window && (window->exStyle & WS_EX_TOPMOST) != 0; }
 
+// The last topmost window at the top of the list, null when there is none.
+Window* LastTopmostLocked(const SiblingList& list) {
+  Window* last = nullptr;
+  for (Window* each = list.First(); IsTopmost(each); each = each->below) last = each;
+  return last;
+}
+
 // The window just above where window's band starts in its list (null: the
 // top), and the last window of its band; only top-level windows have bands.
 Window* AboveBandLocked(const SiblingList& list, const Window& window) {
   if (window.parent || (window.exStyle & WS_EX_TOPMOST)) return nullptr;
-  Window* above = nullptr;
-  for (Window* each = list.First(); IsTopmost(each); each = each->below) above = each;
-  return above;
+  return LastTopmostLocked(list);
 }
 
 Window* BandEndLocked(const SiblingList& list, const Window& window) {
   if (window.parent || !(window.exStyle & WS_EX_TOPMOST)) return list.Last();
-  Window* last = nullptr;
-  for (Window* each = list.First(); IsTopmost(each); each = each->below) last = each;
-  return last;
+  return LastTopmostLocked(list);
 }
 
 void InsertBelowLocked(Window& window, Window* above) {
