@@ -115,7 +115,7 @@ void CAlphaTextRenderer::Begin(const Core::C2DRectangle& area, const LOGFONTA* f
   for (int j = 0; j < size.height; ++j)
     start(TargetRow(j), m_scratch->GetCaptureRow(j), m_scratch->GetMaskRow(j), size.width);
 
-  if (font) m_scratch->SetFont(*font);
+  if (font) m_scratch->SetFont(static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), *font);
   m_scratch->SetTextColor(GetTextColor(target));
   m_scratch->SetBackgroundColor(GetBkColor(target));
   m_scratch->SetBackgroundMode(GetBkMode(target));

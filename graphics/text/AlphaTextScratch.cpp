@@ -11,15 +11,14 @@ namespace Graphics {
 CAlphaTextScratch::CAlphaTextScratch(std::shared_ptr<CPictureBudget> budget) : m_capture(budget), m_mask(budget) {}
 
 CAlphaTextScratch::~CAlphaTextScratch() {
-  // The pictures and the font leave the contexts before either goes.
+  // The pictures and the fonts leave the contexts before either goes.
+  End();
+  SelectFont(nullptr);
   for (SPicture* picture : {&m_capture, &m_mask}) {
-    picture->End();
     picture->Deselect();
-    if (!picture->dc) continue;
-    if (picture->defaultFont) SelectObject(picture->dc, picture->defaultFont);
-    DeleteDC(picture->dc);
+    if (picture->dc) DeleteDC(picture->dc);
   }
-  DeleteGdiObject(m_font);
+  DeleteGdiObject(m_ownFont);
   DeleteGdiObject(m_clipRegion);
 }
 
@@ -84,19 +83,28 @@ bool CAlphaTextScratch::Reserve(const Core::C2DSize& size, HDC compatible) {
 void CAlphaTextScratch::End() {
   m_capture.End();
   m_mask.End();
+  if (m_selectedFont != m_ownFont) SelectFont(m_ownFont);
 }
 
-void CAlphaTextScratch::SetFont(const LOGFONTA& description) {
-  if (m_font && std::memcmp(&description, &m_fontDescription, sizeof description) == 0) return;
-  HFONT font = CreateFontIndirectA(&description);
-  if (font == nullptr) return;
-  HGDIOBJ previousCapture = SelectObject(m_capture.dc, font);
-  HGDIOBJ previousMask = SelectObject(m_mask.dc, font);
-  if (m_capture.defaultFont == nullptr) m_capture.defaultFont = previousCapture;
-  if (m_mask.defaultFont == nullptr) m_mask.defaultFont = previousMask;
-  DeleteGdiObject(m_font);
-  m_font = font;
-  m_fontDescription = description;
+void CAlphaTextScratch::SetFont(HFONT font, const LOGFONTA& description) {
+  if (m_ownFont == nullptr && m_capture.dc && m_mask.dc) {
+    m_ownFont = CreateFontIndirectA(&description);
+    if (m_ownFont) m_ownDescription = description;
+  }
+  const bool own = m_ownFont && std::memcmp(&description, &m_ownDescription, sizeof description) == 0;
+  SelectFont(own ? m_ownFont : font);
+}
+
+void CAlphaTextScratch::SelectFont(HGDIOBJ font) {
+  if (font == m_selectedFont) return;
+  for (SPicture* picture : {&m_capture, &m_mask}) {
+    if (!picture->dc) continue;
+    HGDIOBJ wanted = font ? font : picture->defaultFont;
+    if (!wanted) continue;
+    HGDIOBJ previous = SelectObject(picture->dc, wanted);
+    if (picture->defaultFont == nullptr) picture->defaultFont = previous;
+  }
+  m_selectedFont = font;
 }
 
 void CAlphaTextScratch::SetTextColor(COLORREF color) {

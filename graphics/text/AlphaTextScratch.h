@@ -5,7 +5,7 @@
 // scratch's own. A text uses the top-left part of its size of each picture.
 //
 // A surface keeps one scratch, freed with the surface's context: its two
-// contexts and their font from the first text on, so that a run of labels
+// contexts and one font from the first text on, so that a run of labels
 // makes no contexts or fonts, and, for areas up to kKeptPixels, its two
 // pictures from one text to the next, each counted through an account of
 // its own in the picture budget the surface was made under
@@ -23,10 +23,12 @@
 // the budget first so still makes no picture, context or font for each
 // text. The contexts are not pictures and count nowhere.
 //
-// The contexts draw with a font of the scratch's own, made from the
-// description of the target's: no font of the caller's is ever selected in
-// them, so that it stays free to be deleted. A kept picture stays selected
-// in its context from text to text; a leased one only for its text.
+// The contexts keep a font of their own, made from the description of the
+// target's font at the first text. A text in another font draws with the
+// target's own, selected for that text alone, so that no font is made for
+// it and the caller stays free to delete its font between texts. A kept
+// picture stays selected in its context from text to text; a leased one
+// only for its text.
 #pragma once
 
 #include "core/geometry/Geometry2D.h"
@@ -62,7 +64,8 @@ class CAlphaTextScratch {
   // one) until End or the next Reserve; false, with nothing selected, when
   // the contexts or the pictures could not be made.
   bool Reserve(const Core::C2DSize& size, HDC compatible);
-  // Ends the text: leased pictures leave the contexts and go back.
+  // Ends the text: leased pictures leave the contexts and go back, and so
+  // does a font of the caller's.
   void End();
 
   // The size of the capture kept from text to text (0 x 0 while none is).
@@ -74,9 +77,10 @@ class CAlphaTextScratch {
   uint32_t* GetCaptureRow(int row) const { return m_capture.Row(row); }
   uint32_t* GetMaskRow(int row) const { return m_mask.Row(row); }
 
-  // The font of both contexts: a new font from the description, made only
-  // when the description changes; none when the system cannot make it.
-  void SetFont(const LOGFONTA& description);
+  // The font of both contexts for the text under way: the target's font
+  // and its description. The scratch's own font where the description is
+  // its own (made at the first call), else the target's font itself.
+  void SetFont(HFONT font, const LOGFONTA& description);
   // The capture context's text and background colours (an opaque
   // background boxes the text in the target's colour, while the mask's stays
   // white: full coverage) and the background mode of both, set only when
@@ -121,8 +125,12 @@ class CAlphaTextScratch {
 
   SPicture m_capture;
   SPicture m_mask;
-  HFONT m_font = nullptr;
-  LOGFONTA m_fontDescription{};
+  // Selects the font in both contexts (none: the contexts' first font).
+  void SelectFont(HGDIOBJ font);
+
+  HFONT m_ownFont = nullptr;
+  LOGFONTA m_ownDescription{};
+  HGDIOBJ m_selectedFont = nullptr;  // none: the contexts' first font
   HRGN m_clipRegion = nullptr;
   COLORREF m_textColor = CLR_INVALID;  // none set yet
   COLORREF m_backgroundColor = CLR_INVALID;

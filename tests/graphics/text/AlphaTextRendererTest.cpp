@@ -514,8 +514,7 @@ TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsThroughThePoolWh
   EXPECT_EQ(budget->GetKept(), scratch);
   EXPECT_EQ(budget->GetScratch(), 0u);
   const uint64_t bytes = Win32TestDriver::BitmapBytes();
-  uint64_t made = 0;
-  int contexts = 0, fonts = 0;
+  uint64_t made = 0, contexts = 0, fonts = 0;
   for (int paint = 0; paint < 3; ++paint) {
     SCOPED_TRACE(paint);
     fill(second);
@@ -528,13 +527,18 @@ TEST(AlphaTextKeptScratch, CountsInTheBudgetOfItsSurfaceAndDrawsThroughThePoolWh
     EXPECT_EQ(Win32TestDriver::BitmapBytes(), bytes + budget->GetScratch());
     if (paint == 0) {
       made = Win32TestDriver::BitmapsMade();
-      contexts = Win32TestDriver::CountGdiObjects(GdiObjectKind::DeviceContext);
-      fonts = Win32TestDriver::CountGdiObjects(GdiObjectKind::Font);
+      contexts = Win32TestDriver::CountGdiObjectsMade(GdiObjectKind::DeviceContext);
+      fonts = Win32TestDriver::CountGdiObjectsMade(GdiObjectKind::Font);
     }
     EXPECT_EQ(Win32TestDriver::BitmapsMade(), made) << "no picture made after the first paint";
-    EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::DeviceContext), contexts);
-    EXPECT_EQ(Win32TestDriver::CountGdiObjects(GdiObjectKind::Font), fonts);
+    EXPECT_EQ(Win32TestDriver::CountGdiObjectsMade(GdiObjectKind::DeviceContext), contexts) << "nor a context";
+    EXPECT_EQ(Win32TestDriver::CountGdiObjectsMade(GdiObjectKind::Font), fonts) << "nor a font";
   }
+  // A text in the caller's font, not the scratch's own, let go of it at its
+  // end.
+  const auto& held = dynamic_cast<Pollux::Graphics::CDrawSurface&>(*refused).GetAlphaTextScratch();
+  for (HDC dc : {held.GetCaptureContext(), held.GetMaskContext()})
+    for (const CFont* used : {&font, &large}) EXPECT_NE(GetCurrentObject(dc, OBJ_FONT), used->GetHandle());
 
   kept.reset();
   EXPECT_EQ(budget->GetKept(), 0u);
@@ -551,13 +555,12 @@ TEST(AlphaTextKeptScratch, AfterAFailedReserveAnOpaqueBackgroundTakesItsColourAg
   CDIBBitmap compatible(C2DSize(4, 4), 32);
   std::unique_ptr<IDrawSurface> surface(compatible.CreateDrawSurface(nullptr));
   CAlphaTextScratch scratch;
-  LOGFONTA description = FontTest::Read(static_cast<HFONT>(font.GetHandle()));
   ASSERT_TRUE(scratch.Reserve(C2DSize(width, height), surface->GetHandle()));
   scratch.SetBackgroundColor(green);
   // More than the system makes.
   EXPECT_FALSE(scratch.Reserve(C2DSize(30000, 30000), surface->GetHandle()));
   ASSERT_TRUE(scratch.Reserve(C2DSize(width, height), surface->GetHandle()));
-  scratch.SetFont(description);
+  scratch.SetFont(static_cast<HFONT>(font.GetHandle()), FontTest::Read(static_cast<HFONT>(font.GetHandle())));
   scratch.SetTextColor(RGB(255, 255, 255));
   scratch.SetBackgroundColor(green);
   scratch.SetBackgroundMode(OPAQUE);
