@@ -61,7 +61,6 @@ class SiblingList {
   // Puts window, which is in no list, just below above (at the top when
   // above is null; above must be in this list) and files its rectangle.
   void InsertBelow(Window& window, Window* above);
-  void InsertAtBottom(Window& window) { InsertBelow(window, m_last); }
   // Takes window out of the list and out of the grid.
   void Remove(Window& window);
   // Files window again after its outer rectangle changed.
