@@ -27,8 +27,11 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IPars
                                                            Graphics::CGraphicResourcesManager* imageResources,
                                                            const CSkinUIElementsHandler::CHandlerState& first,
                                                            CSkinParser& recordingParser)
-    : m_owner(owner), m_content(content), m_imageResources(imageResources), m_bounds(recordingParser.GetBounds()) {
-  recordingParser.GetPublicState().Serialize(m_parserState);
+    : m_owner(owner),
+      m_content(content),
+      m_imageResources(imageResources),
+      m_origin(recordingParser),
+      m_bounds(recordingParser.GetBounds()) {
   m_states.push_back(first);
 }
 
@@ -74,7 +77,7 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
   CNestingScope nesting;
   CoreUtilities::CMemMessageLog log;
   CSkinParser parser(&log, m_bounds);
-  parser.GetPublicState().DeSerialize(m_parserState);
+  m_origin.HandTo(parser);
   {
     // What the item's widgets keep counts against the skin's pictures.
     const Graphics::CPictureBudgetScope pictures(m_bounds->GetPictureBudget());

@@ -27,7 +27,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/serialization/MemDataObject.h"
 #include "skin/builder/SkinUICollectionItem.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/bounds/SkinBounds.h"
@@ -76,7 +75,7 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   ISkinUI& m_owner;
   std::unique_ptr<IParsedTemplate> m_content;
   Graphics::CGraphicResourcesManager* m_imageResources;
-  Serialization::CMemDataObject m_parserState;
+  CSkinParser::CRecordingOrigin m_origin;
   bool m_savedAutoLayout = false;
   ISkinWidgetOpenList* m_widgetList = nullptr;
   // One more than the items: state i is where item i starts.

@@ -17,9 +17,7 @@ using CNestingScope = TNestingScope<CSkinModelCollectionItemFactory>;
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
                                                                  CSkinParser& recordingParser)
-    : m_parent(parent), m_content(content), m_bounds(recordingParser.GetBounds()) {
-  recordingParser.GetPublicState().Serialize(m_parserState);
-}
+    : m_parent(parent), m_content(content), m_origin(recordingParser), m_bounds(recordingParser.GetBounds()) {}
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() { m_items.clear(); }
 
@@ -50,7 +48,7 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
   // document was parsed; only a bound passed is said.
   CoreUtilities::CMemMessageLog log;
   CSkinParser parser(&log, m_bounds);
-  parser.GetPublicState().DeSerialize(m_parserState);
+  m_origin.HandTo(parser);
   CSkinModelFactory factory(&log, &parser, &item.GetModel(), &m_parent, nullptr);
   const CSkinBounds::CRecording recording(*m_bounds, item.GetCharges().Hold(m_bounds));
   factory.BeginModel(Containers::CNamedAttributes());

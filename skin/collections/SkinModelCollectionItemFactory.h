@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/serialization/MemDataObject.h"
 #include "skin/bounds/SkinBounds.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/collections/SkinModelCollectionItem.h"
@@ -59,7 +58,7 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
   ISkinModel& m_parent;
   std::unique_ptr<IParsedTemplate> m_content;
-  Serialization::CMemDataObject m_parserState;
+  CSkinParser::CRecordingOrigin m_origin;
   std::shared_ptr<CSkinBounds> m_bounds;
 };
 

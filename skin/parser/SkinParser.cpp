@@ -137,6 +137,15 @@ bool CSkinParser::CPublicState::DeSerialize(Serialization::IReadDataStream& stre
   return (rootRead && fileRead) || stream.IsIncremental();
 }
 
+CSkinParser::CRecordingOrigin::CRecordingOrigin(CSkinParser& recording) {
+  recording.GetPublicState().Serialize(m_publicState);
+}
+
+void CSkinParser::CRecordingOrigin::HandTo(CSkinParser& replaying) {
+  replaying.GetPublicState().DeSerialize(m_publicState);
+  replaying.m_nameHandledElements = true;
+}
+
 CSkinParser::CSkinParser(Core::IMessageLog* log, std::shared_ptr<CSkinBounds> bounds)
     : m_log(log),
       m_defines(log),
@@ -398,6 +407,7 @@ void CSkinParser::OnReaderStartElement(const char* name, Containers::INamedAttri
     return;
   }
   m_currentElementName = name;
+  m_nameHandledElements = false;
   DispatchStart(name, attributes);
 }
 
@@ -590,9 +600,10 @@ bool CSkinParser::DispatchNormalStart(const char* name, Containers::INamedAttrib
 
   OpenElement();
   if (StartCommand* handler = FindStartHandler(name)) {
-    // Replays (templates, REPEAT, collection items) have no reader element:
-    // the handler's lines name the element it handles.
-    m_currentElementName = name;
+    // A parser replaying another's recording has no element of its reader
+    // to name until it reads one: its handlers' lines name the element they
+    // handle.
+    if (m_nameHandledElements) m_currentElementName = name;
     return ChargeElement(name) && handler->Execute(attributes);
   }
   LogJoined(m_log, Core::IMessageLog::kInfo, "Skipping '", name, "': unknown tag");

@@ -30,6 +30,7 @@
 #include "core/containers/DynamicVector.h"
 #include "core/events/Command.h"
 #include "core/objects/NamedAttributes.h"
+#include "core/serialization/MemDataObject.h"
 #include "core/serialization/Serializable.h"
 #include "core/system/FileSystem.h"
 #include "core/system/MessageLog.h"
@@ -81,6 +82,20 @@ class CSkinParser : public virtual IParserElementHandler {
 
    private:
     CSkinParser* m_parser;
+  };
+
+  // What a parser that replays content another one recorded (a collection
+  // item's) takes over from it: the public state. The replaying parser has
+  // read no element, so until its own reader delivers one its current
+  // element name is the element whose start handler runs, and its handlers'
+  // lines do not begin with an empty name.
+  class CRecordingOrigin {
+   public:
+    explicit CRecordingOrigin(CSkinParser& recording);
+    void HandTo(CSkinParser& replaying);
+
+   private:
+    Serialization::CMemDataObject m_publicState;
   };
 
   // log is required and not owned; bounds, when given, are those the runs
@@ -156,8 +171,10 @@ class CSkinParser : public virtual IParserElementHandler {
   // Valid during a pass.
   const char* GetRootFolder() const { return m_rootFolder.GetCString(); }
   const char* GetCurrentFile() const { return m_currentFile.GetCString(); }
-  // The element the reader read last, or the one whose start handler runs
-  // (replayed ones too: a template's, REPEAT's or collection item's).
+  // The element the reader delivered last (set before its start is
+  // dispatched). Elements replayed from templates, REPEAT and recordings do
+  // not change it, and a defined element keeps the name it was written with
+  // (but see CRecordingOrigin).
   const char* GetCurrentElementName() const { return m_currentElementName.GetCString(); }
   // An id of the element whose start or end handler runs, unique over the
   // parser's life (0 when no element is open): a start handler and the end
@@ -300,6 +317,9 @@ class CSkinParser : public virtual IParserElementHandler {
   Core::IMessageLog* m_log;
   bool m_success = true;
   Core::CCharString m_currentElementName;
+  // Replaying another parser's recording, and no element read since: the
+  // current element name follows the elements handed to their handlers.
+  bool m_nameHandledElements = false;
   bool m_rootElementSeen = false;
   CoreUtilities::TTextKeyMap<bool> m_fileExistsCache;
   CoreUtilities::TTextKeyMap<std::unique_ptr<StartCommand>> m_startHandlers;

@@ -537,10 +537,11 @@ TEST_F(SkinUIFactoryTest, ImageAttributesLoadTheirMaskAndMouseMask) {
   ASSERT_EQ(h->Messages(1).size(), 1u);
   EXPECT_EQ(h->Messages(1)[0], "TEST_IMAGE: cannot load the image '" + h->Path("missing.bmp") +
                                    "' (image): file does not exist.");
-  // Replayed by a template, the element is named as well.
+  // Replayed by a template, the line names what the skin wrote: the
+  // template's use.
   Renew();
   ASSERT_TRUE(h->Load("<SKIN><TEMPLATE id='T'><TEST_IMAGE image='missing.bmp'/></TEMPLATE><T/></SKIN>"));
-  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"TEST_IMAGE: cannot load the image '" + h->Path("missing.bmp") +
+  EXPECT_EQ(h->Messages(1), std::vector<std::string>{"T: cannot load the image '" + h->Path("missing.bmp") +
                                                      "' (image): file does not exist."});
 
   // A picture, a mask or a mouse mask that is no regular file is refused

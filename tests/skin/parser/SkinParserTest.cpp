@@ -251,6 +251,85 @@ TEST_F(SkinParserTest, ContentRecordingKeepsChildrenForLaterReplays) {
   EXPECT_EQ(0, value);
 }
 
+// Every start handler sees as current element name the element the reader
+// delivered last: a defined element keeps the name it was written with, and
+// elements replayed from templates, REPEAT and recordings leave it as it was.
+TEST_F(SkinParserTest, TheCurrentElementNameIsTheElementTheReaderDeliveredLast) {
+  WriteFile("included.xml", "<SKIN><C/><T/></SKIN>");
+  struct Case {
+    const char* skin;
+    const char* seen;  // handled element@current element name, in dispatch order
+  };
+  const Case cases[] = {
+      {"<A/><DEFINE><BIGKNOB base_type='KNOB'/></DEFINE><BIGKNOB/>", "A@A KNOB@BIGKNOB"},
+      {"<DEFINE><K1 base_type='KNOB'/><K2 base_type='K1'/></DEFINE><K2/>", "KNOB@K2"},
+      {"<TEMPLATE id='W'><A><TEMPLATE_INNER_CONTENT/><B/></A></TEMPLATE><W><C/><D/></W>", "A@W C@C D@D B@D"},
+      {"<TEMPLATE id='W'><A><B/></A></TEMPLATE><W><C/></W>", "A@W B@W C@C"},
+      {"<TEMPLATE id='IN'><B/></TEMPLATE><TEMPLATE id='OUT'><A/><IN/></TEMPLATE><OUT/>", "A@OUT B@OUT"},
+      {"<TEMPLATE id='OUT'><TEMPLATE id='IN'><B/></TEMPLATE><A/></TEMPLATE><OUT/><IN/>", "A@OUT B@IN"},
+      {"<REPEAT count='2'><Q><C/></Q></REPEAT>", "Q@C C@C Q@C C@C"},
+      {"<TEMPLATE id='T'><B/></TEMPLATE><REPEAT count='2'><Q/><T/></REPEAT>", "Q@T B@T Q@T B@T"},
+      {"<TEMPLATE id='T'><LOCAL_VARIABLE id='v' value='1'/><A/></TEMPLATE><T/>", "A@T"},
+      {"<TEMPLATE id='T'><B/></TEMPLATE><INCLUDE file='included.xml'/><A/>", "C@C B@T A@A"},
+      {"<COLLECTION><A/><B/></COLLECTION><D/>", "COLLECTION@COLLECTION A@B B@B D@D"},
+  };
+  std::vector<std::string> seen;
+  for (const char* name : {"A", "B", "C", "D", "Q", "KNOB", "COLLECTION"}) {
+    HandleStart(name, [&seen, this, name](const Pollux::Containers::IConstNamedAttributes&) {
+      seen.push_back(std::string(name) + "@" + parser.GetCurrentElementName());
+      if (std::string(name) == "COLLECTION") parser.StartRecordingContent(1);
+      return true;
+    });
+  }
+  // A recording is replayed into the parser at its end, as the pre-parse
+  // pass replays a collection's content.
+  HandleEnd("COLLECTION", [this] {
+    int value = 0;
+    std::unique_ptr<IParsedTemplate> content(parser.StopRecordingContent(value));
+    if (content)
+      std::unique_ptr<IParsedTemplateInstance>(content->Instantiate(Pollux::Containers::CNamedAttributes(), parser));
+    return true;
+  });
+  for (const Case& c : cases) {
+    seen.clear();
+    const std::string path = WriteFile("skin.xml", std::string("<SKIN>") + c.skin + "</SKIN>");
+    EXPECT_TRUE(parser.ParseFile(path.c_str())) << c.skin;
+    std::string text;
+    for (const std::string& each : seen) text += (text.empty() ? "" : " ") + each;
+    EXPECT_EQ(c.seen, text) << c.skin;
+  }
+
+  // A parser that replays content another one recorded (a collection
+  // item's) has read no element: until its reader delivers one, it names the
+  // element each handler handles.
+  std::unique_ptr<IParsedTemplate> content;
+  std::unique_ptr<CSkinParser::CRecordingOrigin> origin;
+  HandleEnd("COLLECTION", [&] {
+    int value = 0;
+    content.reset(parser.StopRecordingContent(value));
+    origin.reset(new CSkinParser::CRecordingOrigin(parser));
+    return true;
+  });
+  WriteFile("item.xml", "<SKIN><C/></SKIN>");
+  EXPECT_TRUE(
+      Parse("<SKIN><COLLECTION><A/><INCLUDE file='" + scratch.WindowsPath() + "\\item.xml'/><B/></COLLECTION></SKIN>"));
+  ASSERT_TRUE(content && origin);
+  Pollux::CoreUtilities::CMemMessageLog itemLog;
+  CSkinParser item(&itemLog);
+  std::vector<std::string> itemSeen;
+  for (const char* name : {"A", "B", "C"}) {
+    item.AddStartElementHandler(
+        name, new CTraceStart(name, &trace, [&, name](const Pollux::Containers::IConstNamedAttributes&) {
+          itemSeen.push_back(std::string(name) + "@" + item.GetCurrentElementName());
+          return true;
+        }));
+  }
+  origin->HandTo(item);
+  const Pollux::AppEngine::CXercesPlatformHold platform;  // for the file the content includes
+  std::unique_ptr<IParsedTemplateInstance>(content->Instantiate(Pollux::Containers::CNamedAttributes(), item));
+  EXPECT_EQ(itemSeen, (std::vector<std::string>{"A@A", "C@C", "B@C"}));
+}
+
 // A parse run keeps the XML platform started while it reads and lets it go
 // afterwards, so that the platform's memory goes with its last user.
 TEST_F(SkinParserTest, AParseRunHoldsTheXMLPlatformOnlyWhileItRuns) {
