@@ -15,17 +15,13 @@ namespace {
 constexpr uint64_t kFirstKey = uint64_t{1} << 62;
 constexpr uint64_t kSpacing = uint64_t{1} << 32;
 
-// Cell sizes are 2^level pixels on each axis: level 32 holds any width of
-// the 32-bit range.
-constexpr int kLevelsPerAxis = 33;
-
 int64_t Width(const RECT& rect) { return int64_t{rect.right} - rect.left; }
 int64_t Height(const RECT& rect) { return int64_t{rect.bottom} - rect.top; }
 
 // The smallest level whose cells are at least size wide.
 int AxisLevel(int64_t size) {
   int level = 0;
-  while (level + 1 < kLevelsPerAxis && (int64_t{1} << level) < size) ++level;
+  while (level + 1 < kGridLevelsPerAxis && (int64_t{1} << level) < size) ++level;
   return level;
 }
 
@@ -45,6 +41,8 @@ class SiblingGrid {
     int shiftY = 0;
     std::unordered_map<uint64_t, std::vector<Window*>> cells;
     size_t filed = 0;
+    int index = 0;    // in the grid's levels
+    size_t used = 0;  // its place among the levels in use
 
     // The cells a rectangle that is not empty touches.
     CellRange CellsOf(const RECT& rect) const {
@@ -58,11 +56,11 @@ class SiblingGrid {
     if (Width(rect) <= 0 || Height(rect) <= 0) return;
     const int levelX = AxisLevel(Width(rect));
     const int levelY = AxisLevel(Height(rect));
-    const size_t index = LevelIndex(levelX, levelY);
-    Level& level = m_levels[index];
+    const int index = levelX * kGridLevelsPerAxis + levelY;
+    Level& level = MakeLevel(index, levelX, levelY);
     GridPlace& place = window.gridPlace;
     place.filed = true;
-    place.level = static_cast<uint8_t>(index);
+    place.level = static_cast<uint16_t>(index);
     place.cells = level.CellsOf(rect);
     for (int64_t y = place.cells.top; y <= place.cells.bottom; ++y) {
       for (int64_t x = place.cells.left; x <= place.cells.right; ++x) {
@@ -76,7 +74,7 @@ class SiblingGrid {
   void Unfile(Window& window) {
     GridPlace& place = window.gridPlace;
     if (!place.filed) return;
-    Level& level = m_levels[place.level];
+    Level& level = m_levels.at(place.level);
     for (int64_t y = place.cells.top; y <= place.cells.bottom; ++y) {
       for (int64_t x = place.cells.left; x <= place.cells.right; ++x) {
         const auto found = level.cells.find(CellKey(x, y));
@@ -87,28 +85,45 @@ class SiblingGrid {
         if (cell.empty()) level.cells.erase(found);
       }
     }
-    --level.filed;
     place = GridPlace();
+    if (--level.filed == 0) DropLevel(level);
   }
 
-  const std::vector<Level>& Levels() const { return m_levels; }
+  // The levels that file windows, in no particular order.
+  const std::vector<const Level*>& Levels() const { return m_used; }
 
  private:
-  // The level of those axis levels, made when first used.
-  size_t LevelIndex(int levelX, int levelY) {
-    for (size_t i = 0; i < m_levels.size(); ++i) {
-      if (m_levels[i].shiftX == levelX && m_levels[i].shiftY == levelY) return i;
+  // The level of that index (axis levels levelX, levelY), made when it
+  // files its first window.
+  Level& MakeLevel(int index, int levelX, int levelY) {
+    const auto made = m_levels.try_emplace(index);
+    Level& level = made.first->second;
+    if (made.second) {
+      level.shiftX = levelX;
+      level.shiftY = levelY;
+      level.index = index;
+      level.used = m_used.size();
+      m_used.push_back(&level);
     }
-    Level level;
-    level.shiftX = levelX;
-    level.shiftY = levelY;
-    m_levels.push_back(std::move(level));
-    return m_levels.size() - 1;
+    return level;
   }
 
-  // Every pair of sizes used so far; at most kLevelsPerAxis squared, a few
-  // in practice.
-  std::vector<Level> m_levels;
+  // A level that files no window goes, so that a cursor looks only at the
+  // levels in use, however many sizes the list's windows had before.
+  void DropLevel(Level& level) {
+    const Level* last = m_used.back();
+    m_used[level.used] = last;
+    m_levels.at(last->index).used = level.used;
+    m_used.pop_back();
+    m_levels.erase(level.index);
+  }
+
+  // The pairs of axis levels that file windows, by index (levelX times
+  // kGridLevelsPerAxis plus levelY): a few in practice, at most
+  // kGridLevels. The map's nodes do not move, so the pointers to them stay
+  // good while they are in use.
+  std::unordered_map<int, Level> m_levels;
+  std::vector<const Level*> m_used;
 };
 
 SiblingList::SiblingList() = default;
@@ -183,6 +198,17 @@ std::vector<HWND> SiblingList::Handles() const {
   return handles;
 }
 
+int SiblingList::CountGridLevels() const { return m_grid ? static_cast<int>(m_grid->Levels().size()) : 0; }
+
+size_t SiblingList::CountGridEntries() const {
+  size_t entries = 0;
+  if (!m_grid) return entries;
+  for (const SiblingGrid::Level* level : m_grid->Levels()) {
+    for (const auto& cell : level->cells) entries += cell.second.size();
+  }
+  return entries;
+}
+
 void SiblingList::Renumber() {
   // The order stays, so every cell stays sorted.
   uint64_t key = kFirstKey - (m_count / 2) * kSpacing;
@@ -199,7 +225,8 @@ SiblingCursor::SiblingCursor(const SiblingList& list, const RECT& area, const Wi
     return;
   }
   const uint64_t start = after ? after->order : 0;
-  for (const SiblingGrid::Level& level : list.m_grid->Levels()) {
+  for (const SiblingGrid::Level* each : list.m_grid->Levels()) {
+    const SiblingGrid::Level& level = *each;
     if (level.filed == 0) continue;
     const CellRange covered = level.CellsOf(area);
     const int64_t left = covered.left, top = covered.top, right = covered.right, bottom = covered.bottom;

@@ -36,12 +36,19 @@ struct CellRange {
   int64_t bottom = 0;
 };
 
-// Where the grid files a window: the cells its outer rectangle touches.
+// Cell sizes are 2^level pixels on each axis: level 32 holds any width of
+// the 32-bit range. A pair of axis levels is one of the grid's levels.
+constexpr int kGridLevelsPerAxis = 33;
+constexpr int kGridLevels = kGridLevelsPerAxis * kGridLevelsPerAxis;
+
+// Where the grid files a window: the cells its outer rectangle touches, in
+// the grid's level of its pair of axis levels.
 struct GridPlace {
   bool filed = false;
-  uint8_t level = 0;
+  uint16_t level = 0;
   CellRange cells;
 };
+static_assert(kGridLevels - 1 <= UINT16_MAX, "a grid place names every level of the grid");
 
 class SiblingGrid;
 
@@ -68,6 +75,10 @@ class SiblingList {
 
   // The handles, topmost first: a copy to walk while the lock is released.
   std::vector<HWND> Handles() const;
+
+  // The grid's levels in use and the entries its cells hold.
+  int CountGridLevels() const;
+  size_t CountGridEntries() const;
 
   // Walks the windows topmost first (the list must not change meanwhile).
   class Iterator {

@@ -146,6 +146,19 @@ int CountWindows() {
   return static_cast<int>(Win32StandIn::User().windows.size());
 }
 
+bool ReadChildGrid(HWND parent, ChildGridFacts& facts) {
+  Win32StandIn::UserLock lock(Win32StandIn::User().mutex);
+  const Win32StandIn::SiblingList* list = &Win32StandIn::User().topLevel;
+  if (parent) {
+    const Win32StandIn::Window* window = Win32StandIn::FindWindowLocked(parent);
+    if (!window) return false;
+    list = &window->children;
+  }
+  facts.levels = list->CountGridLevels();
+  facts.entries = list->CountGridEntries();
+  return true;
+}
+
 }  // namespace Win32TestDriver
 
 using namespace Win32StandIn;

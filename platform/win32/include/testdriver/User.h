@@ -7,6 +7,7 @@
 
 #include "testdriver/Gdi.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,17 @@ bool WriteWindowPng(HWND window, const std::string& path, std::string* reason = 
 // Counted for the whole process since the last reset.
 uint64_t CountShownRegionSteps();
 void ResetShownRegionSteps();
+
+// How the z-order list of a window's children (of the desktop's top-level
+// windows for null) files their rectangles by place: the levels in use (one
+// for each pair of power-of-two sizes the children have) and the entries
+// its cells hold (a child is filed in one to four cells). A list whose
+// children all went holds neither. False for a handle that names no window.
+struct ChildGridFacts {
+  int levels = 0;
+  size_t entries = 0;
+};
+bool ReadChildGrid(HWND parent, ChildGridFacts& facts);
 
 // The windows a process may hold at once: Windows' default quota of USER
 // objects, which the stand-in spends on windows alone. Past it

@@ -546,33 +546,53 @@ TEST_F(PaintingTest, ChangesAndPaintsAmongSiblingsSideBySideCostStepsInProportio
 }
 
 // Whatever children do among themselves, each pixel shows the topmost
-// visible child there, or the parent: random layouts, moves, restacks,
-// hiding and destroying, checked against the z-order walked with GetWindow.
+// visible child there, or its parent: random layouts (some sides past 32,768
+// pixels, some rectangles reaching far into negative coordinates), moves,
+// restacks, hiding, destroying, moving a child to the other parent and
+// scrolling a parent, checked against the z-order walked with GetWindow.
 TEST_F(PaintingTest, AfterAnyChangesEachPixelShowsTheTopmostVisibleWindowThere) {
   constexpr int kSide = 160;
-  const COLORREF parentFill = RGB(7, 7, 7);
-  HWND top = Shown("t", RECT{0, 0, kSide, kSide}, parentFill, WS_CLIPCHILDREN);
+  const COLORREF parentFills[] = {RGB(7, 7, 7), RGB(9, 9, 9)};
+  HWND top = Shown("t", RECT{0, 0, 2 * kSide, kSide}, RGB(1, 1, 1), WS_CLIPCHILDREN);
+  const HWND parents[] = {
+      Create("pa", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, top, RECT{0, 0, kSide, kSide}, parentFills[0]),
+      Create("pb", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, top, RECT{kSide, 0, 2 * kSide, kSide},
+             parentFills[1])};
   std::mt19937 random(20261215);
   const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   int made = 0;
   const auto place = [&]() {
-    const int width = between(0, 3) == 0 ? between(40, 200) : between(1, 24);
-    const int height = between(0, 3) == 0 ? between(40, 200) : between(1, 24);
-    const int x = between(-30, kSide), y = between(-30, kSide);
-    return RECT{x, y, x + width, y + height};
+    switch (between(0, 9)) {
+      case 0: {  // past 32,768 pixels on one side or both
+        const int width = between(0, 1) ? between(32769, 70000) : between(1, 24);
+        const int height = between(32769, 70000);
+        const int x = between(-width, kSide), y = between(-height, kSide);
+        return RECT{x, y, x + width, y + height};
+      }
+      case 1: {  // from far in the negative coordinates
+        const int left = between(-2000000000, -100000), top = between(-2000000000, -100000);
+        return RECT{left, top, between(-30, 100), between(-30, 100)};
+      }
+      default: {
+        const int width = between(0, 3) == 0 ? between(40, 200) : between(1, 24);
+        const int height = between(0, 3) == 0 ? between(40, 200) : between(1, 24);
+        const int x = between(-30, kSide), y = between(-30, kSide);
+        return RECT{x, y, x + width, y + height};
+      }
+    }
   };
   const auto make = [&]() {
     ++made;
-    return Create("c" + std::to_string(made), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, top, place(),
+    return Create("c" + std::to_string(made), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parents[made % 2], place(),
                   RGB(made % 256, made / 256 % 256, 200));
   };
   std::vector<HWND> children;
-  for (int i = 0; i < 120; ++i) children.push_back(make());
+  for (int i = 0; i < 240; ++i) children.push_back(make());
 
   for (int round = 0; round < 12; ++round) {
-    for (int step = 0; step < 25; ++step) {
+    for (int step = 0; step < 40; ++step) {
       HWND& window = children[between(0, static_cast<int>(children.size()) - 1)];
-      switch (between(0, 5)) {
+      switch (between(0, 7)) {
         case 0: {
           const RECT box = place();
           MoveWindow(window, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
@@ -581,10 +601,11 @@ TEST_F(PaintingTest, AfterAnyChangesEachPixelShowsTheTopmostVisibleWindowThere) 
         case 1:
           SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
           break;
-        case 2:
-          SetWindowPos(window, children[between(0, static_cast<int>(children.size()) - 1)], 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE);
+        case 2: {
+          HWND other = children[between(0, static_cast<int>(children.size()) - 1)];
+          if (GetParent(other) == GetParent(window)) SetWindowPos(window, other, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
           break;
+        }
         case 3:
           ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOWNA);
           break;
@@ -592,34 +613,93 @@ TEST_F(PaintingTest, AfterAnyChangesEachPixelShowsTheTopmostVisibleWindowThere) 
           DestroyWindow(window);
           window = make();
           break;
+        case 5:
+          SetParent(window, GetParent(window) == parents[0] ? parents[1] : parents[0]);
+          break;
+        case 6:
+          ScrollWindow(parents[between(0, 1)], between(-20, 20), between(-20, 20), nullptr, nullptr);
+          break;
         default: {
           RECT box;
           GetWindowRect(window, &box);
-          MoveWindow(window, box.left + between(-5, 5), box.top + between(-5, 5), box.right - box.left,
+          POINT corner{box.left, box.top};
+          ScreenToClient(GetParent(window), &corner);
+          MoveWindow(window, corner.x + between(-5, 5), corner.y + between(-5, 5), box.right - box.left,
                      box.bottom - box.top, TRUE);
         }
       }
     }
-    // The expected picture, painted bottom up in the z-order.
-    std::vector<COLORREF> expected(kSide * kSide, parentFill);
-    std::vector<HWND> order;
-    for (HWND each = GetWindow(top, GW_CHILD); each; each = GetWindow(each, GW_HWNDNEXT)) order.push_back(each);
-    ASSERT_EQ(order.size(), children.size());
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      if (!IsWindowVisible(*it)) continue;
-      RECT box;
-      GetWindowRect(*it, &box);
-      for (int y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, kSide); ++y)
-        for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, kSide); ++x)
-          expected[y * kSide + x] = fills[*it];
+    // The expected picture: each parent, then its children painted bottom up
+    // in the z-order, clipped to it.
+    std::vector<COLORREF> expected(2 * kSide * kSide, RGB(1, 1, 1));
+    size_t counted = 0;
+    for (int p = 0; p < 2; ++p) {
+      const RECT area{p * kSide, 0, (p + 1) * kSide, kSide};
+      for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) expected[y * 2 * kSide + x] = parentFills[p];
+      std::vector<HWND> order;
+      for (HWND each = GetWindow(parents[p], GW_CHILD); each; each = GetWindow(each, GW_HWNDNEXT))
+        order.push_back(each);
+      counted += order.size();
+      for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (!IsWindowVisible(*it)) continue;
+        RECT box;
+        GetWindowRect(*it, &box);
+        for (int y = std::max<LONG>(box.top, area.top); y < std::min<LONG>(box.bottom, area.bottom); ++y)
+          for (int x = std::max<LONG>(box.left, area.left); x < std::min<LONG>(box.right, area.right); ++x)
+            expected[y * 2 * kSide + x] = fills[*it];
+      }
     }
+    ASSERT_EQ(counted, children.size());
     const BitmapPixels pixels = Snapshot(top);
     int wrong = 0;
     for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) wrong += pixels.At(x, y) != Argb(expected[y * kSide + x]);
+      for (int x = 0; x < 2 * kSide; ++x) wrong += pixels.At(x, y) != Argb(expected[y * 2 * kSide + x]);
     ASSERT_EQ(wrong, 0) << "round " << round;
     lines.clear();
   }
+}
+
+// A z-order list files its windows by their sizes: each pair of power-of-two
+// sizes is a level of its own, 33 x 33 of them for the sides the 32-bit
+// range allows. Past 256 levels a window used to be looked for in another
+// level when it went, which left it filed after its destruction and drained
+// the count of the level its neighbours were filed in.
+TEST_F(PaintingTest, ChildrenOfEveryPairOfSizesAreFiledAndUnfiledWhereTheyAre) {
+  HWND parent = Shown("p", RECT{0, 0, 400, 100}, RGB(0, 0, 255));
+  std::vector<HWND> small;
+  for (int i = 0; i < 20; ++i) {
+    small.push_back(Create("s" + std::to_string(i), WS_CHILD | WS_VISIBLE, parent, RECT{i * 16, 16, i * 16 + 10, 26},
+                           RGB(i, 200, 0)));
+  }
+  std::vector<HWND> large;
+  for (int a = 0; a <= 16; ++a) {
+    for (int b = 0; b <= 16; ++b) {
+      // Sides up to 65,536 pixels, beneath and beside the small ones.
+      large.push_back(Create("l" + std::to_string(a) + "," + std::to_string(b), WS_CHILD | WS_VISIBLE, parent,
+                             RECT{-(1 << a) + 1, 200, 1, 200 + (1 << b)}));
+    }
+  }
+  Win32TestDriver::ChildGridFacts grid;
+  ASSERT_TRUE(Win32TestDriver::ReadChildGrid(parent, grid));
+  EXPECT_EQ(grid.levels, 17 * 17);  // the small ones share the level of 16 x 16
+
+  for (HWND window : large) DestroyWindow(window);
+  ASSERT_TRUE(Win32TestDriver::ReadChildGrid(parent, grid));
+  EXPECT_EQ(grid.levels, 1);
+  EXPECT_EQ(grid.entries, small.size());  // one cell each, and nothing of the windows gone
+  Settle(parent);
+
+  // The parent has no WS_CLIPCHILDREN: its invalidation reaches every child.
+  InvalidateRect(parent, nullptr, FALSE);
+  for (HWND window : small) EXPECT_TRUE(UpdateIs(window, {{0, 0, 10, 10}})) << NameOf(window);
+  const BitmapPixels pixels = Snapshot(parent);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(pixels.At(i * 16 + 5, 20), Argb(RGB(i, 200, 0))) << i;
+
+  for (HWND window : small) DestroyWindow(window);
+  ASSERT_TRUE(Win32TestDriver::ReadChildGrid(parent, grid));
+  EXPECT_EQ(grid.levels, 0);
+  EXPECT_EQ(grid.entries, 0u);
 }
 
 // A skin can stack thousands of child windows in one place. Each change among
