@@ -30,8 +30,18 @@ CCustomActionFactoryRecord::CCustomActionFactoryRecord(const char* type, ICustom
                                                        CSkinModelFactory& modelFactory)
     : m_type(type), m_factory(factory, owned), m_modelFactory(modelFactory) {}
 
+ICustomAction* CCustomActionFactoryRecord::MakeAction(const Containers::IConstNamedAttributes& attributes) {
+  ICustomAction* action = m_factory.Get()->CreateAction(attributes);
+  if (action == nullptr) {
+    const std::string text =
+        std::string("Cannot create action of type ") + m_type.GetCString() + ": its factory made none.";
+    m_modelFactory.Log(0, text.c_str());
+  }
+  return action;
+}
+
 bool CCustomActionFactoryRecord::PreParse(const Containers::IConstNamedAttributes& attributes) {
-  std::unique_ptr<ICustomAction> action(m_factory.Get()->CreateAction(attributes));
+  std::unique_ptr<ICustomAction> action(MakeAction(attributes));
   if (!action) return false;
   Core::IMessageLog* previous = action->SetMessageLog(nullptr);
   CPreProAppModel view(m_modelFactory);
@@ -42,7 +52,7 @@ bool CCustomActionFactoryRecord::PreParse(const Containers::IConstNamedAttribute
 }
 
 bool CCustomActionFactoryRecord::Build(const Containers::IConstNamedAttributes& attributes) {
-  ICustomAction* action = m_factory.Get()->CreateAction(attributes);
+  ICustomAction* action = MakeAction(attributes);
   if (action == nullptr) return false;
   // Held here until the model takes it, so that no early exit leaks it.
   std::unique_ptr<CCustomActionWrapper> wrapper(new CCustomActionWrapper(action));

@@ -33,6 +33,9 @@ class CCustomActionFactoryRecord {
   bool Build(const Containers::IConstNamedAttributes& attributes);
 
  private:
+  // The factory's action; null, said with the type, when it makes none.
+  ICustomAction* MakeAction(const Containers::IConstNamedAttributes& attributes);
+
   Core::CCharString m_type;
   Core::TOwnership<ICustomActionFactory> m_factory;
   CSkinModelFactory& m_modelFactory;

@@ -1,6 +1,7 @@
 #include "skin/builder/CustomWidgetFactories.h"
 
 #include <memory>
+#include <string>
 
 #include "skin/actions/AppModelConnect.h"
 #include "skin/attributes/AttributeReaders.h"
@@ -15,9 +16,18 @@ CCustomWidgetFactoryRecord::CCustomWidgetFactoryRecord(const char* type, ICustom
                                                        CSkinUIElementsHandler& handler)
     : m_type(type), m_factory(factory, owned), m_handler(handler) {}
 
+ICustomWidget* CCustomWidgetFactoryRecord::MakeWidget(const Containers::IConstNamedAttributes& attributes) {
+  ICustomWidget* widget = m_factory.Get() != nullptr ? m_factory->CreateWidget(attributes) : nullptr;
+  if (widget == nullptr) {
+    const std::string text =
+        std::string("Cannot create widget of type ") + m_type.GetCString() + ": its factory made none.";
+    m_handler.Log(0, text.c_str());
+  }
+  return widget;
+}
+
 bool CCustomWidgetFactoryRecord::PreParse(const Containers::IConstNamedAttributes& attributes) {
-  if (m_factory.Get() == nullptr) return false;
-  ICustomWidget* widget = m_factory->CreateWidget(attributes);
+  ICustomWidget* widget = MakeWidget(attributes);
   if (widget == nullptr) return false;
   std::unique_ptr<CCustomWidgetWrapper> probe(new CCustomWidgetWrapper(widget));
   Core::IMessageLog* previous = widget->SetMessageLog(nullptr);
@@ -30,8 +40,7 @@ bool CCustomWidgetFactoryRecord::PreParse(const Containers::IConstNamedAttribute
 
 bool CCustomWidgetFactoryRecord::Build(const Containers::IConstNamedAttributes& attributes) {
   m_handler.PushTextStyle(attributes);
-  if (m_factory.Get() == nullptr) return false;
-  ICustomWidget* widget = m_factory->CreateWidget(attributes);
+  ICustomWidget* widget = MakeWidget(attributes);
   if (widget == nullptr) return false;
   auto* wrapper = new CCustomWidgetWrapper(widget);
   CSkinModelFactory& modelFactory = m_handler.GetModelFactory();

@@ -45,6 +45,10 @@ class CCustomWidgetFactoryRecord {
   bool Build(const Containers::IConstNamedAttributes& attributes);
 
  private:
+  // The factory's widget; null, said with the type, when there is no
+  // factory or it makes none.
+  ICustomWidget* MakeWidget(const Containers::IConstNamedAttributes& attributes);
+
   Core::CCharString m_type;
   Core::TOwnership<ICustomWidgetFactory> m_factory;
   CSkinUIElementsHandler& m_handler;

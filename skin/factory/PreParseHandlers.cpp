@@ -88,7 +88,9 @@ bool PreParseSurfaceValueParam(CSkinModelFactory& factory, const IConstNamedAttr
 }
 
 // A formula element refers to every parameter, curve and surface its
-// formula reads; a formula that does not compile fails the pass.
+// formula reads; a formula that does not compile fails the pass, said with
+// the element's id and formula as the other formula lines say it (the parse
+// pass, which would say it too, does not run then).
 template <class I, class Builder, class... Variables>
 bool ReferenceFormulaNames(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                            Variables... variables) {
@@ -97,8 +99,10 @@ bool ReferenceFormulaNames(CSkinModelFactory& factory, const IConstNamedAttribut
   if (id != nullptr && id[0] != '\0') {
     Math::TParametrizedFunction<I> formula;
     Builder builder(&formula, variables...);
-    I* function = builder.ParseFormula(attributes.GetAttribute(W::kFormula));
+    const char* text = attributes.GetAttribute(W::kFormula);
+    I* function = builder.ParseFormula(text);
     if (function == nullptr) {
+      factory.Log(0, (std::string(id) + ":'" + (text != nullptr ? text : "") + "' is an invalid formula.").c_str());
       result = false;
     } else {
       formula.SetFunction(function);

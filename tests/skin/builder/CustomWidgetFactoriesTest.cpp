@@ -186,22 +186,31 @@ TEST_F(CustomWidgetSkinLoadTest, ThePreParseProbeMakesTheModelBuildWhatTheWidget
   EXPECT_EQ(0, journal.widgetsAlive);
 }
 
-TEST_F(CustomWidgetSkinLoadTest, AFailingConnectOrAFactoryAnsweringNullFailsTheSkinWithoutAMessageOfItsOwn) {
+// A failing Connect says why through the widget's own log; a factory that
+// answers null is said once, by the pass that met it.
+TEST_F(CustomWidgetSkinLoadTest, AFailingConnectOrAFactoryAnsweringNullFailsTheSkin) {
   struct Case {
     const char* skin;
     const char* why;
+    int refusals;  // lines that name the type
   };
   const Case cases[] = {
-      {"<SKIN><DIAL needs='nowhere'/></SKIN>", "Connect finds nothing"},
-      {"<SKIN><DIAL refuse='1'/></SKIN>", "no widget in either pass"},
-      {"<SKIN><DIAL refuse_build='1'/></SKIN>", "a probe, then no widget"},
+      {"<SKIN><DIAL needs='nowhere'/></SKIN>", "Connect finds nothing", 0},
+      {"<SKIN><DIAL refuse='1'/></SKIN>", "no widget in either pass", 1},
+      {"<SKIN><DIAL refuse_build='1'/></SKIN>", "a probe, then no widget", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Renew();
     EXPECT_FALSE(h->Load(c.skin));
     EXPECT_TRUE(h->Logged("Fatal error: skin parsing failed"));
-    for (const std::string& message : h->Messages()) EXPECT_EQ(std::string::npos, message.find("DIAL")) << message;
+    int refusals = 0;
+    for (const std::string& message : h->Messages()) {
+      if (message.find("DIAL") == std::string::npos) continue;
+      EXPECT_EQ(message, "Cannot create widget of type DIAL: its factory made none.");
+      ++refusals;
+    }
+    EXPECT_EQ(refusals, c.refusals);
   }
 }
 

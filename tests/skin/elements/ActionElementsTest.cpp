@@ -195,6 +195,14 @@ TEST_F(ActionElementsTest, CustomActionFailuresAndDroppedActions) {
   CModelFactoryHarness refusing;
   AddCustomActionFactory(refusing.factory, "Probe", new FakeActionFactory(journal), true);
   EXPECT_FALSE(refusing.factory.ParseText("<MODEL><ACTION type='Probe' id='act' refuse='1'/></MODEL>", true));
+  // Said once, by the pre-parse that met it.
+  EXPECT_EQ(refusing.Messages(0),
+            (std::vector<std::string>{"Cannot create action of type Probe: its factory made none.",
+                                      "Fatal error: model parsing failed"}));
+  CModelFactoryHarness refusingAtOnce;
+  AddCustomActionFactory(refusingAtOnce.factory, "Probe", new FakeActionFactory(journal), true);
+  EXPECT_FALSE(refusingAtOnce.factory.ParseText("<MODEL><ACTION type='Probe' id='act' refuse='1'/></MODEL>", false));
+  EXPECT_TRUE(refusingAtOnce.Logged("Cannot create action of type Probe: its factory made none."));
 }
 
 TEST(CustomActionWrapperTest, WithoutAnActionEverythingIsHarmless) {

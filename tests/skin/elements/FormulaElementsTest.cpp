@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "datamodel/capture/CaptureKinds.h"
 #include "tests/skin/support/ModelFactoryHarness.h"
@@ -78,9 +79,21 @@ TEST_F(FormulaElementsTest, MissingIdsAndBrokenFormulasAreReported) {
     EXPECT_FALSE(fresh.factory.ParseText((std::string("<MODEL>") + c.element + "</MODEL>").c_str(), false));
     EXPECT_TRUE(fresh.Logged(c.message)) << c.element;
   }
-  // A broken formula already fails the pre-parse.
-  EXPECT_FALSE(Parse("<FORMULA_CURVE id='c' formula='x * (2'/>", true));
-  EXPECT_TRUE(h.Logged("Fatal error: model parsing failed"));
+  // A broken formula already fails the pre-parse, which says which one, once.
+  const Case preParsed[] = {
+      {"<FORMULA_PARAM id='f' formula='x +'/>", "f:'x +' is an invalid formula."},
+      {"<FORMULA_PARAM id='f' formula='((('/>", "f:'(((' is an invalid formula."},
+      {"<FORMULA_PARAM id='f' formula='x % 2'/>", "f:'x % 2' is an invalid formula."},
+      {"<FORMULA_CURVE id='c' formula='x * (2'/>", "c:'x * (2' is an invalid formula."},
+      {"<FORMULA_SURFACE id='s' formula='x +* y'/>", "s:'x +* y' is an invalid formula."},
+      {"<FORMULA_SURFACE id='s'/>", "s:'' is an invalid formula."},
+  };
+  for (const Case& c : preParsed) {
+    CModelFactoryHarness fresh;
+    EXPECT_FALSE(fresh.factory.ParseText((std::string("<MODEL>") + c.element + "</MODEL>").c_str(), true));
+    EXPECT_EQ(fresh.Messages(0), (std::vector<std::string>{c.message, "Fatal error: model parsing failed"}))
+        << c.element;
+  }
   // A sound formula that nothing refers to is not built, and its names are
   // not looked up.
   CModelFactoryHarness quiet;

@@ -246,7 +246,7 @@ TEST_F(SkinModelFactoryTest, PreParseOfFormulasRefersToTheNamesTheyRead) {
 
   CModelFactoryHarness broken;
   EXPECT_FALSE(broken.factory.PreParseText("<MODEL><FORMULA_PARAM id='f' formula='1+'/></MODEL>"));
-  EXPECT_TRUE(broken.Messages(0).empty());
+  EXPECT_EQ(broken.Messages(0), std::vector<std::string>{"f:'1+' is an invalid formula."});
 }
 
 TEST_F(SkinModelFactoryTest, ConstantsReachTheDocumentAsVariables) {
