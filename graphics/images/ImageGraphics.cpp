@@ -222,7 +222,7 @@ bool CImageGraphics::Compose(const CKeptOrScratchPicture& picture, const Core::C
     ComposeSampled(target, part, size);
   } else {
     std::unique_ptr<IDrawSurface> surface(target.CreateDrawSurface(nullptr));
-    if (!surface) return picture.IsKept();
+    if (!surface) return false;  // nothing composed: nothing to draw
     const Core::C2DSize imageSize = m_catalog.GetImageSize(0);
     if (imageSize.width > 0 && imageSize.height > 0) {
       surface->DrawImageScaled(m_catalog.GetImage(0), Core::C2DRectangle(Core::C2DPoint(0, 0), imageSize),

@@ -77,7 +77,8 @@ class CImageGraphics : public C2DGraphicsBase {
   bool HoldsComposed(const Core::C2DRectangle& area) const;
   // Composes the part of the stretch (the whole of it when whole) into the
   // top-left pixels of the picture, which becomes the kept composition when
-  // it is kept; false when the picture could not be made.
+  // it is kept; false when the picture, or a surface to compose it with,
+  // could not be made.
   bool Compose(const CKeptOrScratchPicture& picture, const Core::C2DRectangle& part, bool whole) const;
   // The part of the stretch to extent, sampled from the picture into the
   // top-left pixels of target.

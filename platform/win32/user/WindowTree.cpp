@@ -3,8 +3,6 @@
 // list; GetWindow walks those lists and SetParent moves a window between them.
 #include "platform/win32/user/Painting.h"
 
-#include <algorithm>
-
 namespace Win32StandIn {
 namespace {
 

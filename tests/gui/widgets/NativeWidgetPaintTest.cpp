@@ -386,9 +386,10 @@ TEST_F(NativeWidgetPaintTest, TextAndTranslucentPicturesShowTheSameThroughARefus
       EXPECT_EQ(graphics.draws.size(), 2u);
     }
     EXPECT_EQ(shown[0], shown[1]);
-    // The text's white and a blend of the picture over the fill are there.
+    // The text's white and a blend of the picture over the fill are there
+    // (at (22, 12) of the widget).
     EXPECT_NE(std::count(shown[0].begin(), shown[0].end(), 0xFFFFFFFFu), 0);
-    EXPECT_NE(shown[0][(12 - 0) * place.width + 22], 0xFF145AA0u);
+    EXPECT_NE(shown[0][12 * place.width + 22], 0xFF145AA0u);
   }
 }
 

@@ -117,14 +117,24 @@ TEST(SkinBounds, ARecordingAddsUpItsOwnChargesAndGivingThemBackMakesRoom) {
   EXPECT_TRUE(bounds.TakeFirstRefusal(ESkinBound::kEnumerationLabels));
 }
 
-// What a recording of one kind charged (the others empty).
-SSkinCharges Only(const SSkinCharges& recorded, ESkinBound bound) {
-  SSkinCharges charges;
-  if (bound == ESkinBound::kSubstitutedText) charges.substitutedText = recorded.substitutedText;
-  if (bound == ESkinBound::kReplayedText) charges.replayedText = recorded.replayedText;
-  if (bound == ESkinBound::kSkinReplays) charges.replays = recorded.replays;
-  if (bound == ESkinBound::kElements) charges.elements = recorded.elements;
-  return charges;
+// What a recording charged, parted into the kind of one skin-wide bound
+// and every other kind.
+struct SPartedCharges {
+  SSkinCharges own;
+  SSkinCharges others;
+};
+SPartedCharges PartCharges(const SSkinCharges& recorded, ESkinBound bound) {
+  SPartedCharges parted{SSkinCharges(), recorded};
+  const auto take = [&](auto SSkinCharges::*field, ESkinBound kind) {
+    if (bound != kind) return;
+    parted.own.*field = recorded.*field;
+    parted.others.*field = 0;
+  };
+  take(&SSkinCharges::substitutedText, ESkinBound::kSubstitutedText);
+  take(&SSkinCharges::replayedText, ESkinBound::kReplayedText);
+  take(&SSkinCharges::replays, ESkinBound::kSkinReplays);
+  take(&SSkinCharges::elements, ESkinBound::kElements);
+  return parted;
 }
 
 TEST(SkinBounds, AnExhaustionLiftsOnlyWhenThePassedBoundHasRoomAgainAndIsReportedOncePerSkin) {
@@ -152,16 +162,11 @@ TEST(SkinBounds, AnExhaustionLiftsOnlyWhenThePassedBoundHasRoomAgainAndIsReporte
     }
     EXPECT_FALSE(bounds.HasRoom(bound));
     bounds.SetExhausted(bound, "passed");
-    SSkinCharges others = recorded;
-    const SSkinCharges own = Only(recorded, bound);
-    if (own.substitutedText != 0) others.substitutedText = 0;
-    if (own.replayedText != 0) others.replayedText = 0;
-    if (own.replays != 0) others.replays = 0;
-    if (own.elements != 0) others.elements = 0;
-    bounds.GiveBack(others);
+    const SPartedCharges parted = PartCharges(recorded, bound);
+    bounds.GiveBack(parted.others);
     EXPECT_TRUE(bounds.IsExhausted());
     EXPECT_FALSE(bounds.HasRoom(bound));
-    bounds.GiveBack(own);
+    bounds.GiveBack(parted.own);
     EXPECT_TRUE(bounds.HasRoom(bound));
     EXPECT_FALSE(bounds.IsExhausted());
     EXPECT_TRUE(bounds.GetExhaustedLine().empty());

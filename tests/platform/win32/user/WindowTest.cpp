@@ -147,6 +147,10 @@ TEST_F(WindowTest, WindowsPastTheQuotaAreRefused) {
   HWND parent = Create("p");
   ASSERT_NE(parent, nullptr);
   const int held = Win32TestDriver::CountWindows();
+  // The quota comes back however the test ends, for the tests after it.
+  struct QuotaRestored {
+    ~QuotaRestored() { Win32TestDriver::SetWindowQuota(Win32TestDriver::kDefaultWindowQuota); }
+  } restored;
   Win32TestDriver::SetWindowQuota(held + 2);
   HWND first = Create("c1", parent, WS_CHILD);
   HWND second = Create("c2", parent, WS_CHILD);
@@ -163,7 +167,6 @@ TEST_F(WindowTest, WindowsPastTheQuotaAreRefused) {
   EXPECT_EQ(Win32TestDriver::CountWindows(), held + 2);
   EXPECT_TRUE(DestroyWindow(first));
   EXPECT_NE(Create("c4", parent, WS_CHILD), nullptr);
-  Win32TestDriver::SetWindowQuota(Win32TestDriver::kDefaultWindowQuota);
 }
 
 // Owned windows go first; WM_DESTROY reaches parents before children and
