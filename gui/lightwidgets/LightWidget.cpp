@@ -1,11 +1,14 @@
 #include "gui/lightwidgets/LightWidget.h"
 
 #include "core/containers/FindFromBothEnds.h"
+#include "gui/services/ChildVisits.h"
 #include "gui/services/WidgetWindow.h"
 #include "gui/widgets/Cursor.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace Pollux {
 namespace GUI {
@@ -134,6 +137,7 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
   if (child == m_settingParentOf) {
     // Called back from the child's SetParent below.
     m_children.emplace_back(child, owned);
+    FileChild(*child);
     InvalidateRect(ChildRectangle(*child));
     return;
   }
@@ -147,7 +151,17 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
     return;
   }
   m_children.emplace_back(child, owned);
+  FileChild(*child);
   InvalidateRect(ChildRectangle(*child));
+}
+
+void CLightWidget::FileChild(ILightWidget& child) {
+  m_childIndex.Insert(&child, ChildRectangle(child), ++m_lastChildKey);
+}
+
+void CLightWidget::RefileInParent() {
+  if (auto* parent = dynamic_cast<CLightWidget*>(m_parent))
+    parent->m_childIndex.SetRectangle(this, Core::C2DRectangle(m_position, GetSize()));
 }
 
 bool CLightWidget::RemoveChild(ILightWidget* child) {
@@ -157,6 +171,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
   const bool owned = m_children[index].IsOwned();
   m_children[index].Set(child, false);
   m_children.erase(m_children.begin() + index);
+  m_childIndex.Remove(child);
   const Core::C2DRectangle rectangle = ChildRectangle(*child);
   const ILightWidget* const outer = m_settingParentOf;
   m_settingParentOf = child;
@@ -169,6 +184,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
 void CLightWidget::DeleteAllChildren() {
   std::deque<Core::TOwnership<ILightWidget>> children;
   children.swap(m_children);
+  m_childIndex.Clear();
   for (Core::TOwnership<ILightWidget>& holder : children) {
     ILightWidget* child = holder.Get();
     InvalidateRect(ChildRectangle(*child));
@@ -206,8 +222,9 @@ void CLightWidget::DisconnectGraphics() {
 
 void CLightWidget::OnGraphicsSizeChanged() {
   InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), m_lastKnownSize));
-  Invalidate();
   m_lastKnownSize = GetSize();
+  RefileInParent();
+  Invalidate();
   m_sizeChanged.Notify();
 }
 
@@ -267,6 +284,7 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position) {
   const bool onScreen = IsVisibleOnScreen();
   if (onScreen) Invalidate();
   m_position = position;
+  RefileInParent();
   if (onScreen) Invalidate();
   m_positionChanged.Notify();
 }
@@ -363,19 +381,42 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rectangle) {
     Core::C2DRectangle area = rectangle;
     area += Core::C2DVector(m_position.x, m_position.y);
     Core::C2DRectangle::IntersectInPlace(area, Core::C2DRectangle(Core::C2DPoint(0, 0), m_parent->GetSize()));
-    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> sibling(m_parent->CreateChildIterator());
-    sibling->Reset();
-    while (!sibling->IsDone() && sibling->GetCurrent() != this) sibling->Next();
-    if (!sibling->IsDone()) sibling->Next();
-    for (; !sibling->IsDone() && area.width > 0 && area.height > 0; sibling->Next()) {
-      SubtractCoveredArea(area, *sibling->GetCurrent());
-    }
+    SubtractSiblingsAbove(area);
     m_parent->InvalidateRect(area);
   } else if (m_host) {
     m_host->InvalidateRect(rectangle);
   }
   m_redrawRequest.Notify(rectangle);
   m_invalidated.Notify();
+}
+
+namespace {
+
+bool IsEmpty(const Core::C2DRectangle& area) { return area.width <= 0 || area.height <= 0; }
+
+// The children of parent after the one of key after whose rectangles meet
+// area, in list order; the walk is counted.
+void FindChildrenMeeting(const Core::TRectangleIndex<ILightWidget>& children, const Core::C2DRectangle& area,
+                         uint64_t after, std::vector<Core::CRectangleIndex::SMet>& met) {
+  uint64_t visits = 0;
+  children.FindMeeting(area, after, UINT64_MAX, false, met, &visits);
+  AddChildVisits(visits);
+}
+
+}  // namespace
+
+void CLightWidget::SubtractSiblingsAbove(Core::C2DRectangle& area) const {
+  // A sibling that misses the area never cuts it, however it shrinks; those
+  // that meet it cut it in list order, as drawn.
+  auto* parent = dynamic_cast<CLightWidget*>(m_parent);
+  uint64_t key = 0;
+  if (IsEmpty(area) || parent == nullptr || !parent->m_childIndex.GetKey(this, key)) return;
+  std::vector<Core::CRectangleIndex::SMet> above;
+  FindChildrenMeeting(parent->m_childIndex, area, key, above);
+  for (const Core::CRectangleIndex::SMet& sibling : above) {
+    if (IsEmpty(area)) break;
+    SubtractCoveredArea(area, *Core::TRectangleIndex<ILightWidget>::ItemOf(sibling));
+  }
 }
 
 void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& sibling) {
@@ -386,12 +427,20 @@ void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& s
     Core::C2DRectangle::Subtract(area, covered);
     return;
   }
-  const Core::C2DRectangle overlap = Core::C2DRectangle::Intersection(area, covered);
-  if (overlap.width <= 0 || overlap.height <= 0) return;
+  if (IsEmpty(Core::C2DRectangle::Intersection(area, covered))) return;
   area += Core::C2DVector(-position.x, -position.y);
-  std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(sibling.CreateChildIterator());
-  for (child->Reset(); !child->IsDone() && area.width > 0 && area.height > 0; child->Next()) {
-    SubtractCoveredArea(area, *child->GetCurrent());
+  if (auto* light = dynamic_cast<CLightWidget*>(&sibling)) {
+    std::vector<Core::CRectangleIndex::SMet> children;
+    FindChildrenMeeting(light->m_childIndex, area, 0, children);
+    for (const Core::CRectangleIndex::SMet& child : children) {
+      if (IsEmpty(area)) break;
+      SubtractCoveredArea(area, *Core::TRectangleIndex<ILightWidget>::ItemOf(child));
+    }
+  } else {
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(sibling.CreateChildIterator());
+    for (child->Reset(); !child->IsDone() && !IsEmpty(area); child->Next()) {
+      SubtractCoveredArea(area, *child->GetCurrent());
+    }
   }
   area += Core::C2DVector(position.x, position.y);
 }

@@ -23,6 +23,7 @@
 #include "core/events/ArgEventProvider.h"
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
+#include "core/geometry/RectangleIndex.h"
 #include "core/objects/Ownership.h"
 #include "core/objects/Value.h"
 #include "graphics/bitmaps/Bitmap.h"
@@ -200,7 +201,7 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
   // Cuts from area (in the parent's coordinates) the band that the sibling
   // hides: an opaque visible sibling by its rectangle, a transparent one by
-  // its own children's.
+  // its own children's (only those that meet the area are looked at).
   static void SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& sibling);
 
  protected:
@@ -275,6 +276,14 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   void OnGraphicsSizeChanged();
   // Position and size of a child, in this widget's coordinates.
   static Core::C2DRectangle ChildRectangle(ILightWidget& child);
+  // Files a child just appended to the list, with the next key.
+  void FileChild(ILightWidget& child);
+  // Files the widget's rectangle again in its parent after it moved or was
+  // resized.
+  void RefileInParent();
+  // Cuts from area (the parent's coordinates) what the siblings drawn after
+  // the widget hide, looking only at those that meet it.
+  void SubtractSiblingsAbove(Core::C2DRectangle& area) const;
   // The index of the child's holder, or -1.
   int FindChild(const ILightWidget* child) const;
   // True for this widget and its descendants.
@@ -288,6 +297,11 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
   // A deque: a skin's items leave oldest first, from near the front.
   std::deque<Core::TOwnership<ILightWidget>> m_children;
+  // The children by place, each with a key: a child is appended with a key
+  // above all before it, so keys grow along the list, and the siblings a
+  // change meets are found without walking the others.
+  Core::TRectangleIndex<ILightWidget> m_childIndex;
+  uint64_t m_lastChildKey = 0;
   // The child whose SetParent this widget is calling, from AddChild (the
   // child is not held yet) or RemoveChild (no longer held): the child's call
   // back needs no search of the children.

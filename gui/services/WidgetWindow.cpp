@@ -1,6 +1,7 @@
 #include "gui/services/WidgetWindow.h"
 
 #include "gui/interfaces/Widget.h"
+#include "gui/services/ChildVisits.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
 
@@ -62,25 +63,15 @@ RECT RectFromRectangle(const Core::C2DRectangle& rectangle, const Core::C2DPoint
 
 std::vector<SSiblingMet> GetSiblingsMeeting(HWND window, UINT command, const RECT& area) {
   std::vector<SSiblingMet> met;
+  uint64_t visits = 0;
   for (HWND sibling = GetWindow(window, command); sibling; sibling = GetWindow(sibling, command)) {
+    ++visits;
     const RECT outer = OuterRect(sibling);
     RECT common{};
     if (IntersectRect(&common, &area, &outer)) met.push_back(SSiblingMet{sibling, common});
   }
+  AddChildVisits(visits);
   return met;
-}
-
-void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle) {
-  const RECT area = RectFromRectangle(rectangle, widget.GetScreenPosition());
-  for (const SSiblingMet& above : GetSiblingsMeeting(widget.GetHandle(), GW_HWNDPREV, area)) {
-    if (!IsWindowVisible(above.window)) continue;
-    IWidget* sibling = GetFrameworkWidget(above.window);
-    if (!sibling || !sibling->IsTransparent()) continue;
-    const Core::C2DPoint siblingOrigin = sibling->GetScreenPosition();
-    Core::C2DRectangle part = RectangleFromRect(above.common);
-    part += Core::C2DVector(-siblingOrigin.x, -siblingOrigin.y);
-    sibling->InvalidateRectRecursive(part, false);
-  }
 }
 
 Core::C2DRectangle GetNativeClientRectangle(HWND window) {

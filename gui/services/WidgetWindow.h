@@ -35,15 +35,12 @@ struct SSiblingMet {
 };
 // The sibling windows of window whose outer rectangles meet area (screen
 // coordinates), above it (GW_HWNDPREV) or below it (GW_HWNDNEXT) as command
-// says, nearest first. Each sibling costs its rectangle alone; the caller
-// asks more only of those that meet the area.
+// says, nearest first, found by walking every sibling on that side (each
+// counts as a child visited). Each sibling costs its rectangle alone; the
+// caller asks more only of those that meet the area. Widgets find them
+// among the siblings that meet the area alone (FindSiblingsMeeting,
+// WidgetBase.h) when they can.
 std::vector<SSiblingMet> GetSiblingsMeeting(HWND window, UINT command, const RECT& area);
-
-// Offers a rectangle of the widget (widget coordinates) to the visible
-// framework widgets above its window in the z-order: each transparent one
-// that overlaps it invalidates the overlapping part, in its own coordinates,
-// through IWidget::InvalidateRectRecursive (not forcing its children).
-void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle);
 
 // The client area relative to the outer top-left (so a framed window reports
 // its frame offset); empty for null.

@@ -137,7 +137,10 @@ LRESULT CALLBACK CWidget::InitialWindowProc(HWND window, UINT message, WPARAM wP
   widget->Attach(window);
   CWin32NativeEvent event(window, message, wParam, lParam);
   widget->ProcessNativeEvent(event);
-  if (event.GetResult() != -1 && IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
+  if (event.GetResult() != -1 && IsChildWindow(window)) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
+    widget->NoteRestacked();
+  }
   return event.GetResult();
 }
 
@@ -179,7 +182,10 @@ bool CWidget::CreateControl(DWORD exStyle, const char* className, const char* te
   if (!window) return false;
   m_frameworkClass = false;
   Attach(window);
-  if (IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
+  if (IsChildWindow(window)) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
+    NoteRestacked();
+  }
   return true;
 }
 
@@ -759,7 +765,7 @@ void CWidget::DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surfac
     POINT origin{0, 0};
     ClientToScreen(::GetParent(window), &origin);
     const RECT area = RectFromRectangle(bounds, Core::C2DPoint(origin.x, origin.y));
-    const std::vector<SSiblingMet> below = GetSiblingsMeeting(window, GW_HWNDNEXT, area);
+    const std::vector<SSiblingMet> below = FindSiblingsMeeting(widget, GW_HWNDNEXT, area);
     for (auto each = below.rbegin(); each != below.rend(); ++each) {
       IWidget* current = GetWidgetForWindow(each->window);
       if (current && current->IsVisibleOnScreen()) DrawChildPart(*current, surface, parentRegion, bounds);

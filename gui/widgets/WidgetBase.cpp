@@ -1,6 +1,7 @@
 #include "gui/widgets/WidgetBase.h"
 
 #include "gui/events/Win32NativeEvent.h"
+#include "gui/services/ChildVisits.h"
 #include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
@@ -39,9 +40,12 @@ void CWidgetBase::Attach(HWND window) {
   m_subclass.Attach(window, static_cast<IWidget*>(this));
   m_window = window;
   m_invoker.SetWindow(window);
+  JoinParent();
 }
 
 void CWidgetBase::Detach() {
+  LeaveParent();
+  ForgetChildren();
   m_subclass.Detach(m_window);
   m_window = nullptr;
   m_updatePending = false;
@@ -73,6 +77,10 @@ bool CWidgetBase::FilterMessage(INativeEvent& event, Core::INotify*& notify) {
         GetWindowRect(m_window, &outer);
         m_size = Core::C2DSize(outer.right - outer.left, outer.bottom - outer.top);
       }
+      RefileInParent();
+      return true;
+    case WM_MOVE:
+      RefileInParent();
       return true;
     case WM_ENABLE:
       if ((wParam == 1) != m_enabled) {
@@ -234,18 +242,31 @@ void CWidgetBase::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, b
   const RECT rect = RectFromRectangle(rectangle);
   ::InvalidateRect(m_window, &rect, TRUE);
   if (!m_updatePending && m_immediateUpdate) m_updatePending = GetThreadInvoker().InvokeAsync(&m_updateCommand, false);
-  std::unique_ptr<Containers::IIterator<IWidget>> children(CreateChildIterator());
-  for (; !children->IsDone(); children->Next()) {
-    IWidget* child = children->GetCurrent();
-    if (!(all || child->IsTransparent()) || !child->IsVisibleOnScreen()) continue;
-    const Core::C2DPoint place = child->GetPositionInParent();
-    const Core::C2DSize size = child->GetSize();
+  const auto offer = [&](IWidget& child) {
+    if (!(all || child.IsTransparent()) || !child.IsVisibleOnScreen()) return;
+    const Core::C2DPoint place = child.GetPositionInParent();
+    const Core::C2DSize size = child.GetSize();
     Core::C2DRectangle part =
         Core::C2DRectangle::Intersection(rectangle, Core::C2DRectangle(place.x, place.y, size.width, size.height));
-    if (part.width <= 0 || part.height <= 0) continue;
+    if (part.width <= 0 || part.height <= 0) return;
     part += Core::C2DVector(-place.x, -place.y);
-    child->InvalidateRectRecursive(part, all);
+    child.InvalidateRectRecursive(part, all);
+  };
+  // Only a transparent child takes part of an invalidation that does not
+  // force them all, and transparent children are framework widgets: the
+  // filed children meeting the rectangle are all it can reach.
+  std::vector<SChildMet> met;
+  if (!all && FindChildrenMeeting(rectangle, kNoKeyBelow, kNoKeyAbove, true, met)) {
+    for (const SChildMet& child : met) offer(*child.widget);
+    return;
   }
+  uint64_t visits = 0;
+  std::unique_ptr<Containers::IIterator<IWidget>> children(CreateChildIterator());
+  for (; !children->IsDone(); children->Next()) {
+    ++visits;
+    offer(*children->GetCurrent());
+  }
+  AddChildVisits(visits);
 }
 
 void CWidgetBase::UpdateWindowNow() {

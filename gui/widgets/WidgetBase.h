@@ -5,12 +5,18 @@
 #pragma once
 
 #include "core/events/Command.h"
+#include "core/geometry/RectangleIndex.h"
 #include "gui/events/Events.h"
+#include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowSubclass.h"
 #include "gui/timers/GUIWin32TimerProvider.h"
 #include "gui/timers/Win32WindowThreadInvoker.h"
 #include "gui/widgets/WidgetDrawer.h"
 #include "gui/widgets/WidgetRoot.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
 
 namespace Pollux {
 namespace GUI {
@@ -22,6 +28,16 @@ constexpr UINT kReflectedMessageBase = 0xBC00;
 
 class CWidgetBase : public CWidgetRoot {
  public:
+  // A child widget whose window's outer rectangle (the parent's client
+  // coordinates) meets an area.
+  struct SChildMet {
+    CWidgetBase* widget;
+    Core::C2DRectangle rectangle;
+  };
+  // The z-order keys of a widget's children: higher keys lie higher.
+  static constexpr uint64_t kNoKeyBelow = 0;
+  static constexpr uint64_t kNoKeyAbove = UINT64_MAX;
+
   CWidgetBase();
   // Detaches (the previous procedure back, the property gone, pending
   // commands discarded), then destroys the window, so that no handler of
@@ -61,15 +77,46 @@ class CWidgetBase : public CWidgetRoot {
   // one); the result goes into the event. Other windows' events get 0.
   void HandleMessage(INativeEvent& event) override;
 
-  // Subclasses the window and ties this widget to it ("_CWidgetBase::Ptr_").
+  // Subclasses the window and ties this widget to it ("_CWidgetBase::Ptr_");
+  // the widget is filed among its parent widget's children.
   void Attach(HWND window);
-  // Undoes Attach and drops the invoker's pending commands.
+  // Undoes Attach and drops the invoker's pending commands; the widget
+  // leaves its parent's children, and its own children leave it.
   void Detach();
+
+  // Restacking and giving the window another parent keep the parent
+  // widgets' children filed.
+  void BringToFront() override;
+  void PlaceAbove(IWidget& other) override;
+  void SetParent(IWidget* parent) override;
+
+  // The child widgets of this widget's window are filed by place (their
+  // outer rectangles, kept as they move, come and go) and z-order, so that
+  // an invalidation, what covers it and what shows through a transparent
+  // child are found among the children that meet the area alone. Every
+  // child window that carries a widget of this class is filed when it runs
+  // on this widget's thread; a child of another thread leaves the filing
+  // unable to answer (the callers walk the children then).
+  //
+  // Replaces met with the children whose rectangles meet area (client
+  // coordinates) and whose keys lie strictly between above and below,
+  // bottom first (topmost first with topmostFirst); false, with nothing
+  // found, when the filing cannot answer.
+  bool FindChildrenMeeting(const Core::C2DRectangle& area, uint64_t above, uint64_t below, bool topmostFirst,
+                           std::vector<SChildMet>& met);
+  // The widget whose children file this one, with this one's key there;
+  // null when none does.
+  CWidgetBase* GetFilingParent(uint64_t& key) const;
+  // The children filed (tests).
+  size_t CountFiledChildren() const { return m_childIndex.Size(); }
 
  protected:
   // The update command: the pending update runs.
   void UpdateWindowNow();
   bool IsUpdatePending() const { return m_updatePending; }
+  // After the window was restacked: its key among its parent's children
+  // follows.
+  void NoteRestacked();
 
  private:
   // The procedure of every attached window.
@@ -82,6 +129,20 @@ class CWidgetBase : public CWidgetRoot {
   void ShowNow(bool visible);
   void EnableNow(bool enabled);
 
+  // Filing among the parent widget's children (ChildIndex.cpp).
+  void JoinParent();
+  void LeaveParent();
+  // After a move or a resize.
+  void RefileInParent();
+  // The window's outer rectangle in its parent's client coordinates.
+  Core::C2DRectangle RectangleInParent() const;
+  // Gives a filed child the key of its window's place among the filed
+  // windows; the children are keyed afresh when no key lies between.
+  void KeyChild(CWidgetBase& child);
+  void KeyAllChildren();
+  // Every child leaves the filing.
+  void ForgetChildren();
+
   CWindowSubclass m_subclass;
   TGUIWin32TimerProvider<IWidget> m_timers;
   CWin32WindowThreadInvoker m_invoker;
@@ -90,7 +151,25 @@ class CWidgetBase : public CWidgetRoot {
   bool m_updatePending = false;
   bool m_immediateUpdate = false;
   Core::TCommand<CWidgetBase> m_updateCommand;
+  // The children filed by place and z-order, and the widget whose children
+  // file this one.
+  Core::TRectangleIndex<CWidgetBase> m_childIndex;
+  CWidgetBase* m_filingParent = nullptr;
+  // A child of another thread asked to be filed: the filing cannot answer.
+  std::atomic<bool> m_childIndexIncomplete{false};
 };
+
+// The siblings of the widget's window above it (GW_HWNDPREV) or below it
+// (GW_HWNDNEXT) whose outer rectangles meet area (screen coordinates),
+// nearest first: from its parent widget's filing when it is filed, else by
+// walking the siblings.
+std::vector<SSiblingMet> FindSiblingsMeeting(IWidget& widget, UINT command, const RECT& area);
+
+// Offers a rectangle of the widget (widget coordinates) to the visible
+// framework widgets above its window in the z-order: each transparent one
+// that overlaps it invalidates the overlapping part, in its own coordinates,
+// through IWidget::InvalidateRectRecursive (not forcing its children).
+void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle);
 
 }  // namespace GUI
 }  // namespace Pollux

@@ -2,7 +2,10 @@
 // opaque widgets drawn later, the host reached first.
 #include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
 
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +150,105 @@ TEST_F(LightWidgetInvalidationTest, ChangesOfTheWidgetInvalidateWhereItWasAndWhe
   EXPECT_EQ(host->invalidated,
             (std::vector<C2DRectangle>{C2DRectangle(10, 10, 100, 100), C2DRectangle(20, 30, 100, 100),
                                        C2DRectangle(20, 30, 100, 100), C2DRectangle(20, 30, 100, 100)}));
+}
+
+// What the siblings drawn after a widget cut from an area, looking at every
+// one of them in list order: what the toolkit must still find when it looks
+// only at those that meet the area.
+void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2DRectangle& area);
+
+void CutBy(ILightWidget& sibling, C2DRectangle& area) {
+  if (!sibling.IsVisible()) return;
+  const C2DRectangle covered(sibling.GetPosition(), sibling.GetSize());
+  if (!sibling.IsTransparent()) {
+    C2DRectangle::Subtract(area, covered);
+    return;
+  }
+  const C2DRectangle overlap = C2DRectangle::Intersection(area, covered);
+  if (overlap.width <= 0 || overlap.height <= 0) return;
+  area += Pollux::Core::C2DVector(-covered.x, -covered.y);
+  CutByEverySiblingAfter(sibling, nullptr, area);
+  area += Pollux::Core::C2DVector(covered.x, covered.y);
+}
+
+void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2DRectangle& area) {
+  std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> child(parent.CreateChildIterator());
+  child->Reset();
+  if (after != nullptr) {
+    while (!child->IsDone() && child->GetCurrent() != after) child->Next();
+    if (!child->IsDone()) child->Next();
+  }
+  for (; !child->IsDone() && area.width > 0 && area.height > 0; child->Next()) CutBy(*child->GetCurrent(), area);
+}
+
+// Siblings of every kind, moved, resized, raised, hidden and replaced at
+// random: the area that reaches the host is the one every later sibling
+// leaves, though only those meeting it are looked at.
+TEST_F(LightWidgetInvalidationTest, OnlyTheLaterSiblingsThatMeetTheAreaAreLookedAtAndTheyCutItAsAllWould) {
+  std::mt19937 random(20261215);
+  const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const auto place = [&] {
+    const bool wide = between(0, 3) == 0;
+    return C2DRectangle(between(-20, 190), between(-20, 140), wide ? between(50, 220) : between(1, 30),
+                        wide ? between(40, 170) : between(1, 30));
+  };
+  std::vector<std::unique_ptr<CProbeWidget>> children, inner;
+  const auto make = [&] {
+    const C2DRectangle at = place();
+    auto* child = new CProbeWidget(C2DPoint(at.x, at.y), C2DSize(at.width, at.height), CRGBColor(), between(0, 2) == 0);
+    // A transparent one holds opaque children that cut for it.
+    if (child->IsTransparent()) {
+      for (int i = between(0, 3); i > 0; --i) {
+        inner.emplace_back(
+            new CProbeWidget(C2DPoint(between(-10, 40), between(-10, 40)), C2DSize(between(1, 80), between(1, 80))));
+        child->AddChild(inner.back().get(), false);
+      }
+    }
+    root.AddChild(child, false);
+    children.emplace_back(child);
+  };
+  for (int i = 0; i < 120; ++i) make();
+  for (int trial = 0; trial < 400; ++trial) {
+    CProbeWidget& changed = *children[between(0, static_cast<int>(children.size()) - 1)];
+    switch (between(0, 5)) {
+      case 0:
+        changed.SetPosition(C2DPoint(between(-20, 190), between(-20, 140)));
+        break;
+      case 1:
+        changed.SetSize(C2DSize(between(1, 220), between(1, 170)));
+        break;
+      case 2:
+        changed.BringToFront();
+        break;
+      case 3:
+        changed.SetVisible(!changed.IsVisible());
+        break;
+      case 4:
+        changed.Probe().SetTransparent(!changed.Probe().IsTransparent());
+        break;
+      default: {
+        root.RemoveChild(&changed);
+        for (auto& each : children)
+          if (each.get() == &changed) each.swap(children.back());
+        children.pop_back();
+        make();
+      }
+    }
+    CProbeWidget& invalidated = *children[between(0, static_cast<int>(children.size()) - 1)];
+    if (!invalidated.IsVisible()) continue;
+    const C2DRectangle asked = place();
+    C2DRectangle expected = asked;
+    expected += Pollux::Core::C2DVector(invalidated.GetPosition().x, invalidated.GetPosition().y);
+    C2DRectangle::IntersectInPlace(expected, C2DRectangle(0, 0, 200, 150));
+    CutByEverySiblingAfter(root, &invalidated, expected);
+    host->invalidated.clear();
+    invalidated.InvalidateRect(asked);
+    const std::vector<C2DRectangle> reached =
+        expected.width > 0 && expected.height > 0 ? std::vector<C2DRectangle>{expected} : std::vector<C2DRectangle>{};
+    ASSERT_EQ(host->invalidated, reached) << "trial " << trial;
+  }
+  for (auto& child : children) root.RemoveChild(child.get());
+  for (auto& child : children) child->DeleteAllChildren();
 }
 
 }  // namespace

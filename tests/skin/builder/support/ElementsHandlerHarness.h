@@ -197,6 +197,9 @@ class CFakeSkinWindow : public Pollux::GUI::CCustomWidget, public virtual Pollux
   bool IsSkinLoaded() const override { return loaded; }
   Pollux::Core::IEventProvider& GetSkinLoadedChangedEvent() const override { return loadedChanged; }
   void SetBackgroundGraphics(Pollux::Graphics::I2DGraphics& graphics) override { background.reset(&graphics); }
+  // The skin's background, as a skin window paints it, once a test asks
+  // for it (drawsBackground).
+  Pollux::Graphics::I2DGraphics* GetGraphics() override { return drawsBackground ? background.get() : nullptr; }
   void SetWindowOpacity(double value) override {
     opacity = value;
     ++opacitySets;
@@ -221,6 +224,7 @@ class CFakeSkinWindow : public Pollux::GUI::CCustomWidget, public virtual Pollux
   bool loaded = false;
   mutable Pollux::Core::CEventProvider loadedChanged;
   std::unique_ptr<Pollux::Graphics::I2DGraphics> background;
+  bool drawsBackground = false;
   double opacity = 1.0;
   int opacitySets = 0;
   Pollux::DataModel::Objects::IConstAction* rightClick = nullptr;
