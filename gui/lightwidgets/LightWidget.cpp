@@ -394,8 +394,8 @@ namespace {
 
 bool IsEmpty(const Core::C2DRectangle& area) { return area.width <= 0 || area.height <= 0; }
 
-// The children of parent after the one of key after whose rectangles meet
-// area, in list order; the walk is counted.
+// The children filed with keys above after whose rectangles meet area, in
+// list order; the children looked at are counted.
 void FindChildrenMeeting(const Core::TRectangleIndex<ILightWidget>& children, const Core::C2DRectangle& area,
                          uint64_t after, std::vector<Core::CRectangleIndex::SMet>& met) {
   uint64_t visits = 0;

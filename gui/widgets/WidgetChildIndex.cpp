@@ -98,7 +98,7 @@ void CWidgetBase::KeyChild(CWidgetBase& child) {
   const bool hasBelow = nearest(GW_HWNDNEXT, below);
   uint64_t key = kMiddleKey;
   if (hasAbove && hasBelow) {
-    if (above - below < 2) {
+    if (above <= below || above - below < 2) {
       KeyAllChildren();
       return;
     }
