@@ -41,8 +41,10 @@ class SiblingGrid {
     int shiftY = 0;
     std::unordered_map<uint64_t, std::vector<Window*>> cells;
     size_t filed = 0;
-    int index = 0;    // in the grid's levels
     size_t used = 0;  // its place among the levels in use
+
+    // Its key among the grid's levels.
+    int Index() const { return shiftX * kGridLevelsPerAxis + shiftY; }
 
     // The cells a rectangle that is not empty touches.
     CellRange CellsOf(const RECT& rect) const {
@@ -90,7 +92,7 @@ class SiblingGrid {
   }
 
   // The levels that file windows, in no particular order.
-  const std::vector<const Level*>& Levels() const { return m_used; }
+  const std::vector<Level*>& Levels() const { return m_used; }
 
  private:
   // The level of that index (axis levels levelX, levelY), made when it
@@ -101,7 +103,6 @@ class SiblingGrid {
     if (made.second) {
       level.shiftX = levelX;
       level.shiftY = levelY;
-      level.index = index;
       level.used = m_used.size();
       m_used.push_back(&level);
     }
@@ -111,11 +112,11 @@ class SiblingGrid {
   // A level that files no window goes, so that a cursor looks only at the
   // levels in use, however many sizes the list's windows had before.
   void DropLevel(Level& level) {
-    const Level* last = m_used.back();
+    Level* last = m_used.back();
     m_used[level.used] = last;
-    m_levels.at(last->index).used = level.used;
+    last->used = level.used;
     m_used.pop_back();
-    m_levels.erase(level.index);
+    m_levels.erase(level.Index());
   }
 
   // The pairs of axis levels that file windows, by index (levelX times
@@ -123,7 +124,7 @@ class SiblingGrid {
   // kGridLevels. The map's nodes do not move, so the pointers to them stay
   // good while they are in use.
   std::unordered_map<int, Level> m_levels;
-  std::vector<const Level*> m_used;
+  std::vector<Level*> m_used;
 };
 
 SiblingList::SiblingList() = default;
@@ -227,7 +228,6 @@ SiblingCursor::SiblingCursor(const SiblingList& list, const RECT& area, const Wi
   const uint64_t start = after ? after->order : 0;
   for (const SiblingGrid::Level* each : list.m_grid->Levels()) {
     const SiblingGrid::Level& level = *each;
-    if (level.filed == 0) continue;
     const CellRange covered = level.CellsOf(area);
     const int64_t left = covered.left, top = covered.top, right = covered.right, bottom = covered.bottom;
     const auto addRun = [&](int64_t x, int64_t y, const std::vector<Window*>& cell) {
