@@ -18,6 +18,8 @@ int AxisLevel(int extent) {
   return level;
 }
 
+int LevelIndex(int levelX, int levelY) { return levelX * kLevelsPerAxis + levelY; }
+
 uint64_t CellKey(int64_t x, int64_t y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
@@ -84,13 +86,11 @@ void CRectangleIndex::Clear() {
 }
 
 CRectangleIndex::SLevel& CRectangleIndex::MakeLevel(int levelX, int levelY) {
-  const int index = levelX * kLevelsPerAxis + levelY;
-  const auto made = m_levels.try_emplace(index);
+  const auto made = m_levels.try_emplace(LevelIndex(levelX, levelY));
   SLevel& level = made.first->second;
   if (made.second) {
     level.shiftX = levelX;
     level.shiftY = levelY;
-    level.index = index;
     level.used = m_used.size();
     m_used.push_back(&level);
   }
@@ -102,13 +102,13 @@ void CRectangleIndex::DropLevel(SLevel& level) {
   m_used[level.used] = last;
   last->used = level.used;
   m_used.pop_back();
-  m_levels.erase(level.index);
+  m_levels.erase(LevelIndex(level.shiftX, level.shiftY));
 }
 
 void CRectangleIndex::File(SEntry& entry) {
   if (!HasPixels(entry.rectangle)) return;
   SLevel& level = MakeLevel(AxisLevel(entry.rectangle.width), AxisLevel(entry.rectangle.height));
-  entry.level = level.index;
+  entry.level = LevelIndex(level.shiftX, level.shiftY);
   entry.cells = level.CellsOf(entry.rectangle);
   for (int64_t y = entry.cells.top; y <= entry.cells.bottom; ++y) {
     for (int64_t x = entry.cells.left; x <= entry.cells.right; ++x) {

@@ -88,7 +88,6 @@ class CRectangleIndex {
   struct SLevel {
     int shiftX = 0;
     int shiftY = 0;
-    int index = 0;    // in m_levels
     size_t used = 0;  // in m_used
     size_t filed = 0;
     std::unordered_map<uint64_t, CCell> cells;
@@ -124,7 +123,7 @@ class TRectangleIndex {
                    uint64_t* visits = nullptr) const {
     m_index.FindMeeting(area, above, below, descending, met, visits);
   }
-  const CRectangleIndex& Untyped() const { return m_index; }
+  void ListItems(std::vector<SMet>& all) const { m_index.ListItems(all); }
 
  private:
   CRectangleIndex m_index;

@@ -161,7 +161,7 @@ void CLightWidget::FileChild(ILightWidget& child) {
 
 void CLightWidget::RefileInParent() {
   if (auto* parent = dynamic_cast<CLightWidget*>(m_parent))
-    parent->m_childIndex.SetRectangle(this, Core::C2DRectangle(m_position, GetSize()));
+    parent->m_childIndex.SetRectangle(this, ChildRectangle(*this));
 }
 
 bool CLightWidget::RemoveChild(ILightWidget* child) {

@@ -129,12 +129,13 @@ class CWidgetBase : public CWidgetRoot {
   void ShowNow(bool visible);
   void EnableNow(bool enabled);
 
-  // Filing among the parent widget's children (ChildIndex.cpp).
+  // Filing among the parent widget's children (WidgetChildIndex.cpp).
   void JoinParent();
   void LeaveParent();
   // After a move or a resize.
   void RefileInParent();
-  // The window's outer rectangle in its parent's client coordinates.
+  // The window's outer rectangle in its parent's client coordinates, as
+  // the widget answers its place and size.
   Core::C2DRectangle RectangleInParent() const;
   // Gives a filed child the key of its window's place among the filed
   // windows; the children are keyed afresh when no key lies between.

@@ -33,12 +33,7 @@ CWidgetBase* WidgetBaseOf(HWND window) { return dynamic_cast<CWidgetBase*>(GetFr
 }  // namespace
 
 Core::C2DRectangle CWidgetBase::RectangleInParent() const {
-  RECT outer{0, 0, 0, 0};
-  GetWindowRect(m_window, &outer);
-  POINT origin{0, 0};
-  ClientToScreen(::GetParent(m_window), &origin);
-  return RectangleFromRect(
-      RECT{outer.left - origin.x, outer.top - origin.y, outer.right - origin.x, outer.bottom - origin.y});
+  return Core::C2DRectangle(GetPositionInParent(), GetSize());
 }
 
 void CWidgetBase::JoinParent() {
@@ -72,7 +67,7 @@ void CWidgetBase::NoteRestacked() {
 
 void CWidgetBase::ForgetChildren() {
   std::vector<Core::CRectangleIndex::SMet> all;
-  m_childIndex.Untyped().ListItems(all);
+  m_childIndex.ListItems(all);
   for (const Core::CRectangleIndex::SMet& each : all)
     Core::TRectangleIndex<CWidgetBase>::ItemOf(each)->m_filingParent = nullptr;
   m_childIndex.Clear();

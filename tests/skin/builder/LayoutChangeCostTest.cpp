@@ -70,7 +70,9 @@ class LayoutChangeCostTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(LayoutChangeCostTest, ASpacingChangeVisitsInProportionToTheChildrenItMoves) {
   std::unique_ptr<CFactoryHarness> h = Load(0, kChildren);
-  if (GetParam()) EXPECT_GT(Win32TestDriver::CountWindows(), kChildren);
+  if (GetParam()) {
+    EXPECT_GT(Win32TestDriver::CountWindows(), kChildren);  // a window for each
+  }
   Picture(*h);
 
   ResetChildVisits();
