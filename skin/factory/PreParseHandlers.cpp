@@ -102,7 +102,7 @@ bool ReferenceFormulaNames(CSkinModelFactory& factory, const IConstNamedAttribut
     const char* text = attributes.GetAttribute(W::kFormula);
     I* function = builder.ParseFormula(text);
     if (function == nullptr) {
-      factory.Log(0, (std::string(id) + ":'" + (text != nullptr ? text : "") + "' is an invalid formula.").c_str());
+      factory.Log(0, CSkinParser::DescribeInvalidFormula(id, text != nullptr ? text : "").GetCString());
       result = false;
     } else {
       formula.SetFunction(function);

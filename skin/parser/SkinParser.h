@@ -227,6 +227,11 @@ class CSkinParser : public virtual IParserElementHandler {
   // unchanged. An invalid formula is logged with the current line; false.
   bool ParseIntOrFormula(const IConstNamedAttributes& attributes, const char* name, int& value);
 
+  // The line every formula of a skin that does not compile is said with:
+  // the prefix (an id or a line), then ":'", the formula and "' is an
+  // invalid formula.".
+  static Core::CCharString DescribeInvalidFormula(const char* prefix, const char* formula);
+
  private:
   class CReaderEvents;
   friend class CReaderEvents;

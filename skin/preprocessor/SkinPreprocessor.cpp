@@ -47,15 +47,15 @@ bool EvaluateFormula(const char* formula, double& value) {
   return true;
 }
 
-Core::CCharString InvalidFormulaMessage(const char* prefix, const char* formula) {
+}  // namespace
+
+Core::CCharString CSkinParser::DescribeInvalidFormula(const char* prefix, const char* formula) {
   Core::CCharString message(prefix);
   message.Append(":'", false);
   message.Append(formula, false);
   message.Append("' is an invalid formula.", false);
   return message;
 }
-
-}  // namespace
 
 void CSkinParser::RegisterPreprocessorHandlers() {
   AddStartElementMethod("INCLUDE", this, &CSkinParser::OnInclude);
@@ -165,7 +165,7 @@ bool CSkinParser::OnVariable(const IConstNamedAttributes& attributes) {
   if (const char* formula = attributes.GetAttribute("formula")) {
     double value = 0;
     if (!EvaluateFormula(formula, value) || std::isnan(value)) {
-      Log(Core::IMessageLog::kError, InvalidFormulaMessage(id, formula).GetCString());
+      Log(Core::IMessageLog::kError, DescribeInvalidFormula(id, formula).GetCString());
       return false;
     }
     SetVariable(id, NumberText(value).GetCString());
@@ -204,7 +204,7 @@ bool CSkinParser::ParseIntOrFormula(const IConstNamedAttributes& attributes, con
   if (!EvaluateFormula(text, result) || std::isnan(result)) {
     Core::CCharString prefix;
     prefix.Format("Line %d", GetCurrentLine());
-    Log(Core::IMessageLog::kError, InvalidFormulaMessage(prefix.GetCString(), text).GetCString());
+    Log(Core::IMessageLog::kError, DescribeInvalidFormula(prefix.GetCString(), text).GetCString());
     return false;
   }
   // Out-of-range values saturate instead of wrapping.
