@@ -394,28 +394,25 @@ namespace {
 
 bool IsEmpty(const Core::C2DRectangle& area) { return area.width <= 0 || area.height <= 0; }
 
-// The children filed with keys above after whose rectangles meet area, in
-// list order; the children looked at are counted.
-void FindChildrenMeeting(const Core::TRectangleIndex<ILightWidget>& children, const Core::C2DRectangle& area,
-                         uint64_t after, std::vector<Core::CRectangleIndex::SMet>& met) {
-  uint64_t visits = 0;
-  children.FindMeeting(area, after, UINT64_MAX, false, met, &visits);
-  AddChildVisits(visits);
-}
-
 }  // namespace
 
 void CLightWidget::SubtractSiblingsAbove(Core::C2DRectangle& area) const {
-  // A sibling that misses the area never cuts it, however it shrinks; those
-  // that meet it cut it in list order, as drawn.
   auto* parent = dynamic_cast<CLightWidget*>(m_parent);
   uint64_t key = 0;
-  if (IsEmpty(area) || parent == nullptr || !parent->m_childIndex.GetKey(this, key)) return;
-  std::vector<Core::CRectangleIndex::SMet> above;
-  FindChildrenMeeting(parent->m_childIndex, area, key, above);
-  for (const Core::CRectangleIndex::SMet& sibling : above) {
+  if (parent != nullptr && parent->m_childIndex.GetKey(this, key)) parent->SubtractChildrenAfter(area, key);
+}
+
+void CLightWidget::SubtractChildrenAfter(Core::C2DRectangle& area, uint64_t after) const {
+  // A child that misses the area never cuts it, however it shrinks; those
+  // that meet it cut it in list order, as drawn.
+  if (IsEmpty(area)) return;
+  std::vector<Core::CRectangleIndex::SMet> met;
+  uint64_t visits = 0;
+  m_childIndex.FindMeeting(area, after, UINT64_MAX, false, met, &visits);
+  AddChildVisits(visits);
+  for (const Core::CRectangleIndex::SMet& child : met) {
     if (IsEmpty(area)) break;
-    SubtractCoveredArea(area, *Core::TRectangleIndex<ILightWidget>::ItemOf(sibling));
+    SubtractCoveredArea(area, *Core::TRectangleIndex<ILightWidget>::ItemOf(child));
   }
 }
 
@@ -430,12 +427,7 @@ void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& s
   if (IsEmpty(Core::C2DRectangle::Intersection(area, covered))) return;
   area += Core::C2DVector(-position.x, -position.y);
   if (auto* light = dynamic_cast<CLightWidget*>(&sibling)) {
-    std::vector<Core::CRectangleIndex::SMet> children;
-    FindChildrenMeeting(light->m_childIndex, area, 0, children);
-    for (const Core::CRectangleIndex::SMet& child : children) {
-      if (IsEmpty(area)) break;
-      SubtractCoveredArea(area, *Core::TRectangleIndex<ILightWidget>::ItemOf(child));
-    }
+    light->SubtractChildrenAfter(area, 0);
   } else {
     std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(sibling.CreateChildIterator());
     for (child->Reset(); !child->IsDone() && !IsEmpty(area); child->Next()) {

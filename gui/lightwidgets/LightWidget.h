@@ -284,6 +284,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // Cuts from area (the parent's coordinates) what the siblings drawn after
   // the widget hide, looking only at those that meet it.
   void SubtractSiblingsAbove(Core::C2DRectangle& area) const;
+  // Cuts from area (this widget's coordinates) what the children filed
+  // with keys above after hide, looking only at those that meet it.
+  void SubtractChildrenAfter(Core::C2DRectangle& area, uint64_t after) const;
   // The index of the child's holder, or -1.
   int FindChild(const ILightWidget* child) const;
   // True for this widget and its descendants.
