@@ -25,6 +25,9 @@ int AxisLevel(int64_t size) {
   return level;
 }
 
+// A pair of axis levels' key among the grid's levels.
+int LevelIndex(int levelX, int levelY) { return levelX * kGridLevelsPerAxis + levelY; }
+
 uint64_t CellKey(int64_t x, int64_t y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
@@ -43,8 +46,7 @@ class SiblingGrid {
     size_t filed = 0;
     size_t used = 0;  // its place among the levels in use
 
-    // Its key among the grid's levels.
-    int Index() const { return shiftX * kGridLevelsPerAxis + shiftY; }
+    int Index() const { return LevelIndex(shiftX, shiftY); }
 
     // The cells a rectangle that is not empty touches.
     CellRange CellsOf(const RECT& rect) const {
@@ -56,13 +58,10 @@ class SiblingGrid {
   void File(Window& window) {
     const RECT& rect = window.rect;
     if (Width(rect) <= 0 || Height(rect) <= 0) return;
-    const int levelX = AxisLevel(Width(rect));
-    const int levelY = AxisLevel(Height(rect));
-    const int index = levelX * kGridLevelsPerAxis + levelY;
-    Level& level = MakeLevel(index, levelX, levelY);
+    Level& level = MakeLevel(AxisLevel(Width(rect)), AxisLevel(Height(rect)));
     GridPlace& place = window.gridPlace;
     place.filed = true;
-    place.level = static_cast<uint16_t>(index);
+    place.level = static_cast<uint16_t>(level.Index());
     place.cells = level.CellsOf(rect);
     for (int64_t y = place.cells.top; y <= place.cells.bottom; ++y) {
       for (int64_t x = place.cells.left; x <= place.cells.right; ++x) {
@@ -95,10 +94,9 @@ class SiblingGrid {
   const std::vector<Level*>& Levels() const { return m_used; }
 
  private:
-  // The level of that index (axis levels levelX, levelY), made when it
-  // files its first window.
-  Level& MakeLevel(int index, int levelX, int levelY) {
-    const auto made = m_levels.try_emplace(index);
+  // The level of those axis levels, made when it files its first window.
+  Level& MakeLevel(int levelX, int levelY) {
+    const auto made = m_levels.try_emplace(LevelIndex(levelX, levelY));
     Level& level = made.first->second;
     if (made.second) {
       level.shiftX = levelX;
