@@ -2,12 +2,27 @@
 // erased while a walk runs: a removal then only clears the entry, and the
 // last walk to finish drops the cleared entries. So walks stay valid whatever
 // their listeners add or remove.
+//
+// A long list also keeps, for each command, its live entries in list order,
+// so that removing a command looks at that command's own entries alone, not
+// at the whole list: a parameter that thousands of controls listen to loses
+// each of them at the cost of that one.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 namespace Pollux {
 namespace Core {
+
+// The listener entries removals have looked at, in every list of the
+// process since the last reset (tests read it).
+uint64_t CountListenerEntriesVisited();
+void ResetListenerEntriesVisited();
+void AddListenerEntriesVisited(uint64_t visits);
 
 template <class C>
 class TListenerList {
@@ -18,41 +33,77 @@ class TListenerList {
   };
   using Iterator = typename std::list<Entry>::iterator;
 
+  // From this many entries on, a list keeps its index of entries by command;
+  // a shorter one is looked through, and appending to it allocates the entry
+  // alone.
+  static constexpr size_t kIndexedFrom = 16;
+
   TListenerList() = default;
   TListenerList(const TListenerList&) = delete;
   TListenerList& operator=(const TListenerList&) = delete;
 
-  void Append(C* command) { m_entries.push_back(Entry{command, false}); }
+  void Append(C* command) {
+    m_entries.push_back(Entry{command, false});
+    ++m_live;
+    if (m_indexed) {
+      m_index[command].push_back(std::prev(m_entries.end()));
+    } else if (m_entries.size() >= kIndexedFrom) {
+      BuildIndex();
+    }
+  }
 
   // Removes every entry of command; true when there was one.
   bool RemoveAll(C* command) {
-    bool found = false;
-    for (Iterator it = m_entries.begin(); it != m_entries.end();) {
-      Iterator current = it++;
-      if (current->command == command) {
-        Remove(current);
-        found = true;
+    if (!m_indexed) {
+      bool found = false;
+      uint64_t visits = 0;
+      for (Iterator it = m_entries.begin(); it != m_entries.end();) {
+        Iterator current = it++;
+        ++visits;
+        if (current->command == command) {
+          Remove(current);
+          found = true;
+        }
       }
+      AddListenerEntriesVisited(visits);
+      return found;
     }
-    return found;
+    const auto found = m_index.find(command);
+    if (found == m_index.end()) return false;
+    const std::vector<Iterator> entries = std::move(found->second);
+    m_index.erase(found);
+    for (Iterator entry : entries) Remove(entry);
+    AddListenerEntriesVisited(entries.size());
+    return true;
   }
 
   // Removes the first entry of command; true when there was one.
   bool RemoveFirst(C* command) {
-    for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
-      if (it->command == command) {
-        Remove(it);
-        return true;
+    if (!m_indexed) {
+      uint64_t visits = 0;
+      for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
+        ++visits;
+        if (it->command == command) {
+          AddListenerEntriesVisited(visits);
+          Remove(it);
+          return true;
+        }
       }
+      AddListenerEntriesVisited(visits);
+      return false;
     }
-    return false;
+    const auto found = m_index.find(command);
+    if (found == m_index.end()) return false;
+    std::vector<Iterator>& entries = found->second;
+    const Iterator first = entries.front();
+    entries.erase(entries.begin());
+    AddListenerEntriesVisited(1);
+    if (entries.empty()) m_index.erase(found);
+    Remove(first);
+    return true;
   }
 
-  int GetCount() const {
-    int count = 0;
-    for (const Entry& entry : m_entries) count += entry.command != nullptr ? 1 : 0;
-    return count;
-  }
+  int GetCount() const { return static_cast<int>(m_live); }
 
   Iterator End() { return m_entries.end(); }
 
@@ -91,7 +142,9 @@ class TListenerList {
     Entry& entry;
   };
 
+  // The index, when kept, is already without the entry.
   void Remove(Iterator it) {
+    --m_live;
     if (m_walks > 0) {
       it->command = nullptr;
       m_removed = true;
@@ -100,14 +153,26 @@ class TListenerList {
     }
   }
 
+  // Cleared entries are in no index, so the iterators it holds stay valid.
   void Purge() {
     m_entries.remove_if([](const Entry& entry) { return entry.command == nullptr; });
     m_removed = false;
   }
 
+  void BuildIndex() {
+    for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
+      if (it->command != nullptr) m_index[it->command].push_back(it);
+    }
+    m_indexed = true;
+  }
+
   std::list<Entry> m_entries;
+  size_t m_live = 0;
   int m_walks = 0;
   bool m_removed = false;
+  // Each command's live entries, first to last, once the list is long.
+  bool m_indexed = false;
+  std::unordered_map<C*, std::vector<Iterator>> m_index;
 };
 
 }  // namespace Core

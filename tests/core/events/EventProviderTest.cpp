@@ -28,16 +28,32 @@ struct Listener {
   TCommand<Listener> command;
 };
 
-struct ProviderFixture : ::testing::Test {
+// Listeners that do nothing, so that a list can be made long enough to keep
+// its index of entries by command before the listeners under test come.
+template <class Command>
+struct Padding {
+  struct Silent : Command {
+    void Execute() override {}
+  };
+  template <class Provider>
+  Padding(Provider& provider, int count) : silent(count) {
+    for (Silent& each : silent) provider.AppendListener(each);
+  }
+  std::vector<Silent> silent;
+};
+
+// Every case runs on a short list and on a long one.
+struct ProviderFixture : ::testing::TestWithParam<int> {
   Log log;
   CEventProvider provider;
+  Padding<ICommand> padding{provider, GetParam()};
   Listener a{log, "A"}, b{log, "B"}, c{log, "C"};
   void AddAll() {
     for (Listener* l : {&a, &b, &c}) provider.AddListener(l->command);
   }
 };
 
-TEST_F(ProviderFixture, ListenersRunInRegistrationOrderAsOftenAsTheyWereAdded) {
+TEST_P(ProviderFixture, ListenersRunInRegistrationOrderAsOftenAsTheyWereAdded) {
   provider.AppendListener(a.command);
   provider.AddListener(b.command);
   provider.AppendListener(a.command);
@@ -56,10 +72,10 @@ TEST_F(ProviderFixture, ListenersRunInRegistrationOrderAsOftenAsTheyWereAdded) {
   provider.RemoveListener(a.command);
   provider.Notify();
   EXPECT_EQ((Log{"B"}), log);
-  EXPECT_EQ(1, provider.GetListenerCount());
+  EXPECT_EQ(1 + GetParam(), provider.GetListenerCount());
 }
 
-TEST_F(ProviderFixture, DetachWithDeleteDeletesEvenUnregisteredCommandsAndIgnoresNull) {
+TEST_P(ProviderFixture, DetachWithDeleteDeletesEvenUnregisteredCommandsAndIgnoresNull) {
   bool deleted = false;
   struct Deletable : ICommand {
     explicit Deletable(bool* flag) : flag(flag) {}
@@ -77,7 +93,7 @@ TEST_F(ProviderFixture, DetachWithDeleteDeletesEvenUnregisteredCommandsAndIgnore
   EXPECT_EQ(nullptr, none);
 }
 
-TEST_F(ProviderFixture, DisabledProviderNotifiesNobodyAndReplaysNothing) {
+TEST_P(ProviderFixture, DisabledProviderNotifiesNobodyAndReplaysNothing) {
   AddAll();
   provider.SetEnabled(false);
   EXPECT_FALSE(provider.IsEnabled());
@@ -88,7 +104,7 @@ TEST_F(ProviderFixture, DisabledProviderNotifiesNobodyAndReplaysNothing) {
   EXPECT_EQ((Log{"A", "B", "C"}), log);
 }
 
-TEST_F(ProviderFixture, NestedNotificationSkipsRunningListenersAndEndsTheOuterWalk) {
+TEST_P(ProviderFixture, NestedNotificationSkipsRunningListenersAndEndsTheOuterWalk) {
   AddAll();
   bool nested = false;
   b.action = [&] {
@@ -101,7 +117,7 @@ TEST_F(ProviderFixture, NestedNotificationSkipsRunningListenersAndEndsTheOuterWa
   EXPECT_EQ((Log{"A", "B", "A", "C"}), log);
 }
 
-TEST_F(ProviderFixture, ListenersMayDetachOthersOrThemselvesDuringTheWalk) {
+TEST_P(ProviderFixture, ListenersMayDetachOthersOrThemselvesDuringTheWalk) {
   AddAll();
   a.action = [&] {
     ICommand* next = &b.command;
@@ -121,7 +137,7 @@ TEST_F(ProviderFixture, ListenersMayDetachOthersOrThemselvesDuringTheWalk) {
   EXPECT_EQ((Log{"C", "B"}), log);
 }
 
-TEST_F(ProviderFixture, ListenerDeletingItsOwnCommandDuringTheWalkIsSafe) {
+TEST_P(ProviderFixture, ListenerDeletingItsOwnCommandDuringTheWalkIsSafe) {
   struct SelfDeleting : ICommand {
     SelfDeleting(CEventProvider& provider, Log& log) : provider(provider), log(log) {}
     void Execute() override {
@@ -139,7 +155,7 @@ TEST_F(ProviderFixture, ListenerDeletingItsOwnCommandDuringTheWalkIsSafe) {
   EXPECT_EQ((Log{"self", "C", "C"}), log);
 }
 
-TEST_F(ProviderFixture, ListenersAddedDuringTheWalkRunInThatWalk) {
+TEST_P(ProviderFixture, ListenersAddedDuringTheWalkRunInThatWalk) {
   provider.AddListener(a.command);
   a.action = [&] {
     a.action = nullptr;
@@ -148,6 +164,8 @@ TEST_F(ProviderFixture, ListenersAddedDuringTheWalkRunInThatWalk) {
   provider.Notify();
   EXPECT_EQ((Log{"A", "B"}), log);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortAndLongLists, ProviderFixture, ::testing::Values(0, 40));
 
 // Argument-carrying listener.
 struct ArgListener {
@@ -163,9 +181,19 @@ struct ArgListener {
   TArgCommand<ArgListener, int> command;
 };
 
-TEST(ArgEventProvider, EveryListenerGetsTheArgument) {
+struct ArgProviderFixture : ::testing::TestWithParam<int> {
   Log log;
   TArgEventProvider<int> provider;
+  struct SilentArg : TIArgCommand<int> {
+    void Execute(int) override {}
+  };
+  std::vector<SilentArg> padding = std::vector<SilentArg>(GetParam());
+  ArgProviderFixture() {
+    for (SilentArg& each : padding) provider.AppendListener(each);
+  }
+};
+
+TEST_P(ArgProviderFixture, EveryListenerGetsTheArgument) {
   ArgListener a(log, "a"), b(log, "b");
   provider.AddListener(a.command);
   provider.AppendListener(b.command);
@@ -180,9 +208,7 @@ TEST(ArgEventProvider, EveryListenerGetsTheArgument) {
   EXPECT_EQ((Log{"b1"}), log);
 }
 
-TEST(ArgEventProvider, WalkSurvivesRemovalsAndNestedNotificationsGoOnAfterwards) {
-  Log log;
-  TArgEventProvider<int> provider;
+TEST_P(ArgProviderFixture, WalkSurvivesRemovalsAndNestedNotificationsGoOnAfterwards) {
   ArgListener a(log, "a"), b(log, "b"), c(log, "c");
   for (ArgListener* l : {&a, &b, &c}) provider.AddListener(l->command);
 
@@ -202,6 +228,90 @@ TEST(ArgEventProvider, WalkSurvivesRemovalsAndNestedNotificationsGoOnAfterwards)
   provider.Notify(2);
   // The nested walk skips c (running); the outer walk then reaches a.
   EXPECT_EQ((Log{"c2", "a3", "a2"}), log);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortAndLongLists, ArgProviderFixture, ::testing::Values(0, 40));
+
+// Many listeners on one provider, as thousands of controls on one parameter:
+// removing each, whatever the order, looks at that command's entries alone,
+// and the others keep their order.
+template <class Provider, class Command, class Notify>
+void CheckRemovalsLookAtTheirOwnEntries(Notify notify) {
+  constexpr int kListeners = 20000;
+  Provider provider;
+  std::vector<int> calls;
+  std::vector<std::unique_ptr<Command>> commands;
+  const auto addAll = [&] {
+    for (auto& command : commands) provider.AddListener(*command);
+  };
+  for (int i = 0; i < kListeners; ++i) commands.push_back(std::make_unique<Command>(&calls, i));
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "last first" : "first first");
+    addAll();
+    // Every other command twice more, once at the end.
+    for (int i = 0; i < kListeners; i += 2) provider.AddListener(*commands[i]);
+    ResetListenerEntriesVisited();
+    for (int k = 0; k < kListeners / 2; ++k) {
+      const int i = reverse ? kListeners - 1 - 2 * k : 2 * k + 1;
+      provider.RemoveListener(*commands[i]);
+    }
+    EXPECT_LE(CountListenerEntriesVisited(), uint64_t{kListeners / 2});
+    calls.clear();
+    notify(provider);
+    ASSERT_EQ(size_t{kListeners}, calls.size());
+    for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(static_cast<int>(2 * (k % (kListeners / 2))), calls[k]) << k;
+
+    ResetListenerEntriesVisited();
+    for (int k = 0; k < kListeners / 2; ++k) {
+      const int i = reverse ? kListeners - 2 - 2 * k : 2 * k;
+      provider.RemoveListener(*commands[i]);
+    }
+    EXPECT_LE(CountListenerEntriesVisited(), uint64_t{kListeners});
+    calls.clear();
+    notify(provider);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(0, provider.GetListenerCount());
+  }
+}
+
+struct IndexedCommand : ICommand {
+  IndexedCommand(std::vector<int>* calls, int index) : calls(calls), index(index) {}
+  void Execute() override { calls->push_back(index); }
+  std::vector<int>* calls;
+  int index;
+};
+
+struct IndexedArgCommand : TIArgCommand<int> {
+  IndexedArgCommand(std::vector<int>* calls, int index) : calls(calls), index(index) {}
+  void Execute(int) override { calls->push_back(index); }
+  std::vector<int>* calls;
+  int index;
+};
+
+TEST(ManyListeners, RemovingACommandLooksAtItsOwnEntriesAlone) {
+  CheckRemovalsLookAtTheirOwnEntries<CEventProvider, IndexedCommand>([](CEventProvider& p) { p.Notify(); });
+  CheckRemovalsLookAtTheirOwnEntries<TArgEventProvider<int>, IndexedArgCommand>(
+      [](TArgEventProvider<int>& p) { p.Notify(0); });
+}
+
+TEST(ManyListeners, DetachingTakesTheFirstEntryOfTheCommandAlone) {
+  constexpr int kListeners = 20000;
+  std::vector<int> calls;
+  CEventProvider provider;
+  std::vector<std::unique_ptr<IndexedCommand>> commands;
+  for (int i = 0; i < kListeners; ++i) commands.push_back(std::make_unique<IndexedCommand>(&calls, i));
+  for (auto& command : commands) provider.AddListener(*command);
+  for (auto& command : commands) provider.AddListener(*command);
+  ResetListenerEntriesVisited();
+  // The first entries go, newest command first; the second ones stay.
+  for (int i = kListeners - 1; i >= 0; --i) {
+    ICommand* command = commands[i].get();
+    provider.DetachListener(command, false);
+  }
+  EXPECT_LE(CountListenerEntriesVisited(), uint64_t{kListeners});
+  provider.Notify();
+  ASSERT_EQ(size_t{kListeners}, calls.size());
+  for (int i = 0; i < kListeners; ++i) EXPECT_EQ(i, calls[i]);
 }
 
 }  // namespace
