@@ -41,7 +41,7 @@ class CLightWidget::CChildIterator : public Containers::I2WaysIterator<ILightWid
 
 CLightWidget::CLightWidget()
     : m_cursor(CCursor::CreateSystemCursor(kCursorArrow)),
-      m_graphicsRedrawListener(this, &CLightWidget::InvalidateRect),
+      m_graphicsRedrawListener(this, &CLightWidget::OnGraphicsRedraw),
       m_graphicsSizeListener(this, &CLightWidget::OnGraphicsSizeChanged) {}
 
 CLightWidget::~CLightWidget() {
@@ -138,6 +138,7 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
     // Called back from the child's SetParent below.
     m_children.emplace_back(child, owned);
     FileChild(*child);
+    RefileInParent();
     InvalidateRect(ChildRectangle(*child));
     return;
   }
@@ -152,16 +153,32 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
   }
   m_children.emplace_back(child, owned);
   FileChild(*child);
+  RefileInParent();
   InvalidateRect(ChildRectangle(*child));
 }
 
 void CLightWidget::FileChild(ILightWidget& child) {
-  m_childIndex.Insert(&child, ChildRectangle(child), ++m_lastChildKey);
+  const uint64_t key = ++m_lastChildKey;
+  if (auto* light = dynamic_cast<CLightWidget*>(&child)) {
+    light->m_keyInParent = key;
+    light->RefileInParent();
+  } else {
+    // Nothing tells when another kind of widget could cover: it is always
+    // looked at.
+    m_childIndex.Insert(&child, ChildRectangle(child), key);
+  }
 }
 
+bool CLightWidget::CanCover() const { return IsVisible() && (!m_children.empty() || !IsTransparent()); }
+
 void CLightWidget::RefileInParent() {
-  if (auto* parent = dynamic_cast<CLightWidget*>(m_parent))
-    parent->m_childIndex.SetRectangle(this, ChildRectangle(*this));
+  auto* parent = dynamic_cast<CLightWidget*>(m_parent);
+  if (parent == nullptr) return;
+  if (CanCover()) {
+    parent->m_childIndex.Insert(this, ChildRectangle(*this), m_keyInParent);
+  } else {
+    parent->m_childIndex.Remove(this);
+  }
 }
 
 bool CLightWidget::RemoveChild(ILightWidget* child) {
@@ -172,6 +189,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
   m_children[index].Set(child, false);
   m_children.erase(m_children.begin() + index);
   m_childIndex.Remove(child);
+  RefileInParent();
   const Core::C2DRectangle rectangle = ChildRectangle(*child);
   const ILightWidget* const outer = m_settingParentOf;
   m_settingParentOf = child;
@@ -185,6 +203,7 @@ void CLightWidget::DeleteAllChildren() {
   std::deque<Core::TOwnership<ILightWidget>> children;
   children.swap(m_children);
   m_childIndex.Clear();
+  RefileInParent();
   for (Core::TOwnership<ILightWidget>& holder : children) {
     ILightWidget* child = holder.Get();
     InvalidateRect(ChildRectangle(*child));
@@ -209,6 +228,7 @@ void CLightWidget::ConnectGraphics() {
   graphics->GetRedrawEvent().AppendListener(m_graphicsRedrawListener);
   graphics->GetSizeChangedEvent().AddListener(m_graphicsSizeListener);
   m_graphicsLink = kGraphicsConnected;
+  RefileInParent();
 }
 
 void CLightWidget::DisconnectGraphics() {
@@ -218,6 +238,12 @@ void CLightWidget::DisconnectGraphics() {
   graphics->GetSizeChangedEvent().RemoveListener(m_graphicsSizeListener);
   m_lastKnownSize = graphics->GetSize();
   m_graphicsLink = kGraphicsDisconnected;
+  RefileInParent();
+}
+
+void CLightWidget::OnGraphicsRedraw(const Core::C2DRectangle& rectangle) {
+  RefileInParent();
+  InvalidateRect(rectangle);
 }
 
 void CLightWidget::OnGraphicsSizeChanged() {
@@ -269,6 +295,7 @@ void CLightWidget::SetVisible(bool visible) {
   if (visible == m_visible) return;
   if (m_visible) Invalidate();
   m_visible = visible;
+  RefileInParent();
   if (m_visible) Invalidate();
   m_visibilityChanged.Notify();
 }
@@ -340,6 +367,7 @@ void CLightWidget::SetOpacity(float opacity) {
   }
   if (opacity == m_opacity) return;
   m_opacity = opacity;
+  RefileInParent();
   if (IsVisibleOnScreen()) Invalidate();
   m_opacityChanged.Notify();
 }
@@ -397,23 +425,28 @@ bool IsEmpty(const Core::C2DRectangle& area) { return area.width <= 0 || area.he
 }  // namespace
 
 void CLightWidget::SubtractSiblingsAbove(Core::C2DRectangle& area) const {
-  auto* parent = dynamic_cast<CLightWidget*>(m_parent);
-  uint64_t key = 0;
-  if (parent != nullptr && parent->m_childIndex.GetKey(this, key)) parent->SubtractChildrenAfter(area, key);
+  if (auto* parent = dynamic_cast<CLightWidget*>(m_parent)) {
+    parent->SubtractChildrenAfter(area, m_keyInParent);
+    return;
+  }
+  // Another kind of parent: every sibling after this widget.
+  std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(m_parent->CreateChildIterator());
+  for (child->Reset(); !child->IsDone() && child->GetCurrent() != this; child->Next()) {
+  }
+  if (!child->IsDone()) child->Next();
+  for (; !child->IsDone() && !IsEmpty(area); child->Next()) SubtractCoveredArea(area, *child->GetCurrent());
 }
 
 void CLightWidget::SubtractChildrenAfter(Core::C2DRectangle& area, uint64_t after) const {
-  // A child that misses the area never cuts it, however it shrinks; those
-  // that meet it cut it in list order, as drawn.
+  // Only the children that can cover are filed. One that misses the area
+  // never cuts it, however it shrinks; those that meet it cut it in list
+  // order, as drawn, until nothing is left.
   if (IsEmpty(area)) return;
-  std::vector<Core::CRectangleIndex::SMet> met;
-  uint64_t visits = 0;
-  m_childIndex.FindMeeting(area, after, UINT64_MAX, false, met, &visits);
-  AddChildVisits(visits);
-  for (const Core::CRectangleIndex::SMet& child : met) {
-    if (IsEmpty(area)) break;
+  Core::CRectangleIndex::CWalk walk(m_childIndex.Untyped(), area, after, UINT64_MAX, false);
+  Core::CRectangleIndex::SMet child{};
+  while (!IsEmpty(area) && walk.Next(child))
     SubtractCoveredArea(area, *Core::TRectangleIndex<ILightWidget>::ItemOf(child));
-  }
+  AddChildVisits(walk.Visits());
 }
 
 void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& sibling) {

@@ -201,7 +201,8 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
   // Cuts from area (in the parent's coordinates) the band that the sibling
   // hides: an opaque visible sibling by its rectangle, a transparent one by
-  // its own children's (only those that meet the area are looked at).
+  // its own children's (only those that can cover and meet the area are
+  // looked at).
   static void SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& sibling);
 
  protected:
@@ -276,11 +277,18 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   void OnGraphicsSizeChanged();
   // Position and size of a child, in this widget's coordinates.
   static Core::C2DRectangle ChildRectangle(ILightWidget& child);
-  // Files a child just appended to the list, with the next key.
+  // Gives a child just appended to the list the next key and files it.
   void FileChild(ILightWidget& child);
-  // Files the widget's rectangle again in its parent after it moved or was
-  // resized.
+  // Visible, and opaque or holding children: only such a widget can hide
+  // anything of the siblings drawn before it.
+  bool CanCover() const;
+  // Files the widget in its parent while it can cover, with its current
+  // rectangle, and takes it out when it no longer can; after each change of
+  // its place, size, visibility, opacity, children or own graphics.
   void RefileInParent();
+  // The own graphics asks for a redraw: what it shows, and so whether it is
+  // transparent, may have changed.
+  void OnGraphicsRedraw(const Core::C2DRectangle& rectangle);
   // Cuts from area (the parent's coordinates) what the siblings drawn after
   // the widget hide, looking only at those that meet it.
   void SubtractSiblingsAbove(Core::C2DRectangle& area) const;
@@ -300,11 +308,15 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
   // A deque: a skin's items leave oldest first, from near the front.
   std::deque<Core::TOwnership<ILightWidget>> m_children;
-  // The children by place, each with a key: a child is appended with a key
-  // above all before it, so keys grow along the list, and the siblings a
-  // change meets are found without walking the others.
+  // The children that can cover (CanCover) by place, each with its key: a
+  // child is appended with a key above all before it, so keys grow along the
+  // list, and the siblings that may hide part of a change are found without
+  // walking the others. A widget's own graphics tells of every change of its
+  // look, transparency included, through its redraw event.
   Core::TRectangleIndex<ILightWidget> m_childIndex;
   uint64_t m_lastChildKey = 0;
+  // This widget's key among its parent's children.
+  uint64_t m_keyInParent = 0;
   // The child whose SetParent this widget is calling, from AddChild (the
   // child is not held yet) or RemoveChild (no longer held): the child's call
   // back needs no search of the children.

@@ -150,4 +150,42 @@ TEST(RectangleIndex, LooksAtTheItemsNearTheAreaAndKeepsNothingOfTheItemsGone) {
   EXPECT_EQ(index.CountCellEntries(), 0u);
 }
 
+// Items stacked in one place, as the layers of a stack: a walk from any key
+// takes the items above it in order, and one that stops after the first has
+// looked at that one alone, however many lie above; moving them all within
+// their cells keeps the order.
+TEST(RectangleIndex, AWalkOverStackedItemsPaysForWhatItTakes) {
+  constexpr int kStack = 4096;
+  CRectangleIndex index;
+  std::vector<int> storage(kStack);
+  for (int i = 0; i < kStack; ++i) index.Insert(&storage[i], C2DRectangle(0, 0, 400, 300), i + 1);
+  for (int offset = 1; offset <= 3; ++offset) {
+    for (int i = 0; i < kStack; ++i) index.SetRectangle(&storage[i], C2DRectangle(offset, offset, 400, 300));
+  }
+  for (uint64_t from : {uint64_t{0}, uint64_t{1}, uint64_t{2048}, uint64_t{kStack - 1}}) {
+    CRectangleIndex::CWalk walk(index, C2DRectangle(10, 10, 5, 5), from, UINT64_MAX, false);
+    CRectangleIndex::SMet met{};
+    ASSERT_TRUE(walk.Next(met));
+    EXPECT_EQ(met.item, &storage[from]);
+    EXPECT_EQ(met.rectangle, C2DRectangle(3, 3, 400, 300));
+    EXPECT_EQ(walk.Visits(), 1u);
+  }
+  CRectangleIndex::CWalk down(index, C2DRectangle(10, 10, 5, 5), 0, 100, true);
+  CRectangleIndex::SMet met{};
+  for (int i = 99; i >= 1; --i) {
+    ASSERT_TRUE(down.Next(met));
+    EXPECT_EQ(met.item, &storage[i - 1]);
+  }
+  EXPECT_FALSE(down.Next(met));
+  EXPECT_EQ(down.Visits(), 99u);
+
+  // A new key moves an item to its place among the others.
+  index.SetKey(&storage[0], kStack + 10);
+  CRectangleIndex::CWalk top(index, C2DRectangle(10, 10, 5, 5), 0, UINT64_MAX, true);
+  ASSERT_TRUE(top.Next(met));
+  EXPECT_EQ(met.item, &storage[0]);
+  ASSERT_TRUE(top.Next(met));
+  EXPECT_EQ(met.item, &storage[kStack - 1]);
+}
+
 }  // namespace

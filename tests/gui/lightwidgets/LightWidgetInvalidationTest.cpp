@@ -2,6 +2,8 @@
 // opaque widgets drawn later, the host reached first.
 #include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
 
+#include "gui/services/ChildVisits.h"
+
 #include <memory>
 #include <random>
 #include <string>
@@ -181,9 +183,10 @@ void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2DRectan
   for (; !child->IsDone() && area.width > 0 && area.height > 0; child->Next()) CutBy(*child->GetCurrent(), area);
 }
 
-// Siblings of every kind, moved, resized, raised, hidden and replaced at
-// random: the area that reaches the host is the one every later sibling
-// leaves, though only those meeting it are looked at.
+// Siblings of every kind, moved, resized, raised, hidden, made transparent
+// or opaque, given or robbed of children and replaced at random: the area
+// that reaches the host is the one every later sibling leaves, though only
+// those that can cover and meet it are looked at.
 TEST_F(LightWidgetInvalidationTest, OnlyTheLaterSiblingsThatMeetTheAreaAreLookedAtAndTheyCutItAsAllWould) {
   std::mt19937 random(20261215);
   const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -210,7 +213,7 @@ TEST_F(LightWidgetInvalidationTest, OnlyTheLaterSiblingsThatMeetTheAreaAreLooked
   for (int i = 0; i < 120; ++i) make();
   for (int trial = 0; trial < 400; ++trial) {
     CProbeWidget& changed = *children[between(0, static_cast<int>(children.size()) - 1)];
-    switch (between(0, 5)) {
+    switch (between(0, 7)) {
       case 0:
         changed.SetPosition(C2DPoint(between(-20, 190), between(-20, 140)));
         break;
@@ -226,6 +229,22 @@ TEST_F(LightWidgetInvalidationTest, OnlyTheLaterSiblingsThatMeetTheAreaAreLooked
       case 4:
         changed.Probe().SetTransparent(!changed.Probe().IsTransparent());
         break;
+      case 5:
+        changed.SetOpacity(changed.GetOpacity() < 1.0f ? 1.0f : 0.5f);
+        break;
+      case 6: {
+        // An opaque child comes, or the children go.
+        std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> first(changed.CreateChildIterator());
+        first->Reset();
+        if (first->IsDone()) {
+          inner.emplace_back(
+              new CProbeWidget(C2DPoint(between(-10, 40), between(-10, 40)), C2DSize(between(1, 80), between(1, 80))));
+          changed.AddChild(inner.back().get(), false);
+        } else {
+          changed.DeleteAllChildren();
+        }
+        break;
+      }
       default: {
         root.RemoveChild(&changed);
         for (auto& each : children)
@@ -249,6 +268,48 @@ TEST_F(LightWidgetInvalidationTest, OnlyTheLaterSiblingsThatMeetTheAreaAreLooked
   }
   for (auto& child : children) root.RemoveChild(child.get());
   for (auto& child : children) child->DeleteAllChildren();
+}
+
+// Widgets stacked in one place and moved together, as the layers of a
+// stack when its offset changes: each move invalidates the old and the new
+// place. Transparent layers without children can hide nothing, so the
+// siblings above a moved one are not looked at; opaque ones are looked at in
+// order until one hides all, as the walk over every later sibling would.
+TEST_F(LightWidgetInvalidationTest, LayersStackedInOnePlaceMeetOnlyTheSiblingsThatCanCover) {
+  constexpr int kLayers = 4096;
+  for (const bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    std::vector<std::unique_ptr<CProbeWidget>> layers;
+    for (int i = 0; i < kLayers; ++i) {
+      layers.emplace_back(new CProbeWidget(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), transparent));
+      root.AddChild(layers.back().get(), false);
+    }
+    for (int offset = 1; offset <= 3; ++offset) {
+      Pollux::GUI::ResetChildVisits();
+      host->invalidated.clear();
+      for (auto& layer : layers) layer->SetPosition(C2DPoint(offset, offset));
+      const uint64_t visits = Pollux::GUI::CountChildVisits();
+      if (transparent) {
+        EXPECT_EQ(visits, 0u);
+        EXPECT_EQ(host->invalidated.size(), 2u * kLayers);
+      } else {
+        // The next layer up hides each place but the topmost layer's.
+        EXPECT_LE(visits, 2u * kLayers);
+        EXPECT_EQ(host->invalidated.size(), 2u);
+      }
+    }
+    host->invalidated.clear();
+    layers.front()->InvalidateRect(C2DRectangle(0, 0, 10, 10));
+    EXPECT_EQ(host->invalidated.size(), transparent ? 1u : 0u);
+    // Half opaque, every layer shows what lies below it: none is looked at.
+    for (auto& layer : layers) layer->SetOpacity(0.5f);
+    host->invalidated.clear();
+    Pollux::GUI::ResetChildVisits();
+    layers.front()->InvalidateRect(C2DRectangle(0, 0, 10, 10));
+    EXPECT_EQ(host->invalidated.size(), 1u);
+    EXPECT_EQ(Pollux::GUI::CountChildVisits(), 0u);
+    for (auto& layer : layers) root.RemoveChild(layer.get());
+  }
 }
 
 }  // namespace

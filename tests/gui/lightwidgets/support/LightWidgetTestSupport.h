@@ -106,7 +106,12 @@ class CProbeGraphics : public Pollux::Graphics::C2DGraphicsBase {
     return C2DRectangle::Contains(point, C2DRectangle(C2DPoint(0, 0), GetSize()));
   }
   bool IsTransparent() const override { return m_transparent; }
-  void SetTransparent(bool transparent) { m_transparent = transparent; }
+  // As any graphics, it asks for a redraw when its look changes.
+  void SetTransparent(bool transparent) {
+    if (transparent == m_transparent) return;
+    m_transparent = transparent;
+    Invalidate();
+  }
 
   int draws = 0;
   Pollux::Graphics::IDrawSurface* lastSurface = nullptr;
