@@ -125,6 +125,11 @@ DWORD GetCurrentThreadId() {
   return id;
 }
 
+DWORD GetCurrentProcessId() {
+  static const DWORD id = static_cast<DWORD>(getpid());
+  return id;
+}
+
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD creationFlags, LPDWORD threadId) {
   if (start == nullptr) {

@@ -106,6 +106,8 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD
 // be waited on; another one (the main thread, say) only takes priorities.
 HANDLE OpenThread(DWORD desiredAccess, BOOL inheritHandle, DWORD threadId);
 DWORD GetCurrentThreadId();
+// The one process: the id GetWindowThreadProcessId gives.
+DWORD GetCurrentProcessId();
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 // Priorities map onto the thread's nice value. Raising one needs the right to
 // (CAP_SYS_NICE or RLIMIT_NICE); without it the call fails with ERROR_ACCESS_DENIED.

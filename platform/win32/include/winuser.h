@@ -117,6 +117,7 @@ typedef struct tagMSG {
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SETCURSOR 0x0020
+#define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
@@ -302,6 +303,8 @@ LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
 HWND WINAPI GetWindow(HWND window, UINT command);
 // Moves window to the top of newParent's children (NULL: the top-level
 // windows) and returns the previous parent (NULL for a top-level window).
+// Runs on the window's thread, which then gets WM_WINDOWPOSCHANGED (neither
+// moved nor sized, restacked on top) and raises EVENT_OBJECT_PARENTCHANGE.
 HWND WINAPI SetParent(HWND window, HWND newParent);
 
 // Geometry. Outer rectangles on the screen, client rectangles from (0, 0).
@@ -343,10 +346,50 @@ int WINAPI GetSystemMetrics(int index);
 #define SWP_NOOWNERZORDER 0x0200
 #define SWP_DEFERERASE 0x2000
 #define SWP_ASYNCWINDOWPOS 0x4000
-// Sends WM_MOVE when the client origin moved, then WM_SIZE when the client
-// size changed; nothing when neither did. Never activates. Other flags fail.
+// Sends WM_WINDOWPOSCHANGED when the outer rectangle or the place in the
+// z-order changed, then WM_MOVE when the client origin moved, then WM_SIZE
+// when the client size changed; nothing when none did. Never activates.
+// Other flags fail.
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// SetWindowPos to the top of the window's siblings, neither moved nor sized.
+BOOL WINAPI BringWindowToTop(HWND window);
+
+// What WM_WINDOWPOSCHANGED points at: the outer rectangle in the parent's
+// client coordinates (on the screen for a top-level window), the window now
+// just above it (HWND_TOP when none is), and the flags of the call with
+// SWP_NOMOVE, SWP_NOSIZE and SWP_NOZORDER set for what did not change.
+typedef struct tagWINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+} WINDOWPOS, *LPWINDOWPOS, *PWINDOWPOS;
+
+// Events on windows, for the whole process. Only in-context hooks
+// (WINEVENT_INCONTEXT) are kept: the procedure runs on the thread that made
+// the change, once the change is done, with no lock held. The events raised
+// are EVENT_OBJECT_CREATE (a window was created, after its creation messages
+// and before it is first shown) and EVENT_OBJECT_PARENTCHANGE (SetParent gave
+// a window another parent), with OBJID_WINDOW and CHILDID_SELF.
+DECLARE_HANDLE(HWINEVENTHOOK);
+typedef VOID(CALLBACK* WINEVENTPROC)(HWINEVENTHOOK hook, DWORD event, HWND window, LONG idObject, LONG idChild,
+                                     DWORD idEventThread, DWORD eventTime);
+#define EVENT_OBJECT_CREATE 0x8000
+#define EVENT_OBJECT_PARENTCHANGE 0x800F
+#define WINEVENT_OUTOFCONTEXT 0x0000
+#define WINEVENT_INCONTEXT 0x0004
+#define OBJID_WINDOW 0
+#define CHILDID_SELF 0
+// idProcess: 0 or GetCurrentProcessId(); idThread: 0 (every thread) or the
+// thread whose changes are wanted. Other flags than WINEVENT_INCONTEXT, and
+// an in-context hook without a module, fail with ERROR_INVALID_PARAMETER.
+HWINEVENTHOOK WINAPI SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC procedure,
+                                     DWORD idProcess, DWORD idThread, DWORD flags);
+BOOL WINAPI UnhookWinEvent(HWINEVENTHOOK hook);
 
 // Rectangles.
 BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);

@@ -141,6 +141,15 @@ struct MessageQueue {
   std::condition_variable wake;  // new work for this thread, or its send completed
 };
 
+// A hook SetWinEventHook made.
+struct WinEventHook {
+  HWINEVENTHOOK handle = nullptr;
+  DWORD eventMin = 0;
+  DWORD eventMax = 0;
+  WINEVENTPROC procedure = nullptr;
+  DWORD thread = 0;  // 0: every thread
+};
+
 struct UserState {
   std::mutex mutex;
   std::vector<std::unique_ptr<WindowClass>> classes;
@@ -158,6 +167,8 @@ struct UserState {
   uint64_t shownRegionSteps = 0;
   // The windows the process may hold (testdriver/User.h).
   size_t windowQuota = Win32TestDriver::kDefaultWindowQuota;
+  std::vector<WinEventHook> winEventHooks;
+  uintptr_t nextWinEventHook = 1;
 };
 
 inline bool HigherInZOrder::operator()(const Window* a, const Window* b) const { return a->order < b->order; }
@@ -192,6 +203,10 @@ void PurgeWindowLocked(MessageQueue& queue, HWND window);
 // Calls the window procedure of a window of the calling thread; 0 when the
 // window no longer exists.
 LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs the in-context event hooks that want event on the calling thread
+// (WinEvents.cpp); no lock held.
+void RaiseWinEvent(DWORD event, HWND window);
 
 // For calls that a window's own thread carries out. When window belongs to
 // another thread, runs call there (waiting for it, or handing it over

@@ -259,6 +259,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   }
   CallProcedure(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
   CallProcedure(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  if (IsWindow(handle)) RaiseWinEvent(EVENT_OBJECT_CREATE, handle);
   if ((style & WS_VISIBLE) && IsWindow(handle)) ShowWindow(handle, SW_SHOW);
   return IsWindow(handle) ? handle : nullptr;
 }
@@ -316,7 +317,7 @@ DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   UserLock lock(User().mutex);
   Window* found = FindWindowOrFailLocked(window);
   if (!found) return 0;
-  if (processId) *processId = 1;
+  if (processId) *processId = GetCurrentProcessId();
   return found->queue->threadId;
 }
 

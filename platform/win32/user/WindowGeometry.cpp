@@ -121,6 +121,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
   bool sized = false;
   POINT origin{};
   RECT client{};
+  WINDOWPOS changed{window, HWND_TOP, 0, 0, 0, 0, flags};
   {
     UserLock lock(User().mutex);
     Window* found = FindWindowOrFailLocked(window);
@@ -128,6 +129,9 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     // What moving, sizing and restacking uncover is invalidated, with erase.
     std::optional<Uncovering> uncovering;
     if (!(flags & SWP_NOREDRAW)) uncovering.emplace(*found);
+    const Window* aboveBefore = found->above;
+    const Window* belowBefore = found->below;
+    const RECT outerBefore = found->rect;
     if (!(flags & SWP_NOZORDER) && !RestackLocked(*found, after)) return FALSE;
     const RECT clientBefore = ClientAreaLocked(*found);
     const POINT originBefore = ClientOriginInParentLocked(*found);
@@ -155,8 +159,25 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     sized = client.right - client.left != clientBefore.right - clientBefore.left ||
             client.bottom - client.top != clientBefore.bottom - clientBefore.top;
     if (uncovering) uncovering->InvalidateUncoveredLocked();
+    changed.hwndInsertAfter = found->above ? found->above->handle : HWND_TOP;
+    changed.x = outer.left;
+    changed.y = outer.top;
+    changed.cx = static_cast<int>(int64_t{outer.right} - outer.left);
+    changed.cy = static_cast<int>(int64_t{outer.bottom} - outer.top);
+    changed.flags &= ~static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    if (outer.left == outerBefore.left && outer.top == outerBefore.top) changed.flags |= SWP_NOMOVE;
+    if (outer.right - outer.left == outerBefore.right - outerBefore.left &&
+        outer.bottom - outer.top == outerBefore.bottom - outerBefore.top) {
+      changed.flags |= SWP_NOSIZE;
+    }
+    if (found->above == aboveBefore && found->below == belowBefore) changed.flags |= SWP_NOZORDER;
   }
-  // WM_MOVE before WM_SIZE, as DefWindowProc's WM_WINDOWPOSCHANGED sends them on Windows.
+  // What changed, then WM_MOVE before WM_SIZE, as DefWindowProc's
+  // WM_WINDOWPOSCHANGED sends them on Windows.
+  constexpr UINT kUnchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+  if ((changed.flags & kUnchanged) != kUnchanged) {
+    CallProcedure(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+  }
   if (moved) CallProcedure(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   if (sized) {
     CallProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
@@ -167,4 +188,8 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
   return SetWindowPos(window, nullptr, x, y, width, height,
                       SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL WINAPI BringWindowToTop(HWND window) {
+  return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

@@ -150,23 +150,40 @@ HWND WINAPI GetWindow(HWND window, UINT command) {
 }
 
 HWND WINAPI SetParent(HWND window, HWND newParent) {
-  UserLock lock(User().mutex);
-  Window* found = FindWindowLocked(window);
-  if (!found || (newParent && !FindWindowLocked(newParent))) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
+  LRESULT forwarded = 0;
+  if (RunOnOwningThread(
+          window, [=]() -> LRESULT { return reinterpret_cast<LRESULT>(SetParent(window, newParent)); }, &forwarded)) {
+    return reinterpret_cast<HWND>(forwarded);
   }
-  // A window cannot go below itself.
-  if (newParent && IsSelfOrDescendantLocked(window, newParent)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
+  HWND previous = nullptr;
+  WINDOWPOS changed{window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE};
+  {
+    UserLock lock(User().mutex);
+    Window* found = FindWindowLocked(window);
+    if (!found || (newParent && !FindWindowLocked(newParent))) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    // A window cannot go below itself.
+    if (newParent && IsSelfOrDescendantLocked(window, newParent)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    previous = found->parent;
+    if (previous == newParent) return previous;
+    const Uncovering uncovering(*found);
+    UnlinkLocked(*found);
+    found->parent = newParent;
+    InsertAtTopLocked(*found);
+    uncovering.InvalidateUncoveredLocked();
+    changed.hwndInsertAfter = found->above ? found->above->handle : HWND_TOP;
+    changed.x = found->rect.left;
+    changed.y = found->rect.top;
+    changed.cx = static_cast<int>(int64_t{found->rect.right} - found->rect.left);
+    changed.cy = static_cast<int>(int64_t{found->rect.bottom} - found->rect.top);
   }
-  const HWND previous = found->parent;
-  if (previous == newParent) return previous;
-  const Uncovering uncovering(*found);
-  UnlinkLocked(*found);
-  found->parent = newParent;
-  InsertAtTopLocked(*found);
-  uncovering.InvalidateUncoveredLocked();
+  // Its place among its new siblings is new.
+  CallProcedure(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+  RaiseWinEvent(EVENT_OBJECT_PARENTCHANGE, window);
   return previous;
 }
