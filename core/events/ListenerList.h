@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -44,9 +45,8 @@ class TListenerList {
 
   void Append(C* command) {
     m_entries.push_back(Entry{command, false});
-    ++m_live;
-    if (m_indexed) {
-      m_index[command].push_back(std::prev(m_entries.end()));
+    if (m_index) {
+      (*m_index)[command].push_back(std::prev(m_entries.end()));
     } else if (m_entries.size() >= kIndexedFrom) {
       BuildIndex();
     }
@@ -54,7 +54,7 @@ class TListenerList {
 
   // Removes every entry of command; true when there was one.
   bool RemoveAll(C* command) {
-    if (!m_indexed) {
+    if (!m_index) {
       bool found = false;
       uint64_t visits = 0;
       for (Iterator it = m_entries.begin(); it != m_entries.end();) {
@@ -68,10 +68,10 @@ class TListenerList {
       AddListenerEntriesVisited(visits);
       return found;
     }
-    const auto found = m_index.find(command);
-    if (found == m_index.end()) return false;
+    const auto found = m_index->find(command);
+    if (found == m_index->end()) return false;
     const std::vector<Iterator> entries = std::move(found->second);
-    m_index.erase(found);
+    m_index->erase(found);
     for (Iterator entry : entries) Remove(entry);
     AddListenerEntriesVisited(entries.size());
     return true;
@@ -79,7 +79,7 @@ class TListenerList {
 
   // Removes the first entry of command; true when there was one.
   bool RemoveFirst(C* command) {
-    if (!m_indexed) {
+    if (!m_index) {
       uint64_t visits = 0;
       for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
         ++visits;
@@ -92,18 +92,22 @@ class TListenerList {
       AddListenerEntriesVisited(visits);
       return false;
     }
-    const auto found = m_index.find(command);
-    if (found == m_index.end()) return false;
+    const auto found = m_index->find(command);
+    if (found == m_index->end()) return false;
     std::vector<Iterator>& entries = found->second;
     const Iterator first = entries.front();
     entries.erase(entries.begin());
     AddListenerEntriesVisited(1);
-    if (entries.empty()) m_index.erase(found);
+    if (entries.empty()) m_index->erase(found);
     Remove(first);
     return true;
   }
 
-  int GetCount() const { return static_cast<int>(m_live); }
+  int GetCount() const {
+    int count = 0;
+    for (const Entry& entry : m_entries) count += entry.command != nullptr ? 1 : 0;
+    return count;
+  }
 
   Iterator End() { return m_entries.end(); }
 
@@ -144,7 +148,6 @@ class TListenerList {
 
   // The index, when kept, is already without the entry.
   void Remove(Iterator it) {
-    --m_live;
     if (m_walks > 0) {
       it->command = nullptr;
       m_removed = true;
@@ -160,19 +163,21 @@ class TListenerList {
   }
 
   void BuildIndex() {
+    m_index.reset(new Index);
     for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
-      if (it->command != nullptr) m_index[it->command].push_back(it);
+      if (it->command != nullptr) (*m_index)[it->command].push_back(it);
     }
-    m_indexed = true;
   }
 
+  // Each command's live entries, first to last.
+  using Index = std::unordered_map<C*, std::vector<Iterator>>;
+
   std::list<Entry> m_entries;
-  size_t m_live = 0;
   int m_walks = 0;
   bool m_removed = false;
-  // Each command's live entries, first to last, once the list is long.
-  bool m_indexed = false;
-  std::unordered_map<C*, std::vector<Iterator>> m_index;
+  // Made once the list is long; a provider embedded by the hundred pays a
+  // pointer for it until then.
+  std::unique_ptr<Index> m_index;
 };
 
 }  // namespace Core
