@@ -865,7 +865,8 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 int WINAPI SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
 BOOL WINAPI GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 // Moves the client area's pixels and every child window by (dx, dy) (the
-// children get WM_MOVE) and invalidates, with erase, what the move uncovers.
+// children get WM_WINDOWPOSCHANGED, then WM_MOVE) and invalidates, with
+// erase, what the move uncovers.
 // Only NULL rectangles are offered.
 BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
 

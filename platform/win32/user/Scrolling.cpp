@@ -138,7 +138,12 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RE
                         &forwarded)) {
     return forwarded ? TRUE : FALSE;
   }
-  std::vector<std::pair<HWND, POINT>> moved;
+  struct Moved {
+    HWND child;
+    POINT origin;
+    WINDOWPOS changed;
+  };
+  std::vector<Moved> moved;
   {
     UserLock lock(User().mutex);
     Window* found = FindWindowOrFailLocked(window);
@@ -168,7 +173,14 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RE
       each->rect = RECT{ClampToLong(int64_t{each->rect.left} + dx), ClampToLong(int64_t{each->rect.top} + dy),
                         ClampToLong(int64_t{each->rect.right} + dx), ClampToLong(int64_t{each->rect.bottom} + dy)};
       RefileLocked(*each);
-      moved.emplace_back(each->handle, ClientOriginInParentLocked(*each));
+      const WINDOWPOS changed{each->handle,
+                              each->above ? each->above->handle : HWND_TOP,
+                              each->rect.left,
+                              each->rect.top,
+                              static_cast<int>(int64_t{each->rect.right} - each->rect.left),
+                              static_cast<int>(int64_t{each->rect.bottom} - each->rect.top),
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+      moved.push_back(Moved{each->handle, ClientOriginInParentLocked(*each), changed});
     }
 
     // Every pixel that stayed in view shows, moved, what it showed before;
@@ -180,8 +192,9 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RE
     band.Subtract(kept);
     InvalidateShownLocked(*found, band);
   }
-  for (const auto& [child, origin] : moved) {
-    SendMessageA(child, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  for (Moved& each : moved) {
+    SendMessageA(each.child, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&each.changed));
+    SendMessageA(each.child, WM_MOVE, 0, MAKELPARAM(each.origin.x, each.origin.y));
   }
   return TRUE;
 }

@@ -114,6 +114,16 @@ TEST_F(WindowChangeNoticesTest, SetWindowPosTellsWhatChangedBeforeMoveAndSize) {
   EXPECT_EQ(Taken(), (Seen{"f:POS 5,5 1x2 after top nomove nozorder"}));
 }
 
+TEST_F(WindowChangeNoticesTest, ScrollingTellsEachChildItMoved) {
+  HWND parent = Make("p", WS_POPUP, nullptr, 0, 0, 300, 300);
+  Make("a", WS_CHILD, parent, 0, 0, 50, 50);
+  Make("b", WS_CHILD, parent, 10, 10, 50, 50);
+  Taken();
+  ASSERT_TRUE(ScrollWindow(parent, 5, -3, nullptr, nullptr));
+  EXPECT_EQ(Taken(), (Seen{"a:POS 5,-3 50x50 after top nosize nozorder", "a:MOVE",
+                           "b:POS 15,7 50x50 after a nosize nozorder", "b:MOVE"}));
+}
+
 TEST_F(WindowChangeNoticesTest, SetParentRestacksOnTheWindowsOwnThreadAndSaysSo) {
   HWND p1 = Make("p1", WS_POPUP, nullptr, 0, 0, 300, 300);
   HWND p2 = Make("p2", WS_POPUP, nullptr, 0, 0, 300, 300);
