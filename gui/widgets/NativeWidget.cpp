@@ -1,7 +1,6 @@
 #include "gui/widgets/NativeWidget.h"
 
 #include "core/system/ActivationContext.h"
-#include "core/system/ModulePath.h"
 #include "core/threads/Win32WindowClassManager.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/bitmaps/Offscreen.h"
@@ -10,6 +9,7 @@
 #include "graphics/surfaces/DrawArea.h"
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
+#include "gui/services/FrameworkModule.h"
 #include "gui/interfaces/LightWidget.h"
 #include "gui/interfaces/Window.h"
 #include "gui/services/NativeWindow.h"
@@ -41,13 +41,6 @@ enum { kLeft = 0, kRight = 1, kMiddle = 2 };
 // Skin sizes reach windows as they stand: sums of a position and a size are
 // made in 64 bits and limited to the int range.
 int ClampToInt(int64_t value) { return Core::Geometry2DDetail::ClampToInt(value); }
-
-// The module that holds the framework.
-HINSTANCE FrameworkModule() {
-  CoreUtilities::ModulePath module;
-  CoreUtilities::ConstructModulePath(module);
-  return CoreUtilities::GetModulePathHandle(module);
-}
 
 bool IsEmptyRegion(HRGN region) {
   RECT box;
@@ -137,10 +130,7 @@ LRESULT CALLBACK CWidget::InitialWindowProc(HWND window, UINT message, WPARAM wP
   widget->Attach(window);
   CWin32NativeEvent event(window, message, wParam, lParam);
   widget->ProcessNativeEvent(event);
-  if (event.GetResult() != -1 && IsChildWindow(window)) {
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
-    widget->NoteRestacked();
-  }
+  if (event.GetResult() != -1 && IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
   return event.GetResult();
 }
 
@@ -182,10 +172,7 @@ bool CWidget::CreateControl(DWORD exStyle, const char* className, const char* te
   if (!window) return false;
   m_frameworkClass = false;
   Attach(window);
-  if (IsChildWindow(window)) {
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
-    NoteRestacked();
-  }
+  if (IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
   return true;
 }
 

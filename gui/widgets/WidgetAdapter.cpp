@@ -33,7 +33,10 @@ void CWidgetAdapter::DeleteIfDestroyed() {
 }
 
 void CWidgetAdapter::ReleaseNativeWindow() {
+  HWND window = m_window;
   Detach();
+  // The window stays, without a widget: its parent's filing looks again.
+  NoteChildWindow(window);
   m_ownInvoker.SetParentWindow(nullptr);
   m_ownInvoker.DiscardPending();
 }

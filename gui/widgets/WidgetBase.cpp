@@ -15,12 +15,6 @@
 namespace Pollux {
 namespace GUI {
 
-namespace {
-
-bool OnWindowThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
-
-}  // namespace
-
 CWidgetBase::CWidgetBase()
     : m_subclass(&CWidgetBase::WidgetWindowProc, kWidgetPropertyName),
       m_timers(this),
@@ -37,17 +31,29 @@ CWidgetBase::~CWidgetBase() {
 
 void CWidgetBase::Attach(HWND window) {
   if (!window) return;
+  if (!m_window) WatchChildWindows(true);
   m_subclass.Attach(window, static_cast<IWidget*>(this));
   m_window = window;
+  m_windowThread = GetWindowThreadProcessId(window, nullptr);
   m_invoker.SetWindow(window);
+  // A window that has children already (an adapter's) has them filed when
+  // the filing is first asked.
+  ForgetChildren();
+  m_filingWhole = GetWindow(window, GW_CHILD) == nullptr;
   JoinParent();
 }
 
 void CWidgetBase::Detach() {
   LeaveParent();
   ForgetChildren();
+  m_arrivals.clear();
+  if (m_window) {
+    ForgetChildWindowChanges();
+    WatchChildWindows(false);
+  }
   m_subclass.Detach(m_window);
   m_window = nullptr;
+  m_windowThread = 0;
   m_updatePending = false;
   m_invoker.SetWindow(nullptr);
   m_invoker.DiscardPending();
@@ -77,10 +83,9 @@ bool CWidgetBase::FilterMessage(INativeEvent& event, Core::INotify*& notify) {
         GetWindowRect(m_window, &outer);
         m_size = Core::C2DSize(outer.right - outer.left, outer.bottom - outer.top);
       }
-      RefileInParent();
       return true;
-    case WM_MOVE:
-      RefileInParent();
+    case WM_WINDOWPOSCHANGED:
+      if (lParam) OnWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
       return true;
     case WM_ENABLE:
       if ((wParam == 1) != m_enabled) {
@@ -191,7 +196,7 @@ void CWidgetBase::SetEnabled(bool enabled) {
   if (enabled == m_enabled) return;
   m_enabled = enabled;
   if (m_window) {
-    if (OnWindowThread(m_window)) {
+    if (OnWindowThread()) {
       EnableNow(enabled);
     } else {
       GetThreadInvoker().InvokeAsync(new TFlagCommand<CWidgetBase>(*this, &CWidgetBase::EnableNow, enabled), true);

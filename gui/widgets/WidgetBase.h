@@ -4,6 +4,7 @@
 // visibility, enabling and opacity on the window's thread.
 #pragma once
 
+#include "core/containers/OrderKeys.h"
 #include "core/events/Command.h"
 #include "core/geometry/RectangleIndex.h"
 #include "gui/events/Events.h"
@@ -14,7 +15,6 @@
 #include "gui/widgets/WidgetDrawer.h"
 #include "gui/widgets/WidgetRoot.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -84,19 +84,13 @@ class CWidgetBase : public CWidgetRoot {
   // leaves its parent's children, and its own children leave it.
   void Detach();
 
-  // Restacking and giving the window another parent keep the parent
-  // widgets' children filed.
-  void BringToFront() override;
-  void PlaceAbove(IWidget& other) override;
-  void SetParent(IWidget* parent) override;
-
-  // The child widgets of this widget's window are filed by place (their
-  // outer rectangles, kept as they move, come and go) and z-order, so that
-  // an invalidation, what covers it and what shows through a transparent
-  // child are found among the children that meet the area alone. Every
-  // child window that carries a widget of this class is filed when it runs
-  // on this widget's thread; a child of another thread leaves the filing
-  // unable to answer (the callers walk the children then).
+  // The child windows of this widget's window are filed by place (their
+  // outer rectangles) and z-order, so that an invalidation, what covers it
+  // and what shows through a transparent child are found among the children
+  // that meet the area alone (WidgetChildIndex.cpp says how the filing is
+  // kept). The filing answers on the window's thread, and only while it
+  // holds every child window with its current place and order; otherwise
+  // the callers walk the children.
   //
   // Replaces met with the children whose rectangles meet area (client
   // coordinates) and whose keys lie strictly between above and below,
@@ -104,19 +98,23 @@ class CWidgetBase : public CWidgetRoot {
   // found, when the filing cannot answer.
   bool FindChildrenMeeting(const Core::C2DRectangle& area, uint64_t above, uint64_t below, bool topmostFirst,
                            std::vector<SChildMet>& met);
-  // The widget whose children file this one, with this one's key there;
-  // null when none does.
+  // The widget whose filing answers for this one, with this one's key
+  // there; null when none can (another thread, no filing, a filing that
+  // does not hold every child).
   CWidgetBase* GetFilingParent(uint64_t& key) const;
   // The children filed (tests).
   size_t CountFiledChildren() const { return m_childIndex.Size(); }
+
+  // A window was created under its parent or given a new parent (the
+  // process's window events, any thread): the parent's filing takes it in
+  // when it carries a widget of the parent's thread, and otherwise files
+  // its children afresh before it next answers.
+  static void NoteChildWindow(HWND window);
 
  protected:
   // The update command: the pending update runs.
   void UpdateWindowNow();
   bool IsUpdatePending() const { return m_updatePending; }
-  // After the window was restacked: its key among its parent's children
-  // follows.
-  void NoteRestacked();
 
  private:
   // The procedure of every attached window.
@@ -129,20 +127,34 @@ class CWidgetBase : public CWidgetRoot {
   void ShowNow(bool visible);
   void EnableNow(bool enabled);
 
-  // Filing among the parent widget's children (WidgetChildIndex.cpp).
+  // Filing among the parent widget's children (WidgetChildIndex.cpp), on
+  // the window's thread.
+  // Files the widget in the filing of its parent window, leaving the one
+  // it was filed in.
   void JoinParent();
   void LeaveParent();
-  // After a move or a resize.
-  void RefileInParent();
+  // The widget whose filing holds this one, or null.
+  CWidgetBase* FilingParent() const;
+  // Another parent, place, size or place in the z-order.
+  void OnWindowPosChanged(const WINDOWPOS& changed);
   // The window's outer rectangle in its parent's client coordinates, as
   // the widget answers its place and size.
   Core::C2DRectangle RectangleInParent() const;
-  // Gives a filed child the key of its window's place among the filed
-  // windows; the children are keyed afresh when no key lies between.
+  // Whether the filing holds every child window as it is now, after taking
+  // in what changed; it is filed afresh when it does not.
+  bool FilingAnswers();
+  void SettleArrivals();
+  void FileAllChildren();
+  // Gives a filed child the key of its window's place between its filed
+  // neighbours; a neighbourhood is keyed afresh when no key lies between.
   void KeyChild(CWidgetBase& child);
-  void KeyAllChildren();
-  // Every child leaves the filing.
+  // Every child leaves the filing, which no longer answers.
   void ForgetChildren();
+  // Whether the process's window events are heard: while any widget is
+  // attached.
+  static void WatchChildWindows(bool watch);
+  // Drops what other threads said of this window's children.
+  void ForgetChildWindowChanges();
 
   CWindowSubclass m_subclass;
   TGUIWin32TimerProvider<IWidget> m_timers;
@@ -152,12 +164,18 @@ class CWidgetBase : public CWidgetRoot {
   bool m_updatePending = false;
   bool m_immediateUpdate = false;
   Core::TCommand<CWidgetBase> m_updateCommand;
-  // The children filed by place and z-order, and the widget whose children
-  // file this one.
+  // The children filed by place and by z-order (keys grow upwards), and the
+  // window whose widget files this one.
   Core::TRectangleIndex<CWidgetBase> m_childIndex;
-  CWidgetBase* m_filingParent = nullptr;
-  // A child of another thread asked to be filed: the filing cannot answer.
-  std::atomic<bool> m_childIndexIncomplete{false};
+  Core::COrderKeys m_childOrder;
+  HWND m_filedIn = nullptr;
+  // The filing holds every child window, each current.
+  bool m_filingWhole = false;
+  bool m_refiling = false;
+  // Windows that came under this one since the filing last answered.
+  std::vector<HWND> m_arrivals;
+  // The marks of changes made on other threads looked at so far.
+  uint64_t m_marksSeen = 0;
 };
 
 // The siblings of the widget's window above it (GW_HWNDPREV) or below it

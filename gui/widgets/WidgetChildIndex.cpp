@@ -1,18 +1,42 @@
-// How a native widget files the child widgets of its window by place and
+// How a native widget files the child windows of its window by place and
 // z-order, and how the siblings a change meets are found from that filing.
 //
-// A child is filed when its widget attaches to its window and when the
-// window gets another parent, refiled at each WM_MOVE and WM_SIZE, keyed
-// again after each restack the toolkit makes (creation puts a window on
-// top, BringToFront, PlaceAbove), and leaves when its widget detaches. Its
-// key is worked out from its nearest filed neighbours in the real z-order,
-// so keys always follow the windows' order.
+// The filing stands in for a walk over the children, so it answers only
+// while it is whole: while it holds every child window of the widget's
+// window, each carrying a widget of the window's thread, with its current
+// outer rectangle and a key that follows the z-order. It is read and
+// changed on the window's thread alone; any other thread, and any question
+// the filing cannot answer, is left to the walk.
+//
+// A filed child keeps itself current from its own messages: it joins the
+// filing of its parent window when its widget attaches and whenever
+// WM_WINDOWPOSCHANGED finds it under another parent (SetParent, the
+// toolkit's or anyone's), is filed again at every change of its outer
+// rectangle (WM_WINDOWPOSCHANGED, which also tells of a frame that changes
+// around a client area that stays put), keyed again at every
+// restack (WM_WINDOWPOSCHANGED without SWP_NOZORDER, whoever restacked it),
+// and leaves when its widget detaches. What a parent cannot learn from its
+// own children's messages, it learns from the process's window events: a
+// window created under it or given to it without a widget of its thread
+// (a system control, a custom widget's own window, a window of another
+// thread). Such a change, or a child that leaves its widget behind, makes
+// the filing no longer whole; the next question on the window's thread
+// then files the children afresh from one walk, making an adapter for each
+// window without a widget as the walk over the children would. A child of
+// another thread cannot be kept current from this thread, so a parent that
+// has one leaves every question to the walk while it does.
 #include "gui/widgets/WidgetBase.h"
 
 #include "gui/services/ChildVisits.h"
+#include "gui/services/FrameworkModule.h"
+#include "gui/services/NativeWindow.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
+#include "gui/widgets/WidgetAdapter.h"
 
+#include <atomic>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace Pollux {
@@ -20,133 +44,282 @@ namespace GUI {
 
 namespace {
 
-// Keys start in the middle of the range and lie this far apart when the
-// children are keyed afresh, so that windows go on top, at the bottom and
-// between two windows many times before the children need keys again.
+// The key a child takes until its place is worked out.
 constexpr uint64_t kMiddleKey = uint64_t{1} << 63;
-constexpr uint64_t kKeySpacing = uint64_t{1} << 24;
 
-bool OnThisThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+bool OnThread(DWORD thread) { return thread != 0 && thread == GetCurrentThreadId(); }
 
+DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
+
+// The widget of a window of the calling thread.
 CWidgetBase* WidgetBaseOf(HWND window) { return dynamic_cast<CWidgetBase*>(GetFrameworkWidget(window)); }
 
+// Parent windows whose children changed where their filing could not see it
+// (another thread): marked from any thread, taken on the parent's own.
+class CChangedParents {
+ public:
+  void Mark(HWND parent) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_parents.insert(parent);
+    }
+    m_marks.fetch_add(1, std::memory_order_release);
+  }
+  // Whether parent was marked since; seen is the caller's count of marks
+  // looked at, so that a question asked while nothing was marked anywhere
+  // takes no lock.
+  bool Take(HWND parent, uint64_t& seen) {
+    const uint64_t marks = m_marks.load(std::memory_order_acquire);
+    if (marks == seen) return false;
+    seen = marks;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_parents.erase(parent) != 0;
+  }
+  void Forget(HWND parent) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_parents.erase(parent);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::unordered_set<HWND> m_parents;
+  std::atomic<uint64_t> m_marks{0};
+};
+
+CChangedParents& ChangedParents() {
+  static CChangedParents parents;
+  return parents;
+}
+
+// The process's window events, heard while any widget is attached.
+class CWindowEvents {
+ public:
+  void Watch(bool watch) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (watch && m_watchers++ == 0) {
+      const HMODULE module = FrameworkModule();
+      for (int i = 0; i < 2; ++i) {
+        const DWORD event = i == 0 ? EVENT_OBJECT_CREATE : EVENT_OBJECT_PARENTCHANGE;
+        m_hooks[i] = SetWinEventHook(event, event, module, &CWindowEvents::OnEvent, GetCurrentProcessId(), 0,
+                                     WINEVENT_INCONTEXT);
+      }
+    } else if (!watch && m_watchers > 0 && --m_watchers == 0) {
+      for (HWINEVENTHOOK& hook : m_hooks) {
+        if (hook) UnhookWinEvent(hook);
+        hook = nullptr;
+      }
+    }
+  }
+
+ private:
+  static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_WINDOW && child == CHILDID_SELF) CWidgetBase::NoteChildWindow(window);
+  }
+
+  std::mutex m_mutex;
+  int m_watchers = 0;
+  HWINEVENTHOOK m_hooks[2] = {nullptr, nullptr};
+};
+
+CWindowEvents& WindowEvents() {
+  static CWindowEvents events;
+  return events;
+}
+
 }  // namespace
+
+void CWidgetBase::NoteChildWindow(HWND window) {
+  if (!window || !IsChildWindow(window)) return;
+  HWND parent = ::GetParent(window);
+  if (!parent || !HasFrameworkWidget(parent)) return;
+  if (ThreadOf(parent) != GetCurrentThreadId()) {
+    ChangedParents().Mark(parent);
+    return;
+  }
+  // Settled before the parent's filing next answers: by then a widget of
+  // this thread may have attached to the window and filed it.
+  if (CWidgetBase* filing = WidgetBaseOf(parent)) filing->m_arrivals.push_back(window);
+}
+
+void CWidgetBase::WatchChildWindows(bool watch) { WindowEvents().Watch(watch); }
+
+void CWidgetBase::ForgetChildWindowChanges() { ChangedParents().Forget(m_window); }
+
+bool CWidgetBase::FilingAnswers() {
+  if (!m_window || !OnThread(m_windowThread) || m_refiling) return false;
+  if (m_filingWhole) {
+    SettleArrivals();
+  } else {
+    m_arrivals.clear();  // all of them are filed afresh below
+  }
+  if (ChangedParents().Take(m_window, m_marksSeen)) m_filingWhole = false;
+  if (!m_filingWhole) FileAllChildren();
+  return m_filingWhole;
+}
+
+void CWidgetBase::SettleArrivals() {
+  while (!m_arrivals.empty()) {
+    std::vector<HWND> arrived;
+    arrived.swap(m_arrivals);
+    for (HWND window : arrived) {
+      if (!IsChildWindow(window) || ::GetParent(window) != m_window) continue;  // gone again
+      CWidgetBase* child = ThreadOf(window) == m_windowThread ? WidgetBaseOf(window) : nullptr;
+      if (child) {
+        child->JoinParent();
+      } else {
+        m_filingWhole = false;
+      }
+    }
+  }
+}
+
+void CWidgetBase::FileAllChildren() {
+  m_refiling = true;
+  ForgetChildren();
+  // Bottom first; a window without a widget gets an adapter, as a walk over
+  // the children makes one, which keeps it current from then on.
+  std::vector<CWidgetBase*> children;
+  bool whole = true;
+  uint64_t visits = 0;
+  HWND first = GetWindow(m_window, GW_CHILD);
+  for (HWND window = first ? GetWindow(first, GW_HWNDLAST) : nullptr; window; window = GetWindow(window, GW_HWNDPREV)) {
+    ++visits;
+    CWidgetBase* child =
+        ThreadOf(window) == m_windowThread ? dynamic_cast<CWidgetBase*>(GetWidgetForWindow(window)) : nullptr;
+    if (!child) {
+      whole = false;
+      break;
+    }
+    children.push_back(child);
+  }
+  AddChildVisits(visits);
+  if (whole) {
+    const CWidgetBase* below = nullptr;
+    for (CWidgetBase* child : children) {
+      uint64_t key = 0;
+      m_childOrder.Place(child, below, nullptr, [](const void*, uint64_t) {});
+      m_childOrder.GetKey(child, key);
+      m_childIndex.Insert(child, child->RectangleInParent(), key);
+      child->m_filedIn = m_window;
+      below = child;
+    }
+  }
+  m_filingWhole = whole;
+  m_refiling = false;
+}
 
 Core::C2DRectangle CWidgetBase::RectangleInParent() const {
   return Core::C2DRectangle(GetPositionInParent(), GetSize());
 }
 
 void CWidgetBase::JoinParent() {
-  if (m_filingParent || !m_window || !IsChildWindow(m_window)) return;
-  HWND parentWindow = ::GetParent(m_window);
+  if (!m_window || !OnThread(m_windowThread)) return;
+  HWND parentWindow = IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
+  if (m_filedIn && m_filedIn != parentWindow) LeaveParent();
+  if (!parentWindow) return;
+  if (ThreadOf(parentWindow) != m_windowThread) {
+    // That filing belongs to another thread: it looks again there.
+    if (HasFrameworkWidget(parentWindow)) ChangedParents().Mark(parentWindow);
+    return;
+  }
   CWidgetBase* parent = WidgetBaseOf(parentWindow);
-  if (!parent || parent == this) return;
-  if (!OnThisThread(parentWindow)) {
-    // The parent's filing belongs to its thread: it can no longer answer.
-    parent->m_childIndexIncomplete = true;
+  if (!parent || parent == this || !parent->FilingAnswers()) return;  // filed afresh there when asked
+  if (parent->m_childIndex.Contains(this)) {
+    m_filedIn = parentWindow;
     return;
   }
   parent->m_childIndex.Insert(this, RectangleInParent(), kMiddleKey);
-  m_filingParent = parent;
+  m_filedIn = parentWindow;
   parent->KeyChild(*this);
 }
 
 void CWidgetBase::LeaveParent() {
-  if (!m_filingParent) return;
-  m_filingParent->m_childIndex.Remove(this);
-  m_filingParent = nullptr;
+  HWND filedIn = m_filedIn;
+  m_filedIn = nullptr;
+  if (!filedIn) return;
+  // A widget filed only where its window's thread runs; another thread
+  // leaves the filing to be made afresh.
+  if (!OnThread(m_windowThread)) {
+    ChangedParents().Mark(filedIn);
+    return;
+  }
+  if (CWidgetBase* parent = WidgetBaseOf(filedIn)) {
+    parent->m_childIndex.Remove(this);
+    parent->m_childOrder.Remove(this);
+  }
 }
 
-void CWidgetBase::RefileInParent() {
-  if (m_filingParent && m_window) m_filingParent->m_childIndex.SetRectangle(this, RectangleInParent());
+// The filing parent on this thread that holds this widget, or null.
+CWidgetBase* CWidgetBase::FilingParent() const {
+  if (!m_filedIn || !m_window || !OnThread(m_windowThread)) return nullptr;
+  CWidgetBase* parent = WidgetBaseOf(m_filedIn);
+  return parent && parent->m_childIndex.Contains(this) ? parent : nullptr;
 }
 
-void CWidgetBase::NoteRestacked() {
-  if (m_filingParent) m_filingParent->KeyChild(*this);
+void CWidgetBase::OnWindowPosChanged(const WINDOWPOS& changed) {
+  // A new parent comes with a new place in the z-order.
+  if (!(changed.flags & SWP_NOZORDER)) {
+    HWND parentWindow = m_window && IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
+    if (parentWindow != m_filedIn) {
+      // Another parent, whoever gave it.
+      JoinParent();
+      return;
+    }
+  }
+  CWidgetBase* parent = FilingParent();
+  if (!parent || !parent->FilingAnswers() || !parent->m_childIndex.Contains(this)) return;
+  if (!(changed.flags & SWP_NOZORDER)) parent->KeyChild(*this);
+  if ((changed.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+    parent->m_childIndex.SetRectangle(this, RectangleInParent());
 }
 
 void CWidgetBase::ForgetChildren() {
-  std::vector<Core::CRectangleIndex::SMet> all;
-  m_childIndex.ListItems(all);
-  for (const Core::CRectangleIndex::SMet& each : all)
-    Core::TRectangleIndex<CWidgetBase>::ItemOf(each)->m_filingParent = nullptr;
+  // The children keep the window they were filed in; the filing they find
+  // there no longer holds them.
   m_childIndex.Clear();
+  m_childOrder.Clear();
+  m_filingWhole = false;
 }
 
 void CWidgetBase::KeyChild(CWidgetBase& child) {
-  // The nearest filed window on each side (windows without a filed widget
-  // in between are passed over).
-  const auto nearest = [&](UINT command, uint64_t& key) {
-    uint64_t visits = 0;
-    bool found = false;
-    for (HWND window = GetWindow(child.m_window, command); window; window = GetWindow(window, command)) {
-      ++visits;
-      CWidgetBase* widget = WidgetBaseOf(window);
-      found = widget && widget != &child && m_childIndex.GetKey(widget, key);
-      if (found) break;
-    }
-    AddChildVisits(visits);
-    return found;
+  // Its neighbours in the z-order, each filed (the filing is whole).
+  const auto neighbour = [&](UINT command, CWidgetBase*& widget) {
+    HWND window = GetWindow(child.m_window, command);
+    widget = window && ThreadOf(window) == m_windowThread ? WidgetBaseOf(window) : nullptr;
+    return !window || (widget && m_childIndex.Contains(widget));
   };
-  uint64_t above = 0, below = 0;
-  const bool hasAbove = nearest(GW_HWNDPREV, above);
-  const bool hasBelow = nearest(GW_HWNDNEXT, below);
-  uint64_t key = kMiddleKey;
-  if (hasAbove && hasBelow) {
-    if (above <= below || above - below < 2) {
-      KeyAllChildren();
-      return;
-    }
-    key = below + (above - below) / 2;
-  } else if (hasBelow) {
-    if (below > kNoKeyAbove - kKeySpacing) {
-      KeyAllChildren();
-      return;
-    }
-    key = below + kKeySpacing;
-  } else if (hasAbove) {
-    if (above < kKeySpacing) {
-      KeyAllChildren();
-      return;
-    }
-    key = above - kKeySpacing;
+  CWidgetBase* below = nullptr;
+  CWidgetBase* above = nullptr;
+  const bool known = neighbour(GW_HWNDNEXT, below) && neighbour(GW_HWNDPREV, above);
+  uint64_t lowKey = 0, highKey = UINT64_MAX;
+  if (!known || (below && !m_childOrder.GetKey(below, lowKey)) || (above && !m_childOrder.GetKey(above, highKey)) ||
+      lowKey >= highKey) {
+    // The filing does not match the windows: it is filed afresh when asked.
+    m_filingWhole = false;
+    return;
   }
-  m_childIndex.SetKey(&child, key);
-}
-
-void CWidgetBase::KeyAllChildren() {
-  // The windows in z-order, bottom first, numbered afresh around the middle.
-  std::vector<CWidgetBase*> order;
-  uint64_t visits = 0;
-  HWND first = GetWindow(m_window, GW_CHILD);
-  for (HWND window = first ? GetWindow(first, GW_HWNDLAST) : nullptr; window; window = GetWindow(window, GW_HWNDPREV)) {
-    ++visits;
-    CWidgetBase* widget = WidgetBaseOf(window);
-    if (widget && m_childIndex.Contains(widget)) order.push_back(widget);
-  }
-  AddChildVisits(visits);
-  uint64_t key = kMiddleKey - order.size() / 2 * kKeySpacing;
-  for (CWidgetBase* widget : order) {
-    m_childIndex.SetKey(widget, key);
-    key += kKeySpacing;
-  }
+  const uint64_t looked = m_childOrder.Place(&child, below, above, [this](const void* item, uint64_t key) {
+    m_childIndex.SetKey(static_cast<const CWidgetBase*>(item), key);
+  });
+  AddChildVisits(2 + looked);
 }
 
 bool CWidgetBase::FindChildrenMeeting(const Core::C2DRectangle& area, uint64_t above, uint64_t below, bool topmostFirst,
                                       std::vector<SChildMet>& met) {
   met.clear();
-  if (m_childIndexIncomplete || !m_window) return false;
+  if (!FilingAnswers()) return false;
   std::vector<Core::CRectangleIndex::SMet> found;
   uint64_t visits = 0;
   m_childIndex.FindMeeting(area, above, below, topmostFirst, found, &visits);
   AddChildVisits(visits);
   for (const Core::CRectangleIndex::SMet& each : found) {
     CWidgetBase* child = Core::TRectangleIndex<CWidgetBase>::ItemOf(each);
-    // A window given another parent behind the toolkit's back leaves.
+    // A window whose messages this widget never saw moved away: the walk
+    // answers, and the filing is made afresh.
     if (!child->m_window || ::GetParent(child->m_window) != m_window) {
-      m_childIndex.Remove(child);
-      child->m_filingParent = nullptr;
-      continue;
+      m_filingWhole = false;
+      met.clear();
+      return false;
     }
     met.push_back(SChildMet{child, each.rectangle});
   }
@@ -154,24 +327,14 @@ bool CWidgetBase::FindChildrenMeeting(const Core::C2DRectangle& area, uint64_t a
 }
 
 CWidgetBase* CWidgetBase::GetFilingParent(uint64_t& key) const {
-  if (!m_filingParent || !m_filingParent->m_childIndex.GetKey(this, key)) return nullptr;
-  return m_filingParent;
-}
-
-void CWidgetBase::BringToFront() {
-  CWidgetRoot::BringToFront();
-  NoteRestacked();
-}
-
-void CWidgetBase::PlaceAbove(IWidget& other) {
-  CWidgetRoot::PlaceAbove(other);
-  NoteRestacked();
-}
-
-void CWidgetBase::SetParent(IWidget* parent) {
-  LeaveParent();
-  CWidgetRoot::SetParent(parent);
-  JoinParent();
+  if (!m_window || !OnThread(m_windowThread)) return nullptr;
+  HWND parentWindow = IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
+  // Given another parent and not yet told: the walk answers.
+  if (!parentWindow || (m_filedIn && m_filedIn != parentWindow)) return nullptr;
+  CWidgetBase* parent = ThreadOf(parentWindow) == m_windowThread ? WidgetBaseOf(parentWindow) : nullptr;
+  // A filing made whole again holds this widget.
+  if (!parent || !parent->FilingAnswers() || !parent->m_childIndex.GetKey(this, key)) return nullptr;
+  return parent;
 }
 
 std::vector<SSiblingMet> FindSiblingsMeeting(IWidget& widget, UINT command, const RECT& area) {

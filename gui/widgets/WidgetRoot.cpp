@@ -27,8 +27,9 @@ CWidgetRoot::~CWidgetRoot() {
 
 Core::C2DSize CWidgetRoot::GetSize() const {
   if (m_window) {
-    m_size = NativeWindow::GetWindowOuterSize(m_window);
-    return m_size;
+    const Core::C2DSize size = NativeWindow::GetWindowOuterSize(m_window);
+    if (OnWindowThread()) m_size = size;
+    return size;
   }
   return Core::C2DSize(ReadStored(m_size.width), ReadStored(m_size.height));
 }
@@ -71,9 +72,10 @@ void CWidgetRoot::Move(const Core::C2DVector& offset) {
 
 Core::C2DPoint CWidgetRoot::GetPosition() const {
   if (!m_window) return m_position;
-  m_position = NativeWindow::GetWindowOuterPosition(m_window);
-  if (IsChildWindow(m_window)) NativeWindow::ScreenToClient(::GetParent(m_window), m_position);
-  return m_position;
+  Core::C2DPoint position = NativeWindow::GetWindowOuterPosition(m_window);
+  if (IsChildWindow(m_window)) NativeWindow::ScreenToClient(::GetParent(m_window), position);
+  if (OnWindowThread()) m_position = position;
+  return position;
 }
 
 void CWidgetRoot::BringToFront() {

@@ -90,6 +90,10 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc, public v
   static int ReadStored(int component) { return component == CW_USEDEFAULT ? 0 : component; }
 
   HWND m_window = nullptr;
+  // The thread of the window (0 without one): the stored size and position
+  // are kept from that thread alone.
+  DWORD m_windowThread = 0;
+  bool OnWindowThread() const { return m_windowThread != 0 && m_windowThread == GetCurrentThreadId(); }
   ICursor* m_cursor = nullptr;
   mutable Core::CEventProvider m_mouseOverChanged;
   bool m_mouseOver = false;

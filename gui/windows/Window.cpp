@@ -2,10 +2,10 @@
 
 #include "core/events/Command.h"
 #include "core/system/ActivationContext.h"
-#include "core/system/ModulePath.h"
 #include "core/threads/Win32WindowClassManager.h"
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
+#include "gui/services/FrameworkModule.h"
 #include "gui/interfaces/LightWidget.h"
 #include "gui/services/ModalLoops.h"
 #include "gui/services/ModalWait.h"
@@ -19,13 +19,6 @@ namespace {
 
 const char kFrameClassSuffix[] = "::_Pollux_GUI_FrameWindowClass_";
 const char kDialogClassSuffix[] = "::_Pollux_GUI_DialogWindowClass64_";
-
-// The module that holds the framework.
-HINSTANCE FrameworkModule() {
-  CoreUtilities::ModulePath module;
-  CoreUtilities::ConstructModulePath(module);
-  return CoreUtilities::GetModulePathHandle(module);
-}
 
 Core::CCharString ClassName(const char* suffix) {
   Core::CCharString name;
