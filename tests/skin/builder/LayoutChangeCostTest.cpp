@@ -115,6 +115,33 @@ TEST_P(LayoutChangeCostTest, OneMoreItemAtTheEndOfACentredRowVisitsInProportionT
   EXPECT_TRUE(Picture(*Load(1, kChildren)).pixels == shrunk.pixels);
 }
 
+// Layers stacked in one place and moved together by their stack's offset:
+// texts without a background hide nothing, so no move meets another layer.
+TEST(StackedLayersCostTest, MovingTransparentLayersTogetherMeetsNoOtherLayer) {
+  constexpr int kLayers = 4096;
+  std::unique_ptr<CFactoryHarness> h(new CFactoryHarness);
+  h->window.drawsBackground = true;
+  h->Refer("s.h_offset");
+  h->Refer("s.v_offset");
+  ASSERT_TRUE(h->Load("<SKIN width='400' height='300' background_color='#000000' text_color='#FFFFFF'>"
+                      "<LAYER_STACK id='s' width='400' height='300'><COLLECTION id='c' count='" +
+                      std::to_string(kLayers) +
+                      "'><TEXT value='$item_id$' width='400' height='300'/></COLLECTION></LAYER_STACK></SKIN>"));
+  Win32TestDriver::BitmapPixels before;
+  ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(h->window.GetHandle(), before));
+  ASSERT_NE(h->Param("s.h_offset"), nullptr);
+  ASSERT_NE(h->Param("s.v_offset"), nullptr);
+  for (int offset = 1; offset <= 4; ++offset) {
+    ResetChildVisits();
+    h->Param("s.h_offset")->SetValue(offset * 16);
+    h->Param("s.v_offset")->SetValue(offset * 16);
+    EXPECT_LE(CountChildVisits(), uint64_t{kLayers}) << offset;
+  }
+  Win32TestDriver::BitmapPixels after;
+  ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(h->window.GetHandle(), after));
+  EXPECT_FALSE(after.pixels == before.pixels);  // the texts moved
+}
+
 INSTANTIATE_TEST_SUITE_P(LightAndNative, LayoutChangeCostTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Native" : "Light"; });
 

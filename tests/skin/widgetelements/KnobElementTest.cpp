@@ -2,6 +2,7 @@
 // parameter at the link and back on the placeholder after disconnection,
 // its frames count and strip orientation, its state pictures by look, its
 // warnings and lookup errors, and only the properties the skin refers to.
+#include "core/events/ListenerList.h"
 #include "gui/skinwidgets/knobs/ImageParamKnob.h"
 #include "skin/builder/UIElementRegistry.h"
 #include "tests/skin/builder/support/ElementsHandlerHarness.h"
@@ -165,6 +166,22 @@ TEST_F(KnobElementTest, OnlyTheReferencedPropertiesArePublished) {
   EXPECT_TRUE(h->Param("k.mouse_over") != nullptr || h->ConstParam("k.mouse_over") != nullptr);
   EXPECT_EQ(h->ConstParam("k.pushed"), nullptr);
   EXPECT_EQ(h->ConstParam("k.focus"), nullptr);
+}
+
+// Thousands of knobs on one parameter: each binds to it and lets go of it
+// looking at its own listener entries, not at every knob's before it.
+TEST_F(KnobElementTest, ManyKnobsOnOneParameterBindAndLetGoInProportionToTheirNumber) {
+  constexpr int kKnobs = 20000;
+  std::string text = "<SKIN width='400' height='300'><MODEL><PARAM id='p'/></MODEL>";
+  text.reserve(text.size() + kKnobs * 64);
+  for (int k = 0; k < kKnobs; ++k) text += "<IMAGE_PARAM_KNOB param_id='p' width='2' height='2'/>";
+  text += "</SKIN>";
+  Pollux::Core::ResetListenerEntriesVisited();
+  ASSERT_TRUE(h->Load(text));
+  EXPECT_LE(Pollux::Core::CountListenerEntriesVisited(), 8u * kKnobs);
+  Pollux::Core::ResetListenerEntriesVisited();
+  h->window.skinUI.Disconnect();
+  EXPECT_LE(Pollux::Core::CountListenerEntriesVisited(), 8u * kKnobs);
 }
 
 }  // namespace
