@@ -1,21 +1,21 @@
 #include "core/events/ListenerList.h"
 
-#include <atomic>
+#include "core/system/WorkCounter.h"
 
 namespace Pollux {
 namespace Core {
 
 namespace {
 
-std::atomic<uint64_t> s_visits{0};
+CWorkCounter s_visits;
 
 }  // namespace
 
-uint64_t CountListenerEntriesVisited() { return s_visits.load(std::memory_order_relaxed); }
+uint64_t CountListenerEntriesVisited() { return s_visits.Count(); }
 
-void ResetListenerEntriesVisited() { s_visits.store(0, std::memory_order_relaxed); }
+void ResetListenerEntriesVisited() { s_visits.Reset(); }
 
-void AddListenerEntriesVisited(uint64_t visits) { s_visits.fetch_add(visits, std::memory_order_relaxed); }
+void AddListenerEntriesVisited(uint64_t visits) { s_visits.Add(visits); }
 
 }  // namespace Core
 }  // namespace Pollux

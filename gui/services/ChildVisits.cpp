@@ -1,21 +1,21 @@
 #include "gui/services/ChildVisits.h"
 
-#include <atomic>
+#include "core/system/WorkCounter.h"
 
 namespace Pollux {
 namespace GUI {
 
 namespace {
 
-std::atomic<uint64_t> s_visits{0};
+Core::CWorkCounter s_visits;
 
 }  // namespace
 
-uint64_t CountChildVisits() { return s_visits.load(std::memory_order_relaxed); }
+uint64_t CountChildVisits() { return s_visits.Count(); }
 
-void ResetChildVisits() { s_visits.store(0, std::memory_order_relaxed); }
+void ResetChildVisits() { s_visits.Reset(); }
 
-void AddChildVisits(uint64_t visits) { s_visits.fetch_add(visits, std::memory_order_relaxed); }
+void AddChildVisits(uint64_t visits) { s_visits.Add(visits); }
 
 }  // namespace GUI
 }  // namespace Pollux
