@@ -32,9 +32,10 @@ CWidgetBase::~CWidgetBase() {
 void CWidgetBase::Attach(HWND window) {
   if (!window) return;
   if (!m_window) WatchChildWindows(true);
-  m_subclass.Attach(window, static_cast<IWidget*>(this));
+  // Known before the property lets another thread find the widget.
   m_window = window;
   m_windowThread = GetWindowThreadProcessId(window, nullptr);
+  m_subclass.Attach(window, static_cast<IWidget*>(this));
   m_invoker.SetWindow(window);
   // A window that has children already (an adapter's) has them filed when
   // the filing is first asked.
