@@ -425,16 +425,7 @@ bool IsEmpty(const Core::C2DRectangle& area) { return area.width <= 0 || area.he
 }  // namespace
 
 void CLightWidget::SubtractSiblingsAbove(Core::C2DRectangle& area) const {
-  if (auto* parent = dynamic_cast<CLightWidget*>(m_parent)) {
-    parent->SubtractChildrenAfter(area, m_keyInParent);
-    return;
-  }
-  // Another kind of parent: every sibling after this widget.
-  std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> child(m_parent->CreateChildIterator());
-  for (child->Reset(); !child->IsDone() && child->GetCurrent() != this; child->Next()) {
-  }
-  if (!child->IsDone()) child->Next();
-  for (; !child->IsDone() && !IsEmpty(area); child->Next()) SubtractCoveredArea(area, *child->GetCurrent());
+  if (auto* parent = dynamic_cast<CLightWidget*>(m_parent)) parent->SubtractChildrenAfter(area, m_keyInParent);
 }
 
 void CLightWidget::SubtractChildrenAfter(Core::C2DRectangle& area, uint64_t after) const {
