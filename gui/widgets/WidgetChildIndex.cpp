@@ -98,18 +98,24 @@ class CWindowEvents {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (watch && m_watchers++ == 0) {
       const HMODULE module = FrameworkModule();
+      bool heard = true;
       for (int i = 0; i < 2; ++i) {
         const DWORD event = i == 0 ? EVENT_OBJECT_CREATE : EVENT_OBJECT_PARENTCHANGE;
         m_hooks[i] = SetWinEventHook(event, event, module, &CWindowEvents::OnEvent, GetCurrentProcessId(), 0,
                                      WINEVENT_INCONTEXT);
+        heard = heard && m_hooks[i] != nullptr;
       }
+      m_heard = heard;
     } else if (!watch && m_watchers > 0 && --m_watchers == 0) {
+      m_heard = false;
       for (HWINEVENTHOOK& hook : m_hooks) {
         if (hook) UnhookWinEvent(hook);
         hook = nullptr;
       }
     }
   }
+  // Without them, no filing can know that it holds every child.
+  bool Heard() const { return m_heard; }
 
  private:
   static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
@@ -119,6 +125,7 @@ class CWindowEvents {
   std::mutex m_mutex;
   int m_watchers = 0;
   HWINEVENTHOOK m_hooks[2] = {nullptr, nullptr};
+  std::atomic<bool> m_heard{false};
 };
 
 CWindowEvents& WindowEvents() {
@@ -146,7 +153,7 @@ void CWidgetBase::WatchChildWindows(bool watch) { WindowEvents().Watch(watch); }
 void CWidgetBase::ForgetChildWindowChanges() { ChangedParents().Forget(m_window); }
 
 bool CWidgetBase::FilingAnswers() {
-  if (!m_window || !OnThread(m_windowThread) || m_refiling) return false;
+  if (!m_window || !OnThread(m_windowThread) || m_refiling || !WindowEvents().Heard()) return false;
   if (m_filingWhole) {
     SettleArrivals();
   } else {
