@@ -16,6 +16,7 @@
 #include "gui/widgets/WidgetRoot.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Pollux {
@@ -135,6 +136,8 @@ class CWidgetBase : public CWidgetRoot {
   void LeaveParent();
   // The widget whose filing holds this one, or null.
   CWidgetBase* FilingParent() const;
+  // Now held by the parent's filing.
+  void FiledBy(CWidgetBase& parent);
   // Another parent, place, size or place in the z-order.
   void OnWindowPosChanged(const WINDOWPOS& changed);
   // The window's outer rectangle in its parent's client coordinates, as
@@ -164,11 +167,16 @@ class CWidgetBase : public CWidgetRoot {
   bool m_updatePending = false;
   bool m_immediateUpdate = false;
   Core::TCommand<CWidgetBase> m_updateCommand;
-  // The children filed by place and by z-order (keys grow upwards), and the
-  // window whose widget files this one.
+  // The children filed by place and by z-order (keys grow upwards).
   Core::TRectangleIndex<CWidgetBase> m_childIndex;
   Core::COrderKeys m_childOrder;
+  // What the children filed hold of the filing: this widget until the
+  // filing is forgotten, null afterwards, so that none of them is left
+  // with a widget that has gone or no longer holds it.
+  std::shared_ptr<CWidgetBase*> m_filing;
+  // The window this widget is filed in, and what its filing gave it.
   HWND m_filedIn = nullptr;
+  std::shared_ptr<CWidgetBase*> m_filedBy;
   // The filing holds every child window, each current.
   bool m_filingWhole = false;
   bool m_refiling = false;

@@ -207,7 +207,7 @@ void CWidgetBase::FileAllChildren() {
       m_childOrder.Place(child, below, nullptr, [](const void*, uint64_t) {});
       m_childOrder.GetKey(child, key);
       m_childIndex.Insert(child, child->RectangleInParent(), key);
-      child->m_filedIn = m_window;
+      child->FiledBy(*this);
       below = child;
     }
   }
@@ -232,17 +232,25 @@ void CWidgetBase::JoinParent() {
   CWidgetBase* parent = WidgetBaseOf(parentWindow);
   if (!parent || parent == this || !parent->FilingAnswers()) return;  // filed afresh there when asked
   if (parent->m_childIndex.Contains(this)) {
-    m_filedIn = parentWindow;
+    FiledBy(*parent);
     return;
   }
   parent->m_childIndex.Insert(this, RectangleInParent(), kMiddleKey);
-  m_filedIn = parentWindow;
+  FiledBy(*parent);
   parent->KeyChild(*this);
+}
+
+void CWidgetBase::FiledBy(CWidgetBase& parent) {
+  if (!parent.m_filing) parent.m_filing = std::make_shared<CWidgetBase*>(&parent);
+  m_filedIn = parent.m_window;
+  m_filedBy = parent.m_filing;
 }
 
 void CWidgetBase::LeaveParent() {
   HWND filedIn = m_filedIn;
+  const std::shared_ptr<CWidgetBase*> filedBy = std::move(m_filedBy);
   m_filedIn = nullptr;
+  m_filedBy.reset();
   if (!filedIn) return;
   // A widget filed only where its window's thread runs; another thread
   // leaves the filing to be made afresh.
@@ -250,17 +258,15 @@ void CWidgetBase::LeaveParent() {
     ChangedParents().Mark(filedIn);
     return;
   }
-  if (CWidgetBase* parent = WidgetBaseOf(filedIn)) {
+  if (CWidgetBase* parent = filedBy ? *filedBy : nullptr) {
     parent->m_childIndex.Remove(this);
     parent->m_childOrder.Remove(this);
   }
 }
 
-// The filing parent on this thread that holds this widget, or null.
 CWidgetBase* CWidgetBase::FilingParent() const {
-  if (!m_filedIn || !m_window || !OnThread(m_windowThread)) return nullptr;
-  CWidgetBase* parent = WidgetBaseOf(m_filedIn);
-  return parent && parent->m_childIndex.Contains(this) ? parent : nullptr;
+  if (!m_filedBy || !m_window || !OnThread(m_windowThread)) return nullptr;
+  return *m_filedBy;
 }
 
 void CWidgetBase::OnWindowPosChanged(const WINDOWPOS& changed) {
@@ -281,8 +287,11 @@ void CWidgetBase::OnWindowPosChanged(const WINDOWPOS& changed) {
 }
 
 void CWidgetBase::ForgetChildren() {
-  // The children keep the window they were filed in; the filing they find
-  // there no longer holds them.
+  // What the children hold of this filing no longer leads here.
+  if (m_filing) {
+    *m_filing = nullptr;
+    m_filing.reset();
+  }
   m_childIndex.Clear();
   m_childOrder.Clear();
   m_filingWhole = false;
@@ -335,11 +344,16 @@ bool CWidgetBase::FindChildrenMeeting(const Core::C2DRectangle& area, uint64_t a
 
 CWidgetBase* CWidgetBase::GetFilingParent(uint64_t& key) const {
   if (!m_window || !OnThread(m_windowThread)) return nullptr;
-  HWND parentWindow = IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
-  // Given another parent and not yet told: the walk answers.
-  if (!parentWindow || (m_filedIn && m_filedIn != parentWindow)) return nullptr;
-  CWidgetBase* parent = ThreadOf(parentWindow) == m_windowThread ? WidgetBaseOf(parentWindow) : nullptr;
-  // A filing made whole again holds this widget.
+  CWidgetBase* parent = FilingParent();
+  if (parent) {
+    // Given another parent and not yet told: the walk answers.
+    if (::GetParent(m_window) != parent->m_window) return nullptr;
+  } else {
+    // Not filed: its parent's filing, once whole again, may hold it.
+    HWND parentWindow = IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
+    if (!parentWindow || ThreadOf(parentWindow) != m_windowThread) return nullptr;
+    parent = WidgetBaseOf(parentWindow);
+  }
   if (!parent || !parent->FilingAnswers() || !parent->m_childIndex.GetKey(this, key)) return nullptr;
   return parent;
 }
