@@ -47,8 +47,6 @@ namespace {
 // The key a child takes until its place is worked out.
 constexpr uint64_t kMiddleKey = uint64_t{1} << 63;
 
-bool OnThread(DWORD thread) { return thread != 0 && thread == GetCurrentThreadId(); }
-
 DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
 
 // The widget of a window of the calling thread.
@@ -153,7 +151,7 @@ void CWidgetBase::WatchChildWindows(bool watch) { WindowEvents().Watch(watch); }
 void CWidgetBase::ForgetChildWindowChanges() { ChangedParents().Forget(m_window); }
 
 bool CWidgetBase::FilingAnswers() {
-  if (!m_window || !OnThread(m_windowThread) || m_refiling || !WindowEvents().Heard()) return false;
+  if (!m_window || !OnWindowThread() || m_refiling || !WindowEvents().Heard()) return false;
   if (m_filingWhole) {
     SettleArrivals();
   } else {
@@ -220,7 +218,7 @@ Core::C2DRectangle CWidgetBase::RectangleInParent() const {
 }
 
 void CWidgetBase::JoinParent() {
-  if (!m_window || !OnThread(m_windowThread)) return;
+  if (!m_window || !OnWindowThread()) return;
   HWND parentWindow = IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
   if (m_filedIn && m_filedIn != parentWindow) LeaveParent();
   if (!parentWindow) return;
@@ -254,7 +252,7 @@ void CWidgetBase::LeaveParent() {
   if (!filedIn) return;
   // A widget filed only where its window's thread runs; another thread
   // leaves the filing to be made afresh.
-  if (!OnThread(m_windowThread)) {
+  if (!OnWindowThread()) {
     ChangedParents().Mark(filedIn);
     return;
   }
@@ -265,7 +263,7 @@ void CWidgetBase::LeaveParent() {
 }
 
 CWidgetBase* CWidgetBase::FilingParent() const {
-  if (!m_filedBy || !m_window || !OnThread(m_windowThread)) return nullptr;
+  if (!m_filedBy || !m_window || !OnWindowThread()) return nullptr;
   return *m_filedBy;
 }
 
@@ -343,7 +341,7 @@ bool CWidgetBase::FindChildrenMeeting(const Core::C2DRectangle& area, uint64_t a
 }
 
 CWidgetBase* CWidgetBase::GetFilingParent(uint64_t& key) const {
-  if (!m_window || !OnThread(m_windowThread)) return nullptr;
+  if (!m_window || !OnWindowThread()) return nullptr;
   CWidgetBase* parent = FilingParent();
   if (parent) {
     // Given another parent and not yet told: the walk answers.
