@@ -108,11 +108,14 @@ bool MappedLibrary(const std::string& name, std::string& linuxLibrary) {
 }
 
 // The handles LoadLibraryA took, by module, so that FreeLibrary gives back
-// only references it was handed; and the modules whose DllMain it called.
+// only references it was handed; the modules whose DllMain it called; and
+// those it told of their detach that the loader kept mapped (a module that
+// registered thread-local destructors stays until their threads end).
 struct LoadedLibraries {
   std::mutex mutex;
   std::multimap<uintptr_t, void*> handles;
   std::set<uintptr_t> attached;
+  std::set<uintptr_t> detachedButMapped;
 };
 
 LoadedLibraries& Loaded() {
@@ -182,8 +185,15 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     return nullptr;
   }
   // A module mapped by this call gets its process-attach notification, after
-  // its static initialisers; one that refuses it is unloaded again.
-  PDLL_MAIN entry = already ? nullptr : EntryOf(handle, module);
+  // its static initialisers, and so does one whose last FreeLibrary told it
+  // of its detach, as a module loaded anew would; one that refuses it is
+  // unloaded again.
+  bool reattached = false;
+  if (already) {
+    std::lock_guard<std::mutex> lock(Loaded().mutex);
+    reattached = Loaded().detachedButMapped.erase(reinterpret_cast<uintptr_t>(module)) > 0;
+  }
+  PDLL_MAIN entry = already && !reattached ? nullptr : EntryOf(handle, module);
   if (entry) {
     if (!entry(module, DLL_PROCESS_ATTACH, nullptr)) {
       entry(module, DLL_PROCESS_DETACH, nullptr);
@@ -217,7 +227,17 @@ BOOL FreeLibrary(HMODULE module) {
     if (detach) {
       if (PDLL_MAIN entry = EntryOf(handle, module)) entry(module, DLL_PROCESS_DETACH, nullptr);
     }
-    return dlclose(handle) == 0 ? TRUE : FALSE;
+    Module mapped;
+    const bool knownFile = detach && FindModule(module, mapped);
+    const bool closed = dlclose(handle) == 0;
+    if (knownFile) {
+      if (void* still = dlopen(mapped.path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(still);
+        std::lock_guard<std::mutex> lock(Loaded().mutex);
+        Loaded().detachedButMapped.insert(key);
+      }
+    }
+    return closed ? TRUE : FALSE;
   }
   Module found;
   if (module == nullptr || !FindModule(module, found)) {

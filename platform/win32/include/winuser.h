@@ -279,6 +279,14 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
 HWND WINAPI GetParent(HWND window);
+// The desktop: the parent GetAncestor answers for a top-level window. The
+// stand-in keeps no window behind it; other calls take it for no window.
+HWND WINAPI GetDesktopWindow(void);
+// GA_PARENT alone: the window's parent in the tree whatever its style (a
+// window given a parent by SetParent without WS_CHILD included), the desktop
+// for a top-level window. Other flags fail (ERROR_INVALID_PARAMETER).
+#define GA_PARENT 1
+HWND WINAPI GetAncestor(HWND window, UINT flags);
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // The menu a top-level window was created with (there are no menu bars); NULL
 // for a child window, whose menu argument is its identifier.
@@ -389,6 +397,10 @@ typedef VOID(CALLBACK* WINEVENTPROC)(HWINEVENTHOOK hook, DWORD event, HWND windo
 // an in-context hook without a module, fail with ERROR_INVALID_PARAMETER.
 HWINEVENTHOOK WINAPI SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC procedure,
                                      DWORD idProcess, DWORD idThread, DWORD flags);
+// Once it has returned, the procedure is not called for the hook, nor still
+// running on another thread: it waits for those calls (serving messages
+// sent to the calling thread meanwhile), so that the module that holds the
+// procedure can go.
 BOOL WINAPI UnhookWinEvent(HWINEVENTHOOK hook);
 
 // Rectangles.

@@ -173,14 +173,8 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RE
       each->rect = RECT{ClampToLong(int64_t{each->rect.left} + dx), ClampToLong(int64_t{each->rect.top} + dy),
                         ClampToLong(int64_t{each->rect.right} + dx), ClampToLong(int64_t{each->rect.bottom} + dy)};
       RefileLocked(*each);
-      const WINDOWPOS changed{each->handle,
-                              each->above ? each->above->handle : HWND_TOP,
-                              each->rect.left,
-                              each->rect.top,
-                              static_cast<int>(int64_t{each->rect.right} - each->rect.left),
-                              static_cast<int>(int64_t{each->rect.bottom} - each->rect.top),
-                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
-      moved.push_back(Moved{each->handle, ClientOriginInParentLocked(*each), changed});
+      moved.push_back(Moved{each->handle, ClientOriginInParentLocked(*each),
+                            WindowPosLocked(*each, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)});
     }
 
     // Every pixel that stayed in view shows, moved, what it showed before;

@@ -163,7 +163,18 @@ bool RunOnOwningThread(HWND window, const std::function<LRESULT()>& call, LRESUL
   }
   if (found->queue->threadId == GetCurrentThreadId()) return false;
   if (wait) {
-    *result = SendToQueueLocked(lock, *found->queue, call);
+    // What the call sets as its last error there reaches the caller, as on
+    // the window's own thread; that thread's own last error stays.
+    DWORD error = ERROR_SUCCESS;
+    *result = SendToQueueLocked(lock, *found->queue, [&call, &error]() -> LRESULT {
+      const DWORD before = GetLastError();
+      SetLastError(ERROR_SUCCESS);
+      const LRESULT answer = call();
+      error = GetLastError();
+      SetLastError(before);
+      return answer;
+    });
+    if (error != ERROR_SUCCESS) SetLastError(error);
   } else {
     HandToQueueLocked(*found->queue, call);
     *result = TRUE;

@@ -169,11 +169,19 @@ struct UserState {
   size_t windowQuota = Win32TestDriver::kDefaultWindowQuota;
   std::vector<WinEventHook> winEventHooks;
   uintptr_t nextWinEventHook = 1;
+  // The hook procedures running now, each with its thread; UnhookWinEvent
+  // waits for those of other threads, and how many of it wait is counted.
+  std::vector<std::pair<HWINEVENTHOOK, DWORD>> winEventCalls;
+  int winEventUnhookers = 0;
 };
 
 inline bool HigherInZOrder::operator()(const Window* a, const Window* b) const { return a->order < b->order; }
 
 using UserLock = std::unique_lock<std::mutex>;
+
+// Window handles are (serial << 4) | 0x2 with serials from 1 (Window.cpp):
+// the desktop's takes serial 0, which no window has.
+inline const HWND kDesktopWindow = reinterpret_cast<HWND>(uintptr_t{0x2});
 
 // The one state of the process; it is never destroyed, so that windows and
 // classes can still be released from static destructors.
@@ -211,9 +219,15 @@ void RaiseWinEvent(DWORD event, HWND window);
 // For calls that a window's own thread carries out. When window belongs to
 // another thread, runs call there (waiting for it, or handing it over
 // without waiting when wait is false) and answers true with its result in
-// *result; when window does not exist, answers true with 0 and
+// *result (and, when it waits, with the last error the call set there, if
+// any); when window does not exist, answers true with 0 and
 // ERROR_INVALID_WINDOW_HANDLE. False: window is the calling thread's.
 bool RunOnOwningThread(HWND window, const std::function<LRESULT()>& call, LRESULT* result, bool wait = true);
+
+// What WM_WINDOWPOSCHANGED tells of the window as it is now: its outer
+// rectangle (the parent's client coordinates), the window just above it
+// (HWND_TOP when none) and flags.
+WINDOWPOS WindowPosLocked(const Window& window, UINT flags);
 
 // The tree (WindowTree.cpp), under the lock.
 // The z-order list the window is in: its parent's children or the top-level list.

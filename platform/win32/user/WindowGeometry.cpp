@@ -121,7 +121,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
   bool sized = false;
   POINT origin{};
   RECT client{};
-  WINDOWPOS changed{window, HWND_TOP, 0, 0, 0, 0, flags};
+  WINDOWPOS changed{};
   {
     UserLock lock(User().mutex);
     Window* found = FindWindowOrFailLocked(window);
@@ -159,12 +159,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int h
     sized = client.right - client.left != clientBefore.right - clientBefore.left ||
             client.bottom - client.top != clientBefore.bottom - clientBefore.top;
     if (uncovering) uncovering->InvalidateUncoveredLocked();
-    changed.hwndInsertAfter = found->above ? found->above->handle : HWND_TOP;
-    changed.x = outer.left;
-    changed.y = outer.top;
-    changed.cx = static_cast<int>(int64_t{outer.right} - outer.left);
-    changed.cy = static_cast<int>(int64_t{outer.bottom} - outer.top);
-    changed.flags &= ~static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    changed = WindowPosLocked(*found, flags & ~static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER));
     if (outer.left == outerBefore.left && outer.top == outerBefore.top) changed.flags |= SWP_NOMOVE;
     if (outer.right - outer.left == outerBefore.right - outerBefore.left &&
         outer.bottom - outer.top == outerBefore.bottom - outerBefore.top) {

@@ -91,6 +91,16 @@ Window* RootLocked(Window* window) {
   return window;
 }
 
+WINDOWPOS WindowPosLocked(const Window& window, UINT flags) {
+  return WINDOWPOS{window.handle,
+                   window.above ? window.above->handle : HWND_TOP,
+                   window.rect.left,
+                   window.rect.top,
+                   static_cast<int>(int64_t{window.rect.right} - window.rect.left),
+                   static_cast<int>(int64_t{window.rect.bottom} - window.rect.top),
+                   flags};
+}
+
 bool RestackLocked(Window& window, HWND after) {
   SiblingList& list = SiblingsLocked(window);
   if (after == window.handle) return true;
@@ -149,6 +159,19 @@ HWND WINAPI GetWindow(HWND window, UINT command) {
   }
 }
 
+HWND WINAPI GetDesktopWindow(void) { return kDesktopWindow; }
+
+HWND WINAPI GetAncestor(HWND window, UINT flags) {
+  UserLock lock(User().mutex);
+  Window* found = FindWindowOrFailLocked(window);
+  if (!found) return nullptr;
+  if (flags != GA_PARENT) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return found->parent ? found->parent : kDesktopWindow;
+}
+
 HWND WINAPI SetParent(HWND window, HWND newParent) {
   LRESULT forwarded = 0;
   if (RunOnOwningThread(
@@ -156,7 +179,7 @@ HWND WINAPI SetParent(HWND window, HWND newParent) {
     return reinterpret_cast<HWND>(forwarded);
   }
   HWND previous = nullptr;
-  WINDOWPOS changed{window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE};
+  WINDOWPOS changed{};
   {
     UserLock lock(User().mutex);
     Window* found = FindWindowLocked(window);
@@ -176,11 +199,7 @@ HWND WINAPI SetParent(HWND window, HWND newParent) {
     found->parent = newParent;
     InsertAtTopLocked(*found);
     uncovering.InvalidateUncoveredLocked();
-    changed.hwndInsertAfter = found->above ? found->above->handle : HWND_TOP;
-    changed.x = found->rect.left;
-    changed.y = found->rect.top;
-    changed.cx = static_cast<int>(int64_t{found->rect.right} - found->rect.left);
-    changed.cy = static_cast<int>(int64_t{found->rect.bottom} - found->rect.top);
+    changed = WindowPosLocked(*found, SWP_NOMOVE | SWP_NOSIZE);
   }
   // Its place among its new siblings is new.
   CallProcedure(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));

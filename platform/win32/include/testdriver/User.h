@@ -104,5 +104,7 @@ constexpr int kDefaultWindowQuota = 10000;
 void SetWindowQuota(int windows);
 // The windows that exist now, in every thread.
 int CountWindows();
+// The window event hooks installed now (SetWinEventHook), in every thread.
+int CountWinEventHooks();
 
 }  // namespace Win32TestDriver

@@ -155,6 +155,22 @@ TEST_F(WindowChangeNoticesTest, SetParentRestacksOnTheWindowsOwnThreadAndSaysSo)
   ASSERT_EQ(Notices::Get().threads.size(), 1u);
   EXPECT_EQ(Notices::Get().threads[0], ownerThread);
   EXPECT_EQ(Taken(), (Seen{"r:POS 0,0 5x5 after top nomove nosize"}));
+
+  // Refused there, the caller hears why, as on the window's own thread; a
+  // success leaves its last error alone.
+  const struct {
+    HWND parent;
+    DWORD error;
+  } refusals[] = {{remote, ERROR_INVALID_PARAMETER},  // below itself
+                  {reinterpret_cast<HWND>(uintptr_t{0x7FFFFFF2}), ERROR_INVALID_WINDOW_HANDLE}};
+  for (const auto& refusal : refusals) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(SetParent(remote, refusal.parent), nullptr);
+    EXPECT_EQ(GetLastError(), refusal.error);
+  }
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(SetParent(remote, p1), p2);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   stop = true;
   owner.join();
 }
@@ -230,6 +246,67 @@ TEST_F(WindowChangeNoticesTest, InContextHooksHearOfCreationAndNewParentsOnTheTh
   Raised::Get().lines.clear();
   Make("late", WS_POPUP, nullptr, 0, 0, 1, 1);
   EXPECT_TRUE(Raised::Get().lines.empty());
+}
+
+// A hook procedure running on one thread while another removes the hook:
+// UnhookWinEvent returns only once the procedure has, serving what the
+// procedure sends it meanwhile, so that the module holding the procedure
+// may go as soon as it returns.
+struct Unhooking {
+  static Unhooking& Get() {
+    static Unhooking unhooking;
+    return unhooking;
+  }
+  std::atomic<bool> entered{false}, procedureReturned{false}, unhooked{false}, servedWhileWaiting{false};
+  std::atomic<HWND> unhooker{nullptr};
+};
+
+void CALLBACK SlowEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+  Unhooking& state = Unhooking::Get();
+  state.entered = true;
+  // Blocks until the unhooking thread serves it, which it does only while
+  // it waits inside UnhookWinEvent.
+  SendMessageA(state.unhooker, WM_USER, 0, 0);
+  state.procedureReturned = true;
+}
+
+LRESULT CALLBACK UnhookerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER) {
+    Unhooking::Get().servedWhileWaiting = !Unhooking::Get().unhooked;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowChangeNoticesTest, UnhookingWaitsForTheProcedureRunningOnAnotherThread) {
+  Unhooking& state = Unhooking::Get();
+  std::atomic<HWINEVENTHOOK> hook{nullptr};
+  std::thread unhooker([&] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &UnhookerProc;
+    wc.hInstance = UserTest::kInstance;
+    wc.lpszClassName = "Unhooker";
+    RegisterClassA(&wc);
+    // Made before the hook is set: no procedure runs on this thread.
+    state.unhooker = CreateWindowExA(0, "Unhooker", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, UserTest::kInstance,
+                                     nullptr);
+    while (!state.entered) std::this_thread::yield();
+    EXPECT_TRUE(UnhookWinEvent(hook));
+    state.unhooked = true;
+    EXPECT_TRUE(state.procedureReturned);
+    DestroyWindow(state.unhooker);
+    UnregisterClassA("Unhooker", UserTest::kInstance);
+  });
+  while (!state.unhooker) std::this_thread::yield();
+  hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, reinterpret_cast<HMODULE>(0x7000), &SlowEvent, 0,
+                         0, WINEVENT_INCONTEXT);
+  EXPECT_NE(hook.load(), nullptr);
+  if (!hook) state.entered = true;  // nothing will run: the unhooker goes on
+  std::thread raiser([&] { DestroyWindow(Make("raised", WS_POPUP, nullptr, 0, 0, 1, 1)); });
+  raiser.join();
+  unhooker.join();
+  EXPECT_TRUE(state.servedWhileWaiting);
+  EXPECT_TRUE(state.procedureReturned);
 }
 
 }  // namespace

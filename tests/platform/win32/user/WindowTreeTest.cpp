@@ -88,4 +88,33 @@ TEST_F(WindowTreeTest, OwnersAreTopLevelAndSetParentMovesAWindowBetweenLists) {
   EXPECT_FALSE(IsWindow(grandchild));
 }
 
+// A window given a parent without WS_CHILD (how another program's window is
+// embedded) lies in the parent's tree and client area; GetParent, which
+// answers by style, does not say so, GetAncestor does, also once the style
+// changes.
+TEST_F(WindowTreeTest, AWindowGivenAParentWithoutChildStyleLiesInItsTree) {
+  HWND top = Create("top", WS_POPUP, nullptr, 100, 100, 200, 200);
+  HWND embedded = Create("embedded", WS_POPUP, nullptr, 0, 0, 30, 30);
+  EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetAncestor(embedded, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(SetParent(embedded, top), nullptr);  // the desktop before
+  EXPECT_EQ(GetParent(embedded), nullptr);       // a pop-up's owner: none
+  EXPECT_EQ(GetAncestor(embedded, GA_PARENT), top);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), embedded);
+  ASSERT_TRUE(MoveWindow(embedded, 5, 6, 30, 30, TRUE));
+  RECT outer{};
+  GetWindowRect(embedded, &outer);
+  EXPECT_EQ(outer.left, 105);
+  EXPECT_EQ(outer.top, 106);
+  SetWindowLongPtrA(embedded, GWL_STYLE, WS_CHILD);
+  EXPECT_EQ(GetParent(embedded), top);
+  EXPECT_EQ(GetAncestor(embedded, GA_PARENT), top);
+
+  SetLastError(0);
+  EXPECT_EQ(GetAncestor(embedded, 2), nullptr);  // only GA_PARENT is offered
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(GetAncestor(nullptr, GA_PARENT), nullptr);
+  EXPECT_FALSE(IsWindow(GetDesktopWindow()));  // no window stands behind it here
+}
+
 }  // namespace
