@@ -46,7 +46,7 @@ class TListenerList {
   void Append(C* command) {
     m_entries.push_back(Entry{command, false});
     if (m_index) {
-      (*m_index)[command].push_back(std::prev(m_entries.end()));
+      (*m_index)[command].items.push_back(std::prev(m_entries.end()));
     } else if (m_entries.size() >= kIndexedFrom) {
       BuildIndex();
     }
@@ -70,10 +70,10 @@ class TListenerList {
     }
     const auto found = m_index->find(command);
     if (found == m_index->end()) return false;
-    const std::vector<Iterator> entries = std::move(found->second);
+    const Entries entries = std::move(found->second);
     m_index->erase(found);
-    for (Iterator entry : entries) Remove(entry);
-    AddListenerEntriesVisited(entries.size());
+    for (size_t i = entries.first; i < entries.items.size(); ++i) Remove(entries.items[i]);
+    AddListenerEntriesVisited(entries.items.size() - entries.first);
     return true;
   }
 
@@ -94,11 +94,19 @@ class TListenerList {
     }
     const auto found = m_index->find(command);
     if (found == m_index->end()) return false;
-    std::vector<Iterator>& entries = found->second;
-    const Iterator first = entries.front();
-    entries.erase(entries.begin());
-    AddListenerEntriesVisited(1);
-    if (entries.empty()) m_index->erase(found);
+    Entries& entries = found->second;
+    const Iterator first = entries.items[entries.first++];
+    uint64_t visits = 1;
+    if (entries.first == entries.items.size()) {
+      m_index->erase(found);
+    } else if (entries.first >= kIndexedFrom && entries.first * 2 >= entries.items.size()) {
+      // The entries gone from the front are given back once they are many
+      // and at least half: each removal pays for about one more entry moved.
+      entries.items.erase(entries.items.begin(), entries.items.begin() + static_cast<std::ptrdiff_t>(entries.first));
+      visits += entries.items.size();
+      entries.first = 0;
+    }
+    AddListenerEntriesVisited(visits);
     Remove(first);
     return true;
   }
@@ -165,12 +173,17 @@ class TListenerList {
   void BuildIndex() {
     m_index.reset(new Index);
     for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
-      if (it->command != nullptr) (*m_index)[it->command].push_back(it);
+      if (it->command != nullptr) (*m_index)[it->command].items.push_back(it);
     }
   }
 
-  // Each command's live entries, first to last.
-  using Index = std::unordered_map<C*, std::vector<Iterator>>;
+  // A command's live entries, first to last, from items[first] on: the
+  // first entry goes without moving the others.
+  struct Entries {
+    std::vector<Iterator> items;
+    size_t first = 0;
+  };
+  using Index = std::unordered_map<C*, Entries>;
 
   std::list<Entry> m_entries;
   int m_walks = 0;

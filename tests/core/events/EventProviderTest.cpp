@@ -314,4 +314,33 @@ TEST(ManyListeners, DetachingTakesTheFirstEntryOfTheCommandAlone) {
   for (int i = 0; i < kListeners; ++i) EXPECT_EQ(i, calls[i]);
 }
 
+// One command listening many times among others, detached one entry at a
+// time: each detach does about the same work however many entries the
+// command still has, the counter counting every entry looked at or moved,
+// and the entries left keep their order.
+TEST(ManyListeners, DetachingOneCommandAgainAndAgainCostsTheSameEachTime) {
+  std::vector<int> calls;
+  for (const int entries : {10000, 40000, 160000}) {
+    SCOPED_TRACE(entries);
+    CEventProvider provider;
+    IndexedCommand repeated(&calls, -1), first(&calls, 1), middle(&calls, 2), last(&calls, 3);
+    provider.AddListener(first);
+    for (int i = 0; i < entries; ++i) {
+      provider.AddListener(repeated);
+      if (i == entries / 2) provider.AddListener(middle);
+    }
+    provider.AddListener(last);
+    ResetListenerEntriesVisited();
+    for (int i = 0; i < entries - 1; ++i) {
+      ICommand* command = &repeated;
+      provider.DetachListener(command, false);
+    }
+    EXPECT_LE(CountListenerEntriesVisited(), uint64_t{3} * entries);
+    EXPECT_GE(CountListenerEntriesVisited(), uint64_t(entries - 1));
+    calls.clear();
+    provider.Notify();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, -1, 3}));
+  }
+}
+
 }  // namespace
