@@ -241,10 +241,7 @@ void CLightWidget::DisconnectGraphics() {
   RefileInParent();
 }
 
-void CLightWidget::OnGraphicsRedraw(const Core::C2DRectangle& rectangle) {
-  RefileInParent();
-  InvalidateRect(rectangle);
-}
+void CLightWidget::OnGraphicsRedraw(const Core::C2DRectangle& rectangle) { InvalidateRect(rectangle); }
 
 void CLightWidget::OnGraphicsSizeChanged() {
   InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), m_lastKnownSize));
@@ -403,6 +400,10 @@ Core::C2DPoint CLightWidget::GetScreenPosition() const { return GetWidgetScreenP
 void CLightWidget::Invalidate() { InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), GetSize())); }
 
 void CLightWidget::InvalidateRect(const Core::C2DRectangle& rectangle) {
+  // Whoever asks for the redraw (the own graphics, the widget itself, a
+  // custom widget through its notifier), what the widget shows, and so
+  // whether it can cover its siblings, may have changed.
+  RefileInParent();
   if (rectangle.width <= 0 || rectangle.height <= 0) return;
   if (!IsVisibleOnScreen()) return;
   if (m_parent) {

@@ -188,7 +188,8 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   Core::IEventProvider& GetMouseOverChangedEvent() const override { return m_mouseOverChanged; }
   void SetMouseSensitive(bool sensitive) override { m_mouseSensitive = sensitive; }
   bool IsMouseSensitive() const override { return m_mouseSensitive; }
-  // Reaches the host first, then each ancestor before the widget below it,
+  // Refiles the widget in its parent (its look may have changed); then
+  // reaches the host first, then each ancestor before the widget below it,
   // trimmed at each level by the opaque siblings drawn later; then the
   // widget's redraw-request and invalidated events. An empty rectangle, or
   // a widget not on screen, notifies nothing.
@@ -284,10 +285,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   bool CanCover() const;
   // Files the widget in its parent while it can cover, with its current
   // rectangle, and takes it out when it no longer can; after each change of
-  // its place, size, visibility, opacity, children or own graphics.
+  // its place, size, visibility, opacity or children, and at each of its
+  // invalidations.
   void RefileInParent();
-  // The own graphics asks for a redraw: what it shows, and so whether it is
-  // transparent, may have changed.
+  // The own graphics asks for a redraw: an invalidation.
   void OnGraphicsRedraw(const Core::C2DRectangle& rectangle);
   // Cuts from area (the parent's coordinates) what the siblings drawn after
   // the widget hide, looking only at those that meet it.
@@ -311,8 +312,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // The children that can cover (CanCover) by place, each with its key: a
   // child is appended with a key above all before it, so keys grow along the
   // list, and the siblings that may hide part of a change are found without
-  // walking the others. A widget's own graphics tells of every change of its
-  // look, transparency included, through its redraw event.
+  // walking the others. A change of a widget's look, transparency included,
+  // comes with an invalidation of the widget, which refiles it: from its own
+  // graphics' redraw event or from whatever else asks for the redraw.
   Core::TRectangleIndex<ILightWidget> m_childIndex;
   uint64_t m_lastChildKey = 0;
   // This widget's key among its parent's children.

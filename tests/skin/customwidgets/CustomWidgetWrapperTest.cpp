@@ -165,4 +165,55 @@ TEST_F(CustomWidgetWrapperWindowTest, ARedrawTheWidgetAsksForInvalidatesOnlyThat
   EXPECT_EQ(45, box.bottom);
 }
 
+// The custom widget's look changes and it asks for its redraw through its
+// notifier; then a widget below it asks for a redraw of its whole self. What
+// reaches the host window is what remains once the siblings drawn after it,
+// walked one by one, have cut what they hide: nothing under an opaque custom
+// widget, all of it under a transparent one.
+TEST_F(CustomWidgetWrapperWindowTest, ALookChangedThroughTheNotifierCutsWhatTheWalkCuts) {
+  // The wrapper goes above a widget that lies wholly under it.
+  ASSERT_TRUE(root->RemoveChild(wrapper));
+  auto* below = new Pollux::GUI::LightWidgets::CGraphicsLightWidget(
+      new Pollux::Graphics::CColorDrawer(CRGBColor(0, 0, 255), false), true);
+  below->SetPosition(C2DPoint(30, 40));
+  below->SetSize(C2DSize(20, 10));
+  root->AddChild(below, true);
+  root->AddChild(wrapper, true);
+  HWND handle = host->GetHandle();
+  const struct {
+    bool transparentBefore, transparentAfter;
+    const char* name;
+  } changes[] = {{true, false, "transparent to opaque"},
+                 {false, true, "opaque to transparent"},
+                 {false, false, "opaque, redrawn"},
+                 {true, true, "transparent, redrawn"}};
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    // Shown again with the look before: the wrapper is placed afresh.
+    wrapper->SetVisible(false);
+    widget->View().transparent = change.transparentBefore;
+    wrapper->SetVisible(true);
+    widget->View().transparent = change.transparentAfter;
+    Pollux::AppEngine::IAppGuiNotifier& notifier = *wrapper;
+    notifier.InvalidateRect(0, 0, 60, 40);
+    ASSERT_TRUE(ValidateRect(handle, nullptr));
+
+    // The walk: every sibling after the widget, in order.
+    C2DRectangle left(below->GetPosition(), below->GetSize());
+    std::unique_ptr<Pollux::Containers::I2WaysIterator<Pollux::GUI::ILightWidget>> sibling(root->CreateChildIterator());
+    bool after = false;
+    for (sibling->Reset(); !sibling->IsDone(); sibling->Next()) {
+      if (after) Pollux::GUI::CLightWidget::SubtractCoveredArea(left, *sibling->GetCurrent());
+      after = after || sibling->GetCurrent() == below;
+    }
+    EXPECT_EQ(left.width > 0 && left.height > 0, change.transparentAfter);
+
+    below->Invalidate();
+    RECT box{};
+    const bool reached = GetUpdateRect(handle, &box, FALSE) != FALSE;
+    EXPECT_EQ(reached, left.width > 0 && left.height > 0);
+    if (reached) EXPECT_EQ(box.left, left.x);
+  }
+}
+
 }  // namespace
