@@ -44,6 +44,11 @@ HWND GetTopLevelAncestor(const IWidget& widget) {
   return window;
 }
 
+HWND GetTreeParent(HWND window) {
+  HWND parent = window ? GetAncestor(window, GA_PARENT) : nullptr;
+  return parent == GetDesktopWindow() ? nullptr : parent;
+}
+
 bool IsInActiveWindow(const IWidget& widget) {
   HWND ancestor = GetTopLevelAncestor(widget);
   return ancestor && ancestor == GetActiveWindow();

@@ -19,6 +19,10 @@ void ConvertScreenToClient(const IWidget& widget, Core::C2DPoint& point);
 void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point);
 // The nearest window, from the widget's own up, that is not a child window.
 HWND GetTopLevelAncestor(const IWidget& widget);
+// The window's parent in the window tree, whatever the window's style (a
+// window given a parent by SetParent without WS_CHILD lies in it as much as
+// a child window); null for a top-level window or no window.
+HWND GetTreeParent(HWND window);
 // That ancestor exists and is the active window.
 bool IsInActiveWindow(const IWidget& widget);
 

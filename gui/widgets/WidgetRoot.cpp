@@ -35,7 +35,8 @@ Core::C2DSize CWidgetRoot::GetSize() const {
 }
 
 void CWidgetRoot::SetSize(const Core::C2DSize& size) {
-  m_size = size;
+  // With a window, its own thread keeps the stored size (WM_SIZE there).
+  if (!m_window || OnWindowThread()) m_size = size;
   if (!m_window) return;
   RECT outer{0, 0, size.width, size.height};
   if (!IsChildWindow(m_window)) {
@@ -54,7 +55,7 @@ HWND CWidgetRoot::GetOwnerWindowHandle() const { return GetTopLevelAncestor(*thi
 bool CWidgetRoot::IsVisibleOnScreen() const { return m_window && IsWindowVisible(m_window); }
 
 void CWidgetRoot::SetPosition(const Core::C2DPoint& position) {
-  m_position = position;
+  if (!m_window || OnWindowThread()) m_position = position;
   if (!m_window || GetPosition() == position) return;
   const Core::C2DSize size = NativeWindow::GetWindowOuterSize(m_window);
   MoveWindow(m_window, position.x, position.y, size.width, size.height, TRUE);
@@ -72,8 +73,10 @@ void CWidgetRoot::Move(const Core::C2DVector& offset) {
 
 Core::C2DPoint CWidgetRoot::GetPosition() const {
   if (!m_window) return m_position;
+  // A window inside another is placed in its parent's client area, whatever
+  // its style.
   Core::C2DPoint position = NativeWindow::GetWindowOuterPosition(m_window);
-  if (IsChildWindow(m_window)) NativeWindow::ScreenToClient(::GetParent(m_window), position);
+  if (HWND parent = GetTreeParent(m_window)) NativeWindow::ScreenToClient(parent, position);
   if (OnWindowThread()) m_position = position;
   return position;
 }

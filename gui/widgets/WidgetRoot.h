@@ -26,12 +26,13 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc, public v
   // IConstEnable, IConst2DSize, I2DSize
   bool IsEnabled() const override { return m_enabled; }
   Core::IEventProvider& GetEnabledChangedEvent() const override { return m_enabledChanged; }
-  // With a window: its outer size (also stored); else the stored size, a
-  // component never set (CW_USEDEFAULT) read as 0.
+  // With a window: its outer size (also stored, on the window's thread);
+  // else the stored size, a component never set (CW_USEDEFAULT) read as 0.
   Core::C2DSize GetSize() const override;
   Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
-  // Stores the size; resizes a window whose size differs: a child window to
-  // that outer size, a top-level window to that client size.
+  // Stores the size (with a window, on the window's thread only); resizes a
+  // window whose size differs: a child window to that outer size, a
+  // top-level window to that client size.
   void SetSize(const Core::C2DSize& size) override;
 
   // IObject
@@ -41,6 +42,8 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc, public v
   Core::IEventProvider& GetVisibilityChangedEvent() const override { return m_visibilityChanged; }
   void SetPosition(const Core::C2DPoint& position) override;
   void Move(const Core::C2DVector& offset) override;
+  // With a window inside another (WS_CHILD or not): its outer top-left in
+  // the parent's client area; a top-level window's on the screen.
   Core::C2DPoint GetPosition() const override;
   void BringToFront() override;
   bool IsTransparent() const override { return false; }
@@ -90,8 +93,10 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc, public v
   static int ReadStored(int component) { return component == CW_USEDEFAULT ? 0 : component; }
 
   HWND m_window = nullptr;
-  // The thread of the window (0 without one): the stored size and position
-  // are kept from that thread alone.
+  // The thread of the window (0 without one): while there is a window, the
+  // stored size and position are written on that thread alone (another
+  // thread's SetSize or SetPosition changes the window, whose thread then
+  // stores what it became).
   DWORD m_windowThread = 0;
   bool OnWindowThread() const { return m_windowThread != 0 && m_windowThread == GetCurrentThreadId(); }
   ICursor* m_cursor = nullptr;

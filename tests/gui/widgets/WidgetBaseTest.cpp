@@ -6,6 +6,7 @@
 #include "gui/widgets/WidgetIterator.h"
 #include "tests/gui/widgets/support/WidgetTestSupport.h"
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -106,6 +107,34 @@ TEST_F(WidgetBaseTest, SizeAndPlaceGoToTheWindow) {
   EXPECT_EQ(client.right, 200);
   EXPECT_EQ(client.bottom, 100);
   EXPECT_EQ(top->GetParent(), nullptr);
+}
+
+// A worker sizes and moves a widget while the window's thread serves it:
+// the stored size and position are written on the window's thread alone
+// (under ThreadSanitizer another thread's write shows), and end as the last
+// call asked.
+TEST_F(WidgetBaseTest, SizingAndMovingFromAWorkerLeavesTheStoreToTheWindowsThread) {
+  HWND parent = Create(WS_POPUP | WS_VISIBLE, nullptr, 100, 100, 300, 200);
+  HWND child = Create(WS_CHILD | WS_VISIBLE, parent, 10, 20, 40, 30);
+  CWidgetAdapter* widget = Adapt(child);
+  constexpr int kCalls = 200;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 1; i <= kCalls; ++i) {
+      widget->SetSize(C2DSize(40 + i % 7, 30 + i % 5));
+      widget->SetPosition(C2DPoint(i % 11, i % 13));
+    }
+    done = true;
+  });
+  while (!done) {
+    Pump();
+    widget->GetSize();
+    widget->GetPosition();
+    std::this_thread::yield();
+  }
+  worker.join();
+  EXPECT_EQ(widget->GetSize(), C2DSize(40 + kCalls % 7, 30 + kCalls % 5));
+  EXPECT_EQ(widget->GetPosition(), C2DPoint(kCalls % 11, kCalls % 13));
 }
 
 TEST_F(WidgetBaseTest, ImmediateUpdatePostsOneUpdateUntilItHasRun) {
