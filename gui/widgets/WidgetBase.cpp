@@ -6,6 +6,7 @@
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
 #include "gui/timers/FlagCommand.h"
+#include "gui/widgets/ChildWindowEvents.h"
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/WidgetIterator.h"
 
@@ -31,8 +32,9 @@ CWidgetBase::~CWidgetBase() {
 
 void CWidgetBase::Attach(HWND window) {
   if (!window) return;
-  if (!m_window) WatchChildWindows(true);
+  if (m_window && m_window != window) Detach();
   // Known before the property lets another thread find the widget.
+  if (m_window != window) m_eventsSerial = EnterWidgetWindow(window);
   m_window = window;
   m_windowThread = GetWindowThreadProcessId(window, nullptr);
   m_subclass.Attach(window, static_cast<IWidget*>(this));
@@ -48,11 +50,10 @@ void CWidgetBase::Detach() {
   LeaveParent();
   ForgetChildren();
   m_arrivals.clear();
-  if (m_window) {
-    ForgetChildWindowChanges();
-    WatchChildWindows(false);
-  }
   m_subclass.Detach(m_window);
+  // Left once the property is gone, with what other threads said of it.
+  if (m_window) LeaveWidgetWindow(m_window, m_eventsSerial);
+  m_eventsSerial = 0;
   m_window = nullptr;
   m_windowThread = 0;
   m_updatePending = false;

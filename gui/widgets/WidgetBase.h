@@ -78,8 +78,9 @@ class CWidgetBase : public CWidgetRoot {
   // one); the result goes into the event. Other windows' events get 0.
   void HandleMessage(INativeEvent& event) override;
 
-  // Subclasses the window and ties this widget to it ("_CWidgetBase::Ptr_");
-  // the widget is filed among its parent widget's children.
+  // Subclasses the window and ties this widget to it ("_CWidgetBase::Ptr_"),
+  // detaching first from another window it was attached to; the widget is
+  // filed among its parent widget's children.
   void Attach(HWND window);
   // Undoes Attach and drops the invoker's pending commands; the widget
   // leaves its parent's children, and its own children leave it.
@@ -103,13 +104,17 @@ class CWidgetBase : public CWidgetRoot {
   // there; null when none can (another thread, no filing, a filing that
   // does not hold every child).
   CWidgetBase* GetFilingParent(uint64_t& key) const;
-  // The children filed (tests).
+  // The children filed, and the windows noted under this one that wait for
+  // the filing's next answer (tests).
   size_t CountFiledChildren() const { return m_childIndex.Size(); }
+  size_t CountWaitingArrivals() const { return m_arrivals.size(); }
 
-  // A window was created under its parent or given a new parent (the
-  // process's window events, any thread): the parent's filing takes it in
-  // when it carries a widget of the parent's thread, and otherwise files
-  // its children afresh before it next answers.
+  // A window was created under its parent or given a new parent, whatever
+  // its style (the process's window events, any thread): the parent's
+  // filing takes it in when it carries a widget of the parent's thread, and
+  // otherwise files its children afresh before it next answers. A parent of
+  // another thread is only marked, through the process's set of widget
+  // windows (ChildWindowEvents.h); its property is never read here.
   static void NoteChildWindow(HWND window);
 
  protected:
@@ -144,20 +149,22 @@ class CWidgetBase : public CWidgetRoot {
   // the widget answers its place and size.
   Core::C2DRectangle RectangleInParent() const;
   // Whether the filing holds every child window as it is now, after taking
-  // in what changed; it is filed afresh when it does not.
+  // in what changed; it is filed afresh when it does not, unless the window
+  // that kept it from being whole before is still there.
   bool FilingAnswers();
+  // A window came under this one on its thread: taken in when the filing
+  // next answers.
+  void NoteArrival(HWND window);
   void SettleArrivals();
   void FileAllChildren();
+  // The widget of a window of this widget's thread, or null (no window,
+  // another thread's window, a window without a widget).
+  CWidgetBase* FiledWidgetOf(HWND window) const;
   // Gives a filed child the key of its window's place between its filed
   // neighbours; a neighbourhood is keyed afresh when no key lies between.
   void KeyChild(CWidgetBase& child);
   // Every child leaves the filing, which no longer answers.
   void ForgetChildren();
-  // Whether the process's window events are heard: while any widget is
-  // attached.
-  static void WatchChildWindows(bool watch);
-  // Drops what other threads said of this window's children.
-  void ForgetChildWindowChanges();
 
   CWindowSubclass m_subclass;
   TGUIWin32TimerProvider<IWidget> m_timers;
@@ -180,16 +187,23 @@ class CWidgetBase : public CWidgetRoot {
   // The filing holds every child window, each current.
   bool m_filingWhole = false;
   bool m_refiling = false;
-  // Windows that came under this one since the filing last answered.
+  // Windows that came under this one since the filing last answered, while
+  // it was whole; a few at most (WidgetChildIndex.cpp).
   std::vector<HWND> m_arrivals;
+  // The child window the last filing afresh could not file (one of another
+  // thread), or null.
+  HWND m_unfiled = nullptr;
   // The marks of changes made on other threads looked at so far.
   uint64_t m_marksSeen = 0;
+  // The process's state of window events the window entered at attach.
+  uint64_t m_eventsSerial = 0;
 };
 
 // The siblings of the widget's window above it (GW_HWNDPREV) or below it
 // (GW_HWNDNEXT) whose outer rectangles meet area (screen coordinates),
-// nearest first: from its parent widget's filing when it is filed, else by
-// walking the siblings.
+// nearest first: from its parent widget's filing when that filing answers
+// for it (the widget's own thread, the filing whole and holding it; see
+// FindChildrenMeeting), else by walking the siblings.
 std::vector<SSiblingMet> FindSiblingsMeeting(IWidget& widget, UINT command, const RECT& area);
 
 // Offers a rectangle of the widget (widget coordinates) to the visible

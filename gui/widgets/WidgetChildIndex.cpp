@@ -3,40 +3,41 @@
 //
 // The filing stands in for a walk over the children, so it answers only
 // while it is whole: while it holds every child window of the widget's
-// window, each carrying a widget of the window's thread, with its current
-// outer rectangle and a key that follows the z-order. It is read and
-// changed on the window's thread alone; any other thread, and any question
-// the filing cannot answer, is left to the walk.
+// window in the window tree, whatever their styles, each carrying a widget
+// of the window's thread, with its current outer rectangle and a key that
+// follows the z-order. It is read and changed on the window's thread alone;
+// any other thread, and any question the filing cannot answer, is left to
+// the walk.
 //
 // A filed child keeps itself current from its own messages: it joins the
 // filing of its parent window when its widget attaches and whenever
 // WM_WINDOWPOSCHANGED finds it under another parent (SetParent, the
 // toolkit's or anyone's), is filed again at every change of its outer
 // rectangle (WM_WINDOWPOSCHANGED, which also tells of a frame that changes
-// around a client area that stays put), keyed again at every
-// restack (WM_WINDOWPOSCHANGED without SWP_NOZORDER, whoever restacked it),
-// and leaves when its widget detaches. What a parent cannot learn from its
-// own children's messages, it learns from the process's window events: a
-// window created under it or given to it without a widget of its thread
-// (a system control, a custom widget's own window, a window of another
-// thread). Such a change, or a child that leaves its widget behind, makes
-// the filing no longer whole; the next question on the window's thread
-// then files the children afresh from one walk, making an adapter for each
+// around a client area that stays put), keyed again at every restack
+// (WM_WINDOWPOSCHANGED without SWP_NOZORDER, whoever restacked it), and
+// leaves when its widget detaches. What a parent cannot learn from its own
+// children's messages, it learns from the process's window events
+// (ChildWindowEvents.h): a window created under it or given to it, with
+// WS_CHILD or without, that has no widget of its thread (a system control,
+// a custom widget's own window, another program's window, a window of
+// another thread). A window noted on the parent's thread waits, among a
+// few, until the filing next answers; one noted on another thread marks the
+// parent. Such a change, or a child that leaves its widget behind, makes the
+// filing no longer whole; the next question on the window's thread then
+// files the children afresh from one walk, making an adapter for each
 // window without a widget as the walk over the children would. A child of
-// another thread cannot be kept current from this thread, so a parent that
-// has one leaves every question to the walk while it does.
+// another thread cannot be kept current from this thread: while it is
+// there, every question is left to the walk, and the filing is made afresh
+// only once it has gone, not at each question.
 #include "gui/widgets/WidgetBase.h"
 
 #include "gui/services/ChildVisits.h"
-#include "gui/services/FrameworkModule.h"
-#include "gui/services/NativeWindow.h"
 #include "gui/services/WindowProperties.h"
-#include "gui/services/WindowStyles.h"
+#include "gui/services/WidgetWindow.h"
+#include "gui/widgets/ChildWindowEvents.h"
 #include "gui/widgets/WidgetAdapter.h"
 
-#include <atomic>
-#include <mutex>
-#include <unordered_set>
 #include <vector>
 
 namespace Pollux {
@@ -47,118 +48,57 @@ namespace {
 // The key a child takes until its place is worked out.
 constexpr uint64_t kMiddleKey = uint64_t{1} << 63;
 
+// Windows noted under a parent whose filing has not answered since: past
+// this many, the filing is made afresh from one walk when next asked.
+constexpr size_t kMostArrivals = 64;
+
 DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
 
 // The widget of a window of the calling thread.
 CWidgetBase* WidgetBaseOf(HWND window) { return dynamic_cast<CWidgetBase*>(GetFrameworkWidget(window)); }
 
-// Parent windows whose children changed where their filing could not see it
-// (another thread): marked from any thread, taken on the parent's own.
-class CChangedParents {
- public:
-  void Mark(HWND parent) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_parents.insert(parent);
-    }
-    m_marks.fetch_add(1, std::memory_order_release);
-  }
-  // Whether parent was marked since; seen is the caller's count of marks
-  // looked at, so that a question asked while nothing was marked anywhere
-  // takes no lock.
-  bool Take(HWND parent, uint64_t& seen) {
-    const uint64_t marks = m_marks.load(std::memory_order_acquire);
-    if (marks == seen) return false;
-    seen = marks;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_parents.erase(parent) != 0;
-  }
-  void Forget(HWND parent) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_parents.erase(parent);
-  }
-
- private:
-  std::mutex m_mutex;
-  std::unordered_set<HWND> m_parents;
-  std::atomic<uint64_t> m_marks{0};
-};
-
-CChangedParents& ChangedParents() {
-  static CChangedParents parents;
-  return parents;
-}
-
-// The process's window events, heard while any widget is attached.
-class CWindowEvents {
- public:
-  void Watch(bool watch) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (watch && m_watchers++ == 0) {
-      const HMODULE module = FrameworkModule();
-      bool heard = true;
-      for (int i = 0; i < 2; ++i) {
-        const DWORD event = i == 0 ? EVENT_OBJECT_CREATE : EVENT_OBJECT_PARENTCHANGE;
-        m_hooks[i] = SetWinEventHook(event, event, module, &CWindowEvents::OnEvent, GetCurrentProcessId(), 0,
-                                     WINEVENT_INCONTEXT);
-        heard = heard && m_hooks[i] != nullptr;
-      }
-      m_heard = heard;
-    } else if (!watch && m_watchers > 0 && --m_watchers == 0) {
-      m_heard = false;
-      for (HWINEVENTHOOK& hook : m_hooks) {
-        if (hook) UnhookWinEvent(hook);
-        hook = nullptr;
-      }
-    }
-  }
-  // Without them, no filing can know that it holds every child.
-  bool Heard() const { return m_heard; }
-
- private:
-  static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
-    if (object == OBJID_WINDOW && child == CHILDID_SELF) CWidgetBase::NoteChildWindow(window);
-  }
-
-  std::mutex m_mutex;
-  int m_watchers = 0;
-  HWINEVENTHOOK m_hooks[2] = {nullptr, nullptr};
-  std::atomic<bool> m_heard{false};
-};
-
-CWindowEvents& WindowEvents() {
-  static CWindowEvents events;
-  return events;
-}
-
 }  // namespace
 
+CWidgetBase* CWidgetBase::FiledWidgetOf(HWND window) const {
+  return window && ThreadOf(window) == m_windowThread ? WidgetBaseOf(window) : nullptr;
+}
+
 void CWidgetBase::NoteChildWindow(HWND window) {
-  if (!window || !IsChildWindow(window)) return;
-  HWND parent = ::GetParent(window);
-  if (!parent || !HasFrameworkWidget(parent)) return;
+  HWND parent = GetTreeParent(window);
+  if (!parent) return;
   if (ThreadOf(parent) != GetCurrentThreadId()) {
-    ChangedParents().Mark(parent);
+    // The parent's widget may go on its own thread meanwhile: only the
+    // process's set of widget windows is asked, under its lock.
+    MarkChildWindowsChanged(parent);
     return;
   }
   // Settled before the parent's filing next answers: by then a widget of
   // this thread may have attached to the window and filed it.
-  if (CWidgetBase* filing = WidgetBaseOf(parent)) filing->m_arrivals.push_back(window);
+  if (CWidgetBase* filing = WidgetBaseOf(parent)) filing->NoteArrival(window);
 }
 
-void CWidgetBase::WatchChildWindows(bool watch) { WindowEvents().Watch(watch); }
-
-void CWidgetBase::ForgetChildWindowChanges() { ChangedParents().Forget(m_window); }
+void CWidgetBase::NoteArrival(HWND window) {
+  // A filing that is not whole takes in every child when it is made afresh.
+  if (!m_filingWhole) return;
+  if (m_arrivals.size() >= kMostArrivals) {
+    m_arrivals.clear();
+    m_filingWhole = false;
+    return;
+  }
+  m_arrivals.push_back(window);
+}
 
 bool CWidgetBase::FilingAnswers() {
-  if (!m_window || !OnWindowThread() || m_refiling || !WindowEvents().Heard()) return false;
-  if (m_filingWhole) {
-    SettleArrivals();
-  } else {
+  if (!m_window || !OnWindowThread() || m_refiling || !AreChildWindowEventsHeard(m_eventsSerial)) return false;
+  if (TakeChildWindowsChanged(m_window, m_marksSeen)) m_filingWhole = false;
+  if (m_filingWhole) SettleArrivals();
+  if (!m_filingWhole) {
     m_arrivals.clear();  // all of them are filed afresh below
+    // What kept the filing from being whole is still there: asking again
+    // would walk for nothing.
+    if (m_unfiled && GetTreeParent(m_unfiled) == m_window && !FiledWidgetOf(m_unfiled)) return false;
+    FileAllChildren();
   }
-  if (ChangedParents().Take(m_window, m_marksSeen)) m_filingWhole = false;
-  if (!m_filingWhole) FileAllChildren();
   return m_filingWhole;
 }
 
@@ -167,9 +107,8 @@ void CWidgetBase::SettleArrivals() {
     std::vector<HWND> arrived;
     arrived.swap(m_arrivals);
     for (HWND window : arrived) {
-      if (!IsChildWindow(window) || ::GetParent(window) != m_window) continue;  // gone again
-      CWidgetBase* child = ThreadOf(window) == m_windowThread ? WidgetBaseOf(window) : nullptr;
-      if (child) {
+      if (GetTreeParent(window) != m_window) continue;  // gone again
+      if (CWidgetBase* child = FiledWidgetOf(window)) {
         child->JoinParent();
       } else {
         m_filingWhole = false;
@@ -182,9 +121,11 @@ void CWidgetBase::FileAllChildren() {
   m_refiling = true;
   ForgetChildren();
   // Bottom first; a window without a widget gets an adapter, as a walk over
-  // the children makes one, which keeps it current from then on.
+  // the children makes one, which keeps it current from then on. A window
+  // of another thread cannot be filed: it is kept, so that the filing is
+  // made again only once it has gone.
   std::vector<CWidgetBase*> children;
-  bool whole = true;
+  m_unfiled = nullptr;
   uint64_t visits = 0;
   HWND first = GetWindow(m_window, GW_CHILD);
   for (HWND window = first ? GetWindow(first, GW_HWNDLAST) : nullptr; window; window = GetWindow(window, GW_HWNDPREV)) {
@@ -192,13 +133,13 @@ void CWidgetBase::FileAllChildren() {
     CWidgetBase* child =
         ThreadOf(window) == m_windowThread ? dynamic_cast<CWidgetBase*>(GetWidgetForWindow(window)) : nullptr;
     if (!child) {
-      whole = false;
+      m_unfiled = window;
       break;
     }
     children.push_back(child);
   }
   AddChildVisits(visits);
-  if (whole) {
+  if (!m_unfiled) {
     const CWidgetBase* below = nullptr;
     for (CWidgetBase* child : children) {
       uint64_t key = 0;
@@ -209,7 +150,7 @@ void CWidgetBase::FileAllChildren() {
       below = child;
     }
   }
-  m_filingWhole = whole;
+  m_filingWhole = !m_unfiled;
   m_refiling = false;
 }
 
@@ -219,12 +160,12 @@ Core::C2DRectangle CWidgetBase::RectangleInParent() const {
 
 void CWidgetBase::JoinParent() {
   if (!m_window || !OnWindowThread()) return;
-  HWND parentWindow = IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
+  HWND parentWindow = GetTreeParent(m_window);
   if (m_filedIn && m_filedIn != parentWindow) LeaveParent();
   if (!parentWindow) return;
   if (ThreadOf(parentWindow) != m_windowThread) {
     // That filing belongs to another thread: it looks again there.
-    if (HasFrameworkWidget(parentWindow)) ChangedParents().Mark(parentWindow);
+    MarkChildWindowsChanged(parentWindow);
     return;
   }
   CWidgetBase* parent = WidgetBaseOf(parentWindow);
@@ -253,7 +194,7 @@ void CWidgetBase::LeaveParent() {
   // A widget filed only where its window's thread runs; another thread
   // leaves the filing to be made afresh.
   if (!OnWindowThread()) {
-    ChangedParents().Mark(filedIn);
+    MarkChildWindowsChanged(filedIn);
     return;
   }
   if (CWidgetBase* parent = filedBy ? *filedBy : nullptr) {
@@ -270,7 +211,7 @@ CWidgetBase* CWidgetBase::FilingParent() const {
 void CWidgetBase::OnWindowPosChanged(const WINDOWPOS& changed) {
   // A new parent comes with a new place in the z-order.
   if (!(changed.flags & SWP_NOZORDER)) {
-    HWND parentWindow = m_window && IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
+    HWND parentWindow = GetTreeParent(m_window);
     if (parentWindow != m_filedIn) {
       // Another parent, whoever gave it.
       JoinParent();
@@ -293,13 +234,14 @@ void CWidgetBase::ForgetChildren() {
   m_childIndex.Clear();
   m_childOrder.Clear();
   m_filingWhole = false;
+  m_unfiled = nullptr;
 }
 
 void CWidgetBase::KeyChild(CWidgetBase& child) {
   // Its neighbours in the z-order, each filed (the filing is whole).
   const auto neighbour = [&](UINT command, CWidgetBase*& widget) {
     HWND window = GetWindow(child.m_window, command);
-    widget = window && ThreadOf(window) == m_windowThread ? WidgetBaseOf(window) : nullptr;
+    widget = FiledWidgetOf(window);
     return !window || (widget && m_childIndex.Contains(widget));
   };
   CWidgetBase* below = nullptr;
@@ -330,7 +272,7 @@ bool CWidgetBase::FindChildrenMeeting(const Core::C2DRectangle& area, uint64_t a
     CWidgetBase* child = Core::TRectangleIndex<CWidgetBase>::ItemOf(each);
     // A window whose messages this widget never saw moved away: the walk
     // answers, and the filing is made afresh.
-    if (!child->m_window || ::GetParent(child->m_window) != m_window) {
+    if (!child->m_window || GetTreeParent(child->m_window) != m_window) {
       m_filingWhole = false;
       met.clear();
       return false;
@@ -345,12 +287,10 @@ CWidgetBase* CWidgetBase::GetFilingParent(uint64_t& key) const {
   CWidgetBase* parent = FilingParent();
   if (parent) {
     // Given another parent and not yet told: the walk answers.
-    if (::GetParent(m_window) != parent->m_window) return nullptr;
+    if (GetTreeParent(m_window) != parent->m_window) return nullptr;
   } else {
     // Not filed: its parent's filing, once whole again, may hold it.
-    HWND parentWindow = IsChildWindow(m_window) ? ::GetParent(m_window) : nullptr;
-    if (!parentWindow || ThreadOf(parentWindow) != m_windowThread) return nullptr;
-    parent = WidgetBaseOf(parentWindow);
+    parent = FiledWidgetOf(GetTreeParent(m_window));
   }
   if (!parent || !parent->FilingAnswers() || !parent->m_childIndex.GetKey(this, key)) return nullptr;
   return parent;

@@ -3,6 +3,7 @@
 #include "DAE.h"
 #include "DigiExt.h"
 #include "gui/widgets/AdapterRegistry.h"
+#include "gui/widgets/ChildWindowEvents.h"
 #include "host/library/entry/PlaceholderProcessGroup.h"
 #include "host/library/entry/ResourceFile.h"
 #include "host/library/errors/DAEError.h"
@@ -72,8 +73,11 @@ int HandleLibraryEntry(HINSTANCE module, DWORD reason, LPVOID) {
     } else if (reason == DLL_PROCESS_DETACH) {
       if (openCloseRegistration == nullptr) CloseOnce();
       // Adapters still wrapping foreign windows let go of them before the
-      // window system's users go with the static destructors.
+      // window system's users go with the static destructors; then no window
+      // event of the process reaches this library any more, whatever widgets
+      // are still attached.
       Pollux::GUI::ReleaseRegisteredAdapters();
+      Pollux::GUI::ReleaseChildWindowEvents();
     }
     return 1;
   } catch (...) {

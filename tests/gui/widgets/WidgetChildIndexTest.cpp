@@ -265,7 +265,7 @@ class WidgetChildFilingTest : public WidgetTest::NativeWidgetFixture {
   // find them.
   void ExpectSiblingsAsTheWalk(CTestWidget& asked, const C2DRectangle& area, const std::string& where) {
     POINT origin{0, 0};
-    ClientToScreen(::GetParent(asked.GetHandle()), &origin);
+    ClientToScreen(GetTreeParent(asked.GetHandle()), &origin);
     const RECT screen{origin.x + area.x, origin.y + area.y, origin.x + area.x + area.width,
                       origin.y + area.y + area.height};
     for (UINT command : {UINT{GW_HWNDPREV}, UINT{GW_HWNDNEXT}}) {
@@ -281,7 +281,7 @@ class WidgetChildFilingTest : public WidgetTest::NativeWidgetFixture {
     parent.InvalidateRect(area);
     for (auto& each : painted_) {
       HWND window = each.first;
-      if (!IsWindow(window) || ::GetParent(window) != parent.GetHandle()) continue;
+      if (!IsWindow(window) || GetTreeParent(window) != parent.GetHandle()) continue;
       std::vector<C2DRectangle> expected;
       CTestWidget& child = each.second->widget;
       const C2DRectangle place(child.GetPositionInParent(), child.GetSize());
@@ -465,8 +465,9 @@ TEST_F(WidgetChildFilingTest, AFilingIsReadAndChangedOnItsOwnThreadAlone) {
 // Everything at once, at random: the toolkit's own changes, raw SetParent
 // both ways (also to and from a window without a widget), raw restacks and
 // moves, windows without a widget made, moved, given away and destroyed,
-// an adapter made over a window that has children, a hidden child of a
-// second thread given from one parent to the other. After each change the
+// also given without WS_CHILD and restyled once given, an adapter made over
+// a window that has children, a hidden child of a second thread given from
+// one parent to the other. After each change the
 // siblings of every child, what a parent's invalidation reaches and the
 // pixels shown are those of the walk.
 TEST_F(WidgetChildFilingTest, TheFilingAnswersAsTheWalkWhateverIsDoneBehindTheToolkit) {
@@ -517,7 +518,7 @@ TEST_F(WidgetChildFilingTest, TheFilingAnswersAsTheWalkWhateverIsDoneBehindTheTo
     HWND window = changed.GetHandle();
     CTestWidget& otherWidget = children[between(0, static_cast<int>(children.size()) - 1)]->widget;
     HWND other = otherWidget.GetHandle();
-    switch (between(0, 13)) {
+    switch (between(0, 15)) {
       case 0:
         changed.SetPosition(C2DPoint(between(-20, 130), between(-20, 130)));
         break;
@@ -578,6 +579,24 @@ TEST_F(WidgetChildFilingTest, TheFilingAnswersAsTheWalkWhateverIsDoneBehindTheTo
       case 12:
         changed.SetParent(&parents[between(0, 1)]->widget);
         break;
+      case 13: {
+        // Another program's window, given without WS_CHILD.
+        const C2DRectangle at = place();
+        HWND embedded = Create(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS, nullptr, at.x, at.y, at.width, at.height);
+        ::SetParent(embedded, parentWindow(between(0, 2)));
+        foreign.push_back(embedded);
+        break;
+      }
+      case 14:
+        // A window without a widget that gains or loses WS_CHILD where it is.
+        if (!foreign.empty()) {
+          HWND restyled = foreign[static_cast<size_t>(between(0, static_cast<int>(foreign.size()) - 1))];
+          const LONG_PTR style = GetWindowLongPtrA(restyled, GWL_STYLE);
+          SetWindowLongPtrA(restyled, GWL_STYLE,
+                            (style & WS_CHILD) ? (style & ~LONG_PTR{WS_CHILD}) | WS_POPUP
+                                               : (style & ~LONG_PTR{WS_POPUP}) | WS_CHILD);
+        }
+        break;
       default:
         make(holder);
     }
@@ -597,6 +616,108 @@ TEST_F(WidgetChildFilingTest, TheFilingAnswersAsTheWalkWhateverIsDoneBehindTheTo
   }
   stop = true;
   owner.join();
+}
+
+// A window given to a widget's window without WS_CHILD, as another
+// program's window is embedded, lies among its children: it shows through a
+// transparent sibling above it and is found as the walk finds it, also once
+// it gains WS_CHILD or loses it again.
+TEST_F(WidgetChildFilingTest, AWindowGivenWithoutChildStyleIsAmongTheChildren) {
+  std::unique_ptr<CPainted> parent, glass;
+  Paint(parent, top_, C2DRectangle(0, 0, 200, 150), kGrey, false);
+  Paint(glass, parent->widget.GetHandle(), C2DRectangle(0, 0, 100, 100), kRed, true);
+  const C2DRectangle all(0, 0, 200, 150);
+  EXPECT_EQ(Picture().At(30, 30), Pixel(kGrey));
+  HWND embedded = Create(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS, nullptr, 10, 10, 50, 50);
+  ::SetParent(embedded, parent->widget.GetHandle());
+  glass->widget.BringToFront();
+  EXPECT_EQ(Picture().At(30, 30), kWhite);
+  ExpectSiblingsAsTheWalk(glass->widget, all, "given");
+  const LONG_PTR style = GetWindowLongPtrA(embedded, GWL_STYLE);
+  const struct {
+    LONG_PTR style;
+    const char* name;
+  } restyles[] = {{(style & ~LONG_PTR{WS_POPUP}) | WS_CHILD, "made a child"},
+                  {style, "a pop-up again"}};
+  int x = 60;
+  for (const auto& restyle : restyles) {
+    SetWindowLongPtrA(embedded, GWL_STYLE, restyle.style);
+    MoveWindow(embedded, x, x, 20, 20, TRUE);
+    ExpectSiblingsAsTheWalk(glass->widget, all, restyle.name);
+    const Win32TestDriver::BitmapPixels pixels = Picture();
+    EXPECT_EQ(pixels.At(30, 30), Pixel(kGrey)) << restyle.name;
+    EXPECT_EQ(pixels.At(x + 5, x + 5), kWhite) << restyle.name;
+    x += 10;
+  }
+}
+
+// Children made beside a child of another thread: the filing cannot be
+// whole while that child is there, and it is not made afresh for each new
+// child, so making n children looks at about n children, not n x n. Once
+// the other thread's child has gone, it answers for all of them again.
+TEST_F(WidgetChildFilingTest, ChildrenMadeBesideAChildOfAnotherThreadCostWhatTheyAre) {
+  std::unique_ptr<CPainted> parent;
+  Paint(parent, top_, C2DRectangle(0, 0, 200, 150), kGrey, false);
+  HWND parentWindow = parent->widget.GetHandle();
+  std::atomic<HWND> remote{nullptr};
+  std::atomic<bool> stop{false};
+  std::thread owner([&] {
+    CTestWidget widget;
+    widget.SetVisible(false);
+    Make(widget, parentWindow, C2DRectangle(30, 30, 40, 40));
+    remote = widget.GetHandle();
+    // Serves what comes, waiting in between.
+    while (!stop) {
+      WaitMessage();
+      WidgetTest::Pump();
+    }
+  });
+  while (!remote) std::this_thread::yield();
+  std::vector<std::unique_ptr<CTestWidget>> children;
+  for (const int n : {200, 400, 800}) {
+    ResetChildVisits();
+    for (int i = 0; i < n; ++i) {
+      children.emplace_back(new CTestWidget);
+      Make(*children.back(), parentWindow, C2DRectangle(i % 190, i % 140, 10, 10));
+    }
+    EXPECT_LE(CountChildVisits(), 4u * n) << n << " children made";
+  }
+  std::vector<CWidgetBase::SChildMet> met;
+  const C2DRectangle all(0, 0, 200, 150);
+  EXPECT_FALSE(parent->widget.FindChildrenMeeting(all, CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove, true, met));
+  stop = true;
+  PostMessageA(remote, WM_NULL, 0, 0);
+  owner.join();  // its widget and window go with it
+  EXPECT_TRUE(parent->widget.FindChildrenMeeting(all, CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove, true, met));
+  EXPECT_EQ(parent->widget.CountFiledChildren(), children.size());
+  ExpectSiblingsAsTheWalk(*children[children.size() / 2], all, "after");
+}
+
+// A parent that is not asked while windows are made and destroyed under it
+// keeps a few of them waiting at most; asked, it files what is there.
+TEST_F(WidgetChildFilingTest, AParentThatIsNotAskedKeepsAFewArrivalsAtMost) {
+  std::unique_ptr<CPainted> parent;
+  Paint(parent, top_, C2DRectangle(0, 0, 200, 150), kGrey, false);
+  HWND parentWindow = parent->widget.GetHandle();
+  ShowWindow(parentWindow, SW_HIDE);
+  HWND kept = nullptr;
+  for (int i = 0; i < 5000; ++i) {
+    HWND window = CreateWindowExA(0, WidgetTest::kClassName, "", WS_CHILD | WS_VISIBLE, i % 100, 0, 5, 5, parentWindow,
+                                  nullptr, WidgetTest::kInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    if (i == 2500) {
+      kept = window;
+    } else {
+      DestroyWindow(window);
+    }
+    ASSERT_LE(parent->widget.CountWaitingArrivals(), 64u) << i;
+  }
+  std::vector<CWidgetBase::SChildMet> met;
+  EXPECT_TRUE(parent->widget.FindChildrenMeeting(C2DRectangle(0, 0, 200, 150), CWidgetBase::kNoKeyBelow,
+                                                 CWidgetBase::kNoKeyAbove, true, met));
+  ASSERT_EQ(met.size(), 1u);
+  EXPECT_EQ(met[0].widget->GetHandle(), kept);
+  DestroyWindow(kept);
 }
 
 }  // namespace

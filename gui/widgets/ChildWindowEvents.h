@@ -1,0 +1,53 @@
+// The process's part of the filing by which each native widget keeps its
+// child windows (WidgetChildIndex.cpp): what any thread may ask or tell
+// about another thread's windows, under one lock.
+//
+// - The windows that carry a widget. A window is entered before its widget's
+//   property lets anyone find the widget, and left once the property is
+//   gone, so that a thread that is not the window's asks this set, never the
+//   window's property, which the window's thread may free meanwhile.
+// - The marks other threads leave on such a window when they changed its
+//   children where its filing could not see; a mark goes with its window.
+// - The process's window events (window created, window given another
+//   parent), heard while any widget is attached, which tell a parent of
+//   every window that comes under it, whatever its style.
+//
+// Made by the first attach; given back at library unload, hooks removed
+// first, so that no code of the library runs for a window made afterwards.
+// What holds is no more than the widgets attached now.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace Pollux {
+namespace GUI {
+
+// At attach, before the window's property is set; the first one starts
+// hearing the window events. Answers the serial of the state entered (never
+// 0), which the widget gives back below.
+uint64_t EnterWidgetWindow(HWND window);
+// At detach, once the property is gone: its marks go with it; the last one
+// stops hearing the window events, waiting for a procedure running on
+// another thread. Nothing when the state entered has been given back.
+void LeaveWidgetWindow(HWND window, uint64_t serial);
+// Whether the window events have been heard since the widget entered the
+// state of that serial: without them no filing can know that it holds every
+// child.
+bool AreChildWindowEventsHeard(uint64_t serial);
+// The children of parent changed on a thread that is not parent's: marked
+// when parent carries a widget, else nothing.
+void MarkChildWindowsChanged(HWND parent);
+// Whether parent was marked since, taking the mark. seen is the caller's
+// count of marks looked at, so that a question asked while nothing was
+// marked anywhere takes no lock.
+bool TakeChildWindowsChanged(HWND parent, uint64_t& seen);
+// At library unload: the window events are no longer heard (every hook is
+// removed, whatever widgets are still attached, once no procedure of it
+// runs on another thread) and the state is given back; a detach afterwards
+// finds nothing to leave. No other thread may use the framework meanwhile.
+void ReleaseChildWindowEvents();
+
+}  // namespace GUI
+}  // namespace Pollux
