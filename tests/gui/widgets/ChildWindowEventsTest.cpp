@@ -53,7 +53,7 @@ class ChildWindowEventsTest : public WidgetTest::NativeWidgetFixture {
 // their threads free at each detach: under ThreadSanitizer, a read of one
 // shows.
 TEST_F(ChildWindowEventsTest, WidgetsComeAndGoWhileAnotherThreadMakesWindowsUnderThem) {
-  constexpr int kRounds = 300;
+  constexpr int kRounds = 1000;
   std::atomic<HWND> popups[2] = {{nullptr}, {nullptr}};
   std::atomic<int> attaching{2};
   std::atomic<bool> stop{false};
