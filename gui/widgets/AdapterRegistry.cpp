@@ -1,11 +1,11 @@
 #include "gui/widgets/AdapterRegistry.h"
 
+#include "core/objects/ProcessWideObject.h"
 #include "core/threads/AutoLock.h"
 #include "core/threads/CriticalSection.h"
 #include "gui/widgets/WidgetAdapter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace Pollux {
@@ -19,27 +19,18 @@ struct CRegistry {
 };
 
 // Made by the first registration and given back at library unload
-// (ReleaseRegisteredAdapters). It is no static object: adapters may
-// unregister from static destructors, which run after the unload's release
-// and then find no registry and nothing to remove.
-std::atomic<CRegistry*> g_registry{nullptr};
+// (ReleaseRegisteredAdapters): adapters may unregister from static
+// destructors, which run after the unload's release and then find no
+// registry and nothing to remove.
+Core::TProcessWideObject<CRegistry> g_registry;
 
-CRegistry* ExistingRegistry() { return g_registry.load(std::memory_order_acquire); }
-
-CRegistry& MadeRegistry() {
-  CRegistry* registry = ExistingRegistry();
-  if (registry) return *registry;
-  CRegistry* made = new CRegistry;
-  if (g_registry.compare_exchange_strong(registry, made, std::memory_order_acq_rel)) return *made;
-  delete made;  // another thread made it first
-  return *registry;
-}
+CRegistry* ExistingRegistry() { return g_registry.Existing(); }
 
 }  // namespace
 
 void RegisterAdapter(IObjectAdapter* adapter) {
   if (!adapter) return;
-  CRegistry& registry = MadeRegistry();
+  CRegistry& registry = g_registry.Made();
   Core::CAutoLock lock(registry.lock);
   registry.adapters.push_back(adapter);
 }
@@ -69,8 +60,7 @@ void ReleaseRegisteredAdapters() {
       delete adapter;
     }
   }
-  g_registry.store(nullptr, std::memory_order_release);
-  delete registry;
+  delete g_registry.Take();
 }
 
 int CountRegisteredAdapters() {

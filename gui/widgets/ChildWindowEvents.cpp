@@ -1,5 +1,6 @@
 #include "gui/widgets/ChildWindowEvents.h"
 
+#include "core/objects/ProcessWideObject.h"
 #include "gui/services/FrameworkModule.h"
 #include "gui/widgets/WidgetBase.h"
 
@@ -99,20 +100,11 @@ class CChildWindowEvents {
   std::atomic<uint64_t> m_marks{0};
 };
 
-// No static object: a detach may run from a static destructor, after the
-// unload gave the state back, and then finds none.
-std::atomic<CChildWindowEvents*> g_events{nullptr};
+// A detach may run from a static destructor, after the unload gave the
+// state back, and then finds none.
+Core::TProcessWideObject<CChildWindowEvents> g_events;
 
-CChildWindowEvents* Existing() { return g_events.load(std::memory_order_acquire); }
-
-CChildWindowEvents& Made() {
-  CChildWindowEvents* events = Existing();
-  if (events) return *events;
-  auto* made = new CChildWindowEvents;
-  if (g_events.compare_exchange_strong(events, made, std::memory_order_acq_rel)) return *made;
-  delete made;  // another thread made it first
-  return *events;
-}
+CChildWindowEvents* Existing() { return g_events.Existing(); }
 
 // Outside the lock: UnhookWinEvent waits for a procedure running on another
 // thread, which may be asking the set.
@@ -125,7 +117,7 @@ void Unhook(HWINEVENTHOOK (&hooks)[2]) {
 }  // namespace
 
 uint64_t EnterWidgetWindow(HWND window) {
-  CChildWindowEvents& events = Made();
+  CChildWindowEvents& events = g_events.Made();
   events.Enter(window);
   return events.serial;
 }
@@ -155,7 +147,7 @@ bool TakeChildWindowsChanged(HWND parent, uint64_t& seen) {
 }
 
 void ReleaseChildWindowEvents() {
-  CChildWindowEvents* events = g_events.exchange(nullptr, std::memory_order_acq_rel);
+  CChildWindowEvents* events = g_events.Take();
   if (!events) return;
   HWINEVENTHOOK unhook[2] = {nullptr, nullptr};
   events->TakeAllHooks(unhook);
