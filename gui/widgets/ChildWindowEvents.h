@@ -15,6 +15,11 @@
 // Made by the first attach; given back at library unload, hooks removed
 // first, so that no code of the library runs for a window made afterwards.
 // What holds is no more than the widgets attached now.
+//
+// The hooks are set on the thread of the first attach and removed on the
+// thread of the last detach, or of the unload. Windows removes a hook only
+// on the thread that set it, and with that thread: this holds while the
+// widgets live on one thread, as the GUI's do in the host.
 #pragma once
 
 #include <windows.h>
