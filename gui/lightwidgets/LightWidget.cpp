@@ -161,6 +161,7 @@ void CLightWidget::FileChild(ILightWidget& child) {
   const uint64_t key = ++m_lastChildKey;
   if (auto* light = dynamic_cast<CLightWidget*>(&child)) {
     light->m_keyInParent = key;
+    light->m_filingParent = this;
     light->RefileInParent();
   } else {
     // Nothing tells when another kind of widget could cover: it is always
@@ -169,10 +170,17 @@ void CLightWidget::FileChild(ILightWidget& child) {
   }
 }
 
+void CLightWidget::UnfileChild(ILightWidget& child) {
+  m_childIndex.Remove(&child);
+  if (auto* light = dynamic_cast<CLightWidget*>(&child)) {
+    if (light->m_filingParent == this) light->m_filingParent = nullptr;
+  }
+}
+
 bool CLightWidget::CanCover() const { return IsVisible() && (!m_children.empty() || !IsTransparent()); }
 
 void CLightWidget::RefileInParent() {
-  auto* parent = dynamic_cast<CLightWidget*>(m_parent);
+  CLightWidget* parent = m_filingParent;
   if (parent == nullptr) return;
   if (CanCover()) {
     parent->m_childIndex.Insert(this, ChildRectangle(*this), m_keyInParent);
@@ -188,7 +196,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
   const bool owned = m_children[index].IsOwned();
   m_children[index].Set(child, false);
   m_children.erase(m_children.begin() + index);
-  m_childIndex.Remove(child);
+  UnfileChild(*child);
   RefileInParent();
   const Core::C2DRectangle rectangle = ChildRectangle(*child);
   const ILightWidget* const outer = m_settingParentOf;
@@ -202,7 +210,9 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
 void CLightWidget::DeleteAllChildren() {
   std::deque<Core::TOwnership<ILightWidget>> children;
   children.swap(m_children);
+  // Every child has left the filing before the first of them hears of it.
   m_childIndex.Clear();
+  for (Core::TOwnership<ILightWidget>& holder : children) UnfileChild(*holder.Get());
   RefileInParent();
   for (Core::TOwnership<ILightWidget>& holder : children) {
     ILightWidget* child = holder.Get();
@@ -426,7 +436,7 @@ bool IsEmpty(const Core::C2DRectangle& area) { return area.width <= 0 || area.he
 }  // namespace
 
 void CLightWidget::SubtractSiblingsAbove(Core::C2DRectangle& area) const {
-  if (auto* parent = dynamic_cast<CLightWidget*>(m_parent)) parent->SubtractChildrenAfter(area, m_keyInParent);
+  if (m_filingParent) m_filingParent->SubtractChildrenAfter(area, m_keyInParent);
 }
 
 void CLightWidget::SubtractChildrenAfter(Core::C2DRectangle& area, uint64_t after) const {

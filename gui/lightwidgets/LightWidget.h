@@ -188,17 +188,20 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   Core::IEventProvider& GetMouseOverChangedEvent() const override { return m_mouseOverChanged; }
   void SetMouseSensitive(bool sensitive) override { m_mouseSensitive = sensitive; }
   bool IsMouseSensitive() const override { return m_mouseSensitive; }
-  // Refiles the widget in its parent (its look may have changed); then
-  // reaches the host first, then each ancestor before the widget below it,
-  // trimmed at each level by the opaque siblings drawn later; then the
-  // widget's redraw-request and invalidated events. An empty rectangle, or
-  // a widget not on screen, notifies nothing.
+  // Refiles the widget in its parent while it is that parent's child (its
+  // look may have changed); then reaches the host first, then each ancestor
+  // before the widget below it, trimmed at each level by the opaque siblings
+  // drawn later; then the widget's redraw-request and invalidated events. An
+  // empty rectangle, or a widget not on screen, notifies nothing.
   void InvalidateRect(const Core::C2DRectangle& rectangle) override;
   void Invalidate() override;
   void SetCursor(const ICursor* cursor) override;
   ICursor* GetCursor() const override { return m_cursor.get(); }
   // In the host's client coordinates.
   Core::C2DPoint GetAbsolutePosition() const override;
+
+  // The children filed as able to cover (tests).
+  size_t CountFiledChildren() const { return m_childIndex.Size(); }
 
   // Cuts from area (in the parent's coordinates) the band that the sibling
   // hides: an opaque visible sibling by its rectangle, a transparent one by
@@ -280,18 +283,23 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   static Core::C2DRectangle ChildRectangle(ILightWidget& child);
   // Gives a child just appended to the list the next key and files it.
   void FileChild(ILightWidget& child);
+  // A child just taken from the list leaves the filing for good: it is
+  // filed here again only when it is added again.
+  void UnfileChild(ILightWidget& child);
   // Visible, and opaque or holding children: only such a widget can hide
   // anything of the siblings drawn before it.
   bool CanCover() const;
-  // Files the widget in its parent while it can cover, with its current
-  // rectangle, and takes it out when it no longer can; after each change of
-  // its place, size, visibility, opacity or children, and at each of its
-  // invalidations.
+  // Files the widget in the parent that holds it (m_filingParent) while it
+  // can cover, with its current rectangle, and takes it out when it no
+  // longer can; after each change of its place, size, visibility, opacity or
+  // children, and at each of its invalidations. Nothing without such a
+  // parent: a widget on its way out refiles nowhere.
   void RefileInParent();
   // The own graphics asks for a redraw: an invalidation.
   void OnGraphicsRedraw(const Core::C2DRectangle& rectangle);
   // Cuts from area (the parent's coordinates) what the siblings drawn after
-  // the widget hide, looking only at those that meet it.
+  // the widget hide, looking only at those that meet it; nothing once the
+  // parent no longer holds the widget, which then has no siblings.
   void SubtractSiblingsAbove(Core::C2DRectangle& area) const;
   // Cuts from area (this widget's coordinates) what the children filed
   // with keys above after hide, looking only at those that meet it.
@@ -314,11 +322,20 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // list, and the siblings that may hide part of a change are found without
   // walking the others. A change of a widget's look, transparency included,
   // comes with an invalidation of the widget, which refiles it: from its own
-  // graphics' redraw event or from whatever else asks for the redraw.
+  // graphics' redraw event or from whatever else asks for the redraw. Only
+  // adding a child enters it here and only taking it out removes it for
+  // good; a refile moves or drops the entry of a child still held.
   Core::TRectangleIndex<ILightWidget> m_childIndex;
   uint64_t m_lastChildKey = 0;
   // This widget's key among its parent's children.
   uint64_t m_keyInParent = 0;
+  // The parent whose filing may hold this widget: set when the parent
+  // appends it to its children, cleared when the parent takes it from them,
+  // before the widget learns that it left. Whatever the widget does on its
+  // way out (it gives up the focus and the pointer, its look changes, a
+  // listener redraws it, it is destroyed) happens after that, so it is never
+  // filed in a parent that no longer holds it.
+  CLightWidget* m_filingParent = nullptr;
   // The child whose SetParent this widget is calling, from AddChild (the
   // child is not held yet) or RemoveChild (no longer held): the child's call
   // back needs no search of the children.

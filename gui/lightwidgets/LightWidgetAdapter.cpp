@@ -57,8 +57,10 @@ ICursor* CLightWidgetAdapter::GetCursor() const {
 }
 
 void CLightWidgetAdapter::DeleteAllLightWidgets() {
+  // The widget under the pointer hears that the pointer left while it is
+  // still in the tree, as the focused one hears that it lost the focus.
   m_inputManager.SetFocus(nullptr);
-  m_mouseTarget.ClearHover();
+  m_mouseTarget.OnMouseLeave(Private::CDummyEvent());
   m_inputManager.SetCapture(nullptr);
   m_root->DeleteAllChildren();
 }

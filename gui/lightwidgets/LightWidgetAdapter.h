@@ -129,7 +129,8 @@ class CLightWidgetAdapter : public CWidget {
   // The cursor of the light widget under the pointer; null over none.
   ICursor* GetCursor() const override;
 
-  // Drops focus, hover and capture, then every light widget below the root.
+  // Drops focus, hover (the widget under the pointer hears that it left)
+  // and capture, then every light widget below the root.
   void DeleteAllLightWidgets();
 
   const CInputManager& GetInputManager() const { return m_inputManager; }

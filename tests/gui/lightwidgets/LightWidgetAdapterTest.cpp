@@ -270,4 +270,38 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoAreForgottenAsFocusCaptureAndHover) 
   EXPECT_EQ(kept.GetInputManager(), nullptr);
 }
 
+// A widget under the pointer whose look follows its state, as a skin's
+// buttons: letting every light widget go first tells it that the pointer
+// left, while it is still in the tree, and the root's filing keeps none of
+// them (a look that changes on the way out files nothing).
+TEST_F(LightWidgetAdapterTest, LettingEveryWidgetGoTellsTheOneUnderThePointerFirst) {
+  class CButton : public CInputWidget {
+   public:
+    CButton() : CInputWidget("button", C2DPoint(10, 10), C2DSize(40, 40)) {
+      GetVisualStateEvent().GetValueChangedEvent().AddListener(m_redraw);
+    }
+    ~CButton() override { GetVisualStateEvent().GetValueChangedEvent().RemoveListener(m_redraw); }
+
+   private:
+    void Redraw() {
+      Log().push_back(std::string("button:Redraw ") + (GetParent() ? "held" : "loose"));
+      Invalidate();
+    }
+    Pollux::Core::TCommand<CButton> m_redraw{this, &CButton::Redraw};
+  };
+  auto* root = new CInputWidget("root", C2DPoint(0, 0), C2DSize(300, 200));
+  auto* button = new CButton;
+  root->AddChild(button, true);
+  Show(root);
+  Win32TestDriver::MovePointer(Screen(20, 20));
+  Pump();
+  ASSERT_TRUE(button->IsMouseOver());
+  ASSERT_EQ(root->CountFiledChildren(), 1u);
+  Log().clear();
+  adapter->DeleteAllLightWidgets();
+  EXPECT_EQ(EntriesOf("button"), (Strings{"Redraw held", "Leave plain"}));
+  EXPECT_EQ(root->CountFiledChildren(), 0u);
+  EXPECT_EQ(adapter->GetCursor(), nullptr);
+}
+
 }  // namespace

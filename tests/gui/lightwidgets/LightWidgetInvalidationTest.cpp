@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +269,121 @@ TEST_F(LightWidgetInvalidationTest, OnlyTheLaterSiblingsThatMeetTheAreaAreLooked
   }
   for (auto& child : children) root.RemoveChild(child.get());
   for (auto& child : children) child->DeleteAllChildren();
+}
+
+// Redraws one widget each time it runs.
+class CRedraw : public Pollux::Core::ICommand {
+ public:
+  explicit CRedraw(ILightWidget& widget) : m_widget(&widget) {}
+  void Execute() override { m_widget->Invalidate(); }
+
+ private:
+  ILightWidget* m_widget;
+};
+
+// A widget whose look follows its visual state, as a skin's buttons and
+// knobs do: each change of the state redraws it.
+class CLookWidget : public CProbeWidget {
+ public:
+  CLookWidget(const C2DPoint& position, const C2DSize& size, bool followsState)
+      : CProbeWidget(position, size), m_followsState(followsState) {
+    if (m_followsState) GetVisualStateEvent().GetValueChangedEvent().AddListener(m_redraw);
+  }
+  ~CLookWidget() override {
+    if (m_followsState) GetVisualStateEvent().GetValueChangedEvent().RemoveListener(m_redraw);
+  }
+
+ private:
+  bool m_followsState;
+  CRedraw m_redraw{*this};
+};
+
+// A widget leaves its parent while its look changes on the way (it gives up
+// the focus or the pointer, or a listener redraws it): the parent's filing
+// keeps no entry of it, so that a sibling below shows through the parent as
+// the walk over the siblings says, also once the widget is gone.
+TEST_F(LightWidgetInvalidationTest, AWidgetLeavingItsParentIsNeverFiledThereAgain) {
+  enum EWay { kRemoveChild, kDeleteAllChildren, kSetParentNull, kSetParentOther, kDestroyed };
+  enum ELook { kFocus, kPointer, kListener };
+  const std::pair<EWay, const char*> ways[] = {{kRemoveChild, "RemoveChild"},
+                                               {kDeleteAllChildren, "DeleteAllChildren"},
+                                               {kSetParentNull, "SetParent(nullptr)"},
+                                               {kSetParentOther, "SetParent(other)"},
+                                               {kDestroyed, "destroyed"}};
+  const std::pair<ELook, const char*> looks[] = {
+      {kFocus, "focus"}, {kPointer, "pointer"}, {kListener, "a listener that redraws"}};
+  // widget (10, 10, 100, 100) is opaque below a transparent glass over the
+  // root, which holds the leaving widget in the same place and a spare one
+  // in a corner.
+  CProbeWidget glass(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
+  CProbeWidget spare(C2DPoint(190, 140), C2DSize(5, 5));
+  CProbeWidget elsewhere(C2DPoint(0, 0), C2DSize(200, 150));
+  root.AddChild(&glass, false);
+  const auto expectAsTheWalk = [&](const char* when) {
+    C2DRectangle expected(10, 10, 100, 100);
+    CutByEverySiblingAfter(root, &widget, expected);
+    host->invalidated.clear();
+    widget.Invalidate();
+    const std::vector<C2DRectangle> reached =
+        expected.width > 0 && expected.height > 0 ? std::vector<C2DRectangle>{expected} : std::vector<C2DRectangle>{};
+    EXPECT_EQ(host->invalidated, reached) << when;
+  };
+  for (const auto& way : ways) {
+    for (const auto& look : looks) {
+      SCOPED_TRACE(std::string(way.second) + ", " + look.second);
+      auto* leaving = new CLookWidget(C2DPoint(10, 10), C2DSize(100, 100), look.first != kListener);
+      glass.AddChild(leaving, false);
+      glass.AddChild(&spare, false);
+      CRedraw redraw(*leaving);
+      if (look.first == kPointer) {
+        Pollux::GUI::CWin32NativeEvent move(nullptr, WM_MOUSEMOVE, 0, 0);
+        leaving->GetMouseTarget()->OnMouseEnter(Pollux::GUI::CWin32MouseEvent(move));
+        ASSERT_TRUE(leaving->IsMouseOver());
+      } else {
+        leaving->SetFocus(true);
+        ASSERT_TRUE(leaving->HasFocus());
+      }
+      if (look.first == kListener) {
+        leaving->GetFocusChangedEvent().AddListener(redraw);
+        leaving->GetDeletedEvent().AddListener(redraw);
+      }
+      ASSERT_EQ(glass.CountFiledChildren(), 2u);
+      expectAsTheWalk("before");
+
+      switch (way.first) {
+        case kRemoveChild:
+          glass.RemoveChild(leaving);
+          break;
+        case kDeleteAllChildren:
+          glass.DeleteAllChildren();
+          glass.AddChild(&spare, false);
+          break;
+        case kSetParentNull:
+          leaving->SetParent(nullptr, false);
+          break;
+        case kSetParentOther:
+          leaving->SetParent(&elsewhere, false);
+          break;
+        case kDestroyed:
+          delete leaving;
+          leaving = nullptr;
+          break;
+      }
+      EXPECT_EQ(glass.CountFiledChildren(), 1u);
+      expectAsTheWalk("after");
+      if (leaving) {
+        EXPECT_FALSE(leaving->HasFocus());
+        EXPECT_FALSE(leaving->IsMouseOver());
+        if (look.first == kListener) leaving->GetFocusChangedEvent().RemoveListener(redraw);
+        if (look.first == kListener) leaving->GetDeletedEvent().RemoveListener(redraw);
+        delete leaving;
+      }
+      // Nothing of the widget is met once it has gone (AddressSanitizer).
+      expectAsTheWalk("gone");
+      glass.RemoveChild(&spare);
+    }
+  }
+  root.RemoveChild(&glass);
 }
 
 // Widgets stacked in one place and moved together, as the layers of a
