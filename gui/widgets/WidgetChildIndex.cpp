@@ -22,7 +22,7 @@
 // WS_CHILD or without, that has no widget of its thread (a system control,
 // a custom widget's own window, another program's window, a window of
 // another thread). A window noted on the parent's thread waits, among a
-// few, until the filing next answers; one noted on another thread marks the
+// few that are still there, until the filing next answers; one noted on another thread marks the
 // parent. Such a change, or a child that leaves its widget behind, makes the
 // filing no longer whole; the next question on the window's thread then
 // files the children afresh from one walk, making an adapter for each
@@ -38,6 +38,7 @@
 #include "gui/widgets/ChildWindowEvents.h"
 #include "gui/widgets/WidgetAdapter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Pollux {
@@ -48,8 +49,10 @@ namespace {
 // The key a child takes until its place is worked out.
 constexpr uint64_t kMiddleKey = uint64_t{1} << 63;
 
-// Windows noted under a parent whose filing has not answered since: past
-// this many, the filing is made afresh from one walk when next asked.
+// Windows noted under a parent whose filing has not answered since: when
+// this many are waiting, those that have gone again leave the list; past
+// this many that stayed, the filing is made afresh from one walk when next
+// asked.
 constexpr size_t kMostArrivals = 64;
 
 DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
@@ -81,9 +84,16 @@ void CWidgetBase::NoteArrival(HWND window) {
   // A filing that is not whole takes in every child when it is made afresh.
   if (!m_filingWhole) return;
   if (m_arrivals.size() >= kMostArrivals) {
-    m_arrivals.clear();
-    m_filingWhole = false;
-    return;
+    // Those that have gone again (destroyed, given elsewhere) leave first:
+    // only windows that came and stayed make the filing be made afresh.
+    m_arrivals.erase(std::remove_if(m_arrivals.begin(), m_arrivals.end(),
+                                    [this](HWND arrived) { return GetTreeParent(arrived) != m_window; }),
+                     m_arrivals.end());
+    if (m_arrivals.size() >= kMostArrivals) {
+      m_arrivals.clear();
+      m_filingWhole = false;
+      return;
+    }
   }
   m_arrivals.push_back(window);
 }

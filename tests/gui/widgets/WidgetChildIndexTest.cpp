@@ -720,4 +720,44 @@ TEST_F(WidgetChildFilingTest, AParentThatIsNotAskedKeepsAFewArrivalsAtMost) {
   DestroyWindow(kept);
 }
 
+// Windows that come and go again between two questions cost nothing when
+// the next question comes: however many there were, the parent keeps those
+// that stayed and answers from its filing, looking at the children near
+// the area alone, not at all of them.
+TEST_F(WidgetChildFilingTest, WindowsThatCameAndWentBetweenQuestionsCostNothing) {
+  constexpr int kChildren = 1000;
+  std::unique_ptr<CPainted> parent;
+  Paint(parent, top_, C2DRectangle(0, 0, 200, 150), kGrey, false);
+  HWND parentWindow = parent->widget.GetHandle();
+  std::vector<std::unique_ptr<CTestWidget>> children;
+  for (int i = 0; i < kChildren; ++i) {
+    children.emplace_back(new CTestWidget);
+    Make(*children.back(), parentWindow, C2DRectangle(5 * (i % 40), 5 * (i / 40), 5, 5));
+  }
+  std::vector<CWidgetBase::SChildMet> met;
+  const C2DRectangle corner(0, 0, 5, 5);
+  ASSERT_TRUE(parent->widget.FindChildrenMeeting(corner, CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove, true, met));
+  std::vector<std::unique_ptr<CTestWidget>> stayed;
+  for (const int comeAndGo : {65, 200, 1000}) {
+    ResetChildVisits();
+    for (int i = 0; i < comeAndGo; ++i) {
+      HWND window = CreateWindowExA(0, WidgetTest::kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parentWindow,
+                                    nullptr, WidgetTest::kInstance, nullptr);
+      ASSERT_NE(window, nullptr);
+      DestroyWindow(window);
+    }
+    EXPECT_LE(parent->widget.CountWaitingArrivals(), 64u);
+    // And a widget that comes and stays.
+    stayed.emplace_back(new CTestWidget);
+    Make(*stayed.back(), parentWindow, corner);
+    EXPECT_TRUE(
+        parent->widget.FindChildrenMeeting(corner, CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove, true, met))
+        << comeAndGo;
+    EXPECT_LE(CountChildVisits(), 64u) << comeAndGo << " came and went";
+    // Those that stayed are among the children found.
+    EXPECT_EQ(met.size(), 1u + stayed.size()) << comeAndGo;
+  }
+  ExpectSiblingsAsTheWalk(*children.front(), corner, "after");
+}
+
 }  // namespace
