@@ -1,7 +1,11 @@
 // The project's module in a host that keeps its own window: the editor
-// opened over that window and closed again, the module unloaded, and then
-// windows made, given and taken back on the same thread. Nothing of the
-// module may be left to run for them: no window event hook, no procedure.
+// opened over that window and closed again, or left open, the module
+// unloaded, and then windows made, given and taken back on the same thread.
+// Nothing of the module is left to run for them: no window event hook, no
+// window of the editor, no procedure of the module on the host's window or
+// on theirs. The module stays mapped after its unload (its thread-local
+// destructors keep it, platform/README.md), so a stray call into it would
+// not fault: the test shows that nothing is left that could make one.
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
 #include "platform/host/program/HostInstance.h"
@@ -66,10 +70,15 @@ TEST(ModuleUnload, NoCodeOfTheModuleRunsForWindowsMadeAfterItWent) {
     OpenTheEditorAndUnload(host, closeTheView);
     EXPECT_EQ(Win32TestDriver::CountWinEventHooks(), hooksBefore);
     EXPECT_EQ(GetWindowLongPtrA(host, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+    // The editor's windows went with the module, while the host's window is
+    // still there.
+    EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr);
 
     // Made under the host's window, given to it without WS_CHILD, taken out
-    // and back, destroyed: under AddressSanitizer, any call into the
-    // unloaded module shows.
+    // and back, destroyed: each keeps its own procedure throughout.
+    const auto ownProcedure = [](HWND window) {
+      return GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&DefWindowProcA);
+    };
     for (int i = 0; i < 16; ++i) {
       HWND child =
           CreateWindowExA(0, kHostClass, "", WS_CHILD | WS_VISIBLE, i, i, 20, 20, host, nullptr, program, nullptr);
@@ -80,6 +89,8 @@ TEST(ModuleUnload, NoCodeOfTheModuleRunsForWindowsMadeAfterItWent) {
       SetParent(child, nullptr);
       SetParent(child, host);
       SetWindowPos(child, HWND_TOP, 0, 0, 30, 30, SWP_NOMOVE);
+      EXPECT_TRUE(ownProcedure(child));
+      EXPECT_TRUE(ownProcedure(popup));
       DestroyWindow(popup);
       DestroyWindow(child);
     }
