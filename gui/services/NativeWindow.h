@@ -1,8 +1,15 @@
 // The handle facade: operations on a native window handle that use the
 // framework object attached to the window when there is one, and plain Win32
-// otherwise. Where the first column of an operation says "widget", the
-// window's "_CWidgetBase::Ptr_" property decides (no adapter is made); where
-// it says "window", GetWindowForHandle does.
+// otherwise. Where an operation says "widget", the window's
+// "_CWidgetBase::Ptr_" property decides (no adapter is made) for a window of
+// the calling thread; a window of another thread is handled as one without a
+// widget (GetFrameworkWidget). Where it says "window", GetWindowForHandle
+// does.
+//
+// A "child window" below is a window inside another (IsInsideParent,
+// WidgetWindow.h): one with a parent in the window tree, with WS_CHILD or
+// given its parent by SetParent without it, as the widgets decide too; its
+// parent is that tree parent, never an owner.
 //
 // The functions live in a namespace of their own, since several share their
 // names with Win32 calls.

@@ -40,7 +40,7 @@ void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point) {
 
 HWND GetTopLevelAncestor(const IWidget& widget) {
   HWND window = widget.GetHandle();
-  while (window && IsChildWindow(window)) window = GetParent(window);
+  while (HWND parent = GetTreeParent(window)) window = parent;
   return window;
 }
 
@@ -48,6 +48,8 @@ HWND GetTreeParent(HWND window) {
   HWND parent = window ? GetAncestor(window, GA_PARENT) : nullptr;
   return parent == GetDesktopWindow() ? nullptr : parent;
 }
+
+bool IsInsideParent(HWND window) { return GetTreeParent(window) != nullptr; }
 
 bool IsInActiveWindow(const IWidget& widget) {
   HWND ancestor = GetTopLevelAncestor(widget);

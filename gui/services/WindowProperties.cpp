@@ -53,7 +53,12 @@ void* GetWindowObject(HWND window, const char* name) {
   return ReadBlock(GetPropA(window, name));
 }
 
+bool IsWindowOfCallingThread(HWND window) {
+  return window && IsWindow(window) && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
 IWidget* GetFrameworkWidget(HWND window) {
+  if (!IsWindowOfCallingThread(window)) return nullptr;
   return static_cast<IWidget*>(GetWindowObject(window, kWidgetPropertyName));
 }
 

@@ -25,7 +25,13 @@ bool SetWindowObject(HWND window, const char* name, void* object);
 // without the property.
 void* GetWindowObject(HWND window, const char* name);
 
-// The framework widget attached to a window (only the property is read).
+// Whether the window exists and belongs to the calling thread.
+bool IsWindowOfCallingThread(HWND window);
+// The framework widget attached to a window of the calling thread (only the
+// property is read). A window of another thread answers null without its
+// property being read: its thread may detach and free the widget at any
+// moment, so every other thread meets it as a window without a widget,
+// through Win32 alone.
 IWidget* GetFrameworkWidget(HWND window);
 bool HasFrameworkWidget(HWND window);
 // The framework window attached to a window, or null.

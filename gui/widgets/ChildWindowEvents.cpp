@@ -37,6 +37,11 @@ class CChildWindowEvents {
 
   bool Heard() const { return m_heard.load(std::memory_order_acquire); }
 
+  bool Holds(HWND window) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_windows.find(window) != m_windows.end();
+  }
+
   void Mark(HWND parent) {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -135,6 +140,11 @@ bool AreChildWindowEventsHeard(uint64_t serial) {
   // what was heard in between.
   const CChildWindowEvents* events = Existing();
   return events && events->serial == serial && events->Heard();
+}
+
+bool IsWidgetWindow(HWND window) {
+  CChildWindowEvents* events = Existing();
+  return window && events && events->Holds(window);
 }
 
 void MarkChildWindowsChanged(HWND parent) {

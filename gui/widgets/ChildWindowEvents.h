@@ -41,6 +41,9 @@ void LeaveWidgetWindow(HWND window, uint64_t serial);
 // state of that serial: without them no filing can know that it holds every
 // child.
 bool AreChildWindowEventsHeard(uint64_t serial);
+// Whether a window carries a widget now, from the set: what a thread that
+// is not the window's may ask in place of its property.
+bool IsWidgetWindow(HWND window);
 // The children of parent changed on a thread that is not parent's: marked
 // when parent carries a widget, else nothing.
 void MarkChildWindowsChanged(HWND parent);
@@ -51,7 +54,10 @@ bool TakeChildWindowsChanged(HWND parent, uint64_t& seen);
 // At library unload: the window events are no longer heard (every hook is
 // removed, whatever widgets are still attached, once no procedure of it
 // runs on another thread) and the state is given back; a detach afterwards
-// finds nothing to leave. No other thread may use the framework meanwhile.
+// finds nothing to leave. While it runs, no other thread may use the
+// toolkit at all: no widget attaches, detaches or is asked anything (a
+// filing's question included), no window is invalidated through a widget;
+// the caller makes sure of it, as the module's detach does.
 void ReleaseChildWindowEvents();
 
 }  // namespace GUI

@@ -49,9 +49,9 @@ void CWidgetAdapter::Destroy() {
 }
 
 IWidget* GetWidgetForWindow(HWND window) {
-  if (!window || !IsWindow(window)) return nullptr;
+  // Another thread's window: neither its widget nor an adapter here.
+  if (!IsWindowOfCallingThread(window)) return nullptr;
   if (IWidget* widget = GetFrameworkWidget(window)) return widget;
-  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
   return new CWidgetAdapter(window);
 }
 

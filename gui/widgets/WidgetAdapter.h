@@ -46,9 +46,9 @@ class CWidgetAdapter : public CWidgetBase, public IObjectAdapter {
   int m_depth = 0;
 };
 
-// Null for no window; the framework widget of the window when it has one;
-// else a new adapter over the window when it belongs to the calling thread
-// (another thread's window gives null).
+// For a window of the calling thread: its framework widget when it has
+// one, else a new adapter over it. Null for no window and for a window of
+// another thread, whose widget is not read (GetFrameworkWidget).
 IWidget* GetWidgetForWindow(HWND window);
 
 }  // namespace GUI

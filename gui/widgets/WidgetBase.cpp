@@ -2,16 +2,16 @@
 
 #include "gui/events/Win32NativeEvent.h"
 #include "gui/services/ChildVisits.h"
+#include "gui/services/NativeWindow.h"
 #include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/services/WindowStyles.h"
 #include "gui/timers/FlagCommand.h"
 #include "gui/widgets/ChildWindowEvents.h"
 #include "gui/widgets/Cursor.h"
-#include "gui/widgets/WidgetIterator.h"
+#include "gui/widgets/WidgetAdapter.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace Pollux {
 namespace GUI {
@@ -127,7 +127,7 @@ bool CWidgetBase::FilterMessage(INativeEvent& event, Core::INotify*& notify) {
       return true;
     case WM_MOUSEMOVE:
       if (m_window) {
-        if (m_focusOnMouseOver && (!IsChildWindow(m_window) || IsInActiveWindow(*this))) SetFocus(true);
+        if (m_focusOnMouseOver && (!IsInsideParent(m_window) || IsInActiveWindow(*this))) SetFocus(true);
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, m_window, m_hoverTime};
         TrackMouseEvent(&track);
       }
@@ -215,7 +215,7 @@ void CWidgetBase::EnableNow(bool enabled) {
 
 void CWidgetBase::SetOpacity(float opacity) {
   const float clamped = !(opacity > 0.0f) ? 0.0f : opacity > 1.0f ? 1.0f : opacity;
-  if (m_window && !IsChildWindow(m_window)) SetLayeredAlpha(m_window, clamped);
+  if (m_window && !IsInsideParent(m_window)) SetLayeredAlpha(m_window, clamped);
   if (clamped == m_opacity) return;
   m_opacity = clamped;
   Invalidate();
@@ -231,16 +231,22 @@ void CWidgetBase::SetTabStop(bool tabStop) {
 void CWidgetBase::InvalidateRect(const Core::C2DRectangle& rectangle) {
   if (!IsVisibleOnScreen()) return;
   InvalidateRectRecursive(rectangle, false);
-  const Core::C2DPoint origin = GetScreenPosition();
-  IWidget* current = this;
-  while (current->GetHandle() && IsChildWindow(current->GetHandle())) {
-    const Core::C2DPoint currentOrigin = current->GetScreenPosition();
+  // Up the windows this one lies in, while they carry widgets: the windows
+  // above each show the rectangle through them when transparent. The climb
+  // follows windows; the widget of a window of another thread is never
+  // read on the way (InvalidateSeeThroughWindowsAbove).
+  const Core::C2DPoint origin = NativeWindow::GetWindowOuterPosition(m_window);
+  IWidget* currentWidget = this;
+  for (HWND current = m_window; HWND parent = GetTreeParent(current); current = parent) {
     Core::C2DRectangle moved = rectangle;
-    moved += Core::C2DVector(currentOrigin, origin);
-    InvalidateTransparentSiblingsAbove(*current, moved);
-    IWidget* parent = GetFrameworkWidget(::GetParent(current->GetHandle()));
-    if (!parent) break;
-    current = parent;
+    moved += Core::C2DVector(NativeWindow::GetWindowOuterPosition(current), origin);
+    if (currentWidget) {
+      InvalidateTransparentSiblingsAbove(*currentWidget, moved);
+    } else {
+      InvalidateSeeThroughWindowsAbove(current, moved);
+    }
+    if (!CarriesWidget(parent)) break;
+    currentWidget = GetFrameworkWidget(parent);  // null for another thread's
   }
 }
 
@@ -267,11 +273,19 @@ void CWidgetBase::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, b
     for (const SChildMet& child : met) offer(*child.widget);
     return;
   }
+  // Every child window, top first; one of another thread is offered its
+  // part through Win32 alone.
+  POINT clientOrigin{0, 0};
+  ::ClientToScreen(m_window, &clientOrigin);
+  const RECT area = RectFromRectangle(rectangle, Core::C2DPoint(clientOrigin.x, clientOrigin.y));
   uint64_t visits = 0;
-  std::unique_ptr<Containers::IIterator<IWidget>> children(CreateChildIterator());
-  for (; !children->IsDone(); children->Next()) {
+  for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     ++visits;
-    offer(*children->GetCurrent());
+    if (!IsWindowOfCallingThread(child)) {
+      InvalidateWindowOfAnotherThread(child, area);
+    } else if (IWidget* widget = GetWidgetForWindow(child)) {
+      offer(*widget);
+    }
   }
   AddChildVisits(visits);
 }

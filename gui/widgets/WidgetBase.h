@@ -71,8 +71,14 @@ class CWidgetBase : public CWidgetRoot {
   void SetImmediateUpdate(bool immediate) override { m_immediateUpdate = immediate; }
   // Invalidates the rectangle of a window visible on screen with the
   // transparent widgets that cover it: children, siblings above the widget
-  // and above each framework ancestor.
+  // and above each window it lies in up to the first that carries no
+  // widget. Windows of another thread met on the way are invalidated
+  // through Win32 (InvalidateWindowOfAnotherThread).
   void InvalidateRect(const Core::C2DRectangle& rectangle) override;
+  // Invalidates the window's rectangle, then offers the children that meet
+  // it their parts: the transparent ones (every one with all) of the
+  // calling thread through this call, those of another thread through
+  // Win32.
   void InvalidateRectRecursive(const Core::C2DRectangle& rectangle, bool all) override;
   // For the event's window: its previous procedure (DefWindowProcA without
   // one); the result goes into the event. Other windows' events get 0.
@@ -209,8 +215,28 @@ std::vector<SSiblingMet> FindSiblingsMeeting(IWidget& widget, UINT command, cons
 // Offers a rectangle of the widget (widget coordinates) to the visible
 // framework widgets above its window in the z-order: each transparent one
 // that overlaps it invalidates the overlapping part, in its own coordinates,
-// through IWidget::InvalidateRectRecursive (not forcing its children).
+// through IWidget::InvalidateRectRecursive (not forcing its children). A
+// window above of another thread is offered its part through Win32 alone
+// (InvalidateWindowOfAnotherThread).
 void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle);
+// The same for a window the calling thread has no widget of (one of another
+// thread), rectangle in its coordinates: the siblings above are walked.
+void InvalidateSeeThroughWindowsAbove(HWND window, const Core::C2DRectangle& rectangle);
+
+// Code that runs on any thread reads the widget of no window of another
+// thread: its thread may detach and free the widget meanwhile. Such a
+// window is met through Win32 and the process's set of widget windows.
+//
+// Whether a window carries a widget: its property for a window of the
+// calling thread, the set (ChildWindowEvents.h) for another thread's.
+bool CarriesWidget(HWND window);
+// A window of another thread that an invalidation meets where its outer
+// rectangle meets area (screen coordinates): when it is visible and carries
+// a widget, which may show the change through it, that part (from its outer
+// top-left, as a widget takes it) is invalidated through InvalidateRect on
+// its handle, which any thread may call. Its widget is not asked whether it
+// is transparent.
+void InvalidateWindowOfAnotherThread(HWND window, const RECT& area);
 
 }  // namespace GUI
 }  // namespace Pollux

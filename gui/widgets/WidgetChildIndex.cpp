@@ -333,17 +333,55 @@ std::vector<SSiblingMet> FindSiblingsMeeting(IWidget& widget, UINT command, cons
   return GetSiblingsMeeting(window, command, area);
 }
 
+namespace {
+
+// A window above a change and the part of it the change meets (screen
+// coordinates): a transparent framework widget of the calling thread takes
+// the part; a window of another thread is met through Win32 alone.
+void OfferToWindowAbove(HWND window, const RECT& common) {
+  if (!IsWindowOfCallingThread(window)) {
+    InvalidateWindowOfAnotherThread(window, common);
+    return;
+  }
+  if (!IsWindowVisible(window)) return;
+  IWidget* sibling = GetFrameworkWidget(window);
+  if (!sibling || !sibling->IsTransparent()) return;
+  const Core::C2DPoint siblingOrigin = sibling->GetScreenPosition();
+  Core::C2DRectangle part = RectangleFromRect(common);
+  part += Core::C2DVector(-siblingOrigin.x, -siblingOrigin.y);
+  sibling->InvalidateRectRecursive(part, false);
+}
+
+}  // namespace
+
 void InvalidateTransparentSiblingsAbove(IWidget& widget, const Core::C2DRectangle& rectangle) {
   const RECT area = RectFromRectangle(rectangle, widget.GetScreenPosition());
-  for (const SSiblingMet& above : FindSiblingsMeeting(widget, GW_HWNDPREV, area)) {
-    if (!IsWindowVisible(above.window)) continue;
-    IWidget* sibling = GetFrameworkWidget(above.window);
-    if (!sibling || !sibling->IsTransparent()) continue;
-    const Core::C2DPoint siblingOrigin = sibling->GetScreenPosition();
-    Core::C2DRectangle part = RectangleFromRect(above.common);
-    part += Core::C2DVector(-siblingOrigin.x, -siblingOrigin.y);
-    sibling->InvalidateRectRecursive(part, false);
-  }
+  for (const SSiblingMet& above : FindSiblingsMeeting(widget, GW_HWNDPREV, area))
+    OfferToWindowAbove(above.window, above.common);
+}
+
+void InvalidateSeeThroughWindowsAbove(HWND window, const Core::C2DRectangle& rectangle) {
+  RECT outer{0, 0, 0, 0};
+  GetWindowRect(window, &outer);
+  const RECT area = RectFromRectangle(rectangle, Core::C2DPoint(outer.left, outer.top));
+  for (const SSiblingMet& above : GetSiblingsMeeting(window, GW_HWNDPREV, area))
+    OfferToWindowAbove(above.window, above.common);
+}
+
+bool CarriesWidget(HWND window) {
+  if (!window) return false;
+  return IsWindowOfCallingThread(window) ? GetFrameworkWidget(window) != nullptr : IsWidgetWindow(window);
+}
+
+void InvalidateWindowOfAnotherThread(HWND window, const RECT& area) {
+  if (!IsWindowVisible(window) || !IsWidgetWindow(window)) return;
+  RECT outer{0, 0, 0, 0};
+  RECT common{0, 0, 0, 0};
+  if (!GetWindowRect(window, &outer) || !IntersectRect(&common, &area, &outer)) return;
+  // From the outer top-left, as a widget takes its part.
+  const RECT part{common.left - outer.left, common.top - outer.top, common.right - outer.left,
+                  common.bottom - outer.top};
+  ::InvalidateRect(window, &part, TRUE);
 }
 
 }  // namespace GUI

@@ -15,16 +15,10 @@ namespace {
 
 using namespace Pollux::GUI;
 using WidgetTest::C2DRectangle;
+using WidgetTest::CBareWidget;
 using WidgetTest::CTestWidget;
 
 constexpr char kQuietClass[] = "ChildWindowEventsQuiet";
-
-// A widget attached to a window it does not own and detached again.
-class CBareWidget : public CWidgetBase {
- public:
-  void SetPaintOnEraseBackground(bool) override {}
-  void SetOffscreenType(int) override {}
-};
 
 // Plain windows that any thread may make: their procedure keeps no log.
 class ChildWindowEventsTest : public WidgetTest::NativeWidgetFixture {

@@ -361,10 +361,13 @@ TEST_F(NativeWidgetTest, HitTestingFollowsSensitivityTransparencyGraphicsAndCapt
     EXPECT_EQ(widget.IsTransparent(), c.transparent) << c.name;
     ReleaseCapture();
   }
-  // A top-level window is never transparent.
+  // A top-level window is never transparent; a pop-up that still lies in
+  // its parent is a part of the parent's picture, as a child window is.
   widget.graphics = &graphics;
   widget.SetMouseSensitive(true);
   SetWindowLongPtrA(widget.GetHandle(), GWL_STYLE, WS_POPUP);
+  EXPECT_TRUE(widget.IsTransparent());
+  SetParent(widget.GetHandle(), nullptr);
   EXPECT_FALSE(widget.IsTransparent());
   EXPECT_TRUE(widget.IsHit(C2DPoint(50, 30)));
 }

@@ -175,13 +175,20 @@ TEST_F(WidgetChildIndexTest, AChildOfAnotherThreadLeavesItsParentsFilingToTheWal
   std::vector<CWidgetBase::SChildMet> met;
   EXPECT_FALSE(parent.FindChildrenMeeting(C2DRectangle(0, 0, 200, 150), CWidgetBase::kNoKeyBelow,
                                           CWidgetBase::kNoKeyAbove, false, met));
-  // Both transparent children take their part of the parent's invalidation.
+  // Both transparent children take their part of the parent's invalidation:
+  // the one of this thread through its widget, the other through its window
+  // alone, its widget not asked from here.
   near.invalidated.clear();
+  HWND foreignWindow = foreign->GetHandle();
+  ValidateRect(foreignWindow, nullptr);
   parent.InvalidateRect(C2DRectangle(0, 0, 200, 150));
   EXPECT_EQ(near.invalidated, std::vector<C2DRectangle>{C2DRectangle(0, 0, 20, 20)});
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(foreignWindow, &update, FALSE));
+  EXPECT_EQ(std::make_tuple(update.left, update.top, update.right, update.bottom), std::make_tuple(0L, 0L, 20L, 20L));
   {
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(foreign->invalidated, std::vector<C2DRectangle>{C2DRectangle(0, 0, 20, 20)});
+    EXPECT_TRUE(foreign->invalidated.empty());
     done = true;
     changed.notify_all();
   }

@@ -177,6 +177,13 @@ class CTestWidget : public Pollux::GUI::CCustomWidget {
   bool ownEvents = true;
 };
 
+// A widget attached to a window it does not own and detached again.
+class CBareWidget : public Pollux::GUI::CWidgetBase {
+ public:
+  void SetPaintOnEraseBackground(bool) override {}
+  void SetOffscreenType(int) override {}
+};
+
 // A visible top-level parent at (100, 100) with a 300 x 200 client area, the
 // virtual clock, and the pointer, keys and capture released around each test.
 class NativeWidgetFixture : public WindowFixture {

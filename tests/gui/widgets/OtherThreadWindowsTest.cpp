@@ -1,0 +1,134 @@
+// Windows of another thread met by an invalidation or a paint: their widgets
+// are asked nothing, since their thread may detach and free them at any
+// moment; such a window is invalidated through Win32 alone.
+#include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
+
+#include "testdriver/User.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace Pollux::GUI;
+using WidgetTest::C2DRectangle;
+using WidgetTest::CBareWidget;
+using WidgetTest::CRecordingGraphics;
+using WidgetTest::CTestWidget;
+
+using OtherThreadWindowsTest = WidgetTest::NativeWidgetFixture;
+
+std::tuple<LONG, LONG, LONG, LONG> UpdateOf(HWND window) {
+  RECT update{0, 0, 0, 0};
+  GetUpdateRect(window, &update, FALSE);
+  return std::make_tuple(update.left, update.top, update.right, update.bottom);
+}
+
+// A transparent widget of another thread above a widget that changes: the
+// part it covers is invalidated on its window, its widget not asked; a
+// plain window of that thread, which shows nothing through, is left alone.
+TEST_F(OtherThreadWindowsTest, AWindowAboveOfAnotherThreadIsInvalidatedThroughItsHandle) {
+  CTestWidget parent, changed;
+  Make(parent, top_, C2DRectangle(0, 0, 200, 150));
+  Make(changed, parent.GetHandle(), C2DRectangle(10, 10, 40, 40));
+  CRecordingGraphics glass(Pollux::Graphics::CRGBColor(255, 0, 0), true);
+  std::mutex mutex;
+  std::condition_variable turned;
+  CTestWidget* above = nullptr;
+  HWND plain = nullptr;
+  bool done = false;
+  std::thread owner([&] {
+    CTestWidget widget;
+    widget.graphics = &glass;
+    Make(widget, parent.GetHandle(), C2DRectangle(30, 30, 40, 40));
+    HWND window = CreateWindowExA(0, WidgetTest::kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 30, 30,
+                                  parent.GetHandle(), nullptr, WidgetTest::kInstance, nullptr);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    std::unique_lock<std::mutex> lock(mutex);
+    above = &widget;
+    plain = window;
+    turned.notify_all();
+    turned.wait(lock, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    turned.wait(lock, [&] { return above != nullptr; });
+  }
+  HWND aboveWindow = above->GetHandle();
+  ValidateRect(aboveWindow, nullptr);
+  ValidateRect(plain, nullptr);
+  changed.InvalidateRect(C2DRectangle(0, 0, 40, 40));
+  EXPECT_EQ(UpdateOf(aboveWindow), std::make_tuple(0, 0, 20, 20));
+  EXPECT_EQ(UpdateOf(plain), std::make_tuple(0, 0, 0, 0));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(above->invalidated.empty());
+    done = true;
+    turned.notify_all();
+  }
+  owner.join();
+}
+
+// Two threads attach and detach a widget on a visible pop-up of their own,
+// over and over; a third makes a transparent widget under whichever pop-up
+// is there, invalidates it and paints it, which climbs to the pop-up and
+// draws what lies under the widget. The third reads nothing of the
+// pop-ups' widgets, which their threads free at each detach: under
+// ThreadSanitizer, a read of one shows.
+TEST_F(OtherThreadWindowsTest, WidgetsInvalidatedAndPaintedUnderAWidgetOfAnotherThreadThatComesAndGoes) {
+  constexpr int kRounds = 500;
+  std::atomic<HWND> popups[2] = {{nullptr}, {nullptr}};
+  std::atomic<int> attaching{2};
+  std::atomic<bool> stop{false};
+  std::atomic<int> painted{0};
+  const auto attacher = [&](int which) {
+    HWND popup = CreateWindowExA(0, WidgetTest::kClassName, "", WS_POPUP | WS_VISIBLE, 400 + 60 * which, 0, 50, 50,
+                                 nullptr, nullptr, WidgetTest::kInstance, nullptr);
+    popups[which] = popup;
+    for (int round = 0; round < kRounds; ++round) {
+      CBareWidget widget;
+      widget.Attach(popup);
+      WidgetTest::Pump();
+      widget.Detach();  // the window's property is freed here
+      WidgetTest::Pump();
+    }
+    --attaching;
+    while (!stop) {
+      WidgetTest::Pump();
+      std::this_thread::yield();
+    }
+    popups[which] = nullptr;
+    DestroyWindow(popup);
+  };
+  std::thread first(attacher, 0), second(attacher, 1);
+  std::thread maker([&] {
+    CRecordingGraphics glass(Pollux::Graphics::CRGBColor(0, 0, 255), true);
+    while (attaching > 0) {
+      for (int which = 0; which < 2; ++which) {
+        HWND popup = popups[which];
+        if (!popup) continue;
+        CTestWidget widget;
+        widget.graphics = &glass;
+        widget.SetPosition(WidgetTest::C2DPoint(5, 5));
+        widget.SetSize(WidgetTest::C2DSize(20, 20));
+        if (!widget.Create(popup, true, false, 0)) continue;
+        widget.InvalidateRect(C2DRectangle(0, 0, 10, 10));
+        widget.Invalidate();
+        UpdateWindow(widget.GetHandle());
+        WidgetTest::Pump();
+        ++painted;
+      }
+    }
+    stop = true;
+  });
+  maker.join();
+  first.join();
+  second.join();
+  EXPECT_GT(painted.load(), 0);
+}
+
+}  // namespace
