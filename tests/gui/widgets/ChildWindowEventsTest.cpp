@@ -47,38 +47,19 @@ class ChildWindowEventsTest : public WidgetTest::NativeWidgetFixture {
 // their threads free at each detach: under ThreadSanitizer, a read of one
 // shows.
 TEST_F(ChildWindowEventsTest, WidgetsComeAndGoWhileAnotherThreadMakesWindowsUnderThem) {
-  constexpr int kRounds = 1000;
-  std::atomic<HWND> popups[2] = {{nullptr}, {nullptr}};
-  std::atomic<int> attaching{2};
-  std::atomic<bool> stop{false};
   std::atomic<int> answered{0};
-  const auto attacher = [&](int which) {
-    HWND popup = Quiet(WS_POPUP, nullptr, 400 + 20 * which, 0);
-    popups[which] = popup;
-    for (int round = 0; round < kRounds; ++round) {
-      CBareWidget widget;
-      widget.Attach(popup);
-      std::vector<CWidgetBase::SChildMet> met;
-      if (widget.FindChildrenMeeting(C2DRectangle(0, 0, 8, 8), CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove,
-                                     true, met))
-        ++answered;
-      widget.Detach();  // the window's property is freed here
-      WidgetTest::Pump();
-    }
-    --attaching;
-    // The pop-up stays until the maker has stopped; it serves what comes.
-    while (!stop) {
-      WidgetTest::Pump();
-      std::this_thread::yield();
-    }
-    popups[which] = nullptr;
-    DestroyWindow(popup);
-  };
-  std::thread first(attacher, 0), second(attacher, 1);
+  WidgetTest::CAttachingThreads attachers(
+      1000, [](int which) { return Quiet(WS_POPUP, nullptr, 400 + 20 * which, 0); },
+      [&](CBareWidget& widget) {
+        std::vector<CWidgetBase::SChildMet> met;
+        if (widget.FindChildrenMeeting(C2DRectangle(0, 0, 8, 8), CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove,
+                                       true, met))
+          ++answered;
+      });
   std::thread maker([&] {
-    for (int round = 0; attaching > 0; ++round) {
+    for (int round = 0; attachers.Attaching(); ++round) {
       for (int which = 0; which < 2; ++which) {
-        HWND parent = popups[which], other = popups[1 - which];
+        HWND parent = attachers.Popup(which), other = attachers.Popup(1 - which);
         if (!parent || !other) continue;
         HWND child = Quiet(WS_CHILD, parent);
         if (child) {
@@ -93,11 +74,9 @@ TEST_F(ChildWindowEventsTest, WidgetsComeAndGoWhileAnotherThreadMakesWindowsUnde
         }
       }
     }
-    stop = true;
   });
   maker.join();
-  first.join();
-  second.join();
+  attachers.Stop();
   // The filing on each pop-up answered in some rounds at least: a window
   // made meanwhile only kept it from answering until it was gone.
   EXPECT_GT(answered.load(), 0);

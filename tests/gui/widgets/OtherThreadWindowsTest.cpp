@@ -80,36 +80,19 @@ TEST_F(OtherThreadWindowsTest, AWindowAboveOfAnotherThreadIsInvalidatedThroughIt
 // pop-ups' widgets, which their threads free at each detach: under
 // ThreadSanitizer, a read of one shows.
 TEST_F(OtherThreadWindowsTest, WidgetsInvalidatedAndPaintedUnderAWidgetOfAnotherThreadThatComesAndGoes) {
-  constexpr int kRounds = 500;
-  std::atomic<HWND> popups[2] = {{nullptr}, {nullptr}};
-  std::atomic<int> attaching{2};
-  std::atomic<bool> stop{false};
   std::atomic<int> painted{0};
-  const auto attacher = [&](int which) {
-    HWND popup = CreateWindowExA(0, WidgetTest::kClassName, "", WS_POPUP | WS_VISIBLE, 400 + 60 * which, 0, 50, 50,
-                                 nullptr, nullptr, WidgetTest::kInstance, nullptr);
-    popups[which] = popup;
-    for (int round = 0; round < kRounds; ++round) {
-      CBareWidget widget;
-      widget.Attach(popup);
-      WidgetTest::Pump();
-      widget.Detach();  // the window's property is freed here
-      WidgetTest::Pump();
-    }
-    --attaching;
-    while (!stop) {
-      WidgetTest::Pump();
-      std::this_thread::yield();
-    }
-    popups[which] = nullptr;
-    DestroyWindow(popup);
-  };
-  std::thread first(attacher, 0), second(attacher, 1);
+  WidgetTest::CAttachingThreads attachers(
+      500,
+      [](int which) {
+        return CreateWindowExA(0, WidgetTest::kClassName, "", WS_POPUP | WS_VISIBLE, 400 + 60 * which, 0, 50, 50,
+                               nullptr, nullptr, WidgetTest::kInstance, nullptr);
+      },
+      [](CBareWidget&) { WidgetTest::Pump(); });
   std::thread maker([&] {
     CRecordingGraphics glass(Pollux::Graphics::CRGBColor(0, 0, 255), true);
-    while (attaching > 0) {
+    while (attachers.Attaching()) {
       for (int which = 0; which < 2; ++which) {
-        HWND popup = popups[which];
+        HWND popup = attachers.Popup(which);
         if (!popup) continue;
         CTestWidget widget;
         widget.graphics = &glass;
@@ -123,11 +106,9 @@ TEST_F(OtherThreadWindowsTest, WidgetsInvalidatedAndPaintedUnderAWidgetOfAnother
         ++painted;
       }
     }
-    stop = true;
   });
   maker.join();
-  first.join();
-  second.join();
+  attachers.Stop();
   EXPECT_GT(painted.load(), 0);
 }
 

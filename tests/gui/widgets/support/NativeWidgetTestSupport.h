@@ -12,8 +12,11 @@
 #include "testdriver/Input.h"
 #include "testdriver/User.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace WidgetTest {
@@ -182,6 +185,56 @@ class CBareWidget : public Pollux::GUI::CWidgetBase {
  public:
   void SetPaintOnEraseBackground(bool) override {}
   void SetOffscreenType(int) override {}
+};
+
+// Two threads, each attaching a bare widget to a pop-up of its own and
+// detaching it again, over and over (attached runs between the two; the
+// detach frees the window's property), then serving the pop-up's messages
+// until Stop, which destroys the pop-ups. Meanwhile other threads may meet
+// the pop-ups, from Popup.
+class CAttachingThreads {
+ public:
+  CAttachingThreads(int rounds, std::function<HWND(int which)> makePopup,
+                    std::function<void(CBareWidget&)> attached)
+      : m_makePopup(std::move(makePopup)), m_attached(std::move(attached)) {
+    for (int which = 0; which < 2; ++which) m_threads[which] = std::thread([this, rounds, which] { Run(rounds, which); });
+  }
+  ~CAttachingThreads() { Stop(); }
+  HWND Popup(int which) const { return m_popups[which]; }
+  bool Attaching() const { return m_attaching > 0; }
+  void Stop() {
+    m_stop = true;
+    for (std::thread& thread : m_threads) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+
+ private:
+  void Run(int rounds, int which) {
+    HWND popup = m_makePopup(which);
+    m_popups[which] = popup;
+    for (int round = 0; round < rounds; ++round) {
+      CBareWidget widget;
+      widget.Attach(popup);
+      m_attached(widget);
+      widget.Detach();
+      Pump();
+    }
+    --m_attaching;
+    while (!m_stop) {
+      Pump();
+      std::this_thread::yield();
+    }
+    m_popups[which] = nullptr;
+    DestroyWindow(popup);
+  }
+
+  std::function<HWND(int which)> m_makePopup;
+  std::function<void(CBareWidget&)> m_attached;
+  std::atomic<HWND> m_popups[2] = {{nullptr}, {nullptr}};
+  std::atomic<int> m_attaching{2};
+  std::atomic<bool> m_stop{false};
+  std::thread m_threads[2];
 };
 
 // A visible top-level parent at (100, 100) with a 300 x 200 client area, the
