@@ -329,4 +329,40 @@ TEST_F(ParamButtonsTest, TheImageButtonShowsTheFrameOfItsPositionAndItsSwitchThe
   Release(MouseButton::Left, At(10, 10));
 }
 
+// A toggle switch with opaque pictures over a widget in the same place,
+// taken out of its parent while the pointer is over it or it has the focus:
+// its look changes on the way out, and its parent's filing keeps nothing of
+// it, also once it is gone.
+TEST_F(ParamButtonsTest, ASwitchTakenOutWhileItsLookChangesLeavesNothingInItsParent) {
+  std::unique_ptr<CSharedImage> picture(ImageTest::MakeImage(20, 20));
+  for (const bool pointer : {true, false}) {
+    SCOPED_TRACE(pointer ? "the pointer over it" : "the focus");
+    auto* below = new CProbeWidget(C2DPoint(10, 50), C2DSize(20, 20));
+    auto* toggle = new CGUIImageParamToggleSwitch(Param(kBoolean, 0, 1, 0));
+    for (const int look : {Looks::kStateNormal, Looks::kStateFocused, Looks::kStateMouseOver, Looks::kStatePushed})
+      toggle->GetImageGraphics().SetImage(look, picture.get(), nullptr);
+    toggle->GetImageGraphics().FitSizeToImages();
+    root_ = new AdapterTest::CInputWidget("root", C2DPoint(0, 0), C2DSize(200, 150));
+    root_->AddChild(below, true);
+    toggle->SetPosition(C2DPoint(10, 50));
+    root_->AddChild(toggle, true);
+    AdapterFixture::Show(root_);
+    if (pointer) {
+      MoveTo(At(10, 10));
+      ASSERT_TRUE(toggle->IsMouseOver());
+    } else {
+      toggle->SetFocus(true);
+      ASSERT_TRUE(toggle->HasFocus());
+    }
+    ASSERT_EQ(root_->CountFiledChildren(), 2u);
+    EXPECT_TRUE(root_->RemoveChild(toggle));
+    EXPECT_FALSE(toggle->IsMouseOver());
+    EXPECT_FALSE(toggle->HasFocus());
+    EXPECT_EQ(root_->CountFiledChildren(), 1u);
+    delete toggle;
+    below->Invalidate();  // nothing of the switch is met (AddressSanitizer)
+    Close();
+  }
+}
+
 }  // namespace
