@@ -49,9 +49,9 @@ void CWidgetAdapter::Destroy() {
 }
 
 IWidget* GetWidgetForWindow(HWND window) {
+  if (IWidget* widget = GetFrameworkWidget(window)) return widget;
   // Another thread's window: neither its widget nor an adapter here.
   if (!IsWindowOfCallingThread(window)) return nullptr;
-  if (IWidget* widget = GetFrameworkWidget(window)) return widget;
   return new CWidgetAdapter(window);
 }
 

@@ -281,10 +281,10 @@ void CWidgetBase::InvalidateRectRecursive(const Core::C2DRectangle& rectangle, b
   uint64_t visits = 0;
   for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     ++visits;
-    if (!IsWindowOfCallingThread(child)) {
-      InvalidateWindowOfAnotherThread(child, area);
-    } else if (IWidget* widget = GetWidgetForWindow(child)) {
+    if (IWidget* widget = GetWidgetForWindow(child)) {
       offer(*widget);
+    } else if (!IsWindowOfCallingThread(child)) {
+      InvalidateWindowOfAnotherThread(child, area);
     }
   }
   AddChildVisits(visits);
