@@ -59,7 +59,7 @@ bool IsWindowOfCallingThread(HWND window) {
 
 IWidget* GetFrameworkWidget(HWND window) {
   if (!IsWindowOfCallingThread(window)) return nullptr;
-  return static_cast<IWidget*>(GetWindowObject(window, kWidgetPropertyName));
+  return static_cast<IWidget*>(ReadBlock(GetPropA(window, kWidgetPropertyName)));
 }
 
 bool HasFrameworkWidget(HWND window) { return GetFrameworkWidget(window) != nullptr; }

@@ -245,8 +245,10 @@ void CWidgetBase::InvalidateRect(const Core::C2DRectangle& rectangle) {
     } else {
       InvalidateSeeThroughWindowsAbove(current, moved);
     }
-    if (!CarriesWidget(parent)) break;
-    currentWidget = GetFrameworkWidget(parent);  // null for another thread's
+    // The parent's widget, or none for a window of another thread, which
+    // the climb passes only when it carries one.
+    currentWidget = GetFrameworkWidget(parent);
+    if (!currentWidget && !CarriesWidget(parent)) break;
   }
 }
 
