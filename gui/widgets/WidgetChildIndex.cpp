@@ -22,11 +22,12 @@
 // WS_CHILD or without, that has no widget of its thread (a system control,
 // a custom widget's own window, another program's window, a window of
 // another thread). A window noted on the parent's thread waits, among a
-// few that are still there, until the filing next answers; one noted on another thread marks the
-// parent. Such a change, or a child that leaves its widget behind, makes the
-// filing no longer whole; the next question on the window's thread then
-// files the children afresh from one walk, making an adapter for each
-// window without a widget as the walk over the children would. A child of
+// few that are still there, until the filing next answers; one noted on
+// another thread marks the parent. Such a change, or a child that leaves
+// its widget behind, makes the filing no longer whole; the next question on
+// the window's thread then files the children afresh from one walk, making
+// an adapter for each window without a widget as the walk over the children
+// would. A child of
 // another thread cannot be kept current from this thread: while it is
 // there, every question is left to the walk, and the filing is made afresh
 // only once it has gone, not at each question.

@@ -151,16 +151,17 @@ TEST_F(WidgetAdapterTest, TheFacadeAndTheWidgetAgreeOnAWindowInsideAnother) {
     MoveWindow(window, 10, 20, 40, 30, TRUE);
     NativeWindow::MoveBy(window, Pollux::Core::C2DVector(5, 5));
     const SAnswers plain = facade(window);
-    expectSame(plain, SAnswers{C2DPoint(15, 25), C2DPoint(15, 25), C2DPoint(115, 125), C2DSize(40, 30),
-                               C2DRectangle(0, 0, 40, 30), host, host},
+    expectSame(plain,
+               SAnswers{C2DPoint(15, 25), C2DPoint(15, 25), C2DPoint(115, 125), C2DSize(40, 30),
+                        C2DRectangle(0, 0, 40, 30), host, host},
                "through Win32");
     IWidget* widget = Adapt(window);
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(widget->GetParent(), nullptr);
-    expectSame(SAnswers{widget->GetPositionInParent(), widget->GetPosition(), widget->GetScreenPosition(),
-                        widget->GetSize(), widget->GetClientRectangle(), widget->GetParent()->GetHandle(),
-                        widget->GetOwnerWindowHandle()},
-               plain, "through the widget");
+    expectSame(
+        SAnswers{widget->GetPositionInParent(), widget->GetPosition(), widget->GetScreenPosition(), widget->GetSize(),
+                 widget->GetClientRectangle(), widget->GetParent()->GetHandle(), widget->GetOwnerWindowHandle()},
+        plain, "through the widget");
     expectSame(facade(window), plain, "through the facade over the widget");
     DestroyWindow(window);
   }

@@ -743,7 +743,8 @@ TEST_F(WidgetChildFilingTest, WindowsThatCameAndWentBetweenQuestionsCostNothing)
   }
   std::vector<CWidgetBase::SChildMet> met;
   const C2DRectangle corner(0, 0, 5, 5);
-  ASSERT_TRUE(parent->widget.FindChildrenMeeting(corner, CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove, true, met));
+  ASSERT_TRUE(
+      parent->widget.FindChildrenMeeting(corner, CWidgetBase::kNoKeyBelow, CWidgetBase::kNoKeyAbove, true, met));
   std::vector<std::unique_ptr<CTestWidget>> stayed;
   for (const int comeAndGo : {65, 200, 1000}) {
     ResetChildVisits();

@@ -194,10 +194,10 @@ class CBareWidget : public Pollux::GUI::CWidgetBase {
 // the pop-ups, from Popup.
 class CAttachingThreads {
  public:
-  CAttachingThreads(int rounds, std::function<HWND(int which)> makePopup,
-                    std::function<void(CBareWidget&)> attached)
+  CAttachingThreads(int rounds, std::function<HWND(int which)> makePopup, std::function<void(CBareWidget&)> attached)
       : m_makePopup(std::move(makePopup)), m_attached(std::move(attached)) {
-    for (int which = 0; which < 2; ++which) m_threads[which] = std::thread([this, rounds, which] { Run(rounds, which); });
+    for (int which = 0; which < 2; ++which)
+      m_threads[which] = std::thread([this, rounds, which] { Run(rounds, which); });
   }
   ~CAttachingThreads() { Stop(); }
   HWND Popup(int which) const { return m_popups[which]; }
