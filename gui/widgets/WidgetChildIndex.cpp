@@ -27,10 +27,9 @@
 // its widget behind, makes the filing no longer whole; the next question on
 // the window's thread then files the children afresh from one walk, making
 // an adapter for each window without a widget as the walk over the children
-// would. A child of
-// another thread cannot be kept current from this thread: while it is
-// there, every question is left to the walk, and the filing is made afresh
-// only once it has gone, not at each question.
+// would. A child of another thread cannot be kept current from this
+// thread: while it is there, every question is left to the walk, and the
+// filing is made afresh only once it has gone, not at each question.
 #include "gui/widgets/WidgetBase.h"
 
 #include "gui/services/ChildVisits.h"
