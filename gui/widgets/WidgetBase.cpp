@@ -246,9 +246,9 @@ void CWidgetBase::InvalidateRect(const Core::C2DRectangle& rectangle) {
       InvalidateSeeThroughWindowsAbove(current, moved);
     }
     // The parent's widget, or none for a window of another thread, which
-    // the climb passes only when it carries one.
+    // the climb passes only when the process's set says it carries one.
     currentWidget = GetFrameworkWidget(parent);
-    if (!currentWidget && !CarriesWidget(parent)) break;
+    if (!currentWidget && (IsWindowOfCallingThread(parent) || !IsWidgetWindow(parent))) break;
   }
 }
 

@@ -225,11 +225,9 @@ void InvalidateSeeThroughWindowsAbove(HWND window, const Core::C2DRectangle& rec
 
 // Code that runs on any thread reads the widget of no window of another
 // thread: its thread may detach and free the widget meanwhile. Such a
-// window is met through Win32 and the process's set of widget windows.
+// window is met through Win32 and the process's set of widget windows
+// (ChildWindowEvents.h).
 //
-// Whether a window carries a widget: its property for a window of the
-// calling thread, the set (ChildWindowEvents.h) for another thread's.
-bool CarriesWidget(HWND window);
 // A window of another thread that an invalidation meets where its outer
 // rectangle meets area (screen coordinates): when it is visible and carries
 // a widget, which may show the change through it, that part (from its outer

@@ -339,13 +339,12 @@ namespace {
 // coordinates): a transparent framework widget of the calling thread takes
 // the part; a window of another thread is met through Win32 alone.
 void OfferToWindowAbove(HWND window, const RECT& common) {
-  if (!IsWindowOfCallingThread(window)) {
-    InvalidateWindowOfAnotherThread(window, common);
+  IWidget* sibling = GetFrameworkWidget(window);
+  if (!sibling) {
+    if (!IsWindowOfCallingThread(window)) InvalidateWindowOfAnotherThread(window, common);
     return;
   }
-  if (!IsWindowVisible(window)) return;
-  IWidget* sibling = GetFrameworkWidget(window);
-  if (!sibling || !sibling->IsTransparent()) return;
+  if (!IsWindowVisible(window) || !sibling->IsTransparent()) return;
   const Core::C2DPoint siblingOrigin = sibling->GetScreenPosition();
   Core::C2DRectangle part = RectangleFromRect(common);
   part += Core::C2DVector(-siblingOrigin.x, -siblingOrigin.y);
@@ -366,11 +365,6 @@ void InvalidateSeeThroughWindowsAbove(HWND window, const Core::C2DRectangle& rec
   const RECT area = RectFromRectangle(rectangle, Core::C2DPoint(outer.left, outer.top));
   for (const SSiblingMet& above : GetSiblingsMeeting(window, GW_HWNDPREV, area))
     OfferToWindowAbove(above.window, above.common);
-}
-
-bool CarriesWidget(HWND window) {
-  if (!window) return false;
-  return IsWindowOfCallingThread(window) ? GetFrameworkWidget(window) != nullptr : IsWidgetWindow(window);
 }
 
 void InvalidateWindowOfAnotherThread(HWND window, const RECT& area) {
