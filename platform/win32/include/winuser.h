@@ -826,6 +826,17 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL WINAPI InvalidateRgn(HWND window, HRGN region, BOOL erase);
 BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
+// RDW_INVALIDATE (with RDW_ERASE: WM_ERASEBKGND first) of the rectangle or,
+// when it is NULL, the region (client coordinates; both NULL: the client
+// area), and which windows it reaches: with RDW_ALLCHILDREN also every
+// visible window of the tree below that meets it, whatever clips children;
+// with RDW_NOCHILDREN the window alone; with neither, as InvalidateRect.
+// Other flags, and a NULL window (the desktop), fail (ERROR_INVALID_PARAMETER).
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 // The client part of the update region; with erase, WM_ERASEBKGND first when
 // an invalidation asked for it.
 BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase);

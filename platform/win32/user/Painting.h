@@ -41,7 +41,11 @@ Region32 DrawableRegionLocked(const Window& window, bool wholeWindow);
 // window, cut to its outer rectangle, and, when the window has no
 // WS_CLIPCHILDREN, to the parts of its visible children that it covers (down
 // the tree by the same rule). Wakes the threads concerned.
-void InvalidateLocked(Window& window, Region32 area, bool erase);
+// Which windows below it an invalidation reaches: by WS_CLIPCHILDREN as
+// above, every visible one that meets it, or none.
+enum class ReachedChildren { kByClipStyle, kAll, kNone };
+void InvalidateLocked(Window& window, Region32 area, bool erase,
+                      ReachedChildren children = ReachedChildren::kByClipStyle);
 // Forgets the update regions of the window and the windows below it.
 void ValidateTreeLocked(Window& window);
 // The client part of the update region, in client coordinates.

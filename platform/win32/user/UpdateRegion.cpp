@@ -228,13 +228,14 @@ bool ReadRegion(HRGN handle, Region32& area) {
   return true;
 }
 
-BOOL Invalidate(HWND window, const Region32* area, BOOL erase) {
+BOOL Invalidate(HWND window, const Region32* area, BOOL erase,
+                ReachedChildren children = ReachedChildren::kByClipStyle) {
   UserLock lock(User().mutex);
   Window* found = FindWindowOrFailLocked(window);
   if (!found) return FALSE;
   Region32 client = ClientRectLocked(*found);
   if (area) client.Intersect(*area);
-  InvalidateLocked(*found, client, erase != FALSE);
+  InvalidateLocked(*found, client, erase != FALSE, children);
   return TRUE;
 }
 
@@ -289,9 +290,10 @@ Region32 DrawableRegionLocked(const Window& window, bool wholeWindow) {
   return drawable;
 }
 
-void InvalidateLocked(Window& window, Region32 area, bool erase) {
+void InvalidateLocked(Window& window, Region32 area, bool erase, ReachedChildren reach) {
   if (!AddUpdateLocked(window, area, erase)) return;
-  if (window.style & WS_CLIPCHILDREN) return;
+  if (reach == ReachedChildren::kNone) return;
+  if (reach == ReachedChildren::kByClipStyle && (window.style & WS_CLIPCHILDREN)) return;
   // The parent's client area is all a child can cover.
   area.Intersect(ClientRectLocked(window));
   if (area.IsEmpty()) return;
@@ -301,7 +303,7 @@ void InvalidateLocked(Window& window, Region32 area, bool erase) {
     const POINT origin = ClientOriginInParentLocked(*child);
     Region32 covered = area;
     covered.Translate(-int64_t{origin.x}, -int64_t{origin.y});
-    InvalidateLocked(*child, covered, erase);
+    InvalidateLocked(*child, covered, erase, reach);
   }
 }
 
@@ -424,6 +426,27 @@ BOOL WINAPI InvalidateRgn(HWND window, HRGN region, BOOL erase) {
   Region32 area;
   if (!ReadRegion(region, area)) return FALSE;
   return Invalidate(window, &area, erase);
+}
+
+BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
+  constexpr UINT kKnown = RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_ALLCHILDREN;
+  if (!window || (flags & ~kKnown) != 0 || !(flags & RDW_INVALIDATE) ||
+      (flags & (RDW_NOCHILDREN | RDW_ALLCHILDREN)) == (RDW_NOCHILDREN | RDW_ALLCHILDREN)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const ReachedChildren children = (flags & RDW_ALLCHILDREN)  ? ReachedChildren::kAll
+                                   : (flags & RDW_NOCHILDREN) ? ReachedChildren::kNone
+                                                              : ReachedChildren::kByClipStyle;
+  const BOOL erase = (flags & RDW_ERASE) ? TRUE : FALSE;
+  if (rect) {
+    const Region32 area(rect->left, rect->top, rect->right, rect->bottom);
+    return Invalidate(window, &area, erase, children);
+  }
+  if (!region) return Invalidate(window, nullptr, erase, children);
+  Region32 area;
+  if (!ReadRegion(region, area)) return FALSE;
+  return Invalidate(window, &area, erase, children);
 }
 
 BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {

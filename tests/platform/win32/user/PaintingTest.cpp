@@ -319,6 +319,63 @@ TEST_F(PaintingTest, ClipChildrenDecidesWhetherAParentPaintsOverItsChildren) {
   }
 }
 
+// RedrawWindow reaches the windows below as asked: all that meet the area
+// whatever clips children, none, or by WS_CLIPCHILDREN as InvalidateRect.
+TEST_F(PaintingTest, RedrawWindowReachesTheWindowsBelowAsAsked) {
+  HWND parent = Shown("p", RECT{0, 0, 100, 100}, kNoFill, WS_CLIPCHILDREN);
+  HWND child = Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{10, 10, 60, 60});
+  HWND grandchild = Create("g", WS_CHILD | WS_VISIBLE, child, RECT{5, 5, 20, 20});
+  HWND hidden = Create("h", WS_CHILD, child, RECT{0, 0, 50, 50});
+  HWND away = Create("a", WS_CHILD | WS_VISIBLE, parent, RECT{80, 80, 95, 95});
+  const auto update = [](HWND window) {
+    RECT rect{0, 0, 0, 0};
+    GetUpdateRect(window, &rect, FALSE);
+    return std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom};
+  };
+  struct Case {
+    const char* name;
+    UINT flags;
+    std::vector<LONG> child, grandchild;
+  };
+  const std::vector<LONG> none{0, 0, 0, 0};
+  const Case cases[] = {
+      {"all children", RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN, {10, 10, 30, 30}, {5, 5, 15, 15}},
+      {"no children", RDW_INVALIDATE | RDW_NOCHILDREN, none, none},
+      {"by the parent's style", RDW_INVALIDATE, none, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settle(parent);
+    const RECT area{20, 20, 40, 40};
+    EXPECT_TRUE(RedrawWindow(parent, &area, nullptr, c.flags));
+    EXPECT_EQ(update(parent), (std::vector<LONG>{20, 20, 40, 40}));
+    EXPECT_EQ(update(child), c.child);
+    EXPECT_EQ(update(grandchild), c.grandchild);
+    EXPECT_EQ(update(hidden), none);
+    EXPECT_EQ(update(away), none);
+  }
+  // A region, or the whole client area, with every child.
+  Settle(parent);
+  HRGN region = CreateRectRgn(60, 60, 90, 90);
+  EXPECT_TRUE(RedrawWindow(parent, nullptr, region, RDW_INVALIDATE | RDW_ALLCHILDREN));
+  DeleteObject(region);
+  EXPECT_EQ(update(child), none);
+  EXPECT_EQ(update(away), (std::vector<LONG>{0, 0, 10, 10}));
+  Settle(parent);
+  EXPECT_TRUE(RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN));
+  EXPECT_EQ(update(grandchild), (std::vector<LONG>{0, 0, 15, 15}));
+  // What the stand-in does not take fails.
+  Settle(parent);
+  for (UINT flags : {0u, 0x0100u, UINT{RDW_INVALIDATE | RDW_NOCHILDREN | RDW_ALLCHILDREN}}) {
+    SetLastError(0);
+    EXPECT_FALSE(RedrawWindow(parent, nullptr, nullptr, flags)) << flags;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << flags;
+  }
+  EXPECT_FALSE(RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE));
+  EXPECT_EQ(update(parent), none);
+  DestroyWindow(parent);
+}
+
 TEST_F(PaintingTest, HidingMovingAndDestroyingAChildInvalidateWhatItUncovers) {
   HWND parent = Shown("p", RECT{0, 0, 100, 100}, kNoFill, WS_CLIPCHILDREN);
   HWND child = Create("c", WS_CHILD | WS_VISIBLE, parent, RECT{10, 20, 40, 50});
