@@ -279,10 +279,17 @@ void CWidget::InvalidateInParent(const Core::C2DRectangle& rectangle) {
   if (!parent) return;
   if (IWidget* parentWidget = GetFrameworkWidget(parent)) {
     parentWidget->InvalidateRect(rectangle);
-  } else {
-    const RECT rect{rectangle.x, rectangle.y, ClampToInt(int64_t{rectangle.x} + rectangle.width),
-                    ClampToInt(int64_t{rectangle.y} + rectangle.height)};
+    return;
+  }
+  const RECT rect{rectangle.x, rectangle.y, ClampToInt(int64_t{rectangle.x} + rectangle.width),
+                  ClampToInt(int64_t{rectangle.y} + rectangle.height)};
+  if (IsWindowOfCallingThread(parent)) {
     ::InvalidateRect(parent, &rect, TRUE);
+  } else {
+    // A parent of another thread: its widget, and those of its windows,
+    // are not read here; what may show the change through them is reached
+    // through Win32.
+    InvalidateWithDescendants(parent, rect);
   }
 }
 

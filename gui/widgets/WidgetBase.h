@@ -231,10 +231,15 @@ void InvalidateSeeThroughWindowsAbove(HWND window, const Core::C2DRectangle& rec
 // A window of another thread that an invalidation meets where its outer
 // rectangle meets area (screen coordinates): when it is visible and carries
 // a widget, which may show the change through it, that part (from its outer
-// top-left, as a widget takes it) is invalidated through InvalidateRect on
-// its handle, which any thread may call. Its widget is not asked whether it
-// is transparent.
+// top-left, as a widget takes it) is invalidated on it and on every visible
+// window below it that meets it (InvalidateWithDescendants), through Win32,
+// which any thread may call. Neither its widget nor theirs is asked whether
+// it is transparent: their thread repaints what the change may show.
 void InvalidateWindowOfAnotherThread(HWND window, const RECT& area);
+// Invalidates part (client coordinates), with erase, on the window and on
+// the visible windows of its tree that meet it, whatever clips children:
+// RedrawWindow with RDW_ALLCHILDREN.
+void InvalidateWithDescendants(HWND window, const RECT& part);
 
 }  // namespace GUI
 }  // namespace Pollux

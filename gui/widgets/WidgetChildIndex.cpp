@@ -375,7 +375,11 @@ void InvalidateWindowOfAnotherThread(HWND window, const RECT& area) {
   // From the outer top-left, as a widget takes its part.
   const RECT part{common.left - outer.left, common.top - outer.top, common.right - outer.left,
                   common.bottom - outer.top};
-  ::InvalidateRect(window, &part, TRUE);
+  InvalidateWithDescendants(window, part);
+}
+
+void InvalidateWithDescendants(HWND window, const RECT& part) {
+  RedrawWindow(window, &part, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace GUI

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Pollux::GUI;
+using WidgetTest::C2DPoint;
 using WidgetTest::C2DRectangle;
 using WidgetTest::CBareWidget;
 using WidgetTest::CRecordingGraphics;
@@ -67,6 +68,72 @@ TEST_F(OtherThreadWindowsTest, AWindowAboveOfAnotherThreadIsInvalidatedThroughIt
   {
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_TRUE(above->invalidated.empty());
+    done = true;
+    turned.notify_all();
+  }
+  owner.join();
+}
+
+// A transparent widget of another thread holding a transparent child, over
+// a widget that changes, under a parent invalidated whole, and around a
+// widget of this thread inside it that moves: the part each meets is
+// invalidated on the window of that thread and on its child, through Win32
+// alone; neither widget is asked anything.
+TEST_F(OtherThreadWindowsTest, AChangeUnderAWidgetOfAnotherThreadReachesItsTransparentChildren) {
+  CTestWidget parent, changed;
+  Make(parent, top_, C2DRectangle(0, 0, 200, 150));
+  Make(changed, parent.GetHandle(), C2DRectangle(10, 10, 40, 40));
+  CRecordingGraphics glass(Pollux::Graphics::CRGBColor(255, 0, 0), true);
+  std::mutex mutex;
+  std::condition_variable turned;
+  CTestWidget* outer = nullptr;
+  CTestWidget* inner = nullptr;
+  bool done = false;
+  std::thread owner([&] {
+    CTestWidget widget, child;
+    widget.graphics = &glass;
+    child.graphics = &glass;
+    Make(widget, parent.GetHandle(), C2DRectangle(0, 0, 100, 100));
+    Make(child, widget.GetHandle(), C2DRectangle(5, 5, 60, 60));
+    std::unique_lock<std::mutex> lock(mutex);
+    outer = &widget;
+    inner = &child;
+    turned.notify_all();
+    turned.wait(lock, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    turned.wait(lock, [&] { return outer != nullptr; });
+  }
+  HWND outerWindow = outer->GetHandle();
+  HWND innerWindow = inner->GetHandle();
+  const auto validate = [&] {
+    ValidateRect(outerWindow, nullptr);
+    ValidateRect(innerWindow, nullptr);
+  };
+
+  validate();
+  changed.InvalidateRect(C2DRectangle(0, 0, 40, 40));
+  EXPECT_EQ(UpdateOf(outerWindow), std::make_tuple(10, 10, 50, 50));
+  EXPECT_EQ(UpdateOf(innerWindow), std::make_tuple(5, 5, 45, 45));
+
+  validate();
+  parent.InvalidateRectRecursive(C2DRectangle(0, 0, 200, 150), false);
+  EXPECT_EQ(UpdateOf(outerWindow), std::make_tuple(0, 0, 100, 100));
+  EXPECT_EQ(UpdateOf(innerWindow), std::make_tuple(0, 0, 60, 60));
+
+  // A widget of this thread inside the other thread's widget moves over
+  // the child: its new place is redrawn in the child too.
+  CTestWidget moving;
+  Make(moving, outerWindow, C2DRectangle(70, 70, 20, 20));
+  validate();
+  moving.SetPosition(C2DPoint(30, 30));
+  EXPECT_EQ(UpdateOf(innerWindow), std::make_tuple(25, 25, 45, 45));
+  moving.Destroy();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(outer->invalidated.empty());
+    EXPECT_TRUE(inner->invalidated.empty());
     done = true;
     turned.notify_all();
   }
