@@ -2,7 +2,7 @@
 
 #include "graphics/drawers/Graphics2D.h"
 #include "gui/layout/LayoutArithmetic.h"
-#include "gui/services/WidgetWindow.h"
+#include "gui/services/WindowStyles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -109,7 +109,7 @@ void CWidgetLayoutCell::Place(const Core::C2DPoint& givenPos, const Core::C2DPoi
 
   Core::C2DSize size = NotNegative(GetSize());
   HWND window = m_widget->GetHandle();
-  if (window && !IsInsideParent(window)) {
+  if (window && !IsChildWindow(window)) {
     // A top-level widget takes a client size: leave its frame out.
     const Core::C2DSize outer = m_widget->GetSize();
     const Core::C2DSize client = m_widget->GetClientSize();

@@ -52,7 +52,7 @@ void MoveBy(HWND window, const Core::C2DVector& offset) {
     widget->Move(offset);
     return;
   }
-  if (!IsInsideParent(window) || (offset.dx == 0 && offset.dy == 0)) return;
+  if (!IsChildWindow(window) || (offset.dx == 0 && offset.dy == 0)) return;
   Core::C2DPoint position = OuterPositionInParent(window);
   position += offset;
   MoveKeepingSize(window, position);
@@ -80,7 +80,7 @@ void SetSize(HWND window, const Core::C2DSize& size) {
     return;
   }
   RECT rect{0, 0, size.width, size.height};
-  if (!IsInsideParent(window)) {
+  if (!IsChildWindow(window)) {
     // The size is the client size of a top-level window.
     AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)),
                        GetMenu(window) != nullptr ? TRUE : FALSE,
@@ -137,7 +137,7 @@ void SetParent(HWND window, HWND parent) {
     widget->SetParent(parentWidget);
     return;
   }
-  if (IsInsideParent(window)) ::SetParent(window, parent);
+  if (IsChildWindow(window)) ::SetParent(window, parent);
 }
 
 bool IsVisibleOnScreen(HWND window) {
@@ -157,7 +157,7 @@ Core::C2DPoint GetPositionInParent(HWND window) {
 
 Core::C2DPoint GetPosition(HWND window) {
   if (IWidget* widget = GetFrameworkWidget(window)) return widget->GetPosition();
-  HWND parent = GetTreeParent(window);
+  HWND parent = IsChildWindow(window) ? ::GetParent(window) : nullptr;
   if (!parent) return Core::C2DPoint(0, 0);
   const RECT outer = OuterRect(window);
   const RECT parentOuter = OuterRect(parent);
@@ -172,7 +172,7 @@ Core::C2DPoint GetScreenPosition(HWND window) {
 
 Core::C2DSize GetSize(HWND window) {
   if (IWidget* widget = GetFrameworkWidget(window)) return widget->GetSize();
-  if (!IsInsideParent(window)) return ClientRectSize(window);
+  if (!IsChildWindow(window)) return ClientRectSize(window);
   const RECT outer = OuterRect(window);
   return Core::C2DSize(outer.right - outer.left, outer.bottom - outer.top);
 }
@@ -185,15 +185,15 @@ Core::C2DSize GetClientSize(HWND window) {
 Core::C2DRectangle GetClientRectangle(HWND window) {
   if (!window) return Core::C2DRectangle();
   if (IWidget* widget = GetFrameworkWidget(window)) return widget->GetClientRectangle();
-  if (IsInsideParent(window)) return GetNativeClientRectangle(window);
+  if (IsChildWindow(window)) return GetNativeClientRectangle(window);
   return Core::C2DRectangle(Core::C2DPoint(0, 0), ClientRectSize(window));
 }
 
-HWND GetParentWindow(HWND window) { return GetTreeParent(window); }
+HWND GetParentWindow(HWND window) { return IsChildWindow(window) ? ::GetParent(window) : nullptr; }
 
 HWND GetTopLevelWindow(HWND window) {
   if (IWidget* widget = GetFrameworkWidget(window)) return widget->GetOwnerWindowHandle();
-  while (HWND parent = GetTreeParent(window)) window = parent;
+  while (window && IsChildWindow(window)) window = ::GetParent(window);
   return window;
 }
 

@@ -6,10 +6,11 @@
 // widget (GetFrameworkWidget). Where it says "window", GetWindowForHandle
 // does.
 //
-// A "child window" below is a window inside another (IsInsideParent,
-// WidgetWindow.h): one with a parent in the window tree, with WS_CHILD or
-// given its parent by SetParent without it, as the widgets decide too; its
-// parent is that tree parent, never an owner.
+// A "child window" below is one with WS_CHILD (IsChildWindow), as the
+// widgets decide too, its parent the one GetParent gives; every other window
+// is top-level, also one given a parent by SetParent without WS_CHILD. Only
+// where a window lies follows the window tree (GetTreeParent, WidgetWindow.h):
+// the outer top-left in the parent's client area, below.
 //
 // The functions live in a namespace of their own, since several share their
 // names with Win32 calls.
@@ -53,7 +54,7 @@ bool IsVisibleOnScreen(HWND window);
 // Widget: not transparent. Otherwise true.
 bool IsOpaque(HWND window);
 // Widget: IWidget::GetPositionInParent. Otherwise the outer top-left in the
-// parent's client area (on the screen without parent).
+// client area of the parent in the window tree (on the screen without one).
 Core::C2DPoint GetPositionInParent(HWND window);
 // Widget: IObject::GetPosition. Otherwise, for a child window, its outer
 // top-left on the screen minus its parent's; else (0, 0).

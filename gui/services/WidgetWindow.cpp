@@ -40,7 +40,7 @@ void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point) {
 
 HWND GetTopLevelAncestor(const IWidget& widget) {
   HWND window = widget.GetHandle();
-  while (HWND parent = GetTreeParent(window)) window = parent;
+  while (window && IsChildWindow(window)) window = GetParent(window);
   return window;
 }
 
@@ -48,8 +48,6 @@ HWND GetTreeParent(HWND window) {
   HWND parent = window ? GetAncestor(window, GA_PARENT) : nullptr;
   return parent == GetDesktopWindow() ? nullptr : parent;
 }
-
-bool IsInsideParent(HWND window) { return GetTreeParent(window) != nullptr; }
 
 bool IsInActiveWindow(const IWidget& widget) {
   HWND ancestor = GetTopLevelAncestor(widget);

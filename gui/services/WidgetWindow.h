@@ -17,19 +17,17 @@ class IWidget;
 // The Win32 conversions with the widget's window, in place.
 void ConvertScreenToClient(const IWidget& widget, Core::C2DPoint& point);
 void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point);
-// The nearest window, from the widget's own up, that lies inside no other
-// (IsInsideParent).
+// The nearest window, from the widget's own up, that is not a child window
+// (WS_CHILD); null when a child window without a parent ends the walk.
 HWND GetTopLevelAncestor(const IWidget& widget);
 // The window's parent in the window tree, whatever the window's style (a
 // window given a parent by SetParent without WS_CHILD lies in it as much as
 // a child window), never its owner; null for a top-level window or no
-// window.
+// window. Where a window lies and what it shows of its parent's picture
+// follow it: its place in the parent, the children a parent files, how far
+// an invalidation climbs. Every answer given in terms of a child or a
+// top-level window follows WS_CHILD instead (IsChildWindow).
 HWND GetTreeParent(HWND window);
-// Whether the window lies inside another: it has a tree parent. The one rule
-// by which widgets and the handle facade (NativeWindow.h) tell a window
-// inside another (placed and sized in its parent's client area, a part of
-// its parent's picture) from a top-level one; the style does not decide.
-bool IsInsideParent(HWND window);
 // That ancestor exists and is the active window.
 bool IsInActiveWindow(const IWidget& widget);
 

@@ -194,7 +194,7 @@ bool CWidget::CreateInLightWidget(ILightWidget& lightWidget) {
 // ------------------------------------------------------------ state
 
 bool CWidget::IsTransparent() const {
-  if (m_window && !IsInsideParent(m_window)) return false;
+  if (m_window && !IsChildWindow(m_window)) return false;
   if (GetOpacity() < 1.0f) return true;
   const Graphics::I2DGraphics* graphics = const_cast<CWidget*>(this)->GetGraphics();
   return graphics && graphics->IsTransparent();
@@ -218,7 +218,7 @@ void CWidget::SetOffscreenType(int type) {
 
 bool CWidget::IsHit(const Core::C2DPoint& point) {
   if (!IsMouseSensitive()) return false;
-  if (!IsTransparent() || !m_window || !IsInsideParent(m_window)) return true;
+  if (!IsTransparent() || !m_window || !IsChildWindow(m_window)) return true;
   Graphics::I2DGraphics* graphics = GetGraphics();
   if (!graphics || HasMouseCapture()) return true;
   return graphics->HitTest(point);
@@ -446,7 +446,7 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
 }
 
 void CWidget::OnMove() {
-  if (!m_window || !IsInsideParent(m_window) || !IsVisibleOnScreen()) {
+  if (!m_window || !IsChildWindow(m_window) || !IsVisibleOnScreen()) {
     m_lastPosition = GetPosition();
     m_lastSize = GetSize();
     return;
@@ -746,7 +746,7 @@ void CWidget::DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surfac
   HWND window = widget.GetHandle();
   // A parent of another thread has no widget here (GetParent): its picture
   // is not drawn under this one.
-  IWidget* parent = window && IsInsideParent(window) && widget.IsTransparent() ? widget.GetParent() : nullptr;
+  IWidget* parent = window && IsChildWindow(window) && widget.IsTransparent() ? widget.GetParent() : nullptr;
   if (parent) {
     surface.SaveState();
     const Core::C2DPoint place = widget.GetPositionInParent();
@@ -759,7 +759,7 @@ void CWidget::DrawWithBackground(IWidget& widget, Graphics::IDrawSurface& surfac
     // up; the others cost their rectangles alone.
     const Core::C2DRectangle bounds = parentRegion.GetBoundingRectangle();
     POINT origin{0, 0};
-    ClientToScreen(GetTreeParent(window), &origin);
+    ClientToScreen(::GetParent(window), &origin);
     const RECT area = RectFromRectangle(bounds, Core::C2DPoint(origin.x, origin.y));
     const std::vector<SSiblingMet> below = FindSiblingsMeeting(widget, GW_HWNDNEXT, area);
     for (auto each = below.rbegin(); each != below.rend(); ++each) {

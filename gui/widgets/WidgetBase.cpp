@@ -127,7 +127,7 @@ bool CWidgetBase::FilterMessage(INativeEvent& event, Core::INotify*& notify) {
       return true;
     case WM_MOUSEMOVE:
       if (m_window) {
-        if (m_focusOnMouseOver && (!IsInsideParent(m_window) || IsInActiveWindow(*this))) SetFocus(true);
+        if (m_focusOnMouseOver && (!IsChildWindow(m_window) || IsInActiveWindow(*this))) SetFocus(true);
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, m_window, m_hoverTime};
         TrackMouseEvent(&track);
       }
@@ -215,7 +215,7 @@ void CWidgetBase::EnableNow(bool enabled) {
 
 void CWidgetBase::SetOpacity(float opacity) {
   const float clamped = !(opacity > 0.0f) ? 0.0f : opacity > 1.0f ? 1.0f : opacity;
-  if (m_window && !IsInsideParent(m_window)) SetLayeredAlpha(m_window, clamped);
+  if (m_window && !IsChildWindow(m_window)) SetLayeredAlpha(m_window, clamped);
   if (clamped == m_opacity) return;
   m_opacity = clamped;
   Invalidate();

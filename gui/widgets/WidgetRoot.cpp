@@ -2,6 +2,7 @@
 
 #include "gui/services/NativeWindow.h"
 #include "gui/services/WidgetWindow.h"
+#include "gui/services/WindowStyles.h"
 #include "gui/widgets/Cursor.h"
 #include "gui/widgets/WidgetAdapter.h"
 #include "gui/widgets/WidgetIterator.h"
@@ -38,7 +39,7 @@ void CWidgetRoot::SetSize(const Core::C2DSize& size) {
   if (!m_window || OnWindowThread()) m_size = size;
   if (!m_window) return;
   RECT outer{0, 0, size.width, size.height};
-  if (!IsInsideParent(m_window)) {
+  if (!IsChildWindow(m_window)) {
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(m_window, GWL_STYLE)),
                        ::GetMenu(m_window) != nullptr ? TRUE : FALSE,
                        static_cast<DWORD>(GetWindowLongPtrA(m_window, GWL_EXSTYLE)));
@@ -126,18 +127,19 @@ Core::C2DSize CWidgetRoot::GetClientSize() const {
 }
 
 Core::C2DRectangle CWidgetRoot::GetClientRectangle() const {
-  if (m_window && IsInsideParent(m_window)) return GetNativeClientRectangle(m_window);
+  if (m_window && IsChildWindow(m_window)) return GetNativeClientRectangle(m_window);
   const Core::C2DSize client = GetClientSize();
   return Core::C2DRectangle(0, 0, client.width, client.height);
 }
 
 IWidget* CWidgetRoot::GetParent() {
+  if (!m_window || !IsChildWindow(m_window)) return nullptr;
   // Null for a parent of another thread (GetWidgetForWindow).
-  return m_window ? GetWidgetForWindow(GetTreeParent(m_window)) : nullptr;
+  return GetWidgetForWindow(::GetParent(m_window));
 }
 
 void CWidgetRoot::SetParent(IWidget* parent) {
-  if (m_window && parent && IsInsideParent(m_window)) ::SetParent(m_window, parent->GetHandle());
+  if (m_window && parent && IsChildWindow(m_window)) ::SetParent(m_window, parent->GetHandle());
 }
 
 Containers::IIterator<IWidget>* CWidgetRoot::CreateChildIterator() { return new CWidgetIterator(*this); }

@@ -31,8 +31,8 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc, public v
   Core::C2DSize GetSize() const override;
   Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
   // Stores the size (with a window, on the window's thread only); resizes a
-  // window whose size differs: a window inside another (IsInsideParent) to
-  // that outer size, a top-level window to that client size.
+  // window whose size differs: a child window (WS_CHILD) to that outer
+  // size, any other to that client size.
   void SetSize(const Core::C2DSize& size) override;
 
   // IObject
@@ -77,17 +77,17 @@ class CWidgetRoot : public virtual IWidget, public virtual IWindowProc, public v
   Core::IEventProvider& GetDestroyedEvent() const override { return m_destroyed; }
   bool IsCreated() const override { return m_window != nullptr; }
   Core::C2DSize GetClientSize() const override;
-  // A window inside another: its client area relative to its outer
+  // A child window (WS_CHILD): its client area relative to its outer
   // top-left; otherwise (0, 0) and the client size.
   Core::C2DRectangle GetClientRectangle() const override;
 
   // IWidget
   HWND GetHandle() const override { return m_window; }
-  // The widget of the window's tree parent (an adapter when it has none);
-  // null for a top-level window, without a window, and for a parent of
-  // another thread.
+  // For a child window (WS_CHILD), the widget of its parent (an adapter
+  // when it has none); null for any other window, without a window or a
+  // parent, and for a parent of another thread.
   IWidget* GetParent() override;
-  // Gives a window inside another the parent's window.
+  // Gives a child window (WS_CHILD) the parent's window.
   void SetParent(IWidget* parent) override;
   Containers::IIterator<IWidget>* CreateChildIterator() override;
   void PlaceAbove(IWidget& other) override;

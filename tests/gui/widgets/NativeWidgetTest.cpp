@@ -7,6 +7,8 @@
 #include "gui/tooltips/Tooltip.h"
 #include "gui/windows/FrameWindow.h"
 #include "gui/services/DefaultButtonManager.h"
+#include "gui/services/NativeWindow.h"
+#include "gui/services/WidgetWindow.h"
 #include "gui/services/WindowProperties.h"
 #include "gui/widgets/Cursor.h"
 #include "tests/gui/widgets/support/NativeWidgetTestSupport.h"
@@ -361,15 +363,105 @@ TEST_F(NativeWidgetTest, HitTestingFollowsSensitivityTransparencyGraphicsAndCapt
     EXPECT_EQ(widget.IsTransparent(), c.transparent) << c.name;
     ReleaseCapture();
   }
-  // A top-level window is never transparent; a pop-up that still lies in
-  // its parent is a part of the parent's picture, as a child window is.
+  // A top-level window (without WS_CHILD) is never transparent, even while
+  // it still lies in its parent.
   widget.graphics = &graphics;
   widget.SetMouseSensitive(true);
   SetWindowLongPtrA(widget.GetHandle(), GWL_STYLE, WS_POPUP);
-  EXPECT_TRUE(widget.IsTransparent());
-  SetParent(widget.GetHandle(), nullptr);
   EXPECT_FALSE(widget.IsTransparent());
   EXPECT_TRUE(widget.IsHit(C2DPoint(50, 30)));
+}
+
+// Four kinds of window, each framed with WS_BORDER and sized 50 x 40: a
+// child window in its parent, a pop-up without parent, a pop-up given a
+// parent by SetParent, and a child window taken out of its parent. What a
+// widget on each answers, and what the handle facade answers for a window
+// without one, follow WS_CHILD: a child window is a part of its parent's
+// picture, any other window is top-level, wherever it lies.
+TEST_F(NativeWidgetTest, ChildAndTopLevelAnswersFollowWsChildForEveryKindOfWindow) {
+  HWND elsewhere = Create(WS_POPUP | WS_VISIBLE, nullptr, 600, 100, 100, 100);
+  CTestWidget other;
+  Make(other, top_, C2DRectangle(150, 100, 100, 80));
+  struct Kind {
+    const char* name;
+    bool child;     // WS_CHILD
+    bool inParent;  // a parent in the window tree (top_)
+  };
+  const Kind kinds[] = {{"(a) a child window in its parent", true, true},
+                        {"(b) a pop-up without parent", false, false},
+                        {"(c) a pop-up given a parent", false, true},
+                        {"(d) a child window taken out", true, false}};
+  // Restyled and placed at (10, 10) in its parent's client area, or on the
+  // screen, 50 x 40 outside.
+  const auto shape = [&](HWND window, const Kind& kind) {
+    SetWindowLongPtrA(window, GWL_STYLE, (kind.child ? WS_CHILD : WS_POPUP) | WS_VISIBLE | WS_BORDER);
+    SetParent(window, kind.inParent ? top_ : nullptr);
+    MoveWindow(window, 10, 10, 50, 40, TRUE);
+  };
+  const auto outerSize = [](HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return C2DSize(rect.right - rect.left, rect.bottom - rect.top);
+  };
+  const auto parentInTree = [](HWND window) {
+    HWND parent = GetAncestor(window, GA_PARENT);
+    return parent == GetDesktopWindow() ? nullptr : parent;
+  };
+  const C2DRectangle frameOffset(1, 1, 48, 38);
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const bool top = !kind.child;
+
+    // A widget with opaque graphics that hit nowhere.
+    CRecordingGraphics graphics(Pollux::Graphics::CRGBColor(0, 255, 0));
+    CTestWidget widget;
+    widget.graphics = &graphics;
+    Make(widget, top_, C2DRectangle(10, 10, 50, 40));
+    HWND window = widget.GetHandle();
+    shape(window, kind);
+    widget.SetOpacity(0.5f);
+    EXPECT_EQ((GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, top);
+    EXPECT_EQ(widget.IsTransparent(), !top);
+    EXPECT_EQ(widget.IsHit(C2DPoint(5, 5)), top);
+    widget.SetOpacity(1.0f);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    HWND owner = kind.child ? (kind.inParent ? top_ : nullptr) : window;
+    EXPECT_EQ(widget.GetOwnerWindowHandle(), owner);
+    EXPECT_EQ(GetTopLevelAncestor(widget), owner);
+    IWidget* parent = widget.GetParent();
+    EXPECT_EQ(parent ? parent->GetHandle() : nullptr, kind.child && kind.inParent ? top_ : nullptr);
+    widget.SetSize(C2DSize(50, 40));
+    EXPECT_EQ(outerSize(window), top ? C2DSize(52, 42) : C2DSize(50, 40));
+    EXPECT_EQ(widget.GetClientRectangle(), top ? C2DRectangle(0, 0, 50, 40) : frameOffset);
+    // Focus on mouse over while the top-level window is not active: a
+    // top-level window takes it, a child window does not.
+    widget.SetFocusOnMouseOver(true);
+    SetActiveWindow(elsewhere);
+    SetFocus(elsewhere);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus() == window, top);
+    widget.SetFocusOnMouseOver(false);
+    SetActiveWindow(top_);
+    widget.SetParent(&other);
+    EXPECT_EQ(parentInTree(window), kind.child ? other.GetHandle() : (kind.inParent ? top_ : nullptr));
+    widget.Destroy();
+
+    // A window without a widget, through the facade.
+    HWND plain = Create(WS_CHILD | WS_VISIBLE, top_);
+    shape(plain, kind);
+    EXPECT_EQ(NativeWindow::GetParentWindow(plain), kind.child && kind.inParent ? top_ : nullptr);
+    EXPECT_EQ(NativeWindow::GetTopLevelWindow(plain), owner == window ? plain : owner);
+    EXPECT_EQ(NativeWindow::GetPosition(plain), kind.child && kind.inParent ? C2DPoint(10, 10) : C2DPoint(0, 0));
+    EXPECT_EQ(NativeWindow::GetSize(plain), top ? C2DSize(48, 38) : C2DSize(50, 40));
+    EXPECT_EQ(NativeWindow::GetClientRectangle(plain), top ? C2DRectangle(0, 0, 48, 38) : frameOffset);
+    NativeWindow::MoveBy(plain, Pollux::Core::C2DVector(5, 5));
+    EXPECT_EQ(NativeWindow::GetPositionInParent(plain), top ? C2DPoint(10, 10) : C2DPoint(15, 15));
+    NativeWindow::SetSize(plain, C2DSize(50, 40));
+    EXPECT_EQ(outerSize(plain), top ? C2DSize(52, 42) : C2DSize(50, 40));
+    NativeWindow::SetParent(plain, other.GetHandle());
+    EXPECT_EQ(parentInTree(plain), kind.child ? other.GetHandle() : (kind.inParent ? top_ : nullptr));
+    DestroyWindow(plain);
+  }
 }
 
 TEST_F(NativeWidgetTest, AKeyTheWidgetRefusesTravelsUpToTheTopLevelWindow) {

@@ -109,12 +109,12 @@ TEST_F(WidgetAdapterTest, TheFacadeActsOnTheWidgetAndReadsTheProperties) {
   EXPECT_GE(Count(child, WM_NCHITTEST), 1);
 }
 
-// A window inside another, with WS_CHILD or given its parent by SetParent
-// without it (as a host embeds a pop-up): the facade's Win32 answers, before
-// the window has a widget, and the widget's answers agree on its parent,
-// place, size, client area and top-level window; moving it by the facade
-// moves it in its parent's client area.
-TEST_F(WidgetAdapterTest, TheFacadeAndTheWidgetAgreeOnAWindowInsideAnother) {
+// A child window: the facade's Win32 answers, before the window has a
+// widget, and the widget's answers agree on its parent, place, size, client
+// area and top-level window; moving it by the facade moves it in its
+// parent's client area. A pop-up given a parent by SetParent answers as a
+// top-level window (NativeWidgetTest).
+TEST_F(WidgetAdapterTest, TheFacadeAndTheWidgetAgreeOnAChildWindow) {
   using Pollux::Core::C2DRectangle;
   using Pollux::Core::C2DSize;
   HWND host = Create(WS_POPUP | WS_VISIBLE, nullptr, 100, 100, 300, 200);
@@ -139,32 +139,23 @@ TEST_F(WidgetAdapterTest, TheFacadeAndTheWidgetAgreeOnAWindowInsideAnother) {
     EXPECT_EQ(a.parent, b.parent) << what;
     EXPECT_EQ(a.top, b.top) << what;
   };
-  const struct {
-    const char* name;
-    DWORD style;
-  } kinds[] = {{"a child window", WS_CHILD | WS_VISIBLE}, {"a pop-up given a parent", WS_POPUP | WS_VISIBLE}};
-  for (const auto& kind : kinds) {
-    SCOPED_TRACE(kind.name);
-    const bool child = (kind.style & WS_CHILD) != 0;
-    HWND window = Create(kind.style, child ? host : nullptr, 0, 0, 40, 30);
-    if (!child) SetParent(window, host);
-    MoveWindow(window, 10, 20, 40, 30, TRUE);
-    NativeWindow::MoveBy(window, Pollux::Core::C2DVector(5, 5));
-    const SAnswers plain = facade(window);
-    expectSame(plain,
-               SAnswers{C2DPoint(15, 25), C2DPoint(15, 25), C2DPoint(115, 125), C2DSize(40, 30),
-                        C2DRectangle(0, 0, 40, 30), host, host},
-               "through Win32");
-    IWidget* widget = Adapt(window);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_NE(widget->GetParent(), nullptr);
-    expectSame(
-        SAnswers{widget->GetPositionInParent(), widget->GetPosition(), widget->GetScreenPosition(), widget->GetSize(),
-                 widget->GetClientRectangle(), widget->GetParent()->GetHandle(), widget->GetOwnerWindowHandle()},
-        plain, "through the widget");
-    expectSame(facade(window), plain, "through the facade over the widget");
-    DestroyWindow(window);
-  }
+  HWND window = Create(WS_CHILD | WS_VISIBLE, host, 0, 0, 40, 30);
+  MoveWindow(window, 10, 20, 40, 30, TRUE);
+  NativeWindow::MoveBy(window, Pollux::Core::C2DVector(5, 5));
+  const SAnswers plain = facade(window);
+  expectSame(plain,
+             SAnswers{C2DPoint(15, 25), C2DPoint(15, 25), C2DPoint(115, 125), C2DSize(40, 30),
+                      C2DRectangle(0, 0, 40, 30), host, host},
+             "through Win32");
+  IWidget* widget = Adapt(window);
+  ASSERT_NE(widget, nullptr);
+  ASSERT_NE(widget->GetParent(), nullptr);
+  expectSame(
+      SAnswers{widget->GetPositionInParent(), widget->GetPosition(), widget->GetScreenPosition(), widget->GetSize(),
+               widget->GetClientRectangle(), widget->GetParent()->GetHandle(), widget->GetOwnerWindowHandle()},
+      plain, "through the widget");
+  expectSame(facade(window), plain, "through the facade over the widget");
+  DestroyWindow(window);
 }
 
 // A push button made of an adapter: records what it is told.
