@@ -50,40 +50,52 @@ CLightWidget::~CLightWidget() {
   // The own graphics belonged to the concrete widget, which is gone: it is
   // asked nothing more, and the size last read stands for it.
   m_graphicsLink = kGraphicsDisconnected;
-  LeaveInputManager(nullptr);
-  if (m_parent) {
-    m_parent->RemoveChild(this);
-    m_parent = nullptr;
-  }
-  m_host = nullptr;
-  m_inputManager = nullptr;
+  Relink(nullptr, false, nullptr, nullptr);
   DeleteAllChildren();
 }
 
 // Tree
 
+namespace {
+
+CLightWidget* AsLight(ILightWidget* widget) { return dynamic_cast<CLightWidget*>(widget); }
+
+}  // namespace
+
 IWidget* CLightWidget::GetHostWidget() const { return m_parent ? m_parent->GetHostWidget() : m_host; }
 
 IInputManager* CLightWidget::GetInputManager() const { return m_parent ? m_parent->GetInputManager() : m_inputManager; }
 
-void CLightWidget::LeaveInputManager(const IInputManager* next) {
-  if (m_movingToFront) return;
-  IInputManager* manager = GetInputManager();
-  if (manager == nullptr || manager == next) return;
-  if (Contains(manager->GetFocus())) manager->SetFocus(nullptr);
-  if (Contains(manager->GetCapture())) manager->SetCapture(nullptr);
-  manager->ForgetWidget(*this);
-  DropMouseOver();
+void CLightWidget::ForgetIn(IInputManager& manager) {
+  if (Contains(manager.GetCapture())) manager.SetCapture(nullptr);
+  manager.ForgetWidget(*this);
+}
+
+void CLightWidget::LoseFocusAndPointer(IInputManager& manager) {
+  const std::shared_ptr<bool> alive = m_alive;
+  const bool wasAlive = *alive;
+  if (Contains(manager.GetFocus())) manager.SetFocus(nullptr);
+  if (wasAlive && !*alive) return;
+  // Unless a listener has put it back under the same manager.
+  if (GetInputManager() != &manager) DropMouseOver();
 }
 
 void CLightWidget::DropMouseOver() {
+  // A listener may free this widget (unless it is already being destroyed,
+  // by whoever called here) or any child; the children are read afresh.
+  const std::shared_ptr<bool> alive = m_alive;
+  const bool wasAlive = *alive;
+  const auto freed = [&] { return wasAlive && !*alive; };
   if (m_mouseTarget.m_mouseOver) {
     m_mouseTarget.m_mouseOver = false;
     UpdateVisualState();
+    if (freed()) return;
     m_mouseOverChanged.Notify();
+    if (freed()) return;
   }
   for (size_t i = 0; i < m_children.size(); ++i) {
-    if (auto* child = dynamic_cast<CLightWidget*>(m_children[i].Get())) child->DropMouseOver();
+    if (auto* child = AsLight(m_children[i].Get())) child->DropMouseOver();
+    if (freed()) return;
   }
 }
 
@@ -94,26 +106,59 @@ bool CLightWidget::Contains(const ILightWidget* widget) const {
   return false;
 }
 
-void CLightWidget::SetParent(ILightWidget* parent, bool owned) {
-  LeaveInputManager(parent ? parent->GetInputManager() : nullptr);
-  if (parent != m_parent) {
-    ILightWidget* old = m_parent;
-    if (old) old->RemoveChild(this);
-    m_parent = parent;
-    if (parent) parent->AddChild(this, owned);
-  }
-  m_host = nullptr;
-  m_inputManager = nullptr;
-}
+void CLightWidget::SetParent(ILightWidget* parent, bool owned) { Relink(parent, owned, nullptr, nullptr); }
 
-void CLightWidget::SetHost(IWidget* host, IInputManager* manager) {
-  LeaveInputManager(manager);
-  if (m_parent) {
-    m_parent->RemoveChild(this);
+void CLightWidget::SetHost(IWidget* host, IInputManager* manager) { Relink(nullptr, false, host, manager); }
+
+bool CLightWidget::Relink(ILightWidget* parent, bool owned, IWidget* host, IInputManager* manager) {
+  // Never under itself or a descendant, and nothing goes under or into a
+  // widget being destroyed.
+  if (parent != nullptr) {
+    if (Contains(parent) || !*m_alive) return false;
+    if (CLightWidget* light = AsLight(parent); light && !*light->m_alive) return false;
+  }
+  ILightWidget* const oldParent = m_parent;
+  IInputManager* const oldManager = GetInputManager();
+  const Core::C2DRectangle oldPlace = ChildRectangle(*this);
+
+  // The links change together: the old parent's children, the new one's,
+  // their filings and this widget's own links, before anything is told.
+  bool wasOwned = false;
+  if (parent != oldParent) {
     m_parent = nullptr;
+    if (CLightWidget* light = AsLight(oldParent)) {
+      wasOwned = light->TakeOut(*this);
+    } else if (oldParent) {
+      // Another kind of parent unlinks this widget itself; its call back
+      // into SetParent finds nothing left to do.
+      wasOwned = oldParent->RemoveChild(this);
+    }
+    m_parent = parent;
+    if (CLightWidget* light = AsLight(parent)) {
+      light->PutIn(*this, owned);
+    } else if (parent) {
+      parent->AddChild(this, owned);
+    }
   }
   m_host = host;
   m_inputManager = manager;
+
+  // Then what the change means, to listeners that may do anything: the
+  // input manager left behind forgets the widget, then takes the focus from
+  // it and the pointer leaves it; the old place and the new are redrawn.
+  const std::shared_ptr<bool> alive = m_alive;
+  const bool wasAlive = *alive;
+  if (oldManager && oldManager != GetInputManager() && !m_movingToFront) {
+    ForgetIn(*oldManager);
+    LoseFocusAndPointer(*oldManager);
+  }
+  if (parent != oldParent) {
+    if (CLightWidget* light = AsLight(oldParent)) light->InvalidateRect(oldPlace);
+    const bool freed = wasAlive && !*alive;
+    if (CLightWidget* light = AsLight(parent); light && !freed && m_parent == parent)
+      light->InvalidateRect(ChildRectangle(*this));
+  }
+  return wasOwned;
 }
 
 int CLightWidget::FindChild(const ILightWidget* child) const {
@@ -128,38 +173,58 @@ Core::C2DRectangle CLightWidget::ChildRectangle(ILightWidget& child) {
   return Core::C2DRectangle(child.GetPosition(), child.GetSize());
 }
 
+bool CLightWidget::IsSelfOrAncestor(const ILightWidget* widget) const {
+  for (const ILightWidget* ancestor = this; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    if (ancestor == widget) return true;
+  }
+  return false;
+}
+
 void CLightWidget::AddChild(ILightWidget* child, bool owned) {
   // A widget cannot hold itself or an ancestor.
-  for (const ILightWidget* ancestor = this; ancestor != nullptr; ancestor = ancestor->GetParent()) {
-    if (ancestor == child) return;
-  }
-  if (child == nullptr) return;
-  if (child == m_settingParentOf) {
-    // Called back from the child's SetParent below.
-    m_children.emplace_back(child, owned);
-    FileChild(*child);
-    RefileInParent();
-    InvalidateRect(ChildRectangle(*child));
+  if (child == nullptr || IsSelfOrAncestor(child)) return;
+  if (CLightWidget* light = AsLight(child)) {
+    if (light->m_parent != this) {
+      light->Relink(this, owned, nullptr, nullptr);
+    } else if (const int index = FindChild(child); index >= 0) {
+      // Already here: it keeps its place, with the new flag.
+      m_children[index].Set(child, owned);
+    }
     return;
   }
-  const ILightWidget* const outer = m_settingParentOf;
-  if (child->GetParent() != this) m_settingParentOf = child;
-  child->SetParent(this, owned);
-  m_settingParentOf = outer;
-  const int index = FindChild(child);
-  if (index >= 0) {
+  // Another kind of widget links itself through its SetParent, which calls
+  // back here once it names this widget.
+  if (const int index = FindChild(child); index >= 0) {
     m_children[index].Set(child, owned);
     return;
   }
-  m_children.emplace_back(child, owned);
-  FileChild(*child);
-  RefileInParent();
+  if (!*m_alive) return;
+  if (child->GetParent() != this) child->SetParent(this, owned);
+  if (child->GetParent() != this || FindChild(child) >= 0) return;
+  PutIn(*child, owned);
   InvalidateRect(ChildRectangle(*child));
+}
+
+void CLightWidget::PutIn(ILightWidget& child, bool owned) {
+  m_children.emplace_back(&child, owned);
+  FileChild(child);
+  RefileInParent();
+}
+
+bool CLightWidget::TakeOut(ILightWidget& child) {
+  const int index = FindChild(&child);
+  if (index < 0) return false;
+  const bool owned = m_children[index].IsOwned();
+  m_children[index].Set(&child, false);
+  m_children.erase(m_children.begin() + index);
+  UnfileChild(child);
+  RefileInParent();
+  return owned;
 }
 
 void CLightWidget::FileChild(ILightWidget& child) {
   const uint64_t key = ++m_lastChildKey;
-  if (auto* light = dynamic_cast<CLightWidget*>(&child)) {
+  if (auto* light = AsLight(&child)) {
     light->m_keyInParent = key;
     light->m_filingParent = this;
     light->RefileInParent();
@@ -172,7 +237,7 @@ void CLightWidget::FileChild(ILightWidget& child) {
 
 void CLightWidget::UnfileChild(ILightWidget& child) {
   m_childIndex.Remove(&child);
-  if (auto* light = dynamic_cast<CLightWidget*>(&child)) {
+  if (auto* light = AsLight(&child)) {
     if (light->m_filingParent == this) light->m_filingParent = nullptr;
   }
 }
@@ -190,37 +255,77 @@ void CLightWidget::RefileInParent() {
 }
 
 bool CLightWidget::RemoveChild(ILightWidget* child) {
-  if (child == m_settingParentOf) return false;  // called back from below
-  const int index = FindChild(child);
-  if (index < 0) return false;
-  const bool owned = m_children[index].IsOwned();
-  m_children[index].Set(child, false);
-  m_children.erase(m_children.begin() + index);
-  UnfileChild(*child);
-  RefileInParent();
+  // A light child is held here exactly while it names this widget.
+  if (CLightWidget* light = AsLight(child))
+    return light->m_parent == this && light->Relink(nullptr, false, nullptr, nullptr);
+  if (FindChild(child) < 0) return false;
+  // Another kind of widget: out of the list first, so that its call back
+  // from SetParent finds nothing.
   const Core::C2DRectangle rectangle = ChildRectangle(*child);
-  const ILightWidget* const outer = m_settingParentOf;
-  m_settingParentOf = child;
+  const bool owned = TakeOut(*child);
   child->SetParent(nullptr, true);
-  m_settingParentOf = outer;
   InvalidateRect(rectangle);
   return owned;
 }
 
 void CLightWidget::DeleteAllChildren() {
-  std::deque<Core::TOwnership<ILightWidget>> children;
-  children.swap(m_children);
-  // Every child has left the filing before the first of them hears of it.
-  m_childIndex.Clear();
-  for (Core::TOwnership<ILightWidget>& holder : children) UnfileChild(*holder.Get());
-  RefileInParent();
-  for (Core::TOwnership<ILightWidget>& holder : children) {
+  // Every child leaves the list, the filing and its link to this widget
+  // before anything is told; then each hears of it in turn. Listeners may
+  // free, move or bring back any of them meanwhile: a child is looked at
+  // only while it lives, and deleted only when it is owned here and nothing
+  // has placed it anywhere since.
+  struct SLeaving {
+    ILightWidget* child;
+    CLightWidget* light;
+    std::shared_ptr<bool> alive;
+    bool wasAlive;
+    bool owned;
+    Core::C2DRectangle place;
+    bool Freed() const { return light && wasAlive && !*alive; }
+  };
+  IInputManager* const manager = GetInputManager();
+  std::vector<SLeaving> leaving;
+  leaving.reserve(m_children.size());
+  for (Core::TOwnership<ILightWidget>& holder : m_children) {
     ILightWidget* child = holder.Get();
-    InvalidateRect(ChildRectangle(*child));
-    // Detached first, so that an owned child does not look for this widget
-    // while it goes.
-    child->SetParent(nullptr, true);
-    holder.Set(nullptr, true);
+    CLightWidget* light = AsLight(child);
+    std::shared_ptr<bool> alive = light ? light->m_alive : nullptr;
+    const bool wasAlive = alive && *alive;
+    leaving.push_back({child, light, std::move(alive), wasAlive, holder.IsOwned(), ChildRectangle(*child)});
+    holder.Set(child, false);
+    if (light) {
+      light->m_filingParent = nullptr;
+      light->m_parent = nullptr;
+    }
+  }
+  m_children.clear();
+  m_childIndex.Clear();
+  RefileInParent();
+
+  // The manager lets go of every leaving widget before any listener runs:
+  // first what it keeps silently, then the focus.
+  if (manager) {
+    ILightWidget* const focus = manager->GetFocus();
+    bool focusLeaves = false;
+    for (const SLeaving& each : leaving) {
+      if (!each.light) continue;
+      each.light->ForgetIn(*manager);
+      focusLeaves = focusLeaves || each.light->Contains(focus);
+    }
+    if (focusLeaves && manager->GetFocus() == focus) manager->SetFocus(nullptr);
+  }
+  for (const SLeaving& each : leaving) {
+    if (each.Freed()) continue;
+    InvalidateRect(each.place);
+    if (!each.light) {
+      // Another kind of widget unlinks itself; its call back into
+      // RemoveChild finds nothing.
+      each.child->SetParent(nullptr, true);
+    } else if (each.wasAlive && manager && each.light->GetInputManager() != manager) {
+      each.light->DropMouseOver();
+    }
+    if (!each.owned || each.Freed() || (each.light && !each.wasAlive)) continue;
+    if (each.child->GetParent() == nullptr && each.child->GetHostWidget() == nullptr) delete each.child;
   }
 }
 
@@ -334,10 +439,17 @@ void CLightWidget::BringToFront() {
   ILightWidget* parent = m_parent;
   if (parent == nullptr) return;
   // The widget stays in the tree, so focus, capture and hover stay with it.
-  m_movingToFront = true;
-  const bool owned = parent->RemoveChild(this);
-  parent->AddChild(this, owned);
-  m_movingToFront = false;
+  if (CLightWidget* light = AsLight(parent)) {
+    const Core::C2DRectangle place = ChildRectangle(*this);
+    light->PutIn(*this, light->TakeOut(*this));
+    light->InvalidateRect(place);
+    light->InvalidateRect(ChildRectangle(*this));
+  } else {
+    m_movingToFront = true;
+    const bool owned = parent->RemoveChild(this);
+    parent->AddChild(this, owned);
+    m_movingToFront = false;
+  }
   if (IsVisibleOnScreen()) Invalidate();
 }
 

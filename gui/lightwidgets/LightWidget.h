@@ -12,12 +12,17 @@
 // DisconnectGraphics at the start of its destructor, and may override the
 // keyboard and mouse handlers.
 //
-// A widget that leaves a hosted tree (removed, moved under another parent
-// or host, destroyed) first gives up the focus and the capture held inside
-// it and lets the input manager forget it; it and its descendants are no
-// longer under the mouse. A widget being destroyed
-// notifies its deleted event first, then leaves its parent, then detaches
-// its children, destroying the ones it owns.
+// A child's place in its parent's list and its own link to the parent
+// change together, before anything is told: a widget is held exactly by the
+// parent it names, whatever a listener then does. A widget that leaves a
+// hosted tree (removed, moved under another parent or host, destroyed) is
+// then forgotten by the input manager it left (capture and hover), gives up
+// the focus held inside it, and it and its descendants are no longer under
+// the mouse; those are the listeners' moments, and any tree call they make
+// is an ordinary one on a whole tree, so the widget ends where the last call
+// put it. A widget being destroyed notifies its deleted event first, then
+// leaves its parent, then detaches its children, destroying the ones it
+// owns; nothing takes it in meanwhile.
 #pragma once
 
 #include "core/events/ArgEventProvider.h"
@@ -130,11 +135,13 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   void SetParent(ILightWidget* parent, bool owned) override;
   void SetHost(IWidget* host, IInputManager* manager) override;
   ILightWidget* GetParent() const override { return m_parent; }
-  // Adding the widget itself or one of its ancestors does nothing.
+  // Adding the widget itself or one of its ancestors does nothing, nor
+  // does adding a widget being destroyed or adding to one.
   void AddChild(ILightWidget* child, bool owned) override;
   bool RemoveChild(ILightWidget* child) override;
   // Every child is detached (no parent, host or input manager); the owned
-  // ones are then destroyed.
+  // ones are then destroyed, unless a listener has placed one elsewhere
+  // meanwhile. Listeners may free or move any child while this runs.
   void DeleteAllChildren() override;
   Containers::I2WaysIterator<ILightWidget>* CreateChildIterator() override;
   Graphics::I2DGraphics* GetGraphics() override { return GetOwnGraphics(); }
@@ -308,11 +315,30 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   int FindChild(const ILightWidget* child) const;
   // True for this widget and its descendants.
   bool Contains(const ILightWidget* widget) const;
-  // Before the widget's input manager changes to next: gives up the focus
-  // and capture held inside the widget and lets the manager forget it.
-  void LeaveInputManager(const IInputManager* next);
+  // True for this widget and its ancestors.
+  bool IsSelfOrAncestor(const ILightWidget* widget) const;
+  // The one change of the widget's place: under parent (appended, owned as
+  // given) or under none, then with host and manager (a child has neither).
+  // The links change at once; then the manager left behind lets the widget
+  // go (ForgetIn, LoseFocusAndPointer) and the old and new parents redraw
+  // the old and new place. Refused (false, nothing done) under itself or a
+  // descendant, or when the widget or the new parent is being destroyed.
+  // Returns whether the old parent owned the widget.
+  bool Relink(ILightWidget* parent, bool owned, IWidget* host, IInputManager* manager);
+  // Appends a child to the list and files it; takes one out of both,
+  // answering whether it was owned. Neither notifies anything nor touches
+  // the child's parent link.
+  void PutIn(ILightWidget& child, bool owned);
+  bool TakeOut(ILightWidget& child);
+  // The manager the widget has left drops the capture held inside it and
+  // forgets it (nothing is notified).
+  void ForgetIn(IInputManager& manager);
+  // Then takes the focus held inside it, and the mouse leaves it and its
+  // descendants, unless a listener brought it back under the manager.
+  void LoseFocusAndPointer(IInputManager& manager);
   // Clears the mouse-over flag of the widget and its descendants: nothing
-  // will tell them that the mouse left.
+  // will tell them that the mouse left. Survives listeners freeing the
+  // widget or any child.
   void DropMouseOver();
 
   // A deque: a skin's items leave oldest first, from near the front.
@@ -336,10 +362,6 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // listener redraws it, it is destroyed) happens after that, so it is never
   // filed in a parent that no longer holds it.
   CLightWidget* m_filingParent = nullptr;
-  // The child whose SetParent this widget is calling, from AddChild (the
-  // child is not held yet) or RemoveChild (no longer held): the child's call
-  // back needs no search of the children.
-  const ILightWidget* m_settingParentOf = nullptr;
   bool m_visible = true;
   bool m_enabled = true;
   bool m_mouseSensitive = true;
@@ -371,10 +393,13 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   Core::TCommand<CLightWidget> m_graphicsSizeListener;
   Core::C2DSize m_lastKnownSize{0, 0};
   EGraphicsLink m_graphicsLink = kGraphicsNotConnected;
-  // Set while BringToFront moves the widget within its parent.
+  // Set while BringToFront moves the widget within a parent of another
+  // kind, through its RemoveChild and AddChild.
   bool m_movingToFront = false;
   // Cleared when the destruction starts: an input handler may destroy its
-  // widget (a modal loop inside it reloads the skin).
+  // widget (a modal loop inside it reloads the skin), and so may any
+  // listener of a change in the tree; whoever holds a copy sees it go. A
+  // widget being destroyed is taken in by no parent.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

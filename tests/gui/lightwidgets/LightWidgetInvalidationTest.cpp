@@ -155,35 +155,6 @@ TEST_F(LightWidgetInvalidationTest, ChangesOfTheWidgetInvalidateWhereItWasAndWhe
                                        C2DRectangle(20, 30, 100, 100), C2DRectangle(20, 30, 100, 100)}));
 }
 
-// What the siblings drawn after a widget cut from an area, looking at every
-// one of them in list order: what the toolkit must still find when it looks
-// only at those that meet the area.
-void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2DRectangle& area);
-
-void CutBy(ILightWidget& sibling, C2DRectangle& area) {
-  if (!sibling.IsVisible()) return;
-  const C2DRectangle covered(sibling.GetPosition(), sibling.GetSize());
-  if (!sibling.IsTransparent()) {
-    C2DRectangle::Subtract(area, covered);
-    return;
-  }
-  const C2DRectangle overlap = C2DRectangle::Intersection(area, covered);
-  if (overlap.width <= 0 || overlap.height <= 0) return;
-  area += Pollux::Core::C2DVector(-covered.x, -covered.y);
-  CutByEverySiblingAfter(sibling, nullptr, area);
-  area += Pollux::Core::C2DVector(covered.x, covered.y);
-}
-
-void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2DRectangle& area) {
-  std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> child(parent.CreateChildIterator());
-  child->Reset();
-  if (after != nullptr) {
-    while (!child->IsDone() && child->GetCurrent() != after) child->Next();
-    if (!child->IsDone()) child->Next();
-  }
-  for (; !child->IsDone() && area.width > 0 && area.height > 0; child->Next()) CutBy(*child->GetCurrent(), area);
-}
-
 // Siblings of every kind, moved, resized, raised, hidden, made transparent
 // or opaque, given or robbed of children and replaced at random: the area
 // that reaches the host is the one every later sibling leaves, though only

@@ -1,8 +1,11 @@
 // The light-widget tree: children in drawing order with ownership, parents,
 // hosts and input managers, and what a widget leaving the tree gives up.
+#include "tests/gui/lightwidgets/support/AdapterTestSupport.h"
 #include "tests/gui/lightwidgets/support/LightWidgetTestSupport.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -216,6 +219,213 @@ TEST_F(LightWidgetTreeTest, DestroyingAFocusedCapturingRootLeavesNoDanglingPoint
   delete root;
   EXPECT_EQ(manager.GetFocus(), nullptr);
   EXPECT_EQ(manager.GetCapture(), nullptr);
+}
+
+// A widget leaves its parent every way there is, and a listener of its
+// focus, of the pointer over it or of its deletion reacts while it goes:
+// it does nothing, redraws it, adds it back to the same parent, sets that
+// parent back, has another parent add it, or deletes a later sibling. The
+// tree stays whole whatever it does: every parent lists exactly the
+// widgets that name it, the widget ends where the last call put it, the
+// filings agree with a walk over the children, and nothing the adapter or
+// a parent keeps points at a widget that has gone (AddressSanitizer).
+using LightWidgetTreeListenersTest = AdapterTest::AdapterFixture;
+
+TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhileAWidgetLeaves) {
+  using AdapterTest::CInputWidget;
+  enum EWay {
+    kRemoveChild,
+    kDeleteAllChildren,
+    kSetParentNull,
+    kSetParentInTree,
+    kSetParentOutOfTree,
+    kSetHostNull,
+    kDelete,
+    kAdapterLetsAllGo
+  };
+  enum EReaction { kNothing, kRedraw, kReAdd, kSetParentBack, kAnotherAdds, kDeleteLaterSibling };
+  enum ETrigger { kFocus, kPointer, kDeleted };
+  const std::pair<EWay, const char*> ways[] = {{kRemoveChild, "RemoveChild"},
+                                               {kDeleteAllChildren, "DeleteAllChildren"},
+                                               {kSetParentNull, "SetParent(nullptr)"},
+                                               {kSetParentInTree, "SetParent(a parent in the tree)"},
+                                               {kSetParentOutOfTree, "SetParent(a parent out of the tree)"},
+                                               {kSetHostNull, "SetHost(nullptr)"},
+                                               {kDelete, "delete"},
+                                               {kAdapterLetsAllGo, "the adapter's DeleteAllLightWidgets"}};
+  const std::pair<EReaction, const char*> reactions[] = {{kNothing, "nothing"},
+                                                         {kRedraw, "a redraw"},
+                                                         {kReAdd, "the same parent adds it back"},
+                                                         {kSetParentBack, "it sets its parent back"},
+                                                         {kAnotherAdds, "another parent adds it"},
+                                                         {kDeleteLaterSibling, "a later sibling is deleted"}};
+  const std::pair<ETrigger, const char*> triggers[] = {
+      {kFocus, "its focus"}, {kPointer, "the pointer over it"}, {kDeleted, "its deletion"}};
+
+  // Runs a function once, from whichever event it listens to first.
+  class COnce : public Pollux::Core::ICommand {
+   public:
+    void Execute() override {
+      if (ran) return;
+      ran = true;
+      if (what) what();
+    }
+    std::function<void()> what;
+    bool ran = false;
+  };
+
+  for (const auto& trigger : triggers) {
+    for (const auto& way : ways) {
+      if (trigger.first == kDeleted && way.first != kDelete) continue;
+      for (const auto& reaction : reactions) {
+        SCOPED_TRACE(std::string(way.second) + "; " + reaction.second + ", on " + trigger.second);
+        // root: below, glass (transparent) holding leaving and later, then
+        // two transparent parents in the tree; one parent outside it.
+        auto* root = new CInputWidget("root", C2DPoint(0, 0), C2DSize(300, 200));
+        CProbeWidget below(C2DPoint(10, 10), C2DSize(100, 100));
+        CProbeWidget glass(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
+        CProbeWidget inTree(C2DPoint(220, 10), C2DSize(60, 60), CRGBColor(), true);
+        CProbeWidget third(C2DPoint(220, 90), C2DSize(60, 60), CRGBColor(), true);
+        CProbeWidget outside(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
+        auto* leaving = new CInputWidget("leaving", C2DPoint(10, 10), C2DSize(100, 100));
+        auto* later = new CProbeWidget(C2DPoint(150, 100), C2DSize(20, 20));
+        root->AddChild(&below, false);
+        root->AddChild(&glass, false);
+        root->AddChild(&inTree, false);
+        root->AddChild(&third, false);
+        glass.AddChild(leaving, false);
+        glass.AddChild(later, false);
+        glass.SetMouseSensitive(false);
+        Show(root);
+        if (trigger.first == kFocus) {
+          leaving->SetFocus(true);
+          ASSERT_TRUE(leaving->HasFocus());
+        } else if (trigger.first == kPointer) {
+          Win32TestDriver::MovePointer(Screen(50, 50));
+          Pump();
+          ASSERT_TRUE(leaving->IsMouseOver());
+        }
+
+        COnce react;
+        react.what = [&] {
+          switch (reaction.first) {
+            case kNothing:
+              break;
+            case kRedraw:
+              leaving->Invalidate();
+              break;
+            case kReAdd:
+              glass.AddChild(leaving, false);
+              break;
+            case kSetParentBack:
+              leaving->SetParent(&glass, false);
+              break;
+            case kAnotherAdds:
+              third.AddChild(leaving, false);
+              break;
+            case kDeleteLaterSibling:
+              delete later;
+              later = nullptr;
+              break;
+          }
+        };
+        if (trigger.first == kFocus) leaving->GetFocusChangedEvent().AddListener(react);
+        if (trigger.first == kPointer) leaving->GetMouseOverChangedEvent().AddListener(react);
+        if (trigger.first == kDeleted) leaving->GetDeletedEvent().AddListener(react);
+
+        ILightWidget* destination = nullptr;
+        switch (way.first) {
+          case kRemoveChild:
+            glass.RemoveChild(leaving);
+            break;
+          case kDeleteAllChildren:
+            glass.DeleteAllChildren();
+            break;
+          case kSetParentNull:
+            leaving->SetParent(nullptr, false);
+            break;
+          case kSetParentInTree:
+            leaving->SetParent(&inTree, false);
+            destination = &inTree;
+            break;
+          case kSetParentOutOfTree:
+            leaving->SetParent(&outside, false);
+            destination = &outside;
+            break;
+          case kSetHostNull:
+            leaving->SetHost(nullptr, nullptr);
+            break;
+          case kDelete:
+            delete leaving;
+            leaving = nullptr;
+            break;
+          case kAdapterLetsAllGo:
+            adapter->DeleteAllLightWidgets();
+            destination = &glass;
+            break;
+        }
+        // The widget ends where the last call put it: a widget being
+        // deleted is taken in by no one.
+        if (leaving) {
+          if (react.ran && (reaction.first == kReAdd || reaction.first == kSetParentBack)) destination = &glass;
+          if (react.ran && reaction.first == kAnotherAdds) destination = &third;
+          EXPECT_EQ(leaving->GetParent(), destination);
+          if (trigger.first == kFocus) leaving->GetFocusChangedEvent().RemoveListener(react);
+          if (trigger.first == kPointer) leaving->GetMouseOverChangedEvent().RemoveListener(react);
+        }
+
+        // Every parent lists exactly the widgets that name it, once each.
+        std::vector<ILightWidget*> widgets = {root, &below, &glass, &inTree, &third, &outside};
+        if (leaving) widgets.push_back(leaving);
+        if (later) widgets.push_back(later);
+        for (ILightWidget* parent : widgets) {
+          const std::vector<ILightWidget*> listed = Children(*parent);
+          for (ILightWidget* child : listed) EXPECT_EQ(child->GetParent(), parent);
+          for (ILightWidget* child : widgets) {
+            const auto times = std::count(listed.begin(), listed.end(), child);
+            EXPECT_EQ(times, child->GetParent() == parent ? 1 : 0);
+          }
+          // Filed: each child that can hide what lies below it (visible
+          // here, so opaque or holding children).
+          const auto covering = std::count_if(listed.begin(), listed.end(), [](ILightWidget* child) {
+            return !child->IsTransparent() || !Children(*child).empty();
+          });
+          if (auto* light = dynamic_cast<CLightWidget*>(parent)) {
+            EXPECT_EQ(light->CountFiledChildren(), static_cast<size_t>(covering));
+          }
+        }
+        // The filings agree with the walk over the children.
+        CRectangleRecorder reached;
+        root->GetRedrawRequestEvent().AddListener(reached);
+        C2DRectangle expected(10, 10, 100, 100);
+        if (below.GetParent() == root) CutByEverySiblingAfter(*root, &below, expected);
+        below.Invalidate();
+        root->GetRedrawRequestEvent().RemoveListener(reached);
+        const bool shows = below.GetParent() == root && expected.width > 0 && expected.height > 0;
+        EXPECT_EQ(reached.rectangles, shows ? std::vector<C2DRectangle>{expected} : std::vector<C2DRectangle>{});
+
+        // Nothing kept points at a widget that has gone: the adapter's
+        // focus, capture and hover, the drawing and the hit search.
+        for (ILightWidget* kept : {adapter->GetInputManager().GetFocus(), adapter->GetInputManager().GetCapture()}) {
+          if (kept) {
+            EXPECT_NE(std::find(widgets.begin(), widgets.end(), kept), widgets.end());
+          }
+        }
+        adapter->GetCursor();
+        CPicture picture(C2DSize(300, 200), CRGBColor(0, 0, 0));
+        root->GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+        Win32TestDriver::MovePointer(Screen(60, 60));
+        Win32TestDriver::MovePointer(Screen(250, 120));
+        Pump();
+
+        adapter.reset();
+        window.reset();
+        Pump();
+        delete leaving;
+        delete later;
+      }
+    }
+  }
 }
 
 }  // namespace
