@@ -56,8 +56,10 @@ bool TakeChildWindowsChanged(HWND parent, uint64_t& seen);
 // runs on another thread) and the state is given back; a detach afterwards
 // finds nothing to leave. While it runs, no other thread may use the
 // toolkit at all: no widget attaches, detaches or is asked anything (a
-// filing's question included), no window is invalidated through a widget;
-// the caller makes sure of it, as the module's detach does.
+// filing's question included), no window is invalidated through a widget.
+// Nothing here checks or enforces that: the module's detach calls it
+// relying on the host, which calls nothing of a module it is unloading and
+// leaves no thread of its own inside it.
 void ReleaseChildWindowEvents();
 
 }  // namespace GUI
