@@ -39,7 +39,10 @@ TEST_F(LightWidgetTreeTest, AddingAChildTwiceKeepsItsFirstPlaceWithTheSecondOwne
   parent.AddChild(&b, false);
   a.AddChild(&parent, false);
   a.AddChild(&a, false);
+  parent.SetParent(&a, false);
+  a.SetParent(&a, false);
   EXPECT_EQ(parent.GetParent(), nullptr);
+  EXPECT_EQ(a.GetParent(), &parent);
   std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> it(parent.CreateChildIterator());
   it->ResetToLast();
   EXPECT_EQ(it->GetCurrent(), &b);
