@@ -826,8 +826,8 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL WINAPI InvalidateRgn(HWND window, HRGN region, BOOL erase);
 BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
-// RDW_INVALIDATE (with RDW_ERASE: WM_ERASEBKGND first) of the rectangle or,
-// when it is NULL, the region (client coordinates; both NULL: the client
+// RDW_INVALIDATE (with RDW_ERASE: WM_ERASEBKGND first) of the region or,
+// when it is NULL, the rectangle (client coordinates; both NULL: the client
 // area), and which windows it reaches: with RDW_ALLCHILDREN also every
 // visible window of the tree below that meets it, whatever clips children;
 // with RDW_NOCHILDREN the window alone; with neither, as InvalidateRect.

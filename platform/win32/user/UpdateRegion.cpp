@@ -439,13 +439,14 @@ BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags)
                                    : (flags & RDW_NOCHILDREN) ? ReachedChildren::kNone
                                                               : ReachedChildren::kByClipStyle;
   const BOOL erase = (flags & RDW_ERASE) ? TRUE : FALSE;
-  if (rect) {
-    const Region32 area(rect->left, rect->top, rect->right, rect->bottom);
+  // A region, when given, is used and the rectangle ignored.
+  if (region) {
+    Region32 area;
+    if (!ReadRegion(region, area)) return FALSE;
     return Invalidate(window, &area, erase, children);
   }
-  if (!region) return Invalidate(window, nullptr, erase, children);
-  Region32 area;
-  if (!ReadRegion(region, area)) return FALSE;
+  if (!rect) return Invalidate(window, nullptr, erase, children);
+  const Region32 area(rect->left, rect->top, rect->right, rect->bottom);
   return Invalidate(window, &area, erase, children);
 }
 

@@ -354,11 +354,14 @@ TEST_F(PaintingTest, RedrawWindowReachesTheWindowsBelowAsAsked) {
     EXPECT_EQ(update(hidden), none);
     EXPECT_EQ(update(away), none);
   }
-  // A region, or the whole client area, with every child.
+  // A region (the rectangle beside it ignored), or the whole client area,
+  // with every child.
   Settle(parent);
   HRGN region = CreateRectRgn(60, 60, 90, 90);
-  EXPECT_TRUE(RedrawWindow(parent, nullptr, region, RDW_INVALIDATE | RDW_ALLCHILDREN));
+  const RECT ignored{20, 20, 40, 40};
+  EXPECT_TRUE(RedrawWindow(parent, &ignored, region, RDW_INVALIDATE | RDW_ALLCHILDREN));
   DeleteObject(region);
+  EXPECT_EQ(update(parent), (std::vector<LONG>{60, 60, 90, 90}));
   EXPECT_EQ(update(child), none);
   EXPECT_EQ(update(away), (std::vector<LONG>{0, 0, 10, 10}));
   Settle(parent);
