@@ -173,16 +173,12 @@ Core::C2DRectangle CLightWidget::ChildRectangle(ILightWidget& child) {
   return Core::C2DRectangle(child.GetPosition(), child.GetSize());
 }
 
-bool CLightWidget::IsSelfOrAncestor(const ILightWidget* widget) const {
-  for (const ILightWidget* ancestor = this; ancestor != nullptr; ancestor = ancestor->GetParent()) {
-    if (ancestor == widget) return true;
-  }
-  return false;
-}
-
 void CLightWidget::AddChild(ILightWidget* child, bool owned) {
   // A widget cannot hold itself or an ancestor.
-  if (child == nullptr || IsSelfOrAncestor(child)) return;
+  for (const ILightWidget* ancestor = this; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    if (ancestor == child) return;
+  }
+  if (child == nullptr) return;
   if (CLightWidget* light = AsLight(child)) {
     if (light->m_parent != this) {
       light->Relink(this, owned, nullptr, nullptr);

@@ -315,8 +315,6 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   int FindChild(const ILightWidget* child) const;
   // True for this widget and its descendants.
   bool Contains(const ILightWidget* widget) const;
-  // True for this widget and its ancestors.
-  bool IsSelfOrAncestor(const ILightWidget* widget) const;
   // The one change of the widget's place: under parent (appended, owned as
   // given) or under none, then with host and manager (a child has neither).
   // The links change at once; then the manager left behind lets the widget
