@@ -228,14 +228,12 @@ TEST_F(LightWidgetInvalidationTest, OnlyTheLaterSiblingsThatMeetTheAreaAreLooked
     CProbeWidget& invalidated = *children[between(0, static_cast<int>(children.size()) - 1)];
     if (!invalidated.IsVisible()) continue;
     const C2DRectangle asked = place();
-    C2DRectangle expected = asked;
-    expected += Pollux::Core::C2DVector(invalidated.GetPosition().x, invalidated.GetPosition().y);
-    C2DRectangle::IntersectInPlace(expected, C2DRectangle(0, 0, 200, 150));
-    CutByEverySiblingAfter(root, &invalidated, expected);
+    C2DRectangle inRoot = asked;
+    inRoot += Pollux::Core::C2DVector(invalidated.GetPosition().x, invalidated.GetPosition().y);
+    C2DRectangle::IntersectInPlace(inRoot, C2DRectangle(0, 0, 200, 150));
+    const std::vector<C2DRectangle> reached = ReachedAsTheWalkSays(root, &invalidated, inRoot);
     host->invalidated.clear();
     invalidated.InvalidateRect(asked);
-    const std::vector<C2DRectangle> reached =
-        expected.width > 0 && expected.height > 0 ? std::vector<C2DRectangle>{expected} : std::vector<C2DRectangle>{};
     ASSERT_EQ(host->invalidated, reached) << "trial " << trial;
   }
   for (auto& child : children) root.RemoveChild(child.get());
@@ -291,12 +289,9 @@ TEST_F(LightWidgetInvalidationTest, AWidgetLeavingItsParentIsNeverFiledThereAgai
   CProbeWidget elsewhere(C2DPoint(0, 0), C2DSize(200, 150));
   root.AddChild(&glass, false);
   const auto expectAsTheWalk = [&](const char* when) {
-    C2DRectangle expected(10, 10, 100, 100);
-    CutByEverySiblingAfter(root, &widget, expected);
+    const std::vector<C2DRectangle> reached = ReachedAsTheWalkSays(root, &widget, C2DRectangle(10, 10, 100, 100));
     host->invalidated.clear();
     widget.Invalidate();
-    const std::vector<C2DRectangle> reached =
-        expected.width > 0 && expected.height > 0 ? std::vector<C2DRectangle>{expected} : std::vector<C2DRectangle>{};
     EXPECT_EQ(host->invalidated, reached) << when;
   };
   for (const auto& way : ways) {

@@ -398,14 +398,14 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
           }
         }
         // The filings agree with the walk over the children.
+        const std::vector<C2DRectangle> expected =
+            below.GetParent() == root ? ReachedAsTheWalkSays(*root, &below, C2DRectangle(10, 10, 100, 100))
+                                      : std::vector<C2DRectangle>{};
         CRectangleRecorder reached;
         root->GetRedrawRequestEvent().AddListener(reached);
-        C2DRectangle expected(10, 10, 100, 100);
-        if (below.GetParent() == root) CutByEverySiblingAfter(*root, &below, expected);
         below.Invalidate();
         root->GetRedrawRequestEvent().RemoveListener(reached);
-        const bool shows = below.GetParent() == root && expected.width > 0 && expected.height > 0;
-        EXPECT_EQ(reached.rectangles, shows ? std::vector<C2DRectangle>{expected} : std::vector<C2DRectangle>{});
+        EXPECT_EQ(reached.rectangles, expected);
 
         // Nothing kept points at a widget that has gone: the adapter's
         // focus, capture and hover, the drawing and the hit search.

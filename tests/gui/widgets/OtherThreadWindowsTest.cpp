@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -29,6 +30,43 @@ std::tuple<LONG, LONG, LONG, LONG> UpdateOf(HWND window) {
   return std::make_tuple(update.left, update.top, update.right, update.bottom);
 }
 
+// Runs body on a thread of its own. What body makes (windows, widgets) it
+// keeps alive in its scope and hands over before it calls park, which
+// returns once Release is called; meanwhile the thread pumps no message, so
+// the update regions it owns stay as this thread leaves them.
+class CParkedThread {
+ public:
+  using Body = std::function<void(const std::function<void()>& park)>;
+  explicit CParkedThread(Body body) {
+    m_thread = std::thread([this, body] {
+      body([this] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_parked = true;
+        m_turned.notify_all();
+        m_turned.wait(lock, [this] { return m_released; });
+      });
+    });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_turned.wait(lock, [this] { return m_parked; });
+  }
+  ~CParkedThread() { Release(); }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_released = true;
+      m_turned.notify_all();
+    }
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_turned;
+  bool m_parked = false;
+  bool m_released = false;
+  std::thread m_thread;
+};
+
 // A transparent widget of another thread above a widget that changes: the
 // part it covers is invalidated on its window, its widget not asked; a
 // plain window of that thread, which shows nothing through, is left alone.
@@ -37,41 +75,27 @@ TEST_F(OtherThreadWindowsTest, AWindowAboveOfAnotherThreadIsInvalidatedThroughIt
   Make(parent, top_, C2DRectangle(0, 0, 200, 150));
   Make(changed, parent.GetHandle(), C2DRectangle(10, 10, 40, 40));
   CRecordingGraphics glass(Pollux::Graphics::CRGBColor(255, 0, 0), true);
-  std::mutex mutex;
-  std::condition_variable turned;
   CTestWidget* above = nullptr;
   HWND plain = nullptr;
-  bool done = false;
-  std::thread owner([&] {
+  CParkedThread owner([&](const std::function<void()>& park) {
     CTestWidget widget;
     widget.graphics = &glass;
     Make(widget, parent.GetHandle(), C2DRectangle(30, 30, 40, 40));
     HWND window = CreateWindowExA(0, WidgetTest::kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 30, 30,
                                   parent.GetHandle(), nullptr, WidgetTest::kInstance, nullptr);
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    std::unique_lock<std::mutex> lock(mutex);
     above = &widget;
     plain = window;
-    turned.notify_all();
-    turned.wait(lock, [&] { return done; });
+    park();
   });
-  {
-    std::unique_lock<std::mutex> lock(mutex);
-    turned.wait(lock, [&] { return above != nullptr; });
-  }
   HWND aboveWindow = above->GetHandle();
   ValidateRect(aboveWindow, nullptr);
   ValidateRect(plain, nullptr);
   changed.InvalidateRect(C2DRectangle(0, 0, 40, 40));
   EXPECT_EQ(UpdateOf(aboveWindow), std::make_tuple(0, 0, 20, 20));
   EXPECT_EQ(UpdateOf(plain), std::make_tuple(0, 0, 0, 0));
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_TRUE(above->invalidated.empty());
-    done = true;
-    turned.notify_all();
-  }
-  owner.join();
+  EXPECT_TRUE(above->invalidated.empty());
+  owner.Release();
 }
 
 // A transparent widget of another thread holding a transparent child, over
@@ -84,27 +108,18 @@ TEST_F(OtherThreadWindowsTest, AChangeUnderAWidgetOfAnotherThreadReachesItsTrans
   Make(parent, top_, C2DRectangle(0, 0, 200, 150));
   Make(changed, parent.GetHandle(), C2DRectangle(10, 10, 40, 40));
   CRecordingGraphics glass(Pollux::Graphics::CRGBColor(255, 0, 0), true);
-  std::mutex mutex;
-  std::condition_variable turned;
   CTestWidget* outer = nullptr;
   CTestWidget* inner = nullptr;
-  bool done = false;
-  std::thread owner([&] {
+  CParkedThread owner([&](const std::function<void()>& park) {
     CTestWidget widget, child;
     widget.graphics = &glass;
     child.graphics = &glass;
     Make(widget, parent.GetHandle(), C2DRectangle(0, 0, 100, 100));
     Make(child, widget.GetHandle(), C2DRectangle(5, 5, 60, 60));
-    std::unique_lock<std::mutex> lock(mutex);
     outer = &widget;
     inner = &child;
-    turned.notify_all();
-    turned.wait(lock, [&] { return done; });
+    park();
   });
-  {
-    std::unique_lock<std::mutex> lock(mutex);
-    turned.wait(lock, [&] { return outer != nullptr; });
-  }
   HWND outerWindow = outer->GetHandle();
   HWND innerWindow = inner->GetHandle();
   const auto validate = [&] {
@@ -130,14 +145,9 @@ TEST_F(OtherThreadWindowsTest, AChangeUnderAWidgetOfAnotherThreadReachesItsTrans
   moving.SetPosition(C2DPoint(30, 30));
   EXPECT_EQ(UpdateOf(innerWindow), std::make_tuple(25, 25, 45, 45));
   moving.Destroy();
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_TRUE(outer->invalidated.empty());
-    EXPECT_TRUE(inner->invalidated.empty());
-    done = true;
-    turned.notify_all();
-  }
-  owner.join();
+  EXPECT_TRUE(outer->invalidated.empty());
+  EXPECT_TRUE(inner->invalidated.empty());
+  owner.Release();
 }
 
 // Two threads attach and detach a widget on a visible pop-up of their own,

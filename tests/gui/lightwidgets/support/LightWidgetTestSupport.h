@@ -207,6 +207,15 @@ inline void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2
   for (; !child->IsDone() && area.width > 0 && area.height > 0; child->Next()) CutBy(*child->GetCurrent(), area);
 }
 
+// What an invalidation of area (the parent's coordinates) by the widget
+// after should reach above the parent: what the later siblings leave of it,
+// as one rectangle, or nothing when they hide all of it.
+inline std::vector<C2DRectangle> ReachedAsTheWalkSays(ILightWidget& parent, ILightWidget* after, C2DRectangle area) {
+  CutByEverySiblingAfter(parent, after, area);
+  if (area.width <= 0 || area.height <= 0) return {};
+  return {area};
+}
+
 HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x9520);
 constexpr char kClassName[] = "LightWidgetTestHost";
 
