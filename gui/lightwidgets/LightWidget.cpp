@@ -118,6 +118,7 @@ bool CLightWidget::Relink(ILightWidget* parent, bool owned, IWidget* host, IInpu
     if (CLightWidget* light = AsLight(parent); light && !*light->m_alive) return false;
   }
   ILightWidget* const oldParent = m_parent;
+  CLightWidget* const oldLight = AsLight(oldParent);
   IInputManager* const oldManager = GetInputManager();
   const Core::C2DRectangle oldPlace = ChildRectangle(*this);
 
@@ -126,8 +127,8 @@ bool CLightWidget::Relink(ILightWidget* parent, bool owned, IWidget* host, IInpu
   bool wasOwned = false;
   if (parent != oldParent) {
     m_parent = nullptr;
-    if (CLightWidget* light = AsLight(oldParent)) {
-      wasOwned = light->TakeOut(*this);
+    if (oldLight) {
+      wasOwned = oldLight->TakeOut(*this);
     } else if (oldParent) {
       // Another kind of parent unlinks this widget itself; its call back
       // into SetParent finds nothing left to do.
@@ -145,15 +146,18 @@ bool CLightWidget::Relink(ILightWidget* parent, bool owned, IWidget* host, IInpu
 
   // Then what the change means, to listeners that may do anything: the
   // input manager left behind forgets the widget, then takes the focus from
-  // it and the pointer leaves it; the old place and the new are redrawn.
+  // it and the pointer leaves it; the old place and the new are redrawn,
+  // in the parents that are still there.
   const std::shared_ptr<bool> alive = m_alive;
   const bool wasAlive = *alive;
+  const std::shared_ptr<bool> oldParentAlive = oldLight ? oldLight->m_alive : nullptr;
+  const bool oldParentWasAlive = oldParentAlive && *oldParentAlive;
   if (oldManager && oldManager != GetInputManager() && !m_movingToFront) {
     ForgetIn(*oldManager);
     LoseFocusAndPointer(*oldManager);
   }
   if (parent != oldParent) {
-    if (CLightWidget* light = AsLight(oldParent)) light->InvalidateRect(oldPlace);
+    if (oldLight && !(oldParentWasAlive && !*oldParentAlive)) oldLight->InvalidateRect(oldPlace);
     const bool freed = wasAlive && !*alive;
     if (CLightWidget* light = AsLight(parent); light && !freed && m_parent == parent)
       light->InvalidateRect(ChildRectangle(*this));
@@ -267,9 +271,10 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
 void CLightWidget::DeleteAllChildren() {
   // Every child leaves the list, the filing and its link to this widget
   // before anything is told; then each hears of it in turn. Listeners may
-  // free, move or bring back any of them meanwhile: a child is looked at
-  // only while it lives, and deleted only when it is owned here and nothing
-  // has placed it anywhere since.
+  // free, move or bring back any of them, or free this widget, meanwhile: a
+  // child is looked at only while it lives, and deleted only when it was
+  // owned here and nothing has placed it anywhere since; its place is
+  // redrawn only while this widget lives.
   struct SLeaving {
     ILightWidget* child;
     CLightWidget* light;
@@ -279,6 +284,8 @@ void CLightWidget::DeleteAllChildren() {
     Core::C2DRectangle place;
     bool Freed() const { return light && wasAlive && !*alive; }
   };
+  const std::shared_ptr<bool> alive = m_alive;
+  const bool wasAlive = *alive;
   IInputManager* const manager = GetInputManager();
   std::vector<SLeaving> leaving;
   leaving.reserve(m_children.size());
@@ -312,7 +319,7 @@ void CLightWidget::DeleteAllChildren() {
   }
   for (const SLeaving& each : leaving) {
     if (each.Freed()) continue;
-    InvalidateRect(each.place);
+    if (!(wasAlive && !*alive)) InvalidateRect(each.place);
     if (!each.light) {
       // Another kind of widget unlinks itself; its call back into
       // RemoveChild finds nothing.

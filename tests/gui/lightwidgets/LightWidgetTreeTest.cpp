@@ -227,7 +227,8 @@ TEST_F(LightWidgetTreeTest, DestroyingAFocusedCapturingRootLeavesNoDanglingPoint
 // A widget leaves its parent every way there is, and a listener of its
 // focus, of the pointer over it or of its deletion reacts while it goes:
 // it does nothing, redraws it, adds it back to the same parent, sets that
-// parent back, has another parent add it, or deletes a later sibling. The
+// parent back, has another parent add it, deletes a later sibling or
+// deletes the parent it leaves. The
 // tree stays whole whatever it does: every parent lists exactly the
 // widgets that name it, the widget ends where the last call put it, the
 // filings agree with a walk over the children, and nothing the adapter or
@@ -246,7 +247,7 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
     kDelete,
     kAdapterLetsAllGo
   };
-  enum EReaction { kNothing, kRedraw, kReAdd, kSetParentBack, kAnotherAdds, kDeleteLaterSibling };
+  enum EReaction { kNothing, kRedraw, kReAdd, kSetParentBack, kAnotherAdds, kDeleteLaterSibling, kDeleteOldParent };
   enum ETrigger { kFocus, kPointer, kDeleted };
   const std::pair<EWay, const char*> ways[] = {{kRemoveChild, "RemoveChild"},
                                                {kDeleteAllChildren, "DeleteAllChildren"},
@@ -261,7 +262,8 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
                                                          {kReAdd, "the same parent adds it back"},
                                                          {kSetParentBack, "it sets its parent back"},
                                                          {kAnotherAdds, "another parent adds it"},
-                                                         {kDeleteLaterSibling, "a later sibling is deleted"}};
+                                                         {kDeleteLaterSibling, "a later sibling is deleted"},
+                                                         {kDeleteOldParent, "its old parent is deleted"}};
   const std::pair<ETrigger, const char*> triggers[] = {
       {kFocus, "its focus"}, {kPointer, "the pointer over it"}, {kDeleted, "its deletion"}};
 
@@ -286,19 +288,19 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
         // two transparent parents in the tree; one parent outside it.
         auto* root = new CInputWidget("root", C2DPoint(0, 0), C2DSize(300, 200));
         CProbeWidget below(C2DPoint(10, 10), C2DSize(100, 100));
-        CProbeWidget glass(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
+        auto* glass = new CProbeWidget(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
         CProbeWidget inTree(C2DPoint(220, 10), C2DSize(60, 60), CRGBColor(), true);
         CProbeWidget third(C2DPoint(220, 90), C2DSize(60, 60), CRGBColor(), true);
         CProbeWidget outside(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
         auto* leaving = new CInputWidget("leaving", C2DPoint(10, 10), C2DSize(100, 100));
         auto* later = new CProbeWidget(C2DPoint(150, 100), C2DSize(20, 20));
         root->AddChild(&below, false);
-        root->AddChild(&glass, false);
+        root->AddChild(glass, false);
         root->AddChild(&inTree, false);
         root->AddChild(&third, false);
-        glass.AddChild(leaving, false);
-        glass.AddChild(later, false);
-        glass.SetMouseSensitive(false);
+        glass->AddChild(leaving, false);
+        glass->AddChild(later, false);
+        glass->SetMouseSensitive(false);
         Show(root);
         if (trigger.first == kFocus) {
           leaving->SetFocus(true);
@@ -318,10 +320,10 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
               leaving->Invalidate();
               break;
             case kReAdd:
-              glass.AddChild(leaving, false);
+              glass->AddChild(leaving, false);
               break;
             case kSetParentBack:
-              leaving->SetParent(&glass, false);
+              leaving->SetParent(glass, false);
               break;
             case kAnotherAdds:
               third.AddChild(leaving, false);
@@ -329,6 +331,10 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
             case kDeleteLaterSibling:
               delete later;
               later = nullptr;
+              break;
+            case kDeleteOldParent:
+              delete glass;
+              glass = nullptr;
               break;
           }
         };
@@ -339,10 +345,10 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
         ILightWidget* destination = nullptr;
         switch (way.first) {
           case kRemoveChild:
-            glass.RemoveChild(leaving);
+            glass->RemoveChild(leaving);
             break;
           case kDeleteAllChildren:
-            glass.DeleteAllChildren();
+            glass->DeleteAllChildren();
             break;
           case kSetParentNull:
             leaving->SetParent(nullptr, false);
@@ -364,13 +370,13 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
             break;
           case kAdapterLetsAllGo:
             adapter->DeleteAllLightWidgets();
-            destination = &glass;
+            destination = glass;
             break;
         }
         // The widget ends where the last call put it: a widget being
         // deleted is taken in by no one.
         if (leaving) {
-          if (react.ran && (reaction.first == kReAdd || reaction.first == kSetParentBack)) destination = &glass;
+          if (react.ran && (reaction.first == kReAdd || reaction.first == kSetParentBack)) destination = glass;
           if (react.ran && reaction.first == kAnotherAdds) destination = &third;
           EXPECT_EQ(leaving->GetParent(), destination);
           if (trigger.first == kFocus) leaving->GetFocusChangedEvent().RemoveListener(react);
@@ -378,7 +384,8 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
         }
 
         // Every parent lists exactly the widgets that name it, once each.
-        std::vector<ILightWidget*> widgets = {root, &below, &glass, &inTree, &third, &outside};
+        std::vector<ILightWidget*> widgets = {root, &below, &inTree, &third, &outside};
+        if (glass) widgets.push_back(glass);
         if (leaving) widgets.push_back(leaving);
         if (later) widgets.push_back(later);
         for (ILightWidget* parent : widgets) {
@@ -426,6 +433,7 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
         Pump();
         delete leaving;
         delete later;
+        delete glass;
       }
     }
   }
