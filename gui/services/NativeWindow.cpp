@@ -157,7 +157,7 @@ Core::C2DPoint GetPositionInParent(HWND window) {
 
 Core::C2DPoint GetPosition(HWND window) {
   if (IWidget* widget = GetFrameworkWidget(window)) return widget->GetPosition();
-  HWND parent = IsChildWindow(window) ? ::GetParent(window) : nullptr;
+  HWND parent = GetParentWindow(window);
   if (!parent) return Core::C2DPoint(0, 0);
   const RECT outer = OuterRect(window);
   const RECT parentOuter = OuterRect(parent);
@@ -193,8 +193,7 @@ HWND GetParentWindow(HWND window) { return IsChildWindow(window) ? ::GetParent(w
 
 HWND GetTopLevelWindow(HWND window) {
   if (IWidget* widget = GetFrameworkWidget(window)) return widget->GetOwnerWindowHandle();
-  while (window && IsChildWindow(window)) window = ::GetParent(window);
-  return window;
+  return GetTopLevelAncestor(window);
 }
 
 bool HasFocus(HWND window) {

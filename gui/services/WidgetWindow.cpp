@@ -38,8 +38,9 @@ void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point) {
   Convert(widget.GetHandle(), point, &ClientToScreen);
 }
 
-HWND GetTopLevelAncestor(const IWidget& widget) {
-  HWND window = widget.GetHandle();
+HWND GetTopLevelAncestor(const IWidget& widget) { return GetTopLevelAncestor(widget.GetHandle()); }
+
+HWND GetTopLevelAncestor(HWND window) {
   while (window && IsChildWindow(window)) window = GetParent(window);
   return window;
 }

@@ -17,9 +17,11 @@ class IWidget;
 // The Win32 conversions with the widget's window, in place.
 void ConvertScreenToClient(const IWidget& widget, Core::C2DPoint& point);
 void ConvertClientToScreen(const IWidget& widget, Core::C2DPoint& point);
-// The nearest window, from the widget's own up, that is not a child window
-// (WS_CHILD); null when a child window without a parent ends the walk.
+// The nearest window, from the widget's own (or the one given) up, that is
+// not a child window (WS_CHILD); null when a child window without a parent
+// ends the walk.
 HWND GetTopLevelAncestor(const IWidget& widget);
+HWND GetTopLevelAncestor(HWND window);
 // The window's parent in the window tree, whatever the window's style (a
 // window given a parent by SetParent without WS_CHILD lies in it as much as
 // a child window), never its owner; null for a top-level window or no
