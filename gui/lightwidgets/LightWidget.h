@@ -141,7 +141,8 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   bool RemoveChild(ILightWidget* child) override;
   // Every child is detached (no parent, host or input manager); the owned
   // ones are then destroyed, unless a listener has placed one elsewhere
-  // meanwhile. Listeners may free or move any child while this runs.
+  // meanwhile. Listeners may free or move any child, or free this widget,
+  // while this runs.
   void DeleteAllChildren() override;
   Containers::I2WaysIterator<ILightWidget>* CreateChildIterator() override;
   Graphics::I2DGraphics* GetGraphics() override { return GetOwnGraphics(); }
