@@ -28,7 +28,9 @@ class TIArgEventProvider {
 
 // Single-threaded. Each notification walks the list on its own: a nested
 // notification skips the listeners whose calls are still running, and the
-// outer walk then goes on. Listeners may be added or removed at any time.
+// outer walk then goes on. Listeners may be added or removed at any time. A
+// listener may destroy the provider: every walk on it then ends when that
+// listener returns, and the listeners after it do not run.
 template <class A>
 class TArgEventProvider : public virtual TIArgEventProvider<A>, public virtual TIArgNotify<A> {
  public:

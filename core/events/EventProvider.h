@@ -33,8 +33,11 @@ class IEventProvider {
 // The single-threaded provider. A nested Notify (from a listener) runs every
 // listener whose call is not still running and ends the outer walk with it.
 // Listeners may be added or removed at any time, also during a notification;
-// a removed listener is not called afterwards. A disabled provider notifies
-// nobody, and enabling it again replays nothing.
+// a removed listener is not called afterwards. A listener may destroy the
+// provider (with the object that holds it): the notification, and every
+// walk nested in it, ends when that listener returns, and the listeners
+// after it do not run. A disabled provider notifies nobody, and enabling it
+// again replays nothing.
 class CEventProvider : public virtual IEventProvider, public virtual INotify {
  public:
   CEventProvider() = default;

@@ -3,6 +3,10 @@
 // last walk to finish drops the cleared entries. So walks stay valid whatever
 // their listeners add or remove.
 //
+// A listener may also destroy the list (its provider, with the object that
+// embeds it): every walk running on it, nested ones included, then ends as
+// soon as that listener returns, touching nothing of the list again.
+//
 // A long list also keeps, for each command, its live entries in list order,
 // so that removing a command looks at that command's own entries alone, not
 // at the whole list: a parameter that thousands of controls listen to loses
@@ -42,6 +46,10 @@ class TListenerList {
   TListenerList() = default;
   TListenerList(const TListenerList&) = delete;
   TListenerList& operator=(const TListenerList&) = delete;
+  // Tells each walk still running that the list is gone.
+  ~TListenerList() {
+    for (WalkMark* walk = m_walk; walk != nullptr; walk = walk->outer) walk->gone = true;
+  }
 
   void Append(C* command) {
     m_entries.push_back(Entry{command, false});
@@ -123,40 +131,56 @@ class TListenerList {
   // removed nor busy; an entry is busy while its call runs. The walk keeps
   // its position in cursor: walks that share one cursor (nested walks of one
   // provider) end together, walks with their own cursor go on independently.
+  // When a call destroys the list, the walk returns at once and the cursor,
+  // which may have gone with the list, is not touched again.
   template <class F>
   void Walk(Iterator& cursor, F&& call) {
-    WalkScope walk(*this);
+    WalkMark walk{m_walk, false};
+    WalkMark* const outer = walk.outer;
+    m_walk = &walk;
     cursor = m_entries.begin();
     while (cursor != m_entries.end()) {
       const Iterator current = cursor;
       Entry& entry = *current;
       if (!entry.busy && entry.command != nullptr) {
-        BusyScope busy(entry);
-        call(*entry.command);
+        entry.busy = true;
+        try {
+          call(*entry.command);
+        } catch (...) {
+          // A listener that throws ends the walk as if it had returned.
+          if (!walk.gone) {
+            entry.busy = false;
+            EndWalk(outer);
+          }
+          throw;
+        }
+        if (walk.gone) return;
+        entry.busy = false;
       }
       // A nested walk on the same cursor has moved it to the end: stop there.
       // Otherwise step on now, so that entries appended meanwhile are seen.
       if (cursor == current) ++cursor;
     }
+    EndWalk(outer);
   }
 
  private:
-  struct WalkScope {
-    explicit WalkScope(TListenerList& list) : list(list) { ++list.m_walks; }
-    ~WalkScope() {
-      if (--list.m_walks == 0 && list.m_removed) list.Purge();
-    }
-    TListenerList& list;
+  // The running walks, innermost first, each on its caller's stack: the
+  // list's destructor marks them all gone, and a walk marked gone leaves the
+  // list alone (no busy mark cleared, no purge).
+  struct WalkMark {
+    WalkMark* outer;
+    bool gone;
   };
-  struct BusyScope {
-    explicit BusyScope(Entry& entry) : entry(entry) { entry.busy = true; }
-    ~BusyScope() { entry.busy = false; }
-    Entry& entry;
-  };
+
+  void EndWalk(WalkMark* outer) {
+    m_walk = outer;
+    if (outer == nullptr && m_removed) Purge();
+  }
 
   // The index, when kept, is already without the entry.
   void Remove(Iterator it) {
-    if (m_walks > 0) {
+    if (m_walk != nullptr) {
       it->command = nullptr;
       m_removed = true;
     } else {
@@ -186,7 +210,8 @@ class TListenerList {
   using Index = std::unordered_map<C*, Entries>;
 
   std::list<Entry> m_entries;
-  int m_walks = 0;
+  // The innermost walk running, or null.
+  WalkMark* m_walk = nullptr;
   bool m_removed = false;
   // Made once the list is long; a provider embedded by the hundred pays a
   // pointer for it until then.

@@ -16,6 +16,12 @@ namespace System {
 // A listener must never wait for another thread that needs this provider
 // (to notify it, or to add or remove a listener): that thread waits for the
 // lock the listener holds, and neither goes on.
+//
+// Unlike the single-threaded provider, this one must not be destroyed by one
+// of its own listeners: the notification holds the provider's lock until its
+// walk ends, and a lock may not be destroyed while it is held, nor while
+// another thread waits for it. A listener that would end the provider's
+// owner hands that to a later moment (a command posted to its thread).
 class CMTEventProvider : public Core::CEventProvider {
  public:
   CMTEventProvider() = default;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/events/ArgEventProvider.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace Pollux::Core;
 
@@ -231,6 +232,129 @@ TEST_P(ArgProviderFixture, WalkSurvivesRemovalsAndNestedNotificationsGoOnAfterwa
 }
 
 INSTANTIATE_TEST_SUITE_P(ShortAndLongLists, ArgProviderFixture, ::testing::Values(0, 40));
+
+// A listener may destroy the provider it listens to, as a widget's listener
+// deletes the widget that embeds it. Three listeners A, B, C; the one named
+// destroys the provider, in the walk itself or in a walk nested in it (B
+// notifies again). The walk ends where the provider went, the listeners
+// after it do not run, and nothing of the provider is touched afterwards
+// (AddressSanitizer).
+struct PlainKind {
+  using Provider = CEventProvider;
+  struct Command : ICommand {
+    void Execute() override { run(); }
+    std::function<void()> run;
+  };
+  static void Notify(Provider& provider) { provider.Notify(); }
+};
+
+struct ArgKind {
+  using Provider = TArgEventProvider<int>;
+  struct Command : TIArgCommand<int> {
+    void Execute(int) override { run(); }
+    std::function<void()> run;
+  };
+  static void Notify(Provider& provider) { provider.Notify(4); }
+};
+
+template <class Kind>
+Log RunWithADestroyingListener(int padding, char destroyer, bool nested) {
+  using Provider = typename Kind::Provider;
+  std::unique_ptr<Provider> provider(new Provider);
+  std::vector<typename Kind::Command> silent(padding);
+  for (auto& each : silent) {
+    each.run = [] {};
+    provider->AppendListener(each);
+  }
+  Log log;
+  typename Kind::Command listeners[3];
+  bool inNested = false;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name(1, static_cast<char>('A' + i));
+    listeners[i].run = [&, name] {
+      log.push_back(inNested ? name + " nested" : name);
+      if (name[0] == 'B' && nested && !inNested) {
+        inNested = true;
+        Kind::Notify(*provider);
+        inNested = false;
+        log.push_back("B back");
+        return;
+      }
+      if (name[0] == destroyer && nested == inNested) provider.reset();
+    };
+    provider->AppendListener(listeners[i]);
+  }
+  Kind::Notify(*provider);
+  log.push_back(provider ? "provider lives" : "provider gone");
+  return log;
+}
+
+TEST(DestroyedByItsListener, TheWalkEndsThereAndTouchesNothingOfTheProvider) {
+  struct Case {
+    char destroyer;
+    bool nested;
+    Log expected;
+  };
+  const Case cases[] = {
+      {'A', false, {"A", "provider gone"}},
+      {'B', false, {"A", "B", "provider gone"}},
+      {'C', false, {"A", "B", "C", "provider gone"}},
+      // The nested walk skips B (running); the outer one ends with it.
+      {'A', true, {"A", "B", "A nested", "B back", "provider gone"}},
+      {'C', true, {"A", "B", "A nested", "C nested", "B back", "provider gone"}},
+  };
+  for (int padding : {0, 40}) {
+    for (const Case& each : cases) {
+      SCOPED_TRACE(std::string(1, each.destroyer) + (each.nested ? " nested" : "") + ", padding " +
+                   std::to_string(padding));
+      EXPECT_EQ(each.expected, RunWithADestroyingListener<PlainKind>(padding, each.destroyer, each.nested));
+      EXPECT_EQ(each.expected, RunWithADestroyingListener<ArgKind>(padding, each.destroyer, each.nested));
+    }
+  }
+  // A provider that no listener destroyed goes on as before.
+  EXPECT_EQ((Log{"A", "B", "C", "provider lives"}), RunWithADestroyingListener<PlainKind>(0, 'X', false));
+  EXPECT_EQ((Log{"A", "B", "A nested", "C nested", "B back", "provider lives"}),
+            RunWithADestroyingListener<PlainKind>(0, 'X', true));
+  // Each walk of the argument provider goes on by itself.
+  EXPECT_EQ((Log{"A", "B", "A nested", "C nested", "B back", "C", "provider lives"}),
+            RunWithADestroyingListener<ArgKind>(0, 'X', true));
+}
+
+// Notifying allocates nothing, nested walks and a destroyed provider
+// included, on short lists and on indexed ones.
+TEST(DestroyedByItsListener, NotifyingAllocatesNothing) {
+  for (int padding : {0, 1000}) {
+    for (char destroyer : {'X', 'C'}) {
+      std::unique_ptr<CEventProvider> plain(new CEventProvider);
+      std::unique_ptr<TArgEventProvider<int>> withArg(new TArgEventProvider<int>);
+      PlainKind::Command plainListener;
+      ArgKind::Command argListener;
+      int depth = 0;
+      plainListener.run = [&] {
+        if (depth++ == 0) plain->Notify();
+        if (destroyer == 'C') plain.reset();
+      };
+      argListener.run = [&] {
+        if (depth++ == 0) withArg->Notify(1);
+        if (destroyer == 'C') withArg.reset();
+      };
+      std::vector<PlainKind::Command> silent(padding);
+      std::vector<ArgKind::Command> silentArg(padding);
+      for (size_t i = 0; i < silent.size(); ++i) {
+        silent[i].run = silentArg[i].run = [] {};
+        plain->AppendListener(silent[i]);
+        withArg->AppendListener(silentArg[i]);
+      }
+      plain->AppendListener(plainListener);
+      withArg->AppendListener(argListener);
+      TestSupport::CAllocationCounter allocations;
+      plain->Notify();
+      depth = 0;
+      withArg->Notify(2);
+      EXPECT_EQ(0, allocations.GetCount()) << padding << destroyer;
+    }
+  }
+}
 
 // Many listeners on one provider, as thousands of controls on one parameter:
 // removing each, whatever the order, looks at that command's entries alone,
