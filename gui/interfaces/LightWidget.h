@@ -27,11 +27,13 @@ class IInputManager {
   virtual ILightWidget* SetCapture(ILightWidget* widget) = 0;
   virtual ILightWidget* GetCapture() const = 0;
   virtual bool IsCapture(const ILightWidget* widget) const = 0;
-  // The widget is about to leave the tree (removed, moved elsewhere or
-  // destroyed), its descendants with it, while its links still stand. Focus
-  // and capture inside it are already given up through SetFocus and
-  // SetCapture; a manager that keeps more (the widget under the mouse) drops
-  // it here.
+  // The widget has left the tree (removed, moved elsewhere or being
+  // destroyed), its descendants with it: its links to its old parent are
+  // gone, its descendants' links to it stand. The capture inside it is
+  // already given up through SetCapture; the focus is taken through
+  // SetFocus right after this, so that the manager forgets the widget before
+  // any listener runs. A manager that keeps more (the widget under the
+  // mouse) drops it here, telling no one.
   virtual void ForgetWidget(ILightWidget& /*widget*/) {}
   virtual ~IInputManager() = default;
 };

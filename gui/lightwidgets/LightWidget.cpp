@@ -45,7 +45,8 @@ CLightWidget::CLightWidget()
       m_graphicsSizeListener(this, &CLightWidget::OnGraphicsSizeChanged) {}
 
 CLightWidget::~CLightWidget() {
-  *m_alive = false;
+  m_destroying = true;
+  EndWatches();
   m_deleted.Notify();
   // The own graphics belonged to the concrete widget, which is gone: it is
   // asked nothing more, and the size last read stands for it.
@@ -62,6 +63,7 @@ CLightWidget* AsLight(ILightWidget* widget) { return dynamic_cast<CLightWidget*>
 
 }  // namespace
 
+
 IWidget* CLightWidget::GetHostWidget() const { return m_parent ? m_parent->GetHostWidget() : m_host; }
 
 IInputManager* CLightWidget::GetInputManager() const { return m_parent ? m_parent->GetInputManager() : m_inputManager; }
@@ -72,30 +74,36 @@ void CLightWidget::ForgetIn(IInputManager& manager) {
 }
 
 void CLightWidget::LoseFocusAndPointer(IInputManager& manager) {
-  const std::shared_ptr<bool> alive = m_alive;
-  const bool wasAlive = *alive;
+  const CLightWidgetWatch self(*this);
   if (Contains(manager.GetFocus())) manager.SetFocus(nullptr);
-  if (wasAlive && !*alive) return;
+  if (self.Gone()) return;
   // Unless a listener has put it back under the same manager.
   if (GetInputManager() != &manager) DropMouseOver();
 }
 
-void CLightWidget::DropMouseOver() {
-  // A listener may free this widget (unless it is already being destroyed,
-  // by whoever called here) or any child; the children are read afresh.
-  const std::shared_ptr<bool> alive = m_alive;
-  const bool wasAlive = *alive;
-  const auto freed = [&] { return wasAlive && !*alive; };
+void CLightWidget::ClearMouseOver(std::vector<CLightWidget*>& cleared) {
   if (m_mouseTarget.m_mouseOver) {
     m_mouseTarget.m_mouseOver = false;
-    UpdateVisualState();
-    if (freed()) return;
-    m_mouseOverChanged.Notify();
-    if (freed()) return;
+    cleared.push_back(this);
   }
-  for (size_t i = 0; i < m_children.size(); ++i) {
-    if (auto* child = AsLight(m_children[i].Get())) child->DropMouseOver();
-    if (freed()) return;
+  for (const Core::TOwnership<ILightWidget>& holder : m_children) {
+    if (auto* child = AsLight(holder.Get())) child->ClearMouseOver(cleared);
+  }
+}
+
+void CLightWidget::DropMouseOver() {
+  // Every flag goes before anyone is told, so that a listener finds the
+  // whole subtree without the mouse whatever it then changes; each widget
+  // is then told while it lives.
+  std::vector<CLightWidget*> cleared;
+  ClearMouseOver(cleared);
+  if (cleared.empty()) return;
+  std::deque<CLightWidgetWatch> watches;
+  for (CLightWidget* widget : cleared) watches.emplace_back(widget);
+  for (size_t i = 0; i < cleared.size(); ++i) {
+    if (watches[i].Gone()) continue;
+    cleared[i]->UpdateVisualState();
+    if (!watches[i].Gone()) cleared[i]->m_mouseOverChanged.Notify();
   }
 }
 
@@ -111,16 +119,20 @@ void CLightWidget::SetParent(ILightWidget* parent, bool owned) { Relink(parent, 
 void CLightWidget::SetHost(IWidget* host, IInputManager* manager) { Relink(nullptr, false, host, manager); }
 
 bool CLightWidget::Relink(ILightWidget* parent, bool owned, IWidget* host, IInputManager* manager) {
+  CLightWidget* const newLight = AsLight(parent);
   // Never under itself or a descendant, and nothing goes under or into a
   // widget being destroyed.
   if (parent != nullptr) {
-    if (Contains(parent) || !*m_alive) return false;
-    if (CLightWidget* light = AsLight(parent); light && !*light->m_alive) return false;
+    if (Contains(parent) || m_destroying) return false;
+    if (newLight && newLight->m_destroying) return false;
   }
   ILightWidget* const oldParent = m_parent;
   CLightWidget* const oldLight = AsLight(oldParent);
   IInputManager* const oldManager = GetInputManager();
   const Core::C2DRectangle oldPlace = ChildRectangle(*this);
+  // Whoever is told below may destroy this widget, the parent it leaves or
+  // the one it goes to.
+  const CLightWidgetWatch self(*this), oldWatch(oldLight), newWatch(newLight);
 
   // The links change together: the old parent's children, the new one's,
   // their filings and this widget's own links, before anything is told.
@@ -133,12 +145,15 @@ bool CLightWidget::Relink(ILightWidget* parent, bool owned, IWidget* host, IInpu
       // Another kind of parent unlinks this widget itself; its call back
       // into SetParent finds nothing left to do.
       wasOwned = oldParent->RemoveChild(this);
+      if (self.Gone()) return wasOwned;
+      if (newWatch.Gone()) parent = nullptr;
     }
     m_parent = parent;
-    if (CLightWidget* light = AsLight(parent)) {
-      light->PutIn(*this, owned);
+    if (newLight && parent) {
+      newLight->PutIn(*this, owned);
     } else if (parent) {
       parent->AddChild(this, owned);
+      if (self.Gone()) return wasOwned;
     }
   }
   m_host = host;
@@ -148,19 +163,14 @@ bool CLightWidget::Relink(ILightWidget* parent, bool owned, IWidget* host, IInpu
   // input manager left behind forgets the widget, then takes the focus from
   // it and the pointer leaves it; the old place and the new are redrawn,
   // in the parents that are still there.
-  const std::shared_ptr<bool> alive = m_alive;
-  const bool wasAlive = *alive;
-  const std::shared_ptr<bool> oldParentAlive = oldLight ? oldLight->m_alive : nullptr;
-  const bool oldParentWasAlive = oldParentAlive && *oldParentAlive;
   if (oldManager && oldManager != GetInputManager() && !m_movingToFront) {
     ForgetIn(*oldManager);
     LoseFocusAndPointer(*oldManager);
   }
   if (parent != oldParent) {
-    if (oldLight && !(oldParentWasAlive && !*oldParentAlive)) oldLight->InvalidateRect(oldPlace);
-    const bool freed = wasAlive && !*alive;
-    if (CLightWidget* light = AsLight(parent); light && !freed && m_parent == parent)
-      light->InvalidateRect(ChildRectangle(*this));
+    if (oldLight && !oldWatch.Gone()) oldLight->InvalidateRect(oldPlace);
+    if (newLight && !newWatch.Gone() && !self.Gone() && m_parent == parent)
+      newLight->InvalidateRect(ChildRectangle(*this));
   }
   return wasOwned;
 }
@@ -198,9 +208,10 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
     m_children[index].Set(child, owned);
     return;
   }
-  if (!*m_alive) return;
+  if (m_destroying) return;
+  const CLightWidgetWatch self(*this);
   if (child->GetParent() != this) child->SetParent(this, owned);
-  if (child->GetParent() != this || FindChild(child) >= 0) return;
+  if (self.Gone() || child->GetParent() != this || FindChild(child) >= 0) return;
   PutIn(*child, owned);
   InvalidateRect(ChildRectangle(*child));
 }
@@ -263,8 +274,9 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
   // from SetParent finds nothing.
   const Core::C2DRectangle rectangle = ChildRectangle(*child);
   const bool owned = TakeOut(*child);
+  const CLightWidgetWatch self(*this);
   child->SetParent(nullptr, true);
-  InvalidateRect(rectangle);
+  if (!self.Gone()) InvalidateRect(rectangle);
   return owned;
 }
 
@@ -276,27 +288,29 @@ void CLightWidget::DeleteAllChildren() {
   // owned here and nothing has placed it anywhere since; its place is
   // redrawn only while this widget lives.
   struct SLeaving {
+    SLeaving(ILightWidget* child, bool owned)
+        : child(child),
+          light(AsLight(child)),
+          watch(light),
+          dying(light && light->m_destroying),
+          owned(owned),
+          place(ChildRectangle(*child)) {}
     ILightWidget* child;
     CLightWidget* light;
-    std::shared_ptr<bool> alive;
-    bool wasAlive;
+    CLightWidgetWatch watch;
+    // Being destroyed by whoever called here: never deleted again.
+    bool dying;
     bool owned;
     Core::C2DRectangle place;
-    bool Freed() const { return light && wasAlive && !*alive; }
   };
-  const std::shared_ptr<bool> alive = m_alive;
-  const bool wasAlive = *alive;
+  const CLightWidgetWatch self(*this);
   IInputManager* const manager = GetInputManager();
-  std::vector<SLeaving> leaving;
-  leaving.reserve(m_children.size());
+  std::deque<SLeaving> leaving;
   for (Core::TOwnership<ILightWidget>& holder : m_children) {
     ILightWidget* child = holder.Get();
-    CLightWidget* light = AsLight(child);
-    std::shared_ptr<bool> alive = light ? light->m_alive : nullptr;
-    const bool wasAlive = alive && *alive;
-    leaving.push_back({child, light, std::move(alive), wasAlive, holder.IsOwned(), ChildRectangle(*child)});
+    leaving.emplace_back(child, holder.IsOwned());
     holder.Set(child, false);
-    if (light) {
+    if (CLightWidget* light = leaving.back().light) {
       light->m_filingParent = nullptr;
       light->m_parent = nullptr;
     }
@@ -317,17 +331,18 @@ void CLightWidget::DeleteAllChildren() {
     }
     if (focusLeaves && manager->GetFocus() == focus) manager->SetFocus(nullptr);
   }
-  for (const SLeaving& each : leaving) {
-    if (each.Freed()) continue;
-    if (!(wasAlive && !*alive)) InvalidateRect(each.place);
+  for (SLeaving& each : leaving) {
+    if (each.watch.Gone()) continue;
+    if (!self.Gone()) InvalidateRect(each.place);
+    if (each.watch.Gone()) continue;
     if (!each.light) {
       // Another kind of widget unlinks itself; its call back into
       // RemoveChild finds nothing.
       each.child->SetParent(nullptr, true);
-    } else if (each.wasAlive && manager && each.light->GetInputManager() != manager) {
+    } else if (!each.dying && manager && each.light->GetInputManager() != manager) {
       each.light->DropMouseOver();
     }
-    if (!each.owned || each.Freed() || (each.light && !each.wasAlive)) continue;
+    if (!each.owned || each.dying || each.watch.Gone()) continue;
     if (each.child->GetParent() == nullptr && each.child->GetHostWidget() == nullptr) delete each.child;
   }
 }
@@ -362,11 +377,13 @@ void CLightWidget::DisconnectGraphics() {
 void CLightWidget::OnGraphicsRedraw(const Core::C2DRectangle& rectangle) { InvalidateRect(rectangle); }
 
 void CLightWidget::OnGraphicsSizeChanged() {
+  const CLightWidgetWatch self(*this);
   InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), m_lastKnownSize));
+  if (self.Gone()) return;
   m_lastKnownSize = GetSize();
   RefileInParent();
   Invalidate();
-  m_sizeChanged.Notify();
+  if (!self.Gone()) m_sizeChanged.Notify();
 }
 
 // Size and enabling
@@ -383,8 +400,9 @@ void CLightWidget::SetSize(const Core::C2DSize& size) {
 void CLightWidget::SetEnabled(bool enabled) {
   if (enabled == m_enabled) return;
   m_enabled = enabled;
+  const CLightWidgetWatch self(*this);
   UpdateVisualState();
-  m_enabledChanged.Notify();
+  if (!self.Gone()) m_enabledChanged.Notify();
 }
 
 void CLightWidget::UpdateVisualState() {
@@ -408,11 +426,13 @@ HWND CLightWidget::GetOwnerWindowHandle() const {
 
 void CLightWidget::SetVisible(bool visible) {
   if (visible == m_visible) return;
+  const CLightWidgetWatch self(*this);
   if (m_visible) Invalidate();
+  if (self.Gone()) return;
   m_visible = visible;
   RefileInParent();
   if (m_visible) Invalidate();
-  m_visibilityChanged.Notify();
+  if (!self.Gone()) m_visibilityChanged.Notify();
 }
 
 bool CLightWidget::IsVisibleOnScreen() const {
@@ -423,12 +443,15 @@ bool CLightWidget::IsVisibleOnScreen() const {
 
 void CLightWidget::SetPosition(const Core::C2DPoint& position) {
   if (position == m_position) return;
+  const Core::C2DPoint newPosition = position;
+  const CLightWidgetWatch self(*this);
   const bool onScreen = IsVisibleOnScreen();
   if (onScreen) Invalidate();
-  m_position = position;
+  if (self.Gone()) return;
+  m_position = newPosition;
   RefileInParent();
   if (onScreen) Invalidate();
-  m_positionChanged.Notify();
+  if (!self.Gone()) m_positionChanged.Notify();
 }
 
 void CLightWidget::Move(const Core::C2DVector& offset) {
@@ -442,18 +465,23 @@ void CLightWidget::BringToFront() {
   ILightWidget* parent = m_parent;
   if (parent == nullptr) return;
   // The widget stays in the tree, so focus, capture and hover stay with it.
+  const CLightWidgetWatch self(*this);
   if (CLightWidget* light = AsLight(parent)) {
+    const CLightWidgetWatch parentWatch(*light);
     const Core::C2DRectangle place = ChildRectangle(*this);
     light->PutIn(*this, light->TakeOut(*this));
     light->InvalidateRect(place);
-    light->InvalidateRect(ChildRectangle(*this));
+    if (self.Gone() || parentWatch.Gone()) return;
+    if (m_parent == light) light->InvalidateRect(ChildRectangle(*this));
   } else {
     m_movingToFront = true;
     const bool owned = parent->RemoveChild(this);
+    if (self.Gone()) return;
     parent->AddChild(this, owned);
+    if (self.Gone()) return;
     m_movingToFront = false;
   }
-  if (IsVisibleOnScreen()) Invalidate();
+  if (!self.Gone() && IsVisibleOnScreen()) Invalidate();
 }
 
 bool CLightWidget::IsTransparent() const {
@@ -465,13 +493,14 @@ bool CLightWidget::IsTransparent() const {
 void CLightWidget::SetFocus(bool focus) {
   IInputManager* manager = GetInputManager();
   if (manager == nullptr) return;
+  const CLightWidgetWatch self(*this);
   if (focus) {
     manager->SetFocus(this);
   } else if (manager->GetFocus() == this) {
     manager->SetFocus(nullptr);
   }
   // A manager that sends no focus events still changes the state.
-  UpdateVisualState();
+  if (!self.Gone()) UpdateVisualState();
 }
 
 bool CLightWidget::HasFocus() const {
@@ -490,8 +519,9 @@ void CLightWidget::SetOpacity(float opacity) {
   if (opacity == m_opacity) return;
   m_opacity = opacity;
   RefileInParent();
+  const CLightWidgetWatch self(*this);
   if (IsVisibleOnScreen()) Invalidate();
-  m_opacityChanged.Notify();
+  if (!self.Gone()) m_opacityChanged.Notify();
 }
 
 // IWidgetBase
@@ -531,17 +561,22 @@ void CLightWidget::InvalidateRect(const Core::C2DRectangle& rectangle) {
   RefileInParent();
   if (rectangle.width <= 0 || rectangle.height <= 0) return;
   if (!IsVisibleOnScreen()) return;
+  // The listeners above and here may destroy this widget, and with it
+  // whatever the rectangle was read from.
+  const Core::C2DRectangle changed = rectangle;
+  const CLightWidgetWatch self(*this);
   if (m_parent) {
-    Core::C2DRectangle area = rectangle;
+    Core::C2DRectangle area = changed;
     area += Core::C2DVector(m_position.x, m_position.y);
     Core::C2DRectangle::IntersectInPlace(area, Core::C2DRectangle(Core::C2DPoint(0, 0), m_parent->GetSize()));
     SubtractSiblingsAbove(area);
     m_parent->InvalidateRect(area);
   } else if (m_host) {
-    m_host->InvalidateRect(rectangle);
+    m_host->InvalidateRect(changed);
   }
-  m_redrawRequest.Notify(rectangle);
-  m_invalidated.Notify();
+  if (self.Gone()) return;
+  m_redrawRequest.Notify(changed);
+  if (!self.Gone()) m_invalidated.Notify();
 }
 
 namespace {
@@ -587,67 +622,73 @@ void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& s
   area += Core::C2DVector(position.x, position.y);
 }
 
-// Light input targets
+// Light input targets. Whatever a handler or a listener does may destroy
+// the widget, and this target with it: each step watches the widget and
+// ends once it has gone.
 
 template <class Event>
 bool CLightWidget::CLightMouseTarget::Pass(void (IMouseTarget::*handler)(const Event&), const Event& event) {
-  const std::shared_ptr<bool> alive = m_owner->m_alive;
-  (m_owner->GetMouseHandler().*handler)(event);
-  if (!*alive) return false;
-  m_owner->m_input.Notify(event);
-  return *alive;
+  CLightWidget* const owner = m_owner;
+  const CLightWidgetWatch watch(*owner);
+  (owner->GetMouseHandler().*handler)(event);
+  if (watch.Gone()) return false;
+  owner->m_input.Notify(event);
+  return !watch.Gone();
 }
 
 template <class Event>
 bool CLightWidget::CLightKeyboardTarget::Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event) {
-  const std::shared_ptr<bool> alive = m_owner->m_alive;
-  (m_owner->GetKeyboardHandler().*handler)(event);
-  if (!*alive) return false;
-  m_owner->m_input.Notify(event);
-  return *alive;
+  CLightWidget* const owner = m_owner;
+  const CLightWidgetWatch watch(*owner);
+  (owner->GetKeyboardHandler().*handler)(event);
+  if (watch.Gone()) return false;
+  owner->m_input.Notify(event);
+  return !watch.Gone();
 }
 
-void CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
+bool CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
+  CLightWidget* const owner = m_owner;
   m_mouseOver = over;
-  m_owner->UpdateVisualState();
+  const CLightWidgetWatch watch(*owner);
+  owner->UpdateVisualState();
+  return !watch.Gone();
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event) {
-  SetMouseOver(true);
-  if (!Pass(&IMouseTarget::OnLeftButtonDown, event)) return;
+  if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnLeftButtonDown, event)) return;
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event) {
-  SetMouseOver(true);
-  if (!Pass(&IMouseTarget::OnRightButtonDown, event)) return;
+  if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnRightButtonDown, event)) return;
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
-  SetMouseOver(true);
-  if (!Pass(&IMouseTarget::OnMouseEnter, event)) return;
-  m_owner->m_mouseOverChanged.Notify();
-  if (!m_focusOnMouseOver) return;
-  IWidget* host = m_owner->GetHostWidget();
-  if (host != nullptr && IsInActiveWindow(*host)) m_owner->SetFocus(true);
+  if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnMouseEnter, event)) return;
+  CLightWidget* const owner = m_owner;
+  const CLightWidgetWatch watch(*owner);
+  owner->m_mouseOverChanged.Notify();
+  if (watch.Gone() || !m_focusOnMouseOver) return;
+  IWidget* host = owner->GetHostWidget();
+  if (host != nullptr && IsInActiveWindow(*host)) owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event) {
-  SetMouseOver(true);
-  if (!Pass(&IMouseTarget::OnMouseHover, event)) return;
+  if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnMouseHover, event)) return;
   m_owner->m_mouseHover.Notify(event.GetPosition());
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event) {
-  SetMouseOver(false);
-  if (!Pass(&IMouseTarget::OnMouseLeave, event)) return;
+  if (!SetMouseOver(false) || !Pass(&IMouseTarget::OnMouseLeave, event)) return;
   m_owner->m_mouseOverChanged.Notify();
 }
 
 bool CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event) {
-  const bool handled = m_owner->GetMouseHandler().OnMouseWheel(event);
-  m_owner->m_input.Notify(event);
+  CLightWidget* const owner = m_owner;
+  const CLightWidgetWatch watch(*owner);
+  const bool handled = owner->GetMouseHandler().OnMouseWheel(event);
+  if (!watch.Gone()) owner->m_input.Notify(event);
   return handled;
 }
 
@@ -686,21 +727,25 @@ void CLightWidget::CLightKeyboardTarget::OnHotKey(const IHotKeyEvent& event) {
 }
 
 bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
-  const bool wanted = m_owner->GetKeyboardHandler().WantsKey(event);
-  m_owner->m_input.Notify(event);
+  CLightWidget* const owner = m_owner;
+  const CLightWidgetWatch watch(*owner);
+  const bool wanted = owner->GetKeyboardHandler().WantsKey(event);
+  if (!watch.Gone()) owner->m_input.Notify(event);
   return wanted;
 }
 
-void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) {
-  m_owner->UpdateVisualState();
-  if (!Pass(&IKeyboardTarget::OnFocusIn, event)) return;
-  m_owner->m_focusChanged.Notify();
-}
+void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) { PassFocus(&IKeyboardTarget::OnFocusIn, event); }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusOut(const IEvent& event) {
-  m_owner->UpdateVisualState();
-  if (!Pass(&IKeyboardTarget::OnFocusOut, event)) return;
-  m_owner->m_focusChanged.Notify();
+  PassFocus(&IKeyboardTarget::OnFocusOut, event);
+}
+
+void CLightWidget::CLightKeyboardTarget::PassFocus(void (IKeyboardTarget::*handler)(const IEvent&), const IEvent& event) {
+  CLightWidget* const owner = m_owner;
+  const CLightWidgetWatch watch(*owner);
+  owner->UpdateVisualState();
+  if (watch.Gone() || !Pass(handler, event)) return;
+  owner->m_focusChanged.Notify();
 }
 
 // Screen positions

@@ -23,6 +23,14 @@
 // put it. A widget being destroyed notifies its deleted event first, then
 // leaves its parent, then detaches its children, destroying the ones it
 // owns; nothing takes it in meanwhile.
+//
+// Any listener of a widget, of its own graphics or of the input manager may
+// destroy any light widget it is told about: the widget itself, its parent,
+// the parent it moves to, an ancestor, a sibling or a child. Every step that
+// calls out (an event, a parent of another kind, the input manager, the
+// host) watches the widgets it will touch afterwards (CLightWidgetWatch) and
+// touches only those still alive; a step whose own widget is gone ends
+// there.
 #pragma once
 
 #include "core/events/ArgEventProvider.h"
@@ -44,6 +52,8 @@
 
 namespace Pollux {
 namespace GUI {
+
+class CLightWidgetWatch;
 
 class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSource {
  public:
@@ -229,6 +239,7 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   void DisconnectGraphics();
 
  private:
+  friend class CLightWidgetWatch;
   class CChildIterator;
 
   // Each passes input to the widget's handler, then to the input event, with
@@ -256,9 +267,11 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
     bool m_focusOnMouseOver = false;
 
    private:
-    void SetMouseOver(bool over);
+    // Sets the flag and the visual state; false when a listener of the
+    // state destroyed the widget.
+    bool SetMouseOver(bool over);
     // The widget's handler, then the input event; false (nothing more
-    // done) when the handler destroyed the widget.
+    // done) when either destroyed the widget.
     template <class Event>
     bool Pass(void (IMouseTarget::*handler)(const Event&), const Event& event);
   };
@@ -275,9 +288,12 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
    private:
     // The widget's handler, then the input event; false (nothing more
-    // done) when the handler destroyed the widget.
+    // done) when either destroyed the widget.
     template <class Event>
     bool Pass(void (IKeyboardTarget::*handler)(const Event&), const Event& event);
+    // The visual state, the handler, the input event, then the focus event,
+    // while the widget lives.
+    void PassFocus(void (IKeyboardTarget::*handler)(const IEvent&), const IEvent& event);
 
     CLightWidget* m_owner;
   };
@@ -320,8 +336,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // given) or under none, then with host and manager (a child has neither).
   // The links change at once; then the manager left behind lets the widget
   // go (ForgetIn, LoseFocusAndPointer) and the old and new parents redraw
-  // the old and new place. Refused (false, nothing done) under itself or a
-  // descendant, or when the widget or the new parent is being destroyed.
+  // the old and new place, each while it lives (the new one only while it
+  // still holds the widget). Refused (false, nothing done) under itself or
+  // a descendant, or when the widget or the new parent is being destroyed.
   // Returns whether the old parent owned the widget.
   bool Relink(ILightWidget* parent, bool owned, IWidget* host, IInputManager* manager);
   // Appends a child to the list and files it; takes one out of both,
@@ -333,12 +350,18 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // forgets it (nothing is notified).
   void ForgetIn(IInputManager& manager);
   // Then takes the focus held inside it, and the mouse leaves it and its
-  // descendants, unless a listener brought it back under the manager.
+  // descendants, unless a listener destroyed it or brought it back under
+  // the manager.
   void LoseFocusAndPointer(IInputManager& manager);
-  // Clears the mouse-over flag of the widget and its descendants: nothing
-  // will tell them that the mouse left. Survives listeners freeing the
-  // widget or any child.
+  // Clears the mouse-over flag of the widget and its descendants, all of
+  // them before any is told (nothing else will tell them that the mouse
+  // left); then each that had it updates its visual state and notifies its
+  // mouse-over event, while it lives. Listeners may free any of them, this
+  // widget included.
   void DropMouseOver();
+  // Clears the flags of the widget and its descendants, noting the widgets
+  // that had one; nothing is told.
+  void ClearMouseOver(std::vector<CLightWidget*>& cleared);
 
   // A deque: a skin's items leave oldest first, from near the front.
   std::deque<Core::TOwnership<ILightWidget>> m_children;
@@ -395,11 +418,44 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // Set while BringToFront moves the widget within a parent of another
   // kind, through its RemoveChild and AddChild.
   bool m_movingToFront = false;
-  // Cleared when the destruction starts: an input handler may destroy its
+  // Set when the destruction starts: an input handler may destroy its
   // widget (a modal loop inside it reloads the skin), and so may any
-  // listener of a change in the tree; whoever holds a copy sees it go. A
-  // widget being destroyed is taken in by no parent.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  // listener of a change in the tree. A widget being destroyed is taken in
+  // by no parent.
+  bool m_destroying = false;
+  // The watches of the widget, newest first; each is told when the
+  // destruction starts (EndWatches) and leaves the list.
+  mutable CLightWidgetWatch* m_watches = nullptr;
+  void EndWatches();
+};
+
+// Tells whether a light widget has been destroyed since the watch began,
+// without asking the widget anything: the widget tells its watches when its
+// destruction starts. A widget already being destroyed when the watch began
+// counts as alive (its destructor, further up the stack, has not ended), and
+// so does a widget of another kind, of which nothing is known. No watch: a
+// null widget. GUI thread only, like the widget; watches cost no allocation.
+class CLightWidgetWatch {
+ public:
+  explicit CLightWidgetWatch(const CLightWidget* widget);
+  explicit CLightWidgetWatch(const CLightWidget& widget) : CLightWidgetWatch(&widget) {}
+  // For a light widget of any kind, or null.
+  explicit CLightWidgetWatch(const ILightWidget* widget);
+  CLightWidgetWatch(const CLightWidgetWatch&) = delete;
+  CLightWidgetWatch& operator=(const CLightWidgetWatch&) = delete;
+  ~CLightWidgetWatch();
+
+  bool Gone() const { return m_gone; }
+
+ private:
+  friend class CLightWidget;
+
+  // Null when the watch is not in the widget's list (nothing to watch, or
+  // the widget has gone).
+  const CLightWidget* m_widget = nullptr;
+  CLightWidgetWatch* m_previous = nullptr;
+  CLightWidgetWatch* m_next = nullptr;
+  bool m_gone = false;
 };
 
 // Converts a point in the widget's coordinates to the screen, in place;

@@ -2,6 +2,7 @@
 
 #include "graphics/drawers/Graphics2D.h"
 #include "gui/events/Win32Events.h"
+#include "gui/lightwidgets/LightWidget.h"
 
 namespace Pollux {
 namespace GUI {
@@ -92,7 +93,12 @@ void CLightWidgetAdapter::CEventsTarget::OnDestroy(const IEvent& event) {
 ILightWidget* CLightWidgetAdapter::CInputManager::SetFocus(ILightWidget* widget) {
   ILightWidget* previous = m_focus;
   m_focus = widget;
-  if (previous && previous != widget) previous->GetKeyboardTarget()->OnFocusOut(Private::CDummyEvent());
+  if (previous && previous != widget) {
+    previous->GetKeyboardTarget()->OnFocusOut(Private::CDummyEvent());
+    // A listener has moved the focus meanwhile, or the widget has left the
+    // tree (destroyed, perhaps): the newer change stands.
+    if (m_focus != widget) return previous;
+  }
   if (m_host->HasFocus() != (widget != nullptr)) {
     m_host->SetFocus(widget != nullptr);
   } else if (widget) {
@@ -127,7 +133,16 @@ void CLightWidgetAdapter::CInputManager::ForgetWidget(ILightWidget& widget) {
 
 ILightWidget* CLightWidgetAdapter::CMouseTarget::FindTarget(const IMouseEvent& event) const {
   if (ILightWidget* capture = m_manager->GetCapture()) return capture;
-  return FindLightWidgetAt(*m_root, event.GetPosition());
+  return FindHit(event.GetPosition());
+}
+
+ILightWidget* CLightWidgetAdapter::CMouseTarget::FindHit(const Core::C2DPoint& point) const {
+  ILightWidget* hit = FindLightWidgetAt(*m_root, point);
+  return hit && InTree(*hit) ? hit : nullptr;
+}
+
+bool CLightWidgetAdapter::CMouseTarget::InTree(const ILightWidget& widget) const {
+  return widget.GetInputManager() == m_manager;
 }
 
 void CLightWidgetAdapter::CMouseTarget::ButtonDown(const IMouseEvent& event, bool left) {
@@ -148,13 +163,14 @@ void CLightWidgetAdapter::CMouseTarget::ButtonUp(const IMouseEvent& event, bool 
   if (target) {
     const auto translated = TranslateMouseEvent(*target, event);
     IMouseTarget* handler = target->GetMouseTarget();
+    const CLightWidgetWatch watch(target);
     if (left) {
       handler->OnLeftButtonUp(translated);
     } else {
       handler->OnRightButtonUp(translated);
     }
-    // The handler may have let the widget go.
-    if (target == capture && m_manager->GetCapture() == capture) {
+    // The handler may have let the widget go, or destroyed it.
+    if (!watch.Gone() && target == capture && m_manager->GetCapture() == capture) {
       if (left) {
         handler->OnLeftClick(translated);
       } else {
@@ -182,7 +198,7 @@ void CLightWidgetAdapter::CMouseTarget::OnRightDoubleClick(const IMouseEvent& ev
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseEnter(const IMouseEvent& event) {
   m_hover = nullptr;
-  ILightWidget* hit = FindLightWidgetAt(*m_root, event.GetPosition());
+  ILightWidget* hit = FindHit(event.GetPosition());
   if (!hit) return;
   m_hover = hit;
   hit->GetMouseTarget()->OnMouseEnter(TranslateMouseEvent(*hit, event));
@@ -191,6 +207,8 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseEnter(const IMouseEvent& event) {
 void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event) {
   ILightWidget* target = FindTarget(event);
   ILightWidget* capture = m_manager->GetCapture();
+  // The leaves below may destroy the target or take it out of the tree.
+  const CLightWidgetWatch watch(target);
   if (target && target == capture) {
     const auto translated = TranslateMouseEvent(*target, event);
     if (target->IsMouseOver() && !target->HitTest(translated.GetPosition())) {
@@ -206,7 +224,7 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event) {
     hover->GetMouseTarget()->OnMouseMove(TranslateMouseEvent(*hover, event));
     return;
   }
-  if (!target) return;
+  if (!target || watch.Gone() || !InTree(*target)) return;
   const auto translated = TranslateMouseEvent(*target, event);
   if (target == m_manager->GetCapture() && !target->HitTest(translated.GetPosition())) {
     target->GetMouseTarget()->OnMouseMove(translated);
@@ -217,7 +235,7 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event) {
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseHover(const IMouseEvent& event) {
-  if (ILightWidget* hit = FindLightWidgetAt(*m_root, event.GetPosition()))
+  if (ILightWidget* hit = FindHit(event.GetPosition()))
     hit->GetMouseTarget()->OnMouseHover(TranslateMouseEvent(*hit, event));
 }
 

@@ -17,14 +17,18 @@ class CLightWidgetAdapter : public CWidget {
   class CMouseTarget;
 
   // The focused and the capturing light widget of the tree. A widget that
-  // leaves the tree gives them up before it goes and is forgotten as the
-  // hovered one, so no pointer kept here outlives its widget.
+  // leaves the tree (removed, moved, destroyed) is forgotten as the
+  // capturing and the hovered one, then loses the focus, before any
+  // listener hears of it; only widgets of this tree are kept, so no pointer
+  // kept here outlives its widget.
   class CInputManager : public IInputManager {
    public:
     CInputManager(IWidget& host, CMouseTarget& mouse) : m_host(&host), m_mouse(&mouse) {}
     // The previous focus loses it (an empty event), then the new one gains
     // it: through the native focus when the host's focus must change (the
-    // window is focused first), else at once with an empty event.
+    // window is focused first), else at once with an empty event. When a
+    // listener of the previous one moves the focus meanwhile, or the new
+    // one leaves the tree, that change stands and the new one hears nothing.
     ILightWidget* SetFocus(ILightWidget* widget) override;
     ILightWidget* GetFocus() const override { return m_focus; }
     // The native window is losing the focus: the focused light widget loses
@@ -77,6 +81,11 @@ class CLightWidgetAdapter : public CWidget {
    private:
     // The capturing widget, else the one under the pointer.
     ILightWidget* FindTarget(const IMouseEvent& event) const;
+    // The light widget under the point, when it belongs to this tree: only
+    // a widget under this manager is told when it leaves, so only such a
+    // widget is kept as hovered or capturing.
+    ILightWidget* FindHit(const Core::C2DPoint& point) const;
+    bool InTree(const ILightWidget& widget) const;
     void ButtonDown(const IMouseEvent& event, bool left);
     void ButtonUp(const IMouseEvent& event, bool left);
 
