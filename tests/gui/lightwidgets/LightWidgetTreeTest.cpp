@@ -224,15 +224,43 @@ TEST_F(LightWidgetTreeTest, DestroyingAFocusedCapturingRootLeavesNoDanglingPoint
   EXPECT_EQ(manager.GetCapture(), nullptr);
 }
 
-// A widget leaves its parent every way there is, and a listener of its
-// focus, of the pointer over it or of its deletion reacts while it goes:
-// it does nothing, redraws it, adds it back to the same parent, sets that
-// parent back, has another parent add it, deletes a later sibling or
-// deletes the parent it leaves. The
-// tree stays whole whatever it does: every parent lists exactly the
-// widgets that name it, the widget ends where the last call put it, the
-// filings agree with a walk over the children, and nothing the adapter or
-// a parent keeps points at a widget that has gone (AddressSanitizer).
+// Keeps a pointer to a widget made on the heap and nulls it when the widget
+// is destroyed, by whoever does it; deletes what is left when it goes.
+class CTracked {
+ public:
+  CTracked() : m_onDeleted(this, &CTracked::OnDeleted) {}
+  CTracked(const CTracked&) = delete;
+  CTracked& operator=(const CTracked&) = delete;
+  ~CTracked() { Release(); }
+  template <class W>
+  W* Track(W* widget) {
+    m_widget = widget;
+    widget->GetDeletedEvent().AddListener(m_onDeleted);
+    return widget;
+  }
+  CLightWidget* Get() const { return m_widget; }
+  // Deletes the widget when it still lives.
+  void Release() {
+    if (CLightWidget* widget = m_widget) delete widget;
+  }
+
+ private:
+  void OnDeleted() { m_widget = nullptr; }
+  CLightWidget* m_widget = nullptr;
+  Pollux::Core::TCommand<CTracked> m_onDeleted;
+};
+
+// A widget leaves its parent every way there is, and a listener reacts while
+// it goes: a listener of its focus, of the pointer over it, of its deletion,
+// or of the redraw request of the parent it leaves. The listener does
+// nothing, redraws it, adds it back to the same parent, sets that parent
+// back, has another parent add it, deletes a later sibling, deletes the
+// widget itself, the parent it leaves, the parent it moves to or its
+// grandparent. The tree stays whole whatever it does: every live parent
+// lists exactly the live widgets that name it, the widget ends where the
+// last call put it (or deleted), the filings agree with a walk over the
+// children, and nothing the adapter or a parent keeps points at a widget
+// that has gone (AddressSanitizer).
 using LightWidgetTreeListenersTest = AdapterTest::AdapterFixture;
 
 TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhileAWidgetLeaves) {
@@ -247,8 +275,19 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
     kDelete,
     kAdapterLetsAllGo
   };
-  enum EReaction { kNothing, kRedraw, kReAdd, kSetParentBack, kAnotherAdds, kDeleteLaterSibling, kDeleteOldParent };
-  enum ETrigger { kFocus, kPointer, kDeleted };
+  enum EReaction {
+    kNothing,
+    kRedraw,
+    kReAdd,
+    kSetParentBack,
+    kAnotherAdds,
+    kDeleteLaterSibling,
+    kDeleteItself,
+    kDeleteOldParent,
+    kDeleteDestination,
+    kDeleteGrandparent
+  };
+  enum ETrigger { kFocus, kPointer, kDeleted, kOldParentRedraw };
   const std::pair<EWay, const char*> ways[] = {{kRemoveChild, "RemoveChild"},
                                                {kDeleteAllChildren, "DeleteAllChildren"},
                                                {kSetParentNull, "SetParent(nullptr)"},
@@ -263,18 +302,24 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
                                                          {kSetParentBack, "it sets its parent back"},
                                                          {kAnotherAdds, "another parent adds it"},
                                                          {kDeleteLaterSibling, "a later sibling is deleted"},
-                                                         {kDeleteOldParent, "its old parent is deleted"}};
-  const std::pair<ETrigger, const char*> triggers[] = {
-      {kFocus, "its focus"}, {kPointer, "the pointer over it"}, {kDeleted, "its deletion"}};
+                                                         {kDeleteItself, "it is deleted"},
+                                                         {kDeleteOldParent, "its old parent is deleted"},
+                                                         {kDeleteDestination, "the parent it moves to is deleted"},
+                                                         {kDeleteGrandparent, "its grandparent is deleted"}};
+  const std::pair<ETrigger, const char*> triggers[] = {{kFocus, "its focus"},
+                                                       {kPointer, "the pointer over it"},
+                                                       {kDeleted, "its deletion"},
+                                                       {kOldParentRedraw, "the old parent's redraw request"}};
 
   // Runs a function once, from whichever event it listens to first.
-  class COnce : public Pollux::Core::ICommand {
+  class COnce : public Pollux::Core::ICommand, public Pollux::Core::TIArgCommand<const C2DRectangle&> {
    public:
     void Execute() override {
       if (ran) return;
       ran = true;
       if (what) what();
     }
+    void Execute(const C2DRectangle&) override { Execute(); }
     std::function<void()> what;
     bool ran = false;
   };
@@ -282,115 +327,143 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
   for (const auto& trigger : triggers) {
     for (const auto& way : ways) {
       if (trigger.first == kDeleted && way.first != kDelete) continue;
+      const bool moves = way.first == kSetParentInTree || way.first == kSetParentOutOfTree;
       for (const auto& reaction : reactions) {
+        if (reaction.first == kDeleteDestination && !moves) continue;
+        if (reaction.first == kDeleteItself && trigger.first == kDeleted) continue;
         SCOPED_TRACE(std::string(way.second) + "; " + reaction.second + ", on " + trigger.second);
-        // root: below, glass (transparent) holding leaving and later, then
-        // two transparent parents in the tree; one parent outside it.
+        // root: below, then frame (transparent) holding glass (transparent)
+        // holding leaving and later, then two transparent parents in the
+        // tree; one parent outside it. Nothing owns any of them but the
+        // adapter its root; each is deleted by a reaction or at the end.
         auto* root = new CInputWidget("root", C2DPoint(0, 0), C2DSize(300, 200));
         CProbeWidget below(C2DPoint(10, 10), C2DSize(100, 100));
-        auto* glass = new CProbeWidget(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
-        CProbeWidget inTree(C2DPoint(220, 10), C2DSize(60, 60), CRGBColor(), true);
-        CProbeWidget third(C2DPoint(220, 90), C2DSize(60, 60), CRGBColor(), true);
-        CProbeWidget outside(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true);
-        auto* leaving = new CInputWidget("leaving", C2DPoint(10, 10), C2DSize(100, 100));
-        auto* later = new CProbeWidget(C2DPoint(150, 100), C2DSize(20, 20));
+        CTracked frame, glass, inTree, third, outside, leaving, later;
+        frame.Track(new CProbeWidget(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true));
+        glass.Track(new CProbeWidget(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true));
+        inTree.Track(new CProbeWidget(C2DPoint(220, 10), C2DSize(60, 60), CRGBColor(), true));
+        third.Track(new CProbeWidget(C2DPoint(220, 90), C2DSize(60, 60), CRGBColor(), true));
+        outside.Track(new CProbeWidget(C2DPoint(0, 0), C2DSize(200, 150), CRGBColor(), true));
+        leaving.Track(new CInputWidget("leaving", C2DPoint(10, 10), C2DSize(100, 100)));
+        later.Track(new CProbeWidget(C2DPoint(150, 100), C2DSize(20, 20)));
         root->AddChild(&below, false);
-        root->AddChild(glass, false);
-        root->AddChild(&inTree, false);
-        root->AddChild(&third, false);
-        glass->AddChild(leaving, false);
-        glass->AddChild(later, false);
-        glass->SetMouseSensitive(false);
+        root->AddChild(frame.Get(), false);
+        root->AddChild(inTree.Get(), false);
+        root->AddChild(third.Get(), false);
+        frame.Get()->AddChild(glass.Get(), false);
+        glass.Get()->AddChild(leaving.Get(), false);
+        glass.Get()->AddChild(later.Get(), false);
+        frame.Get()->SetMouseSensitive(false);
+        glass.Get()->SetMouseSensitive(false);
         Show(root);
         if (trigger.first == kFocus) {
-          leaving->SetFocus(true);
-          ASSERT_TRUE(leaving->HasFocus());
+          leaving.Get()->SetFocus(true);
+          ASSERT_TRUE(leaving.Get()->HasFocus());
         } else if (trigger.first == kPointer) {
           Win32TestDriver::MovePointer(Screen(50, 50));
           Pump();
-          ASSERT_TRUE(leaving->IsMouseOver());
+          ASSERT_TRUE(leaving.Get()->IsMouseOver());
         }
 
+        ILightWidget* destination = nullptr;
+        if (way.first == kSetParentInTree) destination = inTree.Get();
+        if (way.first == kSetParentOutOfTree) destination = outside.Get();
+        // The widget lives, or is being destroyed, whenever the reaction
+        // runs: the first of its triggers comes before it has gone.
+        CLightWidget* const widget = leaving.Get();
         COnce react;
         react.what = [&] {
           switch (reaction.first) {
             case kNothing:
               break;
             case kRedraw:
-              leaving->Invalidate();
+              widget->Invalidate();
               break;
             case kReAdd:
-              glass->AddChild(leaving, false);
+              if (glass.Get()) glass.Get()->AddChild(widget, false);
               break;
             case kSetParentBack:
-              leaving->SetParent(glass, false);
+              widget->SetParent(glass.Get(), false);
               break;
             case kAnotherAdds:
-              third.AddChild(leaving, false);
+              third.Get()->AddChild(widget, false);
               break;
             case kDeleteLaterSibling:
-              delete later;
-              later = nullptr;
+              later.Release();
+              break;
+            case kDeleteItself:
+              leaving.Release();
               break;
             case kDeleteOldParent:
-              delete glass;
-              glass = nullptr;
+              glass.Release();
+              break;
+            case kDeleteDestination:
+              if (destination == inTree.Get()) inTree.Release();
+              if (destination == outside.Get()) outside.Release();
+              break;
+            case kDeleteGrandparent:
+              frame.Release();
               break;
           }
         };
-        if (trigger.first == kFocus) leaving->GetFocusChangedEvent().AddListener(react);
-        if (trigger.first == kPointer) leaving->GetMouseOverChangedEvent().AddListener(react);
-        if (trigger.first == kDeleted) leaving->GetDeletedEvent().AddListener(react);
+        if (trigger.first == kFocus) widget->GetFocusChangedEvent().AddListener(react);
+        if (trigger.first == kPointer) widget->GetMouseOverChangedEvent().AddListener(react);
+        if (trigger.first == kDeleted) widget->GetDeletedEvent().AddListener(react);
+        if (trigger.first == kOldParentRedraw) glass.Get()->GetRedrawRequestEvent().AddListener(react);
 
-        ILightWidget* destination = nullptr;
         switch (way.first) {
           case kRemoveChild:
-            glass->RemoveChild(leaving);
+            glass.Get()->RemoveChild(widget);
             break;
           case kDeleteAllChildren:
-            glass->DeleteAllChildren();
+            glass.Get()->DeleteAllChildren();
             break;
           case kSetParentNull:
-            leaving->SetParent(nullptr, false);
+            widget->SetParent(nullptr, false);
             break;
           case kSetParentInTree:
-            leaving->SetParent(&inTree, false);
-            destination = &inTree;
-            break;
           case kSetParentOutOfTree:
-            leaving->SetParent(&outside, false);
-            destination = &outside;
+            widget->SetParent(destination, false);
             break;
           case kSetHostNull:
-            leaving->SetHost(nullptr, nullptr);
+            widget->SetHost(nullptr, nullptr);
             break;
           case kDelete:
-            delete leaving;
-            leaving = nullptr;
+            leaving.Release();
             break;
           case kAdapterLetsAllGo:
             adapter->DeleteAllLightWidgets();
-            destination = glass;
+            destination = glass.Get();
             break;
         }
-        // The widget ends where the last call put it: a widget being
-        // deleted is taken in by no one.
-        if (leaving) {
-          if (react.ran && (reaction.first == kReAdd || reaction.first == kSetParentBack)) destination = glass;
-          if (react.ran && reaction.first == kAnotherAdds) destination = &third;
-          EXPECT_EQ(leaving->GetParent(), destination);
-          if (trigger.first == kFocus) leaving->GetFocusChangedEvent().RemoveListener(react);
-          if (trigger.first == kPointer) leaving->GetMouseOverChangedEvent().RemoveListener(react);
+        // Where the last call put it: a parent that is deleted lets it go.
+        if (react.ran) {
+          if (reaction.first == kReAdd || reaction.first == kSetParentBack) destination = glass.Get();
+          if (reaction.first == kAnotherAdds) destination = third.Get();
+          if (reaction.first == kDeleteDestination) destination = nullptr;
+        }
+        const bool deleted = way.first == kDelete || (react.ran && reaction.first == kDeleteItself);
+        EXPECT_EQ(leaving.Get() == nullptr, deleted);
+        if (leaving.Get()) {
+          EXPECT_EQ(leaving.Get()->GetParent(), destination);
+        }
+        if (glass.Get() && trigger.first == kOldParentRedraw) glass.Get()->GetRedrawRequestEvent().RemoveListener(react);
+        if (CLightWidget* kept = leaving.Get()) {
+          kept->GetFocusChangedEvent().RemoveListener(react);
+          kept->GetMouseOverChangedEvent().RemoveListener(react);
         }
 
-        // Every parent lists exactly the widgets that name it, once each.
-        std::vector<ILightWidget*> widgets = {root, &below, &inTree, &third, &outside};
-        if (glass) widgets.push_back(glass);
-        if (leaving) widgets.push_back(leaving);
-        if (later) widgets.push_back(later);
+        // Every live parent lists exactly the live widgets that name it,
+        // once each.
+        std::vector<ILightWidget*> widgets = {root, &below};
+        for (CTracked* each : {&frame, &glass, &inTree, &third, &outside, &leaving, &later}) {
+          if (each->Get()) widgets.push_back(each->Get());
+        }
         for (ILightWidget* parent : widgets) {
           const std::vector<ILightWidget*> listed = Children(*parent);
-          for (ILightWidget* child : listed) EXPECT_EQ(child->GetParent(), parent);
+          for (ILightWidget* child : listed) {
+            EXPECT_NE(std::find(widgets.begin(), widgets.end(), child), widgets.end());
+          }
           for (ILightWidget* child : widgets) {
             const auto times = std::count(listed.begin(), listed.end(), child);
             EXPECT_EQ(times, child->GetParent() == parent ? 1 : 0);
@@ -431,11 +504,73 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
         adapter.reset();
         window.reset();
         Pump();
-        delete leaving;
-        delete later;
-        delete glass;
       }
     }
+  }
+}
+
+// A pop-up closes itself when it loses the focus, or when the pointer
+// leaves it: its own listener deletes it, inside its own notification,
+// through the adapter's input manager. The focus moves on to the widget
+// that took it, which hears of it; the tree stays whole (AddressSanitizer).
+TEST_F(LightWidgetTreeListenersTest, APopUpClosesItselfWhenItLosesTheFocusOrThePointer) {
+  using AdapterTest::CInputWidget;
+  using AdapterTest::EntriesOf;
+  for (bool byPointer : {false, true}) {
+    SCOPED_TRACE(byPointer ? "the pointer leaves" : "the focus moves");
+    AdapterTest::Log().clear();
+    auto* root = new CInputWidget("root", C2DPoint(0, 0), C2DSize(300, 200));
+    auto* other = new CInputWidget("other", C2DPoint(200, 10), C2DSize(60, 60));
+    CTracked popup;
+    popup.Track(new CInputWidget("popup", C2DPoint(10, 10), C2DSize(100, 100), CRGBColor(255, 0, 0)));
+    root->AddChild(other, true);
+    root->AddChild(popup.Get(), true);
+    Show(root);
+    CLightWidget* const widget = popup.Get();
+
+    class CClose : public Pollux::Core::ICommand {
+     public:
+      explicit CClose(CTracked& popup, bool byPointer) : m_popup(&popup), m_byPointer(byPointer) {}
+      void Execute() override {
+        CLightWidget* widget = m_popup->Get();
+        if (m_byPointer ? !widget->IsMouseOver() : !widget->HasFocus()) m_popup->Release();
+      }
+
+     private:
+      CTracked* m_popup;
+      bool m_byPointer;
+    } close(popup, byPointer);
+    CCounter after;
+    if (byPointer) {
+      Win32TestDriver::MovePointer(Screen(50, 50));
+      Pump();
+      ASSERT_TRUE(widget->IsMouseOver());
+      widget->GetMouseOverChangedEvent().AddListener(close);
+      widget->GetMouseOverChangedEvent().AddListener(after);
+      Win32TestDriver::MovePointer(Screen(230, 40));
+      Pump();
+      EXPECT_EQ(EntriesOf("other"), (std::vector<std::string>{"Enter(30,30)"}));
+      EXPECT_TRUE(other->IsMouseOver());
+    } else {
+      widget->SetFocus(true);
+      ASSERT_TRUE(widget->HasFocus());
+      widget->GetFocusChangedEvent().AddListener(close);
+      widget->GetFocusChangedEvent().AddListener(after);
+      AdapterTest::Log().clear();
+      other->SetFocus(true);
+      EXPECT_EQ(EntriesOf("other"), (std::vector<std::string>{"FocusIn 0"}));
+      EXPECT_TRUE(other->HasFocus());
+    }
+    EXPECT_EQ(popup.Get(), nullptr);
+    EXPECT_EQ(after.count, 0);  // the provider went with the pop-up
+    EXPECT_EQ(Children(*root), (std::vector<ILightWidget*>{other}));
+    EXPECT_EQ(adapter->GetInputManager().GetCapture(), nullptr);
+    CPicture picture(C2DSize(300, 200), CRGBColor(0, 0, 0));
+    root->GetRecursiveGraphics()->Draw(*picture.surface, nullptr);
+    EXPECT_EQ(picture.Pixel(50, 50), Rgb(255, 255, 255));  // the root where the pop-up was
+    adapter.reset();
+    window.reset();
+    Pump();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "gui/lightwidgets/GraphicsLightWidget.h"
 #include "gui/widgets/AdapterRegistry.h"
 #include "gui/widgets/CustomWidget.h"
+#include "tests/gui/lightwidgets/support/CoverWalk.h"
 
 #include <windows.h>
 
@@ -176,45 +177,6 @@ class CPicture {
 
 // 0xRRGGBB as the picture stores it.
 constexpr uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) { return (red << 16) | (green << 8) | blue; }
-
-// What the siblings drawn after a widget (every child when after is null)
-// cut from an area in the parent's coordinates, looking at every one of them
-// in list order: what the toolkit must still find when it looks only at
-// those that meet the area.
-inline void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2DRectangle& area);
-
-inline void CutBy(ILightWidget& sibling, C2DRectangle& area) {
-  if (!sibling.IsVisible()) return;
-  const C2DRectangle covered(sibling.GetPosition(), sibling.GetSize());
-  if (!sibling.IsTransparent()) {
-    C2DRectangle::Subtract(area, covered);
-    return;
-  }
-  const C2DRectangle overlap = C2DRectangle::Intersection(area, covered);
-  if (overlap.width <= 0 || overlap.height <= 0) return;
-  area += Pollux::Core::C2DVector(-covered.x, -covered.y);
-  CutByEverySiblingAfter(sibling, nullptr, area);
-  area += Pollux::Core::C2DVector(covered.x, covered.y);
-}
-
-inline void CutByEverySiblingAfter(ILightWidget& parent, ILightWidget* after, C2DRectangle& area) {
-  std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> child(parent.CreateChildIterator());
-  child->Reset();
-  if (after != nullptr) {
-    while (!child->IsDone() && child->GetCurrent() != after) child->Next();
-    if (!child->IsDone()) child->Next();
-  }
-  for (; !child->IsDone() && area.width > 0 && area.height > 0; child->Next()) CutBy(*child->GetCurrent(), area);
-}
-
-// What an invalidation of area (the parent's coordinates) by the widget
-// after should reach above the parent: what the later siblings leave of it,
-// as one rectangle, or nothing when they hide all of it.
-inline std::vector<C2DRectangle> ReachedAsTheWalkSays(ILightWidget& parent, ILightWidget* after, C2DRectangle area) {
-  CutByEverySiblingAfter(parent, after, area);
-  if (area.width <= 0 || area.height <= 0) return {};
-  return {area};
-}
 
 HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x9520);
 constexpr char kClassName[] = "LightWidgetTestHost";
