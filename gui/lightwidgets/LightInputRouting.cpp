@@ -30,7 +30,9 @@ ILightWidget* FindLightWidgetAt(ILightWidget& widget, const Core::C2DPoint& poin
     ILightWidget* child = children->GetCurrent();
     if (!child->IsVisibleOnScreen()) continue;
     const Core::C2DPoint place = child->GetPosition();
-    const Core::C2DSize size = child->GetOwnGraphics()->GetSize();
+    // The size the own graphics gives; a child being destroyed, still
+    // listed while its deleted event runs, gives the last one it had.
+    const Core::C2DSize size = child->GetSize();
     // Strictly inside: the left and top edges belong to the parent.
     if (point.x > place.x && point.x < int64_t{place.x} + size.width && point.y > place.y &&
         point.y < int64_t{place.y} + size.height) {

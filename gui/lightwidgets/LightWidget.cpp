@@ -47,10 +47,11 @@ CLightWidget::CLightWidget()
 CLightWidget::~CLightWidget() {
   m_destroying = true;
   EndWatches();
-  m_deleted.Notify();
   // The own graphics belonged to the concrete widget, which is gone: it is
-  // asked nothing more, and the size last read stands for it.
+  // asked nothing more, also by whoever meets the widget in the tree while
+  // its deleted event runs, and the size last read stands for it.
   m_graphicsLink = kGraphicsDisconnected;
+  m_deleted.Notify();
   Relink(nullptr, false, nullptr, nullptr);
   DeleteAllChildren();
 }
@@ -62,7 +63,6 @@ namespace {
 CLightWidget* AsLight(ILightWidget* widget) { return dynamic_cast<CLightWidget*>(widget); }
 
 }  // namespace
-
 
 IWidget* CLightWidget::GetHostWidget() const { return m_parent ? m_parent->GetHostWidget() : m_host; }
 
@@ -734,13 +734,16 @@ bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
   return wanted;
 }
 
-void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) { PassFocus(&IKeyboardTarget::OnFocusIn, event); }
+void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) {
+  PassFocus(&IKeyboardTarget::OnFocusIn, event);
+}
 
 void CLightWidget::CLightKeyboardTarget::OnFocusOut(const IEvent& event) {
   PassFocus(&IKeyboardTarget::OnFocusOut, event);
 }
 
-void CLightWidget::CLightKeyboardTarget::PassFocus(void (IKeyboardTarget::*handler)(const IEvent&), const IEvent& event) {
+void CLightWidget::CLightKeyboardTarget::PassFocus(void (IKeyboardTarget::*handler)(const IEvent&),
+                                                   const IEvent& event) {
   CLightWidget* const owner = m_owner;
   const CLightWidgetWatch watch(*owner);
   owner->UpdateVisualState();

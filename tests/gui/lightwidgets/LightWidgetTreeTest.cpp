@@ -447,7 +447,9 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
         if (leaving.Get()) {
           EXPECT_EQ(leaving.Get()->GetParent(), destination);
         }
-        if (glass.Get() && trigger.first == kOldParentRedraw) glass.Get()->GetRedrawRequestEvent().RemoveListener(react);
+        if (glass.Get() && trigger.first == kOldParentRedraw) {
+          glass.Get()->GetRedrawRequestEvent().RemoveListener(react);
+        }
         if (CLightWidget* kept = leaving.Get()) {
           kept->GetFocusChangedEvent().RemoveListener(react);
           kept->GetMouseOverChangedEvent().RemoveListener(react);
@@ -507,6 +509,36 @@ TEST_F(LightWidgetTreeListenersTest, TheTreeStaysWholeWhateverAListenerDoesWhile
       }
     }
   }
+}
+
+// While its deleted event runs, a widget is still its parent's child, but
+// what its concrete class added is gone. A listener that moves the pointer
+// over it (the host's hit search meets it) or paints the host finds it in
+// the tree and asks nothing of its own graphics.
+TEST_F(LightWidgetTreeListenersTest, AWidgetBeingDestroyedIsMetInTheTreeWithoutItsGoneParts) {
+  using AdapterTest::CInputWidget;
+  auto* root = new CInputWidget("root", C2DPoint(0, 0), C2DSize(300, 200));
+  auto* widget = new CInputWidget("widget", C2DPoint(10, 10), C2DSize(100, 100), CRGBColor(255, 0, 0));
+  root->AddChild(widget, true);
+  Show(root);
+  class CMeet : public Pollux::Core::ICommand {
+   public:
+    void Execute() override { what(); }
+    std::function<void()> what;
+  } meet;
+  ILightWidget* hit = nullptr;
+  meet.what = [&] {
+    Win32TestDriver::MovePointer(Screen(50, 50));
+    hit = Pollux::GUI::FindLightWidgetAt(*root, C2DPoint(50, 50));
+    InvalidateRect(adapter->GetHandle(), nullptr, FALSE);
+    UpdateWindow(adapter->GetHandle());
+  };
+  widget->GetDeletedEvent().AddListener(meet);
+  delete widget;
+  // Not hit: its own graphics is not asked, so it takes no mouse.
+  EXPECT_EQ(hit, nullptr);
+  Pump();
+  EXPECT_TRUE(Children(*root).empty());
 }
 
 // A pop-up closes itself when it loses the focus, or when the pointer
