@@ -51,8 +51,7 @@ class TArgEventProvider : public virtual TIArgEventProvider<A>, public virtual T
   }
 
   void Notify(A argument) override {
-    typename TListenerList<TIArgCommand<A>>::Iterator cursor;
-    m_listeners.Walk(cursor, [&argument](TIArgCommand<A>& command) { command.Execute(argument); });
+    m_listeners.Walk(false, [&argument](TIArgCommand<A>& command) { command.Execute(argument); });
   }
 
   int GetListenerCount() const { return m_listeners.GetCount(); }

@@ -18,7 +18,7 @@ void CEventProvider::DetachListener(ICommand*& command, bool deleteIt) {
 
 void CEventProvider::Notify() {
   if (!m_enabled) return;
-  m_listeners.Walk(m_cursor, [](ICommand& command) { command.Execute(); });
+  m_listeners.Walk(true, [](ICommand& command) { command.Execute(); });
 }
 
 }  // namespace Core

@@ -55,8 +55,9 @@ class CEventProvider : public virtual IEventProvider, public virtual INotify {
   int GetListenerCount() const { return m_listeners.GetCount(); }
 
  private:
+  // The running notification's position is the walk's own; nested walks of
+  // this provider share it (they end together).
   TListenerList<ICommand> m_listeners;
-  TListenerList<ICommand>::Iterator m_cursor = m_listeners.End();
   bool m_enabled = true;
 };
 

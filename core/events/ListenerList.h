@@ -34,7 +34,6 @@ class TListenerList {
  public:
   struct Entry {
     C* command;  // null once removed
-    bool busy;   // its call is running
   };
   using Iterator = typename std::list<Entry>::iterator;
 
@@ -48,11 +47,11 @@ class TListenerList {
   TListenerList& operator=(const TListenerList&) = delete;
   // Tells each walk still running that the list is gone.
   ~TListenerList() {
-    for (WalkMark* walk = m_walk; walk != nullptr; walk = walk->outer) walk->gone = true;
+    for (WalkMark* walk = m_walk; walk != nullptr; walk = walk->outer) walk->state = kGone;
   }
 
   void Append(C* command) {
-    m_entries.push_back(Entry{command, false});
+    m_entries.push_back(Entry{command});
     if (m_index) {
       (*m_index)[command].items.push_back(std::prev(m_entries.end()));
     } else if (m_entries.size() >= kIndexedFrom) {
@@ -125,57 +124,84 @@ class TListenerList {
     return count;
   }
 
-  Iterator End() { return m_entries.end(); }
-
   // Calls call(command) for every entry, first to last, that is neither
-  // removed nor busy; an entry is busy while its call runs. The walk keeps
-  // its position in cursor: walks that share one cursor (nested walks of one
-  // provider) end together, walks with their own cursor go on independently.
-  // When a call destroys the list, the walk returns at once and the cursor,
-  // which may have gone with the list, is not touched again.
+  // removed nor running (its call from a walk around this one has not
+  // returned). Entries appended meanwhile are reached. Nested walks that go
+  // together (those of one provider that keeps one position for all its
+  // walks) end together: when the innermost reaches the end, the walks
+  // around it stop as their calls return. Walks that do not go together
+  // each go on by themselves. When a call destroys the list, the walk
+  // returns at once and touches nothing of it again. Made part of each
+  // provider's Notify, so that the argument stays where the call finds it
+  // instead of being read again for each listener.
   template <class F>
-  void Walk(Iterator& cursor, F&& call) {
-    WalkMark walk{m_walk, false};
-    WalkMark* const outer = walk.outer;
+  [[gnu::always_inline]] inline void Walk(bool together, F&& call) {
+    WalkMark walk(m_walk, together);
     m_walk = &walk;
-    cursor = m_entries.begin();
-    while (cursor != m_entries.end()) {
-      const Iterator current = cursor;
-      Entry& entry = *current;
-      if (!entry.busy && entry.command != nullptr) {
-        entry.busy = true;
-        try {
-          call(*entry.command);
-        } catch (...) {
-          // A listener that throws ends the walk as if it had returned.
-          if (!walk.gone) {
-            entry.busy = false;
-            EndWalk(outer);
-          }
-          throw;
-        }
-        if (walk.gone) return;
-        entry.busy = false;
-      }
-      // A nested walk on the same cursor has moved it to the end: stop there.
-      // Otherwise step on now, so that entries appended meanwhile are seen.
-      if (cursor == current) ++cursor;
-    }
-    EndWalk(outer);
+    // The outermost walk, by far the most common, meets no running entry.
+    const bool listLives = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+    if (listLives) EndWalk(walk);
   }
 
  private:
-  // The running walks, innermost first, each on its caller's stack: the
-  // list's destructor marks them all gone, and a walk marked gone leaves the
-  // list alone (no busy mark cleared, no purge).
+  enum EWalkState : unsigned char { kGoing, kEnded, kGone };
+  // The running walks, innermost first, each on its caller's stack, each
+  // with the entry whose call it is in: the list's destructor marks them all
+  // gone, and a walk marked gone leaves the list alone (no purge).
   struct WalkMark {
+    // The running entry is set before each call, never read before: left
+    // unset here, so that setting up a walk writes no more than it needs.
+    WalkMark(WalkMark* outer, bool together) : outer(outer), state(kGoing), together(together) {}
     WalkMark* outer;
-    bool gone;
+    const Entry* running;
+    EWalkState state;
+    bool together;
   };
 
-  void EndWalk(WalkMark* outer) {
-    m_walk = outer;
-    if (outer == nullptr && m_removed) Purge();
+  // Walks the entries; false when the list has gone.
+  template <bool kNested, class F>
+  [[gnu::always_inline]] inline bool Go(WalkMark& walk, F& call) {
+    // Entries are only cleared, never erased, while a walk runs: the
+    // position stays valid whatever the listeners remove.
+    for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
+      Entry& entry = *it;
+      if (entry.command == nullptr || (kNested && IsRunning(walk.outer, entry))) continue;
+      walk.running = &entry;
+      try {
+        call(*entry.command);
+      } catch (...) {
+        LeaveWalk(walk);
+        throw;
+      }
+      if (walk.state != kGoing) return walk.state != kGone;
+    }
+    return true;
+  }
+
+  // Whether a walk from outer out is in the entry's call.
+  static bool IsRunning(const WalkMark* outer, const Entry& entry) {
+    for (; outer != nullptr; outer = outer->outer) {
+      if (outer->running == &entry) return true;
+    }
+    return false;
+  }
+
+  // A listener that throws ends the walk as if it had returned.
+  void LeaveWalk(WalkMark& walk) {
+    if (walk.state == kGone) return;
+    m_walk = walk.outer;
+    if (walk.outer == nullptr && m_removed) Purge();
+  }
+
+  void EndWalk(WalkMark& walk) {
+    m_walk = walk.outer;
+    if (walk.together) {
+      // The walks around it, as far as they go together, have reached the
+      // end with it.
+      for (WalkMark* outer = walk.outer; outer != nullptr && outer->together; outer = outer->outer)
+        outer->state = kEnded;
+    }
+    if (walk.outer == nullptr && m_removed) Purge();
   }
 
   // The index, when kept, is already without the entry.
