@@ -560,6 +560,9 @@ void CheckHosts() {
       Check(IsLive(Named(kept)), "an adapter keeps a widget that is gone");
       Check(kept->GetInputManager() == ManagerOf(k), "an adapter keeps a widget of another tree");
     }
+    // The host paints what the tree holds now, then hit-tests it.
+    InvalidateRect(adapter.GetHandle(), nullptr, FALSE);
+    UpdateWindow(adapter.GetHandle());
     adapter.GetCursor();
     for (const C2DPoint& point : {C2DPoint(20, 20), C2DPoint(100, 75), C2DPoint(180, 130)}) {
       ILightWidget* hit = Pollux::GUI::FindLightWidgetAt(*g_hosts[k].root, point);
