@@ -2,8 +2,8 @@
 // command that adds one to a counter: the single-threaded provider and the
 // one carrying an argument. The floor calls the same commands through a
 // plain vector of pointers, in the same order, with none of what the
-// providers keep around each call (the busy mark, the cursor, the walk that
-// survives listeners that add, remove or destroy). Goal: at most 4 times the
+// providers keep around each call (the running entry skipped by nested
+// walks, the walk that survives listeners that add, remove or destroy). Goal: at most 4 times the
 // floor per listener from 10 listeners on, where the per-listener cost is
 // what counts (the floor's vector sits in one run of memory, the providers'
 // list entries each in its own). One item is one listener called.

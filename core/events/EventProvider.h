@@ -55,8 +55,8 @@ class CEventProvider : public virtual IEventProvider, public virtual INotify {
   int GetListenerCount() const { return m_listeners.GetCount(); }
 
  private:
-  // The running notification's position is the walk's own; nested walks of
-  // this provider share it (they end together).
+  // Each notification keeps its own position; a nested one that reaches the
+  // end ends the notifications around it too (they walk together).
   TListenerList<ICommand> m_listeners;
   bool m_enabled = true;
 };
