@@ -2,6 +2,7 @@
 
 #include "core/system/ActivationContext.h"
 #include "core/system/ModulePath.h"
+#include "core/threads/DispatchScope.h"
 #include "core/threads/Win32WindowClassManager.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@ LRESULT CALLBACK InvokerWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   } else if (message == CWin32ThreadInvokerBase::kInvokeMessage) {
     if (auto* invoker = reinterpret_cast<CWin32ThreadInvokerBase*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+      const Core::CDispatchScope dispatch;
       invoker->RunPosted(wParam, lParam);
     }
   }

@@ -1,6 +1,7 @@
 #include "gui/lightwidgets/LightWidget.h"
 
 #include "core/containers/FindFromBothEnds.h"
+#include "core/threads/DispatchScope.h"
 #include "gui/services/ChildVisits.h"
 #include "gui/services/WidgetWindow.h"
 #include "gui/widgets/Cursor.h"
@@ -624,7 +625,9 @@ void CLightWidget::SubtractCoveredArea(Core::C2DRectangle& area, ILightWidget& s
 
 // Light input targets. Whatever a handler or a listener does may destroy
 // the widget, and this target with it: each step watches the widget and
-// ends once it has gone.
+// ends once it has gone. Each input is a dispatch of its own (one inside
+// the host's, or the only one when a caller hands the input over itself),
+// so that what its consequences put aside waits for its end.
 
 template <class Event>
 bool CLightWidget::CLightMouseTarget::Pass(void (IMouseTarget::*handler)(const Event&), const Event& event) {
@@ -655,16 +658,19 @@ bool CLightWidget::CLightMouseTarget::SetMouseOver(bool over) {
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnLeftButtonDown, event)) return;
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnRightButtonDown, event)) return;
   m_owner->SetFocus(true);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnMouseEnter, event)) return;
   CLightWidget* const owner = m_owner;
   const CLightWidgetWatch watch(*owner);
@@ -675,16 +681,19 @@ void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event) {
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   if (!SetMouseOver(true) || !Pass(&IMouseTarget::OnMouseHover, event)) return;
   m_owner->m_mouseHover.Notify(event.GetPosition());
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event) {
+  const Core::CDispatchScope dispatch;
   if (!SetMouseOver(false) || !Pass(&IMouseTarget::OnMouseLeave, event)) return;
   m_owner->m_mouseOverChanged.Notify();
 }
 
 bool CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event) {
+  const Core::CDispatchScope dispatch;
   CLightWidget* const owner = m_owner;
   const CLightWidgetWatch watch(*owner);
   const bool handled = owner->GetMouseHandler().OnMouseWheel(event);
@@ -693,40 +702,62 @@ bool CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonUp(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   Pass(&IMouseTarget::OnLeftButtonUp, event);
 }
 
-void CLightWidget::CLightMouseTarget::OnLeftClick(const IMouseEvent& event) { Pass(&IMouseTarget::OnLeftClick, event); }
+void CLightWidget::CLightMouseTarget::OnLeftClick(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
+  Pass(&IMouseTarget::OnLeftClick, event);
+}
 
 void CLightWidget::CLightMouseTarget::OnLeftDoubleClick(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   Pass(&IMouseTarget::OnLeftDoubleClick, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonUp(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   Pass(&IMouseTarget::OnRightButtonUp, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightClick(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   Pass(&IMouseTarget::OnRightClick, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightDoubleClick(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
   Pass(&IMouseTarget::OnRightDoubleClick, event);
 }
 
-void CLightWidget::CLightMouseTarget::OnMouseMove(const IMouseEvent& event) { Pass(&IMouseTarget::OnMouseMove, event); }
+void CLightWidget::CLightMouseTarget::OnMouseMove(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
+  Pass(&IMouseTarget::OnMouseMove, event);
+}
 
-void CLightWidget::CLightMouseTarget::OnMouseDrag(const IMouseEvent& event) { Pass(&IMouseTarget::OnMouseDrag, event); }
+void CLightWidget::CLightMouseTarget::OnMouseDrag(const IMouseEvent& event) {
+  const Core::CDispatchScope dispatch;
+  Pass(&IMouseTarget::OnMouseDrag, event);
+}
 
-void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event) { Pass(&IKeyboardTarget::OnKeyDown, event); }
+void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event) {
+  const Core::CDispatchScope dispatch;
+  Pass(&IKeyboardTarget::OnKeyDown, event);
+}
 
-void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event) { Pass(&IKeyboardTarget::OnKeyUp, event); }
+void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event) {
+  const Core::CDispatchScope dispatch;
+  Pass(&IKeyboardTarget::OnKeyUp, event);
+}
 
 void CLightWidget::CLightKeyboardTarget::OnHotKey(const IHotKeyEvent& event) {
+  const Core::CDispatchScope dispatch;
   Pass(&IKeyboardTarget::OnHotKey, event);
 }
 
 bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
+  const Core::CDispatchScope dispatch;
   CLightWidget* const owner = m_owner;
   const CLightWidgetWatch watch(*owner);
   const bool wanted = owner->GetKeyboardHandler().WantsKey(event);
@@ -735,10 +766,12 @@ bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event) {
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusIn(const IEvent& event) {
+  const Core::CDispatchScope dispatch;
   PassFocus(&IKeyboardTarget::OnFocusIn, event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusOut(const IEvent& event) {
+  const Core::CDispatchScope dispatch;
   PassFocus(&IKeyboardTarget::OnFocusOut, event);
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "core/threads/DispatchScope.h"
 #include "gui/events/Win32NativeEvent.h"
 
 namespace Pollux {
@@ -36,13 +37,18 @@ class CWindowSubclass {
 };
 
 // The body of a shared window procedure: the object found for the window
-// processes the message as a native event and its result is returned;
-// without an object, DefWindowProcA.
+// processes the message as a native event, in a dispatch of its own, and
+// its result is returned; without an object, DefWindowProcA.
 template <class Object>
 LRESULT DispatchNativeEvent(Object* object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!object) return CallWindowProcA(&DefWindowProcA, window, message, wParam, lParam);
   CWin32NativeEvent event(window, message, wParam, lParam);
-  object->ProcessNativeEvent(event);
+  {
+    // Ending, the outermost dispatch may delete the object with what it
+    // put aside: the result is read after it.
+    const Core::CDispatchScope dispatch;
+    object->ProcessNativeEvent(event);
+  }
   return event.GetResult();
 }
 

@@ -1,6 +1,7 @@
 #include "gui/widgets/NativeWidget.h"
 
 #include "core/system/ActivationContext.h"
+#include "core/threads/DispatchScope.h"
 #include "core/threads/Win32WindowClassManager.h"
 #include "graphics/bitmaps/Bitmap.h"
 #include "graphics/bitmaps/Offscreen.h"
@@ -129,7 +130,10 @@ LRESULT CALLBACK CWidget::InitialWindowProc(HWND window, UINT message, WPARAM wP
   widget->m_frameworkClass = true;
   widget->Attach(window);
   CWin32NativeEvent event(window, message, wParam, lParam);
-  widget->ProcessNativeEvent(event);
+  {
+    const Core::CDispatchScope dispatch;
+    widget->ProcessNativeEvent(event);
+  }
   if (event.GetResult() != -1 && IsChildWindow(window)) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
   return event.GetResult();
 }

@@ -2,6 +2,7 @@
 
 #include "core/events/Command.h"
 #include "core/system/ActivationContext.h"
+#include "core/threads/DispatchScope.h"
 #include "core/threads/Win32WindowClassManager.h"
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
@@ -45,7 +46,10 @@ LRESULT CALLBACK InitialWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     if (auto* object = static_cast<CWindowBase*>(create->lpCreateParams)) {
       object->AttachWindowProc(window);
       CWin32NativeEvent event(window, message, wParam, lParam);
-      object->ProcessNativeEvent(event);
+      {
+        const Core::CDispatchScope dispatch;
+        object->ProcessNativeEvent(event);
+      }
       return event.GetResult();
     }
   }

@@ -56,8 +56,7 @@ void CSkinUICollectionItemFactory::BeginResize(int delta) {
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount()) return;
   std::unique_ptr<CSkinUICollectionItem>& slot = m_items[index];
-  if (slot && m_widgetList != nullptr) slot->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
-  slot.reset();
+  RemoveItem(std::move(slot));
   slot.reset(new CSkinUICollectionItem(m_owner));
   // Past the skin's bounds (said once, by the item that passed them) items
   // stay empty until others give back what they charged.
@@ -100,9 +99,18 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
 }
 
 void CSkinUICollectionItemFactory::DestroyItem(int index) {
-  if (index < 0 || index >= GetCount() || !m_items[index]) return;
-  if (m_widgetList != nullptr) m_items[index]->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
-  m_items[index].reset();
+  if (index < 0 || index >= GetCount()) return;
+  RemoveItem(std::move(m_items[index]));
+}
+
+void CSkinUICollectionItemFactory::RemoveItem(std::unique_ptr<CSkinUICollectionItem> item) {
+  if (!item) return;
+  if (m_widgetList != nullptr) item->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
+  if (Core::CDispatchScope::IsDispatching()) {
+    item->Disconnect();
+    item->GetSkinData().TakeOutNativeWidgets();
+  }
+  m_removed.Delete(std::move(item));
 }
 
 ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index) {
@@ -117,9 +125,9 @@ void CSkinUICollectionItemFactory::EndResize(int delta) {
   if (delta < 0) {
     const size_t drop = static_cast<size_t>(-delta);
     for (size_t i = 0; i < drop && !m_items.empty(); ++i) {
-      if (m_items.back() && m_widgetList != nullptr)
-        m_items.back()->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
+      std::unique_ptr<CSkinUICollectionItem> item = std::move(m_items.back());
       m_items.pop_back();
+      RemoveItem(std::move(item));
     }
     m_states.resize(m_items.size() + 1);
   }

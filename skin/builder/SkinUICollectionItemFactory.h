@@ -22,11 +22,18 @@
 // end. Every item is built within the bounds of the skin that recorded the
 // content, its pictures and the pictures its widgets keep included (what an
 // item's build charges is given back when it goes); once those bounds are
-// exhausted the items built from then on are left empty. GUI thread only.
+// exhausted the items built from then on are left empty.
+//
+// An item removed while a dispatch runs (a widget of its own set the count
+// that removed it, and its code may still run) leaves the model, the
+// layout, the tree and the screen at once, and is deleted once the
+// outermost dispatch has ended (core/threads/DispatchScope.h); what its
+// build charged stays charged until then. GUI thread only.
 
 #include <memory>
 #include <vector>
 
+#include "core/threads/DispatchScope.h"
 #include "skin/builder/SkinUICollectionItem.h"
 #include "skin/builder/SkinUIElementsHandler.h"
 #include "skin/bounds/SkinBounds.h"
@@ -71,6 +78,9 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
 
  private:
   void Fill(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
+  // The item's windows leave the open list; then it goes, or is put aside
+  // (RemoveItem's rule, in the header comment).
+  void RemoveItem(std::unique_ptr<CSkinUICollectionItem> item);
 
   ISkinUI& m_owner;
   std::unique_ptr<IParsedTemplate> m_content;
@@ -82,6 +92,8 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
   std::shared_ptr<CSkinBounds> m_bounds;
+  // Items removed during a dispatch, until it ends.
+  Core::TDeferredDeletion<CSkinUICollectionItem> m_removed;
 };
 
 }  // namespace AppEngine

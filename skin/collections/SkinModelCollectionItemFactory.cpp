@@ -28,7 +28,7 @@ void CSkinModelCollectionItemFactory::BeginResize(int delta) {
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount()) return;
   std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[index];
-  slot.reset();
+  RemoveItem(std::move(slot));
   slot.reset(new CSkinModelCollectionItem(m_parent));
   if (CNestingScope::Current() >= kMaxNesting) {
     LogCollectionItemError(m_parent.GetObjects().GetMessageLog(), index,
@@ -60,7 +60,12 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
 }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
-  if (index >= 0 && index < GetCount()) m_items[index].reset();
+  if (index >= 0 && index < GetCount()) RemoveItem(std::move(m_items[index]));
+}
+
+void CSkinModelCollectionItemFactory::RemoveItem(std::unique_ptr<CSkinModelCollectionItem> item) {
+  if (item && Core::CDispatchScope::IsDispatching()) item->Disconnect();
+  m_removed.Delete(std::move(item));
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
@@ -72,7 +77,11 @@ CSkinModel* CSkinModelCollectionItemFactory::GetItemModel(int index) {
 }
 
 void CSkinModelCollectionItemFactory::EndResize(int delta) {
-  if (delta < 0) m_items.resize(m_items.size() > static_cast<size_t>(-delta) ? m_items.size() + delta : 0);
+  for (int i = 0; i < -delta && !m_items.empty(); ++i) {
+    std::unique_ptr<CSkinModelCollectionItem> item = std::move(m_items.back());
+    m_items.pop_back();
+    RemoveItem(std::move(item));
+  }
 }
 
 }  // namespace AppEngine

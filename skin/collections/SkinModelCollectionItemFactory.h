@@ -13,10 +13,16 @@
 // parsed within the bounds of the skin that recorded the content (what an
 // item's build charges is given back when it goes), and once those bounds
 // are exhausted the items built from then on are left empty.
+//
+// An item removed while a dispatch runs (a link of its own carried the
+// value that shrank the collection, and its code may still run) leaves the
+// model at once and is deleted once the outermost dispatch has ended
+// (core/threads/DispatchScope.h).
 
 #include <memory>
 #include <vector>
 
+#include "core/threads/DispatchScope.h"
 #include "skin/bounds/SkinBounds.h"
 #include "skin/collections/CollectionItems.h"
 #include "skin/collections/SkinModelCollectionItem.h"
@@ -54,12 +60,16 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
 
  private:
   void Fill(CSkinModelCollectionItem& item, const Containers::IConstNamedAttributes& attributes);
+  // The item goes, or is put aside (the rule in the header comment).
+  void RemoveItem(std::unique_ptr<CSkinModelCollectionItem> item);
 
   std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
   ISkinModel& m_parent;
   std::unique_ptr<IParsedTemplate> m_content;
   CSkinParser::CRecordingOrigin m_origin;
   std::shared_ptr<CSkinBounds> m_bounds;
+  // Items removed during a dispatch, until it ends.
+  Core::TDeferredDeletion<CSkinModelCollectionItem> m_removed;
 };
 
 }  // namespace AppEngine

@@ -1,5 +1,7 @@
 #include "skin/window/GUISkinData.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -96,6 +98,24 @@ void CGUISkinData::Disconnect() {
 
 void CGUISkinData::RemoveOpenWindowCommands(ISkinWidgetOpenList& list) {
   for (GUI::IChildCreate* widget : m_nativeWidgets) list.RemoveOpenCommand(widget);
+}
+
+void CGUISkinData::TakeOutNativeWidgets() {
+  for (auto it = m_nativeWidgets.rbegin(); it != m_nativeWidgets.rend(); ++it) {
+    auto* widget = dynamic_cast<GUI::IWidget*>(*it);
+    if (widget == nullptr) continue;
+    if (HWND window = widget->GetHandle()) {
+      // The capture is held by the window or by a window in it.
+      const HWND desktop = GetDesktopWindow();
+      for (HWND capture = GetCapture(); capture != nullptr && capture != desktop;
+           capture = GetAncestor(capture, GA_PARENT)) {
+        if (capture != window) continue;
+        ReleaseCapture();
+        break;
+      }
+    }
+    widget->SetVisible(false);
+  }
 }
 
 void CGUISkinData::Clear() {

@@ -42,6 +42,10 @@ class CGUISkinData : public virtual ISkinUI {
   // oldest first, from the list (a collection item does so before it goes,
   // so that no queued command opens a widget it destroyed).
   void RemoveOpenWindowCommands(ISkinWidgetOpenList& list);
+  // For a part of a skin put aside until it can be destroyed (after
+  // Disconnect): every native widget lets go of the mouse capture it holds
+  // and hides, newest first, so that it shows nothing and takes no input.
+  void TakeOutNativeWidgets();
 
   // ISkinUI
   void AddFontFile(const char* path) override;
