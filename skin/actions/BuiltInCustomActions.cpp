@@ -93,10 +93,13 @@ void CShowMessageBoxAction::Execute() {
   request.iconKind = m_style;
   int index = GUI::ShowButtonsMessageBox(request);
   if (index < 0) index = m_closeButton;
-  if (m_resultParam != nullptr) {
-    m_resultParam->Capture();
-    m_resultParam->SetValue(static_cast<double>(index));
-    m_resultParam->Release();
+  // Writing the result may disconnect this action (the widget that runs it
+  // goes with the value it set): the gesture still ends on the parameter it
+  // began on, and a disconnected action runs no button's action.
+  if (DataModel::ICaptureParam* result = m_resultParam) {
+    result->Capture();
+    result->SetValue(static_cast<double>(index));
+    result->Release();
   }
   if (index >= 0 && index < kMaxButtons && m_buttonActions[index] != nullptr) m_buttonActions[index]->Execute();
 }

@@ -110,6 +110,27 @@ TEST_F(BuiltInCustomActionsTest, PressingASecondButtonWritesItsIndexThenRunsItsA
   EXPECT_TRUE(GoRan());
 }
 
+// The box's result removes the widget that runs it (the skin is cut from
+// its model meanwhile): the gesture still ends on the parameter written, and
+// the button's action no longer runs.
+TEST_F(BuiltInCustomActionsTest, AnActionDisconnectedByItsOwnResultEndsItsGestureAndRunsNoButtonAction) {
+  ASSERT_TRUE(Load("<ACTION type='DisplayMessageBox' id='box' button0='Yes' button1='No' button1_action_id='go' "
+                   "result_param_id='r'/>"));
+  struct CDisconnect : Pollux::Core::ICommand {
+    explicit CDisconnect(CFactoryHarness& harness) : harness(harness) {}
+    void Execute() override { harness.window.skinUI.Disconnect(); }
+    CFactoryHarness& harness;
+  } disconnect(*h);
+  Pollux::DataModel::ICaptureParam* r = h->Param("r");
+  r->GetValueChangedEvent().AddListener(disconnect);
+  QueueIdleStep([] { Click(ButtonsOf(Box()).at(1)); });
+  Action("box")->Execute();
+  r->GetValueChangedEvent().RemoveListener(disconnect);
+  EXPECT_EQ(Result(), 1.0);
+  EXPECT_FALSE(r->IsCaptured());
+  EXPECT_FALSE(GoRan());
+}
+
 TEST_F(BuiltInCustomActionsTest, ButtonsEndAtTheFirstGapAndOnlyShownButtonsAreResolved) {
   // button2's action names nothing, yet the link succeeds: it is never
   // looked up.
