@@ -92,8 +92,10 @@ void CLightWidgetAdapter::CEventsTarget::OnDestroy(const IEvent& event) {
 
 ILightWidget* CLightWidgetAdapter::CInputManager::SetFocus(ILightWidget* widget) {
   ILightWidget* previous = m_focus;
+  const bool previousHeld = m_focusHeld;
   m_focus = widget;
-  if (previous && previous != widget) {
+  m_focusHeld = false;
+  if (previous && previous != widget && previousHeld) {
     previous->GetKeyboardTarget()->OnFocusOut(Private::CDummyEvent());
     // A listener has moved the focus meanwhile, or the widget has left the
     // tree (destroyed, perhaps): the newer change stands.
@@ -102,15 +104,24 @@ ILightWidget* CLightWidgetAdapter::CInputManager::SetFocus(ILightWidget* widget)
   if (m_host->HasFocus() != (widget != nullptr)) {
     m_host->SetFocus(widget != nullptr);
   } else if (widget) {
+    m_focusHeld = true;
     widget->GetKeyboardTarget()->OnFocusIn(Private::CDummyEvent());
   }
   return previous;
 }
 
+void CLightWidgetAdapter::CInputManager::GainFocus(const IEvent& event) {
+  if (m_focus == nullptr || m_focusHeld) return;
+  m_focusHeld = true;
+  m_focus->GetKeyboardTarget()->OnFocusIn(event);
+}
+
 void CLightWidgetAdapter::CInputManager::LoseFocus() {
   ILightWidget* previous = m_focus;
+  const bool held = m_focusHeld;
   m_focus = nullptr;
-  if (previous) previous->GetKeyboardTarget()->OnFocusOut(Private::CDummyEvent());
+  m_focusHeld = false;
+  if (previous && held) previous->GetKeyboardTarget()->OnFocusOut(Private::CDummyEvent());
 }
 
 ILightWidget* CLightWidgetAdapter::CInputManager::SetCapture(ILightWidget* widget) {
@@ -293,7 +304,7 @@ bool CLightWidgetAdapter::CKeyboardTarget::WantsKey(const IKeyEvent& event) {
 }
 
 void CLightWidgetAdapter::CKeyboardTarget::OnFocusIn(const IEvent& event) {
-  if (ILightWidget* focus = m_manager->GetFocus()) focus->GetKeyboardTarget()->OnFocusIn(event);
+  m_manager->GainFocus(event);
 }
 
 void CLightWidgetAdapter::CKeyboardTarget::OnFocusOut(const IEvent&) { m_manager->LoseFocus(); }

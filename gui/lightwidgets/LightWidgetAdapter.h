@@ -26,13 +26,19 @@ class CLightWidgetAdapter : public CWidget {
     CInputManager(IWidget& host, CMouseTarget& mouse) : m_host(&host), m_mouse(&mouse) {}
     // The previous focus loses it (an empty event), then the new one gains
     // it: through the native focus when the host's focus must change (the
-    // window is focused first), else at once with an empty event. When a
-    // listener of the previous one moves the focus meanwhile, or the new
-    // one leaves the tree, that change stands and the new one hears nothing.
+    // window is focused first), else at once with an empty event. A widget
+    // hears that it lost the focus only after it heard that it gained it:
+    // when a listener of the previous one moves the focus meanwhile, or the
+    // new one leaves the tree, that change stands and the widget that was
+    // to get the focus hears nothing at all, neither gain nor loss.
     ILightWidget* SetFocus(ILightWidget* widget) override;
     ILightWidget* GetFocus() const override { return m_focus; }
+    // The native window got the focus: the light widget waiting for it
+    // gains it (the event given).
+    void GainFocus(const IEvent& event);
     // The native window is losing the focus: the focused light widget loses
-    // it too (an empty event), and the native focus is left alone.
+    // it too (an empty event), when it had heard that it gained it; the
+    // native focus is left alone.
     void LoseFocus();
     ILightWidget* SetCapture(ILightWidget* widget) override;
     ILightWidget* GetCapture() const override { return m_capture; }
@@ -41,6 +47,8 @@ class CLightWidgetAdapter : public CWidget {
 
    private:
     ILightWidget* m_focus = nullptr;
+    // Whether m_focus has heard that it gained the focus.
+    bool m_focusHeld = false;
     ILightWidget* m_capture = nullptr;
     IWidget* m_host;
     CMouseTarget* m_mouse;

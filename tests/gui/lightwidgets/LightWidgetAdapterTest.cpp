@@ -185,6 +185,34 @@ TEST_F(LightWidgetAdapterTest, FocusMovesThroughTheWindowFirstAndTheWheelGoesToT
   EXPECT_FALSE(window->IsCreated());
 }
 
+// A listener of the widget losing the focus gives it to a third one: the
+// widget that was to get it never had it, and hears nothing either way.
+TEST_F(LightWidgetAdapterTest, AWidgetWhoseFocusAListenerTookBeforeItCameHearsNothing) {
+  Tree tree;
+  Show(tree.root);
+  tree.a->SetFocus(true);
+  struct CFocusElsewhere : Pollux::Core::ICommand {
+    void Execute() override {
+      if (!from->HasFocus()) to->SetFocus(true);
+    }
+    ILightWidget* from;
+    ILightWidget* to;
+  } elsewhere;
+  elsewhere.from = tree.a;
+  elsewhere.to = tree.q;
+  tree.a->GetFocusChangedEvent().AddListener(elsewhere);
+  Log().clear();
+  tree.b->SetFocus(true);
+  tree.a->GetFocusChangedEvent().RemoveListener(elsewhere);
+  EXPECT_EQ(adapter->GetInputManager().GetFocus(), tree.q);
+  EXPECT_EQ(Log(), (Strings{"A:FocusOut 0", "Q:FocusIn 0"}));
+  EXPECT_FALSE(tree.b->HasFocus());
+  // Nor does it hear of a later loss.
+  Log().clear();
+  SetFocus(window->GetHandle());
+  EXPECT_EQ(Log(), (Strings{"Q:FocusOut 0"}));
+}
+
 TEST_F(LightWidgetAdapterTest, LosingTheNativeFocusTakesItFromTheLightWidget) {
   Tree tree;
   Show(tree.root);
