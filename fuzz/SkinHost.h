@@ -1,0 +1,202 @@
+// What the skin fuzz targets share: one live instance of the product, made
+// once per process with no data files (no model file, settings, presets or
+// default skin), a top-level host window of a fixed client size, and a
+// scratch folder that every file call of the product is confined to. Skins
+// are written there and loaded into a skin window inside the host window,
+// with the plug-in's parameters, curves and the rest of its objects bound
+// into the skin model as the editor binds them.
+//
+// The folder holds a few pictures a skin may name: "strip.png" (a film strip
+// of eight 16 x 16 frames), "pic.png" (24 x 24 with a soft edge) and
+// "pic.bmp" (8 x 8). The virtual clock runs.
+#pragma once
+
+#include "dsp/scope/ScopePluginDescription.h"
+#include "fuzz/SkinFuzzLimits.h"
+#include "gui/widgets/AdapterRegistry.h"
+#include "gui/widgets/WidgetAdapter.h"
+#include "plugin/binding/PluginConstants.h"
+#include "plugin/binding/PluginModelBinding.h"
+#include "plugin/instance/AudioPluginInternals.h"
+#include "plugin/settings/AudioPluginDefaultSettings.h"
+#include "plugin/settings/AudioPluginFilePaths.h"
+#include "skin/window/GUISkinWindow.h"
+#include "testdriver/Clock.h"
+#include "testdriver/Gdi.h"
+#include "testdriver/Paths.h"
+#include "tests/plugin/support/HostParams.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace FuzzSupport {
+
+class CSkinHost {
+ public:
+  // Messages handled per pump at the most: a widget that invalidates itself
+  // while it paints would otherwise keep the pump going.
+  static constexpr int kMostMessages = 20000;
+
+  // Everything a target needs before its first input; aborts on a failure.
+  // The host window's client area is width x height.
+  void Start(int width, int height, const char* hostClass) {
+    m_scratch = Win32TestDriver::MakeScratchFolder();
+    WritePicture("strip.png", 16, 16 * 8, [](int x, int y) { return 0xFF000000u | (y * 2u << 16) | (x * 16u); });
+    WritePicture("pic.png", 24, 24, [](int x, int y) {
+      const uint32_t alpha = x == 0 || y == 0 || x == 23 || y == 23 ? 0x40u : 0xFFu;
+      return alpha << 24 | (alpha * 3 / 4) << 8;
+    });
+    WriteFile("pic.bmp", SmallBmp());
+    Win32TestDriver::UseVirtualClock(true);
+
+    m_plugin.reset(new CPlugin);
+    Pollux::Audio::Plugin::CAudioPluginDescription description;
+    description.filter = CreatePluginDSP();
+    description.productInfo = &GetPluginProductInfo();
+    description.packageInfo = &GetPluginPackageInfo();
+    GetPluginOptions(description.optionFlags);
+    m_plugin->instance.reset(new CAudioPluginInternalsBase(description, m_plugin->settings));
+    m_plugin->instance->GetFilter().Initialize(44100.0, Pollux::Audio::DSP::CFilterSetup());
+    m_plugin->inputs.reset(new Tests::CHostParams(m_plugin->instance->GetInputParamsInfo()));
+    m_plugin->instance->ConnectGUI(m_plugin->inputs.get(), &m_plugin->outputs, nullptr);
+    m_plugin->instance->SetSampleRate(44100.0, Pollux::Audio::DSP::CFilterSetup());
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &HostProc;
+    wc.hInstance = kInstance;
+    wc.lpszClassName = hostClass;
+    RegisterClassA(&wc);
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    m_host = CreateWindowExA(0, hostClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, frame.right - frame.left,
+                             frame.bottom - frame.top, nullptr, nullptr, kInstance, nullptr);
+    if (m_host == nullptr || Pollux::GUI::GetWidgetForWindow(m_host) == nullptr) std::abort();
+    Win32TestDriver::ConfineFilesTo(m_scratch);
+  }
+
+  // Gives everything back (at exit).
+  void Stop() {
+    Win32TestDriver::ConfineFilesTo("");
+    if (m_host != nullptr) DestroyWindow(m_host);
+    m_host = nullptr;
+    Pollux::GUI::ReleaseRegisteredAdapters();
+    m_plugin.reset();
+    if (!m_scratch.empty()) Win32TestDriver::RemoveFolderTree(m_scratch);
+    m_scratch.clear();
+  }
+
+  HWND GetHost() const { return m_host; }
+  Pollux::GUI::IWidget* GetHostWidget() const { return Pollux::GUI::GetWidgetForWindow(m_host); }
+
+  // Writes bytes into a file of the scratch folder.
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    FILE* file = std::fopen((m_scratch + "/" + name).c_str(), "wb");
+    if (file == nullptr) std::abort();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+
+  // A PNG of the scratch folder, pixel(x, y) giving each premultiplied pixel.
+  void WritePicture(const char* name, int width, int height, uint32_t (*pixel)(int x, int y)) const {
+    Win32TestDriver::BitmapPixels picture;
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture.pixels.push_back(pixel(x, y));
+    if (!Win32TestDriver::WritePixelsPng(picture, m_scratch + "/" + name)) std::abort();
+  }
+
+  // Writes the skin as "skin.xml", binds the plug-in's objects into the
+  // window's model as the editor does and loads it inside the host window;
+  // false when the skin did not load (the window then shows nothing).
+  bool LoadSkin(Pollux::AppEngine::CGUISkinWindow& window, const std::string& text, int width, int height) {
+    WriteFile("skin.xml", text);
+    const std::string path = Win32TestDriver::ToWindowsPath(m_scratch) + "\\skin.xml";
+    const Pollux::Audio::Plugin::IPluginGUIConnections& connections = m_plugin->instance->GetConnections();
+    window.SetSize(Pollux::Core::C2DSize(width, height));
+    window.SetSkinLimits(SkinFuzzLimits());
+    Pollux::AppEngine::CSkinUIElementsHandler& handler = window.GetUIFactory().GetElementsHandler();
+    Pollux::Audio::Plugin::DefinePluginConstants(connections, handler.GetModelFactory().GetConstants());
+    Pollux::AppEngine::ISkinModelExposure* exposure = window.PreParseSkin(path.c_str());
+    if (exposure == nullptr) return false;
+    Pollux::AppEngine::ISkinModel& model = window.GetSkinUI().GetSkinModel();
+    Pollux::Audio::Plugin::BindPluginObjects(connections, model, exposure, &window.GetPersistentChangeListener(),
+                                             &window.GetPersistentNotifyListener(), nullptr, nullptr);
+    return window.LoadSkin(GetHostWidget(), path.c_str(), true);
+  }
+
+  // Handles the messages waiting, kMostMessages at the most.
+  static void Pump() {
+    MSG msg;
+    for (int i = 0; i < kMostMessages && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+
+ private:
+  using CAudioPluginInternalsBase = Pollux::Audio::Plugin::CAudioPluginInternalsBase;
+
+  // No data files: no model file, settings, presets or default skin.
+  class CNoFilesSettings : public CAudioPluginInternalsBase::IStaticSettings {
+   public:
+    CNoFilesSettings() : m_defaults(&m_paths) {}
+    void Load(const CAudioPluginInternalsBase::IParamsInfo& inputs,
+              const CAudioPluginInternalsBase::IParamsInfo& outputs) override {
+      if (m_loaded) return;
+      m_defaults.Initialize(inputs, outputs);
+      m_defaults.Load();
+      m_loaded = true;
+    }
+    Pollux::Audio::Plugin::CAudioPluginDefaultSettings& GetDefaultSettings() override { return m_defaults; }
+    const Pollux::Audio::Plugin::IAudioPluginDataPath& GetDataPaths() const override { return m_paths; }
+
+   private:
+    bool m_loaded = false;
+    Pollux::Audio::Plugin::CAudioPluginFilePathsBase m_paths;
+    Pollux::Audio::Plugin::CAudioPluginDefaultSettings m_defaults;
+  };
+
+  struct CPlugin {
+    CNoFilesSettings settings;
+    std::unique_ptr<CAudioPluginInternalsBase> instance;
+    std::unique_ptr<Tests::CHostParams> inputs;
+    Tests::CNoOutputParams outputs;
+  };
+
+  static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  // An 8 x 8 opaque 32-bit BMP, bottom-up, of one grey.
+  static std::string SmallBmp() {
+    std::string bytes(54, '\0');
+    const auto put = [&bytes](size_t offset, uint32_t value, int size) {
+      for (int i = 0; i < size; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, 8, 4);
+    put(22, 8, 4);
+    put(26, 1, 2);
+    put(28, 32, 2);
+    bytes.append(8 * 8 * 4, '\x80');
+    put(2, static_cast<uint32_t>(bytes.size()), 4);
+    return bytes;
+  }
+
+  static inline HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x5F17);
+
+  std::unique_ptr<CPlugin> m_plugin;
+  HWND m_host = nullptr;
+  std::string m_scratch;
+};
+
+}  // namespace FuzzSupport
