@@ -37,6 +37,7 @@
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
 #include "core/geometry/RectangleIndex.h"
+#include "core/objects/Capture.h"
 #include "core/objects/Ownership.h"
 #include "core/objects/Value.h"
 #include "graphics/bitmaps/Bitmap.h"
@@ -457,6 +458,22 @@ class CLightWidgetWatch {
   CLightWidgetWatch* m_next = nullptr;
   bool m_gone = false;
 };
+
+// One edit made as a gesture of its own by a part of a light widget (its
+// handler, on the widget's own control): the capture is taken unless another
+// gesture holds it (Core::CaptureUnlessHeld), the edit made, and the capture
+// released again, each step only while the widget lives. A listener of any
+// step may destroy the widget, its control with it, which then ends the
+// gesture itself. False when the widget has gone.
+template <class Edit>
+bool EditInOwnGesture(const CLightWidgetWatch& widget, Core::ICapture& capture, Edit&& edit) {
+  const bool began = Core::CaptureUnlessHeld(capture);
+  if (widget.Gone()) return false;
+  edit();
+  if (widget.Gone()) return false;
+  if (began) capture.Release();
+  return !widget.Gone();
+}
 
 // Converts a point in the widget's coordinates to the screen, in place;
 // without host the point stays as it is.

@@ -15,32 +15,41 @@ CActionButtonUserControl::CActionButtonUserControl(GUI::IMouseTarget* nextMouse,
       m_control(&control),
       m_state(&state) {}
 
-CActionButtonUserControl::~CActionButtonUserControl() { *m_alive = false; }
+CActionButtonUserControl::~CActionButtonUserControl() = default;
+
+// Every call out (the pushed look, the action and its capture) may destroy
+// the widget, and this handler with it: the steps after one watch the
+// widget and end at once when it has gone.
+
+GUI::CLightWidget* CActionButtonUserControl::Widget() const { return dynamic_cast<GUI::CLightWidget*>(m_widget); }
 
 bool CActionButtonUserControl::Run() {
-  const std::shared_ptr<bool> alive = m_alive;
+  const GUI::CLightWidgetWatch self(Widget());
   m_control->Capture();
+  if (self.Gone()) return false;
   m_control->GetAction().Execute();
-  if (!*alive) return false;
+  if (self.Gone()) return false;
   m_control->Release();
-  return true;
+  return !self.Gone();
 }
 
 bool CActionButtonUserControl::SetPushed(bool pushed, bool apply) {
   if (pushed == m_state->IsPushed()) return true;
+  const GUI::CLightWidgetWatch self(Widget());
   m_state->SetPushed(pushed);
+  if (self.Gone()) return false;
   if (!pushed) m_keyPress = false;
   if (!pushed && apply) return Run();
   return true;
 }
 
-void CActionButtonUserControl::EndPress() {
+bool CActionButtonUserControl::EndPress() {
   m_pushedWhenLeft = false;
-  SetPushed(false, false);
+  return SetPushed(false, false);
 }
 
 void CActionButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
-  if (m_widget->IsEnabled() && !m_state->IsPushed()) m_state->SetPushed(true);
+  if (m_widget->IsEnabled() && !m_state->IsPushed() && !SetPushed(true, false)) return;
   GUI::CMouseTarget::OnLeftButtonDown(event);
 }
 
@@ -54,26 +63,27 @@ bool CActionButtonUserControl::LetGo(const GUI::IMouseEvent& event) {
 void CActionButtonUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event) { LetGo(event); }
 
 void CActionButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
+  const GUI::CLightWidgetWatch self(Widget());
   OnLeftButtonDown(event);
-  if (!LetGo(event)) return;
+  if (self.Gone() || !LetGo(event)) return;
   GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 
 void CActionButtonUserControl::OnMouseEnter(const GUI::IMouseEvent& event) {
   const bool pushed = m_pushedWhenLeft && m_widget->IsEnabled();
-  if (pushed != m_state->IsPushed()) m_state->SetPushed(pushed);
+  if (pushed != m_state->IsPushed() && !SetPushed(pushed, false)) return;
   GUI::CMouseTarget::OnMouseEnter(event);
 }
 
 void CActionButtonUserControl::OnMouseLeave(const GUI::IEvent& event) {
   m_pushedWhenLeft = m_state->IsPushed();
-  if (m_pushedWhenLeft) m_state->SetPushed(false);
+  if (m_pushedWhenLeft && !SetPushed(false, false)) return;
   GUI::CMouseTarget::OnMouseLeave(event);
 }
 
 void CActionButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event) {
   if (event.GetKeyCode() == GUI::kKeyReturn && m_widget->IsEnabled() && !m_state->IsPushed()) {
-    m_state->SetPushed(true);
+    if (!SetPushed(true, false)) return;
     m_keyPress = true;
   }
   GUI::CKeyboardTarget::OnKeyDown(event);
@@ -93,7 +103,7 @@ bool CActionButtonUserControl::WantsKey(const GUI::IKeyEvent& event) {
 
 void CActionButtonUserControl::OnFocusOut(const GUI::IEvent& event) {
   // No key-up reaches a widget that lost the focus.
-  if (m_keyPress) EndPress();
+  if (m_keyPress && !EndPress()) return;
   GUI::CKeyboardTarget::OnFocusOut(event);
 }
 

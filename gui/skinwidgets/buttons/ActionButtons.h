@@ -12,8 +12,9 @@
 // key-down runs nothing either. Pressing captures nothing: the run of the
 // action is framed by Capture and Release of the action control. The action
 // may destroy the widget while it runs (a skin reloaded from a message
-// handled inside a modal loop): the handler then returns at once, touching
-// nothing. There is no right-button or reset handling.
+// handled inside a modal loop), and so may any listener of the pushed look:
+// the handler then returns at once, touching nothing. There is no
+// right-button or reset handling.
 //
 // The widget follows its action's enabled state (copied at construction
 // and at every change); a disabled widget ends a press without running the
@@ -21,8 +22,6 @@
 //
 // The action is not owned: it must outlive the widget or be replaced
 // through the control's Connect. GUI thread only.
-
-#include <memory>
 
 #include "core/events/Command.h"
 #include "datamodel/actions/Action.h"
@@ -46,11 +45,11 @@ class CActionButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboard
   ~CActionButtonUserControl() override;
 
   // Shows the look; letting go with apply runs the action. Nothing when the
-  // button already is in that state. False when the handler was destroyed
-  // by the action.
+  // button already is in that state. False when the widget was destroyed
+  // meanwhile, and this handler with it.
   bool SetPushed(bool pushed, bool apply);
-  // Lets go without running (the widget was disabled).
-  void EndPress();
+  // Lets go without running (the widget was disabled); false as above.
+  bool EndPress();
 
   void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
   void OnLeftButtonUp(const GUI::IMouseEvent& event) override;
@@ -68,14 +67,14 @@ class CActionButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboard
   bool Run();
   // The release of a press, over the widget or not; false when gone.
   bool LetGo(const GUI::IMouseEvent& event);
+  // The widget, which owns this handler, as a light widget to watch.
+  GUI::CLightWidget* Widget() const;
 
   GUI::IWidgetBase* m_widget;
   Controls::CActionControl* m_control;
   CPushableWidgetState* m_state;
   bool m_pushedWhenLeft = false;
   bool m_keyPress = false;
-  // Cleared when the handler goes; read after the action ran.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The parts both action buttons have, built in this order after the light

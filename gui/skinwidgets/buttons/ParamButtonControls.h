@@ -27,7 +27,10 @@
 // when the widget is disabled, or a key press when the widget loses the
 // focus (no key-up will come), is ended (EndGestures): released without
 // stepping, the toggle back at 0. Presses are ignored while the widget is
-// disabled. Every event is then handed to the next target.
+// disabled. Every event is then handed to the next target. A listener of
+// any step may destroy the widget, and the handler with it: the handler
+// then stops at once, and the control's own destruction ends the gesture
+// it held.
 //
 // The widget, the control and the state are not owned and must outlive the
 // handler. GUI thread only.
@@ -59,10 +62,11 @@ class CButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
   int GetResetModifierKey() const { return m_resetModifierKey; }
 
   // Pushes (capturing) or lets go (stepping first when apply); nothing when
-  // the button already is in that state.
-  void SetPushed(bool pushed, bool apply);
+  // the button already is in that state. Each of these answers false when a
+  // listener destroyed the widget meanwhile, and this handler with it.
+  bool SetPushed(bool pushed, bool apply);
   // Ends every open gesture without stepping and shows the unpushed look.
-  void EndGestures();
+  bool EndGestures();
 
   void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
   void OnLeftButtonUp(const GUI::IMouseEvent& event) override;
@@ -78,13 +82,14 @@ class CButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
   void OnFocusOut(const GUI::IEvent& event) override;
 
  private:
-  // The control is captured while any gesture is open.
-  void Open(bool& gesture);
+  // The control is captured while any gesture is open. Opening answers
+  // whether the widget lives; after closing, the caller watches it itself.
+  bool Open(bool& gesture);
   void Close(bool& gesture);
   // Sets the default inside a gesture of its own (or the one open).
-  void ResetOnce();
+  bool ResetOnce();
   // The next detent, or the first one after the last with loop on.
-  void Step();
+  bool Step();
 
   GUI::ILightWidget* m_widget;
   Controls::CParamControl* m_control;
@@ -108,11 +113,12 @@ class CToggleSwitchUserControl : public GUI::CMouseTarget, public GUI::CKeyboard
 
   // On: capture, then the top; off: the bottom, then release. Nothing when
   // the switch already is in that state; never on while the widget is
-  // disabled.
-  void SetOn(bool on);
+  // disabled. False when a listener destroyed the widget meanwhile, and
+  // this handler with it.
+  bool SetOn(bool on);
   bool IsOn() const { return m_on; }
-  // Off, and forgets a press held outside the widget.
-  void EndGestures();
+  // Off, and forgets a press held outside the widget; false as above.
+  bool EndGestures();
 
   void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
   void OnLeftButtonUp(const GUI::IMouseEvent& event) override;

@@ -1,6 +1,9 @@
 #include "gui/skinwidgets/buttons/ParamDropDownButtons.h"
 
+#include <memory>
+
 #include "dsp/valuetext/ParamValueToText.h"
+#include "gui/lightwidgets/LightWidget.h"
 #include "gui/menus/Menus.h"
 #include "gui/services/WidgetWindow.h"
 
@@ -24,7 +27,7 @@ double ItemPosition(int k, int n) { return n > 1 ? static_cast<double>(k) / (n -
 CDropDownListButtonAction::CDropDownListButtonAction(GUI::ILightWidget* widget, ICaptureParam& param)
     : Core::CEnable(true), m_widget(widget), m_control(param), m_scratchText(m_scratch) {}
 
-CDropDownListButtonAction::~CDropDownListButtonAction() { *m_alive = false; }
+CDropDownListButtonAction::~CDropDownListButtonAction() = default;
 
 std::string CDropDownListButtonAction::ItemText() const {
   std::string text = m_scratchText.GetValue();
@@ -59,16 +62,19 @@ void CDropDownListButtonAction::Execute() {
   const int current = n > 1 ? static_cast<int>(m_control.GetPosition() * (n - 1) + 0.5) : 0;
   menu.SetItemChecked(current, true);
 
+  // The capture, the menu's loop and the value's listeners may each destroy
+  // the widget, and this action with it.
+  const GUI::CLightWidgetWatch widget(m_widget);
   m_control.Capture();
+  if (widget.Gone()) return;
   Core::C2DPoint point = m_widget->GetAbsolutePosition();
   const Core::C2DSize size = m_widget->GetSize();
   point += Core::C2DVector(size.width / 2, size.height / 2);
   GUI::ConvertClientToScreen(*host, point);
-  const std::shared_ptr<bool> alive = m_alive;
   const int chosen = menu.Track(*host, point);
-  // The widget, and this action with it, may be gone.
-  if (!*alive) return;
+  if (widget.Gone()) return;
   if (chosen >= 0 && chosen < n) m_control.SetPosition(ItemPosition(chosen, n));
+  if (widget.Gone()) return;
   m_control.Release();
 }
 
@@ -80,20 +86,21 @@ CSkinParamDropDownUserControl::CSkinParamDropDownUserControl(GUI::IMouseTarget* 
                                                              Controls::CParamControl& control)
     : GUI::CMouseTarget(nextMouse), GUI::CKeyboardTarget(nextKeyboard), m_widget(&widget), m_control(&control) {}
 
-void CSkinParamDropDownUserControl::ResetOnce() {
-  const bool open = m_control->IsCaptured();
-  if (!open) m_control->Capture();
-  m_control->ResetToDefault();
-  if (!open) m_control->Release();
+bool CSkinParamDropDownUserControl::ResetOnce() {
+  Controls::CParamControl* control = m_control;
+  return GUI::EditInOwnGesture(GUI::CLightWidgetWatch(dynamic_cast<const GUI::CLightWidget*>(m_widget)), *control,
+                               [control] { control->ResetToDefault(); });
 }
 
 void CSkinParamDropDownUserControl::OnRightClick(const GUI::IMouseEvent& event) {
+  // The action button's handler may let the widget go first.
+  const GUI::CLightWidgetWatch self(dynamic_cast<const GUI::CLightWidget*>(m_widget));
   GUI::CMouseTarget::OnRightClick(event);
-  if (m_widget->IsEnabled()) ResetOnce();
+  if (!self.Gone() && m_widget->IsEnabled()) ResetOnce();
 }
 
 void CSkinParamDropDownUserControl::OnKeyDown(const GUI::IKeyEvent& event) {
-  if (IsResetKey(event) && m_widget->IsEnabled()) ResetOnce();
+  if (IsResetKey(event) && m_widget->IsEnabled() && !ResetOnce()) return;
   GUI::CKeyboardTarget::OnKeyDown(event);
 }
 

@@ -18,13 +18,13 @@
 //   nobody could use), and a button without host show no menu and capture
 //   nothing.
 // - The widget may be destroyed while its menu runs (a skin reloaded from a
-//   message handled inside the menu's loop): the action then returns as
-//   soon as the menu does, touching nothing.
+//   message handled inside the menu's loop), and so may a listener of the
+//   capture or of the value chosen: the action, which the widget holds,
+//   then stops as soon as that call returns, touching nothing.
 //
 // The parameter is not owned: it must outlive the widget or be replaced
 // through the action's control. GUI thread only.
 
-#include <memory>
 #include <string>
 
 #include "core/objects/Enable.h"
@@ -55,7 +55,7 @@ class CDropDownListButtonAction : public virtual Objects::IConstAction, public C
   void Execute() override;
   const Objects::IConstActionInfo& GetActionInfo() const override { return m_info; }
 
-  // The button the menu belongs to (not owned).
+  // The button the menu belongs to, which holds this action (not owned).
   void SetWidget(GUI::ILightWidget* widget) { m_widget = widget; }
   Controls::CParamControl& GetControl() { return m_control; }
   // The value text the item names come from; its formatter is the skin's.
@@ -72,8 +72,6 @@ class CDropDownListButtonAction : public virtual Objects::IConstAction, public C
   GUI::ILightWidget* m_widget;
   Controls::CParamControl m_control;
   Controls::CParamTextViewer m_scratchText;
-  // Cleared when the action goes; read after the menu returned.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Hands every event on to the action button's handler, adding the resets.
@@ -89,7 +87,8 @@ class CSkinParamDropDownUserControl : public GUI::CMouseTarget, public GUI::CKey
   bool WantsKey(const GUI::IKeyEvent& event) override;
 
  private:
-  void ResetOnce();
+  // False when a listener destroyed the widget, and this handler with it.
+  bool ResetOnce();
 
   GUI::IWidgetBase* m_widget;
   Controls::CParamControl* m_control;

@@ -36,80 +36,100 @@ double CParamKnobKeyboardControl::GetStep() const {
   return factor / m_pixelRange;
 }
 
+// Every call out (the control's value, capture and fine mode, the dialog)
+// may destroy the widget, and this handler with it: the steps after one
+// watch the widget and end at once when it has gone.
+
 void CParamKnobKeyboardControl::EndGesture() {
   if (!m_captured) return;
   m_captured = false;
   m_control->Release();
 }
 
-void CParamKnobKeyboardControl::StepBy(double count) {
+bool CParamKnobKeyboardControl::StepBy(double count) {
   const double step = GetStep();
-  if (step == 0.0) return;
-  if (!m_captured) m_captured = Core::CaptureUnlessHeld(*m_control);
+  if (step == 0.0) return true;
+  const GUI::CLightWidgetWatch self(m_widget);
+  if (!m_captured) {
+    const bool began = Core::CaptureUnlessHeld(*m_control);
+    if (self.Gone()) return false;
+    m_captured = began;
+  }
   m_control->SetPosition(m_control->GetPosition() + step * count);
+  return !self.Gone();
 }
 
-void CParamKnobKeyboardControl::StepByPage(double count) { StepBy(m_control->GetKeyStepFactor() * count); }
+bool CParamKnobKeyboardControl::StepByPage(double count) { return StepBy(m_control->GetKeyStepFactor() * count); }
 
-void CParamKnobKeyboardControl::StepOnce(double count) {
+bool CParamKnobKeyboardControl::StepOnce(double count) {
   const double step = GetStep();
-  if (step == 0.0) return;
-  Core::CCaptureScope gesture(*m_control);
-  m_control->SetPosition(m_control->GetPosition() + step * count);
+  if (step == 0.0) return true;
+  Controls::IParamControl* control = m_control;
+  return GUI::EditInOwnGesture(GUI::CLightWidgetWatch(m_widget), *control,
+                               [control, step, count] { control->SetPosition(control->GetPosition() + step * count); });
 }
 
-void CParamKnobKeyboardControl::ResetToDefault() {
-  Core::CCaptureScope gesture(*m_control);
-  m_control->ResetToDefault();
+bool CParamKnobKeyboardControl::ResetToDefault() {
+  Controls::IParamControl* control = m_control;
+  return GUI::EditInOwnGesture(GUI::CLightWidgetWatch(m_widget), *control, [control] { control->ResetToDefault(); });
 }
 
-void CParamKnobKeyboardControl::OpenFineEditDialog() {
+bool CParamKnobKeyboardControl::OpenFineEditDialog() {
+  const GUI::CLightWidgetWatch self(m_widget);
   Controls::IParamControl* control = m_control;
   GUI::OpenFineEditDialog(m_fineEditDialog, m_widget->GetOwnerWindowHandle(), GUI::GetWidgetScreenPosition(*m_widget),
                           [control]() -> GUI::CWindow* { return new CGUISysParamFineEditDialog(*control); });
+  return !self.Gone();
 }
 
 void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
   if (m_widget->IsEnabled() && m_control->IsEnabled()) {
+    const GUI::CLightWidgetWatch self(m_widget);
     m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+    if (self.Gone()) return;
     const double repeat = event.GetRepeatCount();
     const double sign = m_control->IsReverse() ? -1.0 : 1.0;
+    bool lives = true;
     switch (event.GetKeyCode()) {
       case GUI::kKeyUp:
       case GUI::kKeyRight:
-        StepBy(repeat);
+        lives = StepBy(repeat);
         break;
       case GUI::kKeyDown:
       case GUI::kKeyLeft:
-        StepBy(-repeat);
+        lives = StepBy(-repeat);
         break;
       case GUI::kKeyPageUp:
-        StepByPage(repeat);
+        lives = StepByPage(repeat);
         break;
       case GUI::kKeyPageDown:
-        StepByPage(-repeat);
+        lives = StepByPage(-repeat);
         break;
       case GUI::kKeyCharacter:
         if (IsCharacter(event, '+')) {
-          StepOnce(sign * repeat);
+          lives = StepOnce(sign * repeat);
         } else if (IsCharacter(event, '-')) {
-          StepOnce(-sign * repeat);
+          lives = StepOnce(-sign * repeat);
         } else if (IsCharacter(event, 'd')) {
-          ResetToDefault();
+          lives = ResetToDefault();
         } else if (IsCharacter(event, 'e')) {
-          OpenFineEditDialog();
+          lives = OpenFineEditDialog();
         }
         break;
       default:
         break;
     }
+    if (!lives) return;
   }
   GUI::CKeyboardTarget::OnKeyDown(event);
 }
 
 void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event) {
+  const GUI::CLightWidgetWatch self(m_widget);
   if (m_widget->IsEnabled() && m_control->IsEnabled()) m_control->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+  if (self.Gone()) return;
   if (WantsKey(event)) EndGesture();
+  if (self.Gone()) return;
   GUI::CKeyboardTarget::OnKeyUp(event);
 }
 
@@ -136,7 +156,9 @@ bool CParamKnobKeyboardControl::WantsKey(const GUI::IKeyEvent& event) {
 
 void CParamKnobKeyboardControl::OnFocusOut(const GUI::IEvent& event) {
   // No key-up reaches a widget that lost the focus.
+  const GUI::CLightWidgetWatch self(m_widget);
   EndGesture();
+  if (self.Gone()) return;
   GUI::CKeyboardTarget::OnFocusOut(event);
 }
 

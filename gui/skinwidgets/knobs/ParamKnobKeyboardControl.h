@@ -24,8 +24,10 @@
 // passed on to the delegate; the keys not wanted here are the delegate's to
 // want.
 //
-// The widget and the control are not owned and must outlive the handler.
-// GUI thread only.
+// A listener of any step may destroy the widget, and this handler with it:
+// the handler then stops at once, and the control's own destruction ends
+// the gesture it held. The widget and the control are not owned and must
+// outlive the handler. GUI thread only.
 
 #include "datamodel/controls/ParamControl.h"
 #include "gui/dialogs/FineEditDialogOpener.h"
@@ -59,13 +61,14 @@ class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
 
  private:
   // Opens the key's gesture (once, unless another gesture holds the
-  // control) and moves the position by step x count.
-  void StepBy(double count);
-  void StepByPage(double count);
+  // control) and moves the position by step x count. Each of these answers
+  // false when a listener destroyed the widget meanwhile.
+  bool StepBy(double count);
+  bool StepByPage(double count);
   // A character's step: a gesture of its own unless one holds the control.
-  void StepOnce(double count);
-  void ResetToDefault();
-  void OpenFineEditDialog();
+  bool StepOnce(double count);
+  bool ResetToDefault();
+  bool OpenFineEditDialog();
 
   Controls::IParamControl* m_control;
   double m_pixelRange = 60.0;

@@ -26,7 +26,9 @@
 // own. A gesture still open when the handler ends (EndGestures, or
 // destruction) is released. Input changes nothing while the widget or the
 // control is disabled. Every event is then passed on to the delegate (a
-// drag as a move).
+// drag as a move). A listener of any step may destroy the widget, and this
+// handler with it: the handler then stops at once, and the control's own
+// destruction ends the gesture it held.
 //
 // The widget, the pushed state and the control are not owned and must
 // outlive the handler. GUI thread only.
@@ -81,13 +83,15 @@ class CParamKnobMouseControl : public GUI::CMouseTarget {
   // 1, or 1 / fine ratio in fine mode (a ratio above 0).
   double GetSpeedFactor() const;
   // Captures the control for this handler's gestures unless some gesture
-  // holds it already (a subclass may begin a drag's gesture early).
-  void HoldCapture();
+  // holds it already (a subclass may begin a drag's gesture early); false
+  // when a listener destroyed the widget meanwhile.
+  bool HoldCapture();
 
  private:
   // A drag or a right press begins or ends; the last one to end releases
-  // the capture the handler began.
-  void OpenGesture(bool& gesture);
+  // the capture the handler began. Opening answers whether the widget
+  // lives; after closing, the caller watches the widget itself.
+  bool OpenGesture(bool& gesture);
   void CloseGesture(bool& gesture);
 
   GUI::ILightWidget* m_widget;

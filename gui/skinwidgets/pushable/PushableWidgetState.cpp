@@ -1,5 +1,7 @@
 #include "gui/skinwidgets/pushable/PushableWidgetState.h"
 
+#include "gui/lightwidgets/LightWidget.h"
+
 namespace Pollux {
 namespace DataModel {
 namespace GUIWidgets {
@@ -31,8 +33,10 @@ void CPushableWidgetState::Update() {
 void CPushableWidgetState::SetPushed(bool pushed) {
   if (pushed == m_pushed) return;
   m_pushed = pushed;
+  // A listener of the look may destroy the widget, and this state with it.
+  const GUI::CLightWidgetWatch widget(m_widget);
   Update();
-  m_pushedChanged.Notify();
+  if (!widget.Gone()) m_pushedChanged.Notify();
 }
 
 }  // namespace GUIWidgets

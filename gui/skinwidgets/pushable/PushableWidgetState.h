@@ -50,7 +50,8 @@ class CPushableWidgetState : public Core::TValue<PushableWidget::EStateValue, Co
   // Works the look out again; notifies only when it changed.
   void Update() override;
   // A change of the flag works the look out again, then notifies the
-  // pushed-changed event (also when the look stays, as while disabled).
+  // pushed-changed event (also when the look stays, as while disabled),
+  // unless a listener of the look destroyed the widget.
   void SetPushed(bool pushed);
   bool IsPushed() const { return m_pushed; }
   Core::IEventProvider& GetPushedChangedEvent() const { return m_pushedChanged; }

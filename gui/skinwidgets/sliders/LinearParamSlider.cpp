@@ -35,10 +35,13 @@ void CParamSliderMouseTarget::OnLeftButtonDown(const GUI::IMouseEvent& event) {
       const int64_t length = size.height - after - before;
       if (length > 0) position = 1.0 - static_cast<double>(point.y - after - offset.y) / static_cast<double>(length);
     }
-    // The drag's gesture begins with the jump.
-    HoldCapture();
+    // The drag's gesture begins with the jump; a listener of either may
+    // destroy the widget, and this handler with it.
+    const GUI::CLightWidgetWatch self(&GetWidget());
+    if (!HoldCapture()) return;
     // The control keeps the position inside 0..1 and on its detents.
     GetControl().SetPosition(position);
+    if (self.Gone()) return;
   }
   // The drag (or the reset) goes on from the value set.
   CParamKnobMouseControl::OnLeftButtonDown(event);
