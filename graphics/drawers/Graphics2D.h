@@ -30,11 +30,19 @@ class I2DGraphics : public virtual I2DDrawer, public virtual I2DSize {
   virtual bool IsTransparent() const = 0;
 };
 
+class CGraphicsWatch;
+
+// A listener of the redraw or size events may destroy whatever holds the
+// graphics (a widget deleted when told that it was invalidated), and the
+// graphics with it: a step that asks for more than one redraw watches the
+// graphics (CGraphicsWatch) and stops once it has gone.
 class C2DGraphicsBase : public virtual I2DGraphics {
  public:
   C2DGraphicsBase() = default;
   C2DGraphicsBase(const C2DGraphicsBase&) = delete;
   C2DGraphicsBase& operator=(const C2DGraphicsBase&) = delete;
+  // Ends every watch on the graphics.
+  ~C2DGraphicsBase() override;
 
   Core::C2DSize GetSize() const override { return m_size; }
   Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
@@ -48,9 +56,33 @@ class C2DGraphicsBase : public virtual I2DGraphics {
   void InvalidateRect(const Core::C2DRectangle& area) { m_redraw.Notify(area); }
 
  private:
+  friend class CGraphicsWatch;
+
   Core::C2DSize m_size;
   mutable Core::CEventProvider m_sizeChanged;
   Core::TArgEventProvider<const Core::C2DRectangle&> m_redraw;
+  // The watches on the graphics, newest first.
+  mutable CGraphicsWatch* m_watches = nullptr;
+};
+
+// Tells whether a graphics object has been destroyed since the watch began,
+// without asking it anything. Lives on the stack of the step that made it;
+// costs no allocation. GUI thread only, like the graphics.
+class CGraphicsWatch {
+ public:
+  explicit CGraphicsWatch(const C2DGraphicsBase& graphics);
+  CGraphicsWatch(const CGraphicsWatch&) = delete;
+  CGraphicsWatch& operator=(const CGraphicsWatch&) = delete;
+  ~CGraphicsWatch();
+
+  bool Gone() const { return m_graphics == nullptr; }
+
+ private:
+  friend class C2DGraphicsBase;
+
+  const C2DGraphicsBase* m_graphics;
+  CGraphicsWatch* m_previous = nullptr;
+  CGraphicsWatch* m_next = nullptr;
 };
 
 }  // namespace Graphics

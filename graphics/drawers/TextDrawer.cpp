@@ -101,8 +101,10 @@ void CTextDrawer::UpdateSize() {
 }
 
 void CTextDrawer::OnTextChanged() {
+  // The redraw may destroy whatever holds the drawer, and the drawer with it.
+  const CGraphicsWatch self(*this);
   Invalidate();
-  UpdateSize();
+  if (!self.Gone()) UpdateSize();
 }
 
 }  // namespace Graphics

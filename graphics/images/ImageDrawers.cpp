@@ -65,6 +65,14 @@ void CMultiFilmStripDrawer::SetImageIndex(int32_t index) {
   if (!same) Invalidate();
 }
 
+void CMultiFilmStripDrawer::Show(int32_t frame, int32_t index) {
+  bool redraw = frame != m_frame;
+  if (index != m_imageIndex && !m_catalog.IsSameImage(m_imageIndex, index)) redraw = true;
+  m_frame = frame;
+  m_imageIndex = index;
+  if (redraw) Invalidate();
+}
+
 void CMultiFilmStripDrawer::SetFrame(int32_t frame) {
   if (frame == m_frame) return;
   m_frame = frame;

@@ -57,6 +57,10 @@ class CMultiFilmStripDrawer : public C2DGraphicsBase {
   int32_t GetImageIndex() const { return m_imageIndex; }
   void SetFrame(int32_t frame);
   int32_t GetFrame() const { return m_frame; }
+  // The frame and the picture together, with one redraw at the most (the
+  // frame changed, or the picture is another native bitmap), so that a
+  // listener of the redraw may destroy whatever holds the drawer.
+  void Show(int32_t frame, int32_t index);
   // The largest picture, cut to one frame.
   void FitSizeToImages();
 

@@ -72,7 +72,10 @@ Core::C2DRectangle CImageGroupBoxGraphics::GetPieceRectangle(int piece) const {
 }
 
 void CImageGroupBoxGraphics::SetSize(const Core::C2DSize& size) {
+  // A listener of the size may destroy the widget, and this graphics with it.
+  const Graphics::CGraphicsWatch self(*this);
   C2DGraphicsBase::SetSize(size);
+  if (self.Gone()) return;
   const Core::C2DSize box = GetSize();
   const int W = box.width, H = box.height;
   Core::C2DSize own[kPiecesCount];

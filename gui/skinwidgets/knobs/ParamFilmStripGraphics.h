@@ -75,15 +75,15 @@ class TParamFilmStripGraphics : public Graphics::C2DGraphicsBase {
     SetSize(m_drawer.GetSize());
   }
 
-  // Picks the frame and the strip again.
+  // Picks the frame and the strip again, with one redraw at the most (a
+  // listener of it may destroy the widget, and this graphics with it).
   void Refresh() {
     // Truncation of a non-negative number: rounds half up. The position is
     // kept inside 0..1 so that no frame outside the strip is asked for.
     double position = m_viewer->GetPosition();
     if (!(position >= 0.0)) position = 0.0;
     if (position > 1.0) position = 1.0;
-    m_drawer.SetFrame(static_cast<int>(position * (m_imagesCount - 1) + 0.5));
-    m_drawer.SetImageIndex(static_cast<int>(m_state->GetValue()));
+    m_drawer.Show(static_cast<int>(position * (m_imagesCount - 1) + 0.5), static_cast<int>(m_state->GetValue()));
   }
 
   void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override {
@@ -92,8 +92,11 @@ class TParamFilmStripGraphics : public Graphics::C2DGraphicsBase {
   bool HitTest(const Core::C2DPoint& point) const override { return m_drawer.HitTest(point); }
   bool IsTransparent() const override { return m_drawer.IsTransparent(); }
   void SetSize(const Core::C2DSize& size) override {
+    // A listener of the size may destroy the widget, and this graphics with
+    // it.
+    const Graphics::CGraphicsWatch self(*this);
     C2DGraphicsBase::SetSize(size);
-    m_drawer.SetSize(GetSize());
+    if (!self.Gone()) m_drawer.SetSize(GetSize());
   }
 
   const Graphics::CMultiFilmStripDrawer& GetDrawer() const { return m_drawer; }

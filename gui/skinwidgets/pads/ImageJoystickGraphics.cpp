@@ -94,9 +94,12 @@ Core::C2DPoint CImageJoystickGraphics::GetThumbPosition() const {
 void CImageJoystickGraphics::Refresh() {
   const Core::C2DPoint position = GetThumbPosition();
   const Core::C2DSize thumb = GetThumbSize();
+  // A redraw may destroy the widget, and this graphics with it.
+  const Graphics::CGraphicsWatch self(*this);
   InvalidateRect(Core::C2DRectangle(m_lastThumbPosition, thumb));
-  InvalidateRect(Core::C2DRectangle(position, thumb));
+  if (self.Gone()) return;
   m_lastThumbPosition = position;
+  InvalidateRect(Core::C2DRectangle(position, thumb));
 }
 
 void CImageJoystickGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) {

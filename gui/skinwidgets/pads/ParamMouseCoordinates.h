@@ -24,16 +24,24 @@ namespace DataModel {
 namespace GUIWidgets {
 
 // Writes the place of every pointer move inside the size source into the two
-// controls; the zoom selector's handler builds on it.
+// controls; the zoom selector's handler builds on it. A listener of either
+// value may destroy the widget (when given), and the handler with it: the
+// handler then stops at once.
 class CMouseCoordinatesMouseControl : public GUI::CMouseTarget {
  public:
   CMouseCoordinatesMouseControl(GUI::IMouseTarget* delegate, const Graphics::IConst2DSize& sizeSource,
-                                Controls::IParamControl& x, Controls::IParamControl& y);
+                                Controls::IParamControl& x, Controls::IParamControl& y,
+                                const GUI::ILightWidget* widget = nullptr);
 
   void OnMouseMove(const GUI::IMouseEvent& event) override;
 
+ protected:
+  // The widget the handler belongs to, to watch; may be null.
+  const GUI::ILightWidget* GetWidget() const { return m_widget; }
+
  private:
   const Graphics::IConst2DSize* m_sizeSource;
+  const GUI::ILightWidget* m_widget;
   Controls::IParamControl* m_x;
   Controls::IParamControl* m_y;
 };

@@ -25,6 +25,20 @@ void MoveBy(IParamControl& control, double delta) {
   if (delta != 0.0) control.SetPosition(control.GetPosition() + delta);
 }
 
+// Every call out (the controls' values, captures and fine modes, the
+// dialog) may destroy the widget, and the handlers with it: the steps after
+// one watch the widget and end at once when it has gone, the controls' own
+// destruction ending the gestures they held.
+
+// Sets the default of each control inside a gesture of its own (unless one
+// holds it); false when the widget has gone.
+bool ResetEach(const GUI::CLightWidgetWatch& self, IParamControl* const (&controls)[3]) {
+  for (IParamControl* control : controls) {
+    if (!GUI::EditInOwnGesture(self, *control, [control] { control->ResetToDefault(); })) return false;
+  }
+  return true;
+}
+
 // The fine-edit dialog of z, owned by the widget's window, with its top-left
 // corner at the screen point; it replaces the one held.
 void OpenZDialog(GUI::FineEditDialogHolder& holder, const GUI::ILightWidget& widget, IParamControl& z,
@@ -48,13 +62,23 @@ CScratchPadMouseControl::~CScratchPadMouseControl() {
 }
 
 void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
+  const GUI::CLightWidgetWatch self(m_widget);
   if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifierKey))) {
+    // The three captured, reset, then released.
     IParamControl* controls[] = {m_x, m_y, m_z};
     bool began[3];
-    for (int i = 0; i < 3; ++i) began[i] = CaptureUnlessHeld(*controls[i]);
-    for (IParamControl* control : controls) control->ResetToDefault();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+      began[i] = CaptureUnlessHeld(*controls[i]);
+      if (self.Gone()) return;
+    }
+    for (IParamControl* control : controls) {
+      control->ResetToDefault();
+      if (self.Gone()) return;
+    }
+    for (int i = 0; i < 3; ++i) {
       if (began[i]) controls[i]->Release();
+      if (self.Gone()) return;
+    }
   } else {
     const bool fine = event.IsKeyDown(GUI::kModifierShift);
     m_dragging = true;
@@ -62,67 +86,93 @@ void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
     m_yAnchorPosition = m_y->GetPosition();
     m_anchorPoint = m_lastPoint = event.GetPosition();
     m_x->SetFineMode(fine);
+    if (self.Gone()) return;
     m_y->SetFineMode(fine);
-    if (CaptureUnlessHeld(*m_x)) m_dragCapture[0] = true;
-    if (CaptureUnlessHeld(*m_y)) m_dragCapture[1] = true;
+    if (self.Gone()) return;
+    const bool xBegan = CaptureUnlessHeld(*m_x);
+    if (self.Gone()) return;
+    if (xBegan) m_dragCapture[0] = true;
+    const bool yBegan = CaptureUnlessHeld(*m_y);
+    if (self.Gone()) return;
+    if (yBegan) m_dragCapture[1] = true;
   }
   CMouseTarget::OnLeftButtonDown(event);
 }
 
 void CScratchPadMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event) {
+  const GUI::CLightWidgetWatch self(m_widget);
   if (m_dragging) {
     m_dragging = false;
-    ReleaseDragCaptures();
+    if (!ReleaseDragCaptures()) return;
   }
   const bool fine = event.IsKeyDown(GUI::kModifierShift);
   m_x->SetFineMode(fine);
+  if (self.Gone()) return;
   m_y->SetFineMode(fine);
+  if (self.Gone()) return;
   CMouseTarget::OnLeftButtonUp(event);
 }
 
 void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
   if (m_zEditDialogEnabled) {
+    const GUI::CLightWidgetWatch self(m_widget);
     Core::C2DPoint point = event.GetPosition();
     GUI::ConvertWidgetPointToScreen(*m_widget, point);
     OpenZDialog(m_fineEditDialog, *m_widget, *m_z, point);
+    if (self.Gone()) return;
   }
   CMouseTarget::OnLeftDoubleClick(event);
 }
 
 void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event) {
+  const GUI::CLightWidgetWatch self(m_widget);
   IParamControl* controls[] = {m_x, m_y, m_z};
   for (int i = 0; i < 3; ++i) {
-    if (CaptureUnlessHeld(*controls[i])) m_rightCapture[i] = true;
+    const bool began = CaptureUnlessHeld(*controls[i]);
+    if (self.Gone()) return;
+    if (began) m_rightCapture[i] = true;
     controls[i]->ResetToDefault();
+    if (self.Gone()) return;
   }
   CMouseTarget::OnRightButtonDown(event);
 }
 
 void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
-  ReleaseRightCaptures();
+  if (!ReleaseRightCaptures()) return;
   CMouseTarget::OnRightButtonUp(event);
 }
 
-void CScratchPadMouseControl::ReleaseDragCaptures() {
-  if (m_dragCapture[0]) m_x->Release();
-  if (m_dragCapture[1]) m_y->Release();
+bool CScratchPadMouseControl::ReleaseDragCaptures() {
+  const GUI::CLightWidgetWatch self(m_widget);
+  const bool x = m_dragCapture[0];
+  const bool y = m_dragCapture[1];
   m_dragCapture[0] = m_dragCapture[1] = false;
+  if (x) m_x->Release();
+  if (self.Gone()) return false;
+  if (y) m_y->Release();
+  return !self.Gone();
 }
 
-void CScratchPadMouseControl::ReleaseRightCaptures() {
+bool CScratchPadMouseControl::ReleaseRightCaptures() {
+  const GUI::CLightWidgetWatch self(m_widget);
   IParamControl* controls[] = {m_x, m_y, m_z};
   for (int i = 0; i < 3; ++i) {
     if (!m_rightCapture[i]) continue;
     m_rightCapture[i] = false;
     controls[i]->Release();
+    if (self.Gone()) return false;
   }
+  return true;
 }
 
 void CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
   if (m_dragging) {
+    const GUI::CLightWidgetWatch self(m_widget);
     const bool shift = event.IsKeyDown(GUI::kModifierShift);
     m_x->SetFineMode(shift);
+    if (self.Gone()) return;
     m_y->SetFineMode(shift);
+    if (self.Gone()) return;
     const bool fine = m_x->IsFineMode() || m_y->IsFineMode();
     if (fine != m_lastFineMode) {
       // The axes go on from where they are, at the new speed.
@@ -142,10 +192,12 @@ void CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
     if (xRange > 0) {
       const double pixels = static_cast<double>(point.x) - m_anchorPoint.x;
       m_x->SetPosition(m_xAnchorPosition + pixels / xRange * xFactor);
+      if (self.Gone()) return;
     }
     if (yRange > 0) {
       const double pixels = static_cast<double>(m_anchorPoint.y) - point.y;
       m_y->SetPosition(m_yAnchorPosition + pixels / yRange * yFactor);
+      if (self.Gone()) return;
     }
     m_lastPoint = point;
     m_lastFineMode = fine;
@@ -154,22 +206,28 @@ void CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
 }
 
 bool CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
-  {
-    Core::CCaptureScope gesture(*m_z);
-    m_z->SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+  const GUI::CLightWidgetWatch self(m_widget);
+  IParamControl* const z = m_z;
+  const CPadPixelRanges& ranges = m_ranges;
+  const bool fineKey = event.IsKeyDown(GUI::kModifierShift);
+  const int steps = event.GetWheelSteps();
+  const bool lives = GUI::EditInOwnGesture(self, *z, [&self, z, &ranges, fineKey, steps] {
+    z->SetFineMode(fineKey);
+    if (self.Gone()) return;
     double factor = 1.0;
-    if (m_z->IsFineMode() && m_z->GetFineRatio() >= 1) factor = 1.0 / m_z->GetFineRatio();
-    const int steps = event.GetWheelSteps();
+    if (z->IsFineMode() && z->GetFineRatio() >= 1) factor = 1.0 / z->GetFineRatio();
     double delta = 0.0;
-    const double detent = DetentStep(*m_z);
+    const double detent = DetentStep(*z);
     if (detent >= 0.0) {
       delta = steps * detent;
-    } else if (m_ranges.GetZ() > 0) {
-      delta = static_cast<double>(steps) / m_ranges.GetZ() * factor;
+    } else if (ranges.GetZ() > 0) {
+      delta = static_cast<double>(steps) / ranges.GetZ() * factor;
     }
-    MoveBy(*m_z, delta);
-    m_z->SetFineMode(false);
-  }
+    MoveBy(*z, delta);
+    if (self.Gone()) return;
+    z->SetFineMode(false);
+  });
+  if (!lives) return true;
   CMouseTarget::OnMouseWheel(event);
   return true;
 }
@@ -191,55 +249,71 @@ double CScratchPadKeyboardControl::GetStep(const IParamControl& control, int pix
   return step;
 }
 
-void CScratchPadKeyboardControl::StepBy(EAxis axis, int k, int pixelRange) {
+bool CScratchPadKeyboardControl::StepBy(EAxis axis, double delta) {
   IParamControl& control = *m_controls[axis];
-  if (CaptureUnlessHeld(control)) m_ownCapture[axis] = true;
-  MoveBy(control, GetStep(control, pixelRange) * k);
+  const GUI::CLightWidgetWatch self(m_widget);
+  const bool began = CaptureUnlessHeld(control);
+  if (self.Gone()) return false;
+  if (began) m_ownCapture[axis] = true;
+  MoveBy(control, delta);
+  return !self.Gone();
 }
 
-void CScratchPadKeyboardControl::StepByPage(EAxis axis, int k, int pixelRange) {
-  IParamControl& control = *m_controls[axis];
-  if (CaptureUnlessHeld(control)) m_ownCapture[axis] = true;
-  MoveBy(control, control.GetKeyStepFactor() * GetStep(control, pixelRange) * k);
+bool CScratchPadKeyboardControl::StepBy(EAxis axis, int k, int pixelRange) {
+  const IParamControl& control = *m_controls[axis];
+  return StepBy(axis, GetStep(control, pixelRange) * k);
 }
 
-void CScratchPadKeyboardControl::StepZ(int k) {
-  IParamControl& control = *m_controls[kAxisZ];
-  Core::CCaptureScope gesture(control);
-  MoveBy(control, GetStep(control, m_ranges.GetZ()) * k);
+bool CScratchPadKeyboardControl::StepByPage(EAxis axis, int k, int pixelRange) {
+  const IParamControl& control = *m_controls[axis];
+  return StepBy(axis, control.GetKeyStepFactor() * GetStep(control, pixelRange) * k);
 }
 
-void CScratchPadKeyboardControl::ReleaseOwnCaptures() {
+bool CScratchPadKeyboardControl::StepZ(int k) {
+  IParamControl* control = m_controls[kAxisZ];
+  const double delta = GetStep(*control, m_ranges.GetZ()) * k;
+  return GUI::EditInOwnGesture(GUI::CLightWidgetWatch(m_widget), *control, [control, delta] { MoveBy(*control, delta); });
+}
+
+bool CScratchPadKeyboardControl::ReleaseOwnCaptures() {
+  const GUI::CLightWidgetWatch self(m_widget);
   for (int axis = 0; axis < kAxesCount; ++axis) {
     if (!m_ownCapture[axis]) continue;
     m_ownCapture[axis] = false;
     m_controls[axis]->Release();
+    if (self.Gone()) return false;
   }
+  return true;
 }
 
 void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
+  const GUI::CLightWidgetWatch self(m_widget);
   const bool shift = event.IsKeyDown(GUI::kModifierShift);
-  for (IParamControl* control : m_controls) control->SetFineMode(shift);
+  for (IParamControl* control : m_controls) {
+    control->SetFineMode(shift);
+    if (self.Gone()) return;
+  }
   const int r = event.GetRepeatCount();
   const bool zReversed = m_controls[kAxisZ]->IsReverse();
+  bool lives = true;
   switch (event.GetKeyCode()) {
     case GUI::kKeyUp:
-      StepBy(kAxisY, r, m_ranges.GetY());
+      lives = StepBy(kAxisY, r, m_ranges.GetY());
       break;
     case GUI::kKeyDown:
-      StepBy(kAxisY, -r, m_ranges.GetY());
+      lives = StepBy(kAxisY, -r, m_ranges.GetY());
       break;
     case GUI::kKeyLeft:
-      StepBy(kAxisX, -r, m_ranges.GetX());
+      lives = StepBy(kAxisX, -r, m_ranges.GetX());
       break;
     case GUI::kKeyRight:
-      StepBy(kAxisX, r, m_ranges.GetX());
+      lives = StepBy(kAxisX, r, m_ranges.GetX());
       break;
     case GUI::kKeyPageUp:
-      StepByPage(kAxisY, r, m_ranges.GetY());
+      lives = StepByPage(kAxisY, r, m_ranges.GetY());
       break;
     case GUI::kKeyPageDown:
-      StepByPage(kAxisY, -r, m_ranges.GetY());
+      lives = StepByPage(kAxisY, -r, m_ranges.GetY());
       break;
     case GUI::kKeyCharacter:
       switch (event.GetCharacter()) {
@@ -247,17 +321,14 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
         // its virtual key, which the pad does not take), so a z step is a
         // gesture of its own.
         case '+':
-          StepZ(zReversed ? -r : r);
+          lives = StepZ(zReversed ? -r : r);
           break;
         case '-':
-          StepZ(zReversed ? r : -r);
+          lives = StepZ(zReversed ? r : -r);
           break;
         case 'd':
         case 'D':
-          for (IParamControl* control : m_controls) {
-            Core::CCaptureScope gesture(*control);
-            control->ResetToDefault();
-          }
+          lives = ResetEach(self, m_controls);
           break;
         case 'e':
         case 'E':
@@ -267,6 +338,7 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
             point.x += size.width / 2;
             point.y += size.height / 2;
             OpenZDialog(m_fineEditDialog, *m_widget, *m_controls[kAxisZ], point);
+            lives = !self.Gone();
           }
           break;
         default:
@@ -276,6 +348,7 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
     default:
       break;
   }
+  if (!lives) return;
   CKeyboardTarget::OnKeyDown(event);
 }
 
@@ -308,15 +381,19 @@ bool CScratchPadKeyboardControl::WantsKey(const GUI::IKeyEvent& event) {
 }
 
 void CScratchPadKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event) {
-  if (WantsKey(event)) ReleaseOwnCaptures();
+  if (WantsKey(event) && !ReleaseOwnCaptures()) return;
+  const GUI::CLightWidgetWatch self(m_widget);
   const bool shift = event.IsKeyDown(GUI::kModifierShift);
-  for (IParamControl* control : m_controls) control->SetFineMode(shift);
+  for (IParamControl* control : m_controls) {
+    control->SetFineMode(shift);
+    if (self.Gone()) return;
+  }
   CKeyboardTarget::OnKeyUp(event);
 }
 
 void CScratchPadKeyboardControl::OnFocusOut(const GUI::IEvent& event) {
   // The key-up that would end a key step goes elsewhere now.
-  ReleaseOwnCaptures();
+  if (!ReleaseOwnCaptures()) return;
   CKeyboardTarget::OnFocusOut(event);
 }
 

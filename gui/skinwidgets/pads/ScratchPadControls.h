@@ -29,8 +29,11 @@
 // that come from the range (its getter still reads what was set). An axis
 // whose detents span no step (one position across the view) does not move.
 //
-// The controls and the widget are not owned and must outlive the handlers;
-// each handler owns the last dialog it opened. GUI thread only.
+// A listener of any step may destroy the widget, and the handlers with it:
+// a handler then stops at once, and the controls' own destruction ends the
+// gestures they held. The controls and the widget are not owned and must
+// outlive the handlers; each handler owns the last dialog it opened. GUI
+// thread only.
 
 #include "core/geometry/Geometry2D.h"
 #include "datamodel/controls/ParamControl.h"
@@ -92,8 +95,10 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
 
  private:
-  void ReleaseDragCaptures();
-  void ReleaseRightCaptures();
+  // Each answers false when a listener destroyed the widget meanwhile, and
+  // this handler with it.
+  bool ReleaseDragCaptures();
+  bool ReleaseRightCaptures();
 
   GUI::ILightWidget* m_widget;
   Controls::IParamControl* m_x;
@@ -149,14 +154,16 @@ class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
   enum EAxis { kAxisX, kAxisY, kAxisZ, kAxesCount };
 
   // Captures the axis (unless a gesture holds it already), then moves it by
-  // k steps, or k pages of steps.
-  void StepBy(EAxis axis, int k, int pixelRange);
-  void StepByPage(EAxis axis, int k, int pixelRange);
+  // delta, k steps, or k pages of steps. Each answers false when a listener
+  // destroyed the widget meanwhile, and this handler with it.
+  bool StepBy(EAxis axis, double delta);
+  bool StepBy(EAxis axis, int k, int pixelRange);
+  bool StepByPage(EAxis axis, int k, int pixelRange);
   // Moves z by k steps inside a capture of its own (unless a gesture holds
   // it already).
-  void StepZ(int k);
+  bool StepZ(int k);
   // Ends the captures the key steps began.
-  void ReleaseOwnCaptures();
+  bool ReleaseOwnCaptures();
 
   GUI::ILightWidget* m_widget;
   Controls::IParamControl* m_controls[kAxesCount];

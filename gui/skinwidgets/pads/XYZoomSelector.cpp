@@ -54,8 +54,12 @@ void CGUIXYZoomSelectorGraphics::SetRectangle(const Core::C2DRectangle& rectangl
   const bool resized = size != m_outline.GetSize();
   if (!moved && !resized) return;
   m_origin = origin;
+  // A redraw may destroy the widget, and this graphics with it.
+  const Graphics::CGraphicsWatch self(*this);
   if (resized) m_outline.SetSize(size);
+  if (self.Gone()) return;
   InvalidateRect(previous);
+  if (self.Gone()) return;
   InvalidateRect(GetRectangle());
 }
 
@@ -76,8 +80,8 @@ void CGUIXYZoomSelectorGraphics::Draw(Graphics::IDrawSurface& surface, const Gra
 
 CGUIXYZoomSelectorMouseControl::CGUIXYZoomSelectorMouseControl(GUI::IMouseTarget* delegate,
                                                                CGUIXYZoomSelector& owner)
-    : CMouseCoordinatesMouseControl(delegate, owner.GetSelectorGraphics(), owner.GetXControl(),
-                                    owner.GetYControl()),
+    : CMouseCoordinatesMouseControl(delegate, owner.GetSelectorGraphics(), owner.GetXControl(), owner.GetYControl(),
+                                    &owner),
       m_owner(&owner) {}
 
 CGUIXYZoomSelectorMouseControl::~CGUIXYZoomSelectorMouseControl() {
@@ -85,51 +89,59 @@ CGUIXYZoomSelectorMouseControl::~CGUIXYZoomSelectorMouseControl() {
   if (m_dragging) ReleaseAll();
 }
 
-void CGUIXYZoomSelectorMouseControl::CaptureAll() {
-  m_owner->GetXZoomControl().Capture();
-  m_owner->GetYZoomControl().Capture();
-  m_owner->GetXOffsetControl().Capture();
-  m_owner->GetYOffsetControl().Capture();
+// Every call out (the controls' values and captures, the selection drawn)
+// may destroy the widget, and this handler with it: the steps after one
+// watch the widget and end at once when it has gone.
+
+template <class Step>
+bool ForEachRangeControl(CGUIXYZoomSelector& owner, Step step) {
+  const GUI::CLightWidgetWatch self(&owner);
+  for (Controls::CParamControl* control : {&owner.GetXZoomControl(), &owner.GetYZoomControl(),
+                                           &owner.GetXOffsetControl(), &owner.GetYOffsetControl()}) {
+    step(*control);
+    if (self.Gone()) return false;
+  }
+  return true;
 }
 
-void CGUIXYZoomSelectorMouseControl::ResetAll() {
-  m_owner->GetXZoomControl().ResetToDefault();
-  m_owner->GetYZoomControl().ResetToDefault();
-  m_owner->GetXOffsetControl().ResetToDefault();
-  m_owner->GetYOffsetControl().ResetToDefault();
+bool CGUIXYZoomSelectorMouseControl::CaptureAll() {
+  return ForEachRangeControl(*m_owner, [](Controls::CParamControl& control) { control.Capture(); });
 }
 
-void CGUIXYZoomSelectorMouseControl::ReleaseAll() {
-  m_owner->GetXZoomControl().Release();
-  m_owner->GetYZoomControl().Release();
-  m_owner->GetXOffsetControl().Release();
-  m_owner->GetYOffsetControl().Release();
+bool CGUIXYZoomSelectorMouseControl::ResetAll() {
+  return ForEachRangeControl(*m_owner, [](Controls::CParamControl& control) { control.ResetToDefault(); });
+}
+
+bool CGUIXYZoomSelectorMouseControl::ReleaseAll() {
+  return ForEachRangeControl(*m_owner, [](Controls::CParamControl& control) { control.Release(); });
 }
 
 void CGUIXYZoomSelectorMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
   if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifierKey))) {
-    CaptureAll();
-    ResetAll();
-    ReleaseAll();
+    if (!CaptureAll() || !ResetAll() || !ReleaseAll()) return;
   } else {
+    const GUI::CLightWidgetWatch self(m_owner);
     m_dragging = true;
     m_pressPoint = event.GetPosition();
     m_owner->GetSelectorGraphics().SetRectangle(Core::C2DRectangle(m_pressPoint, m_pressPoint));
-    CaptureAll();
+    if (self.Gone() || !CaptureAll()) return;
   }
   CMouseCoordinatesMouseControl::OnLeftButtonDown(event);
 }
 
 void CGUIXYZoomSelectorMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
   if (m_dragging) {
+    const GUI::CLightWidgetWatch self(m_owner);
     Core::C2DRectangle selection(m_pressPoint, event.GetPosition());
     selection.Normalize();
     m_owner->GetSelectorGraphics().SetRectangle(selection);
+    if (self.Gone()) return;
   }
   CMouseCoordinatesMouseControl::OnMouseMove(event);
 }
 
-void CGUIXYZoomSelectorMouseControl::ZoomInto(const Core::C2DPoint& end) {
+bool CGUIXYZoomSelectorMouseControl::ZoomInto(const Core::C2DPoint& end) {
+  const GUI::CLightWidgetWatch self(m_owner);
   CGUIXYZoomSelectorGraphics& graphics = m_owner->GetSelectorGraphics();
   const Core::C2DSize size = graphics.GetSize();
   const double w = size.width;
@@ -151,6 +163,7 @@ void CGUIXYZoomSelectorMouseControl::ZoomInto(const Core::C2DPoint& end) {
   Core::C2DRectangle selection(m_pressPoint, Core::C2DPoint(endX, endY));
   selection.Normalize();
   graphics.SetRectangle(selection);
+  if (self.Gone()) return false;
 
   // The selection's centre as a fraction of each range (y from the bottom).
   const double x0 = selection.x;
@@ -163,19 +176,25 @@ void CGUIXYZoomSelectorMouseControl::ZoomInto(const Core::C2DPoint& end) {
   ICaptureParam& xZoom = m_owner->GetXZoomControl().GetControlledParam();
   ICaptureParam& yZoom = m_owner->GetYZoomControl().GetControlledParam();
   xZoom.SetValue(ax * kx);
+  if (self.Gone()) return false;
   yZoom.SetValue(ay * ky);
+  if (self.Gone()) return false;
   // What the parameters took, which their ranges may have limited.
   WriteOffset(m_owner->GetXOffsetControl().GetControlledParam(), xZoom.GetValue(), ux);
+  if (self.Gone()) return false;
   WriteOffset(m_owner->GetYOffsetControl().GetControlledParam(), yZoom.GetValue(), uy);
+  return !self.Gone();
 }
 
 void CGUIXYZoomSelectorMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event) {
   if (m_dragging) {
     m_dragging = false;
     const Core::C2DSize size = m_owner->GetSelectorGraphics().GetSize();
-    if (size.width > 1 && size.height > 1) ZoomInto(event.GetPosition());
-    ReleaseAll();
+    if (size.width > 1 && size.height > 1 && !ZoomInto(event.GetPosition())) return;
+    if (!ReleaseAll()) return;
+    const GUI::CLightWidgetWatch self(m_owner);
     m_owner->GetSelectorGraphics().SetRectangle(Core::C2DRectangle(event.GetPosition(), Core::C2DSize(0, 0)));
+    if (self.Gone()) return;
   }
   CMouseCoordinatesMouseControl::OnLeftButtonUp(event);
 }
@@ -184,9 +203,7 @@ void CGUIXYZoomSelectorMouseControl::OnRightButtonDown(const GUI::IMouseEvent&) 
 
 void CGUIXYZoomSelectorMouseControl::OnRightButtonUp(const GUI::IMouseEvent&) {
   // Framed also when the press came before the selector was there.
-  CaptureAll();
-  ResetAll();
-  ReleaseAll();
+  if (CaptureAll() && ResetAll()) ReleaseAll();
 }
 
 // ---------------------------------------------------------------- widget

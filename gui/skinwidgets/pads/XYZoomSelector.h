@@ -87,12 +87,14 @@ class CGUIXYZoomSelectorMouseControl : public CMouseCoordinatesMouseControl {
 
  private:
   // The four zoom and offset controls, in capture order.
-  void CaptureAll();
-  void ResetAll();
-  void ReleaseAll();
+  // Each answers false when a listener destroyed the widget meanwhile, and
+  // this handler with it.
+  bool CaptureAll();
+  bool ResetAll();
+  bool ReleaseAll();
   // Works out and writes the zooms and offsets of the selection ending at
   // the point.
-  void ZoomInto(const Core::C2DPoint& end);
+  bool ZoomInto(const Core::C2DPoint& end);
 
   CGUIXYZoomSelector* m_owner;
   Core::C2DPoint m_pressPoint{0, 0};

@@ -48,8 +48,10 @@ void CPushableImageWidgetGraphics::Draw(Graphics::IDrawSurface& surface, const G
 }
 
 void CPushableImageWidgetGraphics::SetSize(const Core::C2DSize& size) {
+  // A listener of the size may destroy the widget, and this graphics with it.
+  const Graphics::CGraphicsWatch self(*this);
   C2DGraphicsBase::SetSize(size);
-  m_drawer.SetSize(GetSize());
+  if (!self.Gone()) m_drawer.SetSize(GetSize());
 }
 
 void CPushableImageWidgetGraphics::OnStateChanged() { m_drawer.SetIndex(m_state->GetValue()); }

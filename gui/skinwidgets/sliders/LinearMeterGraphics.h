@@ -167,27 +167,40 @@ class TGUISkinParamLinearMeterGraphics : public Graphics::C2DGraphicsBase {
   }
 
   // The viewer's position or reverse flag changed.
+  // Each redraw asked for may destroy the widget, and this graphics with
+  // it (Graphics2D.h): the steps stop there.
   void Refresh() {
+    const Graphics::CGraphicsWatch self(*this);
     InvalidateRect(GetThumbRectangle());
+    if (self.Gone()) return;
     m_track.SetPosition(static_cast<float>(m_viewer->GetPosition()));
+    if (self.Gone()) return;
     m_track.SetSwapped(m_viewer->IsReverse());
+    if (self.Gone()) return;
     InvalidateRect(GetThumbRectangle());
+    if (self.Gone()) return;
     InvalidateRect(GetTrackRectangle());
   }
 
   // The state changed: the pictures of its look.
   void OnStateChanged() {
     const int index = static_cast<int>(StateToImageIndex(m_state->GetValue()));
+    const Graphics::CGraphicsWatch self(*this);
     m_track.SetImageIndex(index);
+    if (self.Gone()) return;
     m_thumb.SetIndex(index);
+    if (self.Gone()) return;
     InvalidateRect(GetThumbRectangle());
+    if (self.Gone()) return;
     InvalidateRect(GetTrackRectangle());
   }
 
   // The track takes the size along the axis less the thumb's overhangs (at
   // least 0) and keeps its size across.
   void SetSize(const Core::C2DSize& size) override {
+    const Graphics::CGraphicsWatch self(*this);
     C2DGraphicsBase::SetSize(size);
+    if (self.Gone()) return;
     const Core::C2DSize total = GetSize();
     int before = 0, after = 0;
     GetOverhangs(before, after);

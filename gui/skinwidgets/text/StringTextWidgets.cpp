@@ -1,6 +1,7 @@
 #include "gui/skinwidgets/text/StringTextWidgets.h"
 
 #include "gui/dialogs/FineEditDialogs.h"
+#include "gui/lightwidgets/LightWidget.h"
 
 namespace Pollux {
 namespace DataModel {
@@ -21,31 +22,41 @@ CGUIStringEditableViewer::CMouseEvents::CMouseEvents(CGUIStringEditableViewer& w
 
 CGUIStringEditableViewer::CMouseEvents::~CMouseEvents() { m_editor.reset(); }
 
+// Every call out (the string's value and capture, the dialog) may destroy
+// the widget, and this handler with it: the steps after one watch the
+// widget and end at once when it has gone.
+
 void CGUIStringEditableViewer::CMouseEvents::OnLeftClick(const GUI::IMouseEvent& event) {
-  if (m_widget->IsEditOnSingleClick()) OpenEditor(event);
+  if (m_widget->IsEditOnSingleClick() && !OpenEditor(event)) return;
   GUI::CMouseTarget::OnLeftClick(event);
 }
 
 void CGUIStringEditableViewer::CMouseEvents::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
-  if (!m_widget->IsEditOnSingleClick()) OpenEditor(event);
+  if (!m_widget->IsEditOnSingleClick() && !OpenEditor(event)) return;
   GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 
 void CGUIStringEditableViewer::CMouseEvents::OnRightButtonDown(const GUI::IMouseEvent& event) {
+  const GUI::CLightWidgetWatch self(*m_widget);
   Controls::CStringControl& control = m_widget->GetStringControl();
   control.Capture();
+  if (self.Gone()) return;
   control.SetValue(control.GetInfo().GetDefaultValue());
+  if (self.Gone()) return;
   control.Release();
+  if (self.Gone()) return;
   GUI::CMouseTarget::OnRightButtonDown(event);
 }
 
-void CGUIStringEditableViewer::CMouseEvents::OpenEditor(const GUI::IMouseEvent& event) {
+bool CGUIStringEditableViewer::CMouseEvents::OpenEditor(const GUI::IMouseEvent& event) {
+  const GUI::CLightWidgetWatch self(*m_widget);
   Core::C2DPoint point = event.GetPosition();
   GUI::ConvertWidgetPointToScreen(*m_widget, point);
   CGUIStringEditableViewer* widget = m_widget;
   GUI::OpenFineEditDialog(m_editor, m_widget->GetOwnerWindowHandle(), point, [widget]() -> GUI::CWindow* {
     return new CGUISysStringFineEditDialog(widget->GetStringControl());
   });
+  return !self.Gone();
 }
 
 CGUIStringEditableViewer::CGUIStringEditableViewer(ICaptureString& string, bool transparent)

@@ -60,7 +60,9 @@ class CGUIStringEditableViewer : public GUI::CLightWidget {
 
    private:
     // Replaces the editor with one at the event's point on the screen.
-    void OpenEditor(const GUI::IMouseEvent& event);
+    // False when a listener destroyed the widget meanwhile, and this
+    // handler with it.
+    bool OpenEditor(const GUI::IMouseEvent& event);
 
     CGUIStringEditableViewer* m_widget;
     GUI::FineEditDialogHolder m_editor;

@@ -55,8 +55,10 @@ void CTextControlGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics:
 void CTextControlGraphics::SetSize(const Core::C2DSize& size) {
   // The drawer's size-changed event brings the graphics along; a size the
   // drawer already has still reaches the graphics.
+  // A listener of the size may destroy the widget, and this graphics with it.
+  const Graphics::CGraphicsWatch self(*this);
   m_textDrawer.SetSize(size);
-  FollowTextSize();
+  if (!self.Gone()) FollowTextSize();
 }
 
 }  // namespace GUIWidgets
