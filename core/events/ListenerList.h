@@ -128,12 +128,15 @@ class TListenerList {
   // removed nor running (its call from a walk around this one has not
   // returned). Entries appended meanwhile are reached. Nested walks that go
   // together (those of one provider that keeps one position for all its
-  // walks) end together: when the innermost reaches the end, the walks
-  // around it stop as their calls return. Walks that do not go together
-  // each go on by themselves. When a call destroys the list, the walk
-  // returns at once and touches nothing of it again. Made part of each
-  // provider's Notify, so that the argument stays where the call finds it
-  // instead of being read again for each listener.
+  // walks) share that position: when the innermost reaches the end, the
+  // walks around it stop as their calls return, and when a call throws, the
+  // exception leaves the walk and the walks around it that catch it go on
+  // after the entry that threw, so that no listener runs twice in one
+  // notification. Walks that do not go together each go on by themselves,
+  // from their own entry. When a call destroys the list, the walk returns at
+  // once and touches nothing of it again. Made part of each provider's
+  // Notify, so that the argument stays where the call finds it instead of
+  // being read again for each listener.
   template <class F>
   [[gnu::always_inline]] inline void Walk(bool together, F&& call) {
     WalkMark walk(m_walk, together);
@@ -144,7 +147,9 @@ class TListenerList {
   }
 
  private:
-  enum EWalkState : unsigned char { kGoing, kEnded, kGone };
+  // kMoved: an inner walk going together with this one left by a throw;
+  // this one goes on after the entry in `resume`.
+  enum EWalkState : unsigned char { kGoing, kEnded, kGone, kMoved };
   // The running walks, innermost first, each on its caller's stack, each
   // with the entry whose call it is in: the list's destructor marks them all
   // gone, and a walk marked gone leaves the list alone (no purge).
@@ -154,6 +159,8 @@ class TListenerList {
     WalkMark(WalkMark* outer, bool together) : outer(outer), state(kGoing), together(together) {}
     WalkMark* outer;
     const Entry* running;
+    // Set with kMoved, never read otherwise.
+    Iterator resume;
     EWalkState state;
     bool together;
   };
@@ -170,10 +177,16 @@ class TListenerList {
       try {
         call(*entry.command);
       } catch (...) {
-        LeaveWalk(walk);
+        LeaveWalk(walk, it);
         throw;
       }
-      if (walk.state != kGoing) return walk.state != kGone;
+      if (walk.state != kGoing) {
+        if (walk.state != kMoved) return walk.state != kGone;
+        // Entries are never erased while a walk runs: the inner walk's
+        // place is still one of this list's.
+        walk.state = kGoing;
+        it = walk.resume;
+      }
     }
     return true;
   }
@@ -186,10 +199,19 @@ class TListenerList {
     return false;
   }
 
-  // A listener that throws ends the walk as if it had returned.
-  void LeaveWalk(WalkMark& walk) {
+  // A listener that throws ends its walk there; the walks around it that go
+  // together with it go on after the entry that threw, unless they have
+  // ended or an inner walk has already placed them.
+  void LeaveWalk(WalkMark& walk, Iterator thrower) {
     if (walk.state == kGone) return;
     m_walk = walk.outer;
+    if (walk.together) {
+      for (WalkMark* outer = walk.outer; outer != nullptr && outer->together; outer = outer->outer) {
+        if (outer->state != kGoing) continue;
+        outer->state = kMoved;
+        outer->resume = thrower;
+      }
+    }
     if (walk.outer == nullptr && m_removed) Purge();
   }
 

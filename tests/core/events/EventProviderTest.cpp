@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,35 @@ TEST_P(ProviderFixture, NestedNotificationSkipsRunningListenersAndEndsTheOuterWa
   };
   provider.Notify();
   EXPECT_EQ((Log{"A", "B", "A", "C"}), log);
+}
+
+// A listener that throws: the exception reaches the caller of the walk it
+// is in; a nested walk's walks around it, which share its place, go on after
+// the thrower when they catch, so nobody runs twice in one notification.
+TEST_P(ProviderFixture, AThrowingListenerEndsItsWalkAndTheWalksAroundGoOnAfterIt) {
+  AddAll();
+  Listener d{log, "D"};
+  provider.AppendListener(d.command);
+  bool threw = false;
+  c.action = [&] {
+    if (threw) return;
+    threw = true;
+    throw std::runtime_error("C");
+  };
+  EXPECT_THROW(provider.Notify(), std::runtime_error);
+  EXPECT_EQ((Log{"A", "B", "C"}), log);
+
+  // The list is whole afterwards; now B catches what its nested walk threw.
+  log.clear();
+  threw = false;
+  bool nested = false;
+  b.action = [&] {
+    if (nested) return;
+    nested = true;
+    EXPECT_THROW(provider.Notify(), std::runtime_error);
+  };
+  provider.Notify();
+  EXPECT_EQ((Log{"A", "B", "A", "C", "D"}), log);
 }
 
 TEST_P(ProviderFixture, ListenersMayDetachOthersOrThemselvesDuringTheWalk) {
