@@ -27,10 +27,17 @@
 // Any listener of a widget, of its own graphics or of the input manager may
 // destroy any light widget it is told about: the widget itself, its parent,
 // the parent it moves to, an ancestor, a sibling or a child. Every step that
-// calls out (an event, a parent of another kind, the input manager, the
-// host) watches the widgets it will touch afterwards (CLightWidgetWatch) and
-// touches only those still alive; a step whose own widget is gone ends
-// there.
+// calls out (an event, the input manager, the host) watches the widgets it
+// will touch afterwards (CLightWidgetWatch) and touches only those still
+// alive; a step whose own widget is gone ends there. The same holds for the
+// input handlers and graphics of the skin widgets built on this base, for
+// their own events and for the values they show (EditInOwnGesture frames
+// their one-edit gestures). A parent of another kind (an ILightWidget that is
+// not a CLightWidget) cannot be watched: it must stay alive while a step
+// calls it (BringToFront calls its RemoveChild, then its AddChild). And a
+// widget must not be destroyed while it opens a fine-edit dialog: the
+// dialog, which the widget holds, takes the focus while its window is being
+// made, and goes with the widget while its own code runs.
 #pragma once
 
 #include "core/events/ArgEventProvider.h"

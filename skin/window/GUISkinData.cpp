@@ -104,17 +104,19 @@ void CGUISkinData::TakeOutNativeWidgets() {
   for (auto it = m_nativeWidgets.rbegin(); it != m_nativeWidgets.rend(); ++it) {
     auto* widget = dynamic_cast<GUI::IWidget*>(*it);
     if (widget == nullptr) continue;
-    if (HWND window = widget->GetHandle()) {
-      // The capture is held by the window or by a window in it.
-      const HWND desktop = GetDesktopWindow();
-      for (HWND capture = GetCapture(); capture != nullptr && capture != desktop;
-           capture = GetAncestor(capture, GA_PARENT)) {
-        if (capture != window) continue;
-        ReleaseCapture();
-        break;
-      }
+    HWND window = widget->GetHandle();
+    if (window == nullptr) continue;
+    // The capture is held by the window or by a window in it.
+    const HWND desktop = GetDesktopWindow();
+    for (HWND capture = GetCapture(); capture != nullptr && capture != desktop;
+         capture = GetAncestor(capture, GA_PARENT)) {
+      if (capture != window) continue;
+      ReleaseCapture();
+      break;
     }
-    widget->SetVisible(false);
+    // At once: the widget's own SetVisible would hide it after the current
+    // message, and the widget is gone by then.
+    ShowWindow(window, SW_HIDE);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/threads/DispatchScope.h"
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
 #include "datamodel/links/LinkInterfaces.h"
@@ -46,6 +47,25 @@ TEST_F(CollectionElementsTest, CollectionBuildsOneSubModelPerItemAndFollowsItsCo
   EXPECT_DOUBLE_EQ(8.0, count->GetValue());
   EXPECT_TRUE(h.Has("bands[7].gain"));
   EXPECT_DOUBLE_EQ(2.0, Param("bands[7].gain")->GetValue());
+}
+
+// Each item's link carries r to the count; r at 0 makes the first item's
+// link remove every item, itself among them, while it runs. Inside a
+// dispatch the items leave the model at once and go when it ends; their
+// links run no more (the sanitizers tell that nothing freed is read).
+TEST_F(CollectionElementsTest, ItemsRemovedByTheirOwnLinksGoWhenTheDispatchEnds) {
+  ASSERT_TRUE(Parse("<PARAM id='r' min='0' max='2' default='2'/><COLLECTION id='m' count='2' max_count='2'>"
+                    "<PARAM id='$item_id$.v' default='1'/><PARAM_LINK from='r' to='m.count'/></COLLECTION>"));
+  ASSERT_TRUE(h.Has("m[1].v"));
+  {
+    const Pollux::Core::CDispatchScope dispatch;
+    Param("r")->SetValue(0);
+    EXPECT_DOUBLE_EQ(0.0, Param("m.count")->GetValue());
+    EXPECT_FALSE(h.Has("m[0].v"));
+    EXPECT_FALSE(h.Has("m[1].v"));
+  }
+  EXPECT_DOUBLE_EQ(0.0, Param("r")->GetValue());
+  EXPECT_DOUBLE_EQ(0.0, Param("m.count")->GetValue());
 }
 
 TEST_F(CollectionElementsTest, ItemsBuildOnlyWhatTheDocumentRefersToThroughTheItemVariable) {

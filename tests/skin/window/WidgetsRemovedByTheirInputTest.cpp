@@ -279,4 +279,68 @@ TEST_F(WidgetsRemovedByTheirInputTest, AWidgetWhoseInputRemovesItGoesAtOnceAndIs
   }
 }
 
+// What the input removes is out of everything the moment the count changes,
+// long before it is freed: a removed knob in a window of its own has let go
+// of the pointer it held and hides; one in the tree has left its parent and
+// the focus. After the input the window is gone.
+TEST_F(WidgetsRemovedByTheirInputTest, WhatAnInputRemovesIsOutOfTheTreeTheScreenAndTheInputAtOnce) {
+  for (const bool ownWindow : {true, false}) {
+    SCOPED_TRACE(ownWindow ? "in a window of its own" : "in the tree");
+    ASSERT_TRUE(Load(std::string("<SKIN") + (ownWindow ? " light_mode='false'" : "") +
+                     "><COLLECTION id='c' count='2' max_count='2'>" KNOB("c.count") "</COLLECTION></SKIN>"));
+    const POINT at = LastCentre();
+    ILightWidget* knob = nullptr;
+    for (ILightWidget* widget : Widgets()) {
+      const Pollux::Core::C2DPoint corner = Pollux::GUI::GetWidgetScreenPosition(*widget);
+      if (widget->IsMouseSensitive() && corner.x + 10 == at.x && corner.y + 10 == at.y) knob = widget;
+    }
+    ASSERT_NE(knob, nullptr);
+    const HWND host = knob->GetHostWidget()->GetHandle();
+    Win32TestDriver::MovePointer(at);
+    Pump();
+    Win32TestDriver::PressButton(MouseButton::Left, at);
+    Pump();
+    if (ownWindow) ASSERT_EQ(GetCapture(), host);
+
+    struct CAtTheChange : Pollux::Core::ICommand {
+      void Execute() override {
+        if (seen || count->GetValue() != 1) return;
+        seen = true;
+        visible = IsWindowVisible(window) != FALSE;
+        capturing = GetCapture() == window;
+        parent = knob->GetParent();
+        focused = knob->HasFocus();
+      }
+      HWND window;
+      ILightWidget* knob;
+      Pollux::DataModel::ICaptureParam* count;
+      bool seen = false, visible = true, capturing = true, focused = true;
+      ILightWidget* parent = nullptr;
+    } change;
+    change.window = host;
+    change.knob = knob;
+    change.count = Param("c.count");
+    Param("c.count")->GetValueChangedEvent().AddListener(change);
+    for (int y = 10; y <= 60; y += 10) {
+      Win32TestDriver::MovePointer(POINT{at.x, at.y + y});
+      Pump();
+    }
+    Param("c.count")->GetValueChangedEvent().RemoveListener(change);
+    Win32TestDriver::ReleaseButton(MouseButton::Left, POINT{at.x, at.y + 60});
+    Pump();
+    ASSERT_TRUE(change.seen);
+    EXPECT_EQ(Param("c.count")->GetValue(), 1);
+    if (ownWindow) {
+      EXPECT_FALSE(change.visible);
+      EXPECT_FALSE(change.capturing);
+      EXPECT_FALSE(IsWindow(host));
+    } else {
+      EXPECT_EQ(change.parent, nullptr);
+      EXPECT_FALSE(change.focused);
+    }
+    window.reset();
+    Pump();
+  }
+}
+
 }  // namespace
