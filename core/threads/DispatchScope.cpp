@@ -7,6 +7,7 @@ namespace {
 
 struct CThreadDispatches {
   int depth = 0;
+  int teardowns = 0;
   // The holders waiting, oldest first.
   CDeferredRelease* first = nullptr;
   CDeferredRelease* last = nullptr;
@@ -45,6 +46,15 @@ CDispatchScope::~CDispatchScope() {
 }
 
 bool CDispatchScope::IsDispatching() { return ThreadDispatches().depth > 0; }
+
+bool CDispatchScope::PutsAside() {
+  const CThreadDispatches& dispatches = ThreadDispatches();
+  return dispatches.depth > 0 && dispatches.teardowns == 0;
+}
+
+CTeardownScope::CTeardownScope() { ++ThreadDispatches().teardowns; }
+
+CTeardownScope::~CTeardownScope() { --ThreadDispatches().teardowns; }
 
 CDeferredRelease::~CDeferredRelease() {
   if (!m_waiting) return;

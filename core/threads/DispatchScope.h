@@ -32,6 +32,20 @@ class CDispatchScope {
   // Whether a dispatch runs on the calling thread (the release at the end
   // of one counts as part of it).
   static bool IsDispatching();
+  // Whether what is removed now is put aside: a dispatch runs and no
+  // teardown (CTeardownScope) does.
+  static bool PutsAside();
+};
+
+// A teardown on the calling thread while it lives: whatever an object being
+// destroyed removes with it goes at once, even inside a dispatch, as its
+// owner goes anyway and no code of what it removes runs on.
+class CTeardownScope {
+ public:
+  CTeardownScope();
+  ~CTeardownScope();
+  CTeardownScope(const CTeardownScope&) = delete;
+  CTeardownScope& operator=(const CTeardownScope&) = delete;
 };
 
 // A holder of objects put aside until the outermost dispatch ends.
@@ -57,9 +71,9 @@ class CDeferredRelease {
   CDeferredRelease* m_next = nullptr;
 };
 
-// Deletes what it is given: at once outside every dispatch, otherwise when
-// the outermost dispatch ends, newest first; what it still holds when it
-// goes is deleted then, newest first.
+// Deletes what it is given: at once outside every dispatch and during a
+// teardown, otherwise when the outermost dispatch ends, newest first; what
+// it still holds when it goes is deleted then, newest first.
 template <class T>
 class TDeferredDeletion : private CDeferredRelease {
  public:
@@ -67,7 +81,7 @@ class TDeferredDeletion : private CDeferredRelease {
   ~TDeferredDeletion() override { ReleaseDeferred(); }
 
   void Delete(std::unique_ptr<T> object) {
-    if (!object || !CDispatchScope::IsDispatching()) return;
+    if (!object || !CDispatchScope::PutsAside()) return;
     m_objects.push_back(std::move(object));
     ReleaseAfterDispatch();
   }

@@ -106,7 +106,7 @@ void CSkinUICollectionItemFactory::DestroyItem(int index) {
 void CSkinUICollectionItemFactory::RemoveItem(std::unique_ptr<CSkinUICollectionItem> item) {
   if (!item) return;
   if (m_widgetList != nullptr) item->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
-  if (Core::CDispatchScope::IsDispatching()) {
+  if (Core::CDispatchScope::PutsAside()) {
     item->Disconnect();
     item->GetSkinData().TakeOutNativeWidgets();
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/threads/DispatchScope.h"
+
 namespace Pollux {
 namespace AppEngine {
 
@@ -19,6 +21,8 @@ const int kMaxUpdateRounds = 8;
 CSkinCollectionBase::CSkinCollectionBase(const char* id) : m_id(id != nullptr ? id : ""), m_itemIdName("item_id") {}
 
 CSkinCollectionBase::~CSkinCollectionBase() {
+  // The items go with the collection, at once.
+  const Core::CTeardownScope teardown;
   m_destroying = true;
   if (m_factory) Resize(0);
   m_factory.reset();
@@ -32,9 +36,12 @@ void CSkinCollectionBase::SetItemIdAttributeName(const char* name) {
 void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
   if (factory == m_factory.get()) return;
   if (m_factory) {
+    // The old factory's items go with it, at once.
+    const Core::CTeardownScope teardown;
     const int count = m_count;
     Resize(0);
     m_count = count;
+    m_factory.reset();
   }
   m_factory.reset(factory);
   if (!HoldItems(m_count)) {

@@ -64,7 +64,7 @@ void CSkinModelCollectionItemFactory::DestroyItem(int index) {
 }
 
 void CSkinModelCollectionItemFactory::RemoveItem(std::unique_ptr<CSkinModelCollectionItem> item) {
-  if (item && Core::CDispatchScope::IsDispatching()) item->Disconnect();
+  if (item && Core::CDispatchScope::PutsAside()) item->Disconnect();
   m_removed.Delete(std::move(item));
 }
 

@@ -81,6 +81,21 @@ TEST(DispatchScope, AHolderThatGoesFirstDeletesWhatItHoldsAndIsNotCalledAgain) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(DispatchScope, ATeardownDeletesAtOnceEvenInsideADispatch) {
+  std::vector<std::string> log;
+  TDeferredDeletion<CLogged> holder;
+  const CDispatchScope dispatch;
+  {
+    const Pollux::Core::CTeardownScope teardown;
+    EXPECT_FALSE(CDispatchScope::PutsAside());
+    holder.Delete(std::make_unique<CLogged>(log, "a"));
+    EXPECT_EQ(log, std::vector<std::string>{"a"});
+  }
+  EXPECT_TRUE(CDispatchScope::PutsAside());
+  holder.Delete(std::make_unique<CLogged>(log, "b"));
+  EXPECT_EQ(holder.GetCount(), 1u);
+}
+
 TEST(DispatchScope, EachThreadKeepsItsOwnDispatches) {
   std::vector<std::string> log;
   const CDispatchScope dispatch;
