@@ -355,7 +355,9 @@ bool CSkinModel::AddConstCollection(const char* id, IConstCollection* collection
   object->AddObjectProperty(collection, false, InterfaceIdOf<IConstCollection>());
   const bool result = m_objects.AddObject(id, object, true);
   if (ownership == 1) Adopt(collection);
-  if (result) m_disconnectables.push_back(collection);
+  // A collection adopted under a taken id lives on with its items, whose
+  // links listen to the model's objects: it is disconnected with the rest.
+  if (result || ownership == 1) m_disconnectables.push_back(collection);
   return result;
 }
 
@@ -365,7 +367,7 @@ bool CSkinModel::AddCollection(const char* id, ICollection* collection, int owne
   object->AddObjectProperty(collection, false, InterfaceIdOf<ICollection>());
   const bool result = m_objects.AddObject(id, object, true);
   if (ownership == 1) Adopt(collection);
-  if (result) m_disconnectables.push_back(collection);
+  if (result || ownership == 1) m_disconnectables.push_back(collection);
   return result;
 }
 

@@ -125,6 +125,27 @@ TEST_F(SkinModelFixture, ADuplicateIdIsReportedAndStillAdoptsTheObject) {
   EXPECT_EQ((Strings{"~second", "~first"}), journal.entries);  // the last adopted first
 }
 
+// A collection whose id is taken still lives, with its items and their
+// links: it is disconnected with the model like the one found by the id.
+TEST_F(SkinModelFixture, ACollectionUnderATakenIdIsDisconnectedWithTheModel) {
+  struct CCollection : ICollection {
+    explicit CCollection(CJournal& journal, const char* name) : journal(journal), name(name) {}
+    int GetCount() const override { return 0; }
+    void SetCount(int) override {}
+    Core::TIArgEventProvider<int>& GetCountChangingEvent() const override { return changing; }
+    Core::IEventProvider& GetCountChangedEvent() const override { return changed; }
+    void Disconnect() override { journal.entries.push_back(name + " disconnected"); }
+    CJournal& journal;
+    std::string name;
+    mutable Core::TArgEventProvider<int> changing;
+    mutable Core::CEventProvider changed;
+  };
+  EXPECT_TRUE(model->AddCollection("c", new CCollection(journal, "first"), 1));
+  EXPECT_FALSE(model->AddCollection("c", new CCollection(journal, "second"), 1));
+  model->DisconnectAll();
+  EXPECT_EQ((Strings{"first disconnected", "second disconnected"}), journal.entries);
+}
+
 TEST_F(SkinModelFixture, NoFlagsWithOwnershipDestroysAtOnce) {
   EXPECT_TRUE(model->AddParam("unused", new CJournaledParam(journal, "unused"), 0, 1));
   EXPECT_EQ(Strings{"~unused"}, journal.entries);
