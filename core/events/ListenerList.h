@@ -128,28 +128,34 @@ class TListenerList {
   // removed nor running (its call from a walk around this one has not
   // returned). Entries appended meanwhile are reached. Nested walks that go
   // together (those of one provider that keeps one position for all its
-  // walks) share that position: when the innermost reaches the end, the
-  // walks around it stop as their calls return, and when a call throws, the
-  // exception leaves the walk and the walks around it that catch it go on
-  // after the entry that threw, so that no listener runs twice in one
-  // notification. Walks that do not go together each go on by themselves,
-  // from their own entry. When a call destroys the list, the walk returns at
-  // once and touches nothing of it again. Made part of each provider's
-  // Notify, so that the argument stays where the call finds it instead of
-  // being read again for each listener.
+  // walks) end together: when the innermost ends, having reached the end
+  // or because a call in it threw, the walks around it stop as their calls
+  // return (a throw goes on to the caller of the walk it left; a walk around
+  // it whose listener catches it ends there), so no listener after the
+  // thrower runs in that notification and none runs again. Walks that do
+  // not go together each go on by themselves, from their own entry. When a
+  // call destroys the list, the walk returns at once and touches nothing of
+  // it again. Made part of each provider's Notify, so that the argument stays
+  // where the call finds it instead of being read again for each listener;
+  // the throw is met around the walk, not around each call, which leaves the
+  // loop as lean as one without it.
   template <class F>
   [[gnu::always_inline]] inline void Walk(bool together, F&& call) {
     WalkMark walk(m_walk, together);
     m_walk = &walk;
-    // The outermost walk, by far the most common, meets no running entry.
-    const bool listLives = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+    bool listLives = true;
+    try {
+      // The outermost walk, by far the most common, meets no running entry.
+      listLives = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+    } catch (...) {
+      LeaveWalk(walk);
+      throw;
+    }
     if (listLives) EndWalk(walk);
   }
 
  private:
-  // kMoved: an inner walk going together with this one left by a throw;
-  // this one goes on after the entry in `resume`.
-  enum EWalkState : unsigned char { kGoing, kEnded, kGone, kMoved };
+  enum EWalkState : unsigned char { kGoing, kEnded, kGone };
   // The running walks, innermost first, each on its caller's stack, each
   // with the entry whose call it is in: the list's destructor marks them all
   // gone, and a walk marked gone leaves the list alone (no purge).
@@ -159,8 +165,6 @@ class TListenerList {
     WalkMark(WalkMark* outer, bool together) : outer(outer), state(kGoing), together(together) {}
     WalkMark* outer;
     const Entry* running;
-    // Set with kMoved, never read otherwise.
-    Iterator resume;
     EWalkState state;
     bool together;
   };
@@ -174,19 +178,8 @@ class TListenerList {
       Entry& entry = *it;
       if (entry.command == nullptr || (kNested && IsRunning(walk.outer, entry))) continue;
       walk.running = &entry;
-      try {
-        call(*entry.command);
-      } catch (...) {
-        LeaveWalk(walk, it);
-        throw;
-      }
-      if (walk.state != kGoing) {
-        if (walk.state != kMoved) return walk.state != kGone;
-        // Entries are never erased while a walk runs: the inner walk's
-        // place is still one of this list's.
-        walk.state = kGoing;
-        it = walk.resume;
-      }
+      call(*entry.command);
+      if (walk.state != kGoing) return walk.state != kGone;
     }
     return true;
   }
@@ -199,20 +192,18 @@ class TListenerList {
     return false;
   }
 
-  // A listener that throws ends its walk there; the walks around it that go
-  // together with it go on after the entry that threw, unless they have
-  // ended or an inner walk has already placed them.
-  void LeaveWalk(WalkMark& walk, Iterator thrower) {
+  // A listener that throws ends its walk there, and with it the walks
+  // around it that go together with it: the one right around is marked
+  // ended, and ending, it marks the next (EndWalk), as when the inner walk
+  // reaches the end.
+  void LeaveWalk(WalkMark& walk) {
     if (walk.state == kGone) return;
     m_walk = walk.outer;
-    if (walk.together) {
-      for (WalkMark* outer = walk.outer; outer != nullptr && outer->together; outer = outer->outer) {
-        if (outer->state != kGoing) continue;
-        outer->state = kMoved;
-        outer->resume = thrower;
-      }
+    if (walk.outer == nullptr) {
+      if (m_removed) Purge();
+    } else if (walk.together && walk.outer->together) {
+      walk.outer->state = kEnded;
     }
-    if (walk.outer == nullptr && m_removed) Purge();
   }
 
   void EndWalk(WalkMark& walk) {

@@ -120,8 +120,9 @@ TEST_P(ProviderFixture, NestedNotificationSkipsRunningListenersAndEndsTheOuterWa
 }
 
 // A listener that throws: the exception reaches the caller of the walk it
-// is in; a nested walk's walks around it, which share its place, go on after
-// the thrower when they catch, so nobody runs twice in one notification.
+// is in; the walks around a nested one end with it, as they do when it
+// reaches the end, even when their listener catches the exception, so no
+// listener after the thrower runs in that notification.
 TEST_P(ProviderFixture, AThrowingListenerEndsItsWalkAndTheWalksAroundGoOnAfterIt) {
   AddAll();
   Listener d{log, "D"};
@@ -145,7 +146,11 @@ TEST_P(ProviderFixture, AThrowingListenerEndsItsWalkAndTheWalksAroundGoOnAfterIt
     EXPECT_THROW(provider.Notify(), std::runtime_error);
   };
   provider.Notify();
-  EXPECT_EQ((Log{"A", "B", "A", "C", "D"}), log);
+  EXPECT_EQ((Log{"A", "B", "A", "C"}), log);
+  // A plain walk of the list goes on as ever.
+  log.clear();
+  provider.Notify();
+  EXPECT_EQ((Log{"A", "B", "C", "D"}), log);
 }
 
 TEST_P(ProviderFixture, ListenersMayDetachOthersOrThemselvesDuringTheWalk) {
