@@ -18,13 +18,12 @@
 #include "plugin/binding/PluginConstants.h"
 #include "plugin/binding/PluginModelBinding.h"
 #include "plugin/instance/AudioPluginInternals.h"
-#include "plugin/settings/AudioPluginDefaultSettings.h"
-#include "plugin/settings/AudioPluginFilePaths.h"
 #include "skin/window/GUISkinWindow.h"
 #include "testdriver/Clock.h"
 #include "testdriver/Gdi.h"
 #include "testdriver/Paths.h"
 #include "tests/plugin/support/HostParams.h"
+#include "tests/plugin/support/StaticSettings.h"
 
 #include <windows.h>
 
@@ -142,28 +141,9 @@ class CSkinHost {
  private:
   using CAudioPluginInternalsBase = Pollux::Audio::Plugin::CAudioPluginInternalsBase;
 
-  // No data files: no model file, settings, presets or default skin.
-  class CNoFilesSettings : public CAudioPluginInternalsBase::IStaticSettings {
-   public:
-    CNoFilesSettings() : m_defaults(&m_paths) {}
-    void Load(const CAudioPluginInternalsBase::IParamsInfo& inputs,
-              const CAudioPluginInternalsBase::IParamsInfo& outputs) override {
-      if (m_loaded) return;
-      m_defaults.Initialize(inputs, outputs);
-      m_defaults.Load();
-      m_loaded = true;
-    }
-    Pollux::Audio::Plugin::CAudioPluginDefaultSettings& GetDefaultSettings() override { return m_defaults; }
-    const Pollux::Audio::Plugin::IAudioPluginDataPath& GetDataPaths() const override { return m_paths; }
-
-   private:
-    bool m_loaded = false;
-    Pollux::Audio::Plugin::CAudioPluginFilePathsBase m_paths;
-    Pollux::Audio::Plugin::CAudioPluginDefaultSettings m_defaults;
-  };
-
   struct CPlugin {
-    CNoFilesSettings settings;
+    // No data files: no model file, settings, presets or default skin.
+    Tests::CTestStaticSettings settings;
     std::unique_ptr<CAudioPluginInternalsBase> instance;
     std::unique_ptr<Tests::CHostParams> inputs;
     Tests::CNoOutputParams outputs;
