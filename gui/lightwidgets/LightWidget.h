@@ -228,6 +228,9 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 
   // The children filed as able to cover (tests).
   size_t CountFiledChildren() const { return m_childIndex.Size(); }
+  // The same children with the rectangle and key each is filed with, in no
+  // particular order (tests).
+  void ListFiledChildren(std::vector<Core::CRectangleIndex::SMet>& filed) const { m_childIndex.ListItems(filed); }
 
   // Cuts from area (in the parent's coordinates) the band that the sibling
   // hides: an opaque visible sibling by its rectangle, a transparent one by
