@@ -375,16 +375,29 @@ void CLightWidget::DisconnectGraphics() {
   RefileInParent();
 }
 
-void CLightWidget::OnGraphicsRedraw(const Core::C2DRectangle& rectangle) { InvalidateRect(rectangle); }
+// A redraw may come with a change of what the graphics cover (a picture
+// with holes for one without), so the widget refiles itself too.
+void CLightWidget::OnGraphicsRedraw(const Core::C2DRectangle& rectangle) {
+  const CLightWidgetWatch self(*this);
+  InvalidateRect(rectangle);
+  if (!self.Gone()) RefileInParent();
+}
 
+// A listener told of the change may change the size again while the size
+// event is still being walked, which then does not reach this widget a
+// second time: the widget goes round until the size it filed is the size
+// the graphics have.
 void CLightWidget::OnGraphicsSizeChanged() {
   const CLightWidgetWatch self(*this);
-  InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), m_lastKnownSize));
-  if (self.Gone()) return;
-  m_lastKnownSize = GetSize();
-  RefileInParent();
-  Invalidate();
-  if (!self.Gone()) m_sizeChanged.Notify();
+  do {
+    InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), m_lastKnownSize));
+    if (self.Gone()) return;
+    m_lastKnownSize = GetSize();
+    RefileInParent();
+    Invalidate();
+    if (self.Gone()) return;
+    m_sizeChanged.Notify();
+  } while (!self.Gone() && !(GetSize() == m_lastKnownSize));
 }
 
 // Size and enabling
