@@ -1,0 +1,262 @@
+// A skin widget of any family that takes input, alone in a light-widget
+// adapter, played a script of input while listeners of a framework caller
+// wait to delete it: on its invalidation, its focus, its pointer, or the
+// value it shows, each at the nth time it hears of it. Whatever the widget
+// was doing when it went, nothing of it may be read afterwards
+// (AddressSanitizer's to report), the root holds it exactly while it lives,
+// and once the pointer, the keys and the window are let go, every gesture
+// begun on the parameter has ended.
+//
+// The input: the family (first byte), then one-byte steps, 64 at most: the
+// step in the low four bits, its argument in the high four.
+//   0 move the pointer to one of 4 x 4 points in and around the widget
+//   1, 2 press, release the left button; 3, 4 the right one
+//   5 turn the wheel a notch, down or up
+//   6, 7 press, release one of eight keys; 8 type one of eight characters
+//   9 let the clock run on (timers and auto-repeat fire)
+//   10 arm the listener on one event, to delete at the first to fourth time
+//   11 give the widget the focus or take it away
+//   12 double-click where the pointer is
+//   13 drag from where the pointer is, up or down, in small moves
+// After each step the adapter's messages are dispatched.
+//
+// While the fine-edit dialog a widget opens holds the keyboard, the
+// listeners leave the widget alone: the dialog is the widget's, and
+// deleting the widget while the dialog is being made is the one case
+// LightWidget.h asks a listener to leave.
+#include "fuzz/FuzzChecks.h"
+#include "graphics/drawers/ColorDrawer.h"
+#include "gui/lightwidgets/GraphicsLightWidget.h"
+#include "gui/lightwidgets/LightWidgetAdapter.h"
+#include "gui/widgets/AdapterRegistry.h"
+#include "gui/windows/FrameWindow.h"
+#include "testdriver/Clock.h"
+#include "testdriver/IdleScript.h"
+#include "testdriver/Input.h"
+#include "testdriver/ModalScript.h"
+#include "testdriver/User.h"
+#include "tests/gui/skinwidgets/support/SkinWidgetFamilies.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using FuzzSupport::Check;
+using Pollux::Core::C2DPoint;
+using Pollux::Core::C2DSize;
+using Pollux::GUI::CLightWidget;
+using SkinWidgetFamilies::CDeleter;
+using SkinWidgetFamilies::CFamily;
+using SkinWidgetFamilies::CParts;
+using SkinWidgetFamilies::ETrigger;
+using Win32TestDriver::MouseButton;
+
+constexpr size_t kMostSteps = 64;
+constexpr int kWidgetX = 40;
+constexpr int kWidgetY = 60;
+constexpr int kTriggersCount = 4;
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+const int kKeys[] = {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_RETURN, VK_ESCAPE, VK_SHIFT, VK_CONTROL};
+const char* const kCharacters[] = {"d", "0", "1", ".", "-", "\b", " ", "x"};
+
+struct CScene {
+  explicit CScene(const CFamily& family)
+      : family(family), param(1, 0, 2, 1, 0), parts{param, string, action, pictures} {
+    string.SetValue("text");
+    string.GetStringInfo().SetDefaultValue("");
+  }
+
+  POINT Screen(int x, int y) const {
+    POINT point{kWidgetX + x, kWidgetY + y};
+    ClientToScreen(adapter->GetHandle(), &point);
+    return point;
+  }
+
+  // The fine-edit dialog, or any window but the adapter's, has the keys.
+  bool DialogHasTheKeys() const {
+    HWND focus = GetFocus();
+    return focus != nullptr && focus != adapter->GetHandle() && focus != window->GetHandle();
+  }
+
+  void Arm(ETrigger trigger, int nth) {
+    CDeleter& deleter = deleters[static_cast<int>(trigger)];
+    if (widget() == nullptr || deleter.armed) return;
+    deleter.widget = widget();
+    deleter.countdown = nth;
+    deleter.spare = [this] { return widget() == nullptr || DialogHasTheKeys(); };
+    deleter.armed = true;
+    SkinWidgetFamilies::EventOf(trigger, *widget(), family, parts).AddListener(deleter);
+    listening[static_cast<int>(trigger)] = true;
+  }
+
+  // The widget while it lives: a listener that fired took it.
+  CLightWidget* widget() const {
+    for (int trigger = 0; trigger < kTriggersCount; ++trigger) {
+      if (listening[trigger] && deleters[trigger].widget == nullptr) return nullptr;
+    }
+    return made;
+  }
+
+  const CFamily& family;
+  Pollux::Testing::CCountingParam param;
+  Pollux::DataModel::Objects::CCaptureString string;
+  Pollux::DataModel::Objects::CAction action;
+  std::vector<std::unique_ptr<Pollux::Graphics::CSharedImage>> pictures;
+  CParts parts;
+  CLightWidget* root = nullptr;
+  CLightWidget* made = nullptr;
+  CDeleter deleters[kTriggersCount];
+  bool listening[kTriggersCount] = {};
+  std::unique_ptr<Pollux::GUI::CFrameWindow> window;
+  std::unique_ptr<Pollux::GUI::CLightWidgetAdapter> adapter;
+  POINT pointer{-6, -6};
+};
+
+size_t ChildrenOf(CLightWidget& root) {
+  std::unique_ptr<Pollux::Containers::I2WaysIterator<Pollux::GUI::ILightWidget>> child(root.CreateChildIterator());
+  size_t count = 0;
+  for (child->Reset(); !child->IsDone(); child->Next()) ++count;
+  return count;
+}
+
+void Play(CScene& scene, uint8_t byte) {
+  const int step = byte & 15;
+  const int argument = byte >> 4;
+  const auto at = [&scene](POINT widgetPoint) { return scene.Screen(widgetPoint.x, widgetPoint.y); };
+  switch (step) {
+    case 0:
+      scene.pointer = POINT{-6 + 10 * (argument % 4), -6 + 10 * (argument / 4)};
+      Win32TestDriver::MovePointer(at(scene.pointer));
+      break;
+    case 1:
+      Win32TestDriver::PressButton(MouseButton::Left, at(scene.pointer));
+      break;
+    case 2:
+      Win32TestDriver::ReleaseButton(MouseButton::Left, at(scene.pointer));
+      break;
+    case 3:
+      Win32TestDriver::PressButton(MouseButton::Right, at(scene.pointer));
+      break;
+    case 4:
+      Win32TestDriver::ReleaseButton(MouseButton::Right, at(scene.pointer));
+      break;
+    case 5:
+      Win32TestDriver::TurnWheel((argument & 1) ? WHEEL_DELTA : -WHEEL_DELTA, at(scene.pointer));
+      break;
+    case 6:
+      Win32TestDriver::PressKey(kKeys[argument % 8]);
+      break;
+    case 7:
+      Win32TestDriver::ReleaseKey(kKeys[argument % 8]);
+      break;
+    case 8:
+      Win32TestDriver::TypeText(kCharacters[argument % 8]);
+      break;
+    case 9:
+      Win32TestDriver::AdvanceVirtualClock(static_cast<uint32_t>(50 * (argument + 1)));
+      break;
+    case 10:
+      scene.Arm(SkinWidgetFamilies::kTriggers[argument % kTriggersCount], 1 + argument / kTriggersCount);
+      break;
+    case 11:
+      if (CLightWidget* widget = scene.widget()) widget->SetFocus((argument & 1) != 0);
+      break;
+    case 12:
+      Win32TestDriver::ClickButton(MouseButton::Left, at(scene.pointer));
+      Win32TestDriver::ClickButton(MouseButton::Left, at(scene.pointer));
+      break;
+    case 13:
+      for (int move = 0; move < 8; ++move) {
+        scene.pointer.y += (argument & 1) ? 3 : -3;
+        Win32TestDriver::MovePointer(at(scene.pointer));
+        Pump();
+      }
+      break;
+    default:
+      break;
+  }
+  Pump();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Win32TestDriver::UseVirtualClock(true);
+  Win32TestDriver::SetNeverBlocking(true);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::vector<CFamily>& families = SkinWidgetFamilies::Families();
+  CScene scene(families[data[0] % families.size()]);
+  Win32TestDriver::ResetPointer();
+  Win32TestDriver::ReleaseAllKeys();
+  Win32TestDriver::ResetModalScript();
+  // A menu button's menu chooses its first item, again and again.
+  for (int answer = 0; answer < 4; ++answer)
+    Win32TestDriver::ScriptModalAnswer(Win32TestDriver::ModalAnswer{Win32TestDriver::ModalKind::PopupMenu, 0, "0", ""});
+
+  scene.root = new Pollux::GUI::LightWidgets::CGraphicsLightWidget(new Pollux::Graphics::CColorDrawer(), true);
+  scene.root->SetSize(C2DSize(200, 150));
+  scene.root->SetMouseSensitive(false);
+  scene.made = scene.family.make(scene.parts);
+  scene.made->SetSize(C2DSize(20, 20));
+  scene.made->SetPosition(C2DPoint(kWidgetX, kWidgetY));
+  scene.root->AddChild(scene.made, true);
+  scene.window.reset(new Pollux::GUI::CFrameWindow);
+  scene.window->SetPosition(C2DPoint(100, 100));
+  Check(scene.window->Create(nullptr), "a frame window");
+  scene.adapter.reset(new Pollux::GUI::CLightWidgetAdapter(scene.root, true));
+  Check(scene.adapter->CreateInWindow(*scene.window), "an adapter");
+  Win32TestDriver::MovePointer(scene.Screen(scene.pointer.x, scene.pointer.y));
+  Pump();
+
+  for (size_t i = 1; i < size && i <= kMostSteps; ++i) {
+    Play(scene, data[i]);
+    Check(ChildrenOf(*scene.root) == (scene.widget() != nullptr ? 1u : 0u),
+          "the root holds the widget exactly while it lives");
+  }
+
+  // The listeners leave; the parameter's and the string's outlive the
+  // widget, the widget's own go with it.
+  for (int trigger = 0; trigger < kTriggersCount; ++trigger) {
+    CDeleter& deleter = scene.deleters[trigger];
+    deleter.armed = false;
+    if (!scene.listening[trigger]) continue;
+    if (static_cast<ETrigger>(trigger) == ETrigger::kValue) {
+      SkinWidgetFamilies::EventOf(ETrigger::kValue, *scene.root, scene.family, scene.parts).RemoveListener(deleter);
+    } else if (CLightWidget* widget = scene.widget()) {
+      SkinWidgetFamilies::EventOf(static_cast<ETrigger>(trigger), *widget, scene.family, scene.parts)
+          .RemoveListener(deleter);
+    }
+  }
+  Win32TestDriver::ReleaseButton(MouseButton::Left, scene.Screen(scene.pointer.x, scene.pointer.y));
+  Win32TestDriver::ReleaseButton(MouseButton::Right, scene.Screen(scene.pointer.x, scene.pointer.y));
+  Win32TestDriver::ReleaseAllKeys();
+  Pump();
+  scene.adapter.reset();
+  scene.window.reset();
+  Pump();
+  Check(scene.param.captures == scene.param.releases && !scene.param.IsCaptured(),
+        "every gesture begun on the parameter ends");
+  Win32TestDriver::ClearIdleScripts();
+  Win32TestDriver::ResetPointer();
+  Win32TestDriver::ResetModalScript();
+  Win32TestDriver::AdvanceVirtualClock(1000);
+  Pollux::GUI::ReleaseRegisteredAdapters();
+  return 0;
+}

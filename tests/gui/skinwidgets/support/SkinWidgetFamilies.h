@@ -1,0 +1,216 @@
+// Every family of skin widget that takes input, each made on its own over
+// test parameters with pictures of its own, and a listener that deletes the
+// widget it is told about: what the test and the fuzz target of widgets
+// deleted by their listeners share.
+#pragma once
+
+#include "gui/skinwidgets/buttons/ActionButtons.h"
+#include "gui/skinwidgets/buttons/ParamButtons.h"
+#include "gui/skinwidgets/buttons/ParamDropDownButtons.h"
+#include "gui/skinwidgets/knobs/ImageParamKnob.h"
+#include "gui/skinwidgets/pads/ImageParamJoystick.h"
+#include "gui/skinwidgets/pads/ParamMouseCoordinates.h"
+#include "gui/skinwidgets/pads/ParamScratchPad.h"
+#include "gui/skinwidgets/pads/XYZoomSelector.h"
+#include "gui/skinwidgets/sliders/LinearParamSlider.h"
+#include "gui/skinwidgets/text/ParamTextControl.h"
+#include "gui/skinwidgets/text/StringTextWidgets.h"
+
+#include "datamodel/actions/Action.h"
+#include "datamodel/capture/CaptureString.h"
+#include "graphics/bitmaps/Image.h"
+#include "tests/datamodel/support/ControlFakes.h"
+#include "tests/graphics/support/DibTestSupport.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SkinWidgetFamilies {
+
+namespace W = Pollux::DataModel::GUIWidgets;
+using Pollux::GUI::CLightWidget;
+using Pollux::Graphics::CSharedImage;
+
+// What a family's maker gets: the parameter, a string, an action, and
+// pictures that outlive the widget.
+struct CParts {
+  Pollux::Testing::CCountingParam& param;
+  Pollux::DataModel::Objects::CCaptureString& string;
+  Pollux::DataModel::Objects::IConstAction& action;
+  std::vector<std::unique_ptr<CSharedImage>>& pictures;
+  const CSharedImage* Picture(int width, int height) {
+    void* bits = nullptr;
+    HBITMAP bitmap = GraphicsTest::MakeDib(width, height, 32, &bits);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < width * height; ++i) pixels[i] = 0xFF808080u;
+    pictures.emplace_back(new CSharedImage(bitmap));
+    return pictures.back().get();
+  }
+};
+
+// A picture of its own for every look of a pushable widget, so that each
+// change of the look redraws.
+template <class Graphics>
+void AllLooks(Graphics& graphics, CParts& parts, int width, int height) {
+  for (int look = 0; look < W::PushableWidget::kStatesCount; ++look)
+    graphics.SetImage(look, parts.Picture(width, height), nullptr);
+}
+
+struct CFamily {
+  const char* name;
+  std::function<CLightWidget*(CParts&)> make;
+  // The inputs that open the fine-edit dialog, which the widget holds: the
+  // dialog takes the focus while its window is being made, and a widget
+  // deleted then takes the dialog with it while the dialog's own code runs;
+  // that is the one case a listener must leave alone (LightWidget.h).
+  std::vector<std::string> opensDialog;
+  // The value it shows is the string's.
+  bool onString = false;
+};
+
+inline const std::vector<CFamily>& Families() {
+  static const std::vector<CFamily> families = {
+      {"image knob",
+       [](CParts& parts) -> CLightWidget* {
+         auto* knob = new W::CGUIImageParamKnob(parts.param);
+         knob->GetKnobGraphics().SetImagesCount(4);
+         AllLooks(knob->GetKnobGraphics(), parts, 20, 80);
+         knob->GetKnobGraphics().FitSizeToFrame();
+         return knob;
+       },
+       {"double click"}},
+      {"slider",
+       [](CParts& parts) -> CLightWidget* {
+         auto* slider = new W::CSkinLinearParamSlider(parts.param);
+         W::CSkinParamLinearSliderGraphics& graphics = slider->GetSliderGraphics();
+         for (int look = 0; look < 4; ++look) {
+           graphics.GetTrack().GetFirstCatalog().SetImage(look, parts.Picture(20, 60), nullptr);
+           graphics.GetTrack().GetSecondCatalog().SetImage(look, parts.Picture(20, 60), nullptr);
+           graphics.GetThumb().GetCatalog().SetImage(look, parts.Picture(20, 20), nullptr);
+         }
+         graphics.FitToImages();
+         graphics.SetSize(graphics.ComputeSize(graphics.GetTrack().GetSize()));
+         return slider;
+       },
+       {"double click"}},
+      {"parameter text control",
+       [](CParts& parts) -> CLightWidget* { return new W::CGUIParamTextControl(parts.param, false); },
+       {"double click"}},
+      {"image parameter button",
+       [](CParts& parts) -> CLightWidget* {
+         auto* button = new W::CGUIImageParamButton(parts.param);
+         AllLooks(button->GetKnobGraphics(), parts, 20, 40);
+         return button;
+       },
+       {}},
+      {"invisible parameter button",
+       [](CParts& parts) -> CLightWidget* { return new W::CGUIInvisibleParamButton(parts.param); },
+       {}},
+      {"image toggle switch",
+       [](CParts& parts) -> CLightWidget* {
+         auto* toggle = new W::CGUIImageParamToggleSwitch(parts.param);
+         AllLooks(toggle->GetImageGraphics(), parts, 20, 20);
+         return toggle;
+       },
+       {}},
+      {"invisible toggle switch",
+       [](CParts& parts) -> CLightWidget* { return new W::CGUIInvisibleParamToggleSwitch(parts.param); },
+       {}},
+      {"image action button",
+       [](CParts& parts) -> CLightWidget* {
+         auto* button = new W::CGUIImageActionButton(parts.action);
+         AllLooks(button->GetImageGraphics(), parts, 20, 20);
+         return button;
+       },
+       {}},
+      {"invisible action button",
+       [](CParts& parts) -> CLightWidget* { return new W::CGUIInvisibleActionButton(parts.action); },
+       {}},
+      {"image menu button",
+       [](CParts& parts) -> CLightWidget* {
+         auto* menu = new W::CGUIImageParamDropDownList(parts.param);
+         AllLooks(menu->GetImageGraphics(), parts, 20, 20);
+         return menu;
+       },
+       {}},
+      // The pads drive every axis on the one parameter.
+      {"scratch pad",
+       [](CParts& parts) -> CLightWidget* { return new W::CParamScratchPad(parts.param, parts.param, parts.param); },
+       {"double click"}},
+      {"mouse coordinates pad",
+       [](CParts& parts) -> CLightWidget* { return new W::CGUIParamMouseCoordinates(parts.param, parts.param); },
+       {}},
+      {"joystick",
+       [](CParts& parts) -> CLightWidget* {
+         auto* joystick = new W::CGUIImageParamJoystick(parts.param, parts.param, parts.param);
+         AllLooks(joystick->GetJoystickGraphics(), parts, 8, 8);
+         return joystick;
+       },
+       {"double click"}},
+      {"editable text field",
+       [](CParts& parts) -> CLightWidget* { return new W::CGUIStringEditableViewer(parts.string, false); },
+       {"left release", "double click"},
+       true},
+      {"zoom selector",
+       [](CParts& parts) -> CLightWidget* {
+         return new W::CGUIXYZoomSelector(parts.param, parts.param, parts.param, parts.param, parts.param,
+                                          parts.param);
+       },
+       {}},
+  };
+  return families;
+}
+
+// What the listener hears of: the widget's own events, or the value it
+// shows.
+enum class ETrigger { kInvalidated, kFocus, kMouseOver, kValue };
+constexpr ETrigger kTriggers[] = {ETrigger::kInvalidated, ETrigger::kFocus, ETrigger::kMouseOver, ETrigger::kValue};
+
+inline const char* Name(ETrigger trigger) {
+  switch (trigger) {
+    case ETrigger::kInvalidated:
+      return "invalidated";
+    case ETrigger::kFocus:
+      return "focus";
+    case ETrigger::kMouseOver:
+      return "mouse over";
+    default:
+      return "value";
+  }
+}
+
+// The event a trigger names: the widget's own, or the value's it shows.
+inline Pollux::Core::IEventProvider& EventOf(ETrigger trigger, CLightWidget& widget, const CFamily& family,
+                                              CParts& parts) {
+  switch (trigger) {
+    case ETrigger::kInvalidated:
+      return widget.GetInvalidatedEvent();
+    case ETrigger::kFocus:
+      return widget.GetFocusChangedEvent();
+    case ETrigger::kMouseOver:
+      return widget.GetMouseOverChangedEvent();
+    default:
+      return family.onString ? parts.string.GetValueChangedEvent() : parts.param.GetValueChangedEvent();
+  }
+}
+
+// Deletes the widget when it hears of anything for the nth time once armed,
+// unless spare() says to leave it be this time.
+struct CDeleter : Pollux::Core::ICommand {
+  void Execute() override {
+    if (!armed || widget == nullptr || (spare && spare()) || --countdown > 0) return;
+    CLightWidget* gone = widget;
+    widget = nullptr;
+    armed = false;
+    delete gone;
+  }
+  CLightWidget* widget = nullptr;
+  bool armed = false;
+  int countdown = 1;
+  std::function<bool()> spare;
+};
+
+}  // namespace SkinWidgetFamilies
