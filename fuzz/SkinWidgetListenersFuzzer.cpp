@@ -1,29 +1,34 @@
 // A skin widget of any family that takes input, alone in a light-widget
 // adapter, played a script of input while listeners of a framework caller
-// wait to delete it: on its invalidation, its focus, its pointer, or the
-// value it shows, each at the nth time it hears of it. Whatever the widget
+// wait to delete it: on its invalidation, its focus, its pointer, the value
+// it shows, the capture of what it drives taken or let go, or the action it
+// runs, each at the nth time it hears of it. Whatever the widget
 // was doing when it went, nothing of it may be read afterwards
 // (AddressSanitizer's to report), the root holds it exactly while it lives,
 // and once the pointer, the keys and the window are let go, every gesture
 // begun on the parameter has ended.
 //
-// The input: the family (first byte), then one-byte steps, 64 at most: the
-// step in the low four bits, its argument in the high four.
+// The input: the family (first byte), the listener armed from the start
+// (second byte: what it hears of, the low three bits, none for 7; at which
+// time, one to four, the next two), then one-byte steps, 64 at most: the
+// step in the low four bits, its argument in the high four. The pointer
+// starts on the widget.
 //   0 move the pointer to one of 4 x 4 points in and around the widget
 //   1, 2 press, release the left button; 3, 4 the right one
 //   5 turn the wheel a notch, down or up
 //   6, 7 press, release one of eight keys; 8 type one of eight characters
 //   9 let the clock run on (timers and auto-repeat fire)
-//   10 arm the listener on one event, to delete at the first to fourth time
+//   10 arm one more listener (what it hears of: the argument modulo 7; at
+//      the first to third time)
 //   11 give the widget the focus or take it away
 //   12 double-click where the pointer is
 //   13 drag from where the pointer is, up or down, in small moves
 // After each step the adapter's messages are dispatched.
 //
-// While the fine-edit dialog a widget opens holds the keyboard, the
-// listeners leave the widget alone: the dialog is the widget's, and
-// deleting the widget while the dialog is being made is the one case
-// LightWidget.h asks a listener to leave.
+// While a widget's fine-edit dialog is being made (its window made and not
+// yet shown), the listeners leave the widget alone: the dialog is the
+// widget's, and that is the one case LightWidget.h asks a listener to
+// leave.
 #include "fuzz/FuzzChecks.h"
 #include "graphics/drawers/ColorDrawer.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
@@ -39,6 +44,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,7 +65,7 @@ using Win32TestDriver::MouseButton;
 constexpr size_t kMostSteps = 64;
 constexpr int kWidgetX = 40;
 constexpr int kWidgetY = 60;
-constexpr int kTriggersCount = 4;
+using SkinWidgetFamilies::kTriggersCount;
 
 void Pump() {
   MSG message;
@@ -85,10 +91,25 @@ struct CScene {
     return point;
   }
 
-  // The fine-edit dialog, or any window but the adapter's, has the keys.
-  bool DialogHasTheKeys() const {
-    HWND focus = GetFocus();
-    return focus != nullptr && focus != adapter->GetHandle() && focus != window->GetHandle();
+  // The windows our frame owns, hidden or not.
+  std::vector<HWND> OwnedWindows() const {
+    std::vector<HWND> owned;
+    for (HWND each = GetWindow(window->GetHandle(), GW_HWNDFIRST); each != nullptr;
+         each = GetWindow(each, GW_HWNDNEXT)) {
+      const HWND owner = GetWindow(each, GW_OWNER);
+      if (owner == window->GetHandle() || owner == adapter->GetHandle()) owned.push_back(each);
+    }
+    return owned;
+  }
+
+  // A fine-edit dialog being opened: a window of ours that the scene did
+  // not start with, made but not shown yet.
+  bool DialogOpening() const {
+    for (HWND each : OwnedWindows()) {
+      if (!IsWindowVisible(each) && std::find(ownedAtStart.begin(), ownedAtStart.end(), each) == ownedAtStart.end())
+        return true;
+    }
+    return false;
   }
 
   void Arm(ETrigger trigger, int nth) {
@@ -96,9 +117,9 @@ struct CScene {
     if (widget() == nullptr || deleter.armed) return;
     deleter.widget = widget();
     deleter.countdown = nth;
-    deleter.spare = [this] { return widget() == nullptr || DialogHasTheKeys(); };
+    deleter.spare = [this] { return widget() == nullptr || DialogOpening(); };
     deleter.armed = true;
-    SkinWidgetFamilies::EventOf(trigger, *widget(), family, parts).AddListener(deleter);
+    SkinWidgetFamilies::Listen(trigger, deleter, *widget(), family, parts);
     listening[static_cast<int>(trigger)] = true;
   }
 
@@ -122,7 +143,8 @@ struct CScene {
   bool listening[kTriggersCount] = {};
   std::unique_ptr<Pollux::GUI::CFrameWindow> window;
   std::unique_ptr<Pollux::GUI::CLightWidgetAdapter> adapter;
-  POINT pointer{-6, -6};
+  POINT pointer{4, 4};
+  std::vector<HWND> ownedAtStart;
 };
 
 size_t ChildrenOf(CLightWidget& root) {
@@ -224,25 +246,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(scene.adapter->CreateInWindow(*scene.window), "an adapter");
   Win32TestDriver::MovePointer(scene.Screen(scene.pointer.x, scene.pointer.y));
   Pump();
+  scene.ownedAtStart = scene.OwnedWindows();
 
-  for (size_t i = 1; i < size && i <= kMostSteps; ++i) {
+  if (size > 1 && (data[1] & 7) < kTriggersCount)
+    scene.Arm(SkinWidgetFamilies::kTriggers[data[1] & 7], 1 + ((data[1] >> 3) & 3));
+  for (size_t i = 2; i < size && i < 2 + kMostSteps; ++i) {
     Play(scene, data[i]);
     Check(ChildrenOf(*scene.root) == (scene.widget() != nullptr ? 1u : 0u),
           "the root holds the widget exactly while it lives");
   }
 
-  // The listeners leave; the parameter's and the string's outlive the
-  // widget, the widget's own go with it.
+  // The listeners leave; the widget's own events went with it.
   for (int trigger = 0; trigger < kTriggersCount; ++trigger) {
     CDeleter& deleter = scene.deleters[trigger];
     deleter.armed = false;
-    if (!scene.listening[trigger]) continue;
-    if (static_cast<ETrigger>(trigger) == ETrigger::kValue) {
-      SkinWidgetFamilies::EventOf(ETrigger::kValue, *scene.root, scene.family, scene.parts).RemoveListener(deleter);
-    } else if (CLightWidget* widget = scene.widget()) {
-      SkinWidgetFamilies::EventOf(static_cast<ETrigger>(trigger), *widget, scene.family, scene.parts)
-          .RemoveListener(deleter);
-    }
+    if (scene.listening[trigger])
+      SkinWidgetFamilies::StopListening(static_cast<ETrigger>(trigger), deleter, scene.widget(), scene.family,
+                                        scene.parts);
   }
   Win32TestDriver::ReleaseButton(MouseButton::Left, scene.Screen(scene.pointer.x, scene.pointer.y));
   Win32TestDriver::ReleaseButton(MouseButton::Right, scene.Screen(scene.pointer.x, scene.pointer.y));

@@ -102,7 +102,11 @@ TEST_F(WidgetsDeletedByListenersTest, AListenerMayDeleteTheWidgetWhateverTheInpu
                      std::to_string(nth));
         const bool opensDialog = std::find(family.opensDialog.begin(), family.opensDialog.end(), input.name) !=
                                  family.opensDialog.end();
-        if (opensDialog && (trigger == ETrigger::kInvalidated || trigger == ETrigger::kFocus)) continue;
+        // Opening the dialog takes the focus, redraws and begins the edit
+        // gesture while the dialog's window is being made.
+        if (opensDialog && (trigger == ETrigger::kInvalidated || trigger == ETrigger::kFocus ||
+                            trigger == ETrigger::kCaptured))
+          continue;
         // Three values, 0 to 2, at 1: every step and reset changes it.
         CCountingParam param(1, 0, 2, 1, 0);
         Pollux::DataModel::Objects::CCaptureString string;
@@ -126,17 +130,12 @@ TEST_F(WidgetsDeletedByListenersTest, AListenerMayDeleteTheWidgetWhateverTheInpu
         CDeleter deleter;
         deleter.widget = widget;
         deleter.countdown = nth;
-        Pollux::Core::IEventProvider* event = &SkinWidgetFamilies::EventOf(trigger, *widget, family, parts);
-        event->AddListener(deleter);
+        SkinWidgetFamilies::Listen(trigger, deleter, *widget, family, parts);
         deleter.armed = true;
         input.input(at);
         Pump();
-        // The widget's own events went with it; the parameter's stay.
-        if (trigger == ETrigger::kValue) event->RemoveListener(deleter);
-        if (deleter.widget != nullptr) {
-          deleter.armed = false;
-          if (trigger != ETrigger::kValue) event->RemoveListener(deleter);
-        }
+        deleter.armed = false;
+        SkinWidgetFamilies::StopListening(trigger, deleter, deleter.widget, family, parts);
 
         // The tree is whole: the root holds the widget while it lives.
         std::unique_ptr<Pollux::Containers::I2WaysIterator<Pollux::GUI::ILightWidget>> child(

@@ -39,7 +39,7 @@ using Pollux::Graphics::CSharedImage;
 struct CParts {
   Pollux::Testing::CCountingParam& param;
   Pollux::DataModel::Objects::CCaptureString& string;
-  Pollux::DataModel::Objects::IConstAction& action;
+  Pollux::DataModel::Objects::CAction& action;
   std::vector<std::unique_ptr<CSharedImage>>& pictures;
   const CSharedImage* Picture(int width, int height) {
     void* bits = nullptr;
@@ -164,10 +164,14 @@ inline const std::vector<CFamily>& Families() {
   return families;
 }
 
-// What the listener hears of: the widget's own events, or the value it
-// shows.
-enum class ETrigger { kInvalidated, kFocus, kMouseOver, kValue };
-constexpr ETrigger kTriggers[] = {ETrigger::kInvalidated, ETrigger::kFocus, ETrigger::kMouseOver, ETrigger::kValue};
+// What the listener hears of: the widget's own events, the value it
+// shows, the capture of what it drives (the parameter's or string's, or an
+// action button's own control's) taken or let go, or the action it runs
+// running.
+enum class ETrigger { kInvalidated, kFocus, kMouseOver, kValue, kCaptured, kReleased, kAction };
+constexpr ETrigger kTriggers[] = {ETrigger::kInvalidated, ETrigger::kFocus,    ETrigger::kMouseOver, ETrigger::kValue,
+                                  ETrigger::kCaptured,    ETrigger::kReleased, ETrigger::kAction};
+constexpr int kTriggersCount = sizeof(kTriggers) / sizeof(kTriggers[0]);
 
 inline const char* Name(ETrigger trigger) {
   switch (trigger) {
@@ -177,23 +181,45 @@ inline const char* Name(ETrigger trigger) {
       return "focus";
     case ETrigger::kMouseOver:
       return "mouse over";
-    default:
+    case ETrigger::kValue:
       return "value";
+    case ETrigger::kCaptured:
+      return "captured";
+    case ETrigger::kReleased:
+      return "released";
+    default:
+      return "action";
   }
 }
 
-// The event a trigger names: the widget's own, or the value's it shows.
-inline Pollux::Core::IEventProvider& EventOf(ETrigger trigger, CLightWidget& widget, const CFamily& family,
+// What an action button captures: its own control.
+inline Pollux::Core::CCapture* ActionCaptureOf(CLightWidget& widget) {
+  auto* button = dynamic_cast<W::CActionButtonWidgetBase*>(&widget);
+  return button ? &button->GetControl() : nullptr;
+}
+
+// The event a trigger names (none for the action, whose command is the
+// listener).
+inline Pollux::Core::IEventProvider* EventOf(ETrigger trigger, CLightWidget& widget, const CFamily& family,
                                               CParts& parts) {
+  Pollux::Core::IConstCapture* capture = ActionCaptureOf(widget);
+  if (capture == nullptr) capture = family.onString ? static_cast<Pollux::Core::IConstCapture*>(&parts.string)
+                                                    : static_cast<Pollux::Core::IConstCapture*>(&parts.param);
   switch (trigger) {
     case ETrigger::kInvalidated:
-      return widget.GetInvalidatedEvent();
+      return &widget.GetInvalidatedEvent();
     case ETrigger::kFocus:
-      return widget.GetFocusChangedEvent();
+      return &widget.GetFocusChangedEvent();
     case ETrigger::kMouseOver:
-      return widget.GetMouseOverChangedEvent();
+      return &widget.GetMouseOverChangedEvent();
+    case ETrigger::kValue:
+      return family.onString ? &parts.string.GetValueChangedEvent() : &parts.param.GetValueChangedEvent();
+    case ETrigger::kCaptured:
+      return &capture->GetCapturedEvent();
+    case ETrigger::kReleased:
+      return &capture->GetReleasedEvent();
     default:
-      return family.onString ? parts.string.GetValueChangedEvent() : parts.param.GetValueChangedEvent();
+      return nullptr;
   }
 }
 
@@ -212,5 +238,39 @@ struct CDeleter : Pollux::Core::ICommand {
   int countdown = 1;
   std::function<bool()> spare;
 };
+
+// The deleter listens to what the trigger names on a live widget.
+inline void Listen(ETrigger trigger, CDeleter& deleter, CLightWidget& widget, const CFamily& family, CParts& parts) {
+  if (Pollux::Core::IEventProvider* event = EventOf(trigger, widget, family, parts)) {
+    event->AddListener(deleter);
+  } else {
+    parts.action.SetCommand(&deleter, false);
+  }
+}
+
+// The deleter stops listening; widget is null once it has gone, and its
+// own events with it.
+inline void StopListening(ETrigger trigger, CDeleter& deleter, CLightWidget* widget, const CFamily& family,
+                          CParts& parts) {
+  if (trigger == ETrigger::kAction) {
+    parts.action.SetCommand(nullptr, false);
+    return;
+  }
+  // The value and the capture of a parameter or string outlive the widget;
+  // through a dead widget only they are asked for.
+  if (widget != nullptr) {
+    EventOf(trigger, *widget, family, parts)->RemoveListener(deleter);
+  } else if (trigger == ETrigger::kValue || trigger == ETrigger::kCaptured || trigger == ETrigger::kReleased) {
+    Pollux::Core::IConstCapture& capture =
+        family.onString ? static_cast<Pollux::Core::IConstCapture&>(parts.string) : parts.param;
+    if (trigger == ETrigger::kValue) {
+      (family.onString ? parts.string.GetValueChangedEvent() : parts.param.GetValueChangedEvent())
+          .RemoveListener(deleter);
+    } else {
+      (trigger == ETrigger::kCaptured ? capture.GetCapturedEvent() : capture.GetReleasedEvent())
+          .RemoveListener(deleter);
+    }
+  }
+}
 
 }  // namespace SkinWidgetFamilies
