@@ -31,13 +31,15 @@
 // will touch afterwards (CLightWidgetWatch) and touches only those still
 // alive; a step whose own widget is gone ends there. The same holds for the
 // input handlers and graphics of the skin widgets built on this base, for
-// their own events and for the values they show (EditInOwnGesture frames
-// their one-edit gestures). A parent of another kind (an ILightWidget that is
+// their own events, for the values they show, for the capture of what they
+// drive and for the actions they run (EditInOwnGesture frames their one-edit
+// gestures). A parent of another kind (an ILightWidget that is
 // not a CLightWidget) cannot be watched: it must stay alive while a step
 // calls it (BringToFront calls its RemoveChild, then its AddChild). And a
 // widget must not be destroyed while it opens a fine-edit dialog: the
-// dialog, which the widget holds, takes the focus while its window is being
-// made, and goes with the widget while its own code runs.
+// dialog, which the widget holds, takes the focus, redraws the widget and
+// begins its edit gesture while its window is being made, and would go with
+// the widget while its own code runs.
 #pragma once
 
 #include "core/events/ArgEventProvider.h"

@@ -1,10 +1,11 @@
 // A framework caller's listener deletes a skin widget it is told about while
 // the widget handles input: the widget's invalidation, its focus, its
-// pointer, or the value it shows changes, and the listener deletes the
-// widget at the first of them. Every widget family meets every input that
-// reaches it this way; none reads anything of the widget afterwards (the
-// sanitizers tell), the tree is left whole, and no gesture stays open on the
-// parameter.
+// pointer, the value it shows, the capture of what it drives taken or let
+// go, or the action it runs running, and the listener deletes the widget at
+// the first, second or third time. Every widget family meets every input
+// that reaches it this way; none reads anything of the widget afterwards
+// (the sanitizers tell), the tree is left whole, and no gesture stays open
+// on the parameter.
 #include "testdriver/ModalScript.h"
 #include "tests/gui/lightwidgets/support/AdapterTestSupport.h"
 #include "tests/gui/skinwidgets/support/SkinWidgetFamilies.h"
