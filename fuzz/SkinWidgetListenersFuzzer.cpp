@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Win32TestDriver::ScriptModalAnswer(Win32TestDriver::ModalAnswer{Win32TestDriver::ModalKind::PopupMenu, 0, "0", ""});
 
   scene.root = new Pollux::GUI::LightWidgets::CGraphicsLightWidget(new Pollux::Graphics::CColorDrawer(), true);
-  scene.root->SetSize(C2DSize(200, 150));
+  scene.root->SetSize(C2DSize(100, 100));
   scene.root->SetMouseSensitive(false);
   scene.made = scene.family.make(scene.parts);
   scene.made->SetSize(C2DSize(20, 20));
@@ -241,6 +241,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene.root->AddChild(scene.made, true);
   scene.window.reset(new Pollux::GUI::CFrameWindow);
   scene.window->SetPosition(C2DPoint(100, 100));
+  // Just larger than the root: the window's pictures are much of what a
+  // run costs.
+  scene.window->SetSize(C2DSize(140, 160));
   Check(scene.window->Create(nullptr), "a frame window");
   scene.adapter.reset(new Pollux::GUI::CLightWidgetAdapter(scene.root, true));
   Check(scene.adapter->CreateInWindow(*scene.window), "an adapter");
