@@ -6,7 +6,9 @@
 // was doing when it went, nothing of it may be read afterwards
 // (AddressSanitizer's to report), the root holds it exactly while it lives,
 // and once the pointer, the keys and the window are let go, every gesture
-// begun on the parameter has ended.
+// begun on the parameter has ended. The frame window, its adapter and the
+// root are made with the first input and kept, each input finding them as
+// made: that is checked once the widget has gone.
 //
 // The input: the family (first byte), the listener armed from the start
 // (second byte: what it hears of, the low three bits, none for 7; at which
@@ -78,6 +80,59 @@ void Pump() {
 const int kKeys[] = {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_RETURN, VK_ESCAPE, VK_SHIFT, VK_CONTROL};
 const char* const kCharacters[] = {"d", "0", "1", ".", "-", "\b", " ", "x"};
 
+// The frame window, its adapter and the root, made with the first input and
+// kept for all the others, each of which finds them as they were made; never
+// destroyed, so that nothing of them runs while the process ends.
+struct SHost {
+  Pollux::GUI::CFrameWindow* window = nullptr;
+  Pollux::GUI::CLightWidgetAdapter* adapter = nullptr;
+  CLightWidget* root = nullptr;
+  // The windows the frame owns once made, hidden or not.
+  std::vector<HWND> ownedAtStart;
+  HWND startFocus = nullptr;
+  HWND startActive = nullptr;
+};
+SHost g_host;
+
+// The windows the frame owns, hidden or not.
+std::vector<HWND> OwnedWindows() {
+  std::vector<HWND> owned;
+  const HWND frame = g_host.window->GetHandle();
+  for (HWND each = GetWindow(frame, GW_HWNDFIRST); each != nullptr; each = GetWindow(each, GW_HWNDNEXT)) {
+    const HWND owner = GetWindow(each, GW_OWNER);
+    if (owner == frame || owner == g_host.adapter->GetHandle()) owned.push_back(each);
+  }
+  return owned;
+}
+
+POINT Screen(int x, int y) {
+  POINT point{kWidgetX + x, kWidgetY + y};
+  ClientToScreen(g_host.adapter->GetHandle(), &point);
+  return point;
+}
+
+// Far from the window.
+POINT Away() { return POINT{5, 5}; }
+
+void MakeHost() {
+  g_host.root = new Pollux::GUI::LightWidgets::CGraphicsLightWidget(new Pollux::Graphics::CColorDrawer(), true);
+  g_host.root->SetSize(C2DSize(100, 100));
+  g_host.root->SetMouseSensitive(false);
+  g_host.window = new Pollux::GUI::CFrameWindow;
+  g_host.window->SetPosition(C2DPoint(100, 100));
+  // Just larger than the root: the window's pictures are much of what
+  // painting costs.
+  g_host.window->SetSize(C2DSize(140, 160));
+  Check(g_host.window->Create(nullptr), "a frame window");
+  g_host.adapter = new Pollux::GUI::CLightWidgetAdapter(g_host.root, true);
+  Check(g_host.adapter->CreateInWindow(*g_host.window), "an adapter");
+  Win32TestDriver::MovePointer(Away());
+  Pump();
+  g_host.ownedAtStart = OwnedWindows();
+  g_host.startFocus = GetFocus();
+  g_host.startActive = GetActiveWindow();
+}
+
 struct CScene {
   explicit CScene(const CFamily& family)
       : family(family), param(1, 0, 2, 1, 0), parts{param, string, action, pictures} {
@@ -85,29 +140,12 @@ struct CScene {
     string.GetStringInfo().SetDefaultValue("");
   }
 
-  POINT Screen(int x, int y) const {
-    POINT point{kWidgetX + x, kWidgetY + y};
-    ClientToScreen(adapter->GetHandle(), &point);
-    return point;
-  }
-
-  // The windows our frame owns, hidden or not.
-  std::vector<HWND> OwnedWindows() const {
-    std::vector<HWND> owned;
-    for (HWND each = GetWindow(window->GetHandle(), GW_HWNDFIRST); each != nullptr;
-         each = GetWindow(each, GW_HWNDNEXT)) {
-      const HWND owner = GetWindow(each, GW_OWNER);
-      if (owner == window->GetHandle() || owner == adapter->GetHandle()) owned.push_back(each);
-    }
-    return owned;
-  }
-
-  // A fine-edit dialog being opened: a window of ours that the scene did
+  // A fine-edit dialog being opened: a window of ours that the host did
   // not start with, made but not shown yet.
-  bool DialogOpening() const {
+  static bool DialogOpening() {
+    const std::vector<HWND>& start = g_host.ownedAtStart;
     for (HWND each : OwnedWindows()) {
-      if (!IsWindowVisible(each) && std::find(ownedAtStart.begin(), ownedAtStart.end(), each) == ownedAtStart.end())
-        return true;
+      if (!IsWindowVisible(each) && std::find(start.begin(), start.end(), each) == start.end()) return true;
     }
     return false;
   }
@@ -137,14 +175,10 @@ struct CScene {
   Pollux::DataModel::Objects::CAction action;
   std::vector<std::unique_ptr<Pollux::Graphics::CSharedImage>> pictures;
   CParts parts;
-  CLightWidget* root = nullptr;
   CLightWidget* made = nullptr;
   CDeleter deleters[kTriggersCount];
   bool listening[kTriggersCount] = {};
-  std::unique_ptr<Pollux::GUI::CFrameWindow> window;
-  std::unique_ptr<Pollux::GUI::CLightWidgetAdapter> adapter;
   POINT pointer{4, 4};
-  std::vector<HWND> ownedAtStart;
 };
 
 size_t ChildrenOf(CLightWidget& root) {
@@ -157,7 +191,7 @@ size_t ChildrenOf(CLightWidget& root) {
 void Play(CScene& scene, uint8_t byte) {
   const int step = byte & 15;
   const int argument = byte >> 4;
-  const auto at = [&scene](POINT widgetPoint) { return scene.Screen(widgetPoint.x, widgetPoint.y); };
+  const auto at = [](POINT widgetPoint) { return Screen(widgetPoint.x, widgetPoint.y); };
   switch (step) {
     case 0:
       scene.pointer = POINT{-6 + 10 * (argument % 4), -6 + 10 * (argument / 4)};
@@ -223,39 +257,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  if (g_host.adapter == nullptr) MakeHost();
   const std::vector<CFamily>& families = SkinWidgetFamilies::Families();
   CScene scene(families[data[0] % families.size()]);
-  Win32TestDriver::ResetPointer();
-  Win32TestDriver::ReleaseAllKeys();
-  Win32TestDriver::ResetModalScript();
   // A menu button's menu chooses its first item, again and again.
   for (int answer = 0; answer < 4; ++answer)
     Win32TestDriver::ScriptModalAnswer(Win32TestDriver::ModalAnswer{Win32TestDriver::ModalKind::PopupMenu, 0, "0", ""});
 
-  scene.root = new Pollux::GUI::LightWidgets::CGraphicsLightWidget(new Pollux::Graphics::CColorDrawer(), true);
-  scene.root->SetSize(C2DSize(100, 100));
-  scene.root->SetMouseSensitive(false);
   scene.made = scene.family.make(scene.parts);
   scene.made->SetSize(C2DSize(20, 20));
   scene.made->SetPosition(C2DPoint(kWidgetX, kWidgetY));
-  scene.root->AddChild(scene.made, true);
-  scene.window.reset(new Pollux::GUI::CFrameWindow);
-  scene.window->SetPosition(C2DPoint(100, 100));
-  // Just larger than the root: the window's pictures are much of what a
-  // run costs.
-  scene.window->SetSize(C2DSize(140, 160));
-  Check(scene.window->Create(nullptr), "a frame window");
-  scene.adapter.reset(new Pollux::GUI::CLightWidgetAdapter(scene.root, true));
-  Check(scene.adapter->CreateInWindow(*scene.window), "an adapter");
-  Win32TestDriver::MovePointer(scene.Screen(scene.pointer.x, scene.pointer.y));
+  g_host.root->AddChild(scene.made, true);
+  Win32TestDriver::MovePointer(Screen(scene.pointer.x, scene.pointer.y));
   Pump();
-  scene.ownedAtStart = scene.OwnedWindows();
 
   if (size > 1 && (data[1] & 7) < kTriggersCount)
     scene.Arm(SkinWidgetFamilies::kTriggers[data[1] & 7], 1 + ((data[1] >> 3) & 3));
   for (size_t i = 2; i < size && i < 2 + kMostSteps; ++i) {
     Play(scene, data[i]);
-    Check(ChildrenOf(*scene.root) == (scene.widget() != nullptr ? 1u : 0u),
+    Check(ChildrenOf(*g_host.root) == (scene.widget() != nullptr ? 1u : 0u),
           "the root holds the widget exactly while it lives");
   }
 
@@ -267,19 +287,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SkinWidgetFamilies::StopListening(static_cast<ETrigger>(trigger), deleter, scene.widget(), scene.family,
                                         scene.parts);
   }
-  Win32TestDriver::ReleaseButton(MouseButton::Left, scene.Screen(scene.pointer.x, scene.pointer.y));
-  Win32TestDriver::ReleaseButton(MouseButton::Right, scene.Screen(scene.pointer.x, scene.pointer.y));
+  // Everything is let go and the widget goes, as the host's next input must
+  // find it: nothing pressed, focused, captured or pointed at, and the clock
+  // moved on so that no press of this input makes a double click with one of
+  // the next.
+  Win32TestDriver::ReleaseButton(MouseButton::Left, Screen(scene.pointer.x, scene.pointer.y));
+  Win32TestDriver::ReleaseButton(MouseButton::Right, Screen(scene.pointer.x, scene.pointer.y));
   Win32TestDriver::ReleaseAllKeys();
   Pump();
-  scene.adapter.reset();
-  scene.window.reset();
+  delete scene.widget();
   Pump();
   Check(scene.param.captures == scene.param.releases && !scene.param.IsCaptured(),
         "every gesture begun on the parameter ends");
-  Win32TestDriver::ClearIdleScripts();
-  Win32TestDriver::ResetPointer();
-  Win32TestDriver::ResetModalScript();
+  Check(!scene.string.IsCaptured(), "every gesture begun on the string ends");
+  Win32TestDriver::MovePointer(Away());
+  ReleaseCapture();
+  SetActiveWindow(g_host.startActive);
+  SetFocus(g_host.startFocus);
   Win32TestDriver::AdvanceVirtualClock(1000);
-  Pollux::GUI::ReleaseRegisteredAdapters();
+  Pump();
+  Win32TestDriver::ClearIdleScripts();
+  Win32TestDriver::ResetModalScript();
+  const Pollux::GUI::IInputManager& manager = g_host.adapter->GetInputManager();
+  Check(ChildrenOf(*g_host.root) == 0 && manager.GetFocus() == nullptr && manager.GetCapture() == nullptr &&
+            OwnedWindows() == g_host.ownedAtStart,
+        "the host is left as the input found it");
   return 0;
 }
