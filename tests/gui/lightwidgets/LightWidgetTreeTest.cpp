@@ -124,6 +124,59 @@ TEST_F(LightWidgetTreeTest, BringToFrontMakesTheFirstOfThreeTheLastKeepingOwners
   root.BringToFront();  // without parent: nothing
 }
 
+// A parent files the children that can cover at their current places, also
+// when a listener of the widget changes what it covers or its size while a
+// redraw or a size change of its graphics is being told: the graphics'
+// nested notification does not come back to the widget.
+TEST_F(LightWidgetTreeTest, AParentFilesAChildAsItIsAfterItsListenerChangedItInsideARedrawOrASizeChange) {
+  CProbeWidget parent(C2DPoint(0, 0), C2DSize(200, 150));
+  auto* child = new CProbeWidget(C2DPoint(10, 10), C2DSize(40, 40));
+  parent.AddChild(child, true);
+  ASSERT_EQ(parent.CountFiledChildren(), 1u);
+
+  parent.SetHost(host.get(), &manager);
+
+  // The parent's listener turns the child transparent while the child's
+  // redraw reaches the parent.
+  struct CTurnOnce : Pollux::Core::ICommand {
+    void Execute() override {
+      if (widget == nullptr) return;
+      CProbeWidget* turned = widget;
+      widget = nullptr;
+      turned->Probe().SetTransparent(true);
+    }
+    CProbeWidget* widget = nullptr;
+  } turn;
+  turn.widget = child;
+  parent.GetInvalidatedEvent().AddListener(turn);
+  child->Probe().Invalidate();
+  EXPECT_EQ(turn.widget, nullptr);
+  EXPECT_EQ(parent.CountFiledChildren(), 0u);
+  parent.GetInvalidatedEvent().RemoveListener(turn);
+  child->Probe().SetTransparent(false);
+  EXPECT_EQ(parent.CountFiledChildren(), 1u);
+
+  struct CResizeOnce : Pollux::Core::ICommand {
+    void Execute() override {
+      if (widget == nullptr) return;
+      CLightWidget* resized = widget;
+      widget = nullptr;
+      resized->SetSize(C2DSize(70, 30));
+    }
+    CLightWidget* widget = nullptr;
+  } resize;
+  resize.widget = child;
+  child->GetSizeChangedEvent().AddListener(resize);
+  child->SetSize(C2DSize(50, 50));
+  EXPECT_EQ(child->GetSize(), C2DSize(70, 30));
+  std::vector<Pollux::Core::CRectangleIndex::SMet> filed;
+  parent.ListFiledChildren(filed);
+  ASSERT_EQ(filed.size(), 1u);
+  EXPECT_TRUE(filed[0].rectangle == C2DRectangle(C2DPoint(10, 10), C2DSize(70, 30)));
+  child->GetSizeChangedEvent().RemoveListener(resize);
+  parent.SetHost(nullptr, nullptr);
+}
+
 TEST_F(LightWidgetTreeTest, SetHostLeavesTheParentAndSetParentDropsTheHost) {
   CProbeWidget parent(C2DPoint(0, 0), C2DSize(100, 100)), widget(C2DPoint(0, 0), C2DSize(10, 10));
   parent.AddChild(&widget, false);
