@@ -623,7 +623,8 @@ enum EShortStep {
   kShift = 21,
   kResize = 22,
   kShowOrHide = 23,
-  // Opaque, half, none, then opaque again with a plain widget's look turned.
+  // Opaque, half, none, then opaque again; a plain widget first turns its
+  // look while opaque, and turns it back on its way to half.
   kFade = 24,
   kToFront = 25,
   kFocusOnOver = 26,
@@ -891,13 +892,20 @@ void RunShort(uint8_t byte, CLightWidget* self) {
     case kFade:
       if (t == nullptr) break;
       if (t->GetOpacity() == 1.0f) {
+        // A plain widget first turns its look, which only asks for a
+        // redraw, then turns it back on its way to half.
+        auto* plain = dynamic_cast<CPlainWidget*>(t);
+        if (plain && !plain->Switch().IsTransparent()) {
+          plain->Switch().FlipTransparency();
+          break;
+        }
         t->SetOpacity(0.5f);
+        // Its listeners may have deleted it meanwhile.
+        if (auto* still = dynamic_cast<CPlainWidget*>(StillNamed(t))) still->Switch().FlipTransparency();
       } else if (t->GetOpacity() > 0.0f) {
         t->SetOpacity(0.0f);
       } else {
         t->SetOpacity(1.0f);
-        // Its listeners may have deleted it meanwhile.
-        if (auto* plain = dynamic_cast<CPlainWidget*>(StillNamed(t))) plain->Switch().FlipTransparency();
       }
       break;
     case kToFront:
