@@ -623,8 +623,9 @@ enum EShortStep {
   kShift = 21,
   kResize = 22,
   kShowOrHide = 23,
-  // Opaque, half, none, then opaque again; a plain widget first turns its
-  // look while opaque, and turns it back on its way to half.
+  // A plain widget turns its look, a change that only asks for a redraw
+  // (the long step fades it); the others go opaque, half, none, then opaque
+  // again.
   kFade = 24,
   kToFront = 25,
   kFocusOnOver = 26,
@@ -891,17 +892,10 @@ void RunShort(uint8_t byte, CLightWidget* self) {
       break;
     case kFade:
       if (t == nullptr) break;
-      if (t->GetOpacity() == 1.0f) {
-        // A plain widget first turns its look, which only asks for a
-        // redraw, then turns it back on its way to half.
-        auto* plain = dynamic_cast<CPlainWidget*>(t);
-        if (plain && !plain->Switch().IsTransparent()) {
-          plain->Switch().FlipTransparency();
-          break;
-        }
+      if (auto* plain = dynamic_cast<CPlainWidget*>(t)) {
+        plain->Switch().FlipTransparency();
+      } else if (t->GetOpacity() == 1.0f) {
         t->SetOpacity(0.5f);
-        // Its listeners may have deleted it meanwhile.
-        if (auto* still = dynamic_cast<CPlainWidget*>(StillNamed(t))) still->Switch().FlipTransparency();
       } else if (t->GetOpacity() > 0.0f) {
         t->SetOpacity(0.0f);
       } else {
