@@ -110,14 +110,21 @@ bool BeginCollection(CSkinModelFactory& factory, const IConstNamedAttributes& at
   pending.forEach = nullptr;
   if (const char* itemName = attributes.GetAttribute(W::kItemName)) collection->SetItemIdAttributeName(itemName);
   ISkinModel& model = factory.GetModel();
+  // A collection under an id already taken (the model reports it) makes no
+  // items: they would carry the other collection's item ids, and bind to its
+  // items' objects, which go whenever that collection shrinks.
+  bool taken = false;
   if (id[0] != '\0')
-    model.AddCollection(id, collection, 1);
+    taken = !model.AddCollection(id, collection, 1);
   else
     model.AddOwnedObject(new CoreUtilities::TDestroyAdapter<CSkinCollection>(collection));
 
   const int min = GetIntAttribute(attributes, W::kMinCount, 0);
   const int max = GetIntAttribute(attributes, W::kMaxCount, INT_MAX);
-  collection->SetCountBounds(min, max);
+  if (taken)
+    collection->SetCountBounds(0, 0);
+  else
+    collection->SetCountBounds(min, max);
   const int count = collection->Clamp(GetIntAttribute(attributes, W::kCount, 0));
 
   bool result = true;
@@ -151,8 +158,11 @@ bool BeginForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attri
   if (const char* itemName = attributes.GetAttribute(W::kItemName)) forEach->SetItemIdAttributeName(itemName);
   ISkinModel& model = factory.GetModel();
   const bool named = id != nullptr && id[0] != '\0';
+  // Under an id already taken it follows nothing, as a collection makes no
+  // items then.
+  bool taken = false;
   if (named)
-    model.AddConstCollection(id, forEach, 1);
+    taken = !model.AddConstCollection(id, forEach, 1);
   else
     model.AddDisconnectable(forEach, 1);
 
@@ -166,6 +176,7 @@ bool BeginForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attri
     result = model.AddDisconnectableConstParam(countId.c_str(), companion, mask, 1);
   }
 
+  if (taken) return result;
   Core::CCharString list(sources);
   Core::CStringTokenizer pieces(&list, ';');
   for (pieces.GetFirstToken(); !pieces.IsTokenizerDone(); pieces.GetNextToken()) {

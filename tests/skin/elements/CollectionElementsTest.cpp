@@ -129,6 +129,30 @@ TEST_F(CollectionElementsTest, ItemObjectWhoseIdIsTakenNeverRemovesTheOuterObjec
   EXPECT_EQ(outer, Param("c[0]"));
 }
 
+// A collection or FOREACH under an id already taken (a REPEAT of one, say)
+// is reported and makes no items: they would carry the first one's item ids
+// and their links would bind to its items' objects, which go when it
+// shrinks (the sanitizers tell that nothing freed is read as the model goes).
+TEST_F(CollectionElementsTest, ACollectionUnderATakenIdMakesNoItems) {
+  const std::string items = "<PARAM id='$item_id$.v' default='1'/><PARAM_LINK from='$item_id$.v' to='o'/>";
+  ASSERT_FALSE(Parse("<PARAM id='r' min='0' max='2' default='2'/><PARAM id='o'/>"
+                     "<COLLECTION id='c' count='2' max_count='2'>" + items + "<PARAM_LINK from='r' to='c.count'/>"
+                     "</COLLECTION><COLLECTION id='c' count='2' max_count='2'>" + items + "</COLLECTION>"
+                     "<FOREACH id='e' collection_id='c'><PARAM id='$item_id$.w'/></FOREACH>"
+                     "<FOREACH id='e' collection_id='c'><PARAM id='$item_id$.x'/></FOREACH>"));
+  EXPECT_TRUE(h.Logged("'c' : this object identifier already exists, use another identifier."));
+  EXPECT_TRUE(h.Logged("'e' : this object identifier already exists, use another identifier."));
+  EXPECT_TRUE(h.Has("c[1].v"));
+  EXPECT_TRUE(h.Has("e[1].w"));
+  EXPECT_FALSE(h.Has("e[0].x"));
+  {
+    const Pollux::Core::CDispatchScope dispatch;
+    Param("r")->SetValue(0);
+  }
+  EXPECT_FALSE(h.Has("c[0].v"));
+  EXPECT_EQ(0, h.Find<DataModel::IConstCollection>("e")->GetCount());
+}
+
 TEST_F(CollectionElementsTest, MissingIdsAreReported) {
   EXPECT_FALSE(Parse("<COLLECTION count='2'><PARAM id='p$item_id$'/></COLLECTION>"));
   EXPECT_TRUE(h.Logged("Cannot create collection, id field is empty."));
