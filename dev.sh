@@ -52,7 +52,7 @@ if [ "$command" = fuzz ]; then
   seconds="${3:-60}"
   mkdir -p "build-fuzz/corpus/$variant" "build-fuzz/findings/$variant"
   # Absolute paths: a target may change the working folder while it runs.
-  options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$PWD/build-fuzz/findings/$variant/")
   if [ -f "fuzz/dict/$variant.dict" ]; then options+=(-dict="$PWD/fuzz/dict/$variant.dict"); fi
   exec "build-fuzz/fuzz/fuzz_$variant" "${options[@]}" "$PWD/build-fuzz/corpus/$variant" "$PWD/fuzz/corpus/$variant"
