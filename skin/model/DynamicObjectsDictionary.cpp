@@ -50,6 +50,10 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id,
   if (holder == nullptr) return nullptr;
   Runtime::IDynamicObject* object = holder->Get();
   owned = holder->IsOwned();
+  // The bindings let go first; one may have changed the table.
+  m_watches.End(id);
+  holder = m_entries.Find(id);
+  if (holder == nullptr || holder->Get() != object) return object;
   Entry removed{id, object};
   m_removed.Notify(removed);
   holder = m_entries.Find(id);  // a listener may have changed the table
@@ -62,8 +66,11 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id,
 
 bool CDynamicObjectsDictionary::RemoveObject(const char* id) {
   if (id == nullptr) return false;
+  if (m_entries.Find(id) == nullptr) return false;
+  // The bindings let go first; one may have changed the table.
+  m_watches.End(id);
   Holder* holder = m_entries.Find(id);
-  if (holder == nullptr) return false;
+  if (holder == nullptr) return true;
   Entry removed{id, holder->Get()};
   m_removed.Notify(removed);
   m_entries.Erase(id);

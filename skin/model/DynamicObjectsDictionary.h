@@ -11,6 +11,7 @@
 #include "core/objects/Ownership.h"
 #include "core/system/MessageLog.h"
 #include "core/text/TextKeyMap.h"
+#include "skin/model/ObjectWatches.h"
 
 namespace Pollux {
 namespace Runtime {
@@ -56,6 +57,15 @@ class ISkinDynamicObjectsDictionary : public virtual Runtime::IDynamicObjectsDic
   virtual Core::TIArgEventProvider<Entry&>& GetObjectAddedEvent() const = 0;
   // Listeners see the object still alive and registered.
   virtual Core::TIArgEventProvider<Entry&>& GetObjectRemovedEvent() const = 0;
+  // A watch on the entry under id, owned by the caller (ObjectWatches.h):
+  // letGo (owned by the watch) runs once, when the entry leaves through
+  // RemoveObject or DetachObject, before the removed event, the object still
+  // registered and alive. Clear and destruction stop every watch unrun.
+  // Null (letGo destroyed) from a dictionary whose entries never leave.
+  virtual CObjectWatch* WatchEntry(const char* /*id*/, Core::ICommand* letGo) const {
+    delete letGo;
+    return nullptr;
+  }
 };
 
 class CDynamicObjectsDictionary : public virtual ISkinDynamicObjectsDictionary {
@@ -65,7 +75,10 @@ class CDynamicObjectsDictionary : public virtual ISkinDynamicObjectsDictionary {
   CDynamicObjectsDictionary& operator=(const CDynamicObjectsDictionary&) = delete;
   ~CDynamicObjectsDictionary() override { Clear(); }
 
-  void Clear() override { m_entries.Clear(); }
+  void Clear() override {
+    m_watches.Forget();
+    m_entries.Clear();
+  }
   bool AddObject(const char* id, Runtime::IDynamicObject* object, bool owned) override;
   Runtime::IDynamicObject* DetachObject(const char* id, bool& owned) override;
   bool RemoveObject(const char* id) override;
@@ -78,6 +91,8 @@ class CDynamicObjectsDictionary : public virtual ISkinDynamicObjectsDictionary {
   Core::IMessageLog* GetMessageLog() const override { return m_log; }
   Core::TIArgEventProvider<Entry&>& GetObjectAddedEvent() const override { return m_added; }
   Core::TIArgEventProvider<Entry&>& GetObjectRemovedEvent() const override { return m_removed; }
+  CObjectWatch* WatchEntry(const char* id, Core::ICommand* letGo) const override { return m_watches.Watch(id, letGo); }
+  const CObjectWatches& GetWatches() const { return m_watches; }
 
   int GetCount() const { return m_entries.GetCount(); }
 
@@ -88,6 +103,7 @@ class CDynamicObjectsDictionary : public virtual ISkinDynamicObjectsDictionary {
   Core::IMessageLog* m_log;
   mutable Core::TArgEventProvider<Entry&> m_added;
   mutable Core::TArgEventProvider<Entry&> m_removed;
+  mutable CObjectWatches m_watches;
 };
 
 }  // namespace AppEngine
