@@ -8,6 +8,16 @@ Runtime::IDynamicObject* CPreProAppModel::GetObject(const char* id) {
   return nullptr;
 }
 
+Runtime::IDynamicObject* CLinkAppModel::GetObject(const char* id) {
+  Runtime::IDynamicObject* object = m_factory.GetObjects().GetObject(id);
+  if (object != nullptr) m_answered.emplace_back(id);
+  return object;
+}
+
+void CLinkAppModel::WatchAnswered(const CBindingEnd& end) const {
+  for (const std::string& id : m_answered) end.Watch(m_factory.GetObjects(), id.c_str());
+}
+
 bool CCustomWidgetConnect::Execute() {
   ICustomWidget* widget = m_host.GetCustomWidget();
   if (widget == nullptr) return false;
@@ -15,6 +25,10 @@ bool CCustomWidgetConnect::Execute() {
   CLinkGuiConnect view(m_factory, &m_host);
   const bool connected = widget->Connect(view);
   widget->SetMessageLog(previous);
+  // A widget that loses one of its objects is disconnected with its host:
+  // it draws nothing more.
+  if (auto* host = dynamic_cast<Core::IDisconnect*>(&m_host))
+    view.WatchAnswered(m_factory.MakeBindingEnd([host] { host->Disconnect(); }));
   return connected;
 }
 

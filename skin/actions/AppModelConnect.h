@@ -5,6 +5,9 @@
 // GetObject records the id as referenced and answers null; in the link step
 // it answers the object registered under the id.
 
+#include <string>
+#include <vector>
+
 #include "skin/actions/CustomActions.h"
 #include "skin/factory/SkinModelFactory.h"
 
@@ -22,15 +25,21 @@ class CPreProAppModel : public virtual IAppModelConnect {
   CSkinModelFactory& m_factory;
 };
 
+// Remembers the ids it answered, so that the connected action or widget
+// lets go when one of those objects leaves the model.
 class CLinkAppModel : public virtual IAppModelConnect {
  public:
   explicit CLinkAppModel(CSkinModelFactory& factory) : m_factory(factory) {}
-  Runtime::IDynamicObject* GetObject(const char* id) override { return m_factory.GetObjects().GetObject(id); }
+  Runtime::IDynamicObject* GetObject(const char* id) override;
   System::IThreadInvoker* GetThreadInvoker() override { return m_factory.GetModel().GetThreadInvoker(); }
   System::ITimerProvider* GetTimerProvider() override { return m_factory.GetModel().GetTimerProvider(); }
 
+  // Watches, with end, the entry of every object answered.
+  void WatchAnswered(const CBindingEnd& end) const;
+
  private:
   CSkinModelFactory& m_factory;
+  std::vector<std::string> m_answered;
 };
 
 // The two views for a custom widget, with the wrapper being built or

@@ -97,6 +97,10 @@ bool CCustomActionConnect::Execute() {
   CLinkAppModel view(m_factory);
   const bool connected = action->Connect(view);
   action->SetMessageLog(previous);
+  // An action that loses one of its objects is disconnected: running it
+  // does nothing more.
+  CCustomActionWrapper* wrapper = &m_action;
+  view.WatchAnswered(m_factory.MakeBindingEnd([wrapper] { wrapper->Disconnect(); }));
   return connected;
 }
 

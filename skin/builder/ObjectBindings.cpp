@@ -19,10 +19,16 @@ namespace W = UIWords;
 namespace {
 
 // Queues the lookup of the object named by the attribute and the detach
-// command that connects the target to the placeholder.
+// command that connects the target to the placeholder. The target goes back
+// to the placeholder too when the object it found leaves the model (its
+// collection item goes).
 template <class I>
 void BindById(CSkinUIElementsHandler& handler, Core::TIConnect<I>& target, const char* id, I& placeholder) {
-  handler.GetModelFactory().ConnectLater(&target, &Core::TIConnect<I>::Connect, id);
+  CSkinModelFactory& factory = handler.GetModelFactory();
+  Core::TIConnect<I>* bound = &target;
+  I* unbound = &placeholder;
+  factory.ConnectLater(bound, &Core::TIConnect<I>::Connect, id,
+                       factory.MakeBindingEnd([bound, unbound] { bound->Connect(unbound); }));
   using Detach = Core::TArgCommand<Core::TIConnect<I>, I*>;
   auto* detach = new Core::TArgCommandWrapper<Detach>(Detach(&target, &Core::TIConnect<I>::Connect), &placeholder);
   handler.GetSkinUI().AddDisconnectable(new COneShotDisconnectable(detach));
@@ -69,12 +75,14 @@ void CSkinUIElementsHandler::ConnectSurface(Core::TIConnect<DataModel::IConstCap
 void CSkinUIElementsHandler::ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
                                               const IConstNamedAttributes& attributes, const char* prefix) {
   using Info = const DataModel::Objects::IConstParamInfo;
-  GetModelFactory().ConnectByRefLater(&config, &DataModel::Controls::CParamViewerConfig::Connect,
-                                      attributes.GetAttribute(PrefixedAttributeName(prefix, W::kParamInfoId).c_str()));
-  using Detach = Core::TArgCommand<DataModel::Controls::CParamViewerConfig, Info&>;
   Info& missing = GetSkinModel().GetMissingParam().GetParamInfo();
-  auto* detach = new Core::TArgCommandWrapper<Detach>(
-      Detach(&config, &DataModel::Controls::CParamViewerConfig::Connect), missing);
+  DataModel::Controls::CParamViewerConfig* bound = &config;
+  GetModelFactory().ConnectByRefLater(&config, &DataModel::Controls::CParamViewerConfig::Connect,
+                                      attributes.GetAttribute(PrefixedAttributeName(prefix, W::kParamInfoId).c_str()),
+                                      GetModelFactory().MakeBindingEnd([bound, &missing] { bound->Connect(missing); }));
+  using Detach = Core::TArgCommand<DataModel::Controls::CParamViewerConfig, Info&>;
+  auto* detach =
+      new Core::TArgCommandWrapper<Detach>(Detach(&config, &DataModel::Controls::CParamViewerConfig::Connect), missing);
   GetSkinUI().AddDisconnectable(new COneShotDisconnectable(detach));
 }
 

@@ -108,8 +108,10 @@ void CSkinUIFactory::ApplyRightClickAction(const IConstNamedAttributes& attribut
     // the model elements inside SKIN are built, so that an action the skin
     // declares for its right click exists at link time.
     modelFactory.AddReference(action);
+    ISkinWindow* window = m_window;
     modelFactory.AddLinkCommand(new TConnectCommand<ISkinWindow, DataModel::Objects::IConstAction>(
-        modelFactory.GetObjects(), m_window, &ISkinWindow::SetRightClickCommand, action));
+        modelFactory.GetObjects(), m_window, &ISkinWindow::SetRightClickCommand, action,
+        modelFactory.MakeBindingEnd([window] { window->SetRightClickCommand(nullptr); })));
   } else {
     m_window->SetRightClickCommand(&m_handler.GetSkinModel().GetMissingAction());
   }
@@ -155,7 +157,8 @@ bool CSkinUIFactory::StartSkinElement(const IConstNamedAttributes& attributes) {
     graphics->SetImage(image.get(), mouseMask.get());
     const bool repeat = AttributeEquals(attributes, W::kRepeat, W::kTrue);
     if (repeat) graphics->SetFillMode(Graphics::CImageGraphics::kFillRepeat);
-    if (AttributeEquals(attributes, W::kStretch, W::kTrue)) graphics->SetFillMode(Graphics::CImageGraphics::kFillStretch);
+    if (AttributeEquals(attributes, W::kStretch, W::kTrue))
+      graphics->SetFillMode(Graphics::CImageGraphics::kFillStretch);
     if (!repeat) preferredSize = graphics->GetImageSize();
     contentSized = repeat;
   } else {
@@ -181,8 +184,8 @@ bool CSkinUIFactory::StartSkinElement(const IConstNamedAttributes& attributes) {
     root = m_handler.CreateWidgetLayoutCell(*m_window, none, Core::C2DSize(0, 0), true, true, false);
     m_handler.PushParentWidget(m_window, nullptr);
     auto* backgroundWidget = new GUI::LightWidgets::CGraphicsLightWidget(background.release(), true);
-    result = m_handler.PlaceWidget(backgroundWidget, attributes, false, preferredSize, fitWidth, fitHeight, true) &&
-             result;
+    result =
+        m_handler.PlaceWidget(backgroundWidget, attributes, false, preferredSize, fitWidth, fitHeight, true) && result;
     result = root != nullptr && result;
   } else {
     // The window itself draws the background and parents the content.
@@ -217,15 +220,11 @@ bool CSkinUIFactory::PublishWindowProperties(double opacity) {
     return MakeLimitedCaptureValueWrapper(window, MakePropertyInfo("Window Opacity", kParamTypeReal, 0, 1, opacity),
                                           &ISkinWindow::GetWindowOpacity, &ISkinWindow::SetWindowOpacity);
   });
-  return m_handler.PublishConstParam(loadedId,
-                                     [&] {
-                                       return DataModel::MakeConstCaptureValueWrapper(
-                                           window,
-                                           MakePropertyInfo("Window Loaded", kParamTypeBoolean, 0, 1, 0,
-                                                            NewLabelsText("Not loaded;Loaded")),
-                                           &ISkinWindow::IsSkinLoaded, &window->GetSkinLoadedChangedEvent());
-                                     }) &&
-         published;
+  return m_handler.PublishConstParam(loadedId, [&] {
+    return DataModel::MakeConstCaptureValueWrapper(
+        window, MakePropertyInfo("Window Loaded", kParamTypeBoolean, 0, 1, 0, NewLabelsText("Not loaded;Loaded")),
+        &ISkinWindow::IsSkinLoaded, &window->GetSkinLoadedChangedEvent());
+  }) && published;
 }
 
 bool CSkinUIFactory::EndSkinElement() {

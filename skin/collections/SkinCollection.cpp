@@ -149,8 +149,17 @@ void CForEachSkinCollection::AddSourceCollection(const char* id, DataModel::ICon
   Recount();
 }
 
+void CForEachSkinCollection::LoseSources() {
+  StopFollowingSources();
+  ChangeCount(0);
+}
+
 void CForEachSkinCollection::Disconnect() {
   CSkinCollectionBase::Disconnect();
+  StopFollowingSources();
+}
+
+void CForEachSkinCollection::StopFollowingSources() {
   for (Source& source : m_sources) {
     source.collection->GetCountChangingEvent().RemoveListener(m_onCountChanging);
     source.collection->GetCountChangedEvent().RemoveListener(m_onCountChanged);

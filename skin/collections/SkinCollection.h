@@ -126,6 +126,10 @@ class CForEachSkinCollection : public CSkinCollectionBase {
   // name, with the value "id[i]".
   void AddSourceCollection(const char* id, DataModel::IConstCollection& source);
   int GetSourceCount() const { return static_cast<int>(m_sources.size()); }
+  // A source has left the model (the item that held it went): as the
+  // smallest of the sources now has no items, the FOREACH stops following
+  // them all, forgets them and has no items either.
+  void LoseSources();
   // Disconnects the items, stops following the sources and forgets them.
   void Disconnect() override;
 
@@ -139,6 +143,7 @@ class CForEachSkinCollection : public CSkinCollectionBase {
   };
 
   void Recount();
+  void StopFollowingSources();
   void OnSourceCountChanging(int count);
   void OnSourceCountChanged() { Recount(); }
 

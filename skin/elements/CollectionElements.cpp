@@ -180,9 +180,11 @@ bool BeginForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attri
   Core::CCharString list(sources);
   Core::CStringTokenizer pieces(&list, ';');
   for (pieces.GetFirstToken(); !pieces.IsTokenizerDone(); pieces.GetNextToken()) {
+    // A source that leaves (a collection of an item that goes) leaves the
+    // FOREACH with no items.
     factory.AddPreLinkCommand(new TConnectByRefWithIdCommand<CForEachSkinCollection, DataModel::IConstCollection>(
         factory.GetObjects(), forEach, &CForEachSkinCollection::AddSourceCollection,
-        pieces.GetTokenString().GetCString()));
+        pieces.GetTokenString().GetCString(), factory.MakeBindingEnd([forEach] { forEach->LoseSources(); })));
   }
   return result;
 }

@@ -9,20 +9,72 @@
 // target's connect operation and answers whether the object was found. On
 // failure the target is left as it was. The connect operation may be
 // declared by the target's class or any of its bases.
+//
+// A binding made by a command lets go when the object it found leaves the
+// model (a collection item goes): the command's binding end watches the
+// entry it found (ObjectWatches.h) and runs its let-go then, while the object
+// still lives.
 #pragma once
 
+#include <functional>
 #include <type_traits>
+#include <utility>
 
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
 #include "core/objects/Disconnect.h"
 #include "core/text/CharString.h"
 #include "skin/model/ObjectLookup.h"
+#include "skin/model/SkinModel.h"
 
 namespace Pollux {
 namespace AppEngine {
 
 using CLinkCommand = Core::TIReturnCommand<bool>;
+
+// What a binding does when an object it found by id leaves the model: the
+// let-go, which must leave the binder reading nothing of the object (a
+// widget goes back to a placeholder, a model object is disconnected). Each
+// watch it makes is kept, and disconnected, by the holder: the model of
+// the binder, which goes with it. An empty end watches nothing.
+class CBindingEnd {
+ public:
+  CBindingEnd() = default;
+  CBindingEnd(ISkinModel& holder, std::function<void()> letGo) : m_holder(&holder), m_letGo(std::move(letGo)) {}
+
+  // Watches the entry under id of objects; may be called for several ids,
+  // each watch running the let-go once.
+  void Watch(const ISkinDynamicObjectsDictionary& objects, const char* id) const {
+    if (m_holder == nullptr || !m_letGo || id == nullptr) return;
+    if (CObjectWatch* watch = objects.WatchEntry(id, new CLetGo(m_letGo))) m_holder->AddDisconnectable(watch, 1);
+  }
+
+  // The end of a binder that is disconnected when its object leaves (a
+  // link, a formula, a history: they then do nothing); empty for a binder
+  // that cannot be disconnected, which must then outlive what it binds.
+  template <class T>
+  static CBindingEnd Disconnecting(ISkinModel& holder, T* binder) {
+    if constexpr (std::is_base_of<Core::IDisconnect, T>::value) {
+      Core::IDisconnect* disconnect = binder;
+      return CBindingEnd(holder, [disconnect] { disconnect->Disconnect(); });
+    } else {
+      return CBindingEnd();
+    }
+  }
+
+ private:
+  class CLetGo : public Core::ICommand {
+   public:
+    explicit CLetGo(std::function<void()> letGo) : m_letGo(std::move(letGo)) {}
+    void Execute() override { m_letGo(); }
+
+   private:
+    std::function<void()> m_letGo;
+  };
+
+  ISkinModel* m_holder = nullptr;
+  std::function<void()> m_letGo;
+};
 
 namespace Detail {
 
@@ -39,7 +91,7 @@ struct TLookupKind<const DataModel::Objects::IConstParamInfo> {
 };
 
 // The lookup shared by the three commands: the dictionary, a copy of the id
-// (null stays null) and the interface looked up.
+// (null stays null), the interface looked up and the binding's end.
 template <class I>
 class TConnectLookup : public virtual CLinkCommand {
  public:
@@ -48,15 +100,18 @@ class TConnectLookup : public virtual CLinkCommand {
   const char* GetId() const { return m_hasId ? m_id.GetCString() : nullptr; }
 
  protected:
-  TConnectLookup(const ISkinDynamicObjectsDictionary& objects, const char* id)
-      : m_objects(&objects), m_id(id), m_hasId(id != nullptr) {}
+  TConnectLookup(const ISkinDynamicObjectsDictionary& objects, const char* id, CBindingEnd end = CBindingEnd())
+      : m_objects(&objects), m_id(id), m_hasId(id != nullptr), m_end(std::move(end)) {}
 
   Found* Find() const { return GetObjectAs<Found>(*m_objects, GetId(), true); }
+  // After the connect: the binding watches the entry it found.
+  void WatchFound() const { m_end.Watch(*m_objects, GetId()); }
 
  private:
   const ISkinDynamicObjectsDictionary* m_objects;
   Core::CCharString m_id;
   bool m_hasId;
+  CBindingEnd m_end;
 };
 
 }  // namespace Detail
@@ -66,13 +121,15 @@ template <class T, class I>
 class TConnectCommand : public Detail::TConnectLookup<I> {
  public:
   template <class U>
-  TConnectCommand(const ISkinDynamicObjectsDictionary& objects, T* target, void (U::*connect)(I*), const char* id)
-      : Detail::TConnectLookup<I>(objects, id), m_connect(static_cast<U*>(target), connect) {}
+  TConnectCommand(const ISkinDynamicObjectsDictionary& objects, T* target, void (U::*connect)(I*), const char* id,
+                  CBindingEnd end = CBindingEnd())
+      : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(found);
+    this->WatchFound();
     return true;
   }
 
@@ -85,13 +142,15 @@ template <class T, class I>
 class TConnectByRefCommand : public Detail::TConnectLookup<I> {
  public:
   template <class U>
-  TConnectByRefCommand(const ISkinDynamicObjectsDictionary& objects, T* target, void (U::*connect)(I&), const char* id)
-      : Detail::TConnectLookup<I>(objects, id), m_connect(static_cast<U*>(target), connect) {}
+  TConnectByRefCommand(const ISkinDynamicObjectsDictionary& objects, T* target, void (U::*connect)(I&), const char* id,
+                       CBindingEnd end = CBindingEnd())
+      : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(*found);
+    this->WatchFound();
     return true;
   }
 
@@ -105,13 +164,14 @@ class TConnectByRefWithIdCommand : public Detail::TConnectLookup<I> {
  public:
   template <class U>
   TConnectByRefWithIdCommand(const ISkinDynamicObjectsDictionary& objects, T* target,
-                             void (U::*connect)(const char*, I&), const char* id)
-      : Detail::TConnectLookup<I>(objects, id), m_connect(static_cast<U*>(target), connect) {}
+                             void (U::*connect)(const char*, I&), const char* id, CBindingEnd end = CBindingEnd())
+      : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(this->GetId(), *found);
+    this->WatchFound();
     return true;
   }
 

@@ -18,6 +18,7 @@
 // Runs on the thread that parses; takes no lock.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -126,19 +127,33 @@ class CSkinModelFactory {
   void AddPreLinkCommand(CLinkCommand* command) { m_preLinkCommands.emplace_back(command); }
   void AddCollectionCountCommand(Core::ICommand* command) { m_collectionCountCommands.emplace_back(command); }
   void AddLinkCommand(CLinkCommand* command) { m_linkCommands.emplace_back(command); }
-  // Shorthands queueing a link command that resolves id as I.
+  // Shorthands queueing a link command that resolves id as I. The binding
+  // lets go when the object it found leaves the model (ConnectCommands.h):
+  // through the end given, or, without one, by disconnecting the target when
+  // it can be (a link, a formula...).
   template <class T, class I, class U>
   void ConnectLater(T* target, void (U::*connect)(I*), const char* id) {
-    AddLinkCommand(new TConnectCommand<T, I>(*m_objects, target, connect, id));
+    ConnectLater(target, connect, id, CBindingEnd::Disconnecting(*m_model, target));
+  }
+  template <class T, class I, class U>
+  void ConnectLater(T* target, void (U::*connect)(I*), const char* id, CBindingEnd end) {
+    AddLinkCommand(new TConnectCommand<T, I>(*m_objects, target, connect, id, std::move(end)));
   }
   template <class T, class I, class U>
   void ConnectByRefLater(T* target, void (U::*connect)(I&), const char* id) {
-    AddLinkCommand(new TConnectByRefCommand<T, I>(*m_objects, target, connect, id));
+    ConnectByRefLater(target, connect, id, CBindingEnd::Disconnecting(*m_model, target));
+  }
+  template <class T, class I, class U>
+  void ConnectByRefLater(T* target, void (U::*connect)(I&), const char* id, CBindingEnd end) {
+    AddLinkCommand(new TConnectByRefCommand<T, I>(*m_objects, target, connect, id, std::move(end)));
   }
   template <class T, class I, class U>
   void ConnectByRefWithIdLater(T* target, void (U::*connect)(const char*, I&), const char* id) {
-    AddLinkCommand(new TConnectByRefWithIdCommand<T, I>(*m_objects, target, connect, id));
+    AddLinkCommand(new TConnectByRefWithIdCommand<T, I>(*m_objects, target, connect, id,
+                                                        CBindingEnd::Disconnecting(*m_model, target)));
   }
+  // The end of a binding whose binder goes with this factory's model.
+  CBindingEnd MakeBindingEnd(std::function<void()> letGo) const { return CBindingEnd(*m_model, std::move(letGo)); }
   size_t GetPendingCommandCount() const {
     return m_preLinkCommands.size() + m_collectionCountCommands.size() + m_linkCommands.size();
   }
