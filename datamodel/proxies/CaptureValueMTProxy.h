@@ -13,6 +13,7 @@
 #include "core/threads/CriticalSection.h"
 #include "datamodel/capture/CaptureKinds.h"
 #include "datamodel/proxies/MTProxyBase.h"
+#include "datamodel/proxies/MTProxyDescription.h"
 
 namespace Pollux {
 namespace DataModel {
@@ -75,37 +76,38 @@ class CStringValueHolder {
 };
 
 // C: the source's read-only interface (TIConstCaptureObject<T, Info>); the
-// source must outlive the proxy.
+// source must outlive the proxy, or tell it that it leaves (LoseSource).
 template <class C, class Info, class T, class Holder>
 class TConstCaptureValueMTProxy : public virtual TIConstCaptureObjectProxy<C>, public CMTProxyBase {
  public:
-  // Connects on the source thread: listens to the source and reads its value
-  // and capture state.
+  // Connects on the source thread: listens to the source and its
+  // description and reads its value, description and capture state.
   TConstCaptureValueMTProxy(C* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
       : CMTProxyBase(targetInvoker, sourceInvoker),
         m_source(source),
-        m_valueListener(this, &TConstCaptureValueMTProxy::OnSourceValueChanged) {
+        m_valueListener(this, &TConstCaptureValueMTProxy::OnSourceValueChanged),
+        m_descriptionListener(this, &TConstCaptureValueMTProxy::OnSourceDescriptionChanged),
+        m_detachStep(this, &TConstCaptureValueMTProxy::DetachFromSource) {
+    SetDetachStep(m_detachStep);
     Connect(Core::MakeCallCommand([this] {
-      AttachCaptureListeners(*m_source);
-      m_source->GetValueChangedEvent().AppendListener(m_valueListener);
+      FollowSource(*m_source, m_valueListener, m_descriptionListener, true);
       const T value = m_source->GetValue();
       m_value.Set(value);
       m_recorded.Set(value);
+      m_description.Take(m_source->GetInfo());
       TakeSourceCaptureState(m_source->IsCaptured());
     }));
+    // Unconnected, the source's thread has ended: its description is read
+    // here.
+    if (!IsConnected()) m_description.Take(m_source->GetInfo());
   }
-  ~TConstCaptureValueMTProxy() override {
-    Disconnect(Core::MakeCallCommand([this] {
-      DetachCaptureListeners(*m_source);
-      m_source->GetValueChangedEvent().RemoveListener(m_valueListener);
-    }));
-  }
+  ~TConstCaptureValueMTProxy() override { Disconnect(); }
 
   // Target thread.
   T GetValue() const override { return m_value.Get(); }
-  // The source's own description, read directly.
-  const Info& GetInfo() const override { return m_source->GetInfo(); }
-  Info& GetInfo() override { return m_source->GetInfo(); }
+  // The proxy's own copy of the source's description (MTProxyDescription.h).
+  const Info& GetInfo() const override { return m_description.Get(); }
+  Info& GetInfo() override { return m_description.Get(); }
 
   // Target thread: takes the recorded value when it differs from the
   // proxy's and notifies value-changed.
@@ -122,10 +124,19 @@ class TConstCaptureValueMTProxy : public virtual TIConstCaptureObjectProxy<C>, p
     m_recorded.Set(m_source->GetValue());
     if (m_value.Differs(m_recorded)) PostUpdate();
   }
+  void OnSourceDescriptionChanged() {
+    if (m_description.Record(m_source->GetInfo())) PostDescriptionUpdate();
+  }
+  void DetachFromSource() { FollowSource(*m_source, m_valueListener, m_descriptionListener, false); }
+  // Target thread.
+  void UpdateDescription() override { m_description.Update(); }
 
   C* m_source;
   Holder m_recorded;
+  TMTProxyDescription<Info> m_description;
   Core::TCommand<TConstCaptureValueMTProxy> m_valueListener;
+  Core::TCommand<TConstCaptureValueMTProxy> m_descriptionListener;
+  Core::TCommand<TConstCaptureValueMTProxy> m_detachStep;
 };
 
 // W: the source's writable interface (TICaptureObject<T, Info>).
@@ -141,7 +152,9 @@ class TCaptureValueMTProxy : public virtual TICaptureObjectProxy<C, W>,
   // Target thread. Keeps the value when it differs, sends it to the source
   // (always, changed or not), then notifies when the proxy's value changed.
   // The source's own adjustment (a clamp) comes back as a posted update.
+  // Once the source has left, nothing changes.
   void SetValue(T value) override {
+    if (this->HasLostSource()) return;
     const bool changed = this->m_value.Assign(value);
     W* source = m_writableSource;
     this->SendToSource(Core::MakeCallCommand([source, value] { source->SetValue(value); }));

@@ -33,17 +33,46 @@ void CMTProxyBase::Connect(Core::ICommand* connect) {
   if (m_connected && m_proxyCaptured.load()) m_capturedEvent.Notify();
 }
 
-void CMTProxyBase::Disconnect(Core::ICommand* disconnect) {
-  m_token->proxy.store(nullptr);
-  if (!m_connected) {
-    delete disconnect;
-    return;
+// A step of the proxy's on the source thread, run unless the source has
+// left: it is only ever read there, and leaves there.
+class CMTProxyBase::CSourceStep : public Core::ICommand {
+ public:
+  CSourceStep(CMTProxyBase& proxy, Core::ICommand* step) : m_proxy(proxy), m_step(step) {}
+  void Execute() override {
+    if (!m_proxy.m_sourceLost.load()) m_step->Execute();
   }
+
+ private:
+  CMTProxyBase& m_proxy;
+  std::unique_ptr<Core::ICommand> m_step;
+};
+
+void CMTProxyBase::Disconnect() {
+  m_token->proxy.store(nullptr);
+  if (!m_connected) return;
   m_connected = false;
-  // Kept alive by a second, unowned hand-over: when the send fails, the step
-  // runs here.
-  if (!m_sourceInvoker->InvokeSync(disconnect, false)) disconnect->Execute();
-  delete disconnect;
+  Core::TCommand<CMTProxyBase> disconnect(this, &CMTProxyBase::DisconnectOnSourceThread);
+  // An unowned hand-over: when the send fails, the step runs here.
+  if (!m_sourceInvoker->InvokeSync(&disconnect, false)) disconnect.Execute();
+}
+
+void CMTProxyBase::DisconnectOnSourceThread() {
+  std::unique_ptr<Core::IDisconnect> watch(std::move(m_sourceWatch));
+  if (watch) watch->Disconnect();
+  if (!m_sourceLost.load() && m_detach != nullptr) m_detach->Execute();
+}
+
+void CMTProxyBase::LoseSource() {
+  if (m_sourceLost.exchange(true)) return;
+  // The watch that tells this may be the caller: it stays until the proxy
+  // goes.
+  if (m_detach != nullptr) m_detach->Execute();
+}
+
+void CMTProxyBase::HoldSourceWatch(Core::IDisconnect* watch) { m_sourceWatch.reset(watch); }
+
+bool CMTProxyBase::SendToSource(Core::ICommand* command) {
+  return m_sourceInvoker->InvokeSync(new CSourceStep(*this, command), true);
 }
 
 void CMTProxyBase::AttachCaptureListeners(Core::IConstCapture& source) {

@@ -16,6 +16,13 @@
 // A posted step carries a shared token instead of the proxy's address: the
 // proxy empties the token when it goes, so a step still queued on the target
 // invoker runs nothing. The proxy is destroyed on the target thread.
+//
+// A source may leave before the proxy (an object of a collection item of the
+// source's model, when the item goes): told so on the source thread, while
+// the source still lives, the proxy detaches from it at once and from then on
+// touches it no more. It keeps its last value, capture state and
+// description; a write to it changes nothing, and its gestures reach nothing
+// beyond its own events.
 
 #include <atomic>
 #include <memory>
@@ -25,6 +32,7 @@
 #include "core/events/EventProvider.h"
 #include "core/events/ValueChangedEventProvider.h"
 #include "core/objects/Capture.h"
+#include "core/objects/Disconnect.h"
 #include "core/threads/ThreadInvoker.h"
 #include "datamodel/proxies/ProxyInterfaces.h"
 
@@ -54,6 +62,16 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   // from the proxy's, notifying captured or released.
   void SyncCapture();
 
+  // Source thread, while the source still lives: the source leaves. The
+  // proxy detaches from it now and never reaches it again. Once only.
+  void LoseSource();
+  // Any thread.
+  bool HasLostSource() const { return m_sourceLost.load(); }
+  // Source thread: what tells the proxy that its source leaves (a watch on
+  // the source's entry in its model), owned from now on; disconnected and
+  // destroyed on the source thread when the proxy goes or the source leaves.
+  void HoldSourceWatch(Core::IDisconnect* watch);
+
  protected:
   // Neither invoker is owned; both must outlive the proxy.
   CMTProxyBase(System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker);
@@ -62,27 +80,55 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   // Runs connect (an owned command) on the source thread and waits for it;
   // afterwards notifies captured when the source was captured.
   void Connect(Core::ICommand* connect);
-  // The first step of destruction: withdraws the queued steps and runs
-  // disconnect (an owned command) on the source thread. When the source's
-  // invoker no longer runs commands, its thread has ended and the step runs
-  // here instead, so no listener outlives the proxy. Safe to call twice.
-  void Disconnect(Core::ICommand* disconnect);
+  // The first step of destruction: withdraws the queued steps and, on the
+  // source thread, lets go of the source watch and detaches from a source
+  // that has not left. When the source's invoker no longer runs commands,
+  // its thread has ended and the step runs here instead, so no listener
+  // outlives the proxy. Safe to call twice; the derived proxy calls it from
+  // its destructor, while its detach step still lives.
+  void Disconnect();
+  // The step that takes every listener the proxy put on the source off it
+  // (a member command of the derived proxy, set while it is constructed; run
+  // on the source thread, and never called virtually, so that a source
+  // leaving while the proxy is being destroyed meets no half-destroyed
+  // object).
+  void SetDetachStep(Core::ICommand& detach) { m_detach = &detach; }
 
   // Source thread: listeners of the source's capture events, and the
   // capture state read while connecting.
   void AttachCaptureListeners(Core::IConstCapture& source);
   void DetachCaptureListeners(Core::IConstCapture& source);
+  // Source thread: puts on (or takes off) every listener a proxy keeps on
+  // its source C: its capture events, and value and description to its
+  // value-changed event and its description's changed event.
+  template <class C>
+  void FollowSource(C& source, Core::ICommand& value, Core::ICommand& description, bool follow) {
+    Core::IEventProvider& values = source.GetValueChangedEvent();
+    Core::IEventProvider& descriptions = source.GetInfo().GetChangedEventProvider();
+    if (follow) {
+      AttachCaptureListeners(source);
+      values.AppendListener(value);
+      descriptions.AppendListener(description);
+    } else {
+      DetachCaptureListeners(source);
+      values.RemoveListener(value);
+      descriptions.RemoveListener(description);
+    }
+  }
   void TakeSourceCaptureState(bool captured);
   // Source thread: queue an update or a capture synchronisation.
   void PostUpdate() { Post(&CMTProxyBase::RunUpdate); }
   void PostCaptureSync() { Post(&CMTProxyBase::SyncCapture); }
+  void PostDescriptionUpdate() { Post(&CMTProxyBase::RunDescriptionUpdate); }
+  // Target thread: takes over the source's changed description.
+  virtual void UpdateDescription() = 0;
 
   // Target thread: the gestures of a writable proxy.
   void ForwardCapture(Core::ICapture& source);
   void ForwardRelease(Core::ICapture& source);
-  // Runs command (owned) on the source thread and waits; false when it did
-  // not run.
-  bool SendToSource(Core::ICommand* command) { return m_sourceInvoker->InvokeSync(command, true); }
+  // Runs command (owned) on the source thread and waits, unless the source
+  // has left by then; false when it did not run.
+  bool SendToSource(Core::ICommand* command);
   void NotifyValueChanged() { m_valueChangedEvent.Notify(); }
 
  private:
@@ -91,8 +137,12 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   };
   class CPostedStep;
 
+  class CSourceStep;
+
   void Post(void (CMTProxyBase::*step)());
   void RunUpdate() { UpdateValue(); }
+  void RunDescriptionUpdate() { UpdateDescription(); }
+  void DisconnectOnSourceThread();
   void OnSourceCaptured();
   void OnSourceReleased();
 
@@ -107,6 +157,9 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   Core::TCommand<CMTProxyBase> m_capturedListener;
   Core::TCommand<CMTProxyBase> m_releasedListener;
   bool m_connected = false;
+  std::atomic<bool> m_sourceLost{false};
+  std::unique_ptr<Core::IDisconnect> m_sourceWatch;  // source thread
+  Core::ICommand* m_detach = nullptr;
 };
 
 }  // namespace DataModel

@@ -12,6 +12,7 @@
 #include "core/threads/CriticalSection.h"
 #include "datamodel/capture/CaptureKinds.h"
 #include "datamodel/proxies/MTProxyBase.h"
+#include "datamodel/proxies/MTProxyDescription.h"
 
 namespace Pollux {
 namespace DataModel {
@@ -24,21 +25,23 @@ class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public 
   TConstObjectMTProxy(C* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
       : CMTProxyBase(targetInvoker, sourceInvoker),
         m_source(source),
-        m_valueListener(this, &TConstObjectMTProxy::OnSourceValueChanged) {
+        m_valueListener(this, &TConstObjectMTProxy::OnSourceValueChanged),
+        m_descriptionListener(this, &TConstObjectMTProxy::OnSourceDescriptionChanged),
+        m_detachStep(this, &TConstObjectMTProxy::DetachFromSource) {
+    SetDetachStep(m_detachStep);
     Connect(Core::MakeCallCommand([this] {
-      AttachCaptureListeners(*m_source);
-      m_source->GetValueChangedEvent().AppendListener(m_valueListener);
+      FollowSource(*m_source, m_valueListener, m_descriptionListener, true);
       m_current.reset(m_source->GetValue().Clone());
+      m_description.Take(m_source->GetInfo());
       TakeSourceCaptureState(m_source->IsCaptured());
     }));
-    // Unconnected, the proxy stands for the description's default.
-    if (!m_current) m_current.reset(m_source->GetInfo().GetDefaultValue().Clone());
+    // Unconnected, the source's thread has ended: the description is read
+    // here, and the proxy stands for its default.
+    if (!IsConnected()) m_description.Take(m_source->GetInfo());
+    if (!m_current) m_current.reset(m_description.Get().GetDefaultValue().Clone());
   }
   ~TConstObjectMTProxy() override {
-    Disconnect(Core::MakeCallCommand([this] {
-      DetachCaptureListeners(*m_source);
-      m_source->GetValueChangedEvent().RemoveListener(m_valueListener);
-    }));
+    Disconnect();
     Core::CAutoLock lock(m_lock);
     delete m_pending;
     m_pending = nullptr;
@@ -46,8 +49,9 @@ class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public 
 
   // Target thread; valid until the value changes.
   const F& GetValue() const override { return *m_current; }
-  const Info& GetInfo() const override { return m_source->GetInfo(); }
-  Info& GetInfo() override { return m_source->GetInfo(); }
+  // The proxy's own copy of the source's description (MTProxyDescription.h).
+  const Info& GetInfo() const override { return m_description.Get(); }
+  Info& GetInfo() override { return m_description.Get(); }
 
   // Target thread: makes the pending copy current and notifies.
   void UpdateValue() override {
@@ -83,12 +87,21 @@ class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public 
     delete replaced;
     if (replaced == nullptr) PostUpdate();
   }
+  void OnSourceDescriptionChanged() {
+    if (m_description.Record(m_source->GetInfo())) PostDescriptionUpdate();
+  }
+  void DetachFromSource() { FollowSource(*m_source, m_valueListener, m_descriptionListener, false); }
+  // Target thread.
+  void UpdateDescription() override { m_description.Update(); }
 
   C* m_source;
   System::CCriticalSection m_lock;
   std::unique_ptr<F> m_current;
   F* m_pending = nullptr;  // guarded by m_lock
+  TMTProxyDescription<Info> m_description;
   Core::TCommand<TConstObjectMTProxy> m_valueListener;
+  Core::TCommand<TConstObjectMTProxy> m_descriptionListener;
+  Core::TCommand<TConstObjectMTProxy> m_detachStep;
 };
 
 // W: the source's writable interface.
@@ -101,8 +114,10 @@ class TObjectMTProxy : public virtual TICaptureObjectProxy<C, W>, public TConstO
       : Base(source, targetInvoker, sourceInvoker), m_writableSource(source) {}
 
   // Target thread: keeps a clone and sends it to the source. Nothing is
-  // notified here: the source's change comes back as a posted update.
+  // notified here: the source's change comes back as a posted update. Once
+  // the source has left, nothing changes.
   void SetValue(const F& function) override {
+    if (this->HasLostSource()) return;
     const F* current = &this->StoreCurrent(function);
     W* source = m_writableSource;
     this->SendToSource(Core::MakeCallCommand([source, current] { source->SetValue(*current); }));

@@ -30,6 +30,7 @@ enum class EKind {
 
 struct CExposedObject {
   std::string key;
+  std::string id;  // in the source's exposed objects
   Runtime::IDynamicObject* object;
   EKind kind;
   void* entry;  // the object seen as its kind's interface
@@ -61,7 +62,7 @@ std::vector<CExposedObject> CollectExposedObjects(ISkinModel& source) {
     objects->Reset();
     ids->Reset();
     for (; !objects->IsDone() && !ids->IsDone(); objects->Next(), ids->Next()) {
-      CExposedObject item{prefix + ids->GetValue(), objects->GetCurrent(), EKind::kNone, nullptr};
+      CExposedObject item{prefix + ids->GetValue(), ids->GetValue(), objects->GetCurrent(), EKind::kNone, nullptr};
       item.kind = KindOf(*item.object, item.entry);
       found.push_back(std::move(item));
     }
@@ -94,44 +95,80 @@ int FlagsOf(EKind kind, const std::string& key, const ISkinModelExposure* filter
   return 0;
 }
 
-bool RegisterProxy(ISkinModel& target, const CExposedObject& item, int flags, System::IThreadInvoker* targetInvoker,
-                   System::IThreadInvoker* sourceInvoker) {
+// Registers proxy (owned) with the function of target's matching its kind;
+// the proxy, or null when the registration failed (and destroyed it).
+template <class P, class O>
+CMTProxyBase* Register(ISkinModel& target, bool (ISkinModel::*add)(const char*, O*, int, int), const char* key,
+                       P* proxy, int flags) {
+  return (target.*add)(key, proxy, flags, 1) ? proxy : nullptr;
+}
+
+CMTProxyBase* RegisterProxy(ISkinModel& target, const CExposedObject& item, int flags,
+                            System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker) {
   const char* key = item.key.c_str();
   void* entry = item.entry;
   switch (item.kind) {
     case EKind::kSurface:
-      return target.AddTrackedSurface(
-          key, new CCaptureSurfaceMTProxy(static_cast<ICaptureSurface*>(entry), targetInvoker, sourceInvoker), flags,
-          1);
+      return Register(target, &ISkinModel::AddTrackedSurface, key,
+                      new CCaptureSurfaceMTProxy(static_cast<ICaptureSurface*>(entry), targetInvoker, sourceInvoker),
+                      flags);
     case EKind::kConstSurface:
-      return target.AddTrackedConstSurface(
-          key, new CConstCaptureSurfaceMTProxy(static_cast<IConstCaptureSurface*>(entry), targetInvoker, sourceInvoker),
-          flags, 1);
+      return Register(
+          target, &ISkinModel::AddTrackedConstSurface, key,
+          new CConstCaptureSurfaceMTProxy(static_cast<IConstCaptureSurface*>(entry), targetInvoker, sourceInvoker),
+          flags);
     case EKind::kCurve:
-      return target.AddTrackedCurve(
-          key, new CCaptureCurveMTProxy(static_cast<ICaptureCurve*>(entry), targetInvoker, sourceInvoker), flags, 1);
+      return Register(target, &ISkinModel::AddTrackedCurve, key,
+                      new CCaptureCurveMTProxy(static_cast<ICaptureCurve*>(entry), targetInvoker, sourceInvoker),
+                      flags);
     case EKind::kConstCurve:
-      return target.AddTrackedConstCurve(
-          key, new CConstCaptureCurveMTProxy(static_cast<IConstCaptureCurve*>(entry), targetInvoker, sourceInvoker),
-          flags, 1);
+      return Register(
+          target, &ISkinModel::AddTrackedConstCurve, key,
+          new CConstCaptureCurveMTProxy(static_cast<IConstCaptureCurve*>(entry), targetInvoker, sourceInvoker), flags);
     case EKind::kParam:
-      return target.AddTrackedParam(
-          key, new CCaptureParamMTProxy(static_cast<ICaptureParam*>(entry), targetInvoker, sourceInvoker), flags, 1);
+      return Register(target, &ISkinModel::AddTrackedParam, key,
+                      new CCaptureParamMTProxy(static_cast<ICaptureParam*>(entry), targetInvoker, sourceInvoker),
+                      flags);
     case EKind::kConstParam:
-      return target.AddTrackedConstParam(
-          key, new CConstCaptureParamMTProxy(static_cast<IConstCaptureParam*>(entry), targetInvoker, sourceInvoker),
-          flags, 1);
+      return Register(
+          target, &ISkinModel::AddTrackedConstParam, key,
+          new CConstCaptureParamMTProxy(static_cast<IConstCaptureParam*>(entry), targetInvoker, sourceInvoker), flags);
     case EKind::kString:
-      return target.AddTrackedString(
-          key, new CCaptureStringMTProxy(static_cast<ICaptureString*>(entry), targetInvoker, sourceInvoker), flags, 1);
+      return Register(target, &ISkinModel::AddTrackedString, key,
+                      new CCaptureStringMTProxy(static_cast<ICaptureString*>(entry), targetInvoker, sourceInvoker),
+                      flags);
     case EKind::kConstString:
-      return target.AddTrackedConstString(
-          key, new CConstCaptureStringMTProxy(static_cast<IConstCaptureString*>(entry), targetInvoker, sourceInvoker),
-          flags, 1);
+      return Register(
+          target, &ISkinModel::AddTrackedConstString, key,
+          new CConstCaptureStringMTProxy(static_cast<IConstCaptureString*>(entry), targetInvoker, sourceInvoker),
+          flags);
     case EKind::kNone:
       break;
   }
-  return true;
+  return nullptr;
+}
+
+struct CMadeProxy {
+  Runtime::IDynamicObject* object;  // the source object it stands for
+  std::string id;                   // its id in the source's exposed objects
+  CMTProxyBase* proxy;
+};
+
+// On the source thread: each proxy hears its source leave the source's
+// exposed objects (an item of the source's model goes). A source already
+// gone again is left alone: its proxy follows nothing that changes.
+void WatchSources(ISkinModel& source, const std::vector<CMadeProxy>& made) {
+  auto watch = [&source, &made] {
+    ISkinDynamicObjectsDictionary& exposed = source.GetExposedObjects();
+    for (const CMadeProxy& each : made) {
+      if (exposed.GetObject(each.id.c_str()) != each.object) continue;
+      CMTProxyBase* proxy = each.proxy;
+      each.proxy->HoldSourceWatch(
+          exposed.WatchEntry(each.id.c_str(), Core::MakeCallCommand([proxy] { proxy->LoseSource(); })));
+    }
+  };
+  System::IThreadInvoker* invoker = source.GetThreadInvoker();
+  if (invoker != nullptr) invoker->InvokeSync(Core::MakeCallCommand(watch), true);
 }
 
 }  // namespace
@@ -140,12 +177,16 @@ bool ProxySkinModelObjects(ISkinModel& target, ISkinModel& source, const ISkinMo
   System::IThreadInvoker* targetInvoker = target.GetThreadInvoker();
   System::IThreadInvoker* sourceInvoker = source.GetThreadInvoker();
   bool result = true;
+  std::vector<CMadeProxy> made;
   for (const CExposedObject& item : CollectExposedObjects(source)) {
     if (item.kind == EKind::kNone) continue;
     const int flags = FlagsOf(item.kind, item.key, filter);
     if (flags == 0) continue;
-    result = RegisterProxy(target, item, flags, targetInvoker, sourceInvoker) && result;
+    CMTProxyBase* proxy = RegisterProxy(target, item, flags, targetInvoker, sourceInvoker);
+    result = proxy != nullptr && result;
+    if (proxy != nullptr && proxy->IsConnected()) made.push_back(CMadeProxy{item.object, item.id, proxy});
   }
+  if (!made.empty()) WatchSources(source, made);
   return result;
 }
 
@@ -153,7 +194,17 @@ bool ShareSkinModelObjects(ISkinModel& target, ISkinModel& source, const ISkinMo
   bool result = true;
   for (const CExposedObject& item : CollectExposedObjects(source)) {
     if (filter != nullptr && filter->GetCurveMask(item.key.c_str()) == 0) continue;
-    result = target.GetObjects().AddObject(item.key.c_str(), item.object, false) && result;
+    const bool added = target.GetObjects().AddObject(item.key.c_str(), item.object, false);
+    result = added && result;
+    if (!added) continue;
+    // When the object leaves the source (an item of it goes), its entry
+    // leaves the target too, and whatever bound it there lets go.
+    ISkinModel* shared = &target;
+    const std::string key = item.key;
+    target.AddDisconnectable(
+        source.GetExposedObjects().WatchEntry(
+            item.id.c_str(), Core::MakeCallCommand([shared, key] { shared->RemoveObject(key.c_str()); })),
+        1);
   }
   return result;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureString.h"
@@ -44,7 +46,6 @@ TEST_F(ParamMTProxyTest, StartsWithTheSourceValueAndTakesOnlyTheLastOfABurstAtTh
   CConstCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop());
   ASSERT_TRUE(proxy.IsConnected());
   EXPECT_EQ(proxy.GetValue(), 4.0);
-  EXPECT_EQ(&proxy.GetInfo(), &param_.GetInfo());
   CCaptureEventLog log(proxy);
 
   source_.Run([this] {
@@ -163,6 +164,60 @@ TEST_F(ParamMTProxyTest, AProxyOutlivingTheSourceLoopDetachesWithoutWaiting) {
   EXPECT_FALSE(late.IsConnected());
   EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), 0);
 }
+
+// The description the proxy answers is its own copy, taken on the source
+// thread: the target thread reads nothing of the source's, and a change of
+// the source's reaches the copy at the tick, as one notification.
+TEST_F(ParamMTProxyTest, DescribesItselfWithACopyOfTheSourcesDescriptionUpdatedAtTheTick) {
+  CConstCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop());
+  EXPECT_NE(&proxy.GetInfo(), &param_.GetInfo());
+  EXPECT_EQ(proxy.GetInfo().GetMax(), 10.0);
+  CEventLog described;
+  CLogListener listener(described, proxy.GetInfo().GetChangedEventProvider(), "described");
+
+  source_.Run([this] {
+    param_.GetParamInfo().SetMax(20.0);
+    param_.GetParamInfo().SetName("Gain");
+  });
+  EXPECT_EQ(proxy.GetInfo().GetMax(), 10.0) << "nothing before the tick";
+  target_.Tick();
+  EXPECT_EQ(proxy.GetInfo().GetMax(), 20.0);
+  EXPECT_STREQ(proxy.GetInfo().GetName(), "Gain");
+  EXPECT_EQ(described.entries, (std::vector<std::string>{"described"}));
+}
+
+// A source that leaves (an object of a collection item that goes) tells the
+// proxy on its own thread and is freed: the proxy never reaches it again.
+// Its value, description and gestures stay its own; writes change nothing.
+TEST_F(ParamMTProxyTest, ASourceThatLeavesIsNeverReachedAgain) {
+  std::unique_ptr<CCaptureParam> leaving;
+  source_.Run([&] {
+    leaving.reset(new CCaptureParam);
+    leaving->GetParamInfo().SetMax(10.0);
+    leaving->SetValue(4.0);
+  });
+  CCaptureParamMTProxy proxy(leaving.get(), &target_, &source_.Loop());
+  CCaptureEventLog log(proxy);
+  proxy.Capture();
+  source_.Run([&] {
+    leaving->SetValue(6.0);
+    proxy.LoseSource();
+    EXPECT_EQ(Testing::ListenerCount(leaving->GetValueChangedEvent()), 0);
+    EXPECT_EQ(Testing::ListenerCount(leaving->GetInfo().GetChangedEventProvider()), 0);
+    leaving.reset();
+    proxy.LoseSource();  // once only
+  });
+  EXPECT_TRUE(proxy.HasLostSource());
+  target_.Tick();  // the update posted before it left
+  EXPECT_EQ(proxy.GetValue(), 6.0);
+  proxy.SetValue(9.0);
+  EXPECT_EQ(proxy.GetValue(), 6.0);
+  EXPECT_EQ(proxy.GetInfo().GetMax(), 10.0);
+  proxy.Release();
+  EXPECT_EQ(log.Changed(), 1);
+  EXPECT_EQ(log.Captured(), 1);
+  EXPECT_EQ(log.Released(), 1);
+}  // destroyed with its source long gone: the sanitizers see any reach
 
 TEST(StringMTProxyTest, FollowsTheSourceTextAndSendsWrites) {
   CCaptureString text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "datamodel/capture/CaptureFunction.h"
 #include "math/functions/ConstantFunction.h"
 #include "tests/support/CrossThreadTestSupport.h"
@@ -94,6 +96,26 @@ TYPED_TEST(ObjectMTProxyTest, APendingCopyOfADestroyedProxyIsReleased) {
   }
   this->target_.Tick();  // leaks and late runs show under the sanitizers
   EXPECT_EQ(Testing::ListenerCount(this->object_.GetValueChangedEvent()), 0);
+}
+
+TYPED_TEST(ObjectMTProxyTest, ASourceThatLeavesIsNeverReachedAgain) {
+  std::unique_ptr<typename TypeParam::Source> leaving;
+  this->source_.Run([&] {
+    leaving.reset(new typename TypeParam::Source);
+    leaving->SetValue(typename TypeParam::Function(2.0));
+  });
+  typename TypeParam::Proxy proxy(leaving.get(), &this->target_, &this->source_.Loop());
+  double described = 0.0;
+  this->source_.Run([&] {
+    described = TypeParam::Read(leaving->GetInfo().GetDefaultValue());
+    proxy.LoseSource();
+    leaving.reset();
+  });
+  proxy.SetValue(typename TypeParam::Function(7.0));
+  EXPECT_EQ(TypeParam::Read(proxy.GetValue()), 2.0);
+  proxy.Capture();
+  proxy.Release();
+  EXPECT_EQ(TypeParam::Read(proxy.GetInfo().GetDefaultValue()), described);
 }
 
 }  // namespace

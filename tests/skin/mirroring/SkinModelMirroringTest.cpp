@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/events/CallCommand.h"
 #include "datamodel/capture/CaptureFunction.h"
 #include "datamodel/capture/CaptureParam.h"
 #include "datamodel/capture/CaptureProperty.h"
@@ -123,6 +124,52 @@ TEST_F(SkinModelMirroringTest, SharingAddsTheSourceObjectsThemselvesUnowned) {
   }
   // The source still owns its objects.
   EXPECT_NE(GetObjectAs<ICaptureCurve>(sameThreadSource.GetObjects(), "shape", false), nullptr);
+}
+
+// An object that leaves the source (an object of a collection item, when
+// the item goes) tells its proxy on the source thread before it is freed:
+// from then on the proxy reaches nothing of it, and takes no writes.
+TEST_F(SkinModelMirroringTest, AProxyWhoseSourceLeavesReachesItNoMore) {
+  auto* leaving = new CCaptureParam;
+  leaving->GetParamInfo().SetMax(10.0);
+  leaving->SetValue(2.0);
+  sourceThread.Run([&] {
+    source.AddParam("item", leaving, 0x01, 0);
+    source.Expose("item");
+  });
+  ASSERT_TRUE(ProxySkinModelObjects(target, source, nullptr));
+  auto* proxy = Find<ICaptureParam>("plugin.item");
+  ASSERT_NE(proxy, nullptr);
+  proxy->Capture();
+  sourceThread.Run([&] {
+    source.RemoveObject("item");
+    delete leaving;
+  });
+  proxy->SetValue(7.0);
+  EXPECT_EQ(proxy->GetValue(), 2.0);
+  EXPECT_EQ(proxy->GetInfo().GetMax(), 10.0);
+  proxy->Release();
+  // The other proxies still follow and write.
+  Find<ICaptureParam>("plugin.gain")->SetValue(5.0);
+  EXPECT_EQ(gain.GetValue(), 5.0);
+}  // the fixture clears the target: the proxy goes without reaching the source
+
+TEST_F(SkinModelMirroringTest, ASharedObjectThatLeavesTheSourceLeavesTheTargetWithWhatBoundIt) {
+  CSkinModel sameThreadSource(nullptr, nullptr, nullptr);
+  sameThreadSource.SetId("shared");
+  CCaptureParam level;
+  sameThreadSource.AddParam("level", &level, 0x01, 0);
+  sameThreadSource.Expose("level");
+  CSkinModel model(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(ShareSkinModelObjects(model, sameThreadSource, nullptr));
+  int letGo = 0;
+  std::unique_ptr<CObjectWatch> binding(
+      model.GetObjects().WatchEntry("shared.level", Core::MakeCallCommand([&letGo] { ++letGo; })));
+
+  sameThreadSource.RemoveObject("level");
+  EXPECT_EQ(model.GetObjects().GetObject("shared.level"), nullptr);
+  EXPECT_EQ(letGo, 1);
+  model.Clear();
 }
 
 }  // namespace
