@@ -16,8 +16,7 @@ const char kDefaultTemplate[] = "{text_value} {unit}";
 
 // Booleans and integers show no decimals.
 const char* TypeFormat(int type) {
-  return type == Objects::kParamTypeBoolean || type == Objects::kParamTypeInteger ||
-                 type == Objects::kParamTypeTwoState
+  return type == Objects::kParamTypeBoolean || type == Objects::kParamTypeInteger || type == Objects::kParamTypeTwoState
              ? kWholeFormat
              : kRealFormat;
 }
@@ -113,10 +112,31 @@ bool CBaseParamTextViewer::UpdateText() {
 
 CParamTextControl::CParamTextControl(ICaptureParam& param) : CBaseParamTextViewer(param), m_controlledParam(&param) {}
 
+CParamTextControl::~CParamTextControl() {
+  for (; m_ownCaptures > 0; --m_ownCaptures) m_controlledParam->Release();
+}
+
 void CParamTextControl::Connect(ICaptureParam* param) {
   if (param == nullptr) return;
+  ICaptureParam* previous = m_controlledParam;
+  const int captures = previous != param ? m_ownCaptures : 0;
+  // The new parameter is taken before the viewer moves to it, and the old
+  // one let go after, so that the capture state the viewer shows does not
+  // blink.
+  for (int i = 0; i < captures; ++i) param->Capture();
   m_controlledParam = param;
   CBaseParamTextViewer::Connect(param);
+  for (int i = 0; i < captures; ++i) previous->Release();
+}
+
+void CParamTextControl::Capture() {
+  ++m_ownCaptures;
+  m_controlledParam->Capture();
+}
+
+void CParamTextControl::Release() {
+  if (m_ownCaptures > 0) --m_ownCaptures;
+  m_controlledParam->Release();
 }
 
 void CParamTextControl::Connect(IConstCaptureParam* param) { Connect(dynamic_cast<ICaptureParam*>(param)); }

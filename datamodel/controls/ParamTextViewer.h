@@ -137,13 +137,21 @@ class CParamTextControl : public CBaseParamTextViewer,
   // Typed text: shown as typed for one notification, written when it parses
   // to a finite value (limited to the range), then formatted again.
   void SetValue(const char* text) override;
-  // The gesture is the parameter's: the control keeps no state of its own.
-  void Capture() override { m_controlledParam->Capture(); }
-  void Release() override { m_controlledParam->Release(); }
+  // The capture state is the parameter's; the control counts the captures
+  // it took, so that a gesture ends on the parameter it began on: connected
+  // to another parameter mid-gesture, the control carries its captures over
+  // (releases them on the old parameter, takes them on the new one), and a
+  // control destroyed mid-gesture releases them. A release without a capture
+  // of its own reaches the parameter as before.
+  void Capture() override;
+  void Release() override;
   ICaptureParam& GetControlledParam() const override { return *m_controlledParam; }
+
+  ~CParamTextControl() override;
 
  private:
   ICaptureParam* m_controlledParam;
+  int m_ownCaptures = 0;
 };
 
 }  // namespace Controls

@@ -150,9 +150,8 @@ TEST(ParamTextControl, TypedTextIsLimitedToTheRangeAndShownFormatted) {
     double expected;
     int notifications;
   } const cases[] = {
-      {2, "12", 10, 2},    {2, "-3", 0, 2},     {2, "7.25", 7.25, 2}, {2, "loud", 5, 2},
-      {2, "nan", 5, 2},    {2, "inf", 5, 2},    {2, "-inf", 5, 2},    {1, "x", 5, 2},
-      {0, "false", 0, 2},  {0, "yes", 1, 2},    {0, "maybe", 1, 2},
+      {2, "12", 10, 2},  {2, "-3", 0, 2}, {2, "7.25", 7.25, 2}, {2, "loud", 5, 2}, {2, "nan", 5, 2},   {2, "inf", 5, 2},
+      {2, "-inf", 5, 2}, {1, "x", 5, 2},  {0, "false", 0, 2},   {0, "yes", 1, 2},  {0, "maybe", 1, 2},
   };
   for (const SCase& c : cases) {
     CCountingParam param(c.type, 0, c.type == 0 ? 1 : 10, c.type == 0 ? 1 : 5);
@@ -211,6 +210,38 @@ TEST(ParamTextControl, TheGestureAndTheConnectionAreTheParametersOwn) {
   control.Connect(static_cast<DataModel::IConstCaptureParam*>(&readOnly));
   EXPECT_EQ(&control.GetParam(), &second);
   EXPECT_EQ(ListenerCount(readOnly.event), 0);
+}
+
+// An edit box whose typed value removes the box (it sets the count of the
+// collection item it sits in) is connected to a placeholder between the
+// capture and the release of its gesture: the gesture still ends on the
+// parameter it began on, and none stays captured.
+TEST(ParamTextControl, AGestureEndsOnTheParameterItBeganOnWhateverConnectsMeanwhile) {
+  CCountingParam count(1, 0, 4, 2);
+  CCountingParam placeholder(2, 0, 1, 0);
+  CEventLog log;
+  {
+    CParamTextControl control(count);
+    CLogListener captured(log, control.GetCapturedEvent(), "captured");
+    CLogListener released(log, control.GetReleasedEvent(), "released");
+    control.Capture();
+    control.SetValue("0");
+    control.Connect(&placeholder);
+    EXPECT_FALSE(count.IsCaptured());
+    EXPECT_TRUE(placeholder.IsCaptured());
+    EXPECT_TRUE(control.IsCaptured());
+    control.Release();
+    EXPECT_FALSE(placeholder.IsCaptured());
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"captured", "released"})) << "no blink on the move";
+
+    // Destroyed mid-gesture, it releases what it holds.
+    control.Capture();
+    control.Capture();
+  }
+  EXPECT_EQ(count.captures, count.releases);
+  EXPECT_EQ(placeholder.captures, 3);
+  EXPECT_EQ(placeholder.releases, 3);
+  EXPECT_FALSE(placeholder.IsCaptured());
 }
 
 }  // namespace
