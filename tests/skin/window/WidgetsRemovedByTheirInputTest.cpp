@@ -17,18 +17,7 @@
 #include <vector>
 
 #include "datamodel/links/LinkInterfaces.h"
-#include "gui/lightwidgets/LightWidget.h"
-#include "gui/lightwidgets/LightWidgetAdapter.h"
-#include "gui/services/WindowProperties.h"
-#include "gui/widgets/AdapterRegistry.h"
-#include "gui/widgets/WidgetAdapter.h"
-#include "skin/model/ObjectLookup.h"
-#include "testdriver/Clock.h"
-#include "testdriver/Input.h"
-#include "testdriver/User.h"
-#include "testdriver/ModalScript.h"
-#include "testdriver/Paths.h"
-#include "tests/support/BmpFiles.h"
+#include "tests/skin/support/SkinWindowFixture.h"
 
 namespace {
 
@@ -36,130 +25,11 @@ using Pollux::AppEngine::CGUISkinWindow;
 using Pollux::GUI::ILightWidget;
 using Win32TestDriver::MouseButton;
 
-HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x9A31);
-constexpr char kHostClass[] = "RemovedByInputHost";
+using Tests::CollectTree;
+using Tests::CollectWindows;
+using Tests::Pump;
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
-}
-
-// Every framework window under window, depth first.
-void CollectWindows(HWND window, std::vector<HWND>& windows) {
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    windows.push_back(child);
-    CollectWindows(child, windows);
-  }
-}
-
-// The light widgets of one tree, checking on the way that each child names
-// its parent, belongs to the tree's input manager and is met once.
-void CollectTree(ILightWidget& parent, Pollux::GUI::IInputManager* manager, std::vector<ILightWidget*>& widgets,
-                 std::set<ILightWidget*>& met) {
-  std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> child(parent.CreateChildIterator());
-  for (child->Reset(); !child->IsDone(); child->Next()) {
-    ILightWidget* widget = child->GetCurrent();
-    EXPECT_EQ(widget->GetParent(), &parent);
-    EXPECT_EQ(widget->GetInputManager(), manager);
-    EXPECT_TRUE(met.insert(widget).second) << "a widget is held twice";
-    widgets.push_back(widget);
-    CollectTree(*widget, manager, widgets, met);
-  }
-}
-
-// A host window with a skin window of 300 x 200 in it; pictures in a
-// scratch folder. The virtual clock runs.
-class WidgetsRemovedByTheirInputTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Win32TestDriver::UseVirtualClock(true);
-    Win32TestDriver::ResetModalScript();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &HostProc;
-    wc.hInstance = kInstance;
-    wc.lpszClassName = kHostClass;
-    RegisterClassA(&wc);
-    host = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
-                           kInstance, nullptr);
-    ASSERT_NE(Pollux::GUI::GetWidgetForWindow(host), nullptr);
-    Tests::BmpPicture strip;
-    strip.width = 20;
-    strip.height = 80;
-    strip.rows.assign(80, std::string(20 * 3, '\x60'));
-    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeBmp(strip)));
-  }
-  void TearDown() override {
-    window.reset();
-    DestroyWindow(host);
-    Pollux::GUI::ReleaseRegisteredAdapters();
-    UnregisterClassA(kHostClass, kInstance);
-    Win32TestDriver::ResetPointer();
-    Win32TestDriver::ReleaseAllKeys();
-    Win32TestDriver::ResetModalScript();
-    Win32TestDriver::UseVirtualClock(false);
-  }
-
-  bool Load(const std::string& skin) {
-    EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/skin.xml", skin));
-    window.reset(new CGUISkinWindow);
-    window->SetSize(Pollux::Core::C2DSize(300, 200));
-    const std::string path = scratch.WindowsPath() + "\\skin.xml";
-    const bool loaded = window->LoadSkin(Pollux::GUI::GetWidgetForWindow(host), path.c_str(), true);
-    Pump();
-    return loaded;
-  }
-  Pollux::DataModel::ICaptureParam* Param(const char* id) {
-    auto& model = dynamic_cast<Pollux::AppEngine::CSkinModel&>(window->GetSkinUI().GetSkinModel());
-    return Pollux::AppEngine::GetObjectAs<Pollux::DataModel::ICaptureParam>(model.GetObjects(), id, false);
-  }
-  // Every light widget the skin shows, each tree checked whole.
-  std::vector<ILightWidget*> Widgets() {
-    std::vector<HWND> windows;
-    CollectWindows(host, windows);
-    std::vector<ILightWidget*> widgets;
-    std::set<ILightWidget*> met;
-    for (HWND each : windows) {
-      auto* adapter = dynamic_cast<Pollux::GUI::CLightWidgetAdapter*>(Pollux::GUI::GetFrameworkWidget(each));
-      if (adapter == nullptr || adapter->GetRootLightWidget() == nullptr) continue;
-      ILightWidget* root = adapter->GetRootLightWidget();
-      widgets.push_back(root);
-      met.insert(root);
-      CollectTree(*root, root->GetInputManager(), widgets, met);
-    }
-    return widgets;
-  }
-  // The centre on the screen of the last widget that takes the mouse
-  // (lowest, then rightmost).
-  POINT LastCentre() {
-    ILightWidget* last = nullptr;
-    POINT lastCorner{-1, -1};
-    for (ILightWidget* widget : Widgets()) {
-      if (!widget->IsMouseSensitive() || !widget->IsVisible()) continue;
-      const Pollux::Core::C2DPoint corner = Pollux::GUI::GetWidgetScreenPosition(*widget);
-      if (corner.y > lastCorner.y || (corner.y == lastCorner.y && corner.x > lastCorner.x)) {
-        last = widget;
-        lastCorner = POINT{corner.x, corner.y};
-      }
-    }
-    EXPECT_NE(last, nullptr);
-    if (last == nullptr) return POINT{0, 0};
-    const Pollux::Core::C2DSize size = last->GetSize();
-    return POINT{lastCorner.x + size.width / 2, lastCorner.y + size.height / 2};
-  }
-  size_t CountWindows() {
-    std::vector<HWND> windows;
-    CollectWindows(host, windows);
-    return windows.size();
-  }
-
-  Win32TestDriver::ScratchFolder scratch;
-  HWND host = nullptr;
-  std::unique_ptr<CGUISkinWindow> window;
-};
+class WidgetsRemovedByTheirInputTest : public Tests::CSkinWindowFixture {};
 
 // What the user does to the last widget of the kind the scene names.
 enum class EInput { kWheelDown, kKeyDown, kDragDown, kDragLeft, kClick };
@@ -171,7 +41,6 @@ struct Scene {
   // The collection's count after the input.
   double count;
 };
-
 
 // Every look of a knob or a button, so that the widget stays hit while the
 // pointer is over it, pressed or focused.
@@ -223,7 +92,7 @@ const Scene kScenes[] = {
      EInput::kWheelDown, 1},
     {"slider by drag",
      "<SKIN><COLLECTION id='c' count='2' max_count='2'><IMAGE_PARAM_SLIDER param_id='c.count' " LOOKS("image")
-     LOOKS("thumb_image") "orientation='horizontal'/></COLLECTION></SKIN>",
+         LOOKS("thumb_image") "orientation='horizontal'/></COLLECTION></SKIN>",
      EInput::kDragLeft, 1},
     {"pad by drag",
      "<SKIN><COLLECTION id='c' count='2' max_count='2'><XYZ_PARAM_SCRATCH_PAD y_param_id='c.count' width='40' "
@@ -258,7 +127,8 @@ TEST_F(WidgetsRemovedByTheirInputTest, AWidgetWhoseInputRemovesItGoesAtOnceAndIs
         Pump();
         for (int step = 1; step <= 12; ++step) {
           const int d = step * 10;
-          Win32TestDriver::MovePointer(scene.input == EInput::kDragDown ? POINT{at.x, at.y + d} : POINT{at.x - d, at.y});
+          Win32TestDriver::MovePointer(scene.input == EInput::kDragDown ? POINT{at.x, at.y + d}
+                                                                        : POINT{at.x - d, at.y});
           Pump();
         }
         Win32TestDriver::ReleaseButton(MouseButton::Left, POINT{at.x, at.y});
