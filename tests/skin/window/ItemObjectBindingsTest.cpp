@@ -181,6 +181,28 @@ TEST_F(ItemObjectBindingsTest, WhatBoundAnItemsObjectsFromOutsideLetsGoWhenTheIt
   Pump();
 }
 
+// A skin refused at load after its item went, and a skin replaced by
+// another in the same window, come apart without reading the item's objects.
+TEST_F(ItemObjectBindingsTest, ASkinRefusedAtLoadOrReplacedComesApartWithoutReadingAnItemsObjects) {
+  const std::string bound = "<SKIN><ROW>" KNOB("c[1].p") "<PARAM_TEXT param_id='c[1].p'/>" ITEMS("") "</ROW><MODEL>";
+  EXPECT_FALSE(
+      Load(bound + "<PARAM_LINK from='c[1].p' to='x'/>" TO_ONE "<PARAM_LINK from='nowhere' to='n'/></MODEL></SKIN>"));
+  window.reset();
+  Pump();
+
+  ASSERT_TRUE(Load(bound + "<PARAM id='n' default='2' max='2'/><PARAM_LINK from='n' to='c.count'/></MODEL></SKIN>"));
+  ASSERT_NE(Param("c[1].p"), nullptr);
+  Param("n")->SetValue(1.0);
+  EXPECT_EQ(Param("c[1].p"), nullptr);
+  ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/other.xml", bound + TO_ONE "</MODEL></SKIN>"));
+  const std::string other = scratch.WindowsPath() + "\\other.xml";
+  EXPECT_TRUE(window->LoadSkin(Pollux::GUI::GetWidgetForWindow(host), other.c_str(), true));
+  Pump();
+  Paint();
+  window.reset();
+  Pump();
+}
+
 // The count falls under the user's hand and on the clock; the stale knob is
 // turned afterwards.
 TEST_F(ItemObjectBindingsTest, AStaleKnobTurnedAfterItsItemWentChangesNothing) {
