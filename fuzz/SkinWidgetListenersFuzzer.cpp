@@ -96,13 +96,7 @@ SHost g_host;
 
 // The windows the frame owns, hidden or not.
 std::vector<HWND> OwnedWindows() {
-  std::vector<HWND> owned;
-  const HWND frame = g_host.window->GetHandle();
-  for (HWND each = GetWindow(frame, GW_HWNDFIRST); each != nullptr; each = GetWindow(each, GW_HWNDNEXT)) {
-    const HWND owner = GetWindow(each, GW_OWNER);
-    if (owner == frame || owner == g_host.adapter->GetHandle()) owned.push_back(each);
-  }
-  return owned;
+  return SkinWidgetFamilies::OwnedWindows(g_host.window->GetHandle(), g_host.adapter->GetHandle());
 }
 
 POINT Screen(int x, int y) {

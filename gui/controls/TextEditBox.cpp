@@ -132,6 +132,17 @@ void CTextEditBoxBase::WriteText() {
   m_source->SetValue(text.c_str());
 }
 
+void CTextEditBoxBase::BeginGesture() {
+  m_gestureOpen = true;
+  m_source->Capture();
+}
+
+void CTextEditBoxBase::EndGesture() {
+  if (!m_gestureOpen) return;
+  m_gestureOpen = false;
+  m_source->Release();
+}
+
 void CTextEditBoxBase::DeleteBrush() {
   if (m_brush) DeleteObject(m_brush);
   m_brush = nullptr;
@@ -155,7 +166,7 @@ void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
     case WM_SETFOCUS:
       if (!m_focused) {
         m_focused = true;
-        m_source->Capture();
+        BeginGesture();
       }
       CWidget::HandleNativeEvent(event);
       event.SetResult(0);
@@ -166,7 +177,7 @@ void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
       if (m_focused) {
         m_focused = false;
         WriteText();
-        m_source->Release();
+        EndGesture();
       }
       CWidget::HandleNativeEvent(event);
       return;
@@ -177,9 +188,10 @@ void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
     case WM_CHAR:
       if (event.GetWParam() == VK_RETURN) {
         WriteText();
-        if (m_returnEndsGesture) {
-          m_source->Release();
-          m_source->Capture();
+        // Not again once its owner ended it.
+        if (m_returnEndsGesture && m_gestureOpen) {
+          EndGesture();
+          BeginGesture();
         }
         // A listener may destroy the window: nothing of it is touched after.
         m_commit.Notify();

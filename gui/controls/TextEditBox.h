@@ -69,6 +69,11 @@ class CTextEditBoxBase : public CWidget {
   // Notified when Return is pressed in the box, after the text was written
   // (and a new edit gesture begun, unless Return keeps the gesture). A listener may destroy the box's window.
   Core::IEventProvider& GetCommitEvent() { return m_commit; }
+  // Ends the edit gesture that the focus opened, when one is open, without
+  // writing the text: for an owner that lets the box go while it is edited,
+  // also from a listener of the text it writes as it loses the focus, whose
+  // release then does not come again.
+  void EndGesture();
 
   // Repaints, then shows the source's text in the control when it differs
   // from the control's (not while such an update runs already).
@@ -78,6 +83,7 @@ class CTextEditBoxBase : public CWidget {
  private:
   // Writes the control's text to the source.
   void WriteText();
+  void BeginGesture();
   // The reflected colour requests: the box's colours and brush.
   void AnswerColourRequest(INativeEvent& event);
   void DeleteBrush();
@@ -89,8 +95,10 @@ class CTextEditBoxBase : public CWidget {
   std::vector<char> m_buffer;
   std::int32_t m_length = -1;
   bool m_updating = false;
-  // Between the focus's arrival (Capture) and its loss (Release).
+  // From the focus's arrival to the start of its loss.
   bool m_focused = false;
+  // Between the source's Capture and its Release.
+  bool m_gestureOpen = false;
   bool m_liveUpdate = true;
   bool m_returnEndsGesture = true;
   Core::CEventProvider m_commit;

@@ -103,6 +103,23 @@ void CGUISysFineEditDialogBase::CloseUnlessFocused() {
 
 void CGUISysFineEditDialogBase::CloseWindow() { Destroy(); }
 
+void CGUISysFineEditDialogBase::TakeOut() {
+  // Its own ways out stay quiet: the hiding below is its closing.
+  RemoveCommands();
+  // At once, as a window that goes loses the focus: the edit box writes its
+  // text and ends its gesture. A window already going has lost it.
+  if (m_window && !m_destroying) ShowWindow(m_window, SW_HIDE);
+  // A box losing the focus further up the stack, its text still being
+  // written, ends its gesture here, while what it edits stands.
+  m_editBox->EndGesture();
+  if (m_captured) {
+    m_captured = false;
+    m_edited->Release();
+  }
+  m_edited = nullptr;
+  LetGoOfEdited();
+}
+
 void CGUISysFineEditDialogBase::RemoveCommands() {
   m_editBox->GetFocusChangedEvent().RemoveListener(m_closeCommand);
   GetFocusChangedEvent().RemoveListener(m_focusLostCommand);
@@ -120,7 +137,13 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& 
 }
 
 CGUISysParamFineEditDialog::~CGUISysParamFineEditDialog() {
+  if (m_control) m_control->GetConnectedEvent().RemoveListener(m_rebindCommand);
+}
+
+void CGUISysParamFineEditDialog::LetGoOfEdited() {
   m_control->GetConnectedEvent().RemoveListener(m_rebindCommand);
+  m_control = nullptr;
+  m_paramEditBox->GetTextControl().Connect(&GetHeld());
 }
 
 Core::CCharString CGUISysParamFineEditDialog::GetValueName() const {
@@ -139,6 +162,8 @@ CGUISysStringFineEditDialog::CGUISysStringFineEditDialog(ICaptureString& string)
       m_string(&string) {}
 
 CGUISysStringFineEditDialog::~CGUISysStringFineEditDialog() = default;
+
+void CGUISysStringFineEditDialog::LetGoOfEdited() { m_stringEditBox->GetStringControl().Connect(&GetHeld()); }
 
 Core::CCharString CGUISysStringFineEditDialog::GetValueName() const {
   return Core::CCharString(m_string->GetInfo().GetName());

@@ -20,6 +20,9 @@
 //   - when the window itself loses the focus, after the current message.
 // The object outlives its window; the opener destroys it with the next
 // opening or with itself, destroying the window first if it still exists.
+// An opener that goes while code of the dialog may still run (a listener of
+// what the edit box wrote deleted the widget) takes the dialog out instead
+// and has it destroyed later (TakeOut, FineEditDialogOpener.h).
 //
 // The parameter dialog's edit box follows the parameter control: when the
 // control connects to another parameter, the box edits that one.
@@ -28,8 +31,11 @@
 // GUI thread only.
 
 #include "core/events/Command.h"
+#include "core/objects/Holder.h"
 #include "core/text/CharString.h"
 #include "datamodel/capture/CaptureKinds.h"
+#include "datamodel/capture/CaptureParam.h"
+#include "datamodel/capture/CaptureString.h"
 #include "gui/interfaces/ForwardingTargets.h"
 #include "gui/windows/Window.h"
 
@@ -68,12 +74,24 @@ class CGUISysFineEditDialogBase : public GUI::CWindow {
 
   GUI::Widgets::CTextEditBoxBase& GetEditBox() { return *m_editBox; }
 
+  // For a dialog put aside until it can be destroyed, its opener gone: it
+  // closes as its window going would close it (the edit box writes its text,
+  // both gestures end) while what it edits still stands, but its window is
+  // only hidden; then it lets go of the edited object, and its edit box is
+  // left on a value of the dialog's own, so that the dialog refers to
+  // nothing outside itself and can be destroyed whatever has gone
+  // meanwhile. Never opened again after it.
+  void TakeOut();
+
  protected:
   // Takes the edit box (not yet created); the edited object is captured from
   // the window's creation to its destruction.
   CGUISysFineEditDialogBase(GUI::Widgets::CTextEditBoxBase* editBox, Core::ICapture& edited);
   // The name of the edited value: the window's title.
   virtual Core::CCharString GetValueName() const = 0;
+  // TakeOut's last step: the edit box goes onto the dialog's own value and
+  // the dialog stops listening to the edited object.
+  virtual void LetGoOfEdited() = 0;
 
  private:
   // The window's create and destroy events reach the dialog, everything
@@ -116,8 +134,9 @@ class CGUISysFineEditDialogBase : public GUI::CWindow {
   bool m_destroying = false;
 };
 
-// Edits the parameter of a parameter control.
-class CGUISysParamFineEditDialog : public CGUISysFineEditDialogBase {
+// Edits the parameter of a parameter control. The parameter the box is left
+// on once taken out is held first: built before the box and destroyed after.
+class CGUISysParamFineEditDialog : public Core::THolder<Objects::CCaptureParam>, public CGUISysFineEditDialogBase {
  public:
   explicit CGUISysParamFineEditDialog(Controls::IParamControl& control);
   ~CGUISysParamFineEditDialog() override;
@@ -126,6 +145,7 @@ class CGUISysParamFineEditDialog : public CGUISysFineEditDialogBase {
 
  protected:
   Core::CCharString GetValueName() const override;
+  void LetGoOfEdited() override;
 
  private:
   // The control connected to another parameter: the box edits it too.
@@ -133,11 +153,13 @@ class CGUISysParamFineEditDialog : public CGUISysFineEditDialogBase {
 
   CGUISysParamTextEditBox* m_paramEditBox;
   Core::TCommand<CGUISysParamFineEditDialog> m_rebindCommand;
+  // Null once taken out.
   Controls::IParamControl* m_control;
 };
 
-// Edits a string; the box writes every change at once.
-class CGUISysStringFineEditDialog : public CGUISysFineEditDialogBase {
+// Edits a string; the box writes every change at once. The string the box is
+// left on once taken out is held first, as the parameter dialog's.
+class CGUISysStringFineEditDialog : public Core::THolder<Objects::CCaptureString>, public CGUISysFineEditDialogBase {
  public:
   explicit CGUISysStringFineEditDialog(ICaptureString& string);
   ~CGUISysStringFineEditDialog() override;
@@ -146,6 +168,7 @@ class CGUISysStringFineEditDialog : public CGUISysFineEditDialogBase {
 
  protected:
   Core::CCharString GetValueName() const override;
+  void LetGoOfEdited() override;
 
  private:
   CGUISysStringEditBox* m_stringEditBox;

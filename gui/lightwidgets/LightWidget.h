@@ -33,13 +33,17 @@
 // input handlers and graphics of the skin widgets built on this base, for
 // their own events, for the values they show, for the capture of what they
 // drive and for the actions they run (EditInOwnGesture frames their one-edit
-// gestures). A parent of another kind (an ILightWidget that is
-// not a CLightWidget) cannot be watched: it must stay alive while a step
+// gestures), and for the fine-edit dialog a widget holds once it is open: a
+// widget destroyed while a dispatch runs (its dialog's edit box wrote the
+// value or let go of the gesture, say) takes the dialog out, and the dialog
+// and its windows go when the outermost dispatch ends
+// (FineEditDialogOpener.h). A parent of another kind (an ILightWidget that
+// is not a CLightWidget) cannot be watched: it must stay alive while a step
 // calls it (BringToFront calls its RemoveChild, then its AddChild). And a
-// widget must not be destroyed while it opens a fine-edit dialog: the
-// dialog, which the widget holds, takes the focus, redraws the widget and
-// begins its edit gesture while its window is being made, and would go with
-// the widget while its own code runs.
+// widget must not be destroyed while it opens a fine-edit dialog: the dialog
+// takes the focus, redraws the widget and begins its edit gesture while its
+// window is being made, and its making goes on with what it edits (the
+// widget's own control), which the widget takes with it.
 #pragma once
 
 #include "core/events/ArgEventProvider.h"

@@ -7,6 +7,19 @@
 // whose ticks run on the GUI thread; commands other threads hand to the skin
 // model run in batches on the GUI thread. GUI thread only, except the
 // persistent-changed listener.
+//
+// The skin unloads at once when the native window is destroyed (Destroy),
+// whatever runs: unlike a collection item, nothing of it is put aside until
+// the dispatch ends. A framework caller therefore must neither destroy the
+// native window nor delete the skin window from a listener reached from the
+// input of one of the skin's own widgets (a value, a capture, an action): a
+// knob handling the wheel, the adapter that hosts it and its window would go
+// on in what the unload freed. Such a caller posts the work to the window's
+// thread (GetThreadInvoker().InvokeAsync) and, when it runs inside a modal
+// loop (GUI::IsInModalLoop: a skin's menu or message box may wait below
+// it), has it posted again once the loops have returned
+// (GUI::RunAfterModalLoops), as the plug-in editor does when a preset brings
+// another skin.
 #pragma once
 
 #include <memory>

@@ -22,7 +22,7 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* deleg
     : GUI::CKeyboardTarget(delegate), m_control(&control), m_widget(&widget) {}
 
 CParamKnobKeyboardControl::~CParamKnobKeyboardControl() {
-  m_fineEditDialog.reset();
+  m_fineEditDialog.Reset();
   EndGesture();
 }
 
@@ -77,8 +77,9 @@ bool CParamKnobKeyboardControl::ResetToDefault() {
 bool CParamKnobKeyboardControl::OpenFineEditDialog() {
   const GUI::CLightWidgetWatch self(m_widget);
   Controls::IParamControl* control = m_control;
-  GUI::OpenFineEditDialog(m_fineEditDialog, m_widget->GetOwnerWindowHandle(), GUI::GetWidgetScreenPosition(*m_widget),
-                          [control]() -> GUI::CWindow* { return new CGUISysParamFineEditDialog(*control); });
+  GUI::OpenFineEditDialog(
+      m_fineEditDialog, m_widget->GetOwnerWindowHandle(), GUI::GetWidgetScreenPosition(*m_widget),
+      [control]() -> CGUISysFineEditDialogBase* { return new CGUISysParamFineEditDialog(*control); });
   return !self.Gone();
 }
 

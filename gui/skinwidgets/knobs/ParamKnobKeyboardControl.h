@@ -50,7 +50,7 @@ class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
   // The position step of one key press.
   double GetStep() const;
   // The dialog opened last (its window may be gone), or null.
-  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
+  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.Get(); }
   // Ends a step gesture still open (the widget was disabled).
   void EndGesture();
 
@@ -72,7 +72,7 @@ class CParamKnobKeyboardControl : public GUI::CKeyboardTarget {
 
   Controls::IParamControl* m_control;
   double m_pixelRange = 60.0;
-  GUI::FineEditDialogHolder m_fineEditDialog;
+  GUI::CFineEditDialogHolder m_fineEditDialog;
   GUI::ILightWidget* m_widget;
   // Whether a key step captured the control (and its key-up releases it).
   bool m_captured = false;

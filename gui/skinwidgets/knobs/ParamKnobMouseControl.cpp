@@ -13,7 +13,7 @@ CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* delegate, GUI:
 
 CParamKnobMouseControl::~CParamKnobMouseControl() {
   // The dialog ends its own gesture while the control still stands.
-  m_fineEditDialog.reset();
+  m_fineEditDialog.Reset();
   EndGestures();
 }
 
@@ -169,8 +169,9 @@ void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
     Core::C2DPoint point = event.GetPosition();
     GUI::ConvertWidgetPointToScreen(*m_widget, point);
     Controls::IParamControl* control = m_control;
-    GUI::OpenFineEditDialog(m_fineEditDialog, m_widget->GetOwnerWindowHandle(), point,
-                            [control]() -> GUI::CWindow* { return new CGUISysParamFineEditDialog(*control); });
+    GUI::OpenFineEditDialog(
+        m_fineEditDialog, m_widget->GetOwnerWindowHandle(), point,
+        [control]() -> CGUISysFineEditDialogBase* { return new CGUISysParamFineEditDialog(*control); });
     if (self.Gone()) return;
   }
   GUI::CMouseTarget::OnLeftDoubleClick(event);

@@ -62,7 +62,7 @@ class CParamKnobMouseControl : public GUI::CMouseTarget {
 
   bool IsDragging() const { return m_dragging; }
   // The dialog opened last (its window may be gone), or null.
-  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
+  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.Get(); }
 
   // Ends an open drag or right-button gesture (the widget was disabled).
   void EndGestures();
@@ -108,7 +108,7 @@ class CParamKnobMouseControl : public GUI::CMouseTarget {
   double m_anchorPosition = 0.0;
   double m_pixelRange = 60.0;
   bool m_horizontal = false;
-  GUI::FineEditDialogHolder m_fineEditDialog;
+  GUI::CFineEditDialogHolder m_fineEditDialog;
 };
 
 }  // namespace GUIWidgets

@@ -12,7 +12,7 @@ CGUISysParamTextEditBox::CGUISysParamTextEditBox(ICaptureParam& param)
 CGUISysParamTextEditBox::~CGUISysParamTextEditBox() {
   // Destroyed while it has the focus, the box never hears the focus go: the
   // gesture its focus opened ends here, so that the host's touch ends too.
-  if (HasFocus()) GetHeld().Release();
+  EndGesture();
 }
 
 }  // namespace GUIWidgets

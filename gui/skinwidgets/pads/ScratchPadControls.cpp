@@ -41,10 +41,10 @@ bool ResetEach(const GUI::CLightWidgetWatch& self, IParamControl* const (&contro
 
 // The fine-edit dialog of z, owned by the widget's window, with its top-left
 // corner at the screen point; it replaces the one held.
-void OpenZDialog(GUI::FineEditDialogHolder& holder, const GUI::ILightWidget& widget, IParamControl& z,
+void OpenZDialog(GUI::CFineEditDialogHolder& holder, const GUI::ILightWidget& widget, IParamControl& z,
                  const Core::C2DPoint& screenPoint) {
   GUI::OpenFineEditDialog(holder, widget.GetOwnerWindowHandle(), screenPoint,
-                          [&z]() -> GUI::CWindow* { return new CGUISysParamFineEditDialog(z); });
+                          [&z]() -> CGUISysFineEditDialogBase* { return new CGUISysParamFineEditDialog(z); });
 }
 
 }  // namespace

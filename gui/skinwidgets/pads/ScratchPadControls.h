@@ -92,7 +92,7 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
 
   bool IsDragging() const { return m_dragging; }
   // The fine-edit dialog of z opened last; null before the first.
-  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
+  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.Get(); }
 
  private:
   // Each answers false when a listener destroyed the widget meanwhile, and
@@ -117,7 +117,7 @@ class CScratchPadMouseControl : public GUI::CMouseTarget {
   bool m_rightCapture[3] = {false, false, false};
   CPadPixelRanges m_ranges;
   bool m_zEditDialogEnabled = true;
-  GUI::FineEditDialogHolder m_fineEditDialog;
+  GUI::CFineEditDialogHolder m_fineEditDialog;
 };
 
 class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
@@ -143,7 +143,7 @@ class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
   bool IsZEditDialogEnabled() const { return m_zEditDialogEnabled; }
 
   // The fine-edit dialog of z opened last; null before the first.
-  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.get(); }
+  GUI::CWindow* GetFineEditDialog() const { return m_fineEditDialog.Get(); }
 
   // One key step of the control: one detent; without detents one pixel of
   // the range, a fine ratio's part of it in fine mode; 0 when neither gives a
@@ -171,7 +171,7 @@ class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
   bool m_ownCapture[kAxesCount] = {false, false, false};
   CPadPixelRanges m_ranges;
   bool m_zEditDialogEnabled = true;
-  GUI::FineEditDialogHolder m_fineEditDialog;
+  GUI::CFineEditDialogHolder m_fineEditDialog;
 };
 
 }  // namespace GUIWidgets

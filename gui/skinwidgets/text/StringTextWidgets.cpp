@@ -20,7 +20,7 @@ CGUIStringViewer::~CGUIStringViewer() { DisconnectGraphics(); }
 CGUIStringEditableViewer::CMouseEvents::CMouseEvents(CGUIStringEditableViewer& widget, GUI::IMouseTarget& delegate)
     : GUI::CMouseTarget(&delegate), m_widget(&widget) {}
 
-CGUIStringEditableViewer::CMouseEvents::~CMouseEvents() { m_editor.reset(); }
+CGUIStringEditableViewer::CMouseEvents::~CMouseEvents() { m_editor.Reset(); }
 
 // Every call out (the string's value and capture, the dialog) may destroy
 // the widget, and this handler with it: the steps after one watch the
@@ -53,7 +53,7 @@ bool CGUIStringEditableViewer::CMouseEvents::OpenEditor(const GUI::IMouseEvent& 
   Core::C2DPoint point = event.GetPosition();
   GUI::ConvertWidgetPointToScreen(*m_widget, point);
   CGUIStringEditableViewer* widget = m_widget;
-  GUI::OpenFineEditDialog(m_editor, m_widget->GetOwnerWindowHandle(), point, [widget]() -> GUI::CWindow* {
+  GUI::OpenFineEditDialog(m_editor, m_widget->GetOwnerWindowHandle(), point, [widget]() -> CGUISysFineEditDialogBase* {
     return new CGUISysStringFineEditDialog(widget->GetStringControl());
   });
   return !self.Gone();

@@ -56,7 +56,7 @@ class CGUIStringEditableViewer : public GUI::CLightWidget {
     void OnRightButtonDown(const GUI::IMouseEvent& event) override;
 
     // The editor opened last (its window may be gone), or null.
-    GUI::CWindow* GetEditor() const { return m_editor.get(); }
+    GUI::CWindow* GetEditor() const { return m_editor.Get(); }
 
    private:
     // Replaces the editor with one at the event's point on the screen.
@@ -65,7 +65,7 @@ class CGUIStringEditableViewer : public GUI::CLightWidget {
     bool OpenEditor(const GUI::IMouseEvent& event);
 
     CGUIStringEditableViewer* m_widget;
-    GUI::FineEditDialogHolder m_editor;
+    GUI::CFineEditDialogHolder m_editor;
   };
 
   CGUIStringEditableViewer(ICaptureString& string, bool transparent);

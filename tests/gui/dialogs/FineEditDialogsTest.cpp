@@ -2,10 +2,12 @@
 // around the edit box and its title, the ways out (Return, Escape, a click
 // outside, the opener's next opening, the object's destruction) each with
 // one gesture on the edited value, the rebinding of the parameter dialog,
-// the string dialog's live writes, and a creation that fails.
+// the string dialog's live writes, a dialog let go while a dispatch runs,
+// and a creation that fails.
 #include "gui/dialogs/FineEditDialogOpener.h"
 #include "gui/dialogs/FineEditDialogs.h"
 
+#include "core/threads/DispatchScope.h"
 #include "datamodel/capture/CaptureString.h"
 #include "datamodel/controls/ParamControl.h"
 #include "gui/skinwidgets/native/ParamTextEditBox.h"
@@ -15,6 +17,7 @@
 #include "tests/gui/controls/ControlTestSupport.h"
 #include "tests/support/CaptureEventLog.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,11 +25,12 @@ namespace {
 using Pollux::Core::C2DPoint;
 using Pollux::Core::C2DSize;
 using Pollux::DataModel::Controls::CParamControl;
+using Pollux::DataModel::GUIWidgets::CGUISysFineEditDialogBase;
 using Pollux::DataModel::GUIWidgets::CGUISysParamFineEditDialog;
 using Pollux::DataModel::GUIWidgets::CGUISysStringFineEditDialog;
 using Pollux::DataModel::Objects::CCaptureString;
+using Pollux::GUI::CFineEditDialogHolder;
 using Pollux::GUI::CWindow;
-using Pollux::GUI::FineEditDialogHolder;
 using Pollux::GUI::OpenFineEditDialog;
 using Pollux::Testing::CCaptureEventLog;
 using Pollux::Testing::CCountingParam;
@@ -41,18 +45,18 @@ class FineEditDialogsTest : public ControlTest::ControlFixture {
     string_.SetValue("start");
   }
   void TearDown() override {
-    dialog_.reset();
+    dialog_.Reset();
     ControlFixture::TearDown();
   }
   CWindow* OpenParamDialog(C2DPoint at = C2DPoint(400, 300)) {
-    CWindow* dialog =
-        OpenFineEditDialog(dialog_, top_, at, [this]() -> CWindow* { return new CGUISysParamFineEditDialog(control_); });
+    CWindow* dialog = OpenFineEditDialog(
+        dialog_, top_, at, [this]() -> CGUISysFineEditDialogBase* { return new CGUISysParamFineEditDialog(control_); });
     PumpTranslated();
     return dialog;
   }
   CWindow* OpenStringDialog(C2DPoint at = C2DPoint(400, 300)) {
-    CWindow* dialog =
-        OpenFineEditDialog(dialog_, top_, at, [this]() -> CWindow* { return new CGUISysStringFineEditDialog(string_); });
+    CWindow* dialog = OpenFineEditDialog(
+        dialog_, top_, at, [this]() -> CGUISysFineEditDialogBase* { return new CGUISysStringFineEditDialog(string_); });
     PumpTranslated();
     return dialog;
   }
@@ -71,7 +75,7 @@ class FineEditDialogsTest : public ControlTest::ControlFixture {
   CCountingParam param_{2, 0, 10, 5};
   CParamControl control_{param_};
   CCaptureString string_;
-  FineEditDialogHolder dialog_;
+  CFineEditDialogHolder dialog_;
 };
 
 TEST_F(FineEditDialogsTest, OpensAToolWindowAroundTheEditBoxTitledWithTheValuesName) {
@@ -169,7 +173,7 @@ TEST_F(FineEditDialogsTest, EscapeAndAClickOutsideCloseTheDialogWithOneGesture) 
 
 TEST_F(FineEditDialogsTest, TheWindowLosingTheFocusGoesAfterTheCurrentMessage) {
   // A disabled box never takes the focus: the window itself has it.
-  CWindow* dialog = OpenFineEditDialog(dialog_, top_, C2DPoint(400, 300), [this]() -> CWindow* {
+  CWindow* dialog = OpenFineEditDialog(dialog_, top_, C2DPoint(400, 300), [this]() -> CGUISysFineEditDialogBase* {
     auto* made = new CGUISysParamFineEditDialog(control_);
     made->GetParamEditBox().SetEnabled(false);
     return made;
@@ -199,7 +203,7 @@ TEST_F(FineEditDialogsTest, FollowsTheControlToAnotherParameter) {
   EXPECT_DOUBLE_EQ(param_.GetValue(), 5.0);
   EXPECT_FALSE(other.IsCaptured());
   EXPECT_FALSE(param_.IsCaptured());
-  dialog_.reset();
+  dialog_.Reset();
   control_.Connect(&param_);  // other goes first
 }
 
@@ -209,7 +213,7 @@ TEST_F(FineEditDialogsTest, ASecondOpeningReplacesTheDialogAtTheNewPlace) {
   HWND firstWindow = first->GetHandle();
   CWindow* second = OpenParamDialog(C2DPoint(500, 350));
   EXPECT_FALSE(IsWindow(firstWindow));
-  EXPECT_EQ(dialog_.get(), second);
+  EXPECT_EQ(dialog_.Get(), second);
   RECT place{};
   GetWindowRect(second->GetHandle(), &place);
   EXPECT_EQ(place.left, 500);
@@ -219,17 +223,76 @@ TEST_F(FineEditDialogsTest, ASecondOpeningReplacesTheDialogAtTheNewPlace) {
   EXPECT_TRUE(param_.IsCaptured());
   EXPECT_EQ(paramLog.Released(), 1);
   // Destroying the object with its window open ends the gesture too.
-  dialog_.reset();
+  dialog_.Reset();
   EXPECT_FALSE(param_.IsCaptured());
   EXPECT_EQ(paramLog.Captured(), 2);
   EXPECT_EQ(paramLog.Released(), 2);
 }
 
+// Code of a dialog may still run when its opener lets it go inside a
+// dispatch (its box wrote the value whose listener deleted the widget): the
+// dialog is taken out then, closed as its window going closes it but only
+// hidden, and it and its window go when the dispatch ends.
+TEST_F(FineEditDialogsTest, LetGoInsideADispatchTheDialogIsTakenOutUntilItEnds) {
+  CCaptureEventLog paramLog(param_);
+  CCountingParam other{2, 0, 10, 1};
+  HWND window = OpenParamDialog()->GetHandle();
+  Type("7.5");
+  {
+    const Pollux::Core::CDispatchScope dispatch;
+    dialog_.Reset();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_DOUBLE_EQ(param_.GetValue(), 7.5);
+    EXPECT_FALSE(param_.IsCaptured());
+    EXPECT_FALSE(control_.IsCaptured());
+    // It no longer follows the control.
+    control_.Connect(&other);
+    EXPECT_FALSE(other.IsCaptured());
+    EXPECT_TRUE(other.written.empty());
+  }
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(paramLog.Captured(), 1);
+  EXPECT_EQ(paramLog.Released(), 1);
+  control_.Connect(&param_);  // other goes first
+}
+
+// A dialog taken out refers to nothing outside itself: what it edited may
+// go before the dispatch ends (the sanitizers tell).
+TEST_F(FineEditDialogsTest, ADialogTakenOutOutlivesWhatItEdited) {
+  for (const bool onString : {false, true}) {
+    SCOPED_TRACE(onString ? "string" : "parameter");
+    HWND window = nullptr;
+    {
+      const Pollux::Core::CDispatchScope dispatch;
+      auto param = std::make_unique<CCountingParam>(2, 0, 10, 5);
+      auto control = std::make_unique<CParamControl>(*param);
+      auto string = std::make_unique<CCaptureString>();
+      CWindow* dialog = OpenFineEditDialog(dialog_, top_, C2DPoint(400, 300), [&]() -> CGUISysFineEditDialogBase* {
+        if (onString) return new CGUISysStringFineEditDialog(*string);
+        return new CGUISysParamFineEditDialog(*control);
+      });
+      PumpTranslated();
+      window = dialog->GetHandle();
+      Type("3");
+      dialog_.Reset();
+      EXPECT_FALSE(param->IsCaptured());
+      EXPECT_FALSE(string->IsCaptured());
+      control.reset();
+      param.reset();
+      string.reset();
+      EXPECT_TRUE(IsWindow(window));
+    }
+    EXPECT_FALSE(IsWindow(window));
+  }
+}
+
 TEST_F(FineEditDialogsTest, WithoutOwnerWindowNothingOpens) {
-  EXPECT_EQ(OpenFineEditDialog(dialog_, nullptr, C2DPoint(1, 1),
-                               [this]() -> CWindow* { return new CGUISysParamFineEditDialog(control_); }),
-            nullptr);
-  EXPECT_EQ(dialog_, nullptr);
+  EXPECT_EQ(
+      OpenFineEditDialog(dialog_, nullptr, C2DPoint(1, 1),
+                         [this]() -> CGUISysFineEditDialogBase* { return new CGUISysParamFineEditDialog(control_); }),
+      nullptr);
+  EXPECT_EQ(dialog_.Get(), nullptr);
   EXPECT_FALSE(param_.IsCaptured());
 }
 
@@ -260,8 +323,9 @@ class CContentlessDialog : public CGUISysStringFineEditDialog {
 
 TEST_F(FineEditDialogsTest, ACreationThatFailsAfterTheCaptureReleasesIt) {
   CCaptureEventLog stringLog(string_);
-  CWindow* dialog =
-      OpenFineEditDialog(dialog_, top_, C2DPoint(10, 10), [this]() -> CWindow* { return new CContentlessDialog(string_); });
+  CWindow* dialog = OpenFineEditDialog(dialog_, top_, C2DPoint(10, 10), [this]() -> CGUISysFineEditDialogBase* {
+    return new CContentlessDialog(string_);
+  });
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->IsCreated());
   EXPECT_FALSE(string_.IsCaptured());

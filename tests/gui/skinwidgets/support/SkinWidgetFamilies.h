@@ -22,6 +22,8 @@
 #include "tests/datamodel/support/ControlFakes.h"
 #include "tests/graphics/support/DibTestSupport.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -221,6 +223,17 @@ inline Pollux::Core::IEventProvider* EventOf(ETrigger trigger, CLightWidget& wid
     default:
       return nullptr;
   }
+}
+
+// The windows the frame or the adapter in it owns, hidden or not: the
+// widget's fine-edit dialogs.
+inline std::vector<HWND> OwnedWindows(HWND frame, HWND adapter) {
+  std::vector<HWND> owned;
+  for (HWND each = GetWindow(frame, GW_HWNDFIRST); each != nullptr; each = GetWindow(each, GW_HWNDNEXT)) {
+    const HWND owner = GetWindow(each, GW_OWNER);
+    if (owner == frame || owner == adapter) owned.push_back(each);
+  }
+  return owned;
 }
 
 // Deletes the widget when it hears of anything for the nth time once armed,
