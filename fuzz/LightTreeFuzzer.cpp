@@ -2,14 +2,17 @@
 // that close, move and delete widgets while the tree changes. Two frame
 // windows, each filled by a light-widget adapter over a root of 200 x 150,
 // and up to 62 more light widgets of five kinds (a colour fill, an empty
-// area that takes the mouse, a text, a picture, and a plain widget whose
-// look may turn transparent), which the input links, moves, resizes, shows,
-// hides, fades, focuses, points at and presses on through the host's mouse
-// messages, and deletes. It also puts listeners on their focus, mouse-over,
+// area that takes the mouse and, while held, follows the pointer as a drag
+// handle does, a text, a picture, and a plain widget whose look may turn
+// transparent), which the input links, moves, resizes, shows, hides, fades,
+// focuses, points at and presses on through the host's mouse messages, and
+// deletes. It also puts listeners on their focus, mouse-over,
 // redraw-request, invalidated, deleted, visual-state, change (position,
 // size, visibility, opacity, enabling) and input events; each reacts with a
-// step, nested up to three deep. After each step the hosts' messages are
-// dispatched, all but the paints, and the trees are checked; a broken
+// step, nested up to three deep; a reaction may also move the widget under
+// the pointer, or delete it only while it is held with the pointer over it
+// (once the pointer comes back onto it). After each step the hosts' messages
+// are dispatched, all but the paints, and the trees are checked; a broken
 // invariant aborts so that libFuzzer keeps the input (a widget used after it
 // was freed is AddressSanitizer's to report):
 // - no widget is left half destroyed;
@@ -23,7 +26,9 @@
 //   over the siblings drawn later says;
 // - each adapter's focus and capture are live widgets of its own tree; a
 //   host left with something to redraw paints all of its tree as it is now;
-//   each host's pointer widget answers and the host hit-tests.
+//   each host's pointer widget answers and the host hit-tests;
+// - and while the input runs, a drag reaches only the widget that holds the
+//   capture of its tree.
 // The windows, adapters and roots are made with the first input and kept: no
 // step moves or deletes a root. After each input every widget made goes, the
 // roots lose their listeners and look as made, the pointer leaves, the focus,
@@ -56,6 +61,7 @@
 #include "fuzz/FuzzChecks.h"
 #include "graphics/drawers/ColorDrawer.h"
 #include "graphics/drawers/Graphics2D.h"
+#include "gui/interfaces/ForwardingTargets.h"
 #include "gui/lightwidgets/BitmapLightWidget.h"
 #include "gui/lightwidgets/GraphicsLightWidget.h"
 #include "gui/lightwidgets/LightInputRouting.h"
@@ -139,11 +145,56 @@ class CGoneMark {
   SSlot* m_slot;
 };
 
+void FollowPointer(CLightWidget& widget);
+
+// Whether the widget holds the capture of the tree it is in.
+NOT_COVERED bool HoldsCapture(const CLightWidget& widget) {
+  const Pollux::GUI::IInputManager* manager = widget.GetInputManager();
+  return manager != nullptr && manager->GetCapture() == &widget;
+}
+
+// Passes a widget's mouse input on to its own handler. A drag must reach
+// the widget that holds the capture of its tree: one that a listener has
+// just taken out of the tree, or whose capture it let go, no longer asks for
+// it. A widget that follows the pointer (the empty areas, as a drag handle
+// does) moves under it at each move and drag told to it while it holds the
+// capture, so that it comes back under the held pointer while a move is
+// being told.
+class CMouseHandler : public Pollux::GUI::CMouseTarget {
+ public:
+  CMouseHandler(CLightWidget& widget, Pollux::GUI::IMouseTarget& handler)
+      : CMouseTarget(&handler), m_widget(&widget) {}
+  void MakeDragHandle() { m_follows = true; }
+  NOT_COVERED void OnMouseMove(const Pollux::GUI::IMouseEvent& event) override {
+    CMouseTarget::OnMouseMove(event);
+    FollowWhileHeld();
+  }
+  NOT_COVERED void OnMouseDrag(const Pollux::GUI::IMouseEvent& event) override {
+    Check(HoldsCapture(*m_widget), "a drag reaches a widget that does not hold the capture");
+    CMouseTarget::OnMouseDrag(event);
+    FollowWhileHeld();
+  }
+
+ private:
+  NOT_COVERED void FollowWhileHeld() {
+    if (m_follows && HoldsCapture(*m_widget)) FollowPointer(*m_widget);
+  }
+
+  CLightWidget* m_widget;
+  bool m_follows = false;
+};
+
 template <class Base>
 class TFuzzWidget : public CGoneMark, public Base {
  public:
   template <class... Args>
-  explicit TFuzzWidget(SSlot& slot, Args&&... args) : CGoneMark(slot), Base(std::forward<Args>(args)...) {}
+  explicit TFuzzWidget(SSlot& slot, Args&&... args)
+      : CGoneMark(slot), Base(std::forward<Args>(args)...), m_mouse(*this, Base::GetMouseHandler()) {}
+  Pollux::GUI::IMouseTarget& GetMouseHandler() override { return m_mouse; }
+  CMouseHandler& Mouse() { return m_mouse; }
+
+ private:
+  CMouseHandler m_mouse;
 };
 
 // Fills its area with a colour, hit inside it; its look may turn
@@ -293,6 +344,22 @@ NOT_COVERED POINT MiddleOf(CLightWidget* widget) {
   return Screen(host, at.x + static_cast<int>(size.width / 2), at.y + static_cast<int>(size.height / 2));
 }
 
+// Moves the widget so that the pointer is at its middle, in whatever tree
+// holds it; nothing for a widget outside both.
+NOT_COVERED void FollowPointer(CLightWidget& widget) {
+  const int host = HostOf(&widget);
+  if (host < 0) return;
+  POINT pointer;
+  GetCursorPos(&pointer);
+  ScreenToClient(g_hosts[host].adapter->GetHandle(), &pointer);
+  // The parent's place in the host: the widget's own less its place in it.
+  const C2DPoint at = widget.GetAbsolutePosition();
+  const C2DPoint place = widget.GetPosition();
+  const C2DSize size = widget.GetSize();
+  widget.SetPosition(C2DPoint(pointer.x - (at.x - place.x) - static_cast<int>(size.width / 2),
+                              pointer.y - (at.y - place.y) - static_cast<int>(size.height / 2)));
+}
+
 NOT_COVERED void PaintHost(int host) {
   const HWND window = g_hosts[host].adapter->GetHandle();
   InvalidateRect(window, nullptr, FALSE);
@@ -440,10 +507,13 @@ NOT_COVERED CLightWidget* Make(uint8_t kind, const C2DPoint& position, const C2D
       widget = new TFuzzWidget<Pollux::GUI::LightWidgets::CGraphicsLightWidget>(
           slot, new Pollux::Graphics::CColorDrawer(color, true), true);
       break;
-    case 1:
-      widget = new TFuzzWidget<Pollux::GUI::LightWidgets::CGraphicsLightWidget>(
+    case 1: {
+      auto* area = new TFuzzWidget<Pollux::GUI::LightWidgets::CGraphicsLightWidget>(
           slot, new Pollux::Graphics::C2DEmptyGraphics(true, true), true);
+      area->Mouse().MakeDragHandle();
+      widget = area;
       break;
+    }
     case 2:
       widget = new TFuzzWidget<Pollux::GUI::LightWidgets::CTextLightWidget>(slot, (kind & 16) != 0);
       break;
@@ -598,7 +668,9 @@ enum EShortStep {
   kListenDeleteDestination = 7,
   kDelete = 8,
   // Self listens to an event (the high bits) with the step that follows as
-  // its reaction; in a reaction, the step deletes it.
+  // its reaction; in a reaction, the step deletes it while it holds the
+  // capture with the pointer over it, as a dragged item that goes once the
+  // pointer comes back onto it.
   kListen = 9,
   kDeleteAll = 10,
   // It leaves its parent, or its host when it has no parent.
@@ -630,8 +702,8 @@ enum EShortStep {
   kToFront = 25,
   kFocusOnOver = 26,
   kEnable = 27,
-  // At the top, it becomes the current widget; in a reaction, the step
-  // paints its host.
+  // At the top, it becomes the current widget; in a reaction, it moves so
+  // that the pointer is at its middle, as a widget dragged around does.
   kChoose = 28,
   // The adapter of its tree (adapter 0 when none) lets all its widgets go.
   kAdapterLetsGo = 29,
@@ -792,8 +864,6 @@ void RunShort(uint8_t byte, CLightWidget* self) {
   if (kReacting && step >= kListenDeleteSelf && step <= kListenDeleteDestination) {
     byte = DeletionOf(step);
     step = kDelete;
-  } else if (kReacting && step == kListen) {
-    step = kDelete;
   }
   CLightWidget* t = Target(byte >> 5, self, kReacting);
   const bool movable = Movable(t);
@@ -804,7 +874,9 @@ void RunShort(uint8_t byte, CLightWidget* self) {
   }
   switch (step) {
     case kDelete:
-      if (movable && IsLive(t)) {
+    case kListen:
+      // At the top a listener is added instead (see LLVMFuzzerTestOneInput).
+      if (movable && IsLive(t) && (step == kDelete || (t->IsMouseOver() && HoldsCapture(*t)))) {
         CMove move(ParentOf(t), nullptr);
         delete t;
       }
@@ -917,9 +989,10 @@ void RunShort(uint8_t byte, CLightWidget* self) {
     case kChoose:
       if (!kReacting) {
         Choose(t);
-        break;
+      } else if (movable) {
+        FollowPointer(*t);
       }
-      [[fallthrough]];
+      break;
     case kPaint:
       PaintHost(HostOf(t) == 1 ? 1 : 0);
       break;

@@ -385,19 +385,28 @@ void CLightWidget::OnGraphicsRedraw(const Core::C2DRectangle& rectangle) {
 
 // A listener told of the change may change the size again while the size
 // event is still being walked, which then does not reach this widget a
-// second time: the widget goes round until the size it filed is the size
-// the graphics have.
+// second time: the widget goes round, telling its listeners again, while
+// the size it filed is not the size the graphics have. A listener that
+// always answers with another size would keep it going for ever, so one
+// change is told at most kMostSizeTellings times; a size set in the last
+// telling is redrawn and filed, not told. Nothing is told after the last
+// filing, so the filed size is the graphics' own when the change ends.
 void CLightWidget::OnGraphicsSizeChanged() {
   const CLightWidgetWatch self(*this);
-  do {
+  for (int told = 0;; ++told) {
     InvalidateRect(Core::C2DRectangle(Core::C2DPoint(0, 0), m_lastKnownSize));
     if (self.Gone()) return;
     m_lastKnownSize = GetSize();
     RefileInParent();
     Invalidate();
     if (self.Gone()) return;
+    if (told == kMostSizeTellings) break;
     m_sizeChanged.Notify();
-  } while (!self.Gone() && !(GetSize() == m_lastKnownSize));
+    if (self.Gone()) return;
+    if (GetSize() == m_lastKnownSize) break;
+  }
+  // Whoever was told last may have changed the size once more.
+  RefileInParent();
 }
 
 // Size and enabling

@@ -182,7 +182,10 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   Core::IEventProvider& GetEnabledChangedEvent() const override { return m_enabledChanged; }
   void SetEnabled(bool enabled) override;
   // IConst2DSize, I2DSize: the own graphics' size. The size-changed event
-  // follows the own graphics' one.
+  // follows the own graphics' one, and comes again when one of its
+  // listeners changed the size meanwhile, up to four times for one change
+  // of the graphics: a listener that always answers with another size stops
+  // being told there, its last size redrawn and filed all the same.
   Core::C2DSize GetSize() const override;
   Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
   void SetSize(const Core::C2DSize& size) override;
@@ -320,6 +323,8 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // The own graphics while it may be asked; null once disconnected.
   Graphics::I2DGraphics* LiveGraphics() const;
   void OnGraphicsSizeChanged();
+  // How many times one change of the own graphics' size is told at most.
+  static constexpr int kMostSizeTellings = 4;
   // Position and size of a child, in this widget's coordinates.
   static Core::C2DRectangle ChildRectangle(ILightWidget& child);
   // Gives a child just appended to the list the next key and files it.

@@ -128,6 +128,77 @@ TEST_F(LightWidgetAdapterTest, PressMoveOutAndReleaseLeaveThenClickAndEndTheCapt
   Pump();
 }
 
+// A held widget with the pointer off it that follows the pointer when told
+// of its move, as one dragged around does, comes under it while the move is
+// told: the drag that comes with the move enters it. When a listener of
+// that entering deletes the widget or takes it out of the tree, the drag
+// goes to no one.
+TEST_F(LightWidgetAdapterTest, ADragEnteringAHeldWidgetThatThenGoesReachesNoOne) {
+  struct CFollow : Pollux::Core::TIArgCommand<const IEvent&> {
+    void Execute(const IEvent& event) override {
+      const auto* mouse = dynamic_cast<const IMouseEvent*>(&event);
+      if (mouse == nullptr) return;
+      const C2DPoint at = mouse->GetPosition();
+      const C2DPoint place = widget->GetPosition();
+      widget->SetPosition(C2DPoint(place.x + at.x - 20, place.y + at.y - 20));
+    }
+    ILightWidget* widget = nullptr;
+  };
+  struct CGoOnce : Pollux::Core::ICommand {
+    void Execute() override {
+      ILightWidget* going = widget;
+      if (going == nullptr) return;
+      widget = nullptr;
+      if (deletes) {
+        delete going;
+      } else {
+        going->GetParent()->RemoveChild(going);
+      }
+    }
+    ILightWidget* widget = nullptr;
+    bool deletes = false;
+  };
+  struct Case {
+    const char* what;
+    bool deletes;
+    Strings heard;  // by A from the last move of the pointer on
+  };
+  const Case cases[] = {
+      {"deleted", true, {"Move(260,170)", "Enter(20,20)"}},
+      {"taken out of the tree, losing the focus the press gave it", false,
+       {"Move(260,170)", "Enter(20,20)", "FocusOut 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tree tree;
+    Show(tree.root);
+    Win32TestDriver::PressButton(Win32TestDriver::MouseButton::Left, Screen(15, 20));
+    Pump();
+    Win32TestDriver::MovePointer(Screen(280, 190));
+    Pump();
+    ASSERT_EQ(adapter->GetInputManager().GetCapture(), tree.a);
+    ASSERT_FALSE(tree.a->IsMouseOver());
+    CFollow follow;
+    follow.widget = tree.a;
+    tree.a->GetEventProvider().AddListener(follow);
+    CGoOnce go;
+    go.widget = tree.a;
+    go.deletes = c.deletes;
+    tree.a->GetMouseOverChangedEvent().AddListener(go);
+    Log().clear();
+
+    Win32TestDriver::MovePointer(Screen(270, 180));
+    Pump();
+    EXPECT_EQ(go.widget, nullptr);
+    EXPECT_EQ(EntriesOf("A"), c.heard);
+    EXPECT_EQ(adapter->GetInputManager().GetCapture(), nullptr);
+    Win32TestDriver::ReleaseButton(Win32TestDriver::MouseButton::Left, Screen(270, 180));
+    Pump();
+    if (!c.deletes) delete tree.a;
+    Win32TestDriver::AdvanceVirtualClock(600);
+  }
+}
+
 TEST_F(LightWidgetAdapterTest, MovingFromOneWidgetToAnotherLeavesPlainlyAndEntersFirst) {
   Tree tree;
   Show(tree.root);

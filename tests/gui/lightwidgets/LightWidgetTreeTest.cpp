@@ -177,6 +177,35 @@ TEST_F(LightWidgetTreeTest, AParentFilesAChildAsItIsAfterItsListenerChangedItIns
   parent.SetHost(nullptr, nullptr);
 }
 
+// A listener that answers every change of a widget's size with another
+// size is told again a few times, not for ever; the parent then files the
+// size the graphics end with.
+TEST_F(LightWidgetTreeTest, AListenerThatAlwaysChangesTheSizeEndsWithTheLastSizeFiled) {
+  CProbeWidget parent(C2DPoint(0, 0), C2DSize(200, 150));
+  auto* child = new CProbeWidget(C2DPoint(10, 10), C2DSize(40, 40));
+  parent.AddChild(child, true);
+  parent.SetHost(host.get(), &manager);
+  struct CAlwaysResize : Pollux::Core::ICommand {
+    void Execute() override {
+      ++told;
+      widget->SetSize(widget->GetSize() == C2DSize(50, 50) ? C2DSize(60, 60) : C2DSize(50, 50));
+    }
+    CLightWidget* widget = nullptr;
+    int told = 0;
+  } resize;
+  resize.widget = child;
+  child->GetSizeChangedEvent().AddListener(resize);
+  child->SetSize(C2DSize(50, 50));
+  // Told again of the size it set itself.
+  EXPECT_GT(resize.told, 1);
+  std::vector<Pollux::Core::CRectangleIndex::SMet> filed;
+  parent.ListFiledChildren(filed);
+  ASSERT_EQ(filed.size(), 1u);
+  EXPECT_TRUE(filed[0].rectangle == C2DRectangle(C2DPoint(10, 10), child->GetSize()));
+  child->GetSizeChangedEvent().RemoveListener(resize);
+  parent.SetHost(nullptr, nullptr);
+}
+
 TEST_F(LightWidgetTreeTest, SetHostLeavesTheParentAndSetParentDropsTheHost) {
   CProbeWidget parent(C2DPoint(0, 0), C2DSize(100, 100)), widget(C2DPoint(0, 0), C2DSize(10, 10));
   parent.AddChild(&widget, false);
