@@ -160,8 +160,8 @@ class TCaptureValueMTProxy : public virtual TICaptureObjectProxy<C, W>,
     this->SendToSource(Core::MakeCallCommand([source, value] { source->SetValue(value); }));
     if (changed) this->NotifyValueChanged();
   }
-  void Capture() override { this->ForwardCapture(*m_writableSource); }
-  void Release() override { this->ForwardRelease(*m_writableSource); }
+  void Capture() override { this->ForwardCapture(m_writableSource); }
+  void Release() override { this->ForwardRelease(m_writableSource); }
 
  private:
   W* m_writableSource;

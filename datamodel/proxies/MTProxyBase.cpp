@@ -114,16 +114,11 @@ void CMTProxyBase::SyncCapture() {
     m_releasedEvent.Notify();
 }
 
-void CMTProxyBase::ForwardCapture(Core::ICapture& source) {
-  const bool wasCaptured = m_proxyCaptured.exchange(true);
-  SendToSource(Core::MakeCallCommand([&source] { source.Capture(); }));
-  if (!wasCaptured) m_capturedEvent.Notify();
-}
-
-void CMTProxyBase::ForwardRelease(Core::ICapture& source) {
-  const bool wasCaptured = m_proxyCaptured.exchange(false);
-  SendToSource(Core::MakeCallCommand([&source] { source.Release(); }));
-  if (wasCaptured) m_releasedEvent.Notify();
+void CMTProxyBase::ForwardGesture(bool capture, Core::ICommand* step) {
+  const bool wasCaptured = m_proxyCaptured.exchange(capture);
+  SendToSource(step);
+  if (capture && !wasCaptured) m_capturedEvent.Notify();
+  if (!capture && wasCaptured) m_releasedEvent.Notify();
 }
 
 }  // namespace DataModel

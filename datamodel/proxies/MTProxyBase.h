@@ -124,8 +124,16 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   virtual void UpdateDescription() = 0;
 
   // Target thread: the gestures of a writable proxy.
-  void ForwardCapture(Core::ICapture& source);
-  void ForwardRelease(Core::ICapture& source);
+  // The source W is reached only on its thread, and only while it has not
+  // left: even seeing it as its capture interface reads the object.
+  template <class W>
+  void ForwardCapture(W* source) {
+    ForwardGesture(true, Core::MakeCallCommand([source] { source->Capture(); }));
+  }
+  template <class W>
+  void ForwardRelease(W* source) {
+    ForwardGesture(false, Core::MakeCallCommand([source] { source->Release(); }));
+  }
   // Runs command (owned) on the source thread and waits, unless the source
   // has left by then; false when it did not run.
   bool SendToSource(Core::ICommand* command);
@@ -142,6 +150,9 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   void Post(void (CMTProxyBase::*step)());
   void RunUpdate() { UpdateValue(); }
   void RunDescriptionUpdate() { UpdateDescription(); }
+  // Sets the proxy's captured flag, sends step (owned) to the source and
+  // notifies when the flag changed.
+  void ForwardGesture(bool capture, Core::ICommand* step);
   void DisconnectOnSourceThread();
   void OnSourceCaptured();
   void OnSourceReleased();

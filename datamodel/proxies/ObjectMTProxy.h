@@ -122,8 +122,8 @@ class TObjectMTProxy : public virtual TICaptureObjectProxy<C, W>, public TConstO
     W* source = m_writableSource;
     this->SendToSource(Core::MakeCallCommand([source, current] { source->SetValue(*current); }));
   }
-  void Capture() override { this->ForwardCapture(*m_writableSource); }
-  void Release() override { this->ForwardRelease(*m_writableSource); }
+  void Capture() override { this->ForwardCapture(m_writableSource); }
+  void Release() override { this->ForwardRelease(m_writableSource); }
 
  private:
   W* m_writableSource;
