@@ -6,8 +6,9 @@
 // skin window of 320 x 240 inside the host window, with the plug-in's
 // objects bound as the editor binds them (fuzz/SkinHost.h), and the script
 // is played on it through the host's messages. Modal calls serve the queue
-// while they wait, as real ones do, so that input and timers run inside
-// them.
+// while they wait, as real ones do, so that input runs inside them, and an
+// answer may take the user time, during which the timers run inside them
+// too.
 //
 // After each event of the script the window paints, and every light widget
 // of the skin answers its hit test, its size and its parent, which must list
@@ -52,7 +53,8 @@
 // takes the focus. Events: a wheel notch, a click, a key, a drag (its steps
 // and their direction), a pointer move, a press and a release where the
 // pointer is, a double click, a right click, typed text, the virtual clock
-// advancing, an answer for the next menu, list or message box, input handed
+// advancing, an answer for the next menu, list or message box (which the
+// user may take a while to give, while the skin's timers run), input handed
 // to a light widget straight by its caller (outside the host's messages),
 // and the pointer leaving with every key let go. SKIN_INPUT_PRINT in the
 // environment prints the skin and each event.
@@ -424,6 +426,8 @@ const int kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_RE
                      VK_SPACE, VK_TAB, VK_ESCAPE, VK_BACK, VK_DELETE, VK_SHIFT, VK_MENU};
 const char* const kTexts[] = {"+", "-", "d", "e", "0", "1", "2", "3\r", "0\r", "1\r"};
 const uint32_t kDelays[] = {16, 100, 450, 1000, 5000};
+// How long the user takes to answer a menu, a list or a box.
+const uint32_t kAnswerTimes[] = {0, 100, 450, 2000};
 
 class CScript {
  public:
@@ -566,7 +570,9 @@ class CScript {
     Win32TestDriver::ReleaseButton(Win32TestDriver::MouseButton::Left, m_pointer);
   }
 
-  // The next menu, list or message box finds this answer.
+  // The next menu, list or message box finds this answer, which the user
+  // may take a while to give (the byte from 12 on): the call's wait then
+  // runs the skin's timers, a collection's glide among them.
   void Answer(uint8_t answer) {
     Win32TestDriver::ModalAnswer scripted;
     switch (answer % 3) {
@@ -583,7 +589,7 @@ class CScript {
         scripted.code = IDOK + answer / 3 % 3;
         break;
     }
-    Win32TestDriver::ScriptModalAnswer(scripted);
+    Win32TestDriver::ScriptModalAnswer(scripted, kAnswerTimes[answer / 12 % 4]);
   }
 
   // Input a caller hands to a light widget itself, as a framework caller

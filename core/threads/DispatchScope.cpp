@@ -5,9 +5,20 @@ namespace Core {
 
 namespace {
 
+// A nested loop: the depth of the dispatches it runs inside and the moment
+// it began.
+struct SNestedLoop {
+  int depth;
+  uint64_t began;
+};
+
 struct CThreadDispatches {
   int depth = 0;
   int teardowns = 0;
+  // Counts the dispatches and nested loops begun.
+  uint64_t moment = 0;
+  // The nested loops waiting, innermost last.
+  std::vector<SNestedLoop> loops;
   // The holders waiting, oldest first.
   CDeferredRelease* first = nullptr;
   CDeferredRelease* last = nullptr;
@@ -20,17 +31,35 @@ CThreadDispatches& ThreadDispatches() {
 
 }  // namespace
 
-CDispatchScope::CDispatchScope() { ++ThreadDispatches().depth; }
+CDispatchScope::CDispatchScope() {
+  CThreadDispatches& dispatches = ThreadDispatches();
+  ++dispatches.depth;
+  m_began = ++dispatches.moment;
+}
 
 CDispatchScope::~CDispatchScope() {
   CThreadDispatches& dispatches = ThreadDispatches();
-  if (dispatches.depth > 1 || dispatches.first == nullptr) {
+  if (dispatches.first == nullptr) {
+    --dispatches.depth;
+    return;
+  }
+  if (dispatches.depth > 1) {
+    // Nothing further out was called after this dispatch began, nor, when a
+    // nested loop serves it, after the loop began.
+    uint64_t since = m_began;
+    if (!dispatches.loops.empty() && dispatches.loops.back().depth == dispatches.depth - 1)
+      since = dispatches.loops.back().began;
+    // A release may make and remove holders: each time one releases
+    // anything the list is walked again from its start.
+    for (CDeferredRelease* holder = dispatches.first; holder != nullptr;) {
+      holder = holder->ReleaseMadeSince(since) ? dispatches.first : holder->m_next;
+    }
     --dispatches.depth;
     return;
   }
   // The release stays inside this dispatch: the dispatches its destructors
-  // make (a window destroyed) end without releasing anything themselves, and
-  // what they put aside joins this release.
+  // make (a window destroyed) end without releasing anything of what waits
+  // here, and what they put aside joins this release.
   while (CDeferredRelease* holder = dispatches.first) {
     dispatches.first = holder->m_next;
     if (dispatches.first != nullptr) {
@@ -52,6 +81,15 @@ bool CDispatchScope::PutsAside() {
   return dispatches.depth > 0 && dispatches.teardowns == 0;
 }
 
+uint64_t CDispatchScope::Now() { return ThreadDispatches().moment; }
+
+CNestedLoopScope::CNestedLoopScope() {
+  CThreadDispatches& dispatches = ThreadDispatches();
+  dispatches.loops.push_back(SNestedLoop{dispatches.depth, ++dispatches.moment});
+}
+
+CNestedLoopScope::~CNestedLoopScope() { ThreadDispatches().loops.pop_back(); }
+
 CTeardownScope::CTeardownScope() { ++ThreadDispatches().teardowns; }
 
 CTeardownScope::~CTeardownScope() { --ThreadDispatches().teardowns; }
@@ -70,6 +108,8 @@ CDeferredRelease::~CDeferredRelease() {
     dispatches.last = m_previous;
   }
 }
+
+bool CDeferredRelease::ReleaseMadeSince(uint64_t) { return false; }
 
 void CDeferredRelease::ReleaseAfterDispatch() {
   if (m_waiting) return;

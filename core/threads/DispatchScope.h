@@ -5,23 +5,36 @@
 // removes because a value changed (a skin collection shrinking under the
 // knob that set its count, say) may still have code of its own running
 // further up the stack: it is taken out of everything at once, put aside in
-// a TDeferredDeletion, and deleted when the outermost dispatch of the thread
-// ends, when no code of it runs any more. Outside every dispatch nothing is
-// put aside: it is deleted at once, as before.
+// a TDeferredDeletion, and deleted once no code of it can run any more.
+// Outside every dispatch nothing is put aside: it is deleted at once, as
+// before.
 //
-// A thread's dispatches and the holders it put things aside in belong to
-// that thread alone.
+// When that is: code of an object runs only in what was called after the
+// object was made. So an object put aside with the moment it was made (Now)
+// goes when the dispatch ends in which it was made, however deep that one
+// is, since nothing further out was called after it; and when that dispatch
+// is one a nested message loop serves (a message box's, a menu's, a dialog's:
+// CNestedLoopScope), whose waiting runs no code of anything a dispatch
+// removes, it takes along everything made since the loop began. Anything
+// else, and whatever is put aside without the moment it was made, goes when
+// the outermost dispatch of the thread ends. However long a nested loop
+// runs, what waits is then what was made before it began.
+//
+// A thread's dispatches, loops and the holders it put things aside in
+// belong to that thread alone.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace Pollux {
 namespace Core {
 
-// One dispatch while it lives; the outermost one of the thread, as it ends,
-// releases every holder that asked for it (each once per asking), holders
-// that ask meanwhile included, before it returns.
+// One dispatch while it lives. Ending, it releases what was made since it
+// began (or since the nested loop that serves it began), and the outermost
+// one of the thread releases everything put aside, holders that ask
+// meanwhile included, before it returns.
 class CDispatchScope {
  public:
   CDispatchScope();
@@ -35,6 +48,27 @@ class CDispatchScope {
   // Whether what is removed now is put aside: a dispatch runs and no
   // teardown (CTeardownScope) does.
   static bool PutsAside();
+  // The calling thread's moment now, in the order in which its dispatches
+  // and nested loops begin: kept by an object made now, to be put aside
+  // with it (TDeferredDeletion::Delete).
+  static uint64_t Now();
+
+ private:
+  uint64_t m_began;
+};
+
+// A nested message loop of the calling thread while it waits and serves the
+// queue (a message box, a menu, a dialog, a modal window): between the
+// dispatches it serves it runs nothing of what they may remove, so what is
+// made inside it and put aside goes, at the latest, when the dispatch it
+// serves that put it aside ends. It covers the waiting alone, not what its
+// caller does with the answer.
+class CNestedLoopScope {
+ public:
+  CNestedLoopScope();
+  ~CNestedLoopScope();
+  CNestedLoopScope(const CNestedLoopScope&) = delete;
+  CNestedLoopScope& operator=(const CNestedLoopScope&) = delete;
 };
 
 // A teardown on the calling thread while it lives: whatever an object being
@@ -48,7 +82,8 @@ class CTeardownScope {
   CTeardownScope& operator=(const CTeardownScope&) = delete;
 };
 
-// A holder of objects put aside until the outermost dispatch ends.
+// A holder of objects put aside until the dispatches that may run their
+// code have ended.
 class CDeferredRelease {
  public:
   CDeferredRelease() = default;
@@ -63,6 +98,11 @@ class CDeferredRelease {
   // nothing.
   void ReleaseAfterDispatch();
   virtual void ReleaseDeferred() = 0;
+  // At the end of a dispatch that is not the outermost: releases what was
+  // made at or after the moment since (CDispatchScope::Now) and answers
+  // whether it released anything. A holder that cannot tell releases
+  // nothing here.
+  virtual bool ReleaseMadeSince(uint64_t since);
 
  private:
   friend class CDispatchScope;
@@ -72,34 +112,56 @@ class CDeferredRelease {
 };
 
 // Deletes what it is given: at once outside every dispatch and during a
-// teardown, otherwise when the outermost dispatch ends, newest first; what
-// it still holds when it goes is deleted then, newest first.
+// teardown, otherwise once no code of it can run (the rule at the top),
+// newest first; what it still holds when it goes is deleted then, newest
+// first.
 template <class T>
 class TDeferredDeletion : private CDeferredRelease {
  public:
   TDeferredDeletion() = default;
   ~TDeferredDeletion() override { ReleaseDeferred(); }
 
-  void Delete(std::unique_ptr<T> object) {
+  // made: CDispatchScope::Now() when the object was made; without it the
+  // object waits for the outermost dispatch to end.
+  void Delete(std::unique_ptr<T> object, uint64_t made = 0) {
     if (!object || !CDispatchScope::PutsAside()) return;
-    m_objects.push_back(std::move(object));
+    m_objects.push_back(SPutAside{std::move(object), made});
     ReleaseAfterDispatch();
   }
   // The objects waiting.
   size_t GetCount() const { return m_objects.size(); }
 
  private:
+  struct SPutAside {
+    std::unique_ptr<T> object;
+    uint64_t made;
+  };
+
   void ReleaseDeferred() override {
     // Each leaves the list before it goes: its destruction may put more
     // aside here.
     while (!m_objects.empty()) {
-      std::unique_ptr<T> object = std::move(m_objects.back());
+      std::unique_ptr<T> object = std::move(m_objects.back().object);
       m_objects.pop_back();
       object.reset();
     }
   }
+  bool ReleaseMadeSince(uint64_t since) override {
+    bool released = false;
+    for (size_t i = m_objects.size(); i > 0;) {
+      --i;
+      if (m_objects[i].made < since) continue;
+      std::unique_ptr<T> object = std::move(m_objects[i].object);
+      m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+      object.reset();
+      released = true;
+      // What the destruction put aside joins the end; look again from there.
+      i = m_objects.size();
+    }
+    return released;
+  }
 
-  std::vector<std::unique_ptr<T>> m_objects;
+  std::vector<SPutAside> m_objects;
 };
 
 }  // namespace Core

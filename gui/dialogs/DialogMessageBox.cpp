@@ -4,6 +4,7 @@
 #include "gui/dialogs/DialogTemplate.h"
 
 #include "core/system/ActivationContext.h"
+#include "core/threads/DispatchScope.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/services/ModalLoops.h"
 
@@ -200,22 +201,25 @@ int Display(CXDialogTemplate& box) {
     return box.m_result;
   }
   if (box.m_owner) EnableWindow(box.m_owner, FALSE);
-  MSG message;
-  // The box also ends when its window goes (with its owner, say) or when
-  // waiting fails, rather than waiting for ever.
-  while (!box.m_done && IsWindow(dialog)) {
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (!box.m_wait.Wait()) break;
-      continue;
-    }
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (message.message == WM_KEYDOWN && CopyOnControlC(dialog, message)) continue;
-    if (!IsDialogMessageA(dialog, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
+  {
+    const Core::CNestedLoopScope waiting;
+    MSG message;
+    // The box also ends when its window goes (with its owner, say) or when
+    // waiting fails, rather than waiting for ever.
+    while (!box.m_done && IsWindow(dialog)) {
+      if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!box.m_wait.Wait()) break;
+        continue;
+      }
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        break;
+      }
+      if (message.message == WM_KEYDOWN && CopyOnControlC(dialog, message)) continue;
+      if (!IsDialogMessageA(dialog, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
     }
   }
   if (box.m_owner && IsWindow(box.m_owner)) EnableWindow(box.m_owner, TRUE);

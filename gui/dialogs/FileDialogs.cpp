@@ -7,6 +7,7 @@
 #include "core/system/ActivationContext.h"
 #include "core/system/FileSystem.h"
 #include "core/system/Paths.h"
+#include "core/threads/DispatchScope.h"
 #include "gui/services/ModalLoops.h"
 
 namespace Pollux {
@@ -101,7 +102,12 @@ bool CFileDialog::Run(HWND owner, char*& path) {
   const std::vector<char> filters = MakeFilterBlock();
   if (!filters.empty()) request.lpstrFilter = filters.data();
 
-  if (!ShowDialog(request)) {
+  bool chosen = false;
+  {
+    const Core::CNestedLoopScope waiting;
+    chosen = ShowDialog(request) != FALSE;
+  }
+  if (!chosen) {
     CommDlgExtendedError();  // a cancel and an error end alike
     return false;
   }

@@ -1,6 +1,7 @@
 #include "gui/dialogs/MessageBoxes.h"
 
 #include "core/system/ActivationContext.h"
+#include "core/threads/DispatchScope.h"
 #include "gui/services/ModalLoops.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ constexpr size_t kMaxJoinedLabels = 259;
 
 int ShowSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   CModalLoopScope modal;
+  const Core::CNestedLoopScope waiting;
   return System::CallInActivationContext([&] { return MessageBoxA(owner, text, caption, type); });
 }
 

@@ -191,21 +191,24 @@ void CWindow::RunModal(bool disableOwner) {
   CModalWait wait;
   Core::TCommand<CModalWait> wake(&wait, &CModalWait::Wake);
   GetDestroyedEvent().AppendListener(wake);
-  while (exists()) {
-    MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      // A wait that fails would never end the loop.
-      if (!wait.Wait()) break;
-      continue;
-    }
-    if (message.message == WM_QUIT) {
-      // The caller's own loop must see it too.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (!TranslateAcceleratorA(message.hwnd, nullptr, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
+  {
+    const Core::CNestedLoopScope waiting;
+    while (exists()) {
+      MSG message;
+      if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // A wait that fails would never end the loop.
+        if (!wait.Wait()) break;
+        continue;
+      }
+      if (message.message == WM_QUIT) {
+        // The caller's own loop must see it too.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        break;
+      }
+      if (!TranslateAcceleratorA(message.hwnd, nullptr, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
     }
   }
   GetDestroyedEvent().RemoveListener(wake);

@@ -27,4 +27,10 @@ void RecordRefusedModalCall(const Win32TestDriver::ModalCall& call);
 // to pump (user/MessageQueue.cpp). No lock held.
 void DispatchWaitingMessages();
 
+// Serves the calling thread's queue as a modal loop waiting ms on the
+// virtual clock: DispatchWaitingMessages, then each timer of the thread as
+// the clock moves on to the moment it falls due, until ms have passed
+// (user/MessageQueue.cpp). No lock held.
+void WaitOnVirtualClock(uint32_t ms);
+
 }  // namespace Win32StandIn

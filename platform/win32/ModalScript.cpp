@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "testdriver/Clock.h"
+
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -9,9 +11,15 @@
 
 namespace {
 
+// An answer of the script and how long the user takes to give it.
+struct ScriptedAnswer {
+  Win32TestDriver::ModalAnswer answer;
+  uint32_t waitMs = 0;
+};
+
 struct ScriptState {
   std::mutex mutex;
-  std::deque<Win32TestDriver::ModalAnswer> answers;
+  std::deque<ScriptedAnswer> answers;
   std::vector<Win32TestDriver::ModalCall> calls;
   // Counts the resets, so that a call knows whether its place in the record
   // is still its own.
@@ -30,9 +38,11 @@ ScriptState& State() {
 
 namespace Win32TestDriver {
 
-void ScriptModalAnswer(const ModalAnswer& answer) {
+void ScriptModalAnswer(const ModalAnswer& answer) { ScriptModalAnswer(answer, 0); }
+
+void ScriptModalAnswer(const ModalAnswer& answer, uint32_t waitMs) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().answers.push_back(answer);
+  State().answers.push_back(ScriptedAnswer{answer, waitMs});
 }
 
 void ScriptMessageBoxAnswer(int buttonId, const std::string& title) {
@@ -78,29 +88,43 @@ bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
                      const std::function<bool(const Win32TestDriver::ModalAnswer&)>& accepts,
                      Win32TestDriver::ModalAnswer& answer) {
   ScriptState& state = State();
-  // A call that pumps is recorded when it shows, before the calls that the
-  // messages served while it waits make.
+  // A call that pumps or waits is recorded when it shows, before the calls
+  // that the messages served while it waits make; one that waits takes its
+  // answer then.
   const bool pump = state.pump;
   size_t place = 0;
   uint64_t resets = 0;
-  bool ownerGone = false;
-  if (pump) {
-    {
-      std::lock_guard<std::mutex> lock(state.mutex);
+  bool found = false;
+  uint32_t waitMs = 0;
+  bool recorded = false;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.answers.empty() && state.answers.front().waitMs > 0 && state.answers.front().answer.kind == call.kind) {
+      answer = state.answers.front().answer;
+      waitMs = state.answers.front().waitMs;
+      state.answers.pop_front();
+      found = true;
+    }
+    recorded = pump || found;
+    if (recorded) {
       place = state.calls.size();
       resets = state.resets;
       state.calls.push_back(call);
     }
+  }
+  const bool waits = found && Win32TestDriver::IsVirtualClock();
+  bool ownerGone = false;
+  if (pump || waits) {
     DispatchWaitingMessages();
+    if (waits) WaitOnVirtualClock(waitMs);
     ownerGone = call.owner != 0 && !IsWindow(reinterpret_cast<HWND>(call.owner));
   }
   Win32TestDriver::ModalResponder responder;
-  bool found = false;
-  if (!ownerGone) {
+  if (!ownerGone && !found) {
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.answers.empty()) {
-      if (state.answers.front().kind == call.kind) {
-        answer = state.answers.front();
+      if (state.answers.front().answer.kind == call.kind) {
+        answer = state.answers.front().answer;
         state.answers.pop_front();
         found = true;
       }
@@ -110,14 +134,15 @@ bool AnswerModalCall(const Win32TestDriver::ModalCall& call,
   }
   // The responder runs outside the lock: it may script further answers.
   if (!found && responder) found = responder(call, answer) && answer.kind == call.kind;
-  const bool answered = found && (answer.title.empty() || answer.title == call.title) && accepts(answer);
+  const bool answered = found && !ownerGone && (waitMs == 0 || waits) &&
+                        (answer.title.empty() || answer.title == call.title) && accepts(answer);
 
   Win32TestDriver::ModalCall record = call;
   record.answered = answered;
   record.code = answered ? answer.code : 0;
   record.answerText = answered ? answer.text : std::string();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (pump && state.resets == resets) {
+  if (recorded && state.resets == resets) {
     state.calls[place] = std::move(record);
   } else {
     state.calls.push_back(std::move(record));

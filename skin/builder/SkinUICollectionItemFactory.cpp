@@ -50,13 +50,15 @@ void CSkinUICollectionItemFactory::BeginResize(int delta) {
   if (delta > 0) {
     m_states.resize(m_states.size() + delta);
     m_items.resize(m_items.size() + delta);
+    m_made.resize(m_items.size());
   }
 }
 
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount()) return;
   std::unique_ptr<CSkinUICollectionItem>& slot = m_items[index];
-  RemoveItem(std::move(slot));
+  RemoveItem(std::move(slot), m_made[index]);
+  m_made[index] = Core::CDispatchScope::Now();
   slot.reset(new CSkinUICollectionItem(m_owner));
   // Past the skin's bounds (said once, by the item that passed them) items
   // stay empty until others give back what they charged.
@@ -100,17 +102,18 @@ void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
 
 void CSkinUICollectionItemFactory::DestroyItem(int index) {
   if (index < 0 || index >= GetCount()) return;
-  RemoveItem(std::move(m_items[index]));
+  RemoveItem(std::move(m_items[index]), m_made[index]);
 }
 
-void CSkinUICollectionItemFactory::RemoveItem(std::unique_ptr<CSkinUICollectionItem> item) {
+void CSkinUICollectionItemFactory::RemoveItem(std::unique_ptr<CSkinUICollectionItem> item, uint64_t made) {
   if (!item) return;
   if (m_widgetList != nullptr) item->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
   if (Core::CDispatchScope::PutsAside()) {
     item->Disconnect();
     item->GetSkinData().TakeOutNativeWidgets();
+    item->GetCharges().GiveBack();
   }
-  m_removed.Delete(std::move(item));
+  m_removed.Delete(std::move(item), made);
 }
 
 ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index) {
@@ -126,8 +129,10 @@ void CSkinUICollectionItemFactory::EndResize(int delta) {
     const size_t drop = static_cast<size_t>(-delta);
     for (size_t i = 0; i < drop && !m_items.empty(); ++i) {
       std::unique_ptr<CSkinUICollectionItem> item = std::move(m_items.back());
+      const uint64_t made = m_made.back();
       m_items.pop_back();
-      RemoveItem(std::move(item));
+      m_made.pop_back();
+      RemoveItem(std::move(item), made);
     }
     m_states.resize(m_items.size() + 1);
   }

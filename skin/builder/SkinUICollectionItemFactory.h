@@ -26,10 +26,13 @@
 //
 // An item removed while a dispatch runs (a widget of its own set the count
 // that removed it, and its code may still run) leaves the model, the
-// layout, the tree and the screen at once, and is deleted once the
-// outermost dispatch has ended (core/threads/DispatchScope.h); what its
-// build charged stays charged until then. GUI thread only.
+// layout, the tree and the screen at once and gives back what its build
+// charged, so that the item built in its place has room; it is deleted once
+// no code of it can run (core/threads/DispatchScope.h): when the dispatch
+// ends in which it was built, or that a nested loop built it in serves, at
+// the latest when the outermost dispatch ends. GUI thread only.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -79,8 +82,8 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
  private:
   void Fill(CSkinUICollectionItem& item, int index, const Containers::IConstNamedAttributes& attributes);
   // The item's windows leave the open list; then it goes, or is put aside
-  // (RemoveItem's rule, in the header comment).
-  void RemoveItem(std::unique_ptr<CSkinUICollectionItem> item);
+  // (the rule in the header comment). made: when it was built.
+  void RemoveItem(std::unique_ptr<CSkinUICollectionItem> item, uint64_t made);
 
   ISkinUI& m_owner;
   std::unique_ptr<IParsedTemplate> m_content;
@@ -91,8 +94,10 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // One more than the items: state i is where item i starts.
   std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
+  // When each item was built (Core::CDispatchScope::Now).
+  std::vector<uint64_t> m_made;
   std::shared_ptr<CSkinBounds> m_bounds;
-  // Items removed during a dispatch, until it ends.
+  // Items removed during a dispatch, until no code of theirs can run.
   Core::TDeferredDeletion<CSkinUICollectionItem> m_removed;
 };
 

@@ -22,13 +22,16 @@ CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& par
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() { m_items.clear(); }
 
 void CSkinModelCollectionItemFactory::BeginResize(int delta) {
-  if (delta > 0) m_items.resize(m_items.size() + delta);
+  if (delta <= 0) return;
+  m_items.resize(m_items.size() + delta);
+  m_made.resize(m_items.size());
 }
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes) {
   if (index < 0 || index >= GetCount()) return;
   std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[index];
-  RemoveItem(std::move(slot));
+  RemoveItem(std::move(slot), m_made[index]);
+  m_made[index] = Core::CDispatchScope::Now();
   slot.reset(new CSkinModelCollectionItem(m_parent));
   if (CNestingScope::Current() >= kMaxNesting) {
     LogCollectionItemError(m_parent.GetObjects().GetMessageLog(), index,
@@ -60,12 +63,15 @@ void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
 }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
-  if (index >= 0 && index < GetCount()) RemoveItem(std::move(m_items[index]));
+  if (index >= 0 && index < GetCount()) RemoveItem(std::move(m_items[index]), m_made[index]);
 }
 
-void CSkinModelCollectionItemFactory::RemoveItem(std::unique_ptr<CSkinModelCollectionItem> item) {
-  if (item && Core::CDispatchScope::PutsAside()) item->Disconnect();
-  m_removed.Delete(std::move(item));
+void CSkinModelCollectionItemFactory::RemoveItem(std::unique_ptr<CSkinModelCollectionItem> item, uint64_t made) {
+  if (item && Core::CDispatchScope::PutsAside()) {
+    item->Disconnect();
+    item->GetCharges().GiveBack();
+  }
+  m_removed.Delete(std::move(item), made);
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
@@ -79,8 +85,10 @@ CSkinModel* CSkinModelCollectionItemFactory::GetItemModel(int index) {
 void CSkinModelCollectionItemFactory::EndResize(int delta) {
   for (int i = 0; i < -delta && !m_items.empty(); ++i) {
     std::unique_ptr<CSkinModelCollectionItem> item = std::move(m_items.back());
+    const uint64_t made = m_made.back();
     m_items.pop_back();
-    RemoveItem(std::move(item));
+    m_made.pop_back();
+    RemoveItem(std::move(item), made);
   }
 }
 

@@ -16,9 +16,12 @@
 //
 // An item removed while a dispatch runs (a link of its own carried the
 // value that shrank the collection, and its code may still run) leaves the
-// model at once and is deleted once the outermost dispatch has ended
-// (core/threads/DispatchScope.h).
+// model at once and gives back what its build charged; it is deleted once no
+// code of it can run (core/threads/DispatchScope.h): when the dispatch ends
+// in which it was built, or that a nested loop built it in serves, at the
+// latest when the outermost dispatch ends.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -60,15 +63,18 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
 
  private:
   void Fill(CSkinModelCollectionItem& item, const Containers::IConstNamedAttributes& attributes);
-  // The item goes, or is put aside (the rule in the header comment).
-  void RemoveItem(std::unique_ptr<CSkinModelCollectionItem> item);
+  // The item goes, or is put aside (the rule in the header comment). made:
+  // when it was built.
+  void RemoveItem(std::unique_ptr<CSkinModelCollectionItem> item, uint64_t made);
 
   std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
+  // When each item was built (Core::CDispatchScope::Now).
+  std::vector<uint64_t> m_made;
   ISkinModel& m_parent;
   std::unique_ptr<IParsedTemplate> m_content;
   CSkinParser::CRecordingOrigin m_origin;
   std::shared_ptr<CSkinBounds> m_bounds;
-  // Items removed during a dispatch, until it ends.
+  // Items removed during a dispatch, until no code of theirs can run.
   Core::TDeferredDeletion<CSkinModelCollectionItem> m_removed;
 };
 

@@ -33,6 +33,22 @@ bool WindowMatches(HWND window, HWND filter) {
 
 DWORD MessageTime() { return static_cast<DWORD>(Win32TestDriver::NowMilliseconds()); }
 
+// Finds the timer of the filter's windows that fell due first, if any is
+// due; starts its next period when remove is set.
+bool TakeDueTimerLocked(MessageQueue& queue, MSG* out, HWND filter, bool remove) {
+  const uint64_t now = Win32TestDriver::NowMilliseconds();
+  WindowTimer* due = nullptr;
+  for (WindowTimer& timer : queue.timers) {
+    if (timer.due > now || !WindowMatches(timer.window, filter)) continue;
+    if (!due || timer.due < due->due) due = &timer;
+  }
+  if (!due) return false;
+  *out = MSG{due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->procedure), static_cast<DWORD>(now),
+             POINT{0, 0}};
+  if (remove) due->due = now + due->interval;
+  return true;
+}
+
 // Finds the next message for the filter; removes it (or, for a timer, starts
 // the timer's next period) when remove is set.
 bool TakeMessageLocked(MessageQueue& queue, MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
@@ -53,21 +69,7 @@ bool TakeMessageLocked(MessageQueue& queue, MSG* out, HWND filter, UINT filterMi
       return true;
     }
   }
-  if (InRange(WM_TIMER, filterMin, filterMax)) {
-    const uint64_t now = Win32TestDriver::NowMilliseconds();
-    WindowTimer* due = nullptr;
-    for (WindowTimer& timer : queue.timers) {
-      if (timer.due > now || !WindowMatches(timer.window, filter)) continue;
-      if (!due || timer.due < due->due) due = &timer;
-    }
-    if (due) {
-      *out = MSG{due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->procedure), static_cast<DWORD>(now),
-                 POINT{0, 0}};
-      if (remove) due->due = now + due->interval;
-      return true;
-    }
-  }
-  return false;
+  return InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimerLocked(queue, out, filter, remove);
 }
 
 // Sleeps until something may have arrived: a post, a send, a send of ours
@@ -107,6 +109,30 @@ void DispatchWaitingMessages() {
     AnnounceMouseMessage(message);
     TranslateMessage(&message);
     DispatchMessageA(&message);
+  }
+}
+
+void WaitOnVirtualClock(uint32_t ms) {
+  const uint64_t end = Win32TestDriver::NowMilliseconds() + ms;
+  for (;;) {
+    DispatchWaitingMessages();
+    MSG timer;
+    bool taken = false;
+    uint64_t next = end;
+    {
+      UserLock lock(User().mutex);
+      MessageQueue& queue = CurrentQueueLocked();
+      taken = TakeDueTimerLocked(queue, &timer, nullptr, true);
+      for (const WindowTimer& each : queue.timers) next = std::min(next, each.due);
+    }
+    if (taken) {
+      DispatchMessageA(&timer);
+      continue;
+    }
+    // No timer is due: the nearest falls due later, or after the wait.
+    const uint64_t now = Win32TestDriver::NowMilliseconds();
+    if (now >= end) return;
+    Win32TestDriver::AdvanceVirtualClock(static_cast<uint32_t>(std::max(next, now + 1) - now));
   }
 }
 

@@ -1,6 +1,8 @@
 // What a dispatch puts aside: deleted at once outside every dispatch, at the
-// end of the outermost one otherwise (nested ends release nothing), newest
-// first, with whatever the deletions themselves put aside; a holder that
+// end of the outermost one otherwise, newest first, with whatever the
+// deletions themselves put aside; what was put aside with the moment it was
+// made goes earlier, at the end of the dispatch it was made in, or of the
+// one a nested loop serves when it was made inside the loop; a holder that
 // goes first deletes what it holds and is not called again; each thread
 // keeps its own dispatches.
 #include "core/threads/DispatchScope.h"
@@ -15,6 +17,7 @@
 namespace {
 
 using Pollux::Core::CDispatchScope;
+using Pollux::Core::CNestedLoopScope;
 using Pollux::Core::TDeferredDeletion;
 
 // Writes its name into the log when it goes, and may then put another
@@ -64,6 +67,90 @@ TEST(DispatchScope, TheOutermostEndDeletesNewestFirstWithWhatTheDeletionsPutAsid
   EXPECT_EQ(log, (std::vector<std::string>{"d", "b", "a", "c"}));
   EXPECT_EQ(first.GetCount() + second.GetCount(), 0u);
   EXPECT_FALSE(CDispatchScope::IsDispatching());
+}
+
+// Code of an object runs only in what was called after it was made: each
+// object goes at the end of the first dispatch that began before it was
+// made, or of the first one a nested loop that began before it serves; one
+// put aside without its moment waits for the outermost end.
+TEST(DispatchScope, WhatWasMadeInADispatchOrANestedLoopGoesWhenTheDispatchEnds) {
+  std::vector<std::string> log;
+  TDeferredDeletion<CLogged> holder;
+  const auto made = [&log](const char* name) { return std::make_unique<CLogged>(log, name); };
+  {
+    const CDispatchScope outer;  // the window procedure that opened a box
+    const uint64_t beforeTheLoop = CDispatchScope::Now();
+    auto old = made("made before the loop");
+    {
+      const CNestedLoopScope loop;  // the box waits
+      std::unique_ptr<CLogged> fromAnEarlierDispatch;
+      uint64_t earlier = 0;
+      {
+        const CDispatchScope timer;
+        earlier = CDispatchScope::Now();
+        fromAnEarlierDispatch = made("made in an earlier dispatch of the loop");
+      }
+      {
+        const CDispatchScope timer;
+        holder.Delete(std::move(old), beforeTheLoop);
+        holder.Delete(std::move(fromAnEarlierDispatch), earlier);
+        holder.Delete(made("made without its moment"));
+        {
+          // Not served by the loop: only what was made in it goes.
+          const CDispatchScope sent;
+          const uint64_t now = CDispatchScope::Now();
+          auto a = made("made in a dispatch of the loop's dispatch");
+          holder.Delete(made("made there too"), now);
+          holder.Delete(std::move(a), now);
+          {
+            const CDispatchScope deeper;
+            holder.Delete(made("made in a deeper one, put aside there"), CDispatchScope::Now());
+          }
+          EXPECT_EQ(log, std::vector<std::string>{"made in a deeper one, put aside there"});
+        }
+        EXPECT_EQ(log.size(), 3u);
+        EXPECT_EQ(holder.GetCount(), 3u);
+      }
+      EXPECT_EQ(log, (std::vector<std::string>{"made in a deeper one, put aside there",
+                                               "made in a dispatch of the loop's dispatch", "made there too",
+                                               "made in an earlier dispatch of the loop"}));
+    }
+    EXPECT_EQ(holder.GetCount(), 2u);
+  }
+  EXPECT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[4], "made without its moment");
+  EXPECT_EQ(log[5], "made before the loop");
+}
+
+// What a loop's dispatch releases may put more aside: made meanwhile, it
+// goes in the same release; the loops nest, the innermost serving.
+TEST(DispatchScope, NestedLoopsServeTheirOwnDispatchesAndAReleaseTakesWhatItPutsAside) {
+  std::vector<std::string> log;
+  TDeferredDeletion<CLogged> first;
+  TDeferredDeletion<CLogged> second;
+  const CDispatchScope outer;
+  const CNestedLoopScope menu;
+  {
+    const CDispatchScope click;
+    const uint64_t inTheMenu = CDispatchScope::Now();
+    auto a = std::make_unique<CLogged>(log, "a");
+    {
+      const CNestedLoopScope box;
+      {
+        const CDispatchScope timer;
+        first.Delete(std::move(a), inTheMenu);
+        auto b = std::make_unique<CLogged>(log, "b");
+        b->holder = &second;
+        b->next = std::make_unique<CLogged>(log, "c");
+        first.Delete(std::move(b), CDispatchScope::Now());
+      }
+      EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+      EXPECT_EQ(second.GetCount(), 1u) << "c was put aside without its moment";
+      EXPECT_EQ(first.GetCount(), 1u) << "a was made before the box";
+    }
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(second.GetCount(), 1u);
 }
 
 TEST(DispatchScope, AHolderThatGoesFirstDeletesWhatItHoldsAndIsNotCalledAgain) {

@@ -1,5 +1,7 @@
 // The library's modal loops count as running while they wait, and work
-// handed over meanwhile runs once the outermost has returned.
+// handed over meanwhile runs once the outermost has returned; their waiting
+// is a nested loop to the thread's dispatches, so that a dispatch it serves
+// releases, as it ends, what was made since the wait began.
 #include "gui/services/ModalLoops.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/threads/DispatchScope.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/menus/Menus.h"
@@ -30,6 +33,24 @@ struct CNote : Pollux::Core::ICommand {
   std::string text;
 };
 
+// Whether a dispatch that begins now releases, as it ends, what was made
+// just before it: what a nested loop waiting around it does.
+bool ServedByANestedLoop() {
+  struct CFlag {
+    explicit CFlag(bool& released) : released(released) {}
+    ~CFlag() { released = true; }
+    bool& released;
+  };
+  bool released = false;
+  Pollux::Core::TDeferredDeletion<CFlag> holder;
+  const uint64_t made = Pollux::Core::CDispatchScope::Now();
+  {
+    const Pollux::Core::CDispatchScope served;
+    holder.Delete(std::make_unique<CFlag>(released), made);
+  }
+  return released;
+}
+
 class ModalLoopsTest : public ControlTest::ControlFixture {
  protected:
   void SetUp() override {
@@ -38,7 +59,7 @@ class ModalLoopsTest : public ControlTest::ControlFixture {
     // Each stand-in call notes whether a loop of the library runs around it.
     Win32TestDriver::SetModalResponder([this](const Win32TestDriver::ModalCall& call,
                                               Win32TestDriver::ModalAnswer& answer) {
-      seenInside.push_back(IsInModalLoop());
+      Note();
       answer.kind = call.kind;
       answer.code = call.kind == Win32TestDriver::ModalKind::MessageBox ? IDOK : -1;
       return true;
@@ -50,7 +71,13 @@ class ModalLoopsTest : public ControlTest::ControlFixture {
     Win32TestDriver::ClearIdleScripts();
     ControlTest::ControlFixture::TearDown();
   }
+  // Whether a loop of the library runs around, and waits as a nested loop.
+  void Note() {
+    seenInside.push_back(IsInModalLoop());
+    servedByNestedLoop.push_back(ServedByANestedLoop());
+  }
   std::vector<bool> seenInside;
+  std::vector<bool> servedByNestedLoop;
 };
 
 TEST_F(ModalLoopsTest, EveryLoopOfTheLibraryRunsInsideAScope) {
@@ -74,7 +101,7 @@ TEST_F(ModalLoopsTest, EveryLoopOfTheLibraryRunsInsideAScope) {
       {"box of buttons",
        [this] {
          Win32TestDriver::QueueIdleStep([this] {
-           seenInside.push_back(IsInModalLoop());
+           Note();
            Win32TestDriver::TapKey(VK_ESCAPE);
          });
          Pollux::GUI::CButtonsMessageBoxRequest request;
@@ -87,7 +114,7 @@ TEST_F(ModalLoopsTest, EveryLoopOfTheLibraryRunsInsideAScope) {
          Pollux::GUI::CFrameWindow window;
          ASSERT_TRUE(window.Create(nullptr));
          Win32TestDriver::QueueIdleStep([this, &window] {
-           seenInside.push_back(IsInModalLoop());
+           Note();
            window.Destroy();
          });
          window.RunModal(false);
@@ -96,10 +123,19 @@ TEST_F(ModalLoopsTest, EveryLoopOfTheLibraryRunsInsideAScope) {
   for (const auto& loop : loops) {
     SCOPED_TRACE(loop.name);
     seenInside.clear();
-    loop.run();
+    servedByNestedLoop.clear();
+    {
+      // The window procedure that opens it.
+      const Pollux::Core::CDispatchScope opener;
+      loop.run();
+    }
     EXPECT_EQ(seenInside, std::vector<bool>{true});
+    EXPECT_EQ(servedByNestedLoop, std::vector<bool>{true});
     EXPECT_FALSE(IsInModalLoop());
   }
+  // Without one, the dispatch releases only what was made in it.
+  const Pollux::Core::CDispatchScope opener;
+  EXPECT_FALSE(ServedByANestedLoop());
 }
 
 TEST_F(ModalLoopsTest, WorkHandedOverRunsOnceTheOutermostLoopHasReturned) {

@@ -68,6 +68,32 @@ TEST_F(CollectionElementsTest, ItemsRemovedByTheirOwnLinksGoWhenTheDispatchEnds)
   EXPECT_DOUBLE_EQ(0.0, Param("m.count")->GetValue());
 }
 
+// Under a long dispatch whose nested loop serves the changes (a message box
+// that a timer's ticks glide the count under), each item a change removes
+// goes when that change's dispatch ends, unless it was made before the loop:
+// the items the collections hold, the removed ones' nested items among
+// them, stay those of the items shown and the one waiting.
+TEST_F(CollectionElementsTest, ItemsRemovedUnderANestedLoopGoWhenItsDispatchEnds) {
+  auto bounds = std::make_shared<CSkinBounds>();
+  h.parser.SetBounds(bounds);
+  ASSERT_TRUE(
+      Parse("<COLLECTION id='m' count='2' max_count='2'><COLLECTION id='$item_id$.n' count='3'/></COLLECTION>"));
+  ASSERT_EQ(bounds->GetCollectionItems(), 2 + 2 * 3);
+  {
+    const Pollux::Core::CDispatchScope opener;
+    const Pollux::Core::CNestedLoopScope loop;
+    for (int i = 0; i < 200; ++i) {
+      for (const double count : {1.0, 2.0}) {
+        const Pollux::Core::CDispatchScope tick;
+        Param("m.count")->SetValue(count);
+      }
+      ASSERT_LE(bounds->GetCollectionItems(), 2 + 2 * 3 + 3) << "after " << i + 1 << " removals";
+    }
+  }
+  EXPECT_EQ(bounds->GetCollectionItems(), 2 + 2 * 3);
+  EXPECT_TRUE(h.Has("m[1].n"));
+}
+
 TEST_F(CollectionElementsTest, ItemsBuildOnlyWhatTheDocumentRefersToThroughTheItemVariable) {
   ASSERT_TRUE(
       Parse("<COLLECTION id='bands' count='2'><PARAM id='$item_id$.gain' max='10'/>"

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "skin/model/ObjectLookup.h"
 #include "skin/window/GUISkinWindow.h"
 #include "testdriver/Clock.h"
+#include "testdriver/IdleScript.h"
 #include "testdriver/Input.h"
 #include "testdriver/ModalScript.h"
 #include "testdriver/Paths.h"
@@ -98,12 +100,14 @@ class CSkinWindowFixture : public ::testing::Test {
     Win32TestDriver::ResetPointer();
     Win32TestDriver::ReleaseAllKeys();
     Win32TestDriver::ResetModalScript();
+    Win32TestDriver::ClearIdleScripts();
     Win32TestDriver::UseVirtualClock(false);
   }
 
-  bool Load(const std::string& skin) {
+  bool Load(const std::string& skin, const Pollux::AppEngine::SSkinLimits& limits = Pollux::AppEngine::SSkinLimits()) {
     EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/skin.xml", skin));
     window.reset(new CGUISkinWindow);
+    window->SetSkinLimits(limits);
     window->SetSize(Pollux::Core::C2DSize(300, 200));
     const std::string path = scratch.WindowsPath() + "\\skin.xml";
     const bool loaded = window->LoadSkin(Pollux::GUI::GetWidgetForWindow(host), path.c_str(), true);
@@ -148,10 +152,12 @@ class CSkinWindowFixture : public ::testing::Test {
     const Pollux::Core::C2DSize size = last->GetSize();
     return POINT{lastCorner.x + size.width / 2, lastCorner.y + size.height / 2};
   }
-  size_t CountWindows() {
+  // The windows under the host, or those of them that show.
+  size_t CountWindows(bool visibleOnly = false) {
     std::vector<HWND> windows;
     CollectWindows(host, windows);
-    return windows.size();
+    return std::count_if(windows.begin(), windows.end(),
+                         [visibleOnly](HWND each) { return !visibleOnly || IsWindowVisible(each); });
   }
 
   Win32TestDriver::ScratchFolder scratch;

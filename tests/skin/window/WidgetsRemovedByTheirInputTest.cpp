@@ -4,7 +4,9 @@
 // runs. The widget goes from the tree at once and is freed once the input
 // has been dispatched; the tree stays whole, the count is where the input
 // set it, and the picture and the windows are what they would be had the
-// item been removed by any other means.
+// item been removed by any other means. And items removed under a long
+// nested loop (a message box, a menu): they go as the loop's dispatches end,
+// so that they do not pile up however long it runs.
 #include "skin/window/GUISkinWindow.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +14,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/threads/DispatchScope.h"
 #include "datamodel/links/LinkInterfaces.h"
+#include "testdriver/IdleScript.h"
 #include "tests/skin/support/SkinWindowFixture.h"
 
 namespace {
@@ -208,6 +213,116 @@ TEST_F(WidgetsRemovedByTheirInputTest, WhatAnInputRemovesIsOutOfTheTreeTheScreen
       EXPECT_EQ(change.parent, nullptr);
       EXPECT_FALSE(change.focused);
     }
+    window.reset();
+    Pump();
+  }
+}
+
+// A long dispatch (the window procedure that opened a message box, say)
+// while the count goes 2 -> 1 -> 2 two thousand times, each change a
+// dispatch of the box's loop (a timer, a posted call): the item each change
+// removes goes when that dispatch ends, so that what is held stays the two
+// items shown and the one made before the loop, which waits; every item
+// built meanwhile has its window. Changes made straight in the long
+// dispatch, which no loop serves, leave what they remove waiting until it
+// ends, but give back what it charged: the bound of 8 windows never refuses
+// the items built in their place.
+TEST_F(WidgetsRemovedByTheirInputTest, ItemsRemovedUnderALongDispatchDoNotPileUp) {
+  for (const bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "changes served by a nested loop" : "changes made straight in the dispatch");
+    Pollux::AppEngine::SSkinLimits limits;
+    limits.nativeWindows = 8;
+    ASSERT_TRUE(Load(
+        "<SKIN light_mode='false'><COLLECTION id='c' count='2' max_count='2'>" KNOB("c.count") "</COLLECTION></SKIN>",
+        limits));
+    const Pollux::AppEngine::CSkinBounds& bounds = *window->GetUIFactory().GetBounds();
+    const size_t windows = CountWindows();
+    const size_t shown = CountWindows(true);
+    const int charged = bounds.GetNativeWindows();
+    ASSERT_EQ(shown, windows);
+    {
+      const Pollux::Core::CDispatchScope opener;
+      std::unique_ptr<Pollux::Core::CNestedLoopScope> waiting(loop ? new Pollux::Core::CNestedLoopScope : nullptr);
+      for (int i = 0; i < (loop ? 2000 : 20); ++i) {
+        for (const double count : {1.0, 2.0}) {
+          std::unique_ptr<Pollux::Core::CDispatchScope> change(loop ? new Pollux::Core::CDispatchScope : nullptr);
+          Param("c.count")->SetValue(count);
+        }
+        ASSERT_EQ(CountWindows(true), shown) << "after " << i + 1 << " removals";
+        ASSERT_EQ(bounds.GetNativeWindows(), charged);
+        if (loop) {
+          ASSERT_LE(CountWindows(), windows + 1);
+        }
+      }
+    }
+    EXPECT_EQ(CountWindows(), windows);
+    EXPECT_EQ(CountWindows(true), shown);
+    window.reset();
+    Pump();
+  }
+}
+
+// A collection whose count glides 2 -> 1 -> 2 on the virtual clock (a time
+// link carries r to the count, whose change the other way moves r after a
+// short glide of its own), 2 -> 1 every 200 ms, under a message box or a menu
+// that stays open for 20 s: the items each tick removes go as the tick's
+// dispatch ends, so that the windows never pile up, and once the box or menu
+// has closed every live item shows.
+TEST_F(WidgetsRemovedByTheirInputTest, ACollectionGlidingUnderAnOpenBoxOrMenuKeepsWhatItHoldsBounded) {
+  struct Opener {
+    const char* name;
+    const char* widget;
+    // Keeps it open for ms, then closes it.
+    void (*keepOpen)(uint32_t ms);
+  };
+  const Opener openers[] = {
+      {"message box", "<INVISIBLE_ACTION_BUTTON action_id='box' width='20' height='20'/>",
+       [](uint32_t ms) {
+         for (uint32_t t = 0; t < ms; t += 10) Win32TestDriver::QueueIdleAdvance(10);
+         Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+       }},
+      {"menu", "<INVISIBLE_PARAM_MENU_BUTTON param_id='p' positions_count='3' width='20' height='20'/>",
+       [](uint32_t ms) {
+         Win32TestDriver::ScriptModalAnswer(
+             Win32TestDriver::ModalAnswer{Win32TestDriver::ModalKind::PopupMenu, -1, "", ""}, ms);
+       }},
+  };
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    const std::string glide =
+        "<PARAM id='r' min='1' max='2' default='1'/><PARAM id='q' min='1' max='2' default='1'/>"
+        "<PARAM_ANIMATED_LINK from='r' to='c.count' duration_ms='40'/><PARAM_LINK from='c.count' to='q' formula='3-x'/>"
+        "<PARAM_ANIMATED_LINK from='q' to='r' duration_ms='10'/>";
+    ASSERT_TRUE(Load(
+        "<SKIN light_mode='false'><MODEL><PARAM id='p'/><ACTION type='DisplayMessageBox' id='box'/>"
+        "</MODEL><COLUMN><COLLECTION id='c' count='2' min_count='1' max_count='2'>" KNOB("c.count") "</COLLECTION>" +
+        std::string(opener.widget) + "</COLUMN>" + glide + "</SKIN>"));
+    const size_t windows = CountWindows();
+    // The changes of the count, and the most windows there were at one.
+    struct CAtEachChange : Pollux::Core::ICommand {
+      void Execute() override {
+        ++changes;
+        most = std::max(most, count());
+      }
+      std::function<size_t()> count;
+      int changes = 0;
+      size_t most = 0;
+    } change;
+    change.count = [this] { return CountWindows(); };
+    Param("c.count")->GetValueChangedEvent().AddListener(change);
+    opener.keepOpen(20000);
+    Win32TestDriver::ClickButton(MouseButton::Left, LastCentre());
+    Pump();
+    Param("c.count")->GetValueChangedEvent().RemoveListener(change);
+    ASSERT_EQ(Win32TestDriver::CountIdleSteps(), 0u);
+    EXPECT_GE(change.changes, 190);
+    // The two items shown when it opened, the one made before it waiting,
+    // and the one the change removed, whose tick has not ended.
+    EXPECT_LE(change.most, windows + 2);
+    // Every live item shows its knob, and nothing else waits.
+    const size_t items = static_cast<size_t>(Param("c.count")->GetValue());
+    EXPECT_EQ(CountWindows(), windows - 2 + items);
+    EXPECT_EQ(CountWindows(true), windows - 2 + items);
     window.reset();
     Pump();
   }

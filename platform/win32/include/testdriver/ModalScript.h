@@ -67,6 +67,16 @@ struct ModalAnswer {
 
 // Appends an answer to the script.
 void ScriptModalAnswer(const ModalAnswer& answer);
+// Appends an answer that the user takes waitMs of the virtual clock to give.
+// The call that takes it (at the front of the script when the call shows,
+// before the calls made while it waits) waits as a real menu, box or dialog
+// does: it serves its thread's queue as the pump below does, and moves the
+// virtual clock on through the wait from one of the thread's timers falling
+// due to the next, dispatching each and what it sends and posts; paints and
+// WM_QUIT stay for the caller's own loop. Then, unless its owner window went
+// meanwhile, it gives the answer. Under the real clock the call fails at
+// once.
+void ScriptModalAnswer(const ModalAnswer& answer, uint32_t waitMs);
 // Shorthand for a message box answer: the id of the button pressed.
 void ScriptMessageBoxAnswer(int buttonId, const std::string& title = std::string());
 

@@ -1,5 +1,7 @@
 // Modal calls that serve the thread's queue while they wait, as the real
-// menus, boxes and dialogs do, when the test driver asks for it.
+// menus, boxes and dialogs do, when the test driver asks for it, and that
+// run the thread's timers on the virtual clock while the user takes time to
+// answer.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testdriver/Clock.h"
 #include "testdriver/ModalScript.h"
 
 namespace {
@@ -23,6 +26,8 @@ constexpr UINT kShowBox = WM_APP + 2;      // shows a box of its own
 constexpr UINT kDestroyOwner = WM_APP + 3;  // destroys the window
 
 std::vector<UINT> g_handled;
+// When each WM_TIMER was handled, on the stand-in's clock.
+std::vector<uint64_t> g_timerTimes;
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -39,6 +44,10 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case kDestroyOwner:
       DestroyWindow(window);
+      return 0;
+    case WM_TIMER:
+      g_handled.push_back(message);
+      g_timerTimes.push_back(Win32TestDriver::NowMilliseconds());
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);
@@ -81,12 +90,13 @@ class ModalPumpTest : public ::testing::Test {
 
 struct ModalCase {
   const char* name;
+  ModalKind kind;
   std::function<void(HWND owner)> show;
 };
 
 const ModalCase kCases[] = {
-    {"message box", [](HWND owner) { MessageBoxA(owner, "text", "Box", MB_OK); }},
-    {"menu",
+    {"message box", ModalKind::MessageBox, [](HWND owner) { MessageBoxA(owner, "text", "Box", MB_OK); }},
+    {"menu", ModalKind::PopupMenu,
      [](HWND owner) {
        HMENU menu = CreatePopupMenu();
        MENUITEMINFOA item{};
@@ -99,7 +109,7 @@ const ModalCase kCases[] = {
        TrackPopupMenu(menu, 0, 10, 10, 0, owner, nullptr);
        DestroyMenu(menu);
      }},
-    {"file dialog",
+    {"file dialog", ModalKind::OpenFileDialog,
      [](HWND owner) {
        char file[MAX_PATH] = "";
        OPENFILENAMEA request{};
@@ -170,6 +180,55 @@ TEST_F(ModalPumpTest, ACallWhoseOwnerWentWhileItWaitedFails) {
     EXPECT_FALSE(calls[0].answered);
   }
   Win32TestDriver::ResetModalScript();
+}
+
+// The user takes 350 ms to answer: the call takes its answer as it shows,
+// serves its queue, then runs the thread's timer at each moment it falls due
+// as the virtual clock moves through the wait (a box shown meanwhile takes
+// the next answer), and answers once the wait is over.
+TEST_F(ModalPumpTest, AnAnswerTheUserTakesTimeToGiveRunsTheTimersAsTheClockMoves) {
+  Win32TestDriver::UseVirtualClock(true);
+  for (const ModalCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Win32TestDriver::ResetModalScript();
+    g_handled.clear();
+    g_timerTimes.clear();
+    const uint64_t start = Win32TestDriver::NowMilliseconds();
+    SetTimer(owner, 1, 100, nullptr);
+    PostMessageA(owner, kShowBox, 0, 0);
+    PostQuitMessage(0);
+    Win32TestDriver::ScriptModalAnswer(ModalAnswer{c.kind, c.kind == ModalKind::MessageBox ? IDOK : -1, "", ""}, 350);
+    Win32TestDriver::ScriptMessageBoxAnswer(IDOK, "Inner");
+    c.show(owner);
+    KillTimer(owner, 1);
+    EXPECT_EQ(Win32TestDriver::NowMilliseconds(), start + 350);
+    EXPECT_EQ(g_timerTimes, (std::vector<uint64_t>{start + 100, start + 200, start + 300}));
+    EXPECT_EQ(g_handled, (std::vector<UINT>{kShowBox, WM_TIMER, WM_TIMER, WM_TIMER}));
+    const std::vector<ModalCall> calls = Win32TestDriver::GetModalCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].title, "Inner");
+    EXPECT_TRUE(calls[0].answered && calls[1].answered);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    DrainQueue();
+  }
+  Win32TestDriver::UseVirtualClock(false);
+}
+
+// Only the virtual clock can stand for the user's time: under the real one
+// the call takes the answer and fails at once.
+TEST_F(ModalPumpTest, UnderTheRealClockAnAnswerThatTakesTimeFailsTheCall) {
+  for (const ModalCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Win32TestDriver::ResetModalScript();
+    Win32TestDriver::ScriptModalAnswer(ModalAnswer{c.kind, c.kind == ModalKind::MessageBox ? IDOK : -1, "", ""}, 350);
+    c.show(owner);
+    EXPECT_EQ(Win32TestDriver::CountScriptedAnswers(), 0u);
+    const std::vector<ModalCall> calls = Win32TestDriver::GetModalCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].answered);
+  }
 }
 
 }  // namespace
