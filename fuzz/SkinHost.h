@@ -8,7 +8,8 @@
 //
 // The folder holds a few pictures a skin may name: "strip.png" (a film strip
 // of eight 16 x 16 frames), "pic.png" (24 x 24 with a soft edge) and
-// "pic.bmp" (8 x 8). The virtual clock runs.
+// "pic.bmp" (8 x 8). The virtual clock runs. The XML reader's platform is
+// held while the host lives, so that each parse does not start it anew.
 #pragma once
 
 #include "dsp/scope/ScopePluginDescription.h"
@@ -18,6 +19,7 @@
 #include "plugin/binding/PluginConstants.h"
 #include "plugin/binding/PluginModelBinding.h"
 #include "plugin/instance/AudioPluginInternals.h"
+#include "skin/parser/XercesSupport.h"
 #include "skin/window/GUISkinWindow.h"
 #include "testdriver/Clock.h"
 #include "testdriver/Gdi.h"
@@ -52,6 +54,7 @@ class CSkinHost {
     });
     WriteFile("pic.bmp", SmallBmp());
     Win32TestDriver::UseVirtualClock(true);
+    m_xerces.reset(new Pollux::AppEngine::CXercesPlatformHold);
 
     m_plugin.reset(new CPlugin);
     Pollux::Audio::Plugin::CAudioPluginDescription description;
@@ -85,6 +88,7 @@ class CSkinHost {
     m_host = nullptr;
     Pollux::GUI::ReleaseRegisteredAdapters();
     m_plugin.reset();
+    m_xerces.reset();
     if (!m_scratch.empty()) Win32TestDriver::RemoveFolderTree(m_scratch);
     m_scratch.clear();
   }
@@ -112,8 +116,11 @@ class CSkinHost {
 
   // Writes the skin as "skin.xml", binds the plug-in's objects into the
   // window's model as the editor does and loads it inside the host window;
-  // false when the skin did not load (the window then shows nothing).
+  // false when the skin did not load (the window then shows nothing). A
+  // skin the window shows already is unloaded first, as the editor changes
+  // skins.
   bool LoadSkin(Pollux::AppEngine::CGUISkinWindow& window, const std::string& text, int width, int height) {
+    if (window.GetHandle() != nullptr) window.Destroy();
     WriteFile("skin.xml", text);
     const std::string path = Win32TestDriver::ToWindowsPath(m_scratch) + "\\skin.xml";
     const Pollux::Audio::Plugin::IPluginGUIConnections& connections = m_plugin->instance->GetConnections();
@@ -174,6 +181,7 @@ class CSkinHost {
 
   static inline HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x5F17);
 
+  std::unique_ptr<Pollux::AppEngine::CXercesPlatformHold> m_xerces;
   std::unique_ptr<CPlugin> m_plugin;
   HWND m_host = nullptr;
   std::string m_scratch;

@@ -61,6 +61,7 @@
 
 #include "core/threads/DispatchScope.h"
 #include "fuzz/FuzzChecks.h"
+#include "fuzz/SkinChecks.h"
 #include "fuzz/SkinHost.h"
 #include "gui/events/Win32Events.h"
 #include "gui/events/Win32NativeEvent.h"
@@ -86,7 +87,10 @@
 
 namespace {
 
+using FuzzSupport::CBytes;
 using FuzzSupport::Check;
+using FuzzSupport::CheckSkin;
+using CTarget = FuzzSupport::CSkinTarget;
 using Pollux::GUI::ILightWidget;
 
 constexpr int kWidth = 320;
@@ -96,20 +100,6 @@ constexpr int kDeepest = 3;
 constexpr int kMostEvents = 64;
 
 FuzzSupport::CSkinHost g_host;
-
-// ------------------------------------------------------------------- input
-
-class CBytes {
- public:
-  CBytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  uint8_t Next() { return m_at < m_size ? m_data[m_at++] : 0; }
-  bool AtEnd() const { return m_at >= m_size; }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-};
 
 // ------------------------------------------------------------------- skin
 
@@ -347,79 +337,6 @@ class CSkinWriter {
   std::vector<std::string> m_properties;
 };
 
-// ------------------------------------------------------------------- checks
-
-// Every framework window under window, depth first.
-void CollectWindows(HWND window, std::vector<HWND>& windows) {
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    windows.push_back(child);
-    CollectWindows(child, windows);
-  }
-}
-
-// A light widget and where it is on the screen.
-struct CTarget {
-  ILightWidget* widget;  // null for a window without light widgets
-  HWND window;
-  RECT place;
-};
-
-void CheckTree(ILightWidget& parent, Pollux::GUI::IInputManager* manager, std::set<ILightWidget*>& met,
-               std::vector<CTarget>& targets, HWND window) {
-  std::unique_ptr<Pollux::Containers::I2WaysIterator<ILightWidget>> child(parent.CreateChildIterator());
-  for (child->Reset(); !child->IsDone(); child->Next()) {
-    ILightWidget* widget = child->GetCurrent();
-    Check(widget->GetParent() == &parent, "a child names another parent");
-    Check(widget->GetInputManager() == manager, "a child answers another input manager");
-    Check(met.insert(widget).second, "a widget is held twice");
-    const Pollux::Core::C2DSize size = widget->GetSize();
-    widget->HitTest(Pollux::Core::C2DPoint(size.width / 2, size.height / 2));
-    if (widget->IsVisibleOnScreen() && widget->IsMouseSensitive() && size.width > 0 && size.height > 0) {
-      const Pollux::Core::C2DPoint corner = Pollux::GUI::GetWidgetScreenPosition(*widget);
-      targets.push_back(
-          CTarget{widget, window, RECT{corner.x, corner.y, corner.x + size.width, corner.y + size.height}});
-    }
-    CheckTree(*widget, manager, met, targets, window);
-  }
-}
-
-// Checks the whole skin and answers the places input can go to.
-std::vector<CTarget> CheckSkin(HWND skin) {
-  std::vector<CTarget> targets;
-  std::vector<HWND> windows;
-  CollectWindows(skin, windows);
-  std::set<ILightWidget*> met;
-  for (HWND window : windows) {
-    Pollux::GUI::IWidget* widget = Pollux::GUI::GetFrameworkWidget(window);
-    if (widget == nullptr) continue;
-    widget->GetSize();
-    auto* adapter = dynamic_cast<Pollux::GUI::CLightWidgetAdapter*>(widget);
-    if (adapter == nullptr || adapter->GetRootLightWidget() == nullptr) {
-      RECT place;
-      if (IsWindowVisible(window) && GetWindowRect(window, &place)) targets.push_back(CTarget{nullptr, window, place});
-      continue;
-    }
-    ILightWidget* root = adapter->GetRootLightWidget();
-    Check(met.insert(root).second, "a root is held twice");
-    Pollux::GUI::IInputManager* manager = root->GetInputManager();
-    // A widget in a window of its own is the root of its tree.
-    const Pollux::Core::C2DSize size = root->GetSize();
-    if (root->IsVisibleOnScreen() && root->IsMouseSensitive() && size.width > 0 && size.height > 0) {
-      const Pollux::Core::C2DPoint corner = Pollux::GUI::GetWidgetScreenPosition(*root);
-      targets.push_back(CTarget{root, window, RECT{corner.x, corner.y, corner.x + size.width, corner.y + size.height}});
-    }
-    CheckTree(*root, manager, met, targets, window);
-    if (manager != nullptr) {
-      for (ILightWidget* held : {manager->GetFocus(), manager->GetCapture()}) {
-        if (held == nullptr) continue;
-        Check(met.count(held) == 1, "the focus or the capture is not a widget of the tree");
-        Check(held->GetInputManager() == manager, "the focus or the capture answers another input manager");
-      }
-    }
-  }
-  return targets;
-}
-
 // ------------------------------------------------------------------- script
 
 const int kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_RETURN,
@@ -648,15 +565,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The product keeps caches from run to run (pictures, fonts, windows
   // classes), so nearly every run would end in a leak search that costs
   // four times the run: the search is off unless the command line asks for
-  // it (a flag given there comes later and wins). Leaks are not what this
-  // target looks for.
-  static std::vector<char*> arguments;
-  static char noLeakSearch[] = "-detect_leaks=0";
-  arguments.assign(*argv, *argv + *argc);
-  arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), noLeakSearch);
-  arguments.push_back(nullptr);
-  *argc = static_cast<int>(arguments.size()) - 1;
-  *argv = arguments.data();
+  // it. Leaks are not what this target looks for.
+  FuzzSupport::PrependFlags(argc, argv, {"-detect_leaks=0"});
   g_host.Start(kWidth, kHeight, "SkinInputFuzzHost");
   WritePictures();
   // A loop of the product's own that would wait for ever fails instead.
@@ -668,10 +578,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
-  const uint8_t first = size > 0 ? data[0] : 0;
-  const size_t skinSize = std::min<size_t>(first & 0x3F, size > 0 ? size - 1 : 0);
-  CBytes skinBytes(data + (size > 0 ? 1 : 0), skinSize);
-  const std::string skin = CSkinWriter(skinBytes).Write(first);
+  FuzzSupport::CSkinAndScript input(data, size);
+  const std::string skin = CSkinWriter(input.skin).Write(input.head);
   if (std::getenv("SKIN_INPUT_PRINT") != nullptr) std::fprintf(stderr, "%s\n", skin.c_str());
 
   Win32TestDriver::ResetModalScript();
@@ -680,9 +588,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Pollux::AppEngine::CGUISkinWindow window;
     if (g_host.LoadSkin(window, skin, kWidth, kHeight)) {
       g_host.Pump();
-      const size_t scriptStart = std::min(size, 1 + skinSize);
-      CBytes script(data + scriptStart, size - scriptStart);
-      CScript(script, window.GetHandle()).Play();
+      CScript(input.script, window.GetHandle()).Play();
     }
   }
   g_host.Pump();
