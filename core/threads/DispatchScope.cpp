@@ -5,20 +5,13 @@ namespace Core {
 
 namespace {
 
-// A nested loop: the depth of the dispatches it runs inside and the moment
-// it began.
-struct SNestedLoop {
-  int depth;
-  uint64_t began;
-};
-
 struct CThreadDispatches {
   int depth = 0;
   int teardowns = 0;
   // Counts the dispatches and nested loops begun.
   uint64_t moment = 0;
-  // The nested loops waiting, innermost last.
-  std::vector<SNestedLoop> loops;
+  // The innermost nested loop waiting; each links to the one it runs in.
+  const CNestedLoopScope* innermostLoop = nullptr;
   // The holders waiting, oldest first.
   CDeferredRelease* first = nullptr;
   CDeferredRelease* last = nullptr;
@@ -47,8 +40,8 @@ CDispatchScope::~CDispatchScope() {
     // Nothing further out was called after this dispatch began, nor, when a
     // nested loop serves it, after the loop began.
     uint64_t since = m_began;
-    if (!dispatches.loops.empty() && dispatches.loops.back().depth == dispatches.depth - 1)
-      since = dispatches.loops.back().began;
+    const CNestedLoopScope* loop = dispatches.innermostLoop;
+    if (loop != nullptr && loop->m_depth == dispatches.depth - 1) since = loop->m_began;
     // A release may make and remove holders: each time one releases
     // anything the list is walked again from its start.
     for (CDeferredRelease* holder = dispatches.first; holder != nullptr;) {
@@ -83,12 +76,12 @@ bool CDispatchScope::PutsAside() {
 
 uint64_t CDispatchScope::Now() { return ThreadDispatches().moment; }
 
-CNestedLoopScope::CNestedLoopScope() {
-  CThreadDispatches& dispatches = ThreadDispatches();
-  dispatches.loops.push_back(SNestedLoop{dispatches.depth, ++dispatches.moment});
+CNestedLoopScope::CNestedLoopScope()
+    : m_depth(ThreadDispatches().depth), m_began(++ThreadDispatches().moment), m_outer(ThreadDispatches().innermostLoop) {
+  ThreadDispatches().innermostLoop = this;
 }
 
-CNestedLoopScope::~CNestedLoopScope() { ThreadDispatches().loops.pop_back(); }
+CNestedLoopScope::~CNestedLoopScope() { ThreadDispatches().innermostLoop = m_outer; }
 
 CTeardownScope::CTeardownScope() { ++ThreadDispatches().teardowns; }
 

@@ -24,6 +24,7 @@
 // belong to that thread alone.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,6 +70,15 @@ class CNestedLoopScope {
   ~CNestedLoopScope();
   CNestedLoopScope(const CNestedLoopScope&) = delete;
   CNestedLoopScope& operator=(const CNestedLoopScope&) = delete;
+
+ private:
+  friend class CDispatchScope;
+
+  // The depth of the dispatches it runs inside, the moment it began and the
+  // loop it runs in, if any.
+  const int m_depth;
+  const uint64_t m_began;
+  const CNestedLoopScope* const m_outer;
 };
 
 // A teardown on the calling thread while it lives: whatever an object being
@@ -126,6 +136,7 @@ class TDeferredDeletion : private CDeferredRelease {
   void Delete(std::unique_ptr<T> object, uint64_t made = 0) {
     if (!object || !CDispatchScope::PutsAside()) return;
     m_objects.push_back(SPutAside{std::move(object), made});
+    if (made > m_newest) m_newest = made;
     ReleaseAfterDispatch();
   }
   // The objects waiting.
@@ -145,8 +156,12 @@ class TDeferredDeletion : private CDeferredRelease {
       m_objects.pop_back();
       object.reset();
     }
+    m_newest = 0;
   }
   bool ReleaseMadeSince(uint64_t since) override {
+    // However many wait, a dispatch ending after all of them were made
+    // looks at none.
+    if (m_newest < since) return false;
     bool released = false;
     for (size_t i = m_objects.size(); i > 0;) {
       --i;
@@ -158,10 +173,15 @@ class TDeferredDeletion : private CDeferredRelease {
       // What the destruction put aside joins the end; look again from there.
       i = m_objects.size();
     }
+    // Everything made since went: what stays was made before.
+    m_newest = 0;
+    for (const SPutAside& waiting : m_objects) m_newest = std::max(m_newest, waiting.made);
     return released;
   }
 
   std::vector<SPutAside> m_objects;
+  // No object waiting was made after this moment.
+  uint64_t m_newest = 0;
 };
 
 }  // namespace Core
