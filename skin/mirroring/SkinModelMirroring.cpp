@@ -201,10 +201,9 @@ bool ShareSkinModelObjects(ISkinModel& target, ISkinModel& source, const ISkinMo
     // leaves the target too, and whatever bound it there lets go.
     ISkinModel* shared = &target;
     const std::string key = item.key;
-    target.AddDisconnectable(
-        source.GetExposedObjects().WatchEntry(
-            item.id.c_str(), Core::MakeCallCommand([shared, key] { shared->RemoveObject(key.c_str()); })),
-        1);
+    CObjectWatch* watch = source.GetExposedObjects().WatchEntry(
+        item.id.c_str(), Core::MakeCallCommand([shared, key] { shared->RemoveObject(key.c_str()); }));
+    if (watch != nullptr) target.AddDisconnectable(watch, 1);
   }
   return result;
 }

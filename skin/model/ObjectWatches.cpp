@@ -12,8 +12,11 @@ void CObjectWatch::Disconnect() {
 }
 
 CObjectWatch* CObjectWatches::Watch(const char* id, Core::ICommand* letGo) {
+  if (id == nullptr) {
+    delete letGo;
+    return nullptr;
+  }
   auto* watch = new CObjectWatch(letGo);
-  if (id == nullptr) return watch;
   auto found = m_lists.try_emplace(id).first;
   CObjectWatch::CList& list = found->second;
   list.id = &found->first;

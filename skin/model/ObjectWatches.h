@@ -65,7 +65,8 @@ class CObjectWatches {
   ~CObjectWatches() { Forget(); }
 
   // A new watch, owned by the caller, that runs letGo (owned by the watch;
-  // null does nothing) when the entry under id ends. Null for a null id.
+  // null does nothing) when the entry under id ends. Null for a null id
+  // (letGo destroyed).
   CObjectWatch* Watch(const char* id, Core::ICommand* letGo);
   // The entry under id ends: each of its watches stops and then runs its
   // let-go, oldest first, once. A let-go may disconnect or destroy any
