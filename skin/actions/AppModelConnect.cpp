@@ -1,5 +1,7 @@
 #include "skin/actions/AppModelConnect.h"
 
+#include "core/threads/DispatchScope.h"
+
 namespace Pollux {
 namespace AppEngine {
 
@@ -10,17 +12,26 @@ Runtime::IDynamicObject* CPreProAppModel::GetObject(const char* id) {
 
 Runtime::IDynamicObject* CLinkAppModel::GetObject(const char* id) {
   Runtime::IDynamicObject* object = m_factory.GetObjects().GetObject(id);
-  if (object != nullptr) m_answered.emplace_back(id);
+  if (object != nullptr) m_answered.emplace_back(id, object);
   return object;
 }
 
 void CLinkAppModel::WatchAnswered(const CBindingEnd& end) const {
-  for (const std::string& id : m_answered) end.Watch(m_factory.GetObjects(), id.c_str());
+  const ISkinDynamicObjectsDictionary& objects = m_factory.GetObjects();
+  for (const auto& answered : m_answered) {
+    if (objects.GetObject(answered.first.c_str()) != answered.second) {
+      end.LetGo();
+      return;
+    }
+  }
+  for (const auto& answered : m_answered) end.Watch(objects, answered.first.c_str());
 }
 
 bool CCustomWidgetConnect::Execute() {
   ICustomWidget* widget = m_host.GetCustomWidget();
   if (widget == nullptr) return false;
+  // A dispatch: what the connect removes waits until the widget has let go.
+  const Core::CDispatchScope connecting;
   Core::IMessageLog* previous = widget->SetMessageLog(m_factory.GetMessageLog());
   CLinkGuiConnect view(m_factory, &m_host);
   const bool connected = widget->Connect(view);

@@ -6,6 +6,7 @@
 // it answers the object registered under the id.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skin/actions/CustomActions.h"
@@ -25,8 +26,8 @@ class CPreProAppModel : public virtual IAppModelConnect {
   CSkinModelFactory& m_factory;
 };
 
-// Remembers the ids it answered, so that the connected action or widget
-// lets go when one of those objects leaves the model.
+// Remembers the ids it answered and what it answered, so that the connected
+// action or widget lets go when one of those objects leaves the model.
 class CLinkAppModel : public virtual IAppModelConnect {
  public:
   explicit CLinkAppModel(CSkinModelFactory& factory) : m_factory(factory) {}
@@ -34,12 +35,14 @@ class CLinkAppModel : public virtual IAppModelConnect {
   System::IThreadInvoker* GetThreadInvoker() override { return m_factory.GetModel().GetThreadInvoker(); }
   System::ITimerProvider* GetTimerProvider() override { return m_factory.GetModel().GetTimerProvider(); }
 
-  // Watches, with end, the entry of every object answered.
+  // Watches, with end, the entry of every object answered; when one of
+  // them left meanwhile (the connect, run as a dispatch, removed it), lets
+  // go at once instead, while it still lives.
   void WatchAnswered(const CBindingEnd& end) const;
 
  private:
   CSkinModelFactory& m_factory;
-  std::vector<std::string> m_answered;
+  std::vector<std::pair<std::string, Runtime::IDynamicObject*>> m_answered;
 };
 
 // The two views for a custom widget, with the wrapper being built or

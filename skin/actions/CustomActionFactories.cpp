@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/threads/DispatchScope.h"
 #include "skin/actions/AppModelConnect.h"
 #include "skin/actions/CustomActionWrapper.h"
 #include "skin/elements/LinkAttributeReaders.h"
@@ -93,6 +94,8 @@ CCustomActionFactoryRecord* FindCustomActionFactory(CSkinModelFactory& modelFact
 bool CCustomActionConnect::Execute() {
   ICustomAction* action = m_action.GetCustomAction();
   if (action == nullptr) return false;
+  // A dispatch: what the connect removes waits until the action has let go.
+  const Core::CDispatchScope connecting;
   Core::IMessageLog* previous = action->SetMessageLog(m_factory.GetMessageLog());
   CLinkAppModel view(m_factory);
   const bool connected = action->Connect(view);

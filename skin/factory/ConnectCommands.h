@@ -13,7 +13,11 @@
 // A binding made by a command lets go when the object it found leaves the
 // model (a collection item goes): the command's binding end watches the
 // entry it found (ObjectWatches.h) and runs its let-go then, while the object
-// still lives.
+// still lives. The connect itself may make the object leave (a connection's
+// first synchronisation writes a count whose items remove the item of the
+// object): it runs as a dispatch, so that what it removes is put aside, and
+// once it returns the binding either watches the entry, which still holds
+// what it found, or lets go at once, before anything removed is freed.
 #pragma once
 
 #include <functional>
@@ -24,6 +28,7 @@
 #include "core/events/EventProvider.h"
 #include "core/objects/Disconnect.h"
 #include "core/text/CharString.h"
+#include "core/threads/DispatchScope.h"
 #include "skin/model/ObjectLookup.h"
 #include "skin/model/SkinModel.h"
 
@@ -47,6 +52,11 @@ class CBindingEnd {
   void Watch(const ISkinDynamicObjectsDictionary& objects, const char* id) const {
     if (m_holder == nullptr || !m_letGo || id == nullptr) return;
     if (CObjectWatch* watch = objects.WatchEntry(id, new CLetGo(m_letGo))) m_holder->AddDisconnectable(watch, 1);
+  }
+  // Runs the let-go now: the object found left while the binding was being
+  // made, before it could watch.
+  void LetGo() const {
+    if (m_letGo) m_letGo();
   }
 
   // The end of a binder that is disconnected when its object leaves (a
@@ -104,8 +114,16 @@ class TConnectLookup : public virtual CLinkCommand {
       : m_objects(&objects), m_id(id), m_hasId(id != nullptr), m_end(std::move(end)) {}
 
   Found* Find() const { return GetObjectAs<Found>(*m_objects, GetId(), true); }
-  // After the connect: the binding watches the entry it found.
-  void WatchFound() const { m_end.Watch(*m_objects, GetId()); }
+  // After the connect (inside the dispatch it ran in, so that found still
+  // lives): the binding watches the entry while it holds found, else lets
+  // go at once.
+  void WatchFound(const Found* found) const {
+    if (GetObjectAs<Found>(*m_objects, GetId(), false) == found) {
+      m_end.Watch(*m_objects, GetId());
+    } else {
+      m_end.LetGo();
+    }
+  }
 
  private:
   const ISkinDynamicObjectsDictionary* m_objects;
@@ -126,10 +144,11 @@ class TConnectCommand : public Detail::TConnectLookup<I> {
       : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
+    const Core::CDispatchScope connecting;
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(found);
-    this->WatchFound();
+    this->WatchFound(found);
     return true;
   }
 
@@ -147,10 +166,11 @@ class TConnectByRefCommand : public Detail::TConnectLookup<I> {
       : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
+    const Core::CDispatchScope connecting;
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(*found);
-    this->WatchFound();
+    this->WatchFound(found);
     return true;
   }
 
@@ -168,10 +188,11 @@ class TConnectByRefWithIdCommand : public Detail::TConnectLookup<I> {
       : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
+    const Core::CDispatchScope connecting;
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(this->GetId(), *found);
-    this->WatchFound();
+    this->WatchFound(found);
     return true;
   }
 
