@@ -139,6 +139,8 @@ class TDeferredDeletion : private CDeferredRelease {
     if (made > m_newest) m_newest = made;
     ReleaseAfterDispatch();
   }
+  // Deletes every object waiting now, newest first (its owner goes).
+  void DeleteAll() { ReleaseDeferred(); }
   // The objects waiting.
   size_t GetCount() const { return m_objects.size(); }
 

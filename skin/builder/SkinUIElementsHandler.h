@@ -290,6 +290,11 @@ class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
   // What element handlers work with.
   CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
   ISkinUI& GetSkinUI() { return *m_skinUI; }
+  // The skin UI the next load builds into, with its model.
+  void SetSkinUI(ISkinUI* skinUI) {
+    m_skinUI = skinUI;
+    m_modelFactory.SetModel(&skinUI->GetSkinModel());
+  }
   ISkinUI* GetParentSkinUI() const { return m_parentSkinUI; }
   ISkinModel& GetSkinModel() { return m_skinUI->GetSkinModel(); }
   CSkinParser& GetParser() { return *m_parser; }

@@ -48,6 +48,9 @@ class CSkinUIFactory {
   // after loading a skin, so that the factory keeps no reference to what it
   // built.
   void Reset();
+  // The window's skin UI changed (the last one was put aside): the next
+  // load builds into the one it answers now.
+  void FollowSkinUI() { m_handler.SetSkinUI(&m_window->GetSkinUI()); }
 
   // SKIN: the model part, the window's settings, the background and the
   // root cell, the base state, the window's opacity and the two published

@@ -63,6 +63,12 @@ class CSkinModelFactory {
   // A collection item's model resolves ids and references through its
   // outer model.
   void SetOuterModel(ISkinModel* outerModel);
+  // The model the next load builds into (a skin window's fresh model after
+  // the last one was put aside); the outer model stays.
+  void SetModel(ISkinModel* model) {
+    m_model = model;
+    SetOuterModel(m_outerModel);
+  }
 
   // The pre-parse pass alone.
   bool PreParseFile(const char* path);

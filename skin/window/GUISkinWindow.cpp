@@ -34,20 +34,23 @@ CGUISkinWindow::CGUISkinWindow()
       m_refreshThreadTimer(&GetThreadInvoker(), false),
       m_refreshTimers(&GetTimerProvider()),
       m_modelInvoker(&GetThreadInvoker(), &m_refreshTimers, kModelPeriodMs),
-      m_skinData(&m_refreshTimers, &m_modelInvoker, &m_messageLog),
+      m_skinData(new CGUISkinData(&m_refreshTimers, &m_modelInvoker, &m_messageLog)),
       m_skinParser(&m_messageLog),
       m_uiFactory(&m_messageLog, &m_skinParser, this, &GUI::GetResourcesManager().GetGraphicResources()) {
-  m_skinData.GetCapturedEvent().AddListener(m_captureBeganListener);
-  m_skinData.GetReleasedEvent().AddListener(m_captureEndedListener);
+  m_skinData->GetCapturedEvent().AddListener(m_captureBeganListener);
+  m_skinData->GetReleasedEvent().AddListener(m_captureEndedListener);
 }
 
 CGUISkinWindow::~CGUISkinWindow() {
-  m_skinData.GetCapturedEvent().RemoveListener(m_captureBeganListener);
-  m_skinData.GetReleasedEvent().RemoveListener(m_captureEndedListener);
+  // Everything goes now, with the window: nothing is put aside.
+  const Core::CTeardownScope teardown;
+  m_skinData->GetCapturedEvent().RemoveListener(m_captureBeganListener);
+  m_skinData->GetReleasedEvent().RemoveListener(m_captureEndedListener);
   // Through the normal path, so that the host's top-level window is handed
   // back as it was found and the values are kept.
   if (GetHandle() != nullptr) Destroy();
   Unload();
+  m_unloadedSkins.DeleteAll();
   m_backgroundGraphics.reset();
   GUI::GetResourcesManager().Clear(false);
 }
@@ -66,7 +69,7 @@ ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* path) {
   const bool ok = m_uiFactory.PreParseFile(path) && m_messageLog.CountMessages(Core::IMessageLog::kError) == 0;
   ShowReport();
   m_messageLog.Clear();
-  return ok ? &m_skinData.GetSkinModel().GetExposure() : nullptr;
+  return ok ? &m_skinData->GetSkinModel().GetExposure() : nullptr;
 }
 
 void CGUISkinWindow::HandNewBounds() {
@@ -107,7 +110,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
   if (loaded) {
     auto* modelThread = new Runtime::CDynamicObject;
     modelThread->AddRefreshTimeProperty(&m_modelInvoker, false);
-    CSkinModel& model = m_skinData.GetSkinModel();
+    CSkinModel& model = m_skinData->GetSkinModel();
     model.GetObjects().AddObject(kModelThreadId, modelThread, true);
 
     HandNewBounds();
@@ -139,7 +142,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
       if (m_shownBounds)
         m_shownBounds->SetShownReport([this](int type, const std::string& line) { ReportShown(type, line); });
       m_modelInvoker.Start();
-      if (IsThreadedPriority(m_skinData.GetRefreshPriority())) m_refreshThreadTimer.SetEnabled(true);
+      if (IsThreadedPriority(m_skinData->GetRefreshPriority())) m_refreshThreadTimer.SetEnabled(true);
       m_skinLoaded = true;
       m_skinLoadedChangedEvent.Notify();
     }
@@ -152,7 +155,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
 
 void CGUISkinWindow::OnDestroy(const GUI::IEvent& event) {
   // A failed load keeps the values of the last good one.
-  if (GetHandle() != nullptr && m_skinLoaded) m_skinData.GetSkinModel().GetState(m_savedState);
+  if (GetHandle() != nullptr && m_skinLoaded) m_skinData->GetSkinModel().GetState(m_savedState);
   const CLayeredState& owner = m_ownerState;
   if (owner.window != nullptr && IsWindow(owner.window)) {
     if (!owner.layered) {
@@ -172,12 +175,16 @@ void CGUISkinWindow::Unload() {
   m_refreshThreadTimer.SetEnabled(false);
   m_modelInvoker.Stop();
   m_modelInvoker.Clear();
-  CSkinModel& model = m_skinData.GetSkinModel();
+  CSkinModel& model = m_skinData->GetSkinModel();
   model.GetPersistentChangedEvent().RemoveListener(m_persistentChangeListener);
   model.GetPersistentNotifyEvent().RemoveListener(m_persistentNotifyListener);
   if (m_shownBounds) m_shownBounds->SetShownReport(nullptr);
   m_shownBounds.reset();
-  m_skinData.Clear();
+  if (Core::CDispatchScope::PutsAside()) {
+    PutSkinAside();
+  } else {
+    m_skinData->Clear();
+  }
   // Clearing may have queued some.
   m_modelInvoker.Clear();
   // What the skin said while it showed (a count or a picture its bounds
@@ -189,6 +196,22 @@ void CGUISkinWindow::Unload() {
   }
 }
 
+void CGUISkinWindow::PutSkinAside() {
+  std::unique_ptr<CGUISkinData> unloaded = std::move(m_skinData);
+  unloaded->GetCapturedEvent().RemoveListener(m_captureBeganListener);
+  unloaded->GetReleasedEvent().RemoveListener(m_captureEndedListener);
+  m_skinData.reset(new CGUISkinData(&m_refreshTimers, &m_modelInvoker, &m_messageLog));
+  m_skinData->SetRefreshPriority(unloaded->GetRefreshPriority());
+  m_skinData->GetCapturedEvent().AddListener(m_captureBeganListener);
+  m_skinData->GetReleasedEvent().AddListener(m_captureEndedListener);
+  m_uiFactory.FollowSkinUI();
+  // What the skin's code still running does changes nothing any more, and
+  // its windows show nothing and take no input.
+  unloaded->Disconnect();
+  unloaded->TakeOutNativeWidgets();
+  m_unloadedSkins.Delete(std::move(unloaded));
+}
+
 void CGUISkinWindow::OnWindowEvent(const GUI::IEvent& event) {
   m_baseEventsTarget.OnWindowEvent(event);
   SetWindowOpacity(m_opacity);
@@ -197,8 +220,8 @@ void CGUISkinWindow::OnWindowEvent(const GUI::IEvent& event) {
 // ------------------------------------------------------------------ refresh
 
 void CGUISkinWindow::SetRefreshPriority(int priority) {
-  if (priority == m_skinData.GetRefreshPriority()) return;
-  m_skinData.SetRefreshPriority(priority);
+  if (priority == m_skinData->GetRefreshPriority()) return;
+  m_skinData->SetRefreshPriority(priority);
   const bool threaded = IsThreadedPriority(priority);
   if (threaded) {
     m_refreshTimers.SetTimerProvider(&m_refreshThreadTimer);
@@ -282,7 +305,7 @@ void CGUISkinWindow::LogStateProblem(const char* text) const {
 }
 
 bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const {
-  if (GetHandle() != nullptr && m_skinLoaded) m_skinData.GetSkinModel().GetState(m_savedState);
+  if (GetHandle() != nullptr && m_skinLoaded) m_skinData->GetSkinModel().GetState(m_savedState);
   return WriteState(stream, m_savedState);
 }
 
@@ -295,7 +318,7 @@ bool CGUISkinWindow::WriteState(Serialization::IWriteDataStream& stream, const C
 
 bool CGUISkinWindow::ReadState(Serialization::IReadDataStream& stream, CSkinModel::CState& state) {
   const bool incremental = stream.IsIncremental();
-  if (incremental && GetHandle() != nullptr && m_skinLoaded) m_skinData.GetSkinModel().GetState(state);
+  if (incremental && GetHandle() != nullptr && m_skinLoaded) m_skinData->GetSkinModel().GetState(state);
   if (!stream.ReadObject("state", state)) {
     if (!incremental) state.Clear();
     LogStateProblem("Skin window: the skin's state could not be read.");
@@ -304,7 +327,7 @@ bool CGUISkinWindow::ReadState(Serialization::IReadDataStream& stream, CSkinMode
 }
 
 void CGUISkinWindow::ApplyState(const CSkinModel::CState& state, bool incremental) {
-  CSkinModel& model = m_skinData.GetSkinModel();
+  CSkinModel& model = m_skinData->GetSkinModel();
   Core::IEventProvider& notify = model.GetPersistentNotifyEvent();
   notify.RemoveListener(m_persistentNotifyListener);
   model.SetState(state, incremental);

@@ -8,18 +8,17 @@
 // model run in batches on the GUI thread. GUI thread only, except the
 // persistent-changed listener.
 //
-// The skin unloads at once when the native window is destroyed (Destroy),
-// whatever runs: unlike a collection item, nothing of it is put aside until
-// the dispatch ends. A framework caller therefore must neither destroy the
-// native window nor delete the skin window from a listener reached from the
-// input of one of the skin's own widgets (a value, a capture, an action): a
-// knob handling the wheel, the adapter that hosts it and its window would go
-// on in what the unload freed. Such a caller posts the work to the window's
-// thread (GetThreadInvoker().InvokeAsync) and, when it runs inside a modal
-// loop (GUI::IsInModalLoop: a skin's menu or message box may wait below
-// it), has it posted again once the loops have returned
-// (GUI::RunAfterModalLoops), as the plug-in editor does when a preset brings
-// another skin.
+// The native window may be destroyed whatever runs: by its owner (Destroy,
+// the plug-in editor's Close), or with the host's window it sits in, even
+// from inside a call of the skin's own (a menu, a message box, a dialog or a
+// list waiting, a widget handling its input). The skin then leaves the
+// screen and the host's window at once, with its native windows, and the
+// window is ready for the next load; what the skin built (its model, widgets,
+// adapters, actions) is disconnected and put aside, as a collection item
+// that goes is, and freed once no code of it can run
+// (core/threads/DispatchScope.h). Only the skin window object itself must
+// outlive the calls running in it: deleting it from inside one of them frees
+// everything at once.
 #pragma once
 
 #include <memory>
@@ -30,6 +29,7 @@
 #include "core/serialization/Serializable.h"
 #include "core/system/MemMessageLog.h"
 #include "core/text/CharString.h"
+#include "core/threads/DispatchScope.h"
 #include "core/threads/ThreadInvokerSerializer.h"
 #include "core/timers/ThreadedTimer.h"
 #include "core/timers/TimerSerializer.h"
@@ -139,8 +139,11 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   void SetEngineVersion(const char* version) override { m_engineVersion.SetText(version); }
   void SetShowInfo(bool show) override { m_showInfo = show; }
   void SetShowWarnings(bool show) override { m_showWarnings = show; }
-  const ISkinUI& GetSkinUI() const override { return m_skinData; }
-  ISkinUI& GetSkinUI() override { return m_skinData; }
+  // The data of the skin that shows, or of the next one: a skin unloaded
+  // while a dispatch runs leaves its data aside and a new one takes its
+  // place.
+  const ISkinUI& GetSkinUI() const override { return *m_skinData; }
+  ISkinUI& GetSkinUI() override { return *m_skinData; }
   // 1 and 2 move the skin's timers to the threaded timer, anything else back
   // to window timers; the same priority again changes nothing.
   void SetRefreshPriority(int priority) override;
@@ -195,8 +198,13 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   };
 
   HWND GetTopLevel() const;
-  // Stops the refresh and destroys everything the skin built.
+  // Stops the refresh and destroys everything the skin built, or, while a
+  // dispatch runs, puts it aside.
   void Unload();
+  // Disconnects the skin data, takes its native widgets out and puts it
+  // aside until the dispatches that may run its code have ended; fresh data
+  // takes its place.
+  void PutSkinAside();
   void ShowReport();
   // A line the skin's bounds said while it shows: reported from the
   // message loop (ShowShownReport).
@@ -232,7 +240,10 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   System::CThreadedTimer m_refreshThreadTimer;
   System::CTimerSerializer m_refreshTimers;
   System::CThreadInvokerSerializer m_modelInvoker;
-  CGUISkinData m_skinData;
+  std::unique_ptr<CGUISkinData> m_skinData;
+  // Skins unloaded while their code could still run; they refer to the
+  // timers, the invoker and the log above, and go before them.
+  Core::TDeferredDeletion<CGUISkinData> m_unloadedSkins;
   CSkinParser m_skinParser;
   CSkinUIFactory m_uiFactory;
   SSkinLimits m_skinLimits;

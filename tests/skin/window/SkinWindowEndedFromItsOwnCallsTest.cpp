@@ -1,0 +1,188 @@
+// A skin window whose native window goes while a call of its own skin runs:
+// a framework caller's listener, reached from the input of one of the
+// skin's widgets (a knob's wheel, a menu's answer, a message box's result),
+// destroys the skin window's native window or the host's window it sits in,
+// or the host's timer does so while a menu waits. The skin leaves the
+// screen at once; its widgets, adapters and actions still running end in
+// what was put aside, which goes once they have returned (AddressSanitizer
+// sees any reach), and the window loads a skin again.
+#include "skin/window/GUISkinWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/events/Command.h"
+#include "core/threads/DispatchScope.h"
+#include "tests/skin/support/SkinWindowFixture.h"
+
+namespace {
+
+using Pollux::AppEngine::CGUISkinWindow;
+using Tests::Pump;
+using Win32TestDriver::ModalAnswer;
+using Win32TestDriver::ModalKind;
+using Win32TestDriver::MouseButton;
+
+// Runs a function once, at its first notification.
+class COnce : public Pollux::Core::ICommand {
+ public:
+  explicit COnce(std::function<void()> run) : m_run(std::move(run)) {}
+  void Execute() override {
+    if (!m_run) return;
+    std::function<void()> run = std::move(m_run);
+    m_run = nullptr;
+    run();
+  }
+  bool Ran() const { return !m_run; }
+
+ private:
+  std::function<void()> m_run;
+};
+
+enum class EEnding { kSkinWindow, kHostWindow };
+
+class SkinWindowEndedFromItsOwnCallsTest : public Tests::CSkinWindowFixture {
+ public:
+  void End(EEnding ending) {
+    if (ending == EEnding::kSkinWindow) {
+      window->Destroy();
+    } else {
+      DestroyWindow(host);
+      host = nullptr;
+    }
+  }
+  // Loads the skin again into the same skin window, in a new host window
+  // when the last one went.
+  bool LoadAgain(const std::string& skin) {
+    if (host == nullptr)
+      host = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                             nullptr, Tests::kSkinWindowHostInstance, nullptr);
+    EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/again.xml", skin));
+    const std::string path = scratch.WindowsPath() + "\\again.xml";
+    const bool loaded = window->LoadSkin(Pollux::GUI::GetWidgetForWindow(host), path.c_str(), true);
+    Pump();
+    return loaded;
+  }
+
+ protected:
+  POINT At(int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(window->GetHandle(), &point);
+    return point;
+  }
+};
+
+struct Input {
+  const char* name;
+  const char* widget;
+  // Plays the input on the widget at the given point.
+  void (*play)(POINT at);
+};
+
+const Input kInputs[] = {
+    {"a knob's wheel", "<IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4'/>",
+     [](POINT at) {
+       Win32TestDriver::MovePointer(POINT{at.x, at.y - 1});
+       Pump();
+       Win32TestDriver::MovePointer(at);
+       Pump();
+       Win32TestDriver::TurnWheel(-WHEEL_DELTA, at);
+       Pump();
+     }},
+    {"a menu's answer", "<INVISIBLE_PARAM_MENU_BUTTON param_id='p' positions_count='3' width='20' height='20'/>",
+     [](POINT at) {
+       Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::PopupMenu, 0, "2", ""});
+       Win32TestDriver::ClickButton(MouseButton::Left, at);
+       Pump();
+     }},
+    {"a message box's result", "<INVISIBLE_ACTION_BUTTON action_id='box' width='20' height='20'/>",
+     [](POINT at) {
+       Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RIGHT); });
+       Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+       Win32TestDriver::ClickButton(MouseButton::Left, at);
+       Pump();
+     }},
+};
+
+std::string SkinWith(const char* widget, const char* attributes = "") {
+  return std::string("<SKIN") + attributes + "><ROW>" + widget +
+         "</ROW><MODEL><PARAM id='p' max='2' default='0.5'/><ACTION type='DisplayMessageBox' id='box' button0='A' "
+         "button1='B' result_param_id='p'/></MODEL></SKIN>";
+}
+
+TEST_F(SkinWindowEndedFromItsOwnCallsTest, AListenerTheSkinsInputReachesMayEndTheWindow) {
+  Win32TestDriver::SetNeverBlocking(true);
+  for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow}) {
+    for (const char* attributes : {"", " light_mode='false'"}) {
+      for (const Input& input : kInputs) {
+        SCOPED_TRACE(std::string(input.name) + attributes +
+                     (ending == EEnding::kSkinWindow ? ", the skin window" : ", the host's window"));
+        const std::string skin = SkinWith(input.widget, attributes);
+        if (host == nullptr || window == nullptr) {
+          window.reset(new CGUISkinWindow);
+          ASSERT_TRUE(LoadAgain(skin));
+        } else {
+          ASSERT_TRUE(Load(skin));
+        }
+        ASSERT_NE(Param("p"), nullptr);
+        COnce end([this, ending] { End(ending); });
+        Param("p")->GetValueChangedEvent().AddListener(end);
+        input.play(LastCentre());
+        Win32TestDriver::ClearIdleScripts();
+        EXPECT_TRUE(end.Ran());
+        EXPECT_FALSE(window->IsSkinLoaded());
+        EXPECT_EQ(window->GetHandle(), nullptr);
+        EXPECT_FALSE(Pollux::Core::CDispatchScope::IsDispatching());
+
+        ASSERT_TRUE(LoadAgain(skin)) << "the window loads a skin again";
+        ASSERT_NE(Param("p"), nullptr);
+        input.play(LastCentre());
+        Win32TestDriver::ClearIdleScripts();
+        window->Destroy();
+        Pump();
+      }
+    }
+  }
+  Win32TestDriver::SetNeverBlocking(false);
+}
+
+// The host's timer ends the window while a menu of an item's button waits
+// for the user's answer.
+TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileAMenuWaits) {
+  static SkinWindowEndedFromItsOwnCallsTest* s_test;
+  static EEnding s_ending;
+  s_test = this;
+  const std::string skin =
+      "<SKIN><ROW><COLLECTION id='c' count='2'><PARAM id='$item_id$.p' max='2'/>"
+      "<INVISIBLE_PARAM_MENU_BUTTON param_id='$item_id$.p' positions_count='3' width='20' height='20'/>"
+      "</COLLECTION></ROW></SKIN>";
+  for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow}) {
+    SCOPED_TRACE(ending == EEnding::kSkinWindow ? "the skin window" : "the host's window");
+    if (host == nullptr) {
+      window.reset(new CGUISkinWindow);
+      ASSERT_TRUE(LoadAgain(skin));
+    } else {
+      ASSERT_TRUE(Load(skin));
+    }
+    s_ending = ending;
+    // A timer of a window of the test's own, which outlives the host's.
+    HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  Tests::kSkinWindowHostInstance, nullptr);
+    SetTimer(timers, 1, 100, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
+      KillTimer(timerWindow, id);
+      s_test->End(s_ending);
+    });
+    Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::PopupMenu, 0, "1", ""}, 500);
+    Win32TestDriver::ClickButton(MouseButton::Left, At(30, 10));
+    Pump();
+    EXPECT_FALSE(window->IsSkinLoaded());
+    DestroyWindow(timers);
+    ASSERT_TRUE(LoadAgain(skin));
+    window->Destroy();
+    Pump();
+  }
+}
+
+}  // namespace
