@@ -94,6 +94,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
+  // Everything goes now, with the editor: nothing is put aside.
+  const Core::CTeardownScope teardown;
   m_skinWindow.GetStateChangedEvent().RemoveListener(m_skinStateListener);
   m_skinWindow.GetEditCompletedEvent().RemoveListener(m_gestureListener);
   m_skinWindow.GetSizeChangedEvent().RemoveListener(m_skinSizeListener);
@@ -104,8 +106,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
     m_deferredState.reset();
   }
   DestroyWindows();
+  m_oldControlSetupActions.DeleteAll();
   SetConnections(nullptr);
-  DeleteControlSetupActions();
   Core::CAutoLock lock(m_guard->lock);
   m_guard->owner = nullptr;
   ++m_guard->generation;
@@ -131,6 +133,8 @@ void CAudioPluginSkinGUI::DestroyWindows() {
   m_resizePending = false;
   m_isolationWidget.Destroy();
   m_skinWindow.Destroy();
+  // After the skin, which let go of them as it went.
+  DeleteControlSetupActions();
   KeepDeferredValues();
 }
 
@@ -161,7 +165,8 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
   DestroyWindows();
   m_redoAction.reset();
   m_undoAction.reset();
-  DeleteControlSetupActions();
+  // The actions refer to the message source that goes with the table.
+  m_oldControlSetupActions.DeleteAll();
   m_lastMIDIMessage.reset();
 
   m_connections.Assign(connections);
@@ -239,7 +244,6 @@ void CAudioPluginSkinGUI::Close() {
   Core::CAutoLock lock(m_guard->lock);
   m_skinWindow.GetSizeChangedEvent().RemoveListener(m_skinSizeListener);
   DestroyWindows();
-  DeleteControlSetupActions();
 }
 
 void CAudioPluginSkinGUI::Show(bool visible) {
@@ -319,7 +323,9 @@ void CAudioPluginSkinGUI::ClearMIDIOutputDefault() {
 }
 
 void CAudioPluginSkinGUI::DeleteControlSetupActions() {
-  m_controlSetupActions.clear();
+  std::vector<std::unique_ptr<DataModel::Objects::IConstAction>> actions;
+  actions.swap(m_controlSetupActions);
+  for (auto& action : actions) m_oldControlSetupActions.Delete(std::move(action));
   m_controlSetupIds.clear();
 }
 

@@ -32,6 +32,7 @@
 #include "core/system/MessageLog.h"
 #include "core/text/CharString.h"
 #include "core/threads/CriticalSection.h"
+#include "core/threads/DispatchScope.h"
 #include "core/timers/TimerCommandAdapter.h"
 #include "core/containers/Folder.h"
 #include "datamodel/actions/Action.h"
@@ -176,6 +177,8 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // From now on the preset keeps MIDI settings of its own.
   void ClearMIDIInputDefault();
   void ClearMIDIOutputDefault();
+  // The control-setup actions go: at once, or, while a dispatch runs (one
+  // of them may be running its menu), once no code of them can run.
   void DeleteControlSetupActions();
   // The skin file of the default settings; path is left alone without them.
   void GetGlobalSkinFile(Core::CCharString& path) const;
@@ -348,6 +351,10 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   // The skin ids of the control-setup actions, in step.
   std::vector<std::string> m_controlSetupIds;
   std::unique_ptr<CConstMIDICCMessageTimerProxy> m_lastMIDIMessage;
+  // Control-setup actions deleted while one of them may still run (its
+  // menu waits while the host closes the editor); they refer to the skin
+  // window and the last MIDI message, and go before them.
+  Core::TDeferredDeletion<DataModel::Objects::IConstAction> m_oldControlSetupActions;
   System::CTimerCommandAdapter m_presetNameRefresher;
   Core::CCharString m_currentPresetName;
   bool m_presetModified = false;

@@ -78,6 +78,7 @@ CGUIControlSetupDialog::CGUIControlSetupDialog(IMIDICCSetting& setting, const IC
 CGUIControlSetupDialog::~CGUIControlSetupDialog() {
   if (m_window) Destroy();
   DeleteContent();
+  m_oldContent.DeleteAll();
   // The values listen to the learner and the setting: they go first.
   m_model.Clear();
 }
@@ -327,13 +328,15 @@ void CGUIControlSetupDialog::DeleteContent() {
     source->GetReleasedEvent().RemoveListener(m_releaseCommand);
   }
   m_captureSources.clear();
-  if (m_adapter) m_adapter->DeleteAllLightWidgets();
-  // The controls first, the host they live in last.
-  while (!m_ownedWidgets.empty()) m_ownedWidgets.pop_back();
+  std::unique_ptr<CContent> content(new CContent);
+  content->widgets.swap(m_ownedWidgets);
+  content->regularFont = std::move(m_regularFont);
+  content->boldFont = std::move(m_boldFont);
+  // At once when nothing of it can run; its light widgets go with the host.
+  if (m_adapter && !Core::CDispatchScope::PutsAside()) m_adapter->DeleteAllLightWidgets();
   m_adapter = nullptr;
-  m_regularFont.reset();
-  m_boldFont.reset();
   m_columnCount = 0;
+  m_oldContent.Delete(std::move(content));
 }
 
 }  // namespace Plugin

@@ -14,8 +14,10 @@
 // Creating the window builds the content (a header row and a row of
 // controls in a table, on a light-widget host); each control's edit gesture
 // is forwarded to the parameter's capture, so the host sees a touch and a
-// release around every change. Destroying the window deletes the content;
-// the dialog stays and builds it again at the next creation.
+// release around every change. Destroying the window deletes the content,
+// or, while a dispatch runs (a list of it waits for the user as the host's
+// window, its owner, goes), puts it aside until no code of it can run; the
+// dialog stays and builds it again at the next creation.
 //
 // The setting, the message source, the description and the capture are not
 // owned and must outlive the dialog. The message source must announce its
@@ -27,6 +29,7 @@
 
 #include "core/events/Command.h"
 #include "core/objects/Capture.h"
+#include "core/threads/DispatchScope.h"
 #include "datamodel/midi/MIDIController.h"
 #include "dsp/descriptions/ParamInfo.h"
 #include "graphics/text/Font.h"
@@ -129,6 +132,17 @@ class CGUIControlSetupDialog : public GUI::CWindow {
   std::unique_ptr<Graphics::IFont> m_regularFont;
   std::unique_ptr<Graphics::IFont> m_boldFont;
   int m_columnCount = 0;
+  // Content put aside; its controls use the values above, so it goes first.
+  struct CContent {
+    std::vector<std::unique_ptr<GUI::IWidget>> widgets;
+    std::unique_ptr<Graphics::IFont> regularFont;
+    std::unique_ptr<Graphics::IFont> boldFont;
+    // The controls first, the host they live in last.
+    ~CContent() {
+      while (!widgets.empty()) widgets.pop_back();
+    }
+  };
+  Core::TDeferredDeletion<CContent> m_oldContent;
 };
 
 }  // namespace Plugin
