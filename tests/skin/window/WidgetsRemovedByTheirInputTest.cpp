@@ -175,7 +175,9 @@ TEST_F(WidgetsRemovedByTheirInputTest, WhatAnInputRemovesIsOutOfTheTreeTheScreen
     Pump();
     Win32TestDriver::PressButton(MouseButton::Left, at);
     Pump();
-    if (ownWindow) ASSERT_EQ(GetCapture(), host);
+    if (ownWindow) {
+      ASSERT_EQ(GetCapture(), host);
+    }
 
     struct CAtTheChange : Pollux::Core::ICommand {
       void Execute() override {
