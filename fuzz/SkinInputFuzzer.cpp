@@ -358,8 +358,8 @@ class CScript {
       if (print) {
         std::fprintf(stderr, "event %d among %zu targets:", kind % 14, m_targets.size());
         for (const CTarget& t : m_targets)
-          std::fprintf(stderr, " (%ld,%ld %ldx%ld)", t.place.left, t.place.top, t.place.right - t.place.left,
-                       t.place.bottom - t.place.top);
+          std::fprintf(stderr, " (%d,%d %dx%d)", static_cast<int>(t.place.left), static_cast<int>(t.place.top),
+                       static_cast<int>(t.place.right - t.place.left), static_cast<int>(t.place.bottom - t.place.top));
         std::fprintf(stderr, "\n");
       }
       Event(kind);

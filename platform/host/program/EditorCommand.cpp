@@ -122,7 +122,7 @@ class ModalResponder {
  public:
   ModalResponder() {
     Win32TestDriver::SetModalResponder(
-        [this](const Win32TestDriver::ModalCall& call, Win32TestDriver::ModalAnswer& answer) {
+        [](const Win32TestDriver::ModalCall& call, Win32TestDriver::ModalAnswer& answer) {
           std::fprintf(stderr, "%s: %s \"%s\": %s\n", kCommand, KindName(call.kind), LocalToUtf8(call.title).c_str(),
                        LocalToUtf8(call.text).c_str());
           answer.kind = call.kind;

@@ -63,9 +63,7 @@ CGUIControlSetupDialog::CGUIControlSetupDialog(IMIDICCSetting& setting, const IC
                                                const DataModel::Objects::IConstParamInfo& paramInfo,
                                                Core::ICapture& paramCapture, bool automationFlag)
     : m_setting(&setting),
-      m_messageSource(&messageSource),
       m_paramInfo(&paramInfo),
-      m_paramCapture(&paramCapture),
       m_automationFlag(automationFlag),
       m_eventsTarget(*this, CWindow::GetEventsTarget()),
       m_model(&GetTimerProvider(), &GetThreadInvoker(), nullptr),

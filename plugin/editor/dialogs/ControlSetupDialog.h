@@ -115,9 +115,7 @@ class CGUIControlSetupDialog : public GUI::CWindow {
   DataModel::ICaptureParam* FindValue(const char* id) const;
 
   IMIDICCSetting* m_setting;
-  const IConstMIDICCMessage* m_messageSource;
   const DataModel::Objects::IConstParamInfo* m_paramInfo;
-  Core::ICapture* m_paramCapture;
   bool m_automationFlag;
   CEventsTarget m_eventsTarget;
   AppEngine::CSkinModel m_model;

@@ -44,7 +44,8 @@ TEST_F(ProcessDSPTest, TheCardPicksTheClass) {
                         {dsps[3], typeid(C321ChipDSP)}};
   for (const Case& c : cases) {
     std::unique_ptr<CProcessDSP> object(GetNewCProcessDSP(c.dsp));
-    EXPECT_EQ(typeid(*object), c.type);
+    const CProcessDSP& made = *object;
+    EXPECT_EQ(typeid(made), c.type);
   }
   for (DSIDSPRecord* unknown : {dsps[4], dsps[5]}) {
     try {

@@ -270,7 +270,7 @@ ReadBack ReadAudio(const std::string& path) {
 
 TEST_F(OutputTargets, AudioPastTheLimitOf32BitSizesIsRF64OrRefused) {
   const uint64_t limit = 64 * 1024;
-  const auto lowered = [limit](AudioFileWriter& writer) { writer.SetLargestClassicFile(limit); };
+  const auto lowered = [](AudioFileWriter& writer) { writer.SetLargestClassicFile(limit); };
   const Audio small(2, 1000);
   const Audio large(2, 20000);  // 160,000 bytes of samples
 

@@ -186,8 +186,8 @@ TEST_F(ActivationContexts, RecordsAndManifestsThatDoNotServeFail) {
       "<assembly manifestVersion=\"1.0\"><dependency>",
       "<assembly manifestVersion=\"1.0\"></dependency>",
       "<assembly manifestVersion=\"1.0\"/><assembly manifestVersion=\"1.0\"/>",
-      "<assembly manifestVersion=\"1.0\"><dependency><dependentAssembly><assemblyIdentity name=\"x\"/>"
-      "</dependentAssembly></dependency></assembly>",
+      ("<assembly manifestVersion=\"1.0\"><dependency><dependentAssembly><assemblyIdentity name=\"x\"/>"
+       "</dependentAssembly></dependency></assembly>"),
       "<assembly manifestVersion=1.0/>",
   };
   const std::string bad = folder.LinuxPath() + "/Bad.manifest", badPath = folder.WindowsPath() + "\\Bad.manifest";

@@ -212,7 +212,9 @@ TEST_F(CustomWidgetWrapperWindowTest, ALookChangedThroughTheNotifierCutsWhatTheW
     RECT box{};
     const bool reached = GetUpdateRect(handle, &box, FALSE) != FALSE;
     EXPECT_EQ(reached, left.width > 0 && left.height > 0);
-    if (reached) EXPECT_EQ(box.left, left.x);
+    if (reached) {
+      EXPECT_EQ(box.left, left.x);
+    }
   }
 }
 

@@ -77,32 +77,53 @@ class ItemObjectBindingsTest : public Tests::CSkinWindowFixture {
   }
 };
 
+// The skins of this file are laid out by hand as XML: the formatter cuts
+// literals joined with these macros into pieces of a few characters.
+// clang-format off
 #define LOOKS(base) base "='k.bmp' " base "_hover='k.bmp' " base "_focus='k.bmp' " base "_pushed='k.bmp' "
 #define KNOB(param) "<IMAGE_PARAM_KNOB param_id='" param "' " LOOKS("image") "images_count='4'/>"
 // Two items, each with a parameter and a string of its own.
-#define ITEMS(content)                                                                                          \
-  "<COLLECTION id='c' count='2' max_count='2'><PARAM id='$item_id$.p' default='0.5'/><STRING id='$item_id$.s' " \
-  "default='hi'/>" content "</COLLECTION>"
+#define ITEMS(content)                          \
+  "<COLLECTION id='c' count='2' max_count='2'>" \
+    "<PARAM id='$item_id$.p' default='0.5'/>"   \
+    "<STRING id='$item_id$.s' default='hi'/>"   \
+    content                                     \
+  "</COLLECTION>"
 // The link that takes the count to 1 when the model links, after every
 // binding before it.
 #define TO_ONE "<PARAM id='n' default='1' max='2'/><PARAM_LINK from='n' to='c.count'/>"
+// clang-format on
 
 struct Scene {
   const char* name;
   const char* skin;
 };
 
+// clang-format off
 const Scene kGoneAtLoad[] = {
     {"a knob beside the collection",
-     "<SKIN><ROW><IMAGE_PARAM_KNOB param_id='c[1].p' image='k.bmp' images_count='4'/>"
-     "<COLLECTION id='c' count='2' max_count='2'><PARAM id='$item_id$.p' default='0.5'/></COLLECTION></ROW>"
-     "<MODEL><PARAM id='n' default='1' max='2'/><PARAM_LINK from='n' to='c.count'/></MODEL></SKIN>"},
+     "<SKIN>"
+       "<ROW>"
+         "<IMAGE_PARAM_KNOB param_id='c[1].p' image='k.bmp' images_count='4'/>"
+         "<COLLECTION id='c' count='2' max_count='2'><PARAM id='$item_id$.p' default='0.5'/></COLLECTION>"
+       "</ROW>"
+       "<MODEL><PARAM id='n' default='1' max='2'/><PARAM_LINK from='n' to='c.count'/></MODEL>"
+     "</SKIN>"},
     {"a formula of the window's loaded state writes the count",
-     "<SKIN><ROW>" KNOB("c[1].p") ITEMS("") "</ROW><MODEL><FORMULA_PARAM id='n' formula='2 - window.loaded' "
-                                            "max='2'/><PARAM_LINK from='n' to='c.count'/></MODEL></SKIN>"},
+     "<SKIN>"
+       "<ROW>" KNOB("c[1].p") ITEMS("") "</ROW>"
+       "<MODEL>"
+         "<FORMULA_PARAM id='n' formula='2 - window.loaded' max='2'/><PARAM_LINK from='n' to='c.count'/>"
+       "</MODEL>"
+     "</SKIN>"},
     {"a link from the item's parameter",
-     "<SKIN><ROW>" KNOB("x") ITEMS("") "</ROW><MODEL><PARAM id='x'/><PARAM_LINK from='c[1].p' to='x'/>"
-                                       "<PARAM_MULTI_LINK from='x;c[1].p' to='c[0].p'/>" TO_ONE "</MODEL></SKIN>"},
+     "<SKIN>"
+       "<ROW>" KNOB("x") ITEMS("") "</ROW>"
+       "<MODEL>"
+         "<PARAM id='x'/><PARAM_LINK from='c[1].p' to='x'/><PARAM_MULTI_LINK from='x;c[1].p' to='c[0].p'/>"
+         TO_ONE
+       "</MODEL>"
+     "</SKIN>"},
     {"a parameter text",
      "<SKIN><ROW><PARAM_TEXT param_id='c[1].p'/>" ITEMS("") "</ROW><MODEL>" TO_ONE "</MODEL></SKIN>"},
     {"a text on an item's string",
@@ -110,46 +131,65 @@ const Scene kGoneAtLoad[] = {
     {"a knob in a window of its own",
      "<SKIN light_mode='false'><ROW>" KNOB("c[1].p") ITEMS("") "</ROW><MODEL>" TO_ONE "</MODEL></SKIN>"},
     {"a collection of the model section",
-     "<SKIN><ROW>" KNOB("c[1].p") "<PARAM_TEXT param_id='c[1].p'/></ROW><MODEL>" ITEMS("") TO_ONE "</MODEL></SKIN>"},
-    {"the items of another collection", "<SKIN><COLUMN>" ITEMS("") "<COLLECTION id='e' count='2'>" KNOB(
-                                            "c[1].p") "<PARAM_TEXT param_id='c[1].p'/>"
-                                                      "</COLLECTION></COLUMN><MODEL>" TO_ONE "</MODEL></SKIN>"},
+     "<SKIN>"
+       "<ROW>" KNOB("c[1].p") "<PARAM_TEXT param_id='c[1].p'/></ROW>"
+       "<MODEL>" ITEMS("") TO_ONE "</MODEL>"
+     "</SKIN>"},
+    {"the items of another collection",
+     "<SKIN>"
+       "<COLUMN>"
+         ITEMS("")
+         "<COLLECTION id='e' count='2'>" KNOB("c[1].p") "<PARAM_TEXT param_id='c[1].p'/></COLLECTION>"
+       "</COLUMN>"
+       "<MODEL>" TO_ONE "</MODEL>"
+     "</SKIN>"},
     {"a FOREACH following a collection of the item",
-     "<SKIN><COLUMN>" ITEMS(
-         "<COLLECTION id='$item_id$.d' count='2'><PARAM id='$item_id$.q'/></COLLECTION>") "<COLLECTION id='e' "
-                                                                                          "count='1'><FOREACH "
-                                                                                          "id='$item_id$.f' "
-                                                                                          "collection_id='c[1].d'"
-                                                                                          ">" KNOB("c[1].p") "</"
-                                                                                                             "FOREACH><"
-                                                                                                             "/COLLECTI"
-                                                                                                             "ON></"
-                                                                                                             "COLUMN><"
-                                                                                                             "MODEL"
-                                                                                                             ">" TO_ONE
-                                                                                                             "</"
-                                                                                                             "MODEL></"
-                                                                                                             "SKIN>"},
+     "<SKIN>"
+       "<COLUMN>"
+         ITEMS("<COLLECTION id='$item_id$.d' count='2'><PARAM id='$item_id$.q'/></COLLECTION>")
+         "<COLLECTION id='e' count='1'>"
+           "<FOREACH id='$item_id$.f' collection_id='c[1].d'>" KNOB("c[1].p") "</FOREACH>"
+         "</COLLECTION>"
+       "</COLUMN>"
+       "<MODEL>" TO_ONE "</MODEL>"
+     "</SKIN>"},
     {"a published property of a widget of the item",
-     "<SKIN><ROW>" ITEMS("<ROW id='$item_id$.w' flex='1'><TEXT value='x'/></ROW>")
-         KNOB("x") "</ROW><MODEL><PARAM id='x' max='10'/><PARAM_LINK from='c[1].w.flex' to='x'/>"
-                   "<PARAM_LINK from='x' to='c[1].w.flex'/>" TO_ONE "</MODEL></SKIN>"},
+     "<SKIN>"
+       "<ROW>" ITEMS("<ROW id='$item_id$.w' flex='1'><TEXT value='x'/></ROW>") KNOB("x") "</ROW>"
+       "<MODEL>"
+         "<PARAM id='x' max='10'/>"
+         "<PARAM_LINK from='c[1].w.flex' to='x'/><PARAM_LINK from='x' to='c[1].w.flex'/>"
+         TO_ONE
+       "</MODEL>"
+     "</SKIN>"},
     {"an animated link, a connection and a history",
-     "<SKIN><ROW>" KNOB("x") ITEMS(
-         "") "</ROW><MODEL><PARAM id='x'/>"
-             "<PARAM_ANIMATED_LINK from='x' to='c[1].p' duration_ms='100'/><PARAM_CONNECTION id1='x' id2='c[1].p'/>"
-             "<CURVE_FROM_PARAM_OVER_TIME id='h' param_id='c[1].p'/>" TO_ONE "</MODEL></SKIN>"},
+     "<SKIN>"
+       "<ROW>" KNOB("x") ITEMS("") "</ROW>"
+       "<MODEL>"
+         "<PARAM id='x'/>"
+         "<PARAM_ANIMATED_LINK from='x' to='c[1].p' duration_ms='100'/><PARAM_CONNECTION id1='x' id2='c[1].p'/>"
+         "<CURVE_FROM_PARAM_OVER_TIME id='h' param_id='c[1].p'/>"
+         TO_ONE
+       "</MODEL>"
+     "</SKIN>"},
     {"a custom action on the item's parameter, and the skin's right click",
-     "<SKIN right_click_action='c[1].a'><ROW><INVISIBLE_ACTION_BUTTON action_id='box' width='20' height='20'/>" ITEMS(
-         "<ACTION type='DisplayMessageBox' id='$item_id$.a' button0='OK'/>") "</ROW><MODEL>"
-                                                                             "<ACTION type='DisplayMessageBox' "
-                                                                             "id='box' button0='OK' "
-                                                                             "result_param_id='c[1].p'/>" TO_ONE
-                                                                             "</MODEL></SKIN>"},
+     "<SKIN right_click_action='c[1].a'>"
+       "<ROW>"
+         "<INVISIBLE_ACTION_BUTTON action_id='box' width='20' height='20'/>"
+         ITEMS("<ACTION type='DisplayMessageBox' id='$item_id$.a' button0='OK'/>")
+       "</ROW>"
+       "<MODEL>"
+         "<ACTION type='DisplayMessageBox' id='box' button0='OK' result_param_id='c[1].p'/>"
+         TO_ONE
+       "</MODEL>"
+     "</SKIN>"},
     {"the persistence list",
-     "<SKIN><ROW>" KNOB("c[0].p") ITEMS("") "</ROW><MODEL><PERSISTENT_OBJECTS param_ids='c[1].p;c[1].s'/>" TO_ONE
-                                            "</MODEL></SKIN>"},
+     "<SKIN>"
+       "<ROW>" KNOB("c[0].p") ITEMS("") "</ROW>"
+       "<MODEL><PERSISTENT_OBJECTS param_ids='c[1].p;c[1].s'/>" TO_ONE "</MODEL>"
+     "</SKIN>"},
 };
+// clang-format on
 
 TEST_F(ItemObjectBindingsTest, WhatBoundAnItemsObjectsFromOutsideLetsGoWhenTheItemGoesAtLoad) {
   for (const Scene& scene : kGoneAtLoad) {
@@ -232,9 +272,15 @@ TEST_F(ItemObjectBindingsTest, AStaleKnobTurnedAfterItsItemWentChangesNothing) {
 
   // The count glides down on the clock (an animated link) while the skin is
   // shown.
-  ASSERT_TRUE(Load("<SKIN><ROW>" KNOB("c[1].p") "<PARAM_TEXT param_id='c[1].p'/>" ITEMS(
-      "") "</ROW><MODEL><PARAM id='n' default='2' max='2'/><PARAM_ANIMATED_LINK from='n' to='c.count' "
-          "duration_ms='100'/></MODEL></SKIN>"));
+  // clang-format off
+  ASSERT_TRUE(Load("<SKIN>"
+                     "<ROW>" KNOB("c[1].p") "<PARAM_TEXT param_id='c[1].p'/>" ITEMS("") "</ROW>"
+                     "<MODEL>"
+                       "<PARAM id='n' default='2' max='2'/>"
+                       "<PARAM_ANIMATED_LINK from='n' to='c.count' duration_ms='100'/>"
+                     "</MODEL>"
+                   "</SKIN>"));
+  // clang-format on
   ASSERT_NE(Param("c[1].p"), nullptr);
   Param("n")->SetValue(0.0);
   for (int step = 0; step < 20; ++step) {
@@ -254,10 +300,17 @@ TEST_F(ItemObjectBindingsTest, AStaleKnobTurnedAfterItsItemWentChangesNothing) {
 TEST_F(ItemObjectBindingsTest, AnEditBoxWhoseValueRemovesItsItemLeavesNothingCaptured) {
   for (const char* ending : {"return", "focus moved away"}) {
     SCOPED_TRACE(ending);
-    ASSERT_TRUE(Load("<SKIN><ROW>" KNOB(
-        "other") "<COLLECTION id='c' count='2' max_count='2'>"
-                 "<PARAM_TEXT_EDIT_BOX param_id='c.count' width='40' height='20'/></COLLECTION></ROW>"
-                 "<MODEL><PARAM id='other'/></MODEL></SKIN>"));
+    // clang-format off
+    ASSERT_TRUE(Load("<SKIN>"
+                       "<ROW>"
+                         KNOB("other")
+                         "<COLLECTION id='c' count='2' max_count='2'>"
+                           "<PARAM_TEXT_EDIT_BOX param_id='c.count' width='40' height='20'/>"
+                         "</COLLECTION>"
+                       "</ROW>"
+                       "<MODEL><PARAM id='other'/></MODEL>"
+                     "</SKIN>"));
+    // clang-format on
     std::vector<POINT> at = Centres();
     ASSERT_GE(at.size(), 1u);
     HWND box = nullptr;

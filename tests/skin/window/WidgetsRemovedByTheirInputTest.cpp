@@ -57,7 +57,7 @@ struct Scene {
 // widget. A drag goes on past that point, but the widget it held is gone,
 // so the count stays where the removal left it.
 const Scene kScenes[] = {
-    // The issue's own skins: a picture for the normal look alone.
+    // The plainest skins: a picture for the normal look alone.
     {"knob by wheel",
      "<SKIN><COLLECTION id='c' count='2' max_count='2'><IMAGE_PARAM_KNOB param_id='c.count' image='k.bmp' "
      "images_count='4'/></COLLECTION></SKIN>",
@@ -175,7 +175,9 @@ TEST_F(WidgetsRemovedByTheirInputTest, WhatAnInputRemovesIsOutOfTheTreeTheScreen
     Pump();
     Win32TestDriver::PressButton(MouseButton::Left, at);
     Pump();
-    if (ownWindow) ASSERT_EQ(GetCapture(), host);
+    if (ownWindow) {
+      ASSERT_EQ(GetCapture(), host);
+    }
 
     struct CAtTheChange : Pollux::Core::ICommand {
       void Execute() override {

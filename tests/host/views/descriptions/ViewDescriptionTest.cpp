@@ -84,7 +84,8 @@ TEST_F(ViewDescriptions, DescribedViewsTakeTheirClassIdPlateAndItemSettings) {
   auto background = Describe("!Background(('bg01'))", &described, R(5, 6, 25, 46));
   ASSERT_TRUE(described);
   ASSERT_NE(background, nullptr);
-  EXPECT_EQ(typeid(*background), typeid(CCustomView));
+  const CCustomView& backgroundView = *background;
+  EXPECT_EQ(typeid(backgroundView), typeid(CCustomView));
   EXPECT_EQ(background->GetId(), Code("bg01"));
   EXPECT_FALSE(background->HasPlate());
   EXPECT_TRUE(background->IsEnabled());

@@ -228,9 +228,13 @@ TEST_F(ControlEditors, TheLibrarysFactoriesMakeDefaultViews) {
   std::unique_ptr<CControlView> control(CreateControlView());
   std::unique_ptr<CControlEditor> editor(CreateControlEditor());
   std::unique_ptr<CSliderControlEditor> slider(CreateSliderControlEditor());
-  EXPECT_EQ(typeid(*control), typeid(CControlView));
-  EXPECT_EQ(typeid(*editor), typeid(CControlEditor));
-  EXPECT_EQ(typeid(*slider), typeid(CSliderControlEditor));
+  // References, so that typeid evaluates no call.
+  const CControlView& controlView = *control;
+  const CControlEditor& editorView = *editor;
+  const CSliderControlEditor& sliderView = *slider;
+  EXPECT_EQ(typeid(controlView), typeid(CControlView));
+  EXPECT_EQ(typeid(editorView), typeid(CControlEditor));
+  EXPECT_EQ(typeid(sliderView), typeid(CSliderControlEditor));
   EXPECT_EQ(control->GetValue(), INT32_MIN);
   EXPECT_EQ(control->GetNumSteps(), 1);
   EXPECT_EQ(editor->GetControlId(), Code("NONE"));
