@@ -360,7 +360,7 @@ const int kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_RE
                      VK_SPACE, VK_TAB, VK_ESCAPE, VK_BACK, VK_DELETE, VK_SHIFT, VK_MENU};
 const char* const kTexts[] = {"+", "-", "d", "e", "0", "1", "2", "3\r", "0\r", "1\r"};
 const uint32_t kDelays[] = {16, 100, 450, 1000, 5000};
-// How long the user takes to answer a menu, a list or a box.
+// How long the user takes to answer a menu, a list, a box or a file dialog.
 const uint32_t kAnswerTimes[] = {0, 100, 450, 2000};
 // When the skin closes after an answer that closes it: inside every wait
 // that takes time.
