@@ -14,8 +14,10 @@
 // that went reads it freed at the next input, paint, tick or state save, or
 // at the unload. After the script every tree of the skin must be whole
 // (SkinChecks.h) and no parameter of the skin model may be left captured.
-// A message box an action shows is answered by the script's keys; any other
-// modal call is cancelled.
+// A message box an action shows is answered by the script's keys, and the
+// skin may be closed while it waits, as the editor closing or the host
+// destroying its window does (fuzz/SkinHost.h), then loaded again; any
+// other modal call is cancelled.
 //
 // The input: a first byte, whose low six bits say how many bytes after it
 // make the skin, bit 6 puts every widget in a window of its own
@@ -37,22 +39,33 @@
 // - the count mover, last in the MODEL section: its kind (bits 0-2: a
 //   PARAM_LINK from "n", a FORMULA_PARAM of window.loaded linked to the
 //   count, a PARAM_ANIMATED_LINK from "n" on the clock, none, a
-//   PARAM_CONNECTION with "n"), the count it moves (bits 3-4: c's,
+//   PARAM_CONNECTION with "n", the same the other way round with the count
+//   first and "n" holding nothing below its value, a PARAM_MULTI_LINK from
+//   "n", a PARAM_CONNECTION with "n"), the count it moves (bits 3-4: c's,
 //   "c[0].d", e's, "c[1].d") and the count it moves to (bits 5-6: 1, 0, 2,
-//   3).
+//   3). A link that writes a nested count as it connects, into items whose
+//   content writes c's count, removes the item of what it binds while it
+//   connects.
 // - the number of binders (the byte modulo 8, plus 1), then three bytes for
 //   each: its kind (EBinderKind, modulo 16; the high nibble picks a
 //   variant), its place (EPlace, modulo 6; a place the skin lacks, or one a
 //   widget cannot go in, falls back to the root) and the id it names (the
 //   pool of CSkinWriter::Param and its neighbours: only objects there are
 //   when the binder links, since a skin naming a missing one does not
-//   load).
+//   load). Variants: links, multi-links, connections and animated links
+//   at the root take "n" as their other end (bit 1), so that they write a
+//   count as they connect; a connection swaps its ends (bit 0); a
+//   multi-link has the id as a target too (bit 0) or as its only target
+//   (bit 2); a history becomes an animator following k, c's count (bit
+//   0); a formula follows k (bit 0, unless its id is a count).
 // The script is at most kMostSteps steps, each a byte (modulo kStepKinds)
 // and its operands: write a collection's count (through its count
 // parameter, captured as a control writes it, or the collection as a link
 // or automation does), advance the virtual clock, paint, click or wheel a
 // widget the byte picks among those that take the mouse, run an action of
-// the model by id, right-click the skin, load the skin again (a nonzero
+// the model by id, right-click the skin (a message box these four show is
+// answered with the button their last operand picks, which may also close
+// the skin while the box waits: Answer), load the skin again (a nonzero
 // operand flips bits of the shape first; twice at the most), write a
 // parameter, type into what a click focused, save the state and give it
 // back, let everything go. SKIN_BINDINGS_PRINT in the environment prints
@@ -383,6 +396,15 @@ class CSkinWriter {
     if (!(id & 0x40) || i < 0) return "x";
     return Item("c", i, "p");
   }
+  // The other end of a link, a multi-link or a connection, which bit 1 of
+  // its variant makes "n" at the root: the mover's parameter, whose value
+  // (0 to 3) the link writes into a count as it connects. "n" comes last in
+  // the MODEL section, so that only the root reaches it when it links.
+  std::string Feed(EPlace place, uint8_t id, int variant) const {
+    if ((variant & 2) && (place == kRootBefore || place == kRootAfter)) return "n";
+    return Other(place, id);
+  }
+  static bool IsCount(const std::string& id) { return id.size() > 6 && id.compare(id.size() - 6, 6, ".count") == 0; }
 
   // The prefix of an id a binder declares where it is.
   static std::string Prefix(EPlace place) {
@@ -444,29 +466,58 @@ class CSkinWriter {
         widget = "<TEXT string_id='" + String(place, id) + "' width='20' height='10'/>";
         break;
       case kLink:
-        model = Link("PARAM_LINK", Param(place, id), Other(place, id), id & 0x80);
+        model = Link("PARAM_LINK", Param(place, id), Feed(place, id, variant), id & 0x80);
         break;
       case kMultiLink:
-        model = "<PARAM_MULTI_LINK from='" + Other(place, id) + ";" + Param(place, id) + "' to='" +
-                ((variant & 1) ? Param(place, id) : std::string("y")) + "'/>";
+        // Bit 0 of the variant makes the id a target too, bit 2 the target
+        // alone (then its write as the link connects is all that binds it).
+        if ((variant & 4) != 0) {
+          model = "<PARAM_MULTI_LINK from='" + Feed(place, id, variant) + "' to='" + Param(place, id) + "'/>";
+        } else {
+          model = "<PARAM_MULTI_LINK from='" + Feed(place, id, variant) + ";" + Param(place, id) + "' to='" +
+                  ((variant & 1) ? Param(place, id) : std::string("y")) + "'/>";
+        }
         break;
-      case kConnection:
-        model = "<PARAM_CONNECTION id1='" + Other(place, id) + "' id2='" + Param(place, id) + "'/>";
+      case kConnection: {
+        // Bit 0 of the variant swaps the ends: the id is then bound first,
+        // and the second end, clamping what the id holds, sends its value
+        // back as the connection enables.
+        const std::string other = Feed(place, id, variant);
+        const std::string param = Param(place, id);
+        const bool swapped = variant & 1;
+        model = "<PARAM_CONNECTION id1='" + (swapped ? param : other) + "' id2='" + (swapped ? other : param) + "'/>";
         break;
+      }
       case kAnimatedLink:
-        model = Link("PARAM_ANIMATED_LINK", Param(place, id), Other(place, id), id & 0x80);
+        model = Link("PARAM_ANIMATED_LINK", Param(place, id), Feed(place, id, variant), id & 0x80);
         model.insert(model.size() - 2, " duration_ms='100'");
         break;
       case kHistory:
-        model = "<CURVE_FROM_PARAM_OVER_TIME id='" + own + "h" + n + "' param_id='" + Param(place, id) + "'/>";
+        if (variant & 1) {
+          // An animator on the id, which glides it on the clock whenever
+          // its own value changes: k's follows c's count.
+          model = "<PARAM_ANIMATOR id='" + own + "h" + n + "' param_id='" + Param(place, id) +
+                  "' duration_ms='100'/><PARAM_LINK from='k' to='" + own + "h" + n + "'/>";
+        } else {
+          // The history reads its parameter only on its ticks. Exposed, it
+          // is made though nothing else names it.
+          model = "<CURVE_FROM_PARAM_OVER_TIME id='" + own + "h" + n + "' param_id='" + Param(place, id) +
+                  "' exposed='true'/>";
+        }
         break;
-      case kFormula:
+      case kFormula: {
         // A formula names no indexed id (its names have no brackets): its
         // value goes to the id through a link. It reads no value the
-        // script captures, so that no gesture goes round a loop through it.
-        model = "<FORMULA_PARAM id='" + own + "m" + n + "' formula='window.loaded * 0.5 + 0.25'/><PARAM_LINK from='" +
-                own + "m" + n + "' to='" + Param(place, id) + "'/>";
+        // script captures, so that no gesture goes round a loop through it;
+        // bit 0 of the variant makes it follow k (c's count), so that it
+        // writes again when items go, unless the id is a count, which would
+        // close a loop.
+        const std::string param = Param(place, id);
+        const char* formula = (variant & 1) && !IsCount(param) ? "k * 0.125 + 0.25" : "window.loaded * 0.5 + 0.25";
+        model = "<FORMULA_PARAM id='" + own + "m" + n + "' formula='" + formula + "'/><PARAM_LINK from='" + own +
+                "m" + n + "' to='" + param + "'/>";
         break;
+      }
       case kResultAction:
         model = "<ACTION type='DisplayMessageBox' id='" + own + "b" + n +
                 "' button0='OK' button1='No' result_param_id='" + Param(place, id) + "'/>";
@@ -546,6 +597,15 @@ class CSkinWriter {
         break;
       case 3:
         out = "<PARAM id='n' default='" + to + "' max='4'/>";
+        break;
+      case 5:
+        // The connection the other way round: the count is bound first,
+        // and n, which holds nothing below its value, sends it back.
+        out = "<PARAM id='n' min='" + to + "' default='" + to + "' max='4'/><PARAM_CONNECTION id1='" + count +
+              "' id2='n'/>";
+        break;
+      case 6:
+        out = "<PARAM id='n' default='" + to + "' max='4'/><PARAM_MULTI_LINK from='n' to='" + count + "'/>";
         break;
       default:
         out = "<PARAM id='n' default='" + to + "' max='4'/><PARAM_CONNECTION id1='n' id2='" + count + "'/>";
@@ -663,21 +723,30 @@ const char* const kParamIds[] = {"x", "y", "n", "c.count", "c[0].p", "c[1].p", "
 const char* const kTexts[] = {"0\r", "1\r", "2\r", "3\r"};
 const uint32_t kDelays[] = {16, 100, 450, 1000};
 constexpr int kStepKinds = 12;
+// How long the user takes to answer a box while the skin closes, when it
+// closes, and how often a script closes it at the most (each costs a load).
+constexpr uint32_t kAnswerMs = 450;
+constexpr uint32_t kCloseAfterMs = 50;
+constexpr int kMostCloses = 2;
 
 class CScript {
  public:
-  CScript(CBytes& bytes, Pollux::AppEngine::CGUISkinWindow& window, const CBytes& skinBytes, uint8_t head)
-      : m_bytes(bytes), m_window(window), m_skinBytes(skinBytes), m_head(head) {}
+  CScript(CBytes& bytes, Pollux::AppEngine::CGUISkinWindow& window, const CBytes& skinBytes, uint8_t head,
+          const std::string& skin)
+      : m_bytes(bytes), m_window(window), m_skinBytes(skinBytes), m_head(head), m_skin(skin) {}
 
   void Play() {
     for (int step = 0; step < kMostSteps && !m_bytes.AtEnd(); ++step) {
       const uint8_t kind = m_bytes.Next();
       if (Printing()) std::fprintf(stderr, "step %d\n", kind % kStepKinds);
       Step(kind);
+      // The input a step injected is handled while its answers wait.
+      g_host.Pump();
       ForgetAnswers();
       if (Printing())
         for (const std::string& id : CapturedParams(m_window)) std::fprintf(stderr, "  captured: %s\n", id.c_str());
       g_host.Pump();
+      if (!Shown()) break;
     }
   }
 
@@ -728,7 +797,8 @@ class CScript {
         // Loads cost most: two in a script at the most.
         if (++m_loads > 2) break;
         CBytes skinBytes = m_skinBytes;
-        Load(m_window, CSkinWriter(skinBytes, m_head, flip).Write());
+        m_skin = CSkinWriter(skinBytes, m_head, flip).Write();
+        Load(m_window, m_skin);
         break;
       }
       case 8:
@@ -830,18 +900,45 @@ class CScript {
   }
 
   // A message box the step shows is answered with its button of the
-  // byte: the focus moved that many times, then Return.
-  static void Answer(uint8_t button) {
+  // byte: the focus moved that many times (bit 0), then Return. Bits 1-2
+  // close the skin while the box waits: the user takes kAnswerMs to
+  // answer, and kCloseAfterMs into it the editor closes (1) or the host
+  // destroys its window (2); a step that shows no box closes the skin at
+  // the next move of the clock.
+  void Answer(uint8_t button) {
+    const int close = button >> 1 & 3;
+    if ((close == 1 || close == 2) && m_closes < kMostCloses) {
+      ++m_closes;
+      if (Printing()) std::fprintf(stderr, "  %s\n", close == 1 ? "the editor closes" : "the host window goes");
+      g_host.CloseLater(close == 1 ? FuzzSupport::CSkinHost::EClose::kEditor
+                                   : FuzzSupport::CSkinHost::EClose::kHostWindow,
+                        m_window, kCloseAfterMs);
+      Win32TestDriver::QueueIdleAdvance(kAnswerMs);
+    }
     for (int i = 0; i < (button & 1); ++i)
       Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_TAB); });
     Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
   }
 
+  // Whether the skin shows: after a close the host window is made again
+  // when it went and the skin shown last loads again into the same window,
+  // as the editor reopens; false when it did not load.
+  bool Shown() {
+    if (m_window.GetHandle() != nullptr && g_host.GetHost() != nullptr) return true;
+    if (Printing()) std::fprintf(stderr, "  closed; loaded again\n");
+    if (!g_host.Reopen(m_window, m_skin, kWidth, kHeight)) return false;
+    g_host.Pump();
+    return true;
+  }
+
   CBytes& m_bytes;
   int m_loads = 0;
+  int m_closes = 0;
   Pollux::AppEngine::CGUISkinWindow& m_window;
   const CBytes& m_skinBytes;
   uint8_t m_head;
+  // The skin shown last.
+  std::string m_skin;
 };
 
 void Teardown() { g_host.Stop(); }
@@ -883,13 +980,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Load(window, skin)) {
       InvalidateRect(g_host.GetHost(), nullptr, TRUE);
       g_host.Pump();
-      CScript(input.script, window, input.skin, input.head).Play();
+      CScript(input.script, window, input.skin, input.head, skin).Play();
       // Everything let go and the animations ended, then the checks.
       LetGo();
       for (int i = 0; i < 3; ++i) {
         Win32TestDriver::AdvanceVirtualClock(100);
         g_host.Pump();
       }
+      // A close that came only now leaves the skin closed.
+      if (g_host.GetHost() == nullptr) g_host.MakeHostWindow();
       InvalidateRect(g_host.GetHost(), nullptr, TRUE);
       g_host.Pump();
       if (window.GetHandle() != nullptr) FuzzSupport::CheckSkin(window.GetHandle());
@@ -903,7 +1002,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       Check(captured.empty(), "a parameter of the skin model is left captured");
     }
+    g_host.CancelClose();
   }
+  if (g_host.GetHost() == nullptr) g_host.MakeHostWindow();
   g_host.Pump();
   Check(!Pollux::Core::CDispatchScope::IsDispatching(), "a dispatch is left open");
   ForgetAnswers();

@@ -10,6 +10,11 @@
 // of eight 16 x 16 frames), "pic.png" (24 x 24 with a soft edge) and
 // "pic.bmp" (8 x 8). The virtual clock runs. The XML reader's platform is
 // held while the host lives, so that each parse does not start it anew.
+//
+// A timer of the host window on the virtual clock may close the skin, as
+// the editor closing or the host destroying its window does, wherever the
+// thread's timers run: inside a modal call's wait too. The host window is
+// then made again and the skin loaded again, as when the editor reopens.
 #pragma once
 
 #include "dsp/scope/ScopePluginDescription.h"
@@ -73,19 +78,21 @@ class CSkinHost {
     wc.hInstance = kInstance;
     wc.lpszClassName = hostClass;
     RegisterClassA(&wc);
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    m_host = CreateWindowExA(0, hostClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, frame.right - frame.left,
-                             frame.bottom - frame.top, nullptr, nullptr, kInstance, nullptr);
-    if (m_host == nullptr || Pollux::GUI::GetWidgetForWindow(m_host) == nullptr) std::abort();
+    m_class = hostClass;
+    m_width = width;
+    m_height = height;
+    s_running = this;
+    MakeHostWindow();
     Win32TestDriver::ConfineFilesTo(m_scratch);
   }
 
   // Gives everything back (at exit).
   void Stop() {
     Win32TestDriver::ConfineFilesTo("");
+    CancelClose();
     if (m_host != nullptr) DestroyWindow(m_host);
     m_host = nullptr;
+    s_running = nullptr;
     Pollux::GUI::ReleaseRegisteredAdapters();
     m_plugin.reset();
     m_xerces.reset();
@@ -93,6 +100,19 @@ class CSkinHost {
     m_scratch.clear();
   }
 
+  // Makes the top-level host window, of the client size given to Start;
+  // one that is there goes first.
+  void MakeHostWindow() {
+    CancelClose();
+    if (m_host != nullptr) DestroyWindow(m_host);
+    RECT frame{0, 0, m_width, m_height};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    m_host = CreateWindowExA(0, m_class.c_str(), "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, frame.right - frame.left,
+                             frame.bottom - frame.top, nullptr, nullptr, kInstance, nullptr);
+    if (m_host == nullptr || Pollux::GUI::GetWidgetForWindow(m_host) == nullptr) std::abort();
+  }
+
+  // The host window; null once a close destroyed it, until MakeHostWindow.
   HWND GetHost() const { return m_host; }
   Pollux::GUI::IWidget* GetHostWidget() const { return Pollux::GUI::GetWidgetForWindow(m_host); }
 
@@ -102,6 +122,12 @@ class CSkinHost {
     if (file == nullptr) std::abort();
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+  }
+
+  // The Windows path of a file of the scratch folder, as a file dialog
+  // answers it.
+  std::string WindowsPathOf(const std::string& name) const {
+    return Win32TestDriver::ToWindowsPath(m_scratch) + "\\" + name;
   }
 
   // A PNG of the scratch folder, pixel(x, y) giving each premultiplied pixel.
@@ -122,7 +148,7 @@ class CSkinHost {
   bool LoadSkin(Pollux::AppEngine::CGUISkinWindow& window, const std::string& text, int width, int height) {
     if (window.GetHandle() != nullptr) window.Destroy();
     WriteFile("skin.xml", text);
-    const std::string path = Win32TestDriver::ToWindowsPath(m_scratch) + "\\skin.xml";
+    const std::string path = WindowsPathOf("skin.xml");
     const Pollux::Audio::Plugin::IPluginGUIConnections& connections = m_plugin->instance->GetConnections();
     window.SetSize(Pollux::Core::C2DSize(width, height));
     window.SetSkinLimits(SkinFuzzLimits());
@@ -134,6 +160,37 @@ class CSkinHost {
     Pollux::Audio::Plugin::BindPluginObjects(connections, model, exposure, &window.GetPersistentChangeListener(),
                                              &window.GetPersistentNotifyListener(), nullptr, nullptr);
     return window.LoadSkin(GetHostWidget(), path.c_str(), true);
+  }
+
+  // How a skin is closed while it shows: the editor closes (the skin
+  // window's native window is destroyed, as CGUISkinWindow::Destroy and the
+  // editor's Close do), or the host destroys its own window, the skin
+  // window's parent.
+  enum class EClose { kEditor, kHostWindow };
+
+  // After ms of the virtual clock a timer of the host window closes the
+  // skin window as what says, wherever the thread's timers run then (a
+  // modal call's wait, the target's pump, a step that moves the clock).
+  // One at a time: a later one replaces it. The window must outlive it or
+  // cancel it (CancelClose).
+  void CloseLater(EClose what, Pollux::AppEngine::CGUISkinWindow& window, uint32_t ms) {
+    if (m_host == nullptr) return;
+    m_close = what;
+    m_closing = &window;
+    SetTimer(m_host, kCloseTimer, ms, nullptr);
+  }
+  // Forgets a close that has not run.
+  void CancelClose() {
+    if (m_host != nullptr && m_closing != nullptr) KillTimer(m_host, kCloseTimer);
+    m_closing = nullptr;
+  }
+
+  // After a close: the host window made again if it went, then the skin
+  // loaded again into the same skin window, as the editor reopens; false
+  // when the skin did not load.
+  bool Reopen(Pollux::AppEngine::CGUISkinWindow& window, const std::string& text, int width, int height) {
+    if (m_host == nullptr) MakeHostWindow();
+    return LoadSkin(window, text, width, height);
   }
 
   // Handles the messages waiting, kMostMessages at the most.
@@ -156,8 +213,30 @@ class CSkinHost {
     Tests::CNoOutputParams outputs;
   };
 
+  static constexpr UINT_PTR kCloseTimer = 0xC105E;
+
   static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kCloseTimer && s_running != nullptr && window == s_running->m_host) {
+      s_running->Close();
+      return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  // The close CloseLater asked for, once.
+  void Close() {
+    Pollux::AppEngine::CGUISkinWindow* window = m_closing;
+    CancelClose();
+    if (window == nullptr) return;
+    if (m_close == EClose::kEditor) {
+      if (window->GetHandle() != nullptr) window->Destroy();
+      return;
+    }
+    // The handle is forgotten first: the host window is gone for whatever
+    // its destruction runs.
+    HWND host = m_host;
+    m_host = nullptr;
+    DestroyWindow(host);
   }
 
   // An 8 x 8 opaque 32-bit BMP, bottom-up, of one grey.
@@ -181,10 +260,18 @@ class CSkinHost {
 
   static inline HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(0x5F17);
 
+  // The host whose timer closes skins: one per process.
+  static inline CSkinHost* s_running = nullptr;
+
   std::unique_ptr<Pollux::AppEngine::CXercesPlatformHold> m_xerces;
   std::unique_ptr<CPlugin> m_plugin;
   HWND m_host = nullptr;
+  std::string m_class;
+  int m_width = 0;
+  int m_height = 0;
   std::string m_scratch;
+  EClose m_close = EClose::kEditor;
+  Pollux::AppEngine::CGUISkinWindow* m_closing = nullptr;
 };
 
 }  // namespace FuzzSupport

@@ -8,7 +8,10 @@
 // is played on it through the host's messages. Modal calls serve the queue
 // while they wait, as real ones do, so that input runs inside them, and an
 // answer may take the user time, during which the timers run inside them
-// too.
+// too. The skin may be closed inside such a wait, as the editor closing or
+// the host destroying its window does; it then loads again into the same
+// skin window (the host window made again) before the next event, as the
+// editor reopens.
 //
 // After each event of the script the window paints, and every light widget
 // of the skin answers its hit test, its size and its parent, which must list
@@ -37,7 +40,9 @@
 //     far, then its content.
 //   - 3-5 a widget: its kind (the table kWidgets; bit 7 puts it in a window
 //     of its own) and its two parameters (ChooseParam: a zero picks the
-//     count of the collection around it).
+//     count of the collection around it); an action button's runs a message
+//     box whose answer goes to the first, or a file dialog when bit 7 of the
+//     second's byte is set.
 //   - 6 a link where the node is, its kind (modulo 4: PARAM_LINK,
 //     PARAM_CONNECTION, PARAM_ANIMATED_LINK, or a collection mK of the model
 //     section whose every item links a parameter of the root to its count)
@@ -53,11 +58,12 @@
 // takes the focus. Events: a wheel notch, a click, a key, a drag (its steps
 // and their direction), a pointer move, a press and a release where the
 // pointer is, a double click, a right click, typed text, the virtual clock
-// advancing, an answer for the next menu, list or message box (which the
-// user may take a while to give, while the skin's timers run), input handed
-// to a light widget straight by its caller (outside the host's messages),
-// and the pointer leaving with every key let go. SKIN_INPUT_PRINT in the
-// environment prints the skin and each event.
+// advancing, an answer for the next menu, list, message box or file dialog
+// (which the user may take a while to give, while the skin's timers run;
+// the skin may close meanwhile: Answer), input handed to a light widget
+// straight by its caller (outside the host's messages), and the pointer
+// leaving with every key let go. SKIN_INPUT_PRINT in the environment prints
+// the skin and each event.
 
 #include "core/threads/DispatchScope.h"
 #include "fuzz/FuzzChecks.h"
@@ -100,6 +106,11 @@ constexpr int kDeepest = 3;
 constexpr int kMostEvents = 64;
 
 FuzzSupport::CSkinHost g_host;
+
+bool Printing() {
+  static const bool print = std::getenv("SKIN_INPUT_PRINT") != nullptr;
+  return print;
+}
 
 // ------------------------------------------------------------------- skin
 
@@ -261,15 +272,21 @@ class CSkinWriter {
   void Widget(std::string& out) {
     const uint8_t kind = m_bytes.Next();
     const std::string param = ChooseParam(m_bytes.Next());
-    const std::string second = ChooseParam(m_bytes.Next());
+    const uint8_t secondChoice = m_bytes.Next();
+    const std::string second = ChooseParam(secondChoice);
     const std::string id = (m_scopes.empty() ? "" : "$item_id$.") + std::string("w") + std::to_string(m_widgets++);
     std::string text = kWidgets[(kind & 0x7F) % kWidgetKinds];
     if (text.find("action='A'") != std::string::npos) {
       // A message box whose answer (the button's index) goes to the
-      // parameter.
+      // parameter, or (bit 7 of the second parameter's byte, which an
+      // action button does not use) a file dialog.
       const std::string action = (m_scopes.empty() ? "" : "$item_id$.") + std::string("a") + std::to_string(m_widgets);
-      out += "<ACTION type='DisplayMessageBox' id='" + action + "' button0='A' button1='B' button2='C' result_param_id='" +
-             param + "'/>";
+      if (secondChoice & 0x80) {
+        out += "<ACTION type='DisplayFileOpenDialog' id='" + action + "' file_types='*.png'/>";
+      } else {
+        out += "<ACTION type='DisplayMessageBox' id='" + action +
+               "' button0='A' button1='B' button2='C' result_param_id='" + param + "'/>";
+      }
       Replace(text, "'A'", "'" + action + "'");
     }
     Replace(text, "'W'", "'" + id + "'");
@@ -343,16 +360,22 @@ const int kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_RE
                      VK_SPACE, VK_TAB, VK_ESCAPE, VK_BACK, VK_DELETE, VK_SHIFT, VK_MENU};
 const char* const kTexts[] = {"+", "-", "d", "e", "0", "1", "2", "3\r", "0\r", "1\r"};
 const uint32_t kDelays[] = {16, 100, 450, 1000, 5000};
-// How long the user takes to answer a menu, a list or a box.
+// How long the user takes to answer a menu, a list, a box or a file dialog.
 const uint32_t kAnswerTimes[] = {0, 100, 450, 2000};
+// When the skin closes after an answer that closes it: inside every wait
+// that takes time.
+constexpr uint32_t kCloseAfterMs = 50;
+// Closes in a script at the most (each costs a load).
+constexpr int kMostCloses = 2;
 
 class CScript {
  public:
-  CScript(CBytes& bytes, HWND skin) : m_bytes(bytes), m_skin(skin) {}
+  CScript(CBytes& bytes, Pollux::AppEngine::CGUISkinWindow& window, const std::string& skin)
+      : m_bytes(bytes), m_window(window), m_skinText(skin), m_skin(window.GetHandle()) {}
 
   void Play() {
     m_targets = CheckSkin(m_skin);
-    const bool print = std::getenv("SKIN_INPUT_PRINT") != nullptr;
+    const bool print = Printing();
     for (int event = 0; event < kMostEvents && !m_bytes.AtEnd(); ++event) {
       const uint8_t kind = m_bytes.Next();
       if (print) {
@@ -365,8 +388,10 @@ class CScript {
       Event(kind);
 
       g_host.Pump();
+      if (!Shown()) break;
       InvalidateRect(g_host.GetHost(), nullptr, TRUE);
       g_host.Pump();
+      if (!Shown()) break;
       m_targets = CheckSkin(m_skin);
       if (print) {
         auto* window = dynamic_cast<Pollux::AppEngine::CGUISkinWindow*>(Pollux::GUI::GetFrameworkWidget(m_skin));
@@ -383,6 +408,19 @@ class CScript {
   }
 
  private:
+  // Whether the skin shows: after a close, the host window is made again
+  // when it went and the skin loads again into the same window, as the
+  // editor reopens; false when it did not load.
+  bool Shown() {
+    if (m_window.GetHandle() != nullptr && g_host.GetHost() != nullptr) return true;
+    if (Printing()) std::fprintf(stderr, "  closed; loaded again\n");
+    if (!g_host.Reopen(m_window, m_skinText, kWidth, kHeight)) return false;
+    m_skin = m_window.GetHandle();
+    m_targets.clear();
+    g_host.Pump();
+    return true;
+  }
+
   // A point of a target the byte picks, with a small offset from its
   // centre; the pointer's place when there is none.
   POINT PointOf(uint8_t pick) {
@@ -487,12 +525,17 @@ class CScript {
     Win32TestDriver::ReleaseButton(Win32TestDriver::MouseButton::Left, m_pointer);
   }
 
-  // The next menu, list or message box finds this answer, which the user
-  // may take a while to give (the byte from 12 on): the call's wait then
-  // runs the skin's timers, a collection's glide among them.
+  // The next menu, list or message box finds this answer (or, from 144
+  // on, the next file dialog: a picture or a cancel), which the user may
+  // take a while to give (answer / 12 % 4): the call's wait then runs the
+  // skin's timers, a collection's glide among them. From 48 on, the skin
+  // closes kCloseAfterMs later, inside that wait, as the editor closes
+  // (answer / 48 % 3 == 1) or as the host destroys its window (2); the
+  // product's own message box, which waits on the idle script, waits as
+  // long.
   void Answer(uint8_t answer) {
     Win32TestDriver::ModalAnswer scripted;
-    switch (answer % 3) {
+    switch (answer / 48 >= 3 ? 3 : answer % 3) {
       case 0:
         scripted.kind = Win32TestDriver::ModalKind::PopupMenu;
         scripted.text = std::to_string(answer / 3 % 4);
@@ -501,12 +544,30 @@ class CScript {
         scripted.kind = Win32TestDriver::ModalKind::DropDownList;
         scripted.code = answer / 3 % 4;
         break;
-      default:
+      case 2:
         scripted.kind = Win32TestDriver::ModalKind::MessageBox;
         scripted.code = IDOK + answer / 3 % 3;
         break;
+      default:
+        scripted.kind = Win32TestDriver::ModalKind::OpenFileDialog;
+        if (answer % 2 == 0) {
+          scripted.text = g_host.WindowsPathOf("k.png");
+        } else {
+          scripted.code = -1;
+        }
+        break;
     }
-    Win32TestDriver::ScriptModalAnswer(scripted, kAnswerTimes[answer / 12 % 4]);
+    const uint32_t wait = kAnswerTimes[answer / 12 % 4];
+    Win32TestDriver::ScriptModalAnswer(scripted, wait);
+    const int close = answer / 48 % 3;
+    if (Printing())
+      std::fprintf(stderr, "  answer of kind %d after %u ms%s\n", static_cast<int>(scripted.kind), wait,
+                   close == 0 ? "" : close == 1 ? ", the editor closes" : ", the host window goes");
+    if (close == 0 || m_closes >= kMostCloses) return;
+    ++m_closes;
+    g_host.CloseLater(close == 1 ? FuzzSupport::CSkinHost::EClose::kEditor : FuzzSupport::CSkinHost::EClose::kHostWindow,
+                      m_window, kCloseAfterMs);
+    if (wait > 0) Win32TestDriver::QueueIdleAdvance(wait);
   }
 
   // Input a caller hands to a light widget itself, as a framework caller
@@ -543,9 +604,12 @@ class CScript {
   }
 
   CBytes& m_bytes;
+  Pollux::AppEngine::CGUISkinWindow& m_window;
+  const std::string& m_skinText;
   HWND m_skin;
   std::vector<CTarget> m_targets;
   POINT m_pointer{0, 0};
+  int m_closes = 0;
 };
 
 void Teardown() { g_host.Stop(); }
@@ -565,8 +629,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The product keeps caches from run to run (pictures, fonts, windows
   // classes), so nearly every run would end in a leak search that costs
   // four times the run: the search is off unless the command line asks for
-  // it. Leaks are not what this target looks for.
-  FuzzSupport::PrependFlags(argc, argv, {"-detect_leaks=0"});
+  // it. Leaks are not what this target looks for. Each run covers tens of
+  // thousands of features, whose frequencies the entropic schedule would
+  // update at three times the cost of the run: it is off too. And inputs
+  // may be as long as a skin and a script of a few dozen events from the
+  // start: grown a byte at a time, they would stay four bytes long, all of
+  // them the default skin, for as long as nearly every short one adds
+  // features, and never reach a widget that opens a menu or a box.
+  FuzzSupport::PrependFlags(argc, argv, {"-detect_leaks=0", "-entropic=0", "-len_control=0", "-max_len=96"});
   g_host.Start(kWidth, kHeight, "SkinInputFuzzHost");
   WritePictures();
   // A loop of the product's own that would wait for ever fails instead.
@@ -580,7 +650,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   FuzzSupport::CSkinAndScript input(data, size);
   const std::string skin = CSkinWriter(input.skin).Write(input.head);
-  if (std::getenv("SKIN_INPUT_PRINT") != nullptr) std::fprintf(stderr, "%s\n", skin.c_str());
+  if (Printing()) std::fprintf(stderr, "%s\n", skin.c_str());
 
   Win32TestDriver::ResetModalScript();
   Win32TestDriver::SetModalCallsPump(true);
@@ -588,11 +658,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Pollux::AppEngine::CGUISkinWindow window;
     if (g_host.LoadSkin(window, skin, kWidth, kHeight)) {
       g_host.Pump();
-      CScript(input.script, window.GetHandle()).Play();
+      CScript(input.script, window, skin).Play();
     }
+    g_host.CancelClose();
   }
+  if (g_host.GetHost() == nullptr) g_host.MakeHostWindow();
   g_host.Pump();
   Check(!Pollux::Core::CDispatchScope::IsDispatching(), "a dispatch is left open");
+  Win32TestDriver::ClearIdleScripts();
+  Win32TestDriver::SetNeverBlocking(true);
   Win32TestDriver::ReleaseAllKeys();
   Win32TestDriver::ResetPointer();
   Win32TestDriver::SetModalCallsPump(false);
