@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/threads/DispatchScope.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "skin/model/ObjectLookup.h"
@@ -44,7 +45,13 @@ bool CLaunchFileOpenDialogAction::Connect(IAppModelConnect& model) {
   return m_target != nullptr;
 }
 
+// Each action's wait is a nested loop whose dispatches may unload the skin
+// that holds the action (the host closes the editor meanwhile). Running is a
+// dispatch of its own, so that, even for a caller outside every dispatch,
+// what they remove is put aside until the action has returned.
+
 void CLaunchFileOpenDialogAction::Execute() {
+  const Core::CDispatchScope running;
   GUI::Dialogs::CFileOpenDialog dialog;
   dialog.AddFilter("Files", m_fileTypes.c_str());
   char* path = nullptr;
@@ -82,6 +89,7 @@ void CShowMessageBoxAction::Disconnect() {
 }
 
 void CShowMessageBoxAction::Execute() {
+  const Core::CDispatchScope running;
   const char* labels[kMaxButtons] = {};
   for (int i = 0; i < m_buttonCount; ++i) labels[i] = m_buttonTexts[i].c_str();
   GUI::CButtonsMessageBoxRequest request;

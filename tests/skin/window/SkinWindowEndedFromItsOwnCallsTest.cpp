@@ -65,13 +65,14 @@ class SkinWindowEndedFromItsOwnCallsTest : public Tests::CSkinWindowFixture {
     Pump();
     return loaded;
   }
-
- protected:
-  POINT At(int x, int y) {
-    POINT point{x, y};
-    ClientToScreen(window->GetHandle(), &point);
-    return point;
+  Pollux::DataModel::Objects::IConstAction* Action(const char* id) {
+    auto& model = window->GetSkinUI().GetSkinModel();
+    auto* action =
+        Pollux::AppEngine::GetObjectAs<Pollux::DataModel::Objects::IConstAction>(model.GetObjects(), id, false);
+    EXPECT_NE(action, nullptr) << id;
+    return action;
   }
+  using Tests::CSkinWindowFixture::LastCentre;
 };
 
 struct Input {
@@ -148,41 +149,78 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, AListenerTheSkinsInputReachesMayEndTh
   Win32TestDriver::SetNeverBlocking(false);
 }
 
-// The host's timer ends the window while a menu of an item's button waits
-// for the user's answer.
-TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileAMenuWaits) {
+// The host's timer ends the window while a call of the skin waits for the
+// user: a menu of an item's button, or a box or file dialog of an action
+// that a caller outside every dispatch runs.
+TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileACallWaits) {
   static SkinWindowEndedFromItsOwnCallsTest* s_test;
   static EEnding s_ending;
   s_test = this;
+  struct Call {
+    const char* name;
+    // Opens the call, which answers after 500 ms.
+    void (*open)(SkinWindowEndedFromItsOwnCallsTest& test);
+  };
+  const Call calls[] = {
+      {"an item's menu",
+       [](SkinWindowEndedFromItsOwnCallsTest& test) {
+         Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::PopupMenu, 0, "1", ""}, 500);
+         Win32TestDriver::ClickButton(MouseButton::Left, test.LastCentre());
+         Pump();
+         ASSERT_EQ(Win32TestDriver::GetModalCalls().size(), 1u);
+       }},
+      {"an item's box run by a caller",
+       [](SkinWindowEndedFromItsOwnCallsTest& test) {
+         for (int i = 0; i < 60; ++i) Win32TestDriver::QueueIdleAdvance(10);
+         Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+         test.Action("c[1].box")->Execute();
+         Win32TestDriver::ClearIdleScripts();
+       }},
+      {"an item's file dialog run by a caller",
+       [](SkinWindowEndedFromItsOwnCallsTest& test) {
+         Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::OpenFileDialog, 0, "Z:\\tmp\\a.txt", ""}, 500);
+         test.Action("c[1].file")->Execute();
+         ASSERT_EQ(Win32TestDriver::GetModalCalls().size(), 1u);
+       }},
+  };
   const std::string skin =
-      "<SKIN><ROW><COLLECTION id='c' count='2'><PARAM id='$item_id$.p' max='2'/>"
+      // The root refers to the second item's actions, so that they are made.
+      "<SKIN right_click_action='c[1].box'><ROW>"
+      "<INVISIBLE_ACTION_BUTTON action_id='c[1].file' width='20' height='20'/>"
+      "<COLLECTION id='c' count='2'><PARAM id='$item_id$.p' max='2'/><STRING id='$item_id$.s'/>"
+      "<ACTION type='DisplayMessageBox' id='$item_id$.box' button0='A' result_param_id='$item_id$.p'/>"
+      "<ACTION type='DisplayFileOpenDialog' id='$item_id$.file' file_path_string_id='$item_id$.s'/>"
       "<INVISIBLE_PARAM_MENU_BUTTON param_id='$item_id$.p' positions_count='3' width='20' height='20'/>"
       "</COLLECTION></ROW></SKIN>";
+  Win32TestDriver::SetNeverBlocking(true);
   for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow}) {
-    SCOPED_TRACE(ending == EEnding::kSkinWindow ? "the skin window" : "the host's window");
-    if (host == nullptr) {
-      window.reset(new CGUISkinWindow);
+    for (const Call& call : calls) {
+      SCOPED_TRACE(std::string(call.name) +
+                   (ending == EEnding::kSkinWindow ? ", the skin window" : ", the host's window"));
+      if (host == nullptr) {
+        window.reset(new CGUISkinWindow);
+        ASSERT_TRUE(LoadAgain(skin));
+      } else {
+        ASSERT_TRUE(Load(skin));
+      }
+      Win32TestDriver::ResetModalScript();
+      s_ending = ending;
+      // A timer of a window of the test's own, which outlives the host's.
+      HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    Tests::kSkinWindowHostInstance, nullptr);
+      SetTimer(timers, 1, 100, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
+        KillTimer(timerWindow, id);
+        s_test->End(s_ending);
+      });
+      call.open(*this);
+      EXPECT_FALSE(window->IsSkinLoaded());
+      DestroyWindow(timers);
       ASSERT_TRUE(LoadAgain(skin));
-    } else {
-      ASSERT_TRUE(Load(skin));
+      window->Destroy();
+      Pump();
     }
-    s_ending = ending;
-    // A timer of a window of the test's own, which outlives the host's.
-    HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  Tests::kSkinWindowHostInstance, nullptr);
-    SetTimer(timers, 1, 100, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
-      KillTimer(timerWindow, id);
-      s_test->End(s_ending);
-    });
-    Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::PopupMenu, 0, "1", ""}, 500);
-    Win32TestDriver::ClickButton(MouseButton::Left, At(30, 10));
-    Pump();
-    EXPECT_FALSE(window->IsSkinLoaded());
-    DestroyWindow(timers);
-    ASSERT_TRUE(LoadAgain(skin));
-    window->Destroy();
-    Pump();
   }
+  Win32TestDriver::SetNeverBlocking(false);
 }
 
 }  // namespace
