@@ -739,7 +739,12 @@ class CScript {
     for (int step = 0; step < kMostSteps && !m_bytes.AtEnd(); ++step) {
       const uint8_t kind = m_bytes.Next();
       if (Printing()) std::fprintf(stderr, "step %d\n", kind % kStepKinds);
-      Step(kind);
+      {
+        // The product changes a skin's values only inside a dispatch (input,
+        // a timer, a call the model's thread posts): so does a step.
+        const Pollux::Core::CDispatchScope step;
+        Step(kind);
+      }
       // The input a step injected is handled while its answers wait.
       g_host.Pump();
       ForgetAnswers();

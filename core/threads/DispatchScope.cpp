@@ -24,7 +24,7 @@ CThreadDispatches& ThreadDispatches() {
 
 }  // namespace
 
-CDispatchScope::CDispatchScope() {
+CDispatchScope::CDispatchScope(bool inner) : m_inner(inner) {
   CThreadDispatches& dispatches = ThreadDispatches();
   ++dispatches.depth;
   m_began = ++dispatches.moment;
@@ -36,7 +36,7 @@ CDispatchScope::~CDispatchScope() {
     --dispatches.depth;
     return;
   }
-  if (dispatches.depth > 1) {
+  if (dispatches.depth > 1 || m_inner) {
     // Nothing further out was called after this dispatch began, nor, when a
     // nested loop serves it, after the loop began.
     uint64_t since = m_began;

@@ -7,7 +7,10 @@
 // further up the stack: it is taken out of everything at once, put aside in
 // a TDeferredDeletion, and deleted once no code of it can run any more.
 // Outside every dispatch nothing is put aside: it is deleted at once, as
-// before.
+// before; so code that changes a skin's values (a framework caller, a test)
+// does so inside a dispatch, as input, timers and posted calls do. The few
+// steps of the skin's own that may remove what called them open an inner
+// dispatch (CInnerDispatchScope), which puts aside even there.
 //
 // When that is: code of an object runs only in what was called after the
 // object was made. So an object put aside with the moment it was made (Now)
@@ -17,8 +20,9 @@
 // CNestedLoopScope), whose waiting runs no code of anything a dispatch
 // removes, it takes along everything made since the loop began. Anything
 // else, and whatever is put aside without the moment it was made, goes when
-// the outermost dispatch of the thread ends. However long a nested loop
-// runs, what waits is then what was made before it began.
+// the outermost dispatch of the thread ends (an inner dispatch is never
+// that one). However long a nested loop runs, what waits is then what was
+// made before it began.
 //
 // A thread's dispatches, loops and the holders it put things aside in
 // belong to that thread alone.
@@ -38,7 +42,7 @@ namespace Core {
 // meanwhile included, before it returns.
 class CDispatchScope {
  public:
-  CDispatchScope();
+  CDispatchScope() : CDispatchScope(false) {}
   ~CDispatchScope();
   CDispatchScope(const CDispatchScope&) = delete;
   CDispatchScope& operator=(const CDispatchScope&) = delete;
@@ -54,8 +58,25 @@ class CDispatchScope {
   // with it (TDeferredDeletion::Delete).
   static uint64_t Now();
 
+ protected:
+  explicit CDispatchScope(bool inner);
+
  private:
   uint64_t m_began;
+  const bool m_inner;
+};
+
+// A dispatch that code of the skin's own opens around a step that may
+// remove what called it (a binding's connect writing a count, an action's
+// wait serving the queue), which may run outside every dispatch (an item
+// built by a framework caller's write). It puts aside as any dispatch does,
+// but ending it releases only what was made since it began, as an inner
+// dispatch does, even when no dispatch runs around it: the rest waits for the
+// end of the dispatch around it, else of the next outermost one, or goes with
+// its holder.
+class CInnerDispatchScope : public CDispatchScope {
+ public:
+  CInnerDispatchScope() : CDispatchScope(true) {}
 };
 
 // A nested message loop of the calling thread while it waits and serves the

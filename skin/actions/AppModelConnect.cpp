@@ -31,7 +31,7 @@ bool CCustomWidgetConnect::Execute() {
   ICustomWidget* widget = m_host.GetCustomWidget();
   if (widget == nullptr) return false;
   // A dispatch: what the connect removes waits until the widget has let go.
-  const Core::CDispatchScope connecting;
+  const Core::CInnerDispatchScope connecting;
   Core::IMessageLog* previous = widget->SetMessageLog(m_factory.GetMessageLog());
   CLinkGuiConnect view(m_factory, &m_host);
   const bool connected = widget->Connect(view);

@@ -46,12 +46,12 @@ bool CLaunchFileOpenDialogAction::Connect(IAppModelConnect& model) {
 }
 
 // Each action's wait is a nested loop whose dispatches may unload the skin
-// that holds the action (the host closes the editor meanwhile). Running is a
-// dispatch of its own, so that, even for a caller outside every dispatch,
-// what they remove is put aside until the action has returned.
+// that holds the action (the host closes the editor meanwhile). Running is an
+// inner dispatch, so that, even for a caller outside every dispatch, what
+// they remove is put aside and outlives the action's run.
 
 void CLaunchFileOpenDialogAction::Execute() {
-  const Core::CDispatchScope running;
+  const Core::CInnerDispatchScope running;
   GUI::Dialogs::CFileOpenDialog dialog;
   dialog.AddFilter("Files", m_fileTypes.c_str());
   char* path = nullptr;
@@ -89,7 +89,7 @@ void CShowMessageBoxAction::Disconnect() {
 }
 
 void CShowMessageBoxAction::Execute() {
-  const Core::CDispatchScope running;
+  const Core::CInnerDispatchScope running;
   const char* labels[kMaxButtons] = {};
   for (int i = 0; i < m_buttonCount; ++i) labels[i] = m_buttonTexts[i].c_str();
   GUI::CButtonsMessageBoxRequest request;

@@ -95,7 +95,7 @@ bool CCustomActionConnect::Execute() {
   ICustomAction* action = m_action.GetCustomAction();
   if (action == nullptr) return false;
   // A dispatch: what the connect removes waits until the action has let go.
-  const Core::CDispatchScope connecting;
+  const Core::CInnerDispatchScope connecting;
   Core::IMessageLog* previous = action->SetMessageLog(m_factory.GetMessageLog());
   CLinkAppModel view(m_factory);
   const bool connected = action->Connect(view);

@@ -15,9 +15,10 @@
 // entry it found (ObjectWatches.h) and runs its let-go then, while the object
 // still lives. The connect itself may make the object leave (a connection's
 // first synchronisation writes a count whose items remove the item of the
-// object): it runs as a dispatch, so that what it removes is put aside, and
-// once it returns the binding either watches the entry, which still holds
-// what it found, or lets go at once, before anything removed is freed.
+// object): it runs as an inner dispatch (DispatchScope.h), so that what it
+// removes is put aside, and once it returns the binding either watches the
+// entry, which still holds what it found, or lets go at once, before
+// anything removed is freed.
 #pragma once
 
 #include <functional>
@@ -144,7 +145,7 @@ class TConnectCommand : public Detail::TConnectLookup<I> {
       : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
-    const Core::CDispatchScope connecting;
+    const Core::CInnerDispatchScope connecting;
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(found);
@@ -166,7 +167,7 @@ class TConnectByRefCommand : public Detail::TConnectLookup<I> {
       : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
-    const Core::CDispatchScope connecting;
+    const Core::CInnerDispatchScope connecting;
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(*found);
@@ -188,7 +189,7 @@ class TConnectByRefWithIdCommand : public Detail::TConnectLookup<I> {
       : Detail::TConnectLookup<I>(objects, id, std::move(end)), m_connect(static_cast<U*>(target), connect) {}
 
   bool Execute() override {
-    const Core::CDispatchScope connecting;
+    const Core::CInnerDispatchScope connecting;
     auto* found = this->Find();
     if (found == nullptr) return false;
     m_connect.Call(this->GetId(), *found);

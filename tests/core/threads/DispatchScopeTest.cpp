@@ -17,6 +17,7 @@
 namespace {
 
 using Pollux::Core::CDispatchScope;
+using Pollux::Core::CInnerDispatchScope;
 using Pollux::Core::CNestedLoopScope;
 using Pollux::Core::TDeferredDeletion;
 
@@ -151,6 +152,34 @@ TEST(DispatchScope, NestedLoopsServeTheirOwnDispatchesAndAReleaseTakesWhatItPuts
   }
   EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(second.GetCount(), 1u);
+}
+
+// An inner dispatch puts aside even outside every dispatch, and ending it
+// releases only what was made since it began: what its caller made before
+// (an item whose own link removed it while being built) waits for the next
+// outermost end, or for its holder.
+TEST(DispatchScope, AnInnerDispatchNeverReleasesWhatWasMadeBeforeIt) {
+  std::vector<std::string> log;
+  const auto made = [&log](const char* name) { return std::make_unique<CLogged>(log, name); };
+  {
+    TDeferredDeletion<CLogged> holder;
+    const uint64_t before = CDispatchScope::Now();
+    {
+      const CInnerDispatchScope connecting;
+      EXPECT_TRUE(CDispatchScope::PutsAside());
+      holder.Delete(made("older"), before);
+      holder.Delete(made("unstamped"));
+      holder.Delete(made("newer"), CDispatchScope::Now());
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"newer"});
+    EXPECT_FALSE(CDispatchScope::IsDispatching());
+    { const CDispatchScope next; }
+    EXPECT_EQ(log, (std::vector<std::string>{"newer", "unstamped", "older"}));
+
+    const CInnerDispatchScope connecting;
+    holder.Delete(made("held"));
+  }
+  EXPECT_EQ(log.back(), "held") << "the holder going deletes what it holds";
 }
 
 TEST(DispatchScope, AHolderThatGoesFirstDeletesWhatItHoldsAndIsNotCalledAgain) {

@@ -142,4 +142,21 @@ TEST_F(ConnectsThatRemoveTheirObjectTest, AForEachWhoseItemsRemoveItsSourceHasNo
   Pump();
 }
 
+// A framework caller writes a nested count outside every dispatch: the
+// nested item it builds links a value that takes the outer count down, so
+// that the outer item, whose nested collection is still building, goes
+// while it builds. It is put aside until the build has returned.
+TEST_F(ConnectsThatRemoveTheirObjectTest, AnItemThatGoesWhileACallerOutsideEveryDispatchBuildsInItIsPutAside) {
+  ASSERT_TRUE(Load(Skin(R"(<PARAM_TEXT param_id='c[1].p'/><PARAM_TEXT param_id='c[1].d.count'/>)",
+                        R"(<PARAM id='z' max='4'/><PARAM_LINK from='n' to='z'/>)")));
+  ASSERT_FALSE(Pollux::Core::CDispatchScope::IsDispatching());
+  ASSERT_NE(Param("c[1].d.count"), nullptr);
+  Param("c[1].d.count")->SetValue(2.0);
+  EXPECT_EQ(Param("c.count")->GetValue(), 0.0);
+  EXPECT_EQ(Param("c[1].p"), nullptr);
+  Exercise();
+  window.reset();
+  Pump();
+}
+
 }  // namespace
