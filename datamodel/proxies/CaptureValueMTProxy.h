@@ -76,30 +76,41 @@ class CStringValueHolder {
 };
 
 // C: the source's read-only interface (TIConstCaptureObject<T, Info>); the
-// source must outlive the proxy, or tell it that it leaves (LoseSource).
+// source must outlive the proxy, or tell it that it leaves (LoseSource, or
+// through the watch made from its entry).
 template <class C, class Info, class T, class Holder>
 class TConstCaptureValueMTProxy : public virtual TIConstCaptureObjectProxy<C>, public CMTProxyBase {
  public:
   // Connects on the source thread: listens to the source and its
-  // description and reads its value, description and capture state.
-  TConstCaptureValueMTProxy(C* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
+  // description and reads its value, description and capture state. With
+  // entry (may be null), checks and watches the source's entry in the same
+  // step (MTProxyBase.h). S is C or a writable interface derived from it:
+  // seen as C only once the source is known to be there, since that
+  // conversion reads the object.
+  template <class S>
+  TConstCaptureValueMTProxy(S* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker,
+                            const IMTProxySourceEntry* entry = nullptr)
       : CMTProxyBase(targetInvoker, sourceInvoker),
-        m_source(source),
         m_valueListener(this, &TConstCaptureValueMTProxy::OnSourceValueChanged),
         m_descriptionListener(this, &TConstCaptureValueMTProxy::OnSourceDescriptionChanged),
         m_detachStep(this, &TConstCaptureValueMTProxy::DetachFromSource) {
     SetDetachStep(m_detachStep);
-    Connect(Core::MakeCallCommand([this] {
+    auto follow = [this, source] {
+      m_source = source;
       FollowSource(*m_source, m_valueListener, m_descriptionListener, true);
       const T value = m_source->GetValue();
       m_value.Set(value);
       m_recorded.Set(value);
       m_description.Take(m_source->GetInfo());
       TakeSourceCaptureState(m_source->IsCaptured());
-    }));
+    };
+    Connect(entry, Core::MakeCallCommand(follow));
     // Unconnected, the source's thread has ended: its description is read
     // here.
-    if (!IsConnected()) m_description.Take(m_source->GetInfo());
+    if (!IsConnected() && !HasLostSource()) {
+      m_source = source;
+      m_description.Take(m_source->GetInfo());
+    }
   }
   ~TConstCaptureValueMTProxy() override { Disconnect(); }
 
@@ -131,7 +142,7 @@ class TConstCaptureValueMTProxy : public virtual TIConstCaptureObjectProxy<C>, p
   // Target thread.
   void UpdateDescription() override { m_description.Update(); }
 
-  C* m_source;
+  C* m_source = nullptr;  // set where the source is first read
   Holder m_recorded;
   TMTProxyDescription<Info> m_description;
   Core::TCommand<TConstCaptureValueMTProxy> m_valueListener;
@@ -146,8 +157,9 @@ class TCaptureValueMTProxy : public virtual TICaptureObjectProxy<C, W>,
   using Base = TConstCaptureValueMTProxy<C, Info, T, Holder>;
 
  public:
-  TCaptureValueMTProxy(W* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
-      : Base(source, targetInvoker, sourceInvoker), m_writableSource(source) {}
+  TCaptureValueMTProxy(W* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker,
+                       const IMTProxySourceEntry* entry = nullptr)
+      : Base(source, targetInvoker, sourceInvoker, entry), m_writableSource(source) {}
 
   // Target thread. Keeps the value when it differs, sends it to the source
   // (always, changed or not), then notifies when the proxy's value changed.

@@ -27,9 +27,20 @@ CMTProxyBase::CMTProxyBase(System::IThreadInvoker* targetInvoker, System::IThrea
 
 CMTProxyBase::~CMTProxyBase() { m_token->proxy.store(nullptr); }
 
-void CMTProxyBase::Connect(Core::ICommand* connect) {
-  m_connected = m_sourceInvoker != nullptr && m_sourceInvoker->InvokeSync(connect, true);
-  if (m_sourceInvoker == nullptr) delete connect;
+void CMTProxyBase::Connect(const IMTProxySourceEntry* entry, Core::ICommand* connect) {
+  std::unique_ptr<Core::ICommand> follow(connect);
+  auto step = [this, &follow, entry] {
+    if (entry != nullptr && !entry->HoldsSource()) {
+      m_sourceLost.store(true);
+      return;
+    }
+    follow->Execute();
+    if (entry != nullptr) m_sourceWatch.reset(entry->Watch(Core::MakeCallCommand([this] { LoseSource(); })));
+  };
+  Core::TCallCommand<decltype(step)> connectStep(step);
+  // An unowned hand-over: when the send fails, nothing is followed.
+  m_connected = m_sourceInvoker != nullptr && m_sourceInvoker->InvokeSync(&connectStep, false);
+  if (!m_connected && entry != nullptr && !entry->HoldsSource()) m_sourceLost.store(true);
   if (m_connected && m_proxyCaptured.load()) m_capturedEvent.Notify();
 }
 
@@ -68,8 +79,6 @@ void CMTProxyBase::LoseSource() {
   // goes.
   if (m_detach != nullptr) m_detach->Execute();
 }
-
-void CMTProxyBase::HoldSourceWatch(Core::IDisconnect* watch) { m_sourceWatch.reset(watch); }
 
 bool CMTProxyBase::SendToSource(Core::ICommand* command) {
   return m_sourceInvoker->InvokeSync(new CSourceStep(*this, command), true);

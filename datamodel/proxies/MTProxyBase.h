@@ -22,7 +22,11 @@
 // the source still lives, the proxy detaches from it at once and from then on
 // touches it no more. It keeps its last value, capture state and
 // description; a write to it changes nothing, and its gestures reach nothing
-// beyond its own events.
+// beyond its own events. A proxy given its source's entry in the source's
+// model checks and watches that entry in the source-thread step that
+// connects it, so that the source cannot leave unheard in between; a source
+// that left before that step is never read, and the proxy is lost from the
+// start, with its default value and description.
 
 #include <atomic>
 #include <memory>
@@ -38,6 +42,23 @@
 
 namespace Pollux {
 namespace DataModel {
+
+// The entry a proxy's source is registered under in its model. Asked only
+// in the step that connects the proxy (on the source thread, or here when
+// that thread has ended), and not kept.
+class IMTProxySourceEntry {
+ public:
+  // Whether the entry still holds the source the proxy was made for; when it
+  // does not, the source may be gone.
+  virtual bool HoldsSource() const = 0;
+  // A watch on the entry, owned by the caller, that runs leave (owned by the
+  // watch) once, while the source still lives, when the source leaves the
+  // entry; null (leave destroyed) when nothing tells that.
+  virtual Core::IDisconnect* Watch(Core::ICommand* leave) const = 0;
+
+ protected:
+  ~IMTProxySourceEntry() = default;
+};
 
 class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
                      public virtual Core::IConstCapture,
@@ -67,10 +88,6 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   void LoseSource();
   // Any thread.
   bool HasLostSource() const { return m_sourceLost.load(); }
-  // Source thread: what tells the proxy that its source leaves (a watch on
-  // the source's entry in its model), owned from now on; disconnected and
-  // destroyed on the source thread when the proxy goes or the source leaves.
-  void HoldSourceWatch(Core::IDisconnect* watch);
 
  protected:
   // Neither invoker is owned; both must outlive the proxy.
@@ -78,8 +95,13 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   ~CMTProxyBase() override;
 
   // Runs connect (an owned command) on the source thread and waits for it;
-  // afterwards notifies captured when the source was captured.
-  void Connect(Core::ICommand* connect);
+  // afterwards notifies captured when the source was captured. With an entry
+  // (null for none), the same step first checks that the entry still holds
+  // the source (when it does not, the proxy is lost and connect does not
+  // run) and afterwards watches it: its watch is kept until the proxy goes,
+  // and the source leaving loses it. When the source thread has ended, only
+  // the check runs, here.
+  void Connect(const IMTProxySourceEntry* entry, Core::ICommand* connect);
   // The first step of destruction: withdraws the queued steps and, on the
   // source thread, lets go of the source watch and detaches from a source
   // that has not left. When the source's invoker no longer runs commands,
@@ -169,6 +191,8 @@ class CMTProxyBase : public virtual Core::IValueChangedEventProvider,
   Core::TCommand<CMTProxyBase> m_releasedListener;
   bool m_connected = false;
   std::atomic<bool> m_sourceLost{false};
+  // What tells the proxy that its source leaves; disconnected and destroyed
+  // on the source thread when the proxy goes.
   std::unique_ptr<Core::IDisconnect> m_sourceWatch;  // source thread
   Core::ICommand* m_detach = nullptr;
 };

@@ -22,22 +22,33 @@ namespace DataModel {
 template <class C, class Info, class F>
 class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public CMTProxyBase {
  public:
-  TConstObjectMTProxy(C* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
+  // With entry (may be null), checks and watches the source's entry in the
+  // connect step (MTProxyBase.h). S is C or a writable interface derived
+  // from it: seen as C only once the source is known to be there, since
+  // that conversion reads the object.
+  template <class S>
+  TConstObjectMTProxy(S* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker,
+                      const IMTProxySourceEntry* entry = nullptr)
       : CMTProxyBase(targetInvoker, sourceInvoker),
-        m_source(source),
         m_valueListener(this, &TConstObjectMTProxy::OnSourceValueChanged),
         m_descriptionListener(this, &TConstObjectMTProxy::OnSourceDescriptionChanged),
         m_detachStep(this, &TConstObjectMTProxy::DetachFromSource) {
     SetDetachStep(m_detachStep);
-    Connect(Core::MakeCallCommand([this] {
+    auto follow = [this, source] {
+      m_source = source;
       FollowSource(*m_source, m_valueListener, m_descriptionListener, true);
       m_current.reset(m_source->GetValue().Clone());
       m_description.Take(m_source->GetInfo());
       TakeSourceCaptureState(m_source->IsCaptured());
-    }));
+    };
+    Connect(entry, Core::MakeCallCommand(follow));
     // Unconnected, the source's thread has ended: the description is read
-    // here, and the proxy stands for its default.
-    if (!IsConnected()) m_description.Take(m_source->GetInfo());
+    // here, and the proxy stands for its default (so does a proxy whose
+    // source left before it connected).
+    if (!IsConnected() && !HasLostSource()) {
+      m_source = source;
+      m_description.Take(m_source->GetInfo());
+    }
     if (!m_current) m_current.reset(m_description.Get().GetDefaultValue().Clone());
   }
   ~TConstObjectMTProxy() override {
@@ -94,7 +105,7 @@ class TConstObjectMTProxy : public virtual TIConstCaptureObjectProxy<C>, public 
   // Target thread.
   void UpdateDescription() override { m_description.Update(); }
 
-  C* m_source;
+  C* m_source = nullptr;  // set where the source is first read
   System::CCriticalSection m_lock;
   std::unique_ptr<F> m_current;
   F* m_pending = nullptr;  // guarded by m_lock
@@ -110,8 +121,9 @@ class TObjectMTProxy : public virtual TICaptureObjectProxy<C, W>, public TConstO
   using Base = TConstObjectMTProxy<C, Info, F>;
 
  public:
-  TObjectMTProxy(W* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker)
-      : Base(source, targetInvoker, sourceInvoker), m_writableSource(source) {}
+  TObjectMTProxy(W* source, System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker,
+                 const IMTProxySourceEntry* entry = nullptr)
+      : Base(source, targetInvoker, sourceInvoker, entry), m_writableSource(source) {}
 
   // Target thread: keeps a clone and sends it to the source. Nothing is
   // notified here: the source's change comes back as a posted update. Once

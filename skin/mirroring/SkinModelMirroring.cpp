@@ -36,14 +36,19 @@ struct CExposedObject {
   void* entry;  // the object seen as its kind's interface
 };
 
-EKind KindOf(Runtime::IDynamicObject& object, void*& entry) {
-  const char* const ids[] = {
+// The id of the interface an object of kind is seen as.
+const char* InterfaceIdOfKind(EKind kind) {
+  static const char* const ids[] = {
       InterfaceIdOf<ICaptureSurface>(),    InterfaceIdOf<IConstCaptureSurface>(), InterfaceIdOf<ICaptureCurve>(),
       InterfaceIdOf<IConstCaptureCurve>(), InterfaceIdOf<ICaptureParam>(),        InterfaceIdOf<IConstCaptureParam>(),
       InterfaceIdOf<ICaptureString>(),     InterfaceIdOf<IConstCaptureString>(),
   };
+  return ids[static_cast<int>(kind)];
+}
+
+EKind KindOf(Runtime::IDynamicObject& object, void*& entry) {
   for (int kind = 0; kind < static_cast<int>(EKind::kNone); ++kind) {
-    entry = object.GetProperty(ids[kind]);
+    entry = object.GetProperty(InterfaceIdOfKind(static_cast<EKind>(kind)));
     if (entry != nullptr) return static_cast<EKind>(kind);
   }
   return EKind::kNone;
@@ -95,80 +100,68 @@ int FlagsOf(EKind kind, const std::string& key, const ISkinModelExposure* filter
   return 0;
 }
 
-// Registers proxy (owned) with the function of target's matching its kind;
-// the proxy, or null when the registration failed (and destroyed it).
-template <class P, class O>
-CMTProxyBase* Register(ISkinModel& target, bool (ISkinModel::*add)(const char*, O*, int, int), const char* key,
-                       P* proxy, int flags) {
-  return (target.*add)(key, proxy, flags, 1) ? proxy : nullptr;
-}
+// The entry an exposed object was collected from in the source's exposed
+// objects, checked and watched by its proxy in the step that connects it.
+// It holds the source while it holds the same object, still seen as the same
+// interface (a new object in the place of one that went may share its
+// address).
+class CExposedEntry : public IMTProxySourceEntry {
+ public:
+  CExposedEntry(ISkinModel& source, const CExposedObject& item) : m_source(source), m_item(item) {}
+  bool HoldsSource() const override {
+    Runtime::IDynamicObject* object = m_source.GetExposedObjects().GetObject(m_item.id.c_str());
+    return object != nullptr && object == m_item.object &&
+           object->GetProperty(InterfaceIdOfKind(m_item.kind)) == m_item.entry;
+  }
+  Core::IDisconnect* Watch(Core::ICommand* leave) const override {
+    return m_source.GetExposedObjects().WatchEntry(m_item.id.c_str(), leave);
+  }
 
-CMTProxyBase* RegisterProxy(ISkinModel& target, const CExposedObject& item, int flags,
-                            System::IThreadInvoker* targetInvoker, System::IThreadInvoker* sourceInvoker) {
+ private:
+  ISkinModel& m_source;
+  const CExposedObject& m_item;
+};
+
+// Makes the proxy of one exposed object.
+struct CProxyMaker {
+  void* object;  // seen as its kind's interface
+  System::IThreadInvoker* targetInvoker;
+  System::IThreadInvoker* sourceInvoker;
+  const IMTProxySourceEntry* sourceEntry;
+  // A new proxy P of the object seen as I.
+  template <class P, class I>
+  P* New() const {
+    return new P(static_cast<I*>(object), targetInvoker, sourceInvoker, sourceEntry);
+  }
+};
+
+// Registers the proxy of item (owned by target) with the function of
+// target's matching its kind; false when the registration failed (and
+// destroyed it).
+bool RegisterProxy(ISkinModel& target, const CExposedObject& item, int flags, const CProxyMaker& make) {
   const char* key = item.key.c_str();
-  void* entry = item.entry;
   switch (item.kind) {
     case EKind::kSurface:
-      return Register(target, &ISkinModel::AddTrackedSurface, key,
-                      new CCaptureSurfaceMTProxy(static_cast<ICaptureSurface*>(entry), targetInvoker, sourceInvoker),
-                      flags);
+      return target.AddTrackedSurface(key, make.New<CCaptureSurfaceMTProxy, ICaptureSurface>(), flags, 1);
     case EKind::kConstSurface:
-      return Register(
-          target, &ISkinModel::AddTrackedConstSurface, key,
-          new CConstCaptureSurfaceMTProxy(static_cast<IConstCaptureSurface*>(entry), targetInvoker, sourceInvoker),
-          flags);
+      return target.AddTrackedConstSurface(key, make.New<CConstCaptureSurfaceMTProxy, IConstCaptureSurface>(), flags,
+                                           1);
     case EKind::kCurve:
-      return Register(target, &ISkinModel::AddTrackedCurve, key,
-                      new CCaptureCurveMTProxy(static_cast<ICaptureCurve*>(entry), targetInvoker, sourceInvoker),
-                      flags);
+      return target.AddTrackedCurve(key, make.New<CCaptureCurveMTProxy, ICaptureCurve>(), flags, 1);
     case EKind::kConstCurve:
-      return Register(
-          target, &ISkinModel::AddTrackedConstCurve, key,
-          new CConstCaptureCurveMTProxy(static_cast<IConstCaptureCurve*>(entry), targetInvoker, sourceInvoker), flags);
+      return target.AddTrackedConstCurve(key, make.New<CConstCaptureCurveMTProxy, IConstCaptureCurve>(), flags, 1);
     case EKind::kParam:
-      return Register(target, &ISkinModel::AddTrackedParam, key,
-                      new CCaptureParamMTProxy(static_cast<ICaptureParam*>(entry), targetInvoker, sourceInvoker),
-                      flags);
+      return target.AddTrackedParam(key, make.New<CCaptureParamMTProxy, ICaptureParam>(), flags, 1);
     case EKind::kConstParam:
-      return Register(
-          target, &ISkinModel::AddTrackedConstParam, key,
-          new CConstCaptureParamMTProxy(static_cast<IConstCaptureParam*>(entry), targetInvoker, sourceInvoker), flags);
+      return target.AddTrackedConstParam(key, make.New<CConstCaptureParamMTProxy, IConstCaptureParam>(), flags, 1);
     case EKind::kString:
-      return Register(target, &ISkinModel::AddTrackedString, key,
-                      new CCaptureStringMTProxy(static_cast<ICaptureString*>(entry), targetInvoker, sourceInvoker),
-                      flags);
+      return target.AddTrackedString(key, make.New<CCaptureStringMTProxy, ICaptureString>(), flags, 1);
     case EKind::kConstString:
-      return Register(
-          target, &ISkinModel::AddTrackedConstString, key,
-          new CConstCaptureStringMTProxy(static_cast<IConstCaptureString*>(entry), targetInvoker, sourceInvoker),
-          flags);
+      return target.AddTrackedConstString(key, make.New<CConstCaptureStringMTProxy, IConstCaptureString>(), flags, 1);
     case EKind::kNone:
       break;
   }
-  return nullptr;
-}
-
-struct CMadeProxy {
-  Runtime::IDynamicObject* object;  // the source object it stands for
-  std::string id;                   // its id in the source's exposed objects
-  CMTProxyBase* proxy;
-};
-
-// On the source thread: each proxy hears its source leave the source's
-// exposed objects (an item of the source's model goes). A source already
-// gone again is left alone: its proxy follows nothing that changes.
-void WatchSources(ISkinModel& source, const std::vector<CMadeProxy>& made) {
-  auto watch = [&source, &made] {
-    ISkinDynamicObjectsDictionary& exposed = source.GetExposedObjects();
-    for (const CMadeProxy& each : made) {
-      if (exposed.GetObject(each.id.c_str()) != each.object) continue;
-      CMTProxyBase* proxy = each.proxy;
-      each.proxy->HoldSourceWatch(
-          exposed.WatchEntry(each.id.c_str(), Core::MakeCallCommand([proxy] { proxy->LoseSource(); })));
-    }
-  };
-  System::IThreadInvoker* invoker = source.GetThreadInvoker();
-  if (invoker != nullptr) invoker->InvokeSync(Core::MakeCallCommand(watch), true);
+  return false;
 }
 
 }  // namespace
@@ -177,16 +170,14 @@ bool ProxySkinModelObjects(ISkinModel& target, ISkinModel& source, const ISkinMo
   System::IThreadInvoker* targetInvoker = target.GetThreadInvoker();
   System::IThreadInvoker* sourceInvoker = source.GetThreadInvoker();
   bool result = true;
-  std::vector<CMadeProxy> made;
   for (const CExposedObject& item : CollectExposedObjects(source)) {
     if (item.kind == EKind::kNone) continue;
     const int flags = FlagsOf(item.kind, item.key, filter);
     if (flags == 0) continue;
-    CMTProxyBase* proxy = RegisterProxy(target, item, flags, targetInvoker, sourceInvoker);
-    result = proxy != nullptr && result;
-    if (proxy != nullptr && proxy->IsConnected()) made.push_back(CMadeProxy{item.object, item.id, proxy});
+    const CExposedEntry entry(source, item);
+    result =
+        RegisterProxy(target, item, flags, CProxyMaker{item.entry, targetInvoker, sourceInvoker, &entry}) && result;
   }
-  if (!made.empty()) WatchSources(source, made);
   return result;
 }
 

@@ -16,9 +16,13 @@ namespace AppEngine {
 // objects are not mirrored. With a filter, an object whose mask for its key
 // is zero is skipped, and a surface, curve or parameter is registered with
 // its mask (a string with 0x07); without one, everything with 0x07. Runs on
-// the target model's thread and waits for the source model's thread. True
-// when every registration succeeded (a key already taken fails it; the other
-// objects are still mirrored). source must outlive the proxies.
+// the target model's thread and waits for the source model's thread. Each
+// proxy checks and watches its object's entry in the exposed objects of
+// source in the source-thread step that connects it: an object that left
+// before that step is never read, and its proxy is lost from the start; one
+// that leaves later loses its proxy then (MTProxyBase.h). True when every
+// registration succeeded (a key already taken fails it; the other objects
+// are still mirrored). source must outlive the proxies.
 bool ProxySkinModelObjects(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* filter);
 
 // On one thread: adds the exposed objects of source themselves to the

@@ -49,18 +49,23 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id,
   Holder* holder = m_entries.Find(id);
   if (holder == nullptr) return nullptr;
   Runtime::IDynamicObject* object = holder->Get();
-  owned = holder->IsOwned();
-  // The bindings let go first; one may have changed the table.
+  // The bindings let go first, then the removed event's listeners run; any
+  // of them may remove or replace the entry, destroying an owned object.
+  // The object is handed over only from the entry it was found in.
   m_watches.End(id);
   holder = m_entries.Find(id);
-  if (holder == nullptr || holder->Get() != object) return object;
-  Entry removed{id, object};
-  m_removed.Notify(removed);
-  holder = m_entries.Find(id);  // a listener may have changed the table
   if (holder != nullptr && holder->Get() == object) {
-    holder->Detach();
-    m_entries.Erase(id);
+    Entry removed{id, object};
+    m_removed.Notify(removed);
+    holder = m_entries.Find(id);
   }
+  if (holder == nullptr || holder->Get() != object) {
+    owned = false;
+    return nullptr;
+  }
+  owned = holder->IsOwned();
+  holder->Detach();
+  m_entries.Erase(id);
   return object;
 }
 

@@ -25,6 +25,9 @@ class IDynamicObjectsDictionary {
   virtual bool AddObject(const char* id, IDynamicObject* object, bool owned) = 0;
   // Removes the entry without destroying the object and hands it over with
   // whether the dictionary owned it; null (owned untouched) when absent.
+  // Null (owned false) too when what the removal runs (a watch's let-go, a
+  // removed-event listener) removed or replaced the entry: the object may be
+  // gone by then.
   virtual IDynamicObject* DetachObject(const char* id, bool& owned) = 0;
   // Removes the entry, destroying an owned object; false when absent.
   virtual bool RemoveObject(const char* id) = 0;

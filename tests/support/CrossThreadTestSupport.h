@@ -5,10 +5,13 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "core/events/Command.h"
 #include "core/events/EventProvider.h"
+#include "core/objects/Disconnect.h"
 #include "core/threads/MessageLoop.h"
 #include "core/threads/ThreadInvoker.h"
 #include "datamodel/proxies/MTProxyBase.h"
@@ -77,6 +80,51 @@ class CSourceThread {
 
  private:
   System::CMessageLoop m_loop;
+};
+
+// The source's entry in its model, for a proxy given one: it holds the
+// source or not, notes the thread it is asked on, and hands out one watch at
+// a time, whose leave Leave runs (on the source thread, as the model would).
+class CSourceEntryFake : public DataModel::IMTProxySourceEntry {
+ public:
+  explicit CSourceEntryFake(bool holds) : m_holds(holds) {}
+  bool HoldsSource() const override {
+    askedOn = std::this_thread::get_id();
+    return m_holds;
+  }
+  Core::IDisconnect* Watch(Core::ICommand* leave) const override {
+    watchedOn = std::this_thread::get_id();
+    return new CWatch(*this, leave);
+  }
+  // The source leaves the entry: the watch, while it is on, runs its leave.
+  void Leave() {
+    std::unique_ptr<Core::ICommand> leave(std::move(m_leave));
+    if (leave) leave->Execute();
+  }
+
+  mutable std::thread::id askedOn;
+  mutable std::thread::id watchedOn;
+  mutable int watches = 0;  // handed out and not yet destroyed
+
+ private:
+  class CWatch : public Core::IDisconnect {
+   public:
+    CWatch(const CSourceEntryFake& entry, Core::ICommand* leave) : m_entry(entry) {
+      ++m_entry.watches;
+      m_entry.m_leave.reset(leave);
+    }
+    ~CWatch() override {
+      Disconnect();
+      --m_entry.watches;
+    }
+    void Disconnect() override { m_entry.m_leave.reset(); }
+
+   private:
+    const CSourceEntryFake& m_entry;
+  };
+
+  bool m_holds;
+  mutable std::unique_ptr<Core::ICommand> m_leave;
 };
 
 inline int ListenerCount(Core::IEventProvider& provider) {

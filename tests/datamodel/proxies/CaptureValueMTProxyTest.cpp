@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datamodel/capture/CaptureParam.h"
@@ -218,6 +219,66 @@ TEST_F(ParamMTProxyTest, ASourceThatLeavesIsNeverReachedAgain) {
   EXPECT_EQ(log.Captured(), 1);
   EXPECT_EQ(log.Released(), 1);
 }  // destroyed with its source long gone: the sanitizers see any reach
+
+// Given its source's entry, the proxy checks it and watches it on the source
+// thread in the step that connects it, and otherwise connects as it would
+// without; the entry's leave loses the source, and the watch stays until the
+// proxy goes, left or not.
+TEST_F(ParamMTProxyTest, AProxyGivenItsSourcesEntryWatchesItFromTheStepThatConnectsIt) {
+  std::thread::id sourceThread;
+  source_.Run([&] { sourceThread = std::this_thread::get_id(); });
+  for (bool leaves : {false, true}) {
+    SCOPED_TRACE(leaves ? "the source leaves" : "the source stays");
+    Testing::CSourceEntryFake entry(true);
+    {
+      CCaptureParamMTProxy proxy(&param_, &target_, &source_.Loop(), &entry);
+      EXPECT_EQ(entry.askedOn, sourceThread);
+      EXPECT_EQ(entry.watchedOn, sourceThread);
+      EXPECT_EQ(entry.watches, 1);
+      EXPECT_EQ(proxy.GetValue(), 4.0);
+      EXPECT_EQ(proxy.GetInfo().GetMax(), 10.0);
+      EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), 1);
+      if (leaves) source_.Run([&] { entry.Leave(); });
+      EXPECT_EQ(proxy.HasLostSource(), leaves);
+      EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), leaves ? 0 : 1);
+      proxy.SetValue(6.0);
+      EXPECT_EQ(param_.GetValue(), leaves ? 4.0 : 6.0);
+      EXPECT_EQ(entry.watches, 1);
+    }
+    EXPECT_EQ(entry.watches, 0);
+    EXPECT_EQ(Testing::ListenerCount(param_.GetValueChangedEvent()), 0);
+    source_.Run([this] { param_.SetValue(4.0); });
+  }
+}
+
+// A source that left its entry before the proxy connected may be gone: the
+// proxy never reads it, on the source thread or, once that thread has
+// ended, here. It is lost from the start, with the default value; writes
+// and gestures reach nothing, and neither does its destruction.
+TEST_F(ParamMTProxyTest, ASourceThatLeftBeforeItsProxyConnectedIsNeverRead) {
+  for (bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "the source's thread has ended" : "the source's thread runs");
+    CSourceThread source;
+    DataModel::ICaptureParam* gone = nullptr;
+    source.Run([&gone] {
+      auto* param = new CCaptureParam;
+      gone = param;
+      delete param;
+    });
+    if (ended) source.Loop().Stop();
+    Testing::CSourceEntryFake entry(false);
+    CCaptureParamMTProxy proxy(gone, &target_, &source.Loop(), &entry);
+    CCaptureEventLog log(proxy);
+    EXPECT_TRUE(proxy.HasLostSource());
+    EXPECT_EQ(proxy.IsConnected(), !ended);
+    EXPECT_EQ(entry.watches, 0);
+    proxy.SetValue(3.0);
+    proxy.Capture();
+    proxy.Release();
+    EXPECT_EQ(proxy.GetValue(), 0.0);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"captured", "released"}));
+  }  // the sanitizers see any reach of the freed source
+}
 
 TEST(StringMTProxyTest, FollowsTheSourceTextAndSendsWrites) {
   CCaptureString text;

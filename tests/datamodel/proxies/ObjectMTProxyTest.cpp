@@ -19,6 +19,7 @@ using Testing::CTickInvoker;
 // Curves and surfaces follow the same rules; Kind adapts the test to each.
 struct CurveKind {
   using Source = DataModel::Objects::CCaptureCurve;
+  using Writable = DataModel::ICaptureCurve;
   using Proxy = DataModel::CCaptureCurveMTProxy;
   using ConstProxy = DataModel::CConstCaptureCurveMTProxy;
   using Function = Math::CConstantFunction;
@@ -26,6 +27,7 @@ struct CurveKind {
 };
 struct SurfaceKind {
   using Source = DataModel::Objects::CCaptureSurface;
+  using Writable = DataModel::ICaptureSurface;
   using Proxy = DataModel::CCaptureSurfaceMTProxy;
   using ConstProxy = DataModel::CConstCaptureSurfaceMTProxy;
   using Function = Math::CConstantBinaryFunction;
@@ -117,5 +119,26 @@ TYPED_TEST(ObjectMTProxyTest, ASourceThatLeavesIsNeverReachedAgain) {
   proxy.Release();
   EXPECT_EQ(TypeParam::Read(proxy.GetInfo().GetDefaultValue()), described);
 }
+
+// A source that left its entry before the proxy connected is never read: the
+// proxy stands for its default description's default value, and writes and
+// gestures change nothing.
+TYPED_TEST(ObjectMTProxyTest, ASourceThatLeftBeforeItsProxyConnectedIsNeverRead) {
+  typename TypeParam::Writable* gone = nullptr;
+  this->source_.Run([&gone] {
+    auto* object = new typename TypeParam::Source;
+    gone = object;
+    delete object;
+  });
+  Testing::CSourceEntryFake entry(false);
+  typename TypeParam::Proxy proxy(gone, &this->target_, &this->source_.Loop(), &entry);
+  EXPECT_TRUE(proxy.HasLostSource());
+  const double standing = TypeParam::Read(proxy.GetInfo().GetDefaultValue());
+  EXPECT_EQ(TypeParam::Read(proxy.GetValue()), standing);
+  proxy.SetValue(typename TypeParam::Function(7.0));
+  proxy.Capture();
+  proxy.Release();
+  EXPECT_EQ(TypeParam::Read(proxy.GetValue()), standing);
+}  // the sanitizers see any reach of the freed source
 
 }  // namespace

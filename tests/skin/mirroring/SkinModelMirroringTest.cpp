@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "core/events/CallCommand.h"
 #include "datamodel/capture/CaptureFunction.h"
@@ -12,6 +13,7 @@
 #include "datamodel/proxies/CaptureValueMTProxy.h"
 #include "math/functions/ConstantFunction.h"
 #include "skin/model/ObjectLookup.h"
+#include "tests/skin/support/EntryListener.h"
 #include "tests/support/CrossThreadTestSupport.h"
 
 using namespace Pollux;
@@ -153,6 +155,59 @@ TEST_F(SkinModelMirroringTest, AProxyWhoseSourceLeavesReachesItNoMore) {
   Find<ICaptureParam>("plugin.gain")->SetValue(5.0);
   EXPECT_EQ(gain.GetValue(), 5.0);
 }  // the fixture clears the target: the proxy goes without reaching the source
+
+// Objects may leave the source while their proxies are made (its thread
+// takes out a collection item as the editor opens). Here a listener of the
+// target's added event takes two items out when the first of their proxies
+// is registered: that one's source leaves after the proxy connected, the
+// other's before. Either proxy is lost from the start of its life in the
+// target: writes and gestures change nothing and reach nothing, nor does
+// its destruction, and the one that connected keeps the value it took.
+TEST_F(SkinModelMirroringTest, ProxiesWhoseSourcesLeaveWhileTheyAreMadeNeverReachThem) {
+  std::unique_ptr<CCaptureParam> first, second;
+  sourceThread.Run([&] {
+    first.reset(new CCaptureParam);
+    second.reset(new CCaptureParam);
+    for (CCaptureParam* param : {first.get(), second.get()}) {
+      param->GetParamInfo().SetMax(10.0);
+      param->SetValue(2.0);
+    }
+    source.AddParam("first", first.get(), 0x01, 0);
+    source.AddParam("second", second.get(), 0x01, 0);
+    source.Expose("first");
+    source.Expose("second");
+  });
+  std::string connected;  // the key whose proxy connected before its source left
+  Tests::CEntryListener takeOut(target.GetObjects().GetObjectAddedEvent(), [&](Tests::CEntryListener::Entry& added) {
+    const std::string key = added.id;
+    if (!connected.empty() || (key != "plugin.first" && key != "plugin.second")) return;
+    connected = key;
+    sourceThread.Run([&] {
+      source.RemoveObject("first");
+      source.RemoveObject("second");
+      first.reset();
+      second.reset();
+    });
+  });
+
+  ASSERT_TRUE(ProxySkinModelObjects(target, source, nullptr));
+  ASSERT_FALSE(connected.empty());
+  for (const char* key : {"plugin.first", "plugin.second"}) {
+    SCOPED_TRACE(key);
+    auto* proxy = Find<ICaptureParam>(key);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_TRUE(dynamic_cast<CMTProxyBase&>(*proxy).HasLostSource());
+    const double kept = key == connected ? 2.0 : 0.0;
+    EXPECT_EQ(proxy->GetValue(), kept);
+    proxy->Capture();
+    proxy->SetValue(7.0);
+    proxy->Release();
+    EXPECT_EQ(proxy->GetValue(), kept);
+  }
+  // The other proxies still follow and write.
+  Find<ICaptureParam>("plugin.gain")->SetValue(5.0);
+  EXPECT_EQ(gain.GetValue(), 5.0);
+}  // the fixture clears the target: the proxies go without reaching the sources
 
 TEST_F(SkinModelMirroringTest, ASharedObjectThatLeavesTheSourceLeavesTheTargetWithWhatBoundIt) {
   CSkinModel sameThreadSource(nullptr, nullptr, nullptr);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/events/CallCommand.h"
 #include "core/system/MemMessageLog.h"
 #include "skin/model/DynamicObjectsDictionary.h"
+#include "tests/skin/support/EntryListener.h"
 
 using namespace Pollux;
 using namespace Pollux::AppEngine;
@@ -125,4 +127,56 @@ TEST(DynamicObjectsDictionary, IteratorsWalkEveryEntry) {
   std::set<Runtime::IDynamicObject*> found;
   for (objects->Reset(); !objects->IsDone(); objects->Next()) found.insert(objects->GetCurrent());
   EXPECT_EQ((std::set<Runtime::IDynamicObject*>{&a, &b}), found);
+}
+
+// A detach hands the object over only when the entry it started from is
+// still there once the bindings let go and the removed event's listeners
+// ran: either may remove the entry (destroying an owned object) or put
+// another object in its place, and then the caller is handed nothing. Like
+// any caller, the test destroys what it is handed as owned; a destroyed
+// object handed over shows as a double free under the sanitizers.
+TEST(DynamicObjectsDictionary, ADetachWhoseEntryWentOrWasReplacedMeanwhileHandsOverNothing) {
+  enum class EWho { kLetGo, kRemovedListener };
+  struct Case {
+    const char* name;
+    EWho who;
+    bool replace;
+  };
+  const Case cases[] = {
+      {"a let-go removes the entry", EWho::kLetGo, false},
+      {"a let-go replaces the entry", EWho::kLetGo, true},
+      {"a removed listener removes the entry", EWho::kRemovedListener, false},
+      {"a removed listener replaces the entry", EWho::kRemovedListener, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDynamicObjectsDictionary dictionary;
+    int destroyed = 0;
+    dictionary.AddObject("c[1].p", new CCountedObject(destroyed), true);
+    auto* replacement = new CCountedObject(destroyed);
+    bool done = false;
+    auto change = [&] {
+      if (done) return;  // the removal notifies this listener again
+      done = true;
+      dictionary.RemoveObject("c[1].p");
+      if (c.replace) dictionary.AddObject("c[1].p", replacement, true);
+    };
+    std::unique_ptr<CObjectWatch> watch;
+    std::unique_ptr<Tests::CEntryListener> listener;
+    if (c.who == EWho::kLetGo)
+      watch.reset(dictionary.WatchEntry("c[1].p", Core::MakeCallCommand(change)));
+    else
+      listener.reset(new Tests::CEntryListener(dictionary.GetObjectRemovedEvent(),
+                                               [&change](Tests::CEntryListener::Entry&) { change(); }));
+
+    bool owned = true;
+    Runtime::IDynamicObject* handed = dictionary.DetachObject("c[1].p", owned);
+    if (handed != nullptr && owned) delete handed;
+    EXPECT_EQ(nullptr, handed);
+    EXPECT_FALSE(owned);
+    EXPECT_EQ(1, destroyed) << "the first object, by its removal";
+    EXPECT_EQ(c.replace ? replacement : nullptr, dictionary.GetObject("c[1].p"));
+    listener.reset();
+    if (!c.replace) delete replacement;
+  }
 }
