@@ -32,11 +32,11 @@ CDispatchScope::CDispatchScope(bool inner) : m_inner(inner) {
 
 CDispatchScope::~CDispatchScope() {
   CThreadDispatches& dispatches = ThreadDispatches();
-  if (dispatches.first == nullptr) {
+  if (dispatches.first == nullptr || m_inner) {
     --dispatches.depth;
     return;
   }
-  if (dispatches.depth > 1 || m_inner) {
+  if (dispatches.depth > 1) {
     // Nothing further out was called after this dispatch began, nor, when a
     // nested loop serves it, after the loop began.
     uint64_t since = m_began;

@@ -20,8 +20,8 @@
 // CNestedLoopScope), whose waiting runs no code of anything a dispatch
 // removes, it takes along everything made since the loop began. Anything
 // else, and whatever is put aside without the moment it was made, goes when
-// the outermost dispatch of the thread ends (an inner dispatch is never
-// that one). However long a nested loop runs, what waits is then what was
+// the outermost dispatch of the thread ends (an inner dispatch releases
+// nothing). However long a nested loop runs, what waits is then what was
 // made before it began.
 //
 // A thread's dispatches, loops and the holders it put things aside in
@@ -70,10 +70,11 @@ class CDispatchScope {
 // remove what called it (a binding's connect writing a count, an action's
 // wait serving the queue), which may run outside every dispatch (an item
 // built by a framework caller's write). It puts aside as any dispatch does,
-// but ending it releases only what was made since it began, as an inner
-// dispatch does, even when no dispatch runs around it: the rest waits for the
-// end of the dispatch around it, else of the next outermost one, or goes with
-// its holder.
+// but ending it releases nothing, even when no dispatch runs around it: what
+// it put aside goes when the dispatch around it ends, else when the next
+// outermost one does, or with its holder. (Even what was made inside it may
+// still be referred to by the build that called it: the queue of windows a
+// skin opens once it is read, say.)
 class CInnerDispatchScope : public CDispatchScope {
  public:
   CInnerDispatchScope() : CDispatchScope(true) {}

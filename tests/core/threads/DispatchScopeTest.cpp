@@ -155,10 +155,10 @@ TEST(DispatchScope, NestedLoopsServeTheirOwnDispatchesAndAReleaseTakesWhatItPuts
 }
 
 // An inner dispatch puts aside even outside every dispatch, and ending it
-// releases only what was made since it began: what its caller made before
-// (an item whose own link removed it while being built) waits for the next
-// outermost end, or for its holder.
-TEST(DispatchScope, AnInnerDispatchNeverReleasesWhatWasMadeBeforeIt) {
+// releases nothing, not even what was made inside it: what it put aside
+// waits for the end of the dispatch around it, else of the next outermost
+// one, or for its holder.
+TEST(DispatchScope, AnInnerDispatchPutsAsideAndReleasesNothing) {
   std::vector<std::string> log;
   const auto made = [&log](const char* name) { return std::make_unique<CLogged>(log, name); };
   {
@@ -171,10 +171,17 @@ TEST(DispatchScope, AnInnerDispatchNeverReleasesWhatWasMadeBeforeIt) {
       holder.Delete(made("unstamped"));
       holder.Delete(made("newer"), CDispatchScope::Now());
     }
-    EXPECT_EQ(log, std::vector<std::string>{"newer"});
+    EXPECT_TRUE(log.empty());
     EXPECT_FALSE(CDispatchScope::IsDispatching());
-    { const CDispatchScope next; }
-    EXPECT_EQ(log, (std::vector<std::string>{"newer", "unstamped", "older"}));
+    {
+      const CDispatchScope outer;
+      {
+        const CInnerDispatchScope connecting;
+        holder.Delete(made("inside"), CDispatchScope::Now());
+      }
+      EXPECT_EQ(log.size(), 0u) << "the dispatch around it has not ended";
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"inside", "newer", "unstamped", "older"}));
 
     const CInnerDispatchScope connecting;
     holder.Delete(made("held"));
