@@ -106,7 +106,6 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
     m_deferredState.reset();
   }
   DestroyWindows();
-  m_oldControlSetupActions.DeleteAll();
   SetConnections(nullptr);
   Core::CAutoLock lock(m_guard->lock);
   m_guard->owner = nullptr;
