@@ -48,6 +48,16 @@ inline void Pump() {
   for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
 }
 
+// The pointer comes to at, then the wheel turns one notch down there.
+inline void WheelDownAt(POINT at) {
+  Win32TestDriver::MovePointer(POINT{at.x, at.y - 1});
+  Pump();
+  Win32TestDriver::MovePointer(at);
+  Pump();
+  Win32TestDriver::TurnWheel(-WHEEL_DELTA, at);
+  Pump();
+}
+
 // Every framework window under window, depth first.
 inline void CollectWindows(HWND window, std::vector<HWND>& windows) {
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {

@@ -67,14 +67,6 @@ class ItemObjectBindingsTest : public Tests::CSkinWindowFixture {
       DispatchMessageA(&msg);
     }
   }
-  void Wheel(POINT at) {
-    Win32TestDriver::MovePointer(POINT{at.x, at.y - 1});
-    Pump();
-    Win32TestDriver::MovePointer(at);
-    Pump();
-    Win32TestDriver::TurnWheel(-WHEEL_DELTA, at);
-    Pump();
-  }
 };
 
 // The skins of this file are laid out by hand as XML: the formatter cuts
@@ -203,7 +195,7 @@ TEST_F(ItemObjectBindingsTest, WhatBoundAnItemsObjectsFromOutsideLetsGoWhenTheIt
     // action shows is answered.
     for (int i = 0; i < 4; ++i) Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
     for (POINT at : Centres()) {
-      Wheel(at);
+      Tests::WheelDownAt(at);
       Win32TestDriver::ClickButton(MouseButton::Left, at);
       Pump();
     }
@@ -252,12 +244,12 @@ TEST_F(ItemObjectBindingsTest, AStaleKnobTurnedAfterItsItemWentChangesNothing) {
                      "><ROW>" KNOB("c[1].p") KNOB("c.count") ITEMS("") "<PARAM_TEXT param_id='c[0].p'/></ROW></SKIN>"));
     std::vector<POINT> knobs = Centres();
     ASSERT_GE(knobs.size(), 2u);
-    Wheel(knobs[1]);  // the count from 2 to 1
+    Tests::WheelDownAt(knobs[1]);  // the count from 2 to 1
     EXPECT_EQ(Param("c.count")->GetValue(), 1.0);
     EXPECT_EQ(Param("c[1].p"), nullptr);
     ASSERT_NE(Param("c[0].p"), nullptr);
     const double kept = Param("c[0].p")->GetValue();
-    Wheel(knobs[0]);
+    Tests::WheelDownAt(knobs[0]);
     Win32TestDriver::PressButton(MouseButton::Left, knobs[0]);
     Pump();
     Win32TestDriver::MovePointer(POINT{knobs[0].x, knobs[0].y + 30});
@@ -289,7 +281,7 @@ TEST_F(ItemObjectBindingsTest, AStaleKnobTurnedAfterItsItemWentChangesNothing) {
   }
   EXPECT_EQ(Param("c.count")->GetValue(), 0.0);
   EXPECT_EQ(Param("c[1].p"), nullptr);
-  Wheel(Centres().at(0));
+  Tests::WheelDownAt(Centres().at(0));
   EXPECT_TRUE(Captured().empty());
   window.reset();
   Pump();
@@ -336,7 +328,7 @@ TEST_F(ItemObjectBindingsTest, AnEditBoxWhoseValueRemovesItsItemLeavesNothingCap
     EXPECT_EQ(Param("c.count")->GetValue(), 0.0);
     EXPECT_TRUE(Captured().empty());
     // Another control edits afterwards: the count is not held.
-    Wheel(at[0]);
+    Tests::WheelDownAt(at[0]);
     EXPECT_TRUE(Captured().empty());
     Paint();
   }

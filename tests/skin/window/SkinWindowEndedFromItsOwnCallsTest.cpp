@@ -83,15 +83,7 @@ struct Input {
 };
 
 const Input kInputs[] = {
-    {"a knob's wheel", "<IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4'/>",
-     [](POINT at) {
-       Win32TestDriver::MovePointer(POINT{at.x, at.y - 1});
-       Pump();
-       Win32TestDriver::MovePointer(at);
-       Pump();
-       Win32TestDriver::TurnWheel(-WHEEL_DELTA, at);
-       Pump();
-     }},
+    {"a knob's wheel", "<IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4'/>", Tests::WheelDownAt},
     {"a menu's answer", "<INVISIBLE_PARAM_MENU_BUTTON param_id='p' positions_count='3' width='20' height='20'/>",
      [](POINT at) {
        Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::PopupMenu, 0, "2", ""});
