@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@
 #include "testdriver/ModalScript.h"
 #include "testdriver/User.h"
 #include "tests/plugin/editor/support/MenuFixtures.h"
+#include "tests/skin/support/SkinWindowFixture.h"
+#include "tests/support/WindowQueries.h"
 
 namespace EditorTest {
 namespace {
@@ -97,36 +101,29 @@ class ClosingInsideModalCallsTest : public MenuFixture {
     s_test->m_meanwhile();
   }
   // The centre on the screen of the first widget of the skin that takes
-  // the mouse, or of the last one (lowest, then rightmost).
+  // the mouse, or of the last one (lowest, then rightmost): a light widget,
+  // or a widget in a window of its own.
   POINT WidgetCentre(bool last) {
-    std::vector<HWND> windows{editor->GetSkinWindow().GetHandle()};
-    for (size_t i = 0; i < windows.size(); ++i)
-      for (HWND child = GetWindow(windows[i], GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        windows.push_back(child);
+    const HWND skin = editor->GetSkinWindow().GetHandle();
+    std::vector<HWND> windows{skin};
+    Tests::CollectWindows(skin, windows);
     std::vector<POINT> centres;
-    std::vector<Pollux::GUI::ILightWidget*> widgets;
     for (HWND each : windows) {
       auto* adapter = dynamic_cast<Pollux::GUI::CLightWidgetAdapter*>(Pollux::GUI::GetFrameworkWidget(each));
       if (adapter == nullptr || adapter->GetRootLightWidget() == nullptr) {
-        // A widget in a window of its own.
-        if (each != windows.front() && IsWindowVisible(each)) {
-          RECT rect{};
-          GetWindowRect(each, &rect);
-          centres.push_back(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-        }
+        if (each != skin && IsWindowVisible(each)) centres.push_back(CentreOf(each));
         continue;
       }
-      widgets.push_back(adapter->GetRootLightWidget());
-    }
-    for (size_t i = 0; i < widgets.size(); ++i) {
-      Pollux::GUI::ILightWidget* widget = widgets[i];
-      std::unique_ptr<Pollux::Containers::I2WaysIterator<Pollux::GUI::ILightWidget>> child(
-          widget->CreateChildIterator());
-      for (child->Reset(); !child->IsDone(); child->Next()) widgets.push_back(child->GetCurrent());
-      if (!widget->IsMouseSensitive() || !widget->IsVisible()) continue;
-      const Pollux::Core::C2DPoint corner = Pollux::GUI::GetWidgetScreenPosition(*widget);
-      const Pollux::Core::C2DSize size = widget->GetSize();
-      centres.push_back(POINT{corner.x + size.width / 2, corner.y + size.height / 2});
+      Pollux::GUI::ILightWidget* root = adapter->GetRootLightWidget();
+      std::vector<Pollux::GUI::ILightWidget*> widgets{root};
+      std::set<Pollux::GUI::ILightWidget*> met{root};
+      Tests::CollectTree(*root, root->GetInputManager(), widgets, met);
+      for (Pollux::GUI::ILightWidget* widget : widgets) {
+        if (!widget->IsMouseSensitive() || !widget->IsVisible()) continue;
+        const Pollux::Core::C2DPoint corner = Pollux::GUI::GetWidgetScreenPosition(*widget);
+        const Pollux::Core::C2DSize size = widget->GetSize();
+        centres.push_back(POINT{corner.x + size.width / 2, corner.y + size.height / 2});
+      }
     }
     EXPECT_FALSE(centres.empty());
     if (centres.empty()) return POINT{0, 0};
@@ -169,17 +166,6 @@ class ClosingInsideModalCallsTest : public MenuFixture {
   }
   using MenuFixture::Advance;
   using MenuFixture::ScratchFile;
-  // The windows of the given class under parent, depth first.
-  static std::vector<HWND> ChildrenOfClass(HWND parent, const char* className) {
-    std::vector<HWND> found;
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-      char name[64] = {};
-      GetClassNameA(child, name, sizeof name);
-      if (std::string(name) == className) found.push_back(child);
-      for (HWND inner : ChildrenOfClass(child, className)) found.push_back(inner);
-    }
-    return found;
-  }
   // The top-level windows the host's window owns.
   size_t OwnedByHost() const {
     size_t owned = 0;
@@ -187,11 +173,14 @@ class ClosingInsideModalCallsTest : public MenuFixture {
       if (GetWindow(top, GW_OWNER) == host) ++owned;
     return owned;
   }
-  // The same under every top-level window.
+  // The windows of the given class under every top-level window.
   std::vector<HWND> TopLevelChildrenOfClass(const char* className) const {
-    std::vector<HWND> found;
+    std::vector<HWND> windows;
     for (HWND top = GetWindow(otherHost, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
-      for (HWND child : ChildrenOfClass(top, className)) found.push_back(child);
+      Tests::CollectWindows(top, windows);
+    std::vector<HWND> found;
+    std::copy_if(windows.begin(), windows.end(), std::back_inserter(found),
+                 [className](HWND each) { return TestSupport::ClassOf(each) == className; });
     return found;
   }
   static POINT CentreOf(HWND window) {
