@@ -1,5 +1,6 @@
-// A host window of 300 x 200 with a skin window loaded from a skin text,
-// pictures in a scratch folder (k.bmp: a 20 x 80 strip of four looks), the
+// A host window of 300 x 200 with a skin window loaded from a skin text
+// (or loaded again into the same skin window, the host window made again
+// when it went), pictures in a scratch folder (k.bmp: a 20 x 80 strip of four looks), the
 // virtual clock running; and what the tests of skins under input read back:
 // the skin's parameters, the light widgets it shows (each tree checked
 // whole), the last widget that takes the mouse and the windows under the
@@ -93,8 +94,7 @@ class CSkinWindowFixture : public ::testing::Test {
     wc.hInstance = kSkinWindowHostInstance;
     wc.lpszClassName = kSkinWindowHostClass;
     RegisterClassA(&wc);
-    host = CreateWindowExA(0, kSkinWindowHostClass, "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
-                           kSkinWindowHostInstance, nullptr);
+    MakeHost();
     ASSERT_NE(Pollux::GUI::GetWidgetForWindow(host), nullptr);
     Tests::BmpPicture strip;
     strip.width = 20;
@@ -120,6 +120,16 @@ class CSkinWindowFixture : public ::testing::Test {
     window->SetSkinLimits(limits);
     window->SetSize(Pollux::Core::C2DSize(300, 200));
     const std::string path = scratch.WindowsPath() + "\\skin.xml";
+    const bool loaded = window->LoadSkin(Pollux::GUI::GetWidgetForWindow(host), path.c_str(), true);
+    Pump();
+    return loaded;
+  }
+  // The skin loaded again into the same skin window, in a new host window
+  // when the last one went.
+  bool LoadAgain(const std::string& skin) {
+    if (host == nullptr) MakeHost();
+    EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/again.xml", skin));
+    const std::string path = scratch.WindowsPath() + "\\again.xml";
     const bool loaded = window->LoadSkin(Pollux::GUI::GetWidgetForWindow(host), path.c_str(), true);
     Pump();
     return loaded;
@@ -168,6 +178,12 @@ class CSkinWindowFixture : public ::testing::Test {
     CollectWindows(host, windows);
     return std::count_if(windows.begin(), windows.end(),
                          [visibleOnly](HWND each) { return !visibleOnly || IsWindowVisible(each); });
+  }
+
+  // The host window, of 300 x 200, shown.
+  void MakeHost() {
+    host = CreateWindowExA(0, kSkinWindowHostClass, "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
+                           kSkinWindowHostInstance, nullptr);
   }
 
   Win32TestDriver::ScratchFolder scratch;

@@ -53,18 +53,6 @@ class SkinWindowEndedFromItsOwnCallsTest : public Tests::CSkinWindowFixture {
       host = nullptr;
     }
   }
-  // Loads the skin again into the same skin window, in a new host window
-  // when the last one went.
-  bool LoadAgain(const std::string& skin) {
-    if (host == nullptr)
-      host = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
-                             nullptr, Tests::kSkinWindowHostInstance, nullptr);
-    EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/again.xml", skin));
-    const std::string path = scratch.WindowsPath() + "\\again.xml";
-    const bool loaded = window->LoadSkin(Pollux::GUI::GetWidgetForWindow(host), path.c_str(), true);
-    Pump();
-    return loaded;
-  }
   Pollux::DataModel::Objects::IConstAction* Action(const char* id) {
     auto& model = window->GetSkinUI().GetSkinModel();
     auto* action =
