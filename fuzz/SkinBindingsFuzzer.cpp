@@ -45,7 +45,11 @@
 //   "c[0].d", e's, "c[1].d") and the count it moves to (bits 5-6: 1, 0, 2,
 //   3). A link that writes a nested count as it connects, into items whose
 //   content writes c's count, removes the item of what it binds while it
-//   connects.
+//   connects. Bit 7 makes a loop: each item of the moved collection links a
+//   formula of window.loaded to the count (a multi-link by bit 5), n holds
+//   nothing the count can reach (5 to 8), and a connection the other way
+//   round joins the mover, so that what the count's items write is written
+//   back and each change builds items that write again.
 // - the number of binders (the byte modulo 8, plus 1), then three bytes for
 //   each: its kind (EBinderKind, modulo 16; the high nibble picks a
 //   variant), its place (EPlace, modulo 6; a place the skin lacks, or one a
@@ -581,36 +585,57 @@ class CSkinWriter {
     if (which == 2 && (m_shape & kSibling)) count = "e.count";
     if ((which & 1) && (m_shape & kNested) && m_count > which / 2) count = Item("c", which / 2, "d.count");
     const int target = kTargets[m_mover >> 5 & 3];
-    const std::string to = std::to_string(target);
+    std::string to = std::to_string(target);
     std::string& out = m_moverText;
-    switch (m_mover & 7) {
+    // Bit 7: a loop. Each item of the moved collection writes its count as
+    // it is built and again when the window says it is loaded (a link, or a
+    // multi-link by bit 5), and n holds nothing the count can reach, so that
+    // a connection, link or multi-link between them writes it back.
+    const bool loop = (m_mover & 0x80) != 0;
+    if (loop) {
+      to = "5";
+      const bool nested = count.find(".d.count") != std::string::npos;
+      const std::string own = nested ? "$d_id$." : "$item_id$.";
+      std::string writer = "<FORMULA_PARAM id='" + own + "mw' formula='window.loaded * 0.5 + 0.25'/>";
+      writer += (m_mover & 0x20) ? "<PARAM_MULTI_LINK from='" + own + "mw;" + own + "mw' to='" + count + "'/>"
+                                 : "<PARAM_LINK from='" + own + "mw' to='" + count + "'/>";
+      m_model[nested ? kInD : count == "e.count" ? kInE : kInC] += writer;
+    }
+    // n: nothing below the value it moves the count to in the connection
+    // the other way round; nothing the count can reach in a loop.
+    const int kind = loop && (m_mover & 7) == 1 ? 0 : m_mover & 7;
+    std::string n = "<PARAM id='n'";
+    if (loop) n += " min='5'";
+    if (!loop && kind == 5) n += " min='" + to + "'";
+    n += " default='" + to + "' max='" + (loop ? "8" : "4") + "'/>";
+    switch (kind) {
       case 0:
-        out = "<PARAM id='n' default='" + to + "' max='4'/><PARAM_LINK from='n' to='" + count + "'/>";
+        out = n + "<PARAM_LINK from='n' to='" + count + "'/>";
         break;
       case 1:
         out = "<FORMULA_PARAM id='n' formula='" + std::to_string(target + 1) + " - window.loaded' max='4'/>" +
               "<PARAM_LINK from='n' to='" + count + "'/>";
         break;
       case 2:
-        out = "<PARAM id='n' default='" + to + "' max='4'/><PARAM_ANIMATED_LINK from='n' to='" + count +
-              "' duration_ms='100'/>";
+        out = n + "<PARAM_ANIMATED_LINK from='n' to='" + count + "' duration_ms='100'/>";
         break;
       case 3:
-        out = "<PARAM id='n' default='" + to + "' max='4'/>";
+        out = n;
         break;
       case 5:
         // The connection the other way round: the count is bound first,
         // and n, which holds nothing below its value, sends it back.
-        out = "<PARAM id='n' min='" + to + "' default='" + to + "' max='4'/><PARAM_CONNECTION id1='" + count +
-              "' id2='n'/>";
+        out = n + "<PARAM_CONNECTION id1='" + count + "' id2='n'/>";
         break;
       case 6:
-        out = "<PARAM id='n' default='" + to + "' max='4'/><PARAM_MULTI_LINK from='n' to='" + count + "'/>";
+        out = n + "<PARAM_MULTI_LINK from='n' to='" + count + "'/>";
         break;
       default:
-        out = "<PARAM id='n' default='" + to + "' max='4'/><PARAM_CONNECTION id1='n' id2='" + count + "'/>";
+        out = n + "<PARAM_CONNECTION id1='n' id2='" + count + "'/>";
         break;
     }
+    // In a loop the count is also connected the other way round to n.
+    if (loop) out += "<PARAM_CONNECTION id1='" + count + "' id2='n'/>";
   }
 
   std::string CollectionC() const {

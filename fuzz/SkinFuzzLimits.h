@@ -13,6 +13,7 @@ inline Pollux::AppEngine::SSkinLimits SkinFuzzLimits() {
   limits.replays = 50000;
   limits.elements = 4000;
   limits.collectionItems = 256;
+  limits.rebuiltItems = 64;
   limits.substitutedTextBytes = 1 << 20;
   limits.replayedTextBytes = 4 << 20;
   limits.pictureBytes = 32 << 20;

@@ -10,6 +10,8 @@ struct CThreadDispatches {
   int teardowns = 0;
   // Counts the dispatches and nested loops begun.
   uint64_t moment = 0;
+  // The moment the current span began (CDispatchScope::Span).
+  uint64_t span = 0;
   // The innermost nested loop waiting; each links to the one it runs in.
   const CNestedLoopScope* innermostLoop = nullptr;
   // The holders waiting, oldest first.
@@ -26,12 +28,23 @@ CThreadDispatches& ThreadDispatches() {
 
 CDispatchScope::CDispatchScope(bool inner) : m_inner(inner) {
   CThreadDispatches& dispatches = ThreadDispatches();
+  m_outerSpan = dispatches.span;
+  const CNestedLoopScope* loop = dispatches.innermostLoop;
+  const bool spans = dispatches.depth == 0 || (loop != nullptr && loop->m_depth == dispatches.depth);
   ++dispatches.depth;
   m_began = ++dispatches.moment;
+  if (spans) dispatches.span = m_began;
 }
 
 CDispatchScope::~CDispatchScope() {
   CThreadDispatches& dispatches = ThreadDispatches();
+  // The release below runs within this dispatch's span still; what follows
+  // it runs in the span around.
+  struct CSpanBack {
+    CThreadDispatches& dispatches;
+    uint64_t span;
+    ~CSpanBack() { dispatches.span = span; }
+  } spanBack{dispatches, m_outerSpan};
   if (dispatches.first == nullptr || m_inner) {
     --dispatches.depth;
     return;
@@ -75,6 +88,8 @@ bool CDispatchScope::PutsAside() {
 }
 
 uint64_t CDispatchScope::Now() { return ThreadDispatches().moment; }
+
+uint64_t CDispatchScope::Span() { return ThreadDispatches().span; }
 
 CNestedLoopScope::CNestedLoopScope()
     : m_depth(ThreadDispatches().depth), m_began(++ThreadDispatches().moment), m_outer(ThreadDispatches().innermostLoop) {

@@ -57,12 +57,20 @@ class CDispatchScope {
   // and nested loops begin: kept by an object made now, to be put aside
   // with it (TDeferredDeletion::Delete).
   static uint64_t Now();
+  // The moment the calling thread's current span began: its outermost
+  // dispatch, or the dispatch the innermost nested loop serves; 0 outside
+  // every dispatch. Whatever is made and put aside within a span goes, at
+  // the latest, when the span ends, so work a span repeats is bounded per
+  // span (a skin's counts written back by their own items, say).
+  static uint64_t Span();
 
  protected:
   explicit CDispatchScope(bool inner);
 
  private:
   uint64_t m_began;
+  // The span around this dispatch, given back when it ends.
+  uint64_t m_outerSpan;
   const bool m_inner;
 };
 

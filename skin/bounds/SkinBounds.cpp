@@ -1,6 +1,7 @@
 #include "skin/bounds/SkinBounds.h"
 
 #include "core/system/FileSystem.h"
+#include "core/threads/DispatchScope.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -37,6 +38,8 @@ std::string CSkinBounds::DescribeLimit(ESkinBound bound) const {
       return count(m_limits.elements, "elements");
     case ESkinBound::kCollectionItems:
       return count(m_limits.collectionItems, "collection items");
+    case ESkinBound::kRebuiltItems:
+      return count(m_limits.rebuiltItems, "collection items rebuilt in one dispatch");
     case ESkinBound::kPictures:
       return CoreUtilities::DescribeByteCount(m_limits.pictureBytes) + " of pictures";
     case ESkinBound::kViews3D:
@@ -91,6 +94,27 @@ bool CSkinBounds::ChangeCollectionItems(const char* collectionId, int held, int 
   return true;
 }
 
+bool CSkinBounds::ChargeRebuiltItems(const char* collectionId, int held, int wanted) {
+  const uint64_t span = Core::CDispatchScope::Span();
+  if (span == 0) return true;
+  if (span != m_rebuildSpan) {
+    // A skin that holds many items may rebuild each of them once more.
+    m_rebuildSpan = span;
+    m_rebuildsLeft = static_cast<long long>(m_limits.rebuiltItems) + m_collectionItems;
+  }
+  const long long items = wanted > held ? static_cast<long long>(wanted) - held : static_cast<long long>(held) - wanted;
+  if (items > m_rebuildsLeft) {
+    m_rebuildsLeft = 0;
+    const std::string what = "a count of " + std::to_string(wanted);
+    const std::string keeps = "the count did not settle and keeps " + std::to_string(held);
+    SayRefusal(ESkinBound::kRebuiltItems,
+               DescribeRefusal(ESkinBound::kRebuiltItems, collectionId, what.c_str(), keeps.c_str()));
+    return false;
+  }
+  m_rebuildsLeft -= items;
+  return true;
+}
+
 bool CSkinBounds::ChargeView3D() {
   if (m_views3D >= m_limits.views3D) return false;
   ++m_views3D;
@@ -128,6 +152,8 @@ bool CSkinBounds::HasRoom(ESkinBound bound) const {
       return m_elements < m_limits.elements;
     case ESkinBound::kCollectionItems:
       return m_collectionItems < m_limits.collectionItems;
+    case ESkinBound::kRebuiltItems:
+      return m_rebuildSpan != Core::CDispatchScope::Span() || m_rebuildsLeft > 0;
     case ESkinBound::kPictures:
       return m_pictures->GetUsed() < m_pictures->GetLimit();
     case ESkinBound::kViews3D:

@@ -61,6 +61,12 @@ struct SSkinLimits {
   long long elements = 1000000;
   // Items the collections hold at one time.
   int collectionItems = 1 << 16;
+  // Items the collections build or remove in one span of dispatches
+  // (core/threads/DispatchScope.h) by changing a count that already changed
+  // in it (a count written back by its own items, links or connections),
+  // besides one such item for each the skin holds when the span's first
+  // is charged.
+  int rebuiltItems = 1024;
   // Bytes of decoded and kept pictures.
   uint64_t pictureBytes = Graphics::CPictureBudget::kDefaultLimit;
   // 3-D views.
@@ -83,6 +89,7 @@ enum class ESkinBound {
   kSkinReplays,
   kElements,
   kCollectionItems,
+  kRebuiltItems,
   kPictures,
   kViews3D,
   kNativeWindows,
@@ -146,6 +153,12 @@ class CSkinBounds {
   // nothing changed, when the items would pass the bound.
   bool ChangeCollectionItems(const char* collectionId, int held, int wanted);
   int GetCollectionItems() const { return m_collectionItems; }
+  // Counts the items a collection builds or removes to bring its count from
+  // held to wanted when the count already changed in the current span;
+  // false, with the refusal said (once per skin: the count did not settle
+  // and keeps held), past the bound. The bound starts afresh in each span;
+  // outside every dispatch nothing is counted.
+  bool ChargeRebuiltItems(const char* collectionId, int held, int wanted);
 
   // Decoded and kept pictures (shared with the objects that keep them).
   Graphics::CPictureBudget& GetPictures() { return *m_pictures; }
@@ -243,6 +256,9 @@ class CSkinBounds {
   long long m_replays = 0;
   long long m_elements = 0;
   int m_collectionItems = 0;
+  // The span rebuilt items are counted in, and how many more it allows.
+  uint64_t m_rebuildSpan = 0;
+  long long m_rebuildsLeft = 0;
   int m_views3D = 0;
   int m_nativeWindows = 0;
   long long m_labels = 0;

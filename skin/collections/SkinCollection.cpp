@@ -83,7 +83,11 @@ void CSkinCollectionBase::AddItemAttributes(Containers::INamedAttributes&, int) 
 
 void CSkinCollectionBase::ChangeCount(int count) {
   count = Bound(count);
-  if (count == m_count || !HoldItems(count)) return;
+  if (count == m_count || m_refusing) return;
+  // A change made while the items are being built is the running update's
+  // to take up, or to refuse.
+  if (!m_updating && !MayRebuild(count)) return;
+  if (!HoldItems(count)) return;
   m_count = count;
   if (!m_factory && !m_updating) {
     // No items to build, but whoever follows the count still hears of it.
@@ -99,9 +103,31 @@ void CSkinCollectionBase::Update() {
   // of the outer update.
   if (m_updating || m_destroying) return;
   m_updating = true;
-  for (int round = 0; round < kMaxUpdateRounds && m_factory && m_factory->GetCount() != m_count; ++round)
+  for (int round = 0; m_factory && m_factory->GetCount() != m_count; ++round) {
+    if (round == kMaxUpdateRounds || (round > 0 && !MayRebuild(m_count))) {
+      // It did not settle: the count keeps the value its items have. Who
+      // read the value written meanwhile hears it again; what they write
+      // while they hear it is refused too.
+      m_count = m_factory->GetCount();
+      HoldItems(m_count);
+      m_refusing = true;
+      m_countChanged.Notify();
+      m_refusing = false;
+      break;
+    }
     Resize(m_count);
+  }
   m_updating = false;
+}
+
+bool CSkinCollectionBase::MayRebuild(int count) {
+  if (!m_factory) return true;
+  const uint64_t span = Core::CDispatchScope::Span();
+  if (span != m_changedIn) {
+    m_changedIn = span;
+    return true;
+  }
+  return !m_bounds || m_bounds->ChargeRebuiltItems(m_id.GetCString(), m_factory->GetCount(), count);
 }
 
 void CSkinCollectionBase::Resize(int count) {

@@ -12,10 +12,24 @@
 // builds items takes them from its skin's bounds: a count that would take
 // the skin's items past them is refused and the collection keeps the count
 // it had.
+//
+// A count that its own update writes back (its items as they are built or
+// reached afterwards, its links, connections and whatever follows them)
+// must end. A change made while the count updates is taken up by the update
+// that runs, in another round; and every change of a count that already
+// changed in the current span of dispatches (core/threads/DispatchScope.h),
+// by the update that runs or by anyone after it, is charged with the items
+// it builds or removes against the skin's bound of rebuilt items
+// (CSkinBounds::ChargeRebuiltItems). Past it the change is refused: the
+// count keeps the value its items have, and the skin's log says once which
+// count did not settle. The first change of a count in a span, and a chain
+// that settles within the bound, are never refused. Without skin bounds, or
+// outside every dispatch, only the rounds of one update are bounded.
 // Single-threaded:
 // collections live on the thread that owns their skin model; their events
 // run synchronously on it.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,6 +97,10 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   // Brings the items to the count: creates or destroys the slots between.
   void Update();
   void Resize(int count);
+  // Whether the items may be brought to count now: the first change in a
+  // span is; one after it is charged against the skin's bound of rebuilt
+  // items (said and false past it).
+  bool MayRebuild(int count);
 
   int m_count = 0;
   Core::CCharString m_id;
@@ -94,6 +112,9 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   mutable Core::CEventProvider m_countChanged;
   bool m_updating = false;
   bool m_destroying = false;
+  bool m_refusing = false;
+  // The span of dispatches in which the count last changed.
+  uint64_t m_changedIn = 0;
 };
 
 // COLLECTION: a count that can be set, within [min, max].

@@ -189,6 +189,40 @@ TEST(DispatchScope, AnInnerDispatchPutsAsideAndReleasesNothing) {
   EXPECT_EQ(log.back(), "held") << "the holder going deletes what it holds";
 }
 
+// A span is the outermost dispatch, or a dispatch a nested loop serves:
+// the dispatches nested in it, inner ones included, belong to it, and it
+// ends with them.
+TEST(DispatchScope, ASpanIsTheOutermostDispatchOrOneANestedLoopServes) {
+  EXPECT_EQ(CDispatchScope::Span(), 0u);
+  {
+    const CDispatchScope outer;
+    const uint64_t span = CDispatchScope::Span();
+    EXPECT_NE(span, 0u);
+    {
+      const CDispatchScope nested;
+      const CInnerDispatchScope connecting;
+      EXPECT_EQ(CDispatchScope::Span(), span);
+    }
+    uint64_t served = 0;
+    {
+      const CNestedLoopScope waiting;
+      EXPECT_EQ(CDispatchScope::Span(), span) << "the wait itself belongs to its caller's span";
+      for (int i = 0; i < 2; ++i) {
+        const CDispatchScope tick;
+        EXPECT_NE(CDispatchScope::Span(), span);
+        EXPECT_NE(CDispatchScope::Span(), served) << "each dispatch the loop serves is a span";
+        served = CDispatchScope::Span();
+        const CDispatchScope nested;
+        EXPECT_EQ(CDispatchScope::Span(), served);
+      }
+    }
+    EXPECT_EQ(CDispatchScope::Span(), span);
+  }
+  EXPECT_EQ(CDispatchScope::Span(), 0u);
+  const CDispatchScope next;
+  EXPECT_NE(CDispatchScope::Span(), 0u);
+}
+
 TEST(DispatchScope, AHolderThatGoesFirstDeletesWhatItHoldsAndIsNotCalledAgain) {
   std::vector<std::string> log;
   TDeferredDeletion<CLogged> stays;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/events/Command.h"
 #include "core/system/MemMessageLog.h"
+#include "core/threads/DispatchScope.h"
 #include "skin/collections/SkinCollection.h"
 #include "skin/model/DynamicObjectsDictionary.h"
 
@@ -264,6 +266,139 @@ TEST(SkinCollectionTest, CountSetFromInsideAnItemCreationIsTakenUpAfterwards) {
   collection.SetCount(1);
   EXPECT_EQ(2, collection.GetCount());
   EXPECT_EQ(2, collection.GetItemFactory()->GetCount());
+}
+
+// A collection whose items write its count back as they are built, beside
+// a follower that answers the count going to 0 by writing 2 (a connection
+// to a parameter whose range the count cannot reach).
+class EchoedCollection {
+ public:
+  explicit EchoedCollection(const SSkinLimits& limits) : collection("c"), m_back(*this) {
+    collection.SetCountBounds(0, 2);
+    collection.SetItemBounds(std::make_shared<CSkinBounds>(limits, &log));
+    collection.SetItemFactory(new Echo(journal, *this));
+    collection.GetCountChangedEvent().AddListener(m_back);
+  }
+  ~EchoedCollection() { collection.GetCountChangedEvent().RemoveListener(m_back); }
+  int Created() const { return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const std::string& step) {
+    return step.rfind("create", 0) == 0;
+  })); }
+
+  Journal journal;
+  CoreUtilities::CMemMessageLog log;
+  CSkinCollection collection;
+  bool echo = true;
+
+ private:
+  class Echo : public FakeItemFactory {
+   public:
+    Echo(Journal& journal, EchoedCollection& owner) : FakeItemFactory(journal), m_owner(owner) {}
+    void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override {
+      FakeItemFactory::CreateItem(index, attributes);
+      if (m_owner.echo) m_owner.collection.SetCount(0);
+    }
+
+   private:
+    EchoedCollection& m_owner;
+  };
+  class Back : public Core::ICommand {
+   public:
+    explicit Back(EchoedCollection& owner) : m_owner(owner) {}
+    void Execute() override {
+      if (m_owner.echo && m_owner.collection.GetCount() == 0) m_owner.collection.SetCount(2);
+    }
+
+   private:
+    EchoedCollection& m_owner;
+  };
+  Back m_back;
+};
+
+// Written again and again in one dispatch by what its items add (as a walk
+// reaches the listeners each new item appends), such a count builds items
+// only up to the skin's bound of rebuilt items: then the change is refused,
+// said once, and the count keeps the value its items have. A new dispatch
+// starts afresh; outside every dispatch only the rounds of one update are
+// bounded, as before.
+TEST(SkinCollectionTest, ACountItsOwnItemsWriteBackEndsPastTheSkinsBoundOfRebuiltItems) {
+  SSkinLimits limits;
+  limits.rebuiltItems = 40;
+  EchoedCollection echoed(limits);
+  CSkinCollection& c = echoed.collection;
+  {
+    const Core::CDispatchScope load;
+    c.SetCount(2);  // its first change settles: the follower has the last word
+    EXPECT_EQ(c.GetCount(), 2);
+    EXPECT_EQ(c.GetItemFactory()->GetCount(), 2);
+    for (int i = 0; i < 1000; ++i) c.SetCount(0);
+    const int kept = c.GetCount();
+    EXPECT_EQ(c.GetItemFactory()->GetCount(), kept);
+    // The bound and one item more for each the skin held, besides the first
+    // change.
+    EXPECT_LE(echoed.Created(), 2 + 40 + 2);
+    ASSERT_EQ(echoed.log.GetEntries().size(), 1u);
+    EXPECT_EQ(echoed.log.GetEntries()[0].type, Core::IMessageLog::kWarning);
+    EXPECT_EQ(std::string(echoed.log.GetEntries()[0].text.GetCString()),
+              "c: a count of " + std::to_string(2 - kept) +
+                  " is refused, past the skin's bound of 40 collection items rebuilt in one dispatch; the count did "
+                  "not settle and keeps " +
+                  std::to_string(kept) + ".");
+    echoed.echo = false;
+    c.SetCount(1);
+    EXPECT_EQ(c.GetCount(), kept) << "refused for the rest of the dispatch";
+  }
+  // The next dispatch changes it as any other.
+  {
+    const Core::CDispatchScope next;
+    c.SetCount(1);
+    EXPECT_EQ(c.GetCount(), 1);
+    EXPECT_EQ(c.GetItemFactory()->GetCount(), 1);
+  }
+  EXPECT_EQ(echoed.log.GetEntries().size(), 1u) << "said once per skin";
+}
+
+// A count written once, or again by a chain that settles, in dispatches of
+// its own or many times in one, changes as it always did.
+TEST(SkinCollectionTest, ACountWrittenOnceOrByAChainThatSettlesIsNeverRefused) {
+  SSkinLimits limits;
+  limits.rebuiltItems = 0;
+  EchoedCollection echoed(limits);
+  echoed.echo = false;
+  CSkinCollection& c = echoed.collection;
+  for (int i = 0; i < 500; ++i) {
+    const Core::CDispatchScope input;
+    c.SetCount(i % 3);
+    EXPECT_EQ(c.GetItemFactory()->GetCount(), i % 3);
+  }
+  // Once in a dispatch, however its items answer, settling in the next
+  // round (each item built asks for one more, up to the largest count).
+  class Growing : public FakeItemFactory {
+   public:
+    Growing(Journal& journal, CSkinCollection& owner) : FakeItemFactory(journal), m_owner(owner) {}
+    void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override {
+      FakeItemFactory::CreateItem(index, attributes);
+      m_owner.SetCount(index + 2);
+    }
+
+   private:
+    CSkinCollection& m_owner;
+  };
+  CoreUtilities::CMemMessageLog log;
+  CSkinCollection grown("g");
+  grown.SetCountBounds(0, 6);
+  grown.SetItemBounds(std::make_shared<CSkinBounds>(SSkinLimits(), &log));
+  grown.SetItemFactory(new Growing(echoed.journal, grown));
+  {
+    const Core::CDispatchScope input;
+    grown.SetCount(1);
+  }
+  EXPECT_EQ(grown.GetCount(), 6);
+  EXPECT_EQ(grown.GetItemFactory()->GetCount(), 6);
+  // Outside every dispatch, as in one: many writes, none refused.
+  for (int i = 0; i < 50; ++i) grown.SetCount(i % 2 == 0 ? 0 : 1);
+  EXPECT_EQ(grown.GetItemFactory()->GetCount(), 6);
+  EXPECT_TRUE(log.GetEntries().empty());
+  EXPECT_TRUE(echoed.log.GetEntries().empty());
 }
 
 }  // namespace
