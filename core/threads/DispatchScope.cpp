@@ -1,5 +1,7 @@
 #include "core/threads/DispatchScope.h"
 
+#include <windows.h>
+
 namespace Pollux {
 namespace Core {
 
@@ -14,6 +16,8 @@ struct CThreadDispatches {
   uint64_t span = 0;
   // The innermost nested loop waiting; each links to the one it runs in.
   const CNestedLoopScope* innermostLoop = nullptr;
+  // The message filter the outermost loop installed.
+  HHOOK loopSteps = nullptr;
   // The holders waiting, oldest first.
   CDeferredRelease* first = nullptr;
   CDeferredRelease* last = nullptr;
@@ -91,12 +95,42 @@ uint64_t CDispatchScope::Now() { return ThreadDispatches().moment; }
 
 uint64_t CDispatchScope::Span() { return ThreadDispatches().span; }
 
-CNestedLoopScope::CNestedLoopScope()
-    : m_depth(ThreadDispatches().depth), m_began(++ThreadDispatches().moment), m_outer(ThreadDispatches().innermostLoop) {
-  ThreadDispatches().innermostLoop = this;
+namespace {
+
+// Each message a loop of the thread is about to serve is a step of the
+// innermost one.
+LRESULT CALLBACK OnLoopMessage(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0) CNestedLoopScope::Step();
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-CNestedLoopScope::~CNestedLoopScope() { ThreadDispatches().innermostLoop = m_outer; }
+}  // namespace
+
+CNestedLoopScope::CNestedLoopScope()
+    : m_depth(ThreadDispatches().depth), m_began(++ThreadDispatches().moment), m_outer(ThreadDispatches().innermostLoop) {
+  CThreadDispatches& dispatches = ThreadDispatches();
+  dispatches.innermostLoop = this;
+  if (m_outer == nullptr) dispatches.loopSteps = SetWindowsHookExA(WH_MSGFILTER, &OnLoopMessage, nullptr, GetCurrentThreadId());
+}
+
+CNestedLoopScope::~CNestedLoopScope() {
+  CThreadDispatches& dispatches = ThreadDispatches();
+  dispatches.innermostLoop = m_outer;
+  if (m_outer == nullptr && dispatches.loopSteps != nullptr) {
+    UnhookWindowsHookEx(dispatches.loopSteps);
+    dispatches.loopSteps = nullptr;
+  }
+}
+
+void CNestedLoopScope::Step() {
+  CThreadDispatches& dispatches = ThreadDispatches();
+  const CNestedLoopScope* loop = dispatches.innermostLoop;
+  if (loop == nullptr || dispatches.depth != loop->m_depth || dispatches.teardowns != 0) return;
+  // A release may make and remove holders: each time one releases anything
+  // the list is walked again from its start.
+  for (CDeferredRelease* holder = dispatches.first; holder != nullptr;)
+    holder = holder->ReleaseMadeSince(loop->m_began) ? dispatches.first : holder->m_next;
+}
 
 CTeardownScope::CTeardownScope() { ++ThreadDispatches().teardowns; }
 

@@ -94,12 +94,25 @@ class CInnerDispatchScope : public CDispatchScope {
 // made inside it and put aside goes, at the latest, when the dispatch it
 // serves that put it aside ends. It covers the waiting alone, not what its
 // caller does with the answer.
+//
+// Between two dispatches it serves no code of anything made since it began
+// can run either: each step of the wait (a message about to be served)
+// releases that (Step). A system loop says so through the thread's message
+// filter (WH_MSGFILTER), which the outermost loop of the thread installs;
+// the library's own loops pass their messages through CallMsgFilterA too.
+// So what the loop's own level changes (a host callback or a plain timer
+// procedure writing a skin's values) waits at most until the next message.
 class CNestedLoopScope {
  public:
   CNestedLoopScope();
   ~CNestedLoopScope();
   CNestedLoopScope(const CNestedLoopScope&) = delete;
   CNestedLoopScope& operator=(const CNestedLoopScope&) = delete;
+
+  // The innermost loop of the calling thread is between two of the
+  // dispatches it serves: what was made since it began and put aside goes
+  // now. Nothing inside a dispatch, outside every loop or under a teardown.
+  static void Step();
 
  private:
   friend class CDispatchScope;
@@ -146,6 +159,7 @@ class CDeferredRelease {
 
  private:
   friend class CDispatchScope;
+  friend class CNestedLoopScope;
   bool m_waiting = false;
   CDeferredRelease* m_previous = nullptr;
   CDeferredRelease* m_next = nullptr;
@@ -214,6 +228,24 @@ class TDeferredDeletion : private CDeferredRelease {
   std::vector<SPutAside> m_objects;
   // No object waiting was made after this moment.
   uint64_t m_newest = 0;
+};
+
+// What owners of T let go of while code of it may still run further up the
+// stack (an editor or a skin window deleted from a host's timer while one of
+// its menus waits): the one holder for T, whose rule is TDeferredDeletion's.
+// The GUI thread's; ReleaseAll deletes what waits (its library closes).
+template <class T>
+class TRetired {
+ public:
+  static void Delete(std::unique_ptr<T> object, uint64_t made = 0) { Holder().Delete(std::move(object), made); }
+  static void ReleaseAll() { Holder().DeleteAll(); }
+  static size_t GetCount() { return Holder().GetCount(); }
+
+ private:
+  static TDeferredDeletion<T>& Holder() {
+    static TDeferredDeletion<T> retired;
+    return retired;
+  }
 };
 
 }  // namespace Core

@@ -28,8 +28,23 @@ class TIConstCaptureObject : public virtual TIConstCaptureValue<T> {
   virtual Info& GetInfo() = 0;
 };
 
+// g++ with AddressSanitizer warns, where MakeCaptureValueWrapper news a
+// wrapper, that the constructors of this class reach the TICaptureValue
+// virtual base "partly outside array bounds" of the new object: with the
+// sanitizer's instrumentation its bounds analysis places that virtual base
+// as in a complete object of this class alone, not at the offset the
+// wrapper's vtable gives. The access is in bounds (AddressSanitizer, which
+// checks it at run time, reports nothing), so only that build is told here
+// to keep quiet about it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__SANITIZE_ADDRESS__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 template <class T, class Info>
 class TICaptureObject : public virtual TIConstCaptureObject<T, Info>, public virtual TICaptureValue<T> {};
+#if defined(__GNUC__) && !defined(__clang__) && defined(__SANITIZE_ADDRESS__)
+#pragma GCC diagnostic pop
+#endif
 
 // A capture object that publishes a value held elsewhere; Disconnect cuts it
 // from that source for good.

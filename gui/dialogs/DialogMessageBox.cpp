@@ -215,6 +215,8 @@ int Display(CXDialogTemplate& box) {
         PostQuitMessage(static_cast<int>(message.wParam));
         break;
       }
+      // The thread's message filters see it first, as in the system's loops.
+      if (CallMsgFilterA(&message, MSGF_MESSAGEBOX)) continue;
       if (message.message == WM_KEYDOWN && CopyOnControlC(dialog, message)) continue;
       if (!IsDialogMessageA(dialog, &message)) {
         TranslateMessage(&message);

@@ -1,5 +1,7 @@
 #include "gui/services/ModalWait.h"
 
+#include "core/threads/DispatchScope.h"
+
 #include <windows.h>
 
 namespace Pollux {
@@ -10,6 +12,9 @@ bool CModalWait::Wait() {
   m_woken = false;
   const bool waited = WaitMessage() != FALSE;
   m_waiting = false;
+  // The loop is between two of its dispatches again: what the wait's own
+  // level made and put aside meanwhile (a host callback's changes) goes.
+  Core::CNestedLoopScope::Step();
   return waited;
 }
 

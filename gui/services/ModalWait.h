@@ -14,7 +14,8 @@ namespace GUI {
 
 class CModalWait {
  public:
-  // WaitMessage; false when it fails.
+  // WaitMessage; false when it fails. Once it returns, the loop steps
+  // (Core::CNestedLoopScope::Step).
   bool Wait();
   // Inside Wait: posts the wake-up message, once per wait. Otherwise (the
   // loop dispatched the message that ended it and looks again by itself)

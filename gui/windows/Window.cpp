@@ -205,6 +205,8 @@ void CWindow::RunModal(bool disableOwner) {
         PostQuitMessage(static_cast<int>(message.wParam));
         break;
       }
+      // The thread's message filters see it first, as in the system's loops.
+      if (CallMsgFilterA(&message, MSGF_DIALOGBOX)) continue;
       if (!TranslateAcceleratorA(message.hwnd, nullptr, &message)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);

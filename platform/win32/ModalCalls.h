@@ -24,13 +24,15 @@ void RecordRefusedModalCall(const Win32TestDriver::ModalCall& call);
 // Dispatches the messages sent and posted to the calling thread, and those
 // they send and post in turn, until none is left; paints, timers and WM_QUIT
 // stay queued. What a modal call does first while the test driver asks it
-// to pump (user/MessageQueue.cpp). No lock held.
+// to pump (user/MessageQueue.cpp). Each message goes through the thread's
+// message filters (CallMsgFilterA) first, as in the system's modal loops.
+// No lock held.
 void DispatchWaitingMessages();
 
 // Serves the calling thread's queue as a modal loop waiting ms on the
 // virtual clock: DispatchWaitingMessages, then each timer of the thread as
-// the clock moves on to the moment it falls due, until ms have passed
-// (user/MessageQueue.cpp). No lock held.
+// the clock moves on to the moment it falls due (through the message
+// filters too), until ms have passed (user/MessageQueue.cpp). No lock held.
 void WaitOnVirtualClock(uint32_t ms);
 
 }  // namespace Win32StandIn

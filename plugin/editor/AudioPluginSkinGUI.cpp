@@ -162,10 +162,13 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
     model->GetPersistentNotifyEvent().RemoveListener(m_skinWindow.GetPersistentNotifyListener());
   }
   DestroyWindows();
-  m_redoAction.reset();
-  m_undoAction.reset();
-  // The actions refer to the message source that goes with the table.
-  m_oldControlSetupActions.DeleteAll();
+  // A menu of the editor may be open on them (the host removing the
+  // instance from a timer while it waits): they then go once it has
+  // returned, as the control-setup actions do, and the instance's parts.
+  m_retiredActions.Delete(std::move(m_redoAction));
+  m_retiredActions.Delete(std::move(m_undoAction));
+  // The actions refer to what goes with the table.
+  if (!Core::CDispatchScope::PutsAside()) m_retiredActions.DeleteAll();
   m_lastMIDIMessage.reset();
 
   m_connections.Assign(connections);
@@ -324,7 +327,8 @@ void CAudioPluginSkinGUI::ClearMIDIOutputDefault() {
 void CAudioPluginSkinGUI::DeleteControlSetupActions() {
   std::vector<std::unique_ptr<DataModel::Objects::IConstAction>> actions;
   actions.swap(m_controlSetupActions);
-  for (auto& action : actions) m_oldControlSetupActions.Delete(std::move(action));
+  // Code of them runs only in what was called after they were made.
+  for (auto& action : actions) m_retiredActions.Delete(std::move(action), m_controlSetupActionsMade);
   m_controlSetupIds.clear();
 }
 

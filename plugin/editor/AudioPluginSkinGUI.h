@@ -348,13 +348,17 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   Serialization::CMemDataObject m_presetSettingsDialogState;
   Serialization::CMemDataObject m_globalSettingsDialogState;
   std::vector<std::unique_ptr<DataModel::Objects::IConstAction>> m_controlSetupActions;
-  // The skin ids of the control-setup actions, in step.
+  // The skin ids of the control-setup actions, in step, and the moment
+  // they were made.
   std::vector<std::string> m_controlSetupIds;
-  std::unique_ptr<CConstMIDICCMessageTimerProxy> m_lastMIDIMessage;
-  // Control-setup actions deleted while one of them may still run (its
-  // menu waits while the host closes the editor); they refer to the skin
-  // window and the last MIDI message, and go before them.
-  Core::TDeferredDeletion<DataModel::Objects::IConstAction> m_oldControlSetupActions;
+  uint64_t m_controlSetupActionsMade = 0;
+  // Shared with the control-setup actions made on it, which keep it while
+  // they are put aside.
+  std::shared_ptr<CConstMIDICCMessageTimerProxy> m_lastMIDIMessage;
+  // Control-setup, undo and redo actions deleted while code of them may
+  // still run (a menu waits on them while the host closes the editor or
+  // removes its instance); they refer to the skin window, and go before it.
+  Core::TDeferredDeletion<DataModel::Objects::IConstAction> m_retiredActions;
   System::CTimerCommandAdapter m_presetNameRefresher;
   Core::CCharString m_currentPresetName;
   bool m_presetModified = false;

@@ -16,6 +16,20 @@ const DataModel::Objects::IConstParamInfo* ParamInfoAt(Params* params, int index
   return param != nullptr ? &param->GetInfo() : nullptr;
 }
 
+// Keeps what the command reads as it goes, until after the action.
+struct CSourceHolder {
+  std::shared_ptr<const IConstMIDICCMessage> source;
+};
+
+// The action owns its command, which reads the last MIDI message until it
+// goes: the message's proxy goes after them, even when the editor let go of
+// it first (its connections changed while the action was put aside).
+class CControlSetupAction : private CSourceHolder, public DataModel::Objects::CAction {
+ public:
+  CControlSetupAction(Core::ICommand* command, std::shared_ptr<const IConstMIDICCMessage> source)
+      : CSourceHolder{std::move(source)}, CAction(command, true) {}
+};
+
 }  // namespace
 
 DataModel::Objects::IConstAction* CAudioPluginSkinGUI::MakeControlSetupAction(bool output, int index) {
@@ -31,7 +45,7 @@ DataModel::Objects::IConstAction* CAudioPluginSkinGUI::MakeControlSetupAction(bo
       m_skinWindow, *setting, *m_lastMIDIMessage, *info, m_skinWindow.GetSkinUI(),
       m_skinWindow.GetPersistentChangeListener(), m_skinWindow.GetPersistentNotifyListener(),
       output ? m_connections.GetMIDIOutputDefaultFlag() : m_connections.GetMIDIInputDefaultFlag(), output);
-  return new DataModel::Objects::CAction(command, true);
+  return new CControlSetupAction(command, m_lastMIDIMessage);
 }
 
 }  // namespace Plugin

@@ -83,6 +83,7 @@ void CAudioPluginSkinGUI::CollectSkinActions(AppEngine::ISkinModelExposure& expo
 
   IMIDIController* controller = m_connections.GetMIDIController();
   if (controller == nullptr || m_lastMIDIMessage == nullptr) return;
+  m_controlSetupActionsMade = Core::CDispatchScope::Now();
   for (const bool output : {false, true}) {
     const int count = output ? controller->GetOutputSettings().GetCount() : controller->GetInputSettings().GetCount();
     for (int i = 0; i < count; ++i) {

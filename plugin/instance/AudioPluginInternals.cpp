@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/threads/AutoLock.h"
+#include "core/threads/DispatchScope.h"
 #include "dsp/valuetext/EnumToText.h"
+#include "plugin/connections/PluginGUIDeletion.h"
 #include "plugin/instance/SampleRateDependentValue.h"
 #include "plugin/settings/DataFileReports.h"
 
@@ -88,6 +90,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginDescripti
                                                      IStaticSettings& staticSettings)
     : m_filter(description.filter),
       m_gui(description.gui),
+      m_guiMade(Core::CDispatchScope::Now()),
       m_inputParamsInfo(&m_bypassParams, &m_filter->GetInputParamsInfo()),
       m_outputParamsInfo(&m_filter->GetOutputParamsInfo()),
       m_midiController(m_filter->GetInputParamsInfo().GetCount() + 1, m_filter->GetOutputParamsInfo().GetCount()),
@@ -176,8 +179,7 @@ CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
   // Waits for a tick running on the timer's thread.
   m_refreshTimer->RemoveTimer(&m_refreshCommand, false);
   DisconnectGUI();
-  delete m_gui;
-  m_gui = nullptr;
+  DeleteGUI();
   delete m_filter;
   m_filter = nullptr;
   delete m_productInfo;
@@ -228,6 +230,14 @@ void CAudioPluginInternalsBase::ConnectGUI(IParams* inputParams, IConstParams* o
     ForEachElement(m_inputSurfaces, attach);
     ForEachElement(m_inputCustomProperties, attach);
   }
+}
+
+void CAudioPluginInternalsBase::DeleteGUI() {
+  // Code of the editor may still run when it goes inside one of its calls:
+  // it then goes once that code has returned.
+  IPluginGUI* gui = m_gui;
+  m_gui = nullptr;
+  DeletePluginGUI(gui, m_guiMade);
 }
 
 void CAudioPluginInternalsBase::DisconnectGUI() {

@@ -6,6 +6,7 @@
 // instance state as the "Preset" document.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,9 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
   // Detaches the listener, the editor and the plug-in model; the table keeps
   // its contents.
   void DisconnectGUI();
+  // The editor goes (DeletePluginGUI: once no code of it can run, when it
+  // goes inside a dispatch); the instance has none afterwards.
+  void DeleteGUI();
 
   // Never null: the description's copy, else the filter's, else an empty one.
   const DSP::IConstFilterProductInfo* GetProductInfo() const;
@@ -234,6 +238,8 @@ class CAudioPluginInternalsBase : public virtual Serialization::ISerializable {
 
   DSP::IFilter* m_filter;
   IPluginGUI* m_gui;
+  // The moment the editor came, for its deletion (PluginGUIDeletion.h).
+  uint64_t m_guiMade;
   DSP::CFilterBypassManager m_bypassManager;
   CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_bypassParams;
   Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamsInfo;

@@ -55,6 +55,14 @@ CGUISkinWindow::~CGUISkinWindow() {
   GUI::GetResourcesManager().Clear(false);
 }
 
+void CSkinWindowDeleter::operator()(CGUISkinWindow* window) const {
+  std::unique_ptr<CGUISkinWindow> owned(window);
+  if (!owned || !Core::CDispatchScope::PutsAside()) return;
+  if (owned->GetHandle() != nullptr) owned->Destroy();
+  const uint64_t made = owned->GetMadeAt();
+  Core::TRetired<CGUISkinWindow>::Delete(std::move(owned), made);
+}
+
 // ------------------------------------------------------------------ loading
 
 bool CGUISkinWindow::LoadSkin(GUI::IWidget* parent, const char* path, bool visible) {
@@ -105,6 +113,8 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
   }
   m_opacity = 1.0;
 
+  // Code of what this load builds runs only in what is called from now on.
+  m_skinMade = Core::CDispatchScope::Now();
   bool loaded = m_baseEventsTarget.OnCreate(event);
   SetFocusOnMouseOver(false);
   if (loaded) {
@@ -209,7 +219,7 @@ void CGUISkinWindow::PutSkinAside() {
   // its windows show nothing and take no input.
   unloaded->Disconnect();
   unloaded->TakeOutNativeWidgets();
-  m_unloadedSkins.Delete(std::move(unloaded));
+  m_unloadedSkins.Delete(std::move(unloaded), m_skinMade);
 }
 
 void CGUISkinWindow::OnWindowEvent(const GUI::IEvent& event) {

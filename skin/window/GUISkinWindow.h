@@ -16,11 +16,14 @@
 // window is ready for the next load; what the skin built (its model, widgets,
 // adapters, actions) is disconnected and put aside, as a collection item
 // that goes is, and freed once no code of it can run
-// (core/threads/DispatchScope.h). Only the skin window object itself must
-// outlive the calls running in it: deleting it from inside one of them frees
-// everything at once.
+// (core/threads/DispatchScope.h). The skin window object itself goes the
+// same way when its owner lets go of it through CSkinWindowDeleter: inside a
+// dispatch its skin leaves the screen at once and the window is deleted
+// once no code of it can run; deleting it any other way from inside one of
+// its calls frees everything at once, under the call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -71,6 +74,8 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   // A native window still open is destroyed first (the skin unloads and the
   // top-level window gets its layered state back).
   ~CGUISkinWindow() override;
+  // The moment it was made (Core::CDispatchScope::Now), for its deletion.
+  uint64_t GetMadeAt() const { return m_made; }
 
   // Creates the native window under the parent with the given visibility;
   // creating it loads the skin file. True when the skin loaded (the window
@@ -256,6 +261,17 @@ class CGUISkinWindow : public GUI::CCustomWidget,
   Core::ICommand* m_rightClickCommand = nullptr;
   Core::ICommand* m_defaultRightClickCommand = nullptr;
   mutable CSkinModel::CState m_savedState;
+  const uint64_t m_made = Core::CDispatchScope::Now();
+  // The moment the skin that shows began to load.
+  uint64_t m_skinMade = 0;
+};
+
+// How an owner lets go of a skin window: at once outside every dispatch and
+// under a teardown; otherwise its native window is destroyed (the skin put
+// aside) and the window deleted once no code of it can run, at the latest
+// by Core::TRetired<CGUISkinWindow>::ReleaseAll. GUI thread.
+struct CSkinWindowDeleter {
+  void operator()(CGUISkinWindow* window) const;
 };
 
 }  // namespace AppEngine

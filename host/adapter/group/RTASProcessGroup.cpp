@@ -23,6 +23,8 @@ CRTASProcessGroup::CRTASProcessGroup(uint32_t productCode, CEffectType::ProcessF
   DefinePlugIn(MakePlugInNames(product_).GetCString(), version);
 }
 
+CRTASProcessGroup::~CRTASProcessGroup() { CRTASEffectProcess::ReleaseRetired(); }
+
 void CRTASProcessGroup::ConfigureEffectType(CEffectType* type) {
   if (type == nullptr) return;
   type->SetTypeNames(MakePlugInNames(product_).GetCString());

@@ -22,6 +22,9 @@ class CRTASProcessGroup : public CEffectGroupMIDI {
   CRTASProcessGroup(uint32_t productCode, CEffectType::ProcessFactory processFactory,
                     const Pollux::Audio::DSP::IConstFilterProductInfo& product,
                     const Pollux::Audio::DSP::IProcessInfo& processInfo, uint32_t version);
+  // The library closes: what instances deleted inside a call of their
+  // editor left behind goes now.
+  ~CRTASProcessGroup() override;
 
   // Whether a mono-in/mono-out type joins a default type that is not one.
   void SetAddMonoType(bool add) { addMonoType_ = add; }

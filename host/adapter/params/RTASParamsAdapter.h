@@ -69,6 +69,10 @@ class TRTASParamsAdapter : public virtual Pollux::Containers::IVector<I>,
       adapter->EndHostTouch(host);
     }
   }
+  // Ends every gesture still open on the adapters (the instance goes).
+  void ReleaseCaptures() {
+    for (auto& adapter : m_adapters) adapter->Release();
+  }
 
  private:
   CRTASParamAdapter* Find(int index) const {

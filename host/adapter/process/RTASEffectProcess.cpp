@@ -11,6 +11,8 @@
 #include "host/adapter/view/RTASPluginView.h"
 #include "host/adapter/view/RTASPluginViewHelper.h"
 #include "host/library/controls/PluginControl.h"
+#include "core/threads/DispatchScope.h"
+#include "plugin/connections/PluginGUIDeletion.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -67,6 +69,39 @@ int32_t MostChannels(const Pollux::Audio::DSP::IProcessInfo* info, bool inputs) 
 
 }  // namespace
 
+struct CRTASEffectProcess::CParts {
+  CParts() : internals(MakeDescription(&log)), made(Pollux::Core::CDispatchScope::Now()) {}
+  ~CParts() {
+    // No code of them runs any more: everything goes now, the bridge and
+    // the editor with its skin first, while the adapters its proxies watch
+    // are there.
+    const Pollux::Core::CTeardownScope teardown;
+    guiBridge.reset();
+    internals.DisconnectGUI();
+    internals.DeleteGUI();
+  }
+  CParts(const CParts&) = delete;
+  CParts& operator=(const CParts&) = delete;
+
+  // Before the internals, which report into it from their construction on.
+  CInstanceMessageLog log;
+  Pollux::Audio::Plugin::CAudioPluginInternals internals;
+  // Before the adapters, which hand it their requests.
+  CRTASEditQueue editQueue;
+  CRTASParamsAdapter inputParams;
+  CConstRTASParamsAdapter outputParams;
+  std::unique_ptr<CRTASPluginViewHelper> guiBridge;
+  // The moment they were made: code of them runs only in calls made since.
+  const uint64_t made;
+};
+
+void CRTASEffectProcess::ReleaseRetired() {
+  Pollux::Core::TRetired<CParts>::ReleaseAll();
+  Pollux::Audio::Plugin::ReleaseRetiredPluginGUIs();
+}
+
+size_t CRTASEffectProcess::CountRetired() { return Pollux::Core::TRetired<CParts>::GetCount(); }
+
 void CRTASEffectProcess::ControlHost::SetControlHostValue(int32_t index, int32_t value) {
   process_.SetControlHostValue(index, value);
 }
@@ -77,7 +112,15 @@ void CRTASEffectProcess::ControlHost::BeginControlTouch(int32_t index) { process
 void CRTASEffectProcess::ControlHost::EndControlTouch(int32_t index) { process_.EndControlTouch(index); }
 
 CRTASEffectProcess::CRTASEffectProcess()
-    : internals_(MakeDescription(&log_)), chunkID_(GetPluginMakerCode()), mainThread_(GetCurrentThreadId()) {
+    : parts_(new CParts),
+      log_(parts_->log),
+      internals_(parts_->internals),
+      editQueue_(parts_->editQueue),
+      inputParams_(parts_->inputParams),
+      outputParams_(parts_->outputParams),
+      guiBridge_(parts_->guiBridge),
+      chunkID_(GetPluginMakerCode()),
+      mainThread_(GetCurrentThreadId()) {
   Pollux::Audio::DSP::IFilter& filter = internals_.GetFilter();
   filter.Initialize(kProvisionalSampleRate, MakeSetup(true, -1, 2, -1));
   AddChunk(chunkID_, kStateChunkName, kOwnSizedChunk);
@@ -118,12 +161,25 @@ CRTASEffectProcess::~CRTASEffectProcess() {
       midiOutputNode_.release();
     }
   }
+  // From now on nothing of the instance reaches the host (no edit, touch,
+  // resize or chunk), and the editor is disconnected: its windows go, and
+  // so does the skin it showed (put aside while code of it may run).
+  editQueue_.SetHost(nullptr);
+  editQueue_.Drop();
   internals_.DisconnectGUI();
+  // Only now: until the editor was disconnected, its resizes could reach the bridge.
+  if (guiBridge_ != nullptr) guiBridge_->Detach();
+  // A gesture still open ends on its parameter, reaching nobody.
+  inputParams_.ReleaseCaptures();
   inputStreamRecords_.reset();
   outputStreamRecords_.reset();
-  // Only now: until the editor was disconnected, its resizes could reach the bridge.
-  guiBridge_.reset();
   pendingControls_.clear();
+  // Inside a call of the editor (a host timer or callback while a menu, a
+  // box or a dialog of it waits), its code and the skin's run on once this
+  // returns, in the parts: they go once no code of them can run, at the
+  // latest when the library closes.
+  const uint64_t made = parts_->made;
+  Pollux::Core::TRetired<CParts>::Delete(std::move(parts_), made);
 }
 
 CDSPProcess* CRTASEffectProcess::Create() {
@@ -257,6 +313,9 @@ int32_t CRTASEffectProcess::Idle(EventRecord* event) {
 CPlugInView* CRTASEffectProcess::CreateView() { return new (std::nothrow) CRTASPluginView(internals_.GetGUI()); }
 
 int32_t CRTASEffectProcess::GetViewRect(Rect* rect) {
+  // The host's view calls reach the editor's code as input does: what they
+  // remove, the instance included, goes once they have returned.
+  const Pollux::Core::CDispatchScope dispatch;
   if (guiBridge_ != nullptr && rect != nullptr) {
     guiBridge_->GetViewRect(rect);
     return 0;
@@ -265,6 +324,7 @@ int32_t CRTASEffectProcess::GetViewRect(Rect* rect) {
 }
 
 int32_t CRTASEffectProcess::SetViewPort(OpaqueGrafPtr* port) {
+  const Pollux::Core::CDispatchScope dispatch;
   const int32_t result = CProcess::SetViewPort(port);
   if (guiBridge_ != nullptr) guiBridge_->AttachToPort(port);
   return result;

@@ -22,6 +22,7 @@
 
 #include "DAEMIDI.h"
 #include "PlugInObjectService.h"
+#include "core/threads/DispatchScope.h"
 #include "dsp/streams/AudioStream.h"
 #include "dsp/streams/AudioStreams.h"
 #include "host/adapter/params/RTASParamsAdapter.h"
@@ -56,6 +57,11 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
 
   // The factory the product's effect types hold.
   static CDSPProcess* Create();
+  // What instances the host deleted inside a call of their editor left to
+  // go once no code of them can run: deleted now (the library closes), and
+  // counted.
+  static void ReleaseRetired();
+  static size_t CountRetired();
 
   // The index of the DSP object's alternative I/O configuration whose
   // normalised channel counts are the instance's; -1 for none.
@@ -183,13 +189,19 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   static void PointStreamViews(Pollux::Audio::DSP::CAudioStream* records, int32_t count, int32_t real,
                                float* missing, int32_t sampleCount);
 
-  // Before the internals, which report into it from their construction on.
-  CInstanceMessageLog log_;
-  Pollux::Audio::Plugin::CAudioPluginInternals internals_;
-  // Before the adapters, which hand it their requests.
-  CRTASEditQueue editQueue_;
-  CRTASParamsAdapter inputParams_;
-  CConstRTASParamsAdapter outputParams_;
+  // What the editor's code and the skin's may still be running in when the
+  // host deletes the instance inside one of their calls (a menu, a box, a
+  // dialog waiting): the log, the internals with the editor, the edit queue,
+  // the parameter adapters and the editor's bridge. The destructor hands
+  // them to a deferred deletion then (see there).
+  struct CParts;
+  std::unique_ptr<CParts> parts_;
+  CInstanceMessageLog& log_;
+  Pollux::Audio::Plugin::CAudioPluginInternals& internals_;
+  CRTASEditQueue& editQueue_;
+  CRTASParamsAdapter& inputParams_;
+  CConstRTASParamsAdapter& outputParams_;
+  std::unique_ptr<CRTASPluginViewHelper>& guiBridge_;
   uint32_t chunkID_;
   // How many stream records there are.
   int32_t filterInputs_ = 0;
@@ -209,7 +221,6 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   SFicMIDIEvent midiInputBuffer_[kFicMIDIBufferEvents] = {};
   Pollux::Audio::MIDI::CMIDIEvent midiOutputEvent_;
   std::vector<CRTASPluginControl*> pendingControls_;
-  std::unique_ptr<CRTASPluginViewHelper> guiBridge_;
   DWORD mainThread_;
   ControlHost controlHost_{*this};
   // The state text produced by the last size request, which the following

@@ -70,6 +70,11 @@ CRTASPluginViewHelper::~CRTASPluginViewHelper() {
   if (helperWindow_ != nullptr) DestroyWindow(helperWindow_);
 }
 
+void CRTASPluginViewHelper::Detach() {
+  if (gui_ != nullptr) gui_->GetResizeEvent().RemoveListener(resizeCommand_);
+  process_ = nullptr;
+}
+
 HWND CRTASPluginViewHelper::CreateHelperWindow() {
   const CHelperWindowClass& helperClass = HelperClass();
   WNDCLASSA windowClass = {};

@@ -40,6 +40,10 @@ class CRTASPluginViewHelper {
   CRTASPluginViewHelper& operator=(const CRTASPluginViewHelper&) = delete;
   // Stops listening and destroys the helper window.
   ~CRTASPluginViewHelper();
+  // The instance goes: from now on the editor's resizes reach nobody, and a
+  // call still running (a box of the editor waiting inside an open) ends in
+  // the editor alone.
+  void Detach();
 
   // The editor's size at (0, 0). Before the editor is in the host's window,
   // it is opened in the helper window first, so that it exists and knows

@@ -2,6 +2,7 @@
 
 #include "DAE.h"
 #include "DigiExt.h"
+#include "core/threads/DispatchScope.h"
 #include "gui/widgets/AdapterRegistry.h"
 #include "gui/widgets/ChildWindowEvents.h"
 #include "host/library/entry/PlaceholderProcessGroup.h"
@@ -124,6 +125,9 @@ OSErr NewPlugIn() {
 void DestroyProcessGroup() {
   try {
     CPlugInResourceScope scope;
+    // The library closes: whatever its instances hold goes now, even inside
+    // a dispatch.
+    const Pollux::Core::CTeardownScope teardown;
     CProcessGroupInterface* group = libraryGroup;
     libraryGroup = nullptr;
     delete group;

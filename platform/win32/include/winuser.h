@@ -403,6 +403,26 @@ HWINEVENTHOOK WINAPI SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE mod
 // procedure can go.
 BOOL WINAPI UnhookWinEvent(HWINEVENTHOOK hook);
 
+// Message-filter hooks (WH_MSGFILTER) of the calling thread: the modal loops
+// of the system's message boxes, menus and dialogs call CallMsgFilterA with
+// each message before they dispatch it, as a loop of the application's own
+// may; a hook that answers nonzero keeps the message from being dispatched.
+// Only thread hooks of WH_MSGFILTER are there.
+#define WH_MSGFILTER (-1)
+#define MSGF_DIALOGBOX 0
+#define MSGF_MESSAGEBOX 1
+#define MSGF_MENU 2
+DECLARE_HANDLE(HHOOK);
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+// Null unless idHook is WH_MSGFILTER and thread is the calling thread's id.
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE module, DWORD thread);
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+// Calls the hook after the one running, or answers 0.
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Calls the thread's newest hook with code and the message; TRUE when a hook
+// answered nonzero.
+BOOL WINAPI CallMsgFilterA(LPMSG message, int code);
+
 // Rectangles.
 BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL WINAPI SetRectEmpty(LPRECT rect);

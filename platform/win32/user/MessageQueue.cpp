@@ -107,6 +107,9 @@ void DispatchWaitingMessages() {
       queue.posted.pop_front();
     }
     AnnounceMouseMessage(message);
+    // As the system's modal loops do, the thread's message filters see each
+    // message first.
+    if (CallMsgFilterA(&message, MSGF_DIALOGBOX)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -126,7 +129,7 @@ void WaitOnVirtualClock(uint32_t ms) {
       for (const WindowTimer& each : queue.timers) next = std::min(next, each.due);
     }
     if (taken) {
-      DispatchMessageA(&timer);
+      if (!CallMsgFilterA(&timer, MSGF_DIALOGBOX)) DispatchMessageA(&timer);
       continue;
     }
     // No timer is due: the nearest falls due later, or after the wait.
@@ -214,7 +217,9 @@ BOOL WINAPI WaitMessage(void) {
     MSG ignored;
     if (TakeMessageLocked(queue, &ignored, nullptr, 0, 0, false)) return TRUE;
     const IdleTurn turn = TakeIdleTurn(lock, "WaitMessage");
-    if (turn == IdleTurn::Ran) continue;
+    // A step the script ran wakes the wait as a message would: the caller's
+    // loop looks at what it waits for, and steps, before the next one.
+    if (turn == IdleTurn::Ran) return TRUE;
     if (turn == IdleTurn::Fail) return FALSE;
     WaitLocked(lock, queue, nullptr);
   }

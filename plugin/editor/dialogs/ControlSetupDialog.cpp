@@ -240,6 +240,7 @@ Layout::ILayoutCell* CGUIControlSetupDialog::MakeRangeControlCell(const char* id
 bool CGUIControlSetupDialog::BuildContent() {
   GUI::IWidget* content = GetContentWidget();
   if (!content) return false;
+  m_contentMade = Core::CDispatchScope::Now();
   const char* name = m_paramInfo->GetName();
   Core::CCharString title;
   title.Format("\"%s\" - MIDI & Automation Setttings", name ? name : "");
@@ -334,7 +335,8 @@ void CGUIControlSetupDialog::DeleteContent() {
   if (m_adapter && !Core::CDispatchScope::PutsAside()) m_adapter->DeleteAllLightWidgets();
   m_adapter = nullptr;
   m_columnCount = 0;
-  m_oldContent.Delete(std::move(content));
+  // Code of it runs only in what was called after it was built.
+  m_oldContent.Delete(std::move(content), m_contentMade);
 }
 
 }  // namespace Plugin

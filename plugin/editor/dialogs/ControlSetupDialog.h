@@ -141,6 +141,8 @@ class CGUIControlSetupDialog : public GUI::CWindow {
     }
   };
   Core::TDeferredDeletion<CContent> m_oldContent;
+  // The moment the content was built.
+  uint64_t m_contentMade = 0;
 };
 
 }  // namespace Plugin

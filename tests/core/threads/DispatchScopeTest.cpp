@@ -7,6 +7,8 @@
 // keeps its own dispatches.
 #include "core/threads/DispatchScope.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -221,6 +223,44 @@ TEST(DispatchScope, ASpanIsTheOutermostDispatchOrOneANestedLoopServes) {
   EXPECT_EQ(CDispatchScope::Span(), 0u);
   const CDispatchScope next;
   EXPECT_NE(CDispatchScope::Span(), 0u);
+}
+
+// What a nested loop's own level removes (a plain timer procedure or a
+// host callback writing a skin's values between the dispatches the loop
+// serves) goes at the loop's next step when it was made since the loop
+// began; what was made before waits for the dispatch around the loop.
+// A system loop's step is each message it serves, told through the
+// thread's message filter.
+TEST(DispatchScope, AStepOfANestedLoopReleasesWhatWasMadeSinceItBegan) {
+  std::vector<std::string> log;
+  TDeferredDeletion<CLogged> holder;
+  {
+    const CDispatchScope opener;
+    const uint64_t before = CDispatchScope::Now();
+    {
+      const CNestedLoopScope waiting;
+      holder.Delete(std::make_unique<CLogged>(log, "older"), before);
+      holder.Delete(std::make_unique<CLogged>(log, "newer"), CDispatchScope::Now());
+      {
+        const CDispatchScope served;
+        CNestedLoopScope::Step();
+        EXPECT_TRUE(log.empty()) << "nothing inside a dispatch the loop serves";
+      }
+      log.clear();
+      holder.Delete(std::make_unique<CLogged>(log, "again"), CDispatchScope::Now());
+      MSG message{nullptr, WM_NULL, 0, 0, 0, POINT{0, 0}};
+      CallMsgFilterA(&message, MSGF_DIALOGBOX);
+      EXPECT_EQ(log, std::vector<std::string>{"again"});
+      EXPECT_EQ(holder.GetCount(), 1u);
+    }
+    EXPECT_EQ(holder.GetCount(), 1u);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"again", "older"}));
+  // Without a loop, a step changes nothing.
+  const CDispatchScope alone;
+  holder.Delete(std::make_unique<CLogged>(log, "kept"), CDispatchScope::Now());
+  CNestedLoopScope::Step();
+  EXPECT_EQ(holder.GetCount(), 1u);
 }
 
 TEST(DispatchScope, AHolderThatGoesFirstDeletesWhatItHoldsAndIsNotCalledAgain) {

@@ -32,6 +32,7 @@
 #include "testdriver/User.h"
 #include "tests/plugin/editor/support/MenuFixtures.h"
 #include "tests/skin/support/SkinWindowFixture.h"
+#include "tests/support/EditorModalCalls.h"
 #include "tests/support/WindowQueries.h"
 
 namespace EditorTest {
@@ -41,14 +42,31 @@ using Win32TestDriver::ModalAnswer;
 using Win32TestDriver::ModalKind;
 using Win32TestDriver::MouseButton;
 
-enum class EEnding { kClose, kHostGone };
+// The host closes the editor, destroys its window (then closes it), or the
+// editor's owner deletes it.
+enum class EEnding { kClose, kHostGone, kDeleted };
+
+const char* Described(EEnding ending) {
+  switch (ending) {
+    case EEnding::kClose:
+      return ", closed";
+    case EEnding::kHostGone:
+      return ", its host's window destroyed";
+    default:
+      return ", deleted by its owner";
+  }
+}
+
+using TestSupport::CentreOf;
+using TestSupport::SkinOf;
+using TestSupport::WaitingMenu;
 
 constexpr UINT_PTR kEndTimer = 71;
 constexpr UINT_PTR kMeanwhileTimer = 72;
-constexpr uint32_t kEndMs = 100;
-constexpr uint32_t kAnswerMs = 500;
+constexpr uint32_t kEndMs = TestSupport::kModalEndMs;
+constexpr uint32_t kAnswerMs = TestSupport::kModalAnswerMs;
 
-class ClosingInsideModalCallsTest : public MenuFixture {
+class ClosingInsideModalCallsTest : public MenuFixture, public TestSupport::CModalCallDriver {
  public:
   void SetUp() override {
     MenuFixture::SetUp();
@@ -90,54 +108,31 @@ class ClosingInsideModalCallsTest : public MenuFixture {
     KillTimer(window, id);
     ClosingInsideModalCallsTest& test = *s_test;
     test.ended = true;
-    if (test.m_ending == EEnding::kHostGone) {
-      DestroyWindow(test.host);
-      test.host = nullptr;
+    test.End();
+  }
+  void End() {
+    if (m_ending == EEnding::kDeleted) {
+      editor.reset();
+      return;
     }
-    test.editor->Close();
+    if (m_ending == EEnding::kHostGone) {
+      DestroyWindow(host);
+      host = nullptr;
+    }
+    editor->Close();
   }
   static void CALLBACK OnMeanwhileTimer(HWND window, UINT, UINT_PTR id, DWORD) {
     KillTimer(window, id);
     s_test->m_meanwhile();
   }
-  // The centre on the screen of the first widget of the skin that takes
-  // the mouse, or of the last one (lowest, then rightmost): a light widget,
-  // or a widget in a window of its own.
-  POINT WidgetCentre(bool last) {
-    const HWND skin = editor->GetSkinWindow().GetHandle();
-    std::vector<HWND> windows{skin};
-    Tests::CollectWindows(skin, windows);
-    std::vector<POINT> centres;
-    for (HWND each : windows) {
-      auto* adapter = dynamic_cast<Pollux::GUI::CLightWidgetAdapter*>(Pollux::GUI::GetFrameworkWidget(each));
-      if (adapter == nullptr || adapter->GetRootLightWidget() == nullptr) {
-        if (each != skin && IsWindowVisible(each)) centres.push_back(CentreOf(each));
-        continue;
-      }
-      Pollux::GUI::ILightWidget* root = adapter->GetRootLightWidget();
-      std::vector<Pollux::GUI::ILightWidget*> widgets{root};
-      std::set<Pollux::GUI::ILightWidget*> met{root};
-      Tests::CollectTree(*root, root->GetInputManager(), widgets, met);
-      for (Pollux::GUI::ILightWidget* widget : widgets) {
-        if (!widget->IsMouseSensitive() || !widget->IsVisible()) continue;
-        const Pollux::Core::C2DPoint corner = Pollux::GUI::GetWidgetScreenPosition(*widget);
-        const Pollux::Core::C2DSize size = widget->GetSize();
-        centres.push_back(POINT{corner.x + size.width / 2, corner.y + size.height / 2});
-      }
-    }
-    EXPECT_FALSE(centres.empty());
-    if (centres.empty()) return POINT{0, 0};
-    std::sort(centres.begin(), centres.end(),
-              [](const POINT& a, const POINT& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    return last ? centres.back() : centres.front();
-  }
+  POINT WidgetCentre(bool last) { return TestSupport::WidgetCentreOf(editor->GetSkinWindow().GetHandle(), last); }
   // A point of the skin on the screen.
   POINT At(int x, int y) {
     POINT point{x, y};
     ClientToScreen(editor->GetSkinWindow().GetHandle(), &point);
     return point;
   }
-  void Click(POINT at) {
+  void Click(POINT at) override {
     Win32TestDriver::MovePointer(at);
     Pump();
     Win32TestDriver::ClickButton(MouseButton::Left, at);
@@ -158,23 +153,32 @@ class ClosingInsideModalCallsTest : public MenuFixture {
     Pump();
     return true;
   }
+  // Opens the editor again on the same skin; a new one, connected as the
+  // last, when its owner deleted it.
   void Reopen() {
     EnsureHost();
+    if (editor == nullptr) {
+      EXPECT_EQ(Pollux::Audio::Plugin::CountRetiredPluginGUIs(), 0u) << "the deleted editor went once it returned";
+      editor.reset(new CMenuEditor);
+      editor->GetSkinWindow().SetShowParseReport(false);
+      editor->SetMessageLog(&log);
+      Connect();
+    }
     ASSERT_TRUE(editor->Open(host));
     editor->Show(true);
     Pump();
   }
-  using MenuFixture::Advance;
-  using MenuFixture::ScratchFile;
-  // The top-level windows the host's window owns.
-  size_t OwnedByHost() const {
+  void Advance(uint32_t ms) override { MenuFixture::Advance(ms); }
+  std::string ScratchFile(const std::string& name, const std::string& text) override {
+    return MenuFixture::ScratchFile(name, text);
+  }
+  size_t OwnedByHost() const override {
     size_t owned = 0;
     for (HWND top = GetWindow(otherHost, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
       if (GetWindow(top, GW_OWNER) == host) ++owned;
     return owned;
   }
-  // The windows of the given class under every top-level window.
-  std::vector<HWND> TopLevelChildrenOfClass(const char* className) const {
+  std::vector<HWND> TopLevelChildrenOfClass(const char* className) const override {
     std::vector<HWND> windows;
     for (HWND top = GetWindow(otherHost, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
       Tests::CollectWindows(top, windows);
@@ -183,137 +187,25 @@ class ClosingInsideModalCallsTest : public MenuFixture {
                  [className](HWND each) { return TestSupport::ClassOf(each) == className; });
     return found;
   }
-  static POINT CentreOf(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-  }
-
   static ClosingInsideModalCallsTest* s_test;
   bool ended = false;
   std::unique_ptr<Pollux::DataModel::Objects::CCaptureParam> input;
   Tests::TPointerVector<Pollux::Audio::Plugin::IPluginGUIConnections::IParam> inputParams;
   Pollux::Core::TValue<bool> inputDefault{true};
 
- private:
   EEnding m_ending = EEnding::kClose;
+
+ private:
   std::function<void()> m_meanwhile;
 };
 
 ClosingInsideModalCallsTest* ClosingInsideModalCallsTest::s_test = nullptr;
 
-// A widget of 40 x 40 on the parameter P, and the model objects it needs.
-struct Scene {
-  const char* name;
-  const char* skinAttributes;
-  const char* widget;
-  const char* model;
-  // The kind of modal call the host's timer ends the editor in, when the
-  // call is one of the system's; else the library's own loop or none.
-  int waiting;
-  // Opens the call on the widget at the given point; the call waits and
-  // the host's timer ends the editor meanwhile.
-  void (*open)(ClosingInsideModalCallsTest& test, POINT at);
-};
-
-void WaitingMenu(const char* path) {
-  Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::PopupMenu, 0, path, ""}, kAnswerMs);
-}
-
-const Scene kScenes[] = {
-    {"a menu", "", "<INVISIBLE_PARAM_MENU_BUTTON param_id='P' positions_count='3' width='40' height='40'/>", "",
-     static_cast<int>(ModalKind::PopupMenu),
-     [](ClosingInsideModalCallsTest& test, POINT at) {
-       WaitingMenu("2");
-       test.Click(at);
-     }},
-    {"a menu in a window of its own", " light_mode='false'",
-     "<INVISIBLE_PARAM_MENU_BUTTON param_id='P' positions_count='3' width='40' height='40'/>", "",
-     static_cast<int>(ModalKind::PopupMenu),
-     [](ClosingInsideModalCallsTest& test, POINT at) {
-       WaitingMenu("1");
-       test.Click(at);
-     }},
-    {"the button message box", "", "<INVISIBLE_ACTION_BUTTON action_id='A' width='40' height='40'/>",
-     "<ACTION type='DisplayMessageBox' id='A' button0='OK' button1='Other' result_param_id='P'/>", -1,
-     [](ClosingInsideModalCallsTest& test, POINT at) {
-       for (uint32_t t = 0; t < kEndMs + 20; t += 10) Win32TestDriver::QueueIdleAdvance(10);
-       Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
-       test.Click(at);
-     }},
-    {"the fine-edit dialog", "",
-     "<IMAGE_PARAM_KNOB param_id='P' image='k.bmp' images_count='4' width='40' height='40'/>", "", -1,
-     [](ClosingInsideModalCallsTest& test, POINT at) {
-       // The knob takes the focus (the first click activates the host's
-       // window), and 'e' opens its dialog.
-       test.Click(at);
-       Win32TestDriver::ClickButton(MouseButton::Left, at);
-       Pump();
-       Win32TestDriver::TypeText("e");
-       Pump();
-       ASSERT_EQ(test.OwnedByHost(), 1u) << "the dialog shows";
-       // The dialog is open; the host ends the editor, then the user types
-       // into what is left.
-       test.Advance(kEndMs + 10);
-       Win32TestDriver::TypeText("0.3");
-       Win32TestDriver::TapKey(VK_RETURN);
-       Pump();
-     }},
-    {"a control's MIDI and automation menu", "",
-     "<INVISIBLE_ACTION_BUTTON action_id='Show_dsp.input0_ControlSetup' width='40' height='40'/>", "",
-     static_cast<int>(ModalKind::PopupMenu),
-     [](ClosingInsideModalCallsTest& test, POINT at) {
-       // Settings... : the command opens its dialog over a skin that went.
-       WaitingMenu("3");
-       test.Click(at);
-     }},
-    {"a list of the control's setup dialog", "",
-     "<INVISIBLE_ACTION_BUTTON action_id='Show_dsp.input0_ControlSetup' width='40' height='40'/>", "",
-     static_cast<int>(ModalKind::DropDownList),
-     [](ClosingInsideModalCallsTest& test, POINT at) {
-       Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::PopupMenu, 0, "3", ""});
-       test.Click(at);
-       const std::vector<HWND> lists = test.TopLevelChildrenOfClass("ComboBox");
-       ASSERT_EQ(lists.size(), 1u);
-       Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::DropDownList, 2, "", ""}, kAnswerMs);
-       test.Click(ClosingInsideModalCallsTest::CentreOf(lists[0]));
-     }},
-    {"a file dialog", "", "<INVISIBLE_ACTION_BUTTON action_id='LoadPreset' width='40' height='40'/>", "",
-     static_cast<int>(ModalKind::OpenFileDialog),
-     [](ClosingInsideModalCallsTest& test, POINT at) {
-       Win32TestDriver::ScriptModalAnswer(
-           ModalAnswer{ModalKind::OpenFileDialog, 0, test.ScratchFile("a.preset", "not a preset"), ""}, kAnswerMs);
-       test.Click(at);
-     }},
-};
-
-// The skin: the widget at the root, or in each of two items of a
-// collection (the second one's is used), P standing for the parameter.
-std::string SkinOf(const Scene& scene, bool inItem) {
-  auto replaced = [](std::string text, const std::string& param, const std::string& action) {
-    for (size_t at = text.find("='P'"); at != std::string::npos; at = text.find("='P'", at))
-      text.replace(at + 2, 1, param);
-    for (size_t at = text.find("='A'"); at != std::string::npos; at = text.find("='A'", at))
-      text.replace(at + 2, 1, action);
-    return text;
-  };
-  const std::string skin = std::string("<SKIN width='200' height='60'") + scene.skinAttributes + ">";
-  if (!inItem) {
-    return skin + "<ROW>" + replaced(scene.widget, "p", "a") + "</ROW><MODEL><PARAM id='p' max='2'/>" +
-           replaced(scene.model, "p", "a") + "</MODEL></SKIN>";
-  }
-  return skin + "<ROW><COLLECTION id='c' count='2' max_count='2'><PARAM id='$item_id$.p' max='2'/>" +
-         replaced(scene.model, "$item_id$.p", "$item_id$.a") + replaced(scene.widget, "$item_id$.p", "$item_id$.a") +
-         "</COLLECTION></ROW><MODEL><PARAM id='n' default='2' max='2'/><PARAM_LINK from='n' to='c.count'/></MODEL>"
-         "</SKIN>";
-}
-
 TEST_F(ClosingInsideModalCallsTest, TheEditorEndsWhileACallOfTheSkinWaitsAndOpensAgain) {
-  for (EEnding ending : {EEnding::kClose, EEnding::kHostGone}) {
-    for (const Scene& scene : kScenes) {
+  for (EEnding ending : {EEnding::kClose, EEnding::kHostGone, EEnding::kDeleted}) {
+    for (const TestSupport::SModalCallScene& scene : TestSupport::ModalCallScenes()) {
       for (bool inItem : {false, true}) {
-        SCOPED_TRACE(std::string(scene.name) + (inItem ? " of an item" : " at the root") +
-                     (ending == EEnding::kClose ? ", closed" : ", its host's window destroyed"));
+        SCOPED_TRACE(std::string(scene.name) + (inItem ? " of an item" : " at the root") + Described(ending));
         ASSERT_TRUE(Show(SkinOf(scene, inItem)));
         ASSERT_TRUE(SkinLoaded());
         const HWND skin = editor->GetSkinWindow().GetHandle();
@@ -333,7 +225,9 @@ TEST_F(ClosingInsideModalCallsTest, TheEditorEndsWhileACallOfTheSkinWaitsAndOpen
           EXPECT_EQ(static_cast<int>(calls.back().kind), scene.waiting);
         }
         EXPECT_FALSE(IsWindow(skin)) << "the skin left the host's window";
-        EXPECT_FALSE(SkinLoaded());
+        if (ending != EEnding::kDeleted) {
+          EXPECT_FALSE(SkinLoaded());
+        }
 
         Reopen();
         EXPECT_TRUE(SkinLoaded());
@@ -353,9 +247,10 @@ TEST_F(ClosingInsideModalCallsTest, TheEditorEndsWhileACallOfTheSkinWaitsAndOpen
 // A menu of an item stays open while the item goes (the count falls under
 // it), then the host ends the editor; the menu's answer comes after both.
 TEST_F(ClosingInsideModalCallsTest, AnItemGoesUnderItsOpenMenuBeforeTheEditorEnds) {
-  for (EEnding ending : {EEnding::kClose, EEnding::kHostGone}) {
-    SCOPED_TRACE(ending == EEnding::kClose ? "closed" : "its host's window destroyed");
-    ASSERT_TRUE(Show(SkinOf(kScenes[0], true)));
+  for (EEnding ending : {EEnding::kClose, EEnding::kHostGone, EEnding::kDeleted}) {
+    SCOPED_TRACE(Described(ending));
+    const TestSupport::SModalCallScene& menu = TestSupport::ModalCallScenes()[0];
+    ASSERT_TRUE(Show(SkinOf(menu, true)));
     const POINT at = WidgetCentre(true);
     Win32TestDriver::ResetModalScript();
     EndLater(ending, [this] {
@@ -364,10 +259,12 @@ TEST_F(ClosingInsideModalCallsTest, AnItemGoesUnderItsOpenMenuBeforeTheEditorEnd
       count->SetValue(1.0);
       EXPECT_EQ(Find<Pollux::DataModel::ICaptureParam>("c[1].p"), nullptr);
     });
-    kScenes[0].open(*this, at);
+    menu.open(*this, at);
     Advance(kAnswerMs + kEndMs);
     EXPECT_TRUE(ended);
-    EXPECT_FALSE(SkinLoaded());
+    if (ending != EEnding::kDeleted) {
+      EXPECT_FALSE(SkinLoaded());
+    }
     Reopen();
     EXPECT_TRUE(SkinLoaded());
     editor->Close();
@@ -377,8 +274,8 @@ TEST_F(ClosingInsideModalCallsTest, AnItemGoesUnderItsOpenMenuBeforeTheEditorEnd
 
 // The editor's own right-click menu, over an empty part of the skin.
 TEST_F(ClosingInsideModalCallsTest, TheEditorsOwnMenuWaitsWhileTheEditorEnds) {
-  for (EEnding ending : {EEnding::kClose, EEnding::kHostGone}) {
-    SCOPED_TRACE(ending == EEnding::kClose ? "closed" : "its host's window destroyed");
+  for (EEnding ending : {EEnding::kClose, EEnding::kHostGone, EEnding::kDeleted}) {
+    SCOPED_TRACE(Described(ending));
     ASSERT_TRUE(Show("<SKIN width='120' height='60'/>"));
     Win32TestDriver::ResetModalScript();
     EndLater(ending);
@@ -392,9 +289,54 @@ TEST_F(ClosingInsideModalCallsTest, TheEditorsOwnMenuWaitsWhileTheEditorEnds) {
     const std::vector<Win32TestDriver::ModalCall> calls = Win32TestDriver::GetModalCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().kind, ModalKind::PopupMenu);
-    EXPECT_FALSE(SkinLoaded());
+    if (ending != EEnding::kDeleted) {
+      EXPECT_FALSE(SkinLoaded());
+    }
     Reopen();
     EXPECT_TRUE(SkinLoaded());
+    editor->Close();
+    Pump();
+  }
+}
+
+// A listener of the parameter a knob turns ends the editor inside the
+// knob's wheel input; the wheel turns the knob again once it is open again.
+TEST_F(ClosingInsideModalCallsTest, AListenerEndsTheEditorInsideAKnobsWheelInput) {
+  struct CEnder : public Pollux::Core::ICommand {
+    void Execute() override {
+      if (s_test->ended) return;
+      s_test->ended = true;
+      s_test->End();
+    }
+  } ender;
+  const std::string skin =
+      "<SKIN width='200' height='60'><ROW><IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4' width='40' "
+      "height='40'/></ROW><MODEL><PARAM id='p' max='2'/></MODEL></SKIN>";
+  for (EEnding ending : {EEnding::kClose, EEnding::kHostGone, EEnding::kDeleted}) {
+    SCOPED_TRACE(Described(ending));
+    ASSERT_TRUE(Show(skin));
+    ASSERT_TRUE(SkinLoaded());
+    auto* param = Find<Pollux::DataModel::ICaptureParam>("p");
+    ASSERT_NE(param, nullptr);
+    // The first click activates the host's window; the knob has the focus.
+    Click(WidgetCentre(false));
+    m_ending = ending;
+    ended = false;
+    param->SetValue(1.0);
+    param->GetValueChangedEvent().AddListener(ender);
+    Tests::WheelDownAt(WidgetCentre(false));
+    EXPECT_TRUE(ended);
+    if (ending != EEnding::kDeleted) {
+      EXPECT_FALSE(SkinLoaded());
+      param = nullptr;  // it went with the skin
+    }
+    Reopen();
+    ASSERT_TRUE(SkinLoaded());
+    param = Find<Pollux::DataModel::ICaptureParam>("p");
+    Click(WidgetCentre(false));
+    param->SetValue(1.0);
+    Tests::WheelDownAt(WidgetCentre(false));
+    EXPECT_LT(param->GetValue(), 1.0) << "the knob turns in the editor opened again";
     editor->Close();
     Pump();
   }

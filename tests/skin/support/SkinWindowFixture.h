@@ -188,7 +188,8 @@ class CSkinWindowFixture : public ::testing::Test {
 
   Win32TestDriver::ScratchFolder scratch;
   HWND host = nullptr;
-  std::unique_ptr<CGUISkinWindow> window;
+  // Its owner lets go of it as the editor does (CSkinWindowDeleter).
+  std::unique_ptr<CGUISkinWindow, Pollux::AppEngine::CSkinWindowDeleter> window;
 };
 
 }  // namespace Tests

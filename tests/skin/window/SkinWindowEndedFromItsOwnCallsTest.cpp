@@ -41,12 +41,27 @@ class COnce : public Pollux::Core::ICommand {
   std::function<void()> m_run;
 };
 
-enum class EEnding { kSkinWindow, kHostWindow };
+// The skin window's native window destroyed, the host's window destroyed,
+// or the skin window deleted by its owner.
+enum class EEnding { kSkinWindow, kHostWindow, kDeleted };
+
+const char* Described(EEnding ending) {
+  switch (ending) {
+    case EEnding::kSkinWindow:
+      return ", the skin window";
+    case EEnding::kHostWindow:
+      return ", the host's window";
+    default:
+      return ", deleted by its owner";
+  }
+}
 
 class SkinWindowEndedFromItsOwnCallsTest : public Tests::CSkinWindowFixture {
  public:
   void End(EEnding ending) {
-    if (ending == EEnding::kSkinWindow) {
+    if (ending == EEnding::kDeleted) {
+      window.reset();
+    } else if (ending == EEnding::kSkinWindow) {
       window->Destroy();
     } else {
       DestroyWindow(host);
@@ -95,11 +110,10 @@ std::string SkinWith(const char* widget, const char* attributes = "") {
 
 TEST_F(SkinWindowEndedFromItsOwnCallsTest, AListenerTheSkinsInputReachesMayEndTheWindow) {
   Win32TestDriver::SetNeverBlocking(true);
-  for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow}) {
+  for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow, EEnding::kDeleted}) {
     for (const char* attributes : {"", " light_mode='false'"}) {
       for (const Input& input : kInputs) {
-        SCOPED_TRACE(std::string(input.name) + attributes +
-                     (ending == EEnding::kSkinWindow ? ", the skin window" : ", the host's window"));
+        SCOPED_TRACE(std::string(input.name) + attributes + Described(ending));
         const std::string skin = SkinWith(input.widget, attributes);
         if (host == nullptr || window == nullptr) {
           window.reset(new CGUISkinWindow);
@@ -113,9 +127,14 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, AListenerTheSkinsInputReachesMayEndTh
         input.play(LastCentre());
         Win32TestDriver::ClearIdleScripts();
         EXPECT_TRUE(end.Ran());
-        EXPECT_FALSE(window->IsSkinLoaded());
-        EXPECT_EQ(window->GetHandle(), nullptr);
         EXPECT_FALSE(Pollux::Core::CDispatchScope::IsDispatching());
+        if (ending == EEnding::kDeleted) {
+          EXPECT_EQ(Pollux::Core::TRetired<CGUISkinWindow>::GetCount(), 0u) << "it went once its calls returned";
+          window.reset(new CGUISkinWindow);
+        } else {
+          EXPECT_FALSE(window->IsSkinLoaded());
+          EXPECT_EQ(window->GetHandle(), nullptr);
+        }
 
         ASSERT_TRUE(LoadAgain(skin)) << "the window loads a skin again";
         ASSERT_NE(Param("p"), nullptr);
@@ -173,11 +192,10 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileACallW
       "<INVISIBLE_PARAM_MENU_BUTTON param_id='$item_id$.p' positions_count='3' width='20' height='20'/>"
       "</COLLECTION></ROW></SKIN>";
   Win32TestDriver::SetNeverBlocking(true);
-  for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow}) {
+  for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow, EEnding::kDeleted}) {
     for (const Call& call : calls) {
-      SCOPED_TRACE(std::string(call.name) +
-                   (ending == EEnding::kSkinWindow ? ", the skin window" : ", the host's window"));
-      if (host == nullptr) {
+      SCOPED_TRACE(std::string(call.name) + Described(ending));
+      if (host == nullptr || window == nullptr) {
         window.reset(new CGUISkinWindow);
         ASSERT_TRUE(LoadAgain(skin));
       } else {
@@ -193,7 +211,12 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileACallW
         s_test->End(s_ending);
       });
       call.open(*this);
-      EXPECT_FALSE(window->IsSkinLoaded());
+      if (ending == EEnding::kDeleted) {
+        EXPECT_EQ(window, nullptr);
+        window.reset(new CGUISkinWindow);
+      } else {
+        EXPECT_FALSE(window->IsSkinLoaded());
+      }
       DestroyWindow(timers);
       ASSERT_TRUE(LoadAgain(skin));
       window->Destroy();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <malloc.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -262,6 +263,74 @@ TEST_F(WidgetsRemovedByTheirInputTest, ItemsRemovedUnderALongDispatchDoNotPileUp
     window.reset();
     Pump();
   }
+}
+
+// While a message box or a menu of the skin waits, a caller writes a
+// collection's count at the wait's own level, in no dispatch of its own: a
+// plain timer procedure of a window of its own at each tick, or a host's
+// callback each time the wait would block. What each write removes goes at
+// the wait's next step, so that memory stays flat however long it waits.
+TEST_F(WidgetsRemovedByTheirInputTest, ACountWrittenAtAWaitsOwnLevelKeepsWhatItHoldsBounded) {
+  // What each write does: it moves the count and notes the heap, from the
+  // first write on (the call has made what it shows by then).
+  static std::function<void()> s_write;
+  size_t first = 0;
+  size_t most = 0;
+  int writes = 0;
+  s_write = [this, &first, &most, &writes] {
+    auto* count = Param("n");
+    count->SetValue(count->GetValue() > 1.5 ? 1.0 : 2.0);
+    const size_t heap = mallinfo2().uordblks;
+    if (writes++ == 0) first = heap;
+    most = std::max(most, heap);
+  };
+  struct Writer {
+    const char* name;
+    const char* widget;
+    // Keeps the call open for 2,000 writes, then closes it.
+    void (*write)(HWND timers);
+  };
+  const Writer writers[] = {
+      {"a timer procedure under a menu",
+       "<INVISIBLE_PARAM_MENU_BUTTON param_id='p' positions_count='3' width='20' height='20'/>",
+       [](HWND timers) {
+         SetTimer(timers, 1, 10, [](HWND, UINT, UINT_PTR, DWORD) { s_write(); });
+         Win32TestDriver::ScriptModalAnswer(
+             Win32TestDriver::ModalAnswer{Win32TestDriver::ModalKind::PopupMenu, -1, "", ""}, 20000);
+       }},
+      {"a host callback under a message box", "<INVISIBLE_ACTION_BUTTON action_id='box' width='20' height='20'/>",
+       [](HWND) {
+         for (int i = 0; i < 2000; ++i) Win32TestDriver::QueueIdleStep([] { s_write(); });
+         Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+       }},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    // The items hold model objects alone: nothing paints or is made in a
+    // dispatch of its own as the count moves.
+    ASSERT_TRUE(Load("<SKIN><MODEL><PARAM id='p'/><ACTION type='DisplayMessageBox' id='box'/>"
+                     "<COLLECTION id='c' count='2' min_count='1' max_count='2'><PARAM id='$item_id$.q'/>"
+                     "<PARAM_LINK from='$item_id$.q' to='p'/></COLLECTION><PARAM id='n' min='1' max='2' "
+                     "default='2'/><PARAM_LINK from='n' to='c.count'/></MODEL><COLUMN>" +
+                     std::string(writer.widget) + "</COLUMN></SKIN>"));
+    HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  Tests::kSkinWindowHostInstance, nullptr);
+    first = most = 0;
+    writes = 0;
+    writer.write(timers);
+    Win32TestDriver::ClickButton(MouseButton::Left, LastCentre());
+    Pump();
+    KillTimer(timers, 1);
+    DestroyWindow(timers);
+    ASSERT_EQ(Win32TestDriver::CountIdleSteps(), 0u);
+    EXPECT_GE(writes, 1900);
+    // The heap as it stood while the call waited: a few items at the most,
+    // not one for each write (some 2 kB each).
+    EXPECT_LT(most - first, size_t{1} << 20) << writes << " writes";
+    window.reset();
+    Pump();
+  }
+  s_write = nullptr;
 }
 
 // A collection whose count glides 2 -> 1 -> 2 on the virtual clock (a time

@@ -309,7 +309,9 @@ TEST_F(InputTest, TheIdleScriptRunsOneStepPerWaitAndEndsALoop) {
   Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TypeText("q"); });
   Win32TestDriver::QueueIdleStep([] { PostQuitMessage(7); });
   EXPECT_TRUE(WaitMessage());
-  EXPECT_EQ(Win32TestDriver::CountIdleSteps(), 1u);  // the clock step ran, then the typed text ended the wait
+  EXPECT_EQ(Win32TestDriver::CountIdleSteps(), 2u);  // the clock step ran, which wakes the wait as a message would
+  EXPECT_TRUE(WaitMessage());
+  EXPECT_EQ(Win32TestDriver::CountIdleSteps(), 1u);  // the typed text is there to read
   MSG message;
   int chars = 0;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -163,6 +163,50 @@ TEST_F(ModalPumpTest, OnTheQueueIsServedBeforeTheAnswerAndQuitStaysForTheCaller)
   }
 }
 
+// The thread's message filters (WH_MSGFILTER, newest first, each passing on
+// with CallNextHookEx) see every message a modal call serves before it is
+// dispatched, and one that answers nonzero keeps it from its window.
+std::vector<std::string> g_filtered;
+
+LRESULT CALLBACK NewerFilter(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  g_filtered.push_back("newer " + std::to_string(message->message - kNote));
+  if (message->message == kPostAgain) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK OlderFilter(int code, WPARAM wParam, LPARAM lParam) {
+  g_filtered.push_back("older " + std::to_string(reinterpret_cast<const MSG*>(lParam)->message - kNote));
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(ModalPumpTest, TheThreadsMessageFiltersSeeWhatACallServesFirst) {
+  EXPECT_EQ(SetWindowsHookExA(WH_MSGFILTER, &OlderFilter, nullptr, GetCurrentThreadId() + 1), nullptr);
+  HHOOK older = SetWindowsHookExA(WH_MSGFILTER, &OlderFilter, nullptr, GetCurrentThreadId());
+  HHOOK newer = SetWindowsHookExA(WH_MSGFILTER, &NewerFilter, nullptr, GetCurrentThreadId());
+  ASSERT_NE(older, nullptr);
+  ASSERT_NE(newer, nullptr);
+  for (const ModalCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Win32TestDriver::ResetModalScript();
+    Win32TestDriver::SetModalCallsPump(true);
+    g_handled.clear();
+    g_filtered.clear();
+    PostMessageA(owner, kNote, 0, 0);
+    PostMessageA(owner, kPostAgain, 0, 0);
+    c.show(owner);
+    EXPECT_EQ(g_filtered, (std::vector<std::string>{"newer 0", "older 0", "newer 1"}));
+    EXPECT_EQ(g_handled, std::vector<UINT>{kNote}) << "the message a filter took is not dispatched";
+  }
+  EXPECT_TRUE(UnhookWindowsHookEx(newer));
+  EXPECT_FALSE(UnhookWindowsHookEx(newer));
+  MSG message{owner, kNote, 0, 0, 0, POINT{0, 0}};
+  g_filtered.clear();
+  EXPECT_FALSE(CallMsgFilterA(&message, MSGF_DIALOGBOX));
+  EXPECT_EQ(g_filtered, std::vector<std::string>{"older 0"});
+  EXPECT_TRUE(UnhookWindowsHookEx(older));
+}
+
 TEST_F(ModalPumpTest, ACallWhoseOwnerWentWhileItWaitedFails) {
   for (const ModalCase& c : kCases) {
     SCOPED_TRACE(c.name);

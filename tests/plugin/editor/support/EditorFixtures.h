@@ -18,6 +18,7 @@
 #include "core/serialization/HistoryManager.h"
 #include "core/system/MessageLog.h"
 #include "gui/widgets/AdapterRegistry.h"
+#include "plugin/connections/PluginGUIDeletion.h"
 #include "plugin/editor/AudioPluginSkinGUI.h"
 #include "plugin/model/AudioPluginModel.h"
 #include "plugin/presets/PresetsManager.h"
@@ -198,7 +199,9 @@ class EditorFixture : public ::testing::Test {
   CFakePresets presets;
   CFakeHistory history;
   Tests::CFakeMIDIController controller;
-  std::unique_ptr<CAudioPluginSkinGUI> editor;
+  // Its owner deletes it as the plug-in's internals do: inside a dispatch,
+  // once no code of it can run.
+  std::unique_ptr<CAudioPluginSkinGUI, Pollux::Audio::Plugin::CPluginGUIDeleter> editor;
 };
 
 }  // namespace EditorTest

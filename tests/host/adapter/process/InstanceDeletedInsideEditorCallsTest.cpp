@@ -1,0 +1,273 @@
+// The host removes an insert, deleting its instance through the group, from
+// a timer of its own while a call of the instance's editor waits (the
+// editor's right-click menu, a control's MIDI and automation menu, a list of
+// its setup dialog, a file dialog, a menu of the skin, in a window of its
+// own or not, an item's message box, the fine-edit dialog), or from a
+// listener of the parameter a knob turns, inside the knob's wheel input.
+// The instance and its editor leave the host's window at once; the code
+// still running ends in their parts, which go once it has returned
+// (AddressSanitizer, or freed memory filled, sees any reach), and nothing
+// of them reaches the host afterwards. A new instance then opens its editor,
+// a knob turns and the picture draws.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DigiExtDrawing.h"
+#include "hostdriver/Drawing.h"
+#include "hostdriver/Engine.h"
+#include "plugin/connections/PluginGUIDeletion.h"
+#include "plugin/editor/AudioPluginSkinGUI.h"
+#include "testdriver/Clock.h"
+#include "testdriver/Gdi.h"
+#include "testdriver/IdleScript.h"
+#include "testdriver/Input.h"
+#include "testdriver/ModalScript.h"
+#include "testdriver/Paths.h"
+#include "testdriver/User.h"
+#include "tests/host/adapter/process/ProductInstance.h"
+#include "tests/support/BmpFiles.h"
+#include "tests/support/EditorModalCalls.h"
+#include "tests/support/WindowQueries.h"
+
+namespace {
+
+using PolluxExt::RTASPlugin::CRTASEffectProcess;
+using Pollux::Audio::Plugin::CAudioPluginSkinGUI;
+using TestSupport::kModalAnswerMs;
+using TestSupport::kModalEndMs;
+using Win32TestDriver::ModalAnswer;
+using Win32TestDriver::ModalKind;
+using Win32TestDriver::MouseButton;
+
+constexpr UINT_PTR kDeleteTimer = 81;
+constexpr char kHostClass[] = "InsertHost";
+
+void Pump() {
+  MSG msg;
+  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
+}
+
+class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInstance,
+                                             public TestSupport::CModalCallDriver {
+ public:
+  void SetUp() override {
+    ProductInstance::SetUp();
+    s_test = this;
+    Win32TestDriver::UseVirtualClock(true);
+    Win32TestDriver::ResetModalScript();
+    Win32TestDriver::SetNeverBlocking(true);
+    HostTestDriver::ResetDrawing();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.hInstance = Instance();
+    wc.lpszClassName = kHostClass;
+    RegisterClassA(&wc);
+    timers = CreateWindowExA(0, kHostClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, Instance(),
+                             nullptr);
+    Tests::BmpPicture strip;
+    strip.width = 40;
+    strip.height = 160;
+    strip.rows.assign(160, std::string(40 * 3, '\x60'));
+    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeBmp(strip)));
+  }
+  void TearDown() override {
+    KillTimer(timers, kDeleteTimer);
+    Win32TestDriver::ClearIdleScripts();
+    Win32TestDriver::SetNeverBlocking(false);
+    if (type_ != nullptr && reference_ != 0) Delete();
+    Pump();
+    if (host != nullptr) DestroyWindow(host);
+    DestroyWindow(timers);
+    Pollux::GUI::ReleaseRegisteredAdapters();
+    UnregisterClassA(kHostClass, Instance());
+    Win32TestDriver::ResetModalScript();
+    Win32TestDriver::UseVirtualClock(false);
+    s_test = nullptr;
+    ProductInstance::TearDown();
+  }
+  static HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(0x9C41); }
+
+  // A new instance whose editor shows the skin in the host's window, opened
+  // as the host opens it: the view rectangle, then a port on the window.
+  CAudioPluginSkinGUI& Insert(const std::string& skin) {
+    CRTASEffectProcess& process = Create(ProductTesting::kStereo);
+    auto* editor = dynamic_cast<CAudioPluginSkinGUI*>(process.GetInternals().GetGUI());
+    if (editor == nullptr) throw std::runtime_error("no editor");
+    if (host == nullptr)
+      host = CreateWindowExA(0, kHostClass, "", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 400, 300, nullptr, nullptr,
+                             Instance(), nullptr);
+    ShowWindow(host, SW_SHOWNA);
+    // The global skin of the instances' settings.
+    EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/skin.xml", skin));
+    process.GetInternals().GetStaticSettings().GetDefaultSettings().SetSkinFile(
+        (scratch.WindowsPath() + "\\skin.xml").c_str());
+    EXPECT_EQ(0, group_->SetViewPort(typeID_, reference_, HostTestDriver::NewPort({0, 0}, {0, 0}, host)));
+    Pump();
+    EXPECT_TRUE(editor->GetSkinWindow().IsSkinLoaded());
+    return *editor;
+  }
+  // At kModalEndMs of the virtual clock the host's timer removes the insert.
+  void DeleteLater() {
+    deleted = false;
+    SetTimer(timers, kDeleteTimer, kModalEndMs, &OnDeleteTimer);
+  }
+  static void CALLBACK OnDeleteTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    s_test->RemoveInsert();
+  }
+  void RemoveInsert() {
+    if (deleted) return;
+    deleted = true;
+    HostTestDriver::ClearDispatchedTokens();
+    Delete();
+  }
+  // A knob on "Delay".
+  std::string KnobSkin() const {
+    return "<SKIN width='120' height='60'><ROW><IMAGE_PARAM_KNOB param_id='dsp.input4' image='k.bmp' "
+           "images_count='4' width='40' height='40'/></ROW></SKIN>";
+  }
+  POINT WidgetCentre(CAudioPluginSkinGUI& editor, bool last) {
+    return TestSupport::WidgetCentreOf(editor.GetSkinWindow().GetHandle(), last);
+  }
+  // After a removal: nothing of the instance is left once the calls have
+  // returned, and nothing of it reached the host.
+  void ExpectGone() {
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(CRTASEffectProcess::CountRetired(), 0u) << "its parts went once no code of them could run";
+    EXPECT_EQ(Pollux::Audio::Plugin::CountRetiredPluginGUIs(), 0u);
+    EXPECT_TRUE(TestSupport::ChildWindowsOf(host).empty()) << "the editor left the host's window";
+  }
+  // A new insert opens its editor on a knob; the knob turns and the
+  // picture shows it.
+  void ExpectANewInsertWorks() {
+    CAudioPluginSkinGUI& editor = Insert(KnobSkin());
+    CRTASEffectProcess& process = *dynamic_cast<CRTASEffectProcess*>(type_->FindProcess(reference_));
+    Win32TestDriver::BitmapPixels pixels;
+    ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(host, pixels));
+    int knob = 0;
+    for (int y = 0; y < pixels.height; ++y)
+      for (int x = 0; x < pixels.width; ++x) knob += (pixels.At(x, y) & 0xFFFFFF) == 0x606060 ? 1 : 0;
+    EXPECT_GT(knob, 0) << "the picture shows the knob";
+    auto& delay = process.GetInputParams().GetAdapter(4);
+    delay.SetValue((delay.GetInfo().GetMin() + delay.GetInfo().GetMax()) / 2);
+    const double before = delay.GetValue();
+    const POINT at = WidgetCentre(editor, false);
+    Click(at);
+    Tests::WheelDownAt(at);
+    EXPECT_LT(delay.GetValue(), before) << "the knob turns";
+    Delete();
+    Pump();
+  }
+
+  // CModalCallDriver
+  void Click(POINT at) override {
+    Win32TestDriver::MovePointer(at);
+    Pump();
+    Win32TestDriver::ClickButton(MouseButton::Left, at);
+    Pump();
+  }
+  void Advance(uint32_t ms) override {
+    Win32TestDriver::AdvanceVirtualClock(ms);
+    Pump();
+  }
+  size_t OwnedByHost() const override {
+    size_t owned = 0;
+    for (HWND top = GetWindow(timers, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
+      if (GetWindow(top, GW_OWNER) == host) ++owned;
+    return owned;
+  }
+  std::vector<HWND> TopLevelChildrenOfClass(const char* className) const override {
+    std::vector<HWND> windows;
+    for (HWND top = GetWindow(timers, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
+      Tests::CollectWindows(top, windows);
+    std::vector<HWND> found;
+    for (HWND each : windows)
+      if (TestSupport::ClassOf(each) == className) found.push_back(each);
+    return found;
+  }
+  std::string ScratchFile(const std::string& name, const std::string& text) override {
+    EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/" + name, text));
+    return scratch.WindowsPath() + "\\" + name;
+  }
+
+  static InstanceDeletedInsideEditorCallsTest* s_test;
+  Win32TestDriver::ScratchFolder scratch;
+  HWND host = nullptr;
+  // The host's own window whose timers remove the insert.
+  HWND timers = nullptr;
+  bool deleted = false;
+};
+
+InstanceDeletedInsideEditorCallsTest* InstanceDeletedInsideEditorCallsTest::s_test = nullptr;
+
+TEST_F(InstanceDeletedInsideEditorCallsTest, TheHostRemovesTheInsertWhileACallOfTheEditorWaits) {
+  for (const TestSupport::SModalCallScene& scene : TestSupport::ModalCallScenes()) {
+    for (bool inItem : {false, true}) {
+      SCOPED_TRACE(std::string(scene.name) + (inItem ? " of an item" : " at the root"));
+      CAudioPluginSkinGUI& editor = Insert(TestSupport::SkinOf(scene, inItem));
+      Win32TestDriver::ResetPointer();
+      Win32TestDriver::ReleaseAllKeys();
+      const POINT at = WidgetCentre(editor, inItem);
+      Win32TestDriver::ResetModalScript();
+      DeleteLater();
+      scene.open(*this, at);
+      Advance(kModalAnswerMs + kModalEndMs);
+      Win32TestDriver::ClearIdleScripts();
+      if (scene.waiting >= 0) {
+        const std::vector<Win32TestDriver::ModalCall> calls = Win32TestDriver::GetModalCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(static_cast<int>(calls.back().kind), scene.waiting) << "the call waited as the insert went";
+      }
+      ExpectGone();
+      EXPECT_EQ(HostTestDriver::DispatchedTokens().size(), 0u) << "nothing reached the host afterwards";
+      ExpectANewInsertWorks();
+    }
+  }
+}
+
+// The editor's own right-click menu, over an empty part of the skin.
+TEST_F(InstanceDeletedInsideEditorCallsTest, TheHostRemovesTheInsertWhileTheEditorsOwnMenuWaits) {
+  CAudioPluginSkinGUI& editor = Insert("<SKIN width='120' height='60'/>");
+  POINT at{60, 30};
+  ClientToScreen(editor.GetSkinWindow().GetHandle(), &at);
+  Win32TestDriver::ResetModalScript();
+  DeleteLater();
+  TestSupport::WaitingMenu("0");
+  Win32TestDriver::MovePointer(at);
+  Pump();
+  Win32TestDriver::ClickButton(MouseButton::Right, at);
+  Pump();
+  Advance(kModalAnswerMs + kModalEndMs);
+  const std::vector<Win32TestDriver::ModalCall> calls = Win32TestDriver::GetModalCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().kind, ModalKind::PopupMenu);
+  ExpectGone();
+  ExpectANewInsertWorks();
+}
+
+// A listener of the parameter a knob turns removes the insert inside the
+// knob's wheel input.
+TEST_F(InstanceDeletedInsideEditorCallsTest, AListenerRemovesTheInsertInsideAKnobsWheelInput) {
+  struct CRemover : public Pollux::Core::ICommand {
+    void Execute() override { s_test->RemoveInsert(); }
+  } remover;
+  CAudioPluginSkinGUI& editor = Insert(KnobSkin());
+  CRTASEffectProcess& process = *dynamic_cast<CRTASEffectProcess*>(type_->FindProcess(reference_));
+  auto& delay = process.GetInputParams().GetAdapter(4);
+  delay.SetValue((delay.GetInfo().GetMin() + delay.GetInfo().GetMax()) / 2);
+  const POINT at = WidgetCentre(editor, false);
+  Click(at);
+  deleted = false;
+  delay.GetValueChangedEvent().AddListener(remover);
+  Tests::WheelDownAt(at);
+  ExpectGone();
+  ExpectANewInsertWorks();
+}
+
+}  // namespace
