@@ -11,16 +11,13 @@
 // saves into a chunk that sets without error and compares equal.
 
 #include "fuzz/FuzzChecks.h"
+#include "fuzz/ProductGroup.h"
 #include "host/adapter/group/RTASProcessGroup.h"
 #include "host/adapter/process/RTASEffectProcess.h"
 #include "host/library/dispatch/RoutineDescriptor.h"
 #include "host/library/effect/EffectProcess.h"
 #include "host/library/effect/EffectProcessMIDI.h"
-#include "host/library/entry/LibraryEntry.h"
 #include "host/library/types/ProcessType.h"
-#include "hostdriver/Engine.h"
-#include "hostdriver/Extension.h"
-#include "platform/host/resources/ResourceContainer.h"
 #include "testdriver/Paths.h"
 
 #include <cstddef>
@@ -53,30 +50,6 @@ std::string g_scratch;
 
 void RemoveScratch() {
   if (!g_scratch.empty()) Win32TestDriver::RemoveFolderTree(g_scratch);
-}
-
-// The library's resource file, with the two pixel patterns its views read,
-// written into a scratch folder and handed to the host's extension.
-void ProvideResourceFile() {
-  std::vector<HostResources::Resource> resources(2);
-  for (int i = 0; i < 2; ++i) {
-    resources[i].type = MakeOSType('p', 'p', 'a', 't');
-    resources[i].id = static_cast<int16_t>(1001 + i);
-    resources[i].data = {0, 1, 0, 0, 0, 0, 0, 0x1C};
-  }
-  std::vector<uint8_t> bytes;
-  std::string error;
-  Check(HostResources::WriteContainer(resources, bytes, error), "the resource file is written");
-  g_scratch = Win32TestDriver::MakeScratchFolder();
-  std::atexit(RemoveScratch);
-  const std::string written = g_scratch + "/Library.rsr";
-  FILE* file = std::fopen(written.c_str(), "wb");
-  Check(file != nullptr, "the resource file opens");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  char program[1024] = {};
-  GetModuleFileNameA(nullptr, program, sizeof(program));
-  HostTestDriver::RedirectResourceFile(std::string(program) + ".rsr", Win32TestDriver::ToWindowsPath(written));
 }
 
 // A chunk as the host hands it over: header and data in one block.
@@ -127,12 +100,9 @@ void FindRoutine(uint32_t selector, Routine& routine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ProvideResourceFile();
-  SetProcessGroupFactory(&PolluxExt::RTASPlugin::CreateProcessGroup);
-  Check(OpenPlugInLibrary() == 0, "the library opens");
-  g_group = dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup());
-  Check(g_group != nullptr, "the library makes the product's group");
-  g_group->SetHostCallback(HostTestDriver::HostCallback());
+  g_scratch = Win32TestDriver::MakeScratchFolder();
+  std::atexit(RemoveScratch);
+  g_group = &FuzzSupport::OpenProductGroup(g_scratch);
   CProcessType& type = g_group->FindProcessType(kStereoType);
   Check(type.CreateInstance(&g_instance) == 0, "an instance is created");
   g_process = dynamic_cast<CRTASEffectProcess*>(type.FindProcess(g_instance));
