@@ -273,6 +273,22 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
  private:
   // What posted work shares with the editor: the GUI lock, the editor while
   // it lives, and the generation of its windows.
+  // The gesture of whatever skin the window shows now: the control-setup
+  // commands and their dialogs hold it rather than the skin they were made
+  // for, which may be put aside and freed before them.
+  class CShownSkinCapture : public virtual Core::ICapture {
+   public:
+    explicit CShownSkinCapture(AppEngine::CGUISkinWindow& window) : m_window(window) {}
+    Core::IEventProvider& GetCapturedEvent() const override { return m_window.GetSkinUI().GetCapturedEvent(); }
+    Core::IEventProvider& GetReleasedEvent() const override { return m_window.GetSkinUI().GetReleasedEvent(); }
+    bool IsCaptured() const override { return m_window.GetSkinUI().IsCaptured(); }
+    void Capture() override { m_window.GetSkinUI().Capture(); }
+    void Release() override { m_window.GetSkinUI().Release(); }
+
+   private:
+    AppEngine::CGUISkinWindow& m_window;
+  };
+
   struct CGuard {
     System::CCriticalSection lock;
     CAudioPluginSkinGUI* owner = nullptr;
@@ -326,6 +342,7 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   Core::TCommand<CAudioPluginSkinGUI> m_skinStateListener;
   Core::TCommand<CAudioPluginSkinGUI> m_gestureListener;
   AppEngine::CGUISkinWindow m_skinWindow;
+  CShownSkinCapture m_shownSkinCapture{m_skinWindow};
   GUI::CIsolationWidget m_isolationWidget;
   CGUIConnections m_connections;
   DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI> m_openMenuAction;

@@ -42,7 +42,7 @@ DataModel::Objects::IConstAction* CAudioPluginSkinGUI::MakeControlSetupAction(bo
       output ? ParamInfoAt(m_connections.GetOutputParams(), index) : ParamInfoAt(m_connections.GetInputParams(), index);
   if (setting == nullptr || info == nullptr) return nullptr;
   auto* command = new CMIDIAutomSetupCommand(
-      m_skinWindow, *setting, *m_lastMIDIMessage, *info, m_skinWindow.GetSkinUI(),
+      m_skinWindow, *setting, *m_lastMIDIMessage, *info, m_shownSkinCapture,
       m_skinWindow.GetPersistentChangeListener(), m_skinWindow.GetPersistentNotifyListener(),
       output ? m_connections.GetMIDIOutputDefaultFlag() : m_connections.GetMIDIInputDefaultFlag(), output);
   return new CControlSetupAction(command, m_lastMIDIMessage);

@@ -61,6 +61,7 @@ bool CSkinUIFactory::RunPreParse(const char* path) {
   PrepareParser();
   Log(2, "Pre-Parsing the model...");
   m_handler.RegisterPreParseHandlers();
+  m_parser->AddStartElementMethod(W::kSkin, this, &CSkinUIFactory::PreParseSkinElement);
   m_handler.GetModelFactory().DefineConstants();
   const CSkinParser::CScratchBounds scratch(*m_parser);
   m_preParsed = m_parser->ParseFile(path);
@@ -94,6 +95,13 @@ bool CSkinUIFactory::ParseFile(const char* path) {
     Reset();
   }
   return result;
+}
+
+bool CSkinUIFactory::PreParseSkinElement(const IConstNamedAttributes& attributes) {
+  // The right click's action is made on demand as any object a widget
+  // names (an action the owner offers only to skins that refer to it).
+  m_handler.GetModelFactory().AddReferencedIdFromAttribute(attributes, W::kRightClickAction);
+  return true;
 }
 
 void CSkinUIFactory::ApplyRightClickAction(const IConstNamedAttributes& attributes) {

@@ -55,6 +55,8 @@ class CSkinUIFactory {
   // SKIN: the model part, the window's settings, the background and the
   // root cell, the base state, the window's opacity and the two published
   // window properties.
+  // The pre-parse pass: records the id of the right click's action.
+  bool PreParseSkinElement(const IConstNamedAttributes& attributes);
   bool StartSkinElement(const IConstNamedAttributes& attributes);
   // Pops what SKIN pushed, then completes the skin (FinishSkin).
   bool EndSkinElement();

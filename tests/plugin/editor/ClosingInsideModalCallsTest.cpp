@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -152,6 +154,10 @@ class ClosingInsideModalCallsTest : public MenuFixture, public TestSupport::CMod
     editor->Show(true);
     Pump();
     return true;
+  }
+  void CloseAndReopen() {
+    editor->Close();
+    Reopen();
   }
   // Opens the editor again on the same skin; a new one, connected as the
   // last, when its owner deleted it.
@@ -340,6 +346,44 @@ TEST_F(ClosingInsideModalCallsTest, AListenerEndsTheEditorInsideAKnobsWheelInput
     editor->Close();
     Pump();
   }
+}
+
+// The host closes and opens the editor again and again while one box of the
+// skin waits (the box has no owner, so it stays): each cycle puts a skin
+// aside, which goes at the next dispatch the box serves since it was loaded
+// after the box opened, so that the heap stays flat however long it waits.
+TEST_F(ClosingInsideModalCallsTest, CyclesOfTheEditorInsideOneWaitKeepTheHeapFlat) {
+  constexpr int kCycles = 200;
+  static int s_cycles;
+  static size_t s_first;
+  static size_t s_most;
+  s_cycles = 0;
+  s_first = s_most = 0;
+  ASSERT_TRUE(Show("<SKIN width='200' height='60'><ROW><INVISIBLE_ACTION_BUTTON action_id='a' width='40' "
+                   "height='40'/><IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4' width='40' "
+                   "height='40'/></ROW><MODEL><PARAM id='p' max='2'/><ACTION type='DisplayMessageBox' id='a' "
+                   "button0='OK'/></MODEL></SKIN>"));
+  const POINT at = WidgetCentre(false);
+  for (int i = 0; i < kCycles * 10 + 20; ++i) Win32TestDriver::QueueIdleAdvance(10);
+  Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+  SetTimer(otherHost, kMeanwhileTimer, 100, [](HWND window, UINT, UINT_PTR id, DWORD) {
+    if (s_cycles == kCycles) {
+      KillTimer(window, id);
+      return;
+    }
+    s_test->CloseAndReopen();
+    const size_t heap = mallinfo2().uordblks;
+    if (s_cycles++ == 0) s_first = heap;
+    s_most = std::max(s_most, heap);
+  });
+  Click(at);
+  Win32TestDriver::ClearIdleScripts();
+  EXPECT_EQ(s_cycles, kCycles);
+  // A skin and a few more at the most, not one for each cycle (some 80 kB
+  // each).
+  EXPECT_LT(s_most - s_first, size_t{2} << 20);
+  editor->Close();
+  Pump();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // marks), the entries they run, and the shell openings.
 #include <gtest/gtest.h>
 
+#include "testdriver/Input.h"
 #include "tests/plugin/editor/support/MenuFixtures.h"
 
 namespace EditorTest {
@@ -50,6 +51,24 @@ TEST_F(MenusTest, MainMenuFollowsTheConnections) {
     EXPECT_EQ(c.menu, LastMenu());
     editor->Close();
   }
+}
+
+// A skin whose right click runs one of the editor's actions, named nowhere
+// else, loads and runs it: the action is made for the skin that refers to it.
+TEST_F(MenusTest, ASkinsRightClickMayRunTheEditorsMenuAlone) {
+  ASSERT_TRUE(OpenWith("<SKIN width='120' height='80' right_click_action='OpenMenu'/>"));
+  ASSERT_TRUE(SkinLoaded());
+  ShowWindow(host, SW_SHOW);
+  editor->Show(true);
+  Pump();
+  Win32TestDriver::ScriptModalAnswer(Win32TestDriver::ModalAnswer{Win32TestDriver::ModalKind::PopupMenu, -1, "", ""});
+  POINT at{60, 40};
+  ClientToScreen(editor->GetSkinWindow().GetHandle(), &at);
+  Win32TestDriver::MovePointer(at);
+  Pump();
+  Win32TestDriver::ClickButton(Win32TestDriver::MouseButton::Right, at);
+  Advance(10);
+  EXPECT_NE(LastMenu().find("Global Settings..."), std::string::npos) << LastMenu();
 }
 
 TEST_F(MenusTest, ManualAndLegalEntriesOnlyWhenTheyExist) {
