@@ -94,8 +94,6 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 }
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
-  // Everything goes now, with the editor: nothing is put aside.
-  const Core::CTeardownScope teardown;
   m_skinWindow.GetStateChangedEvent().RemoveListener(m_skinStateListener);
   m_skinWindow.GetEditCompletedEvent().RemoveListener(m_gestureListener);
   m_skinWindow.GetSizeChangedEvent().RemoveListener(m_skinSizeListener);
@@ -105,7 +103,12 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI() {
     Core::CAutoLock lock(m_guard->lock);
     m_deferredState.reset();
   }
+  // The skin's widgets still handle what their windows going tells them
+  // (an edit box's text written as it loses the focus): what that removes
+  // is put aside as anywhere else, and goes with the skin window.
   DestroyWindows();
+  // Everything else goes now, with the editor: nothing is put aside.
+  const Core::CTeardownScope teardown;
   SetConnections(nullptr);
   Core::CAutoLock lock(m_guard->lock);
   m_guard->owner = nullptr;

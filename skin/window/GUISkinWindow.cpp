@@ -42,13 +42,16 @@ CGUISkinWindow::CGUISkinWindow()
 }
 
 CGUISkinWindow::~CGUISkinWindow() {
-  // Everything goes now, with the window: nothing is put aside.
-  const Core::CTeardownScope teardown;
   m_skinData->GetCapturedEvent().RemoveListener(m_captureBeganListener);
   m_skinData->GetReleasedEvent().RemoveListener(m_captureEndedListener);
   // Through the normal path, so that the host's top-level window is handed
-  // back as it was found and the values are kept.
+  // back as it was found and the values are kept. The skin's widgets still
+  // handle what their windows going tells them (an edit box writes its text
+  // as it loses the focus, which may remove its own collection item): what
+  // that removes is put aside as anywhere else, and goes below.
   if (GetHandle() != nullptr) Destroy();
+  // Everything goes now, with the window: nothing is put aside.
+  const Core::CTeardownScope teardown;
   Unload();
   m_unloadedSkins.DeleteAll();
   m_backgroundGraphics.reset();

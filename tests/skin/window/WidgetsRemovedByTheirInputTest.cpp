@@ -24,6 +24,7 @@
 #include "datamodel/links/LinkInterfaces.h"
 #include "testdriver/IdleScript.h"
 #include "tests/skin/support/SkinWindowFixture.h"
+#include "tests/support/EditorModalCalls.h"
 
 namespace {
 
@@ -331,6 +332,25 @@ TEST_F(WidgetsRemovedByTheirInputTest, ACountWrittenAtAWaitsOwnLevelKeepsWhatItH
     Pump();
   }
   s_write = nullptr;
+}
+
+// An edit box of the second item holds a count that removes that item, and
+// the skin window is deleted while the box has the focus: the box writes its
+// text as it loses the focus while its window goes, and the item it removes
+// goes once that has returned (AddressSanitizer sees any reach).
+TEST_F(WidgetsRemovedByTheirInputTest, AnEditBoxThatRemovesItsItemAsTheWindowIsDeletedGoesAfterItsWrite) {
+  ASSERT_TRUE(Load("<SKIN><COLUMN><COLLECTION id='c' count='2' max_count='2'><PARAM_TEXT_EDIT_BOX "
+                   "param_id='c.count' width='40' height='16'/></COLLECTION></COLUMN></SKIN>"));
+  const POINT at = TestSupport::WidgetCentreOf(window->GetHandle(), true);
+  Win32TestDriver::ClickButton(MouseButton::Left, at);
+  Pump();
+  Win32TestDriver::ClickButton(MouseButton::Left, at);
+  Pump();
+  Win32TestDriver::TypeText("1");
+  Pump();
+  window.reset();
+  Pump();
+  EXPECT_FALSE(Pollux::Core::CDispatchScope::IsDispatching());
 }
 
 // A collection whose count glides 2 -> 1 -> 2 on the virtual clock (a time
