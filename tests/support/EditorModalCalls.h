@@ -2,7 +2,8 @@
 // (a menu, a menu in a window of its own, the button message box, the
 // fine-edit dialog, a control's MIDI and automation menu, a list of that
 // control's setup dialog, a file dialog), each opened by one widget of a
-// small skin, at the root or in the second item of a collection. The tests
+// small skin, at the root or in the second item of a collection; and the
+// settings dialogs, opened from the editor's own menu. The tests
 // that end the editor, or its instance, while such a call waits drive them
 // through CModalCallDriver, and find the widgets with WidgetCentreOf.
 #pragma once
@@ -14,11 +15,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gui/lightwidgets/LightWidget.h"
 #include "gui/lightwidgets/LightWidgetAdapter.h"
+#include "gui/services/WindowProperties.h"
+#include "plugin/editor/dialogs/PluginSettingsDialog.h"
 #include "testdriver/IdleScript.h"
 #include "testdriver/Input.h"
 #include "testdriver/ModalScript.h"
@@ -174,6 +178,59 @@ inline const std::vector<SModalCallScene>& ModalCallScenes() {
        }},
   };
   return scenes;
+}
+
+// The plug-in's settings dialog among the top-level windows, while one shows.
+inline Pollux::Audio::Plugin::CPluginSettingsDialog* ShownSettingsDialog(HWND anyTopLevel) {
+  for (HWND top = GetWindow(anyTopLevel, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
+    if (auto* dialog =
+            dynamic_cast<Pollux::Audio::Plugin::CPluginSettingsDialog*>(Pollux::GUI::GetWindowForHandle(top)))
+      return dialog;
+  return nullptr;
+}
+
+// A right click at a point of the editor's skin chooses the item of the
+// editor's menu with that text ("Preset Settings...", "Global Settings...");
+// the settings dialog it opens waits past kModalEndMs, and then the user
+// presses Ok if it still shows. Returns whether the dialog showed.
+inline bool OpenSettingsAndPressOkLater(CModalCallDriver& test, HWND anyTopLevel, POINT at, const std::string& item) {
+  using Win32TestDriver::ModalAnswer;
+  using Win32TestDriver::ModalKind;
+  // The item's position among the menu's own lines (a sub-menu's are indented).
+  Win32TestDriver::SetModalResponder([item](const Win32TestDriver::ModalCall& call, ModalAnswer& answer) {
+    if (call.kind != ModalKind::PopupMenu) return false;
+    std::istringstream lines(call.text);
+    int position = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.compare(0, 2, "  ") == 0) continue;
+      if (line == item) {
+        answer = ModalAnswer{ModalKind::PopupMenu, 0, std::to_string(position), ""};
+        return true;
+      }
+      ++position;
+    }
+    return false;
+  });
+  bool shown = false;
+  for (uint32_t t = 0; t < kModalEndMs + 20; t += 10)
+    Win32TestDriver::QueueIdleStep([anyTopLevel, &shown] {
+      shown = shown || ShownSettingsDialog(anyTopLevel) != nullptr;
+      Win32TestDriver::AdvanceVirtualClock(10);
+    });
+  Win32TestDriver::QueueIdleStep([anyTopLevel] {
+    if (Pollux::Audio::Plugin::CPluginSettingsDialog* dialog = ShownSettingsDialog(anyTopLevel)) {
+      const POINT ok = CentreOf(dialog->GetOkButton().GetHandle());
+      Win32TestDriver::ClickButton(Win32TestDriver::MouseButton::Left, ok);
+    }
+  });
+  Win32TestDriver::MovePointer(at);
+  test.Advance(0);
+  Win32TestDriver::ClickButton(Win32TestDriver::MouseButton::Right, at);
+  test.Advance(0);
+  Win32TestDriver::SetModalResponder(nullptr);
+  Win32TestDriver::ClearIdleScripts();
+  EXPECT_EQ(ShownSettingsDialog(anyTopLevel), nullptr);
+  return shown;
 }
 
 // The skin: the widget at the root, or in each of two items of a

@@ -1,14 +1,14 @@
 // The host closes the editor, or destroys its own window (the editor's
-// parent) and then closes it, from a timer of its own while a call of the
-// skin waits: a menu (a light widget's or one in a window of its own), the
-// button message box, the editor's right-click menu, a control's MIDI and
-// automation menu, a drop-down list of that control's setup dialog, a file
-// dialog, or an open fine-edit dialog; from a widget of the root or of a
-// collection item, and once after the item went under the open menu. The
-// skin leaves the host's window at once; the code still running ends in the
-// skin's objects put aside, which go once it has returned (AddressSanitizer
-// sees any reach), and the editor opens again on the same instance and
-// works.
+// parent) and then closes it, or the editor's owner deletes it, from a timer
+// of its own while a call of the skin waits: a menu (a light widget's or one
+// in a window of its own), the button message box, the editor's right-click
+// menu, a control's MIDI and automation menu, a drop-down list of that
+// control's setup dialog, a file dialog, a settings dialog, or an open
+// fine-edit dialog; from a widget of the root or of a collection item, and
+// once after the item went under the open menu. The skin leaves the host's
+// window at once; the code still running ends in the skin's objects put
+// aside, which go once it has returned (AddressSanitizer sees any reach),
+// and the editor opens again on the same instance and works.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -302,6 +302,30 @@ TEST_F(ClosingInsideModalCallsTest, TheEditorsOwnMenuWaitsWhileTheEditorEnds) {
     EXPECT_TRUE(SkinLoaded());
     editor->Close();
     Pump();
+  }
+}
+
+// A settings dialog, chosen in the editor's own menu, waits while the
+// editor ends; the user presses Ok after.
+TEST_F(ClosingInsideModalCallsTest, ASettingsDialogWaitsWhileTheEditorEnds) {
+  Tests::TPointerVector<Pollux::Audio::Plugin::IPluginGUIConnections::IConstParam> outputParams;
+  Pollux::Core::TValue<bool> outputDefault{true};
+  table.SetOutputParams(&outputParams);
+  table.SetMIDIOutputDefaultFlag(&outputDefault);
+  for (const char* item : {"Preset Settings...", "Global Settings..."}) {
+    for (EEnding ending : {EEnding::kClose, EEnding::kHostGone, EEnding::kDeleted}) {
+      SCOPED_TRACE(item + std::string(Described(ending)));
+      ASSERT_TRUE(Show("<SKIN width='120' height='60'/>"));
+      Win32TestDriver::ResetModalScript();
+      EndLater(ending);
+      EXPECT_TRUE(TestSupport::OpenSettingsAndPressOkLater(*this, otherHost, At(60, 30), item))
+          << "the dialog waited as the editor ended";
+      EXPECT_TRUE(ended);
+      Reopen();
+      EXPECT_TRUE(SkinLoaded());
+      editor->Close();
+      Pump();
+    }
   }
 }
 

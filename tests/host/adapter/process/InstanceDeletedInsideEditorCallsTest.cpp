@@ -2,7 +2,8 @@
 // a timer of its own while a call of the instance's editor waits (the
 // editor's right-click menu, a control's MIDI and automation menu, a list of
 // its setup dialog, a file dialog, a menu of the skin, in a window of its
-// own or not, an item's message box, the fine-edit dialog), or from a
+// own or not, an item's message box, the fine-edit dialog, the settings
+// dialogs), or from a
 // listener of the parameter a knob turns, inside the knob's wheel input.
 // The instance and its editor leave the host's window at once; the code
 // still running ends in their parts, which go once it has returned
@@ -249,6 +250,25 @@ TEST_F(InstanceDeletedInsideEditorCallsTest, TheHostRemovesTheInsertWhileTheEdit
   EXPECT_EQ(calls.front().kind, ModalKind::PopupMenu);
   ExpectGone();
   ExpectANewInsertWorks();
+}
+
+// The settings dialogs, chosen in the editor's own menu; the user presses
+// Ok in the dialog after the insert went, and nothing reaches the host.
+TEST_F(InstanceDeletedInsideEditorCallsTest, TheHostRemovesTheInsertWhileASettingsDialogWaits) {
+  for (const char* item : {"Preset Settings...", "Global Settings..."}) {
+    SCOPED_TRACE(item);
+    CAudioPluginSkinGUI& editor = Insert("<SKIN width='120' height='60'/>");
+    POINT at{60, 30};
+    ClientToScreen(editor.GetSkinWindow().GetHandle(), &at);
+    Win32TestDriver::ResetModalScript();
+    DeleteLater();
+    EXPECT_TRUE(TestSupport::OpenSettingsAndPressOkLater(*this, timers, at, item))
+        << "the dialog waited as the insert went";
+    ExpectGone();
+    EXPECT_EQ(HostTestDriver::DispatchedTokens().size(), 0u) << "nothing reached the host afterwards";
+    EXPECT_TRUE(IsWindowEnabled(host)) << "the host's window takes input again";
+    ExpectANewInsertWorks();
+  }
 }
 
 // A listener of the parameter a knob turns removes the insert inside the
