@@ -121,6 +121,7 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
   static void CALLBACK OnDeleteTimer(HWND window, UINT, UINT_PTR id, DWORD) {
     KillTimer(window, id);
     s_test->RemoveInsert();
+    if (s_test->replace) s_test->replacement = &s_test->Insert(s_test->KnobSkin());
   }
   void RemoveInsert() {
     if (deleted) return;
@@ -146,8 +147,10 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
   }
   // A new insert opens its editor on a knob; the knob turns and the
   // picture shows it.
-  void ExpectANewInsertWorks() {
-    CAudioPluginSkinGUI& editor = Insert(KnobSkin());
+  void ExpectANewInsertWorks() { ExpectTheKnobWorks(Insert(KnobSkin())); }
+  // The insert's editor shows the knob, and the knob turns; then the insert
+  // is removed.
+  void ExpectTheKnobWorks(CAudioPluginSkinGUI& editor) {
     CRTASEffectProcess& process = *dynamic_cast<CRTASEffectProcess*>(type_->FindProcess(reference_));
     Win32TestDriver::BitmapPixels pixels;
     ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(host, pixels));
@@ -203,6 +206,9 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
   // The host's own window whose timers remove the insert.
   HWND timers = nullptr;
   bool deleted = false;
+  // The host undoes the removal at once: a new insert on the knob's skin.
+  bool replace = false;
+  CAudioPluginSkinGUI* replacement = nullptr;
 };
 
 InstanceDeletedInsideEditorCallsTest* InstanceDeletedInsideEditorCallsTest::s_test = nullptr;
@@ -229,6 +235,33 @@ TEST_F(InstanceDeletedInsideEditorCallsTest, TheHostRemovesTheInsertWhileACallOf
       EXPECT_EQ(HostTestDriver::DispatchedTokens().size(), 0u) << "nothing reached the host afterwards";
       ExpectANewInsertWorks();
     }
+  }
+}
+
+// The host undoes the removal inside the same wait: the new instance opens
+// its own editor there, and once the call has returned the old instance's
+// parts are gone and the new editor works.
+TEST_F(InstanceDeletedInsideEditorCallsTest, ANewInsertMadeInsideTheSameWaitOpensItsEditorAndWorks) {
+  for (const TestSupport::SModalCallScene& scene : TestSupport::ModalCallScenes()) {
+    SCOPED_TRACE(scene.name);
+    CAudioPluginSkinGUI& editor = Insert(TestSupport::SkinOf(scene, true));
+    Win32TestDriver::ResetPointer();
+    Win32TestDriver::ReleaseAllKeys();
+    const POINT at = WidgetCentre(editor, true);
+    Win32TestDriver::ResetModalScript();
+    replace = true;
+    replacement = nullptr;
+    DeleteLater();
+    scene.open(*this, at);
+    Advance(kModalAnswerMs + kModalEndMs);
+    Win32TestDriver::ClearIdleScripts();
+    replace = false;
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(CRTASEffectProcess::CountRetired(), 0u) << "the old instance's parts went once the call returned";
+    EXPECT_EQ(Pollux::Audio::Plugin::CountRetiredPluginGUIs(), 0u);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_TRUE(replacement->GetSkinWindow().IsSkinLoaded());
+    ExpectTheKnobWorks(*replacement);
   }
 }
 
