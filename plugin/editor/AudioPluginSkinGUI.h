@@ -271,8 +271,6 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
   bool LoadSkinWithFallback();
 
  private:
-  // What posted work shares with the editor: the GUI lock, the editor while
-  // it lives, and the generation of its windows.
   // The gesture of whatever skin the window shows now: the control-setup
   // commands and their dialogs hold it rather than the skin they were made
   // for, which may be put aside and freed before them.
@@ -289,6 +287,8 @@ class CAudioPluginSkinGUI : public virtual Serialization::ISerialize,
     AppEngine::CGUISkinWindow& m_window;
   };
 
+  // What posted work shares with the editor: the GUI lock, the editor while
+  // it lives, and the generation of its windows.
   struct CGuard {
     System::CCriticalSection lock;
     CAudioPluginSkinGUI* owner = nullptr;
