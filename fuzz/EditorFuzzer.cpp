@@ -68,6 +68,7 @@
 
 #include "core/threads/DispatchScope.h"
 #include "fuzz/FuzzChecks.h"
+#include "fuzz/PlayedInput.h"
 #include "fuzz/ProductGroup.h"
 #include "fuzz/SkinChecks.h"
 #include "fuzz/SkinHost.h"
@@ -102,6 +103,8 @@ namespace {
 
 using FuzzSupport::CBytes;
 using FuzzSupport::Check;
+using FuzzSupport::Looks;
+using FuzzSupport::ReplaceFirst;
 using CTarget = FuzzSupport::CSkinTarget;
 using Pollux::Audio::Plugin::CAudioPluginSkinGUI;
 using PolluxExt::RTASPlugin::CRTASEffectProcess;
@@ -126,13 +129,6 @@ bool Printing() {
 }
 
 // ------------------------------------------------------------------- skin
-
-std::string Looks(const char* base, const char* picture) {
-  std::string text;
-  for (const char* suffix : {"", "_hover", "_focus", "_pushed"})
-    text += std::string(" ") + base + suffix + "='" + picture + "'";
-  return text;
-}
 
 std::string PluginParam(int index) { return "dsp.input" + std::to_string(index % kPluginParams); }
 
@@ -214,9 +210,9 @@ class CSkinWriter {
         break;
       case 5: {
         std::string text = kParamWidgets[variant % kParamWidgetCount];
-        Replace(text, "'P'", "'" + ChooseParam(m_bytes.Next()) + "'");
-        Replace(text, "'Q'", "'" + ChooseParam(m_bytes.Next()) + "'");
-        Replace(text, "B/>", Looks("image", "t.png") + "/>");
+        ReplaceFirst(text, "'P'", "'" + ChooseParam(m_bytes.Next()) + "'");
+        ReplaceFirst(text, "'Q'", "'" + ChooseParam(m_bytes.Next()) + "'");
+        ReplaceFirst(text, "B/>", Looks("image", "t.png") + "/>");
         out += text;
         break;
       }
@@ -290,11 +286,6 @@ class CSkinWriter {
   }
 
   std::string Prefix() const { return m_inItem > 0 ? "$item_id$." : ""; }
-
-  static void Replace(std::string& text, const std::string& what, const std::string& with) {
-    const size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-  }
 
   CBytes& m_bytes;
   int m_nodes = 0;
@@ -744,13 +735,7 @@ class CScript {
         break;
       case 4: {
         PointAt();
-        const uint8_t key = m_bytes.Next();
-        const int virtualKey = kKeys[(key & 0x7F) % (sizeof(kKeys) / sizeof(kKeys[0]))];
-        if (key & 0x80) {
-          Win32TestDriver::PressKey(virtualKey);
-        } else {
-          Win32TestDriver::TapKey(virtualKey);
-        }
+        FuzzSupport::PlayKey(m_bytes.Next(), kKeys);
         break;
       }
       case 5:

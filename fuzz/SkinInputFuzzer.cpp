@@ -67,6 +67,7 @@
 
 #include "core/threads/DispatchScope.h"
 #include "fuzz/FuzzChecks.h"
+#include "fuzz/PlayedInput.h"
 #include "fuzz/SkinChecks.h"
 #include "fuzz/SkinHost.h"
 #include "gui/events/Win32Events.h"
@@ -95,6 +96,8 @@ namespace {
 
 using FuzzSupport::CBytes;
 using FuzzSupport::Check;
+using FuzzSupport::Looks;
+using FuzzSupport::ReplaceFirst;
 using FuzzSupport::CheckSkin;
 using CTarget = FuzzSupport::CSkinTarget;
 using Pollux::GUI::ILightWidget;
@@ -113,15 +116,6 @@ bool Printing() {
 }
 
 // ------------------------------------------------------------------- skin
-
-// Every look of a pushable widget from the same picture, so that it stays
-// hit while pointed at, focused or pressed.
-std::string Looks(const char* base, const char* picture) {
-  std::string text;
-  for (const char* suffix : {"", "_hover", "_focus", "_pushed"})
-    text += std::string(" ") + base + suffix + "='" + picture + "'";
-  return text;
-}
 
 // The widgets a node can make: P and Q stand for the two parameters, W for
 // the widget's id, A for an action it runs.
@@ -287,16 +281,16 @@ class CSkinWriter {
         out += "<ACTION type='DisplayMessageBox' id='" + action +
                "' button0='A' button1='B' button2='C' result_param_id='" + param + "'/>";
       }
-      Replace(text, "'A'", "'" + action + "'");
+      ReplaceFirst(text, "'A'", "'" + action + "'");
     }
-    Replace(text, "'W'", "'" + id + "'");
-    Replace(text, "'P'", "'" + param + "'");
-    Replace(text, "'Q'", "'" + second + "'");
-    Replace(text, "K/>", Looks("image", "k.png") + "/>");
-    Replace(text, "B/>", Looks("image", "t.png") + "/>");
-    Replace(text, "T/>", Looks("thumb_image", "t.png") + "/>");
-    Replace(text, "T orientation", Looks("thumb_image", "t.png") + " orientation");
-    if (kind & 0x80) Replace(text, " id=", " system_widget='true' id=");
+    ReplaceFirst(text, "'W'", "'" + id + "'");
+    ReplaceFirst(text, "'P'", "'" + param + "'");
+    ReplaceFirst(text, "'Q'", "'" + second + "'");
+    ReplaceFirst(text, "K/>", Looks("image", "k.png") + "/>");
+    ReplaceFirst(text, "B/>", Looks("image", "t.png") + "/>");
+    ReplaceFirst(text, "T/>", Looks("thumb_image", "t.png") + "/>");
+    ReplaceFirst(text, "T orientation", Looks("thumb_image", "t.png") + " orientation");
+    if (kind & 0x80) ReplaceFirst(text, " id=", " system_widget='true' id=");
     out += text;
     // An item's widget publishes no property the skin could name.
     if (m_scopes.empty()) m_properties.push_back(id);
@@ -333,11 +327,6 @@ class CSkinWriter {
     m_model += "<COLLECTION id='" + id + "' count='" + std::to_string(count) + "' max_count='" +
                std::to_string(largest) + "'><PARAM_LINK from='" + from + "' to='" + id + ".count'/></COLLECTION>";
     m_rootCollections.push_back(id);
-  }
-
-  static void Replace(std::string& text, const std::string& what, const std::string& with) {
-    const size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
   }
 
   CBytes& m_bytes;
@@ -459,13 +448,7 @@ class CScript {
         break;
       case 2: {
         PointAt();
-        const uint8_t key = m_bytes.Next();
-        const int virtualKey = kKeys[(key & 0x7F) % (sizeof(kKeys) / sizeof(kKeys[0]))];
-        if (key & 0x80) {
-          Win32TestDriver::PressKey(virtualKey);
-        } else {
-          Win32TestDriver::TapKey(virtualKey);
-        }
+        FuzzSupport::PlayKey(m_bytes.Next(), kKeys);
         break;
       }
       case 3:
