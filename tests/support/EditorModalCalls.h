@@ -28,6 +28,7 @@
 #include "testdriver/ModalScript.h"
 #include "testdriver/User.h"
 #include "tests/skin/support/SkinWindowFixture.h"
+#include "tests/support/WindowQueries.h"
 
 namespace TestSupport {
 
@@ -64,6 +65,25 @@ struct SModalCallScene {
   // the host's timer ends the editor meanwhile.
   void (*open)(CModalCallDriver& test, POINT at);
 };
+
+// The top-level windows that owner owns; any top-level window finds them.
+inline size_t CountOwnedBy(HWND anyTopLevel, HWND owner) {
+  size_t owned = 0;
+  for (HWND top = GetWindow(anyTopLevel, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
+    if (GetWindow(top, GW_OWNER) == owner) ++owned;
+  return owned;
+}
+
+// The windows of the class under every top-level window.
+inline std::vector<HWND> TopLevelChildrenOfClass(HWND anyTopLevel, const char* className) {
+  std::vector<HWND> windows;
+  for (HWND top = GetWindow(anyTopLevel, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
+    Tests::CollectWindows(top, windows);
+  std::vector<HWND> found;
+  for (HWND each : windows)
+    if (ClassOf(each) == className) found.push_back(each);
+  return found;
+}
 
 inline POINT CentreOf(HWND window) {
   RECT rect{};

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -178,20 +177,9 @@ class ClosingInsideModalCallsTest : public MenuFixture, public TestSupport::CMod
   std::string ScratchFile(const std::string& name, const std::string& text) override {
     return MenuFixture::ScratchFile(name, text);
   }
-  size_t OwnedByHost() const override {
-    size_t owned = 0;
-    for (HWND top = GetWindow(otherHost, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
-      if (GetWindow(top, GW_OWNER) == host) ++owned;
-    return owned;
-  }
+  size_t OwnedByHost() const override { return TestSupport::CountOwnedBy(otherHost, host); }
   std::vector<HWND> TopLevelChildrenOfClass(const char* className) const override {
-    std::vector<HWND> windows;
-    for (HWND top = GetWindow(otherHost, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
-      Tests::CollectWindows(top, windows);
-    std::vector<HWND> found;
-    std::copy_if(windows.begin(), windows.end(), std::back_inserter(found),
-                 [className](HWND each) { return TestSupport::ClassOf(each) == className; });
-    return found;
+    return TestSupport::TopLevelChildrenOfClass(otherHost, className);
   }
   static ClosingInsideModalCallsTest* s_test;
   bool ended = false;

@@ -180,20 +180,9 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
     Win32TestDriver::AdvanceVirtualClock(ms);
     Pump();
   }
-  size_t OwnedByHost() const override {
-    size_t owned = 0;
-    for (HWND top = GetWindow(timers, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
-      if (GetWindow(top, GW_OWNER) == host) ++owned;
-    return owned;
-  }
+  size_t OwnedByHost() const override { return TestSupport::CountOwnedBy(timers, host); }
   std::vector<HWND> TopLevelChildrenOfClass(const char* className) const override {
-    std::vector<HWND> windows;
-    for (HWND top = GetWindow(timers, GW_HWNDFIRST); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
-      Tests::CollectWindows(top, windows);
-    std::vector<HWND> found;
-    for (HWND each : windows)
-      if (TestSupport::ClassOf(each) == className) found.push_back(each);
-    return found;
+    return TestSupport::TopLevelChildrenOfClass(timers, className);
   }
   std::string ScratchFile(const std::string& name, const std::string& text) override {
     EXPECT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/" + name, text));
