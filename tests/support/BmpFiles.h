@@ -71,6 +71,16 @@ inline std::string PixelBytes(const std::vector<uint32_t>& values, int bytesEach
   return row;
 }
 
+// A 24-bit picture of one grey (0x606060) throughout: a knob's strip of
+// frames that shows the same wherever it is drawn.
+inline std::string MakeGreyBmp(int width, int height) {
+  BmpPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.rows.assign(static_cast<size_t>(height), std::string(static_cast<size_t>(width) * 3, '\x60'));
+  return MakeBmp(picture);
+}
+
 inline bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -80,11 +80,7 @@ class ClosingInsideModalCallsTest : public MenuFixture, public TestSupport::CMod
     table.SetInputParams(&inputParams);
     table.SetMIDIController(&controller);
     table.SetMIDIInputDefaultFlag(&inputDefault);
-    Tests::BmpPicture strip;
-    strip.width = 40;
-    strip.height = 160;
-    strip.rows.assign(160, std::string(40 * 3, '\x60'));
-    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeBmp(strip)));
+    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeGreyBmp(40, 160)));
   }
   void TearDown() override {
     KillTimer(otherHost, kEndTimer);

@@ -96,11 +96,7 @@ class CSkinWindowFixture : public ::testing::Test {
     RegisterClassA(&wc);
     MakeHost();
     ASSERT_NE(Pollux::GUI::GetWidgetForWindow(host), nullptr);
-    Tests::BmpPicture strip;
-    strip.width = 20;
-    strip.height = 80;
-    strip.rows.assign(80, std::string(20 * 3, '\x60'));
-    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeBmp(strip)));
+    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeGreyBmp(20, 80)));
   }
   void TearDown() override {
     window.reset();

@@ -71,11 +71,7 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
     RegisterClassA(&wc);
     timers = CreateWindowExA(0, kHostClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, Instance(),
                              nullptr);
-    Tests::BmpPicture strip;
-    strip.width = 40;
-    strip.height = 160;
-    strip.rows.assign(160, std::string(40 * 3, '\x60'));
-    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeBmp(strip)));
+    ASSERT_TRUE(Tests::WriteFileBytes(scratch.LinuxPath() + "/k.bmp", Tests::MakeGreyBmp(40, 160)));
   }
   void TearDown() override {
     KillTimer(timers, kDeleteTimer);
