@@ -47,7 +47,7 @@ CLightWidget::CLightWidget()
 
 CLightWidget::~CLightWidget() {
   m_destroying = true;
-  EndWatches();
+  m_life.End();
   // The own graphics belonged to the concrete widget, which is gone: it is
   // asked nothing more, also by whoever meets the widget in the tree while
   // its deleted event runs, and the size last read stands for it.

@@ -51,6 +51,7 @@
 #include "core/events/EventProvider.h"
 #include "core/geometry/RectangleIndex.h"
 #include "core/objects/Capture.h"
+#include "core/objects/LifeWatch.h"
 #include "core/objects/Ownership.h"
 #include "core/objects/Value.h"
 #include "graphics/bitmaps/Bitmap.h"
@@ -445,10 +446,8 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
   // listener of a change in the tree. A widget being destroyed is taken in
   // by no parent.
   bool m_destroying = false;
-  // The watches of the widget, newest first; each is told when the
-  // destruction starts (EndWatches) and leaves the list.
-  mutable CLightWidgetWatch* m_watches = nullptr;
-  void EndWatches();
+  // Ended when the destruction starts: every watch of the widget is told.
+  Core::CWatchedLife m_life;
 };
 
 // Tells whether a light widget has been destroyed since the watch began,
@@ -459,25 +458,18 @@ class CLightWidget : public virtual ILightWidget, public virtual IDeletedEventSo
 // null widget. GUI thread only, like the widget; watches cost no allocation.
 class CLightWidgetWatch {
  public:
-  explicit CLightWidgetWatch(const CLightWidget* widget);
+  explicit CLightWidgetWatch(const CLightWidget* widget) : m_watch(widget ? &widget->m_life : nullptr) {}
   explicit CLightWidgetWatch(const CLightWidget& widget) : CLightWidgetWatch(&widget) {}
   // For a light widget of any kind, or null.
-  explicit CLightWidgetWatch(const ILightWidget* widget);
+  explicit CLightWidgetWatch(const ILightWidget* widget)
+      : CLightWidgetWatch(dynamic_cast<const CLightWidget*>(widget)) {}
   CLightWidgetWatch(const CLightWidgetWatch&) = delete;
   CLightWidgetWatch& operator=(const CLightWidgetWatch&) = delete;
-  ~CLightWidgetWatch();
 
-  bool Gone() const { return m_gone; }
+  bool Gone() const { return m_watch.Gone(); }
 
  private:
-  friend class CLightWidget;
-
-  // Null when the watch is not in the widget's list (nothing to watch, or
-  // the widget has gone).
-  const CLightWidget* m_widget = nullptr;
-  CLightWidgetWatch* m_previous = nullptr;
-  CLightWidgetWatch* m_next = nullptr;
-  bool m_gone = false;
+  Core::CLifeWatch m_watch;
 };
 
 // One edit made as a gesture of its own by a part of a light widget (its
