@@ -10,12 +10,24 @@ namespace Layout {
 CBaseGroupLayoutCell::CBaseGroupLayoutCell(int hMargin, int vMargin)
     : m_relayout(this, &CBaseGroupLayoutCell::UpdateLayout), m_hMargin(hMargin), m_vMargin(vMargin) {}
 
+CBaseGroupLayoutCell::CChildWalk::CChildWalk(CBaseGroupLayoutCell& group) : m_group(group), m_watch(group) {
+  ++group.m_walks;
+}
+
+CBaseGroupLayoutCell::CChildWalk::~CChildWalk() {
+  if (m_watch.Gone() || --m_group.m_walks > 0 || !m_group.m_recordsLeft) return;
+  m_group.m_recordsLeft = false;
+  m_group.EraseLeftRecords();
+}
+
 void CBaseGroupLayoutCell::ComputeSize() {
   if (!IsDirty()) return;
+  const CLayoutCellWatch self(*this);
   ComputeContentSize(true);
+  if (self.Gone()) return;
   SetSize(Core::C2DSize(m_fitWidth ? m_contentSize.width : m_baseSize.width,
                         m_fitHeight ? m_contentSize.height : m_baseSize.height));
-  ClearDirty();
+  if (!self.Gone()) ClearDirty();
 }
 
 namespace {
@@ -55,20 +67,22 @@ void CBaseGroupLayoutCell::SetHMargin(int margin) { SetAndRelayout(m_hMargin, ma
 
 void CBaseGroupLayoutCell::SetVMargin(int margin) { SetAndRelayout(m_vMargin, margin); }
 
-Core::C2DSize CBaseGroupLayoutCell::GetChildSize(const CLayoutChildRecord& record, bool computeChildren) {
-  if (!computeChildren) return record.cell->GetSize();
-  record.cell->ComputeSize();
+Core::C2DSize CBaseGroupLayoutCell::MeasuredSize(const CLayoutChildRecord& record, bool computeChildren) {
   Core::C2DSize size = record.cell->GetSize();
+  if (!computeChildren) return size;
   if (record.options.HasRelativeWidth()) size.width = 0;
   if (record.options.HasRelativeHeight()) size.height = 0;
   return size;
 }
 
-Core::C2DPoint CBaseGroupLayoutCell::BeginPlace(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent) {
+Core::C2DPoint CBaseGroupLayoutCell::BeginPlace(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent,
+                                                unsigned& pass) {
+  pass = ++m_passes;
   SetPlacementPosition(pos);
-  SetPositionInParent(positionInParent);
   const Core::C2DVector offset = GetOffset();
-  return SaturatedPoint(std::int64_t(pos.x) + offset.dx, std::int64_t(pos.y) + offset.dy);
+  const Core::C2DPoint origin = SaturatedPoint(std::int64_t(pos.x) + offset.dx, std::int64_t(pos.y) + offset.dy);
+  SetPositionInParent(positionInParent);
+  return origin;
 }
 
 Core::C2DVector CBaseGroupLayoutCell::ToContentBox(const Core::C2DPoint& origin) const {
@@ -96,13 +110,25 @@ bool CBaseGroupLayoutCell::ResizeChild(ILayoutCell& cell, const Core::C2DSize& s
   return cell.GetSize() != before;
 }
 
-bool CBaseGroupLayoutCell::PrepareToAdopt(ILayoutCell* child) {
-  if (child == nullptr) return false;
-  for (const ILayoutCell* ancestor = this; ancestor != nullptr; ancestor = ancestor->GetParent()) {
-    if (ancestor == child) return false;
+namespace {
+
+bool IsAncestorOrSelf(const ILayoutCell* cell, const ILayoutCell* of) {
+  for (const ILayoutCell* ancestor = of; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    if (ancestor == cell) return true;
   }
-  if (child->GetParent() != nullptr) child->RemoveFromParent();
-  return true;
+  return false;
+}
+
+}  // namespace
+
+bool CBaseGroupLayoutCell::PrepareToAdopt(ILayoutCell* child) {
+  if (child == nullptr || IsAncestorOrSelf(child, this)) return false;
+  if (child->GetParent() == nullptr) return true;
+  // Leaving relayouts the old group, whose listeners may destroy either
+  // cell, or place the child again.
+  const CLayoutCellWatch self(*this), watched(child);
+  child->RemoveFromParent();
+  return !self.Gone() && !watched.Gone() && child->GetParent() == nullptr && !IsAncestorOrSelf(child, this);
 }
 
 void CBaseGroupLayoutCell::Adopt(CLayoutChildRecord& record) {

@@ -11,9 +11,9 @@
 namespace Pollux {
 namespace Layout {
 
-// One child of a group or of a table row: the child (null once destroyed
-// while the record lives on), the group's private copy of its options, and
-// whether the group owns it.
+// One child of a group or of a table row: the child (null once it left or
+// was destroyed while the record lives on), the group's private copy of its
+// options, and whether the group owns it.
 struct CLayoutChildRecord {
   CLayoutChildRecord(ILayoutCell* cell, const CLayoutOptions& options, bool owned)
       : cell(cell), options(options), owned(owned) {}
@@ -21,7 +21,8 @@ struct CLayoutChildRecord {
   ILayoutCell* cell;
   CLayoutOptions options;
   bool owned;
-  // The child's notification state before a pass suspended it.
+  // A pass suspended the child's notifications, which were on: the pass
+  // that ends first resumes them.
   bool resumeNotifications = false;
 };
 
@@ -53,13 +54,54 @@ class CBaseGroupLayoutCell : public CLayoutCell, public virtual IGroupLayoutCell
   virtual void ComputeContentSize(bool computeChildren) = 0;
 
  protected:
-  // The child's size; with computeChildren the child computes it first, and
-  // an axis the child sizes relatively counts 0.
-  static Core::C2DSize GetChildSize(const CLayoutChildRecord& record, bool computeChildren);
+  // A walk over the children that calls out (a child's step, which may
+  // notify). While one runs, a child that leaves keeps its record, without
+  // its cell, so that the place of every walk stays valid; those records go
+  // when the last walk of the group ends (EraseLeftRecords). A walk asks
+  // GroupGone after every call out and ends at once when its group went.
+  class CChildWalk {
+   public:
+    explicit CChildWalk(CBaseGroupLayoutCell& group);
+    ~CChildWalk();
+    CChildWalk(const CChildWalk&) = delete;
+    CChildWalk& operator=(const CChildWalk&) = delete;
 
-  // The start of every Place: records its arguments and returns the group's
-  // origin, pos + offset.
-  Core::C2DPoint BeginPlace(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent);
+    bool GroupGone() const { return m_watch.Gone(); }
+    // The group lives and no pass of it began since pass (BeginPlace).
+    bool PassGoesOn(unsigned pass) const { return !m_watch.Gone() && m_group.m_passes == pass; }
+
+   private:
+    CBaseGroupLayoutCell& m_group;
+    CLayoutCellWatch m_watch;
+  };
+
+  // Takes a child's record out of the group: the child is released (and
+  // destroyed when destroy is set and the group owns it) and the record is
+  // erased, or, while a walk runs, left without its cell. A child whose
+  // notifications a pass suspended gets them back as it leaves. False when
+  // the group went meanwhile.
+  template <class List>
+  bool Unlist(List& list, typename List::iterator record, bool destroy);
+  // Erases the records (and table rows) left by cells that went while
+  // walks ran.
+  virtual void EraseLeftRecords() = 0;
+  // Records were left since the last walk ended.
+  bool m_recordsLeft = false;
+  bool IsWalked() const { return m_walks > 0; }
+
+  // Each displayed child computes its size, which may call out: false when
+  // the group went meanwhile. Measuring afterwards calls nothing out.
+  virtual bool ComputeChildren(const CChildWalk& walk) = 0;
+  // The child's size as measured: with computeChildren an axis the child
+  // sizes relatively counts 0.
+  static Core::C2DSize MeasuredSize(const CLayoutChildRecord& record, bool computeChildren);
+
+  // The start of every Place: counts the pass (pass: its number), records
+  // its arguments and returns the group's origin, pos + offset. The position
+  // event it may notify can destroy the group or begin another pass of it:
+  // the caller goes on only while its walk's PassGoesOn. (Nothing of a group
+  // that went is called, not even a member that would read nothing.)
+  Core::C2DPoint BeginPlace(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent, unsigned& pass);
   // What turns a point in the coordinates of pos into a position in the
   // parent: the way from there to the group's content box.
   Core::C2DVector ToContentBox(const Core::C2DPoint& origin) const;
@@ -100,7 +142,29 @@ class CBaseGroupLayoutCell : public CLayoutCell, public virtual IGroupLayoutCell
   bool m_fitHeight = true;
   // Written only by ComputeContentSize.
   Core::C2DSize m_contentSize;
+
+ private:
+  int m_walks = 0;
+  unsigned m_passes = 0;
 };
+
+template <class List>
+bool CBaseGroupLayoutCell::Unlist(List& list, typename List::iterator record, bool destroy) {
+  ILayoutCell* cell = record->cell;
+  const bool resume = record->resumeNotifications && !(destroy && record->owned);
+  record->resumeNotifications = false;
+  Release(*record, destroy);
+  record->cell = nullptr;
+  if (IsWalked()) {
+    m_recordsLeft = true;
+  } else {
+    list.erase(record);
+  }
+  if (!resume || cell == nullptr) return true;
+  const CLayoutCellWatch self(*this);
+  cell->EnableNotifications(true);
+  return !self.Gone();
+}
 
 }  // namespace Layout
 }  // namespace Pollux

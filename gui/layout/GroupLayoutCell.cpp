@@ -23,6 +23,7 @@ CGroupLayoutCell::CGroupLayoutCell(const Core::C2DSize& baseSize, int hMargin, i
 }
 
 CGroupLayoutCell::~CGroupLayoutCell() {
+  BeginDestruction();
   for (CLayoutChildRecord& record : m_children) Release(record, true);
   m_children.clear();
 }
@@ -36,39 +37,61 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* child, const CLayoutOptio
   Children::iterator record = m_children.emplace(m_cursor, child, options, owned);
   Adopt(*record);
   m_cursor = std::next(record);
+  // The record stays while the relayout calls out; the child may leave.
+  const CChildWalk walk(*this);
   UpdateLayout();
+  if (walk.GroupGone() || record->cell != child) return nullptr;
   return &record->options;
+}
+
+CGroupLayoutCell::Children::iterator CGroupLayoutCell::FirstListed() {
+  Children::iterator record = m_children.begin();
+  while (record != m_children.end() && record->cell == nullptr) ++record;
+  return record;
 }
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell* child, bool destroy) {
   // A null child names the first one. Cells leave in runs, oldest or newest
   // first, so the one leaving is near an end.
   const Children::iterator record =
-      child == nullptr ? m_children.begin()
+      child == nullptr ? FirstListed()
                        : Containers::FindFromBothEnds(m_children.begin(), m_children.end(),
                                                       [child](const CLayoutChildRecord& r) { return r.cell == child; });
   m_cursor = m_children.end();
   if (record == m_children.end()) return;
-  Release(*record, destroy);
-  m_children.erase(record);
-  UpdateLayout();
+  if (Unlist(m_children, record, destroy)) UpdateLayout();
+}
+
+void CGroupLayoutCell::EraseLeftRecords() {
+  for (Children::iterator record = m_children.begin(); record != m_children.end();) {
+    if (record->cell != nullptr) {
+      ++record;
+      continue;
+    }
+    if (m_cursor == record) ++m_cursor;
+    record = m_children.erase(record);
+  }
 }
 
 void CGroupLayoutCell::ClearCells() {
   // Each child is detached before its subtree is emptied, so the emptying
   // does not climb back into this group half way through.
-  for (CLayoutChildRecord& record : m_children) {
-    ILayoutCell* cell = record.cell;
-    if (cell == nullptr) continue;
-    Release(record, false);
-    cell->ClearCells();
-    if (record.owned) {
-      record.cell = nullptr;
-      delete cell;
+  {
+    const CChildWalk walk(*this);
+    for (Children::iterator record = m_children.begin(); record != m_children.end(); ++record) {
+      ILayoutCell* cell = record->cell;
+      if (cell == nullptr) continue;
+      const bool owned = record->owned;
+      if (!Unlist(m_children, record, false)) return;
+      const CLayoutCellWatch watched(cell);
+      cell->ClearCells();
+      // The child is this clearing's to destroy, even once the group went,
+      // unless a listener destroyed it or placed it again.
+      if (owned && !watched.Gone() && !cell->HasParent()) delete cell;
+      if (walk.GroupGone()) return;
     }
+    m_cursor = m_children.end();
   }
-  m_children.clear();
-  m_cursor = m_children.end();
   UpdateLayout();
 }
 
@@ -84,25 +107,49 @@ void CGroupLayoutCell::MoveToNextCell(ILayoutCell* child) {
 }
 
 ILayoutCell* CGroupLayoutCell::GetCurrentCell() const {
-  if (m_cursor == m_children.begin()) return nullptr;
-  return std::prev(Children::const_iterator(m_cursor))->cell;
+  // Records left by cells that went while a walk runs are passed over.
+  for (Children::const_iterator record = m_cursor; record != m_children.begin();) {
+    --record;
+    if (record->cell != nullptr) return record->cell;
+  }
+  return nullptr;
 }
 
 void CGroupLayoutCell::EnableAutoLayout(bool enable) {
-  for (CLayoutChildRecord& record : m_children) {
-    if (record.cell != nullptr) record.cell->EnableAutoLayout(enable);
+  {
+    const CChildWalk walk(*this);
+    for (CLayoutChildRecord& record : m_children) {
+      if (record.cell != nullptr) record.cell->EnableAutoLayout(enable);
+      if (walk.GroupGone()) return;
+    }
   }
   CLayoutCell::EnableAutoLayout(enable);
 }
 
 bool CGroupLayoutCell::EnableNotifications(bool enable) {
-  for (CLayoutChildRecord& record : m_children) {
-    if (record.cell != nullptr) record.cell->EnableNotifications(enable);
+  {
+    const CChildWalk walk(*this);
+    for (CLayoutChildRecord& record : m_children) {
+      if (record.cell != nullptr) record.cell->EnableNotifications(enable);
+      if (walk.GroupGone()) return !enable;
+    }
   }
   return CLayoutCell::EnableNotifications(enable);
 }
 
+bool CGroupLayoutCell::ComputeChildren(const CChildWalk& walk) {
+  for (CLayoutChildRecord& record : m_children) {
+    if (record.cell != nullptr && record.cell->IsDisplayed()) record.cell->ComputeSize();
+    if (walk.GroupGone()) return false;
+  }
+  return true;
+}
+
 void CGroupLayoutCell::ComputeContentSize(bool computeChildren) {
+  {
+    const CChildWalk walk(*this);
+    if (computeChildren && !ComputeChildren(walk)) return;
+  }
   const Wide hMargin = m_hMargin;
   const Wide vMargin = m_vMargin;
   Wide width = hMargin;
@@ -116,7 +163,7 @@ void CGroupLayoutCell::ComputeContentSize(bool computeChildren) {
     for (const CLayoutChildRecord& record : m_children) {
       if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
       ++count;
-      const Core::C2DSize size = GetChildSize(record, computeChildren);
+      const Core::C2DSize size = MeasuredSize(record, computeChildren);
       const CLayoutOptions& options = record.options;
       const Wide along = horizontal ? size.width : size.height;
       const Wide across = horizontal ? size.height : size.width;
@@ -137,7 +184,7 @@ void CGroupLayoutCell::ComputeContentSize(bool computeChildren) {
     height = 0;
     for (const CLayoutChildRecord& record : m_children) {
       if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
-      const Core::C2DSize size = GetChildSize(record, computeChildren);
+      const Core::C2DSize size = MeasuredSize(record, computeChildren);
       const CLayoutOptions& options = record.options;
       width = std::max(width, options.IsHPositionSet() ? Wide(options.GetHPosition()) + size.width + hMargin
                                                        : size.width + 2 * hMargin);
@@ -149,14 +196,32 @@ void CGroupLayoutCell::ComputeContentSize(bool computeChildren) {
 }
 
 void CGroupLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent) {
-  const Core::C2DPoint origin = BeginPlace(pos, positionInParent);
+  const CChildWalk walk(*this);
+  unsigned pass = 0;
+  const Core::C2DPoint origin = BeginPlace(pos, positionInParent, pass);
+  if (!walk.PassGoesOn(pass)) return;
+  PlaceChildren(origin, walk, pass);
+  if (walk.GroupGone()) return;
+  // Whatever the children's steps did, each child this group's passes
+  // suspended hears its changes once now.
+  for (CLayoutChildRecord& record : m_children) {
+    if (record.cell == nullptr || !record.resumeNotifications) continue;
+    record.resumeNotifications = false;
+    record.cell->EnableNotifications(true);
+    if (walk.GroupGone()) return;
+  }
+}
+
+void CGroupLayoutCell::PlaceChildren(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass) {
   const Core::C2DVector toContent = ToContentBox(origin);
 
   for (CLayoutChildRecord& record : m_children) {
-    if (record.cell != nullptr) record.resumeNotifications = record.cell->EnableNotifications(false);
+    if (record.cell != nullptr && record.cell->EnableNotifications(false)) record.resumeNotifications = true;
+    if (walk.GroupGone()) return;
   }
 
-  // Relative sizes, from the group's own size less its margins.
+  // Relative sizes, from the group's own size less its margins. The
+  // children's notifications are off: resizing them calls nothing out.
   const Core::C2DSize inner = GetSize();
   const Wide innerWidth = Wide(inner.width) - 2 * Wide(m_hMargin);
   const Wide innerHeight = Wide(inner.height) - 2 * Wide(m_vMargin);
@@ -171,8 +236,10 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& po
     if (options.HasRelativeWidth()) size.width = ScaleToInt(innerWidth, options.GetRelativeWidth());
     if (options.HasRelativeHeight()) size.height = ScaleToInt(innerHeight, options.GetRelativeHeight());
     changed = ResizeChild(*record.cell, size) || changed;
+    if (!walk.PassGoesOn(pass)) return;
   }
   if (changed) ComputeContentSize(false);
+  if (!walk.PassGoesOn(pass)) return;
 
   // Flex: the free space along the flow, shared by weight.
   const bool horizontal = m_layoutType == kHorizontal;
@@ -196,30 +263,31 @@ void CGroupLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& po
           size.height = SaturateToInt(Wide(size.height) + share);
         }
         changed = ResizeChild(*record.cell, size) || changed;
+        if (!walk.PassGoesOn(pass)) return;
       }
       if (changed) ComputeContentSize(false);
+      if (!walk.PassGoesOn(pass)) return;
     }
   }
 
   if (m_layoutType == kHorizontal || m_layoutType == kVertical) {
-    PlaceFlow(origin, toContent, horizontal);
+    PlaceFlow(origin, toContent, horizontal, walk, pass);
   } else if (m_layoutType == kStack) {
-    PlaceStack(origin, toContent);
-  }
-
-  for (CLayoutChildRecord& record : m_children) {
-    if (record.cell != nullptr && record.resumeNotifications) record.cell->EnableNotifications(true);
+    PlaceStack(origin, toContent, walk, pass);
   }
 }
 
-void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal) {
+void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal,
+                                 const CChildWalk& walk, unsigned pass) {
   const Core::C2DSize inner = GetSize();
   Wide startX, startY;
   GetBlockStart(origin, startX, startY);
   Wide cursor = horizontal ? startX : startY;
   for (CLayoutChildRecord& record : m_children) {
     ILayoutCell* cell = record.cell;
-    if (SetAsideIfHidden(cell)) continue;
+    const bool hidden = SetAsideIfHidden(cell);
+    if (!walk.PassGoesOn(pass)) return;
+    if (hidden) continue;
     const Core::C2DSize size = cell->GetSize();
     const CLayoutOptions& options = record.options;
     Wide x, y;
@@ -235,10 +303,12 @@ void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVe
       cursor = y + size.height + m_spacing;
     }
     cell->Place(SaturatedPoint(x, y), SaturatedPoint(x + toContent.dx, y + toContent.dy));
+    if (!walk.PassGoesOn(pass)) return;
   }
 }
 
-void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent) {
+void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent,
+                                  const CChildWalk& walk, unsigned pass) {
   const Core::C2DSize inner = GetSize();
   for (CLayoutChildRecord& record : m_children) {
     ILayoutCell* cell = record.cell;
@@ -252,6 +322,7 @@ void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin, const Core::C2DV
                        ? Wide(origin.y) + options.GetVPosition()
                        : AlignInSpan(options.GetVAlign(), origin.y, inner.height, size.height, m_vMargin);
     cell->Place(SaturatedPoint(x, y), SaturatedPoint(x + toContent.dx, y + toContent.dy));
+    if (!walk.PassGoesOn(pass)) return;
   }
 }
 

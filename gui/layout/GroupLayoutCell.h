@@ -23,6 +23,9 @@ namespace Layout {
 //
 // A pass computes each child's size once and measures the content at most
 // twice more while placing, with the children's notifications suspended.
+// Whatever a child's step calls out to may change the group (see
+// CLayoutCell): a pass of the group begun meanwhile places the children
+// instead, with what it found, and the rest of the first is left out.
 class CGroupLayoutCell : public CBaseGroupLayoutCell {
  public:
   CGroupLayoutCell(int baseWidth, int baseHeight, int hMargin, int vMargin, int spacing, int layoutType);
@@ -57,8 +60,17 @@ class CGroupLayoutCell : public CBaseGroupLayoutCell {
  private:
   typedef std::list<CLayoutChildRecord> Children;
 
-  void PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal);
-  void PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent);
+  // Once the pass began: sizes and places the children, while the pass
+  // goes on (PassGoesOn).
+  void PlaceChildren(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass);
+  void PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal,
+                 const CChildWalk& walk, unsigned pass);
+  void PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent, const CChildWalk& walk,
+                  unsigned pass);
+  bool ComputeChildren(const CChildWalk& walk) override;
+  void EraseLeftRecords() override;
+  // The first record that still has its cell.
+  Children::iterator FirstListed();
 
   Children m_children;
   // Insertion goes just before it; begin() is "before the first child".

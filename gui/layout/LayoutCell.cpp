@@ -8,8 +8,19 @@ namespace Layout {
 CLayoutCell::CLayoutCell() { m_dirty.SetDirty(); }
 
 CLayoutCell::~CLayoutCell() {
+  BeginDestruction();
   // The group would keep a dangling child: it must be told first.
   assert(m_parent == nullptr && "a layout cell is destroyed while its group still lists it");
+}
+
+void CLayoutCell::BeginDestruction() {
+  m_life.End();
+  m_autoLayout = false;
+}
+
+const Core::CWatchedLife* CLayoutCellWatch::LifeOf(const ILayoutCell* cell) {
+  const CLayoutCell* known = dynamic_cast<const CLayoutCell*>(cell);
+  return known != nullptr ? &known->m_life : nullptr;
 }
 
 void CLayoutCell::SetSize(const Core::C2DSize& size) {
@@ -46,8 +57,9 @@ void CLayoutCell::SetFixedHeight(const Core::C2DSize& size) {
 
 void CLayoutCell::OnSizeChanged() {
   m_dirty.SetDirty();
+  const CLayoutCellWatch self(*this);
   m_sizeChanged.Notify();
-  if (!m_autoLayout) return;
+  if (self.Gone() || !m_autoLayout) return;
   if (m_parent != nullptr) {
     m_parent->UpdateLayout();
   } else {
@@ -68,8 +80,9 @@ void CLayoutCell::SetPositionInParent(const Core::C2DPoint& position) {
 }
 
 void CLayoutCell::LayoutAt(const Core::C2DPoint& pos) {
+  const CLayoutCellWatch self(*this);
   ComputeSize();
-  Place(pos, Core::C2DPoint(0, 0));
+  if (!self.Gone()) Place(pos, Core::C2DPoint(0, 0));
 }
 
 void CLayoutCell::Relayout() { LayoutAt(m_placement); }
@@ -93,23 +106,29 @@ void CLayoutCell::EnableAutoLayout(bool enable) {
 
 void CLayoutCell::RemoveFromParent() {
   if (m_parent == nullptr) return;
-  m_parent->RemoveCell(this, false);
+  // Detached first: the group's relayout may call out, and a listener may
+  // put the cell into a group again (or destroy it).
+  IGroupLayoutCell* parent = m_parent;
   m_parent = nullptr;
+  parent->RemoveCell(this, false);
 }
 
 void CLayoutCell::UpdateLayout() {
   m_dirty.SetDirty();
   if (!m_autoLayout) return;
+  const CLayoutCellWatch self(*this);
   const bool previous = EnableNotifications(false);
   const Core::C2DSize before = GetSize();
   ComputeSize();
+  if (self.Gone()) return;
   if (m_parent != nullptr && (m_parentRelayoutNeeded || GetSize() != before)) {
+    m_parentRelayoutNeeded = false;
     m_parent->UpdateLayout();
   } else {
+    m_parentRelayoutNeeded = false;
     Place(m_placement, m_positionInParent);
   }
-  m_parentRelayoutNeeded = false;
-  if (previous) EnableNotifications(true);
+  if (!self.Gone() && previous) EnableNotifications(true);
 }
 
 bool CLayoutCell::EnableNotifications(bool enable) {
@@ -122,8 +141,9 @@ bool CLayoutCell::EnableNotifications(bool enable) {
     m_savedPosition = GetPosition();
     m_savedSize = GetSize();
   } else {
+    const CLayoutCellWatch self(*this);
     if (GetSize() != m_savedSize) m_sizeChanged.Notify();
-    if (GetPosition() != m_savedPosition) m_positionChanged.Notify();
+    if (!self.Gone() && GetPosition() != m_savedPosition) m_positionChanged.Notify();
   }
   return previous;
 }

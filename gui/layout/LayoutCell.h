@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/objects/Dirty.h"
+#include "core/objects/LifeWatch.h"
 #include "gui/layout/LayoutInterfaces.h"
 
 namespace Pollux {
@@ -16,6 +17,16 @@ namespace Layout {
 //
 // A cell must leave its group (RemoveFromParent or the group's RemoveCell)
 // before it is destroyed, unless the group destroys it itself.
+//
+// Whatever a cell's step calls out to (its size and position events, a
+// widget it moves, a child, its group) may add, remove, move or destroy any
+// cell, the cell itself, its group and its ancestors included: a listener
+// sees an ordinary, whole tree. Every step that calls out watches the cells
+// it touches afterwards (CLayoutCellWatch) and touches only those still
+// alive; a step whose own cell has gone ends there. A cell being destroyed
+// lays nothing out.
+class CLayoutCellWatch;
+
 class CLayoutCell : public virtual ILayoutCell {
  public:
   CLayoutCell();
@@ -68,7 +79,15 @@ class CLayoutCell : public virtual ILayoutCell {
   void SetDirty() { m_dirty.SetDirty(); }
   void ClearDirty() { m_dirty.ClearDirty(); }
 
+  // The first step of every destructor of the cell's classes (each calls
+  // it; the first call counts): the watches hear that the cell goes, and
+  // from then on it lays nothing out, so that what its destruction releases
+  // calls nothing out.
+  void BeginDestruction();
+
  private:
+  friend class CLayoutCellWatch;
+
   Core::CDirty m_dirty;
   Core::C2DVector m_offset;
   Core::C2DPoint m_placement;
@@ -85,6 +104,25 @@ class CLayoutCell : public virtual ILayoutCell {
   bool m_parentRelayoutNeeded = false;
   bool m_widthFixed = false;
   bool m_heightFixed = false;
+  Core::CWatchedLife m_life;
+};
+
+// Tells whether a layout cell has been destroyed since the watch began (a
+// cell already being destroyed then counts as alive). A null cell is never
+// gone.
+class CLayoutCellWatch {
+ public:
+  explicit CLayoutCellWatch(const CLayoutCell& cell) : m_watch(&cell.m_life) {}
+  explicit CLayoutCellWatch(const ILayoutCell* cell) : m_watch(LifeOf(cell)) {}
+  CLayoutCellWatch(const CLayoutCellWatch&) = delete;
+  CLayoutCellWatch& operator=(const CLayoutCellWatch&) = delete;
+
+  bool Gone() const { return m_watch.Gone(); }
+
+ private:
+  static const Core::CWatchedLife* LifeOf(const ILayoutCell* cell);
+
+  Core::CLifeWatch m_watch;
 };
 
 }  // namespace Layout

@@ -23,8 +23,14 @@ CTableLayoutCell::CRow::CRow(const CRowOptions& options, CTableLayoutCell* table
       m_flex(options.flex),
       m_table(table) {}
 
-CTableLayoutCell::CRow::~CRow() {
-  for (CLayoutChildRecord& record : m_cells) m_table->Release(record, true);
+CTableLayoutCell::CRow::~CRow() { ReleaseCells(); }
+
+void CTableLayoutCell::CRow::ReleaseCells() {
+  for (CLayoutChildRecord& record : m_cells) {
+    m_table->Release(record, true);
+    record.cell = nullptr;
+  }
+  m_cellCount = 0;
 }
 
 void CTableLayoutCell::CRow::RemoveFromTable() { m_table->RemoveRow(this); }
@@ -38,16 +44,41 @@ CTableLayoutCell::CTableLayoutCell(const Core::C2DSize& baseSize, int hMargin, i
 }
 
 CTableLayoutCell::~CTableLayoutCell() {
-  EnableAutoLayout(false);
-  ClearCells();
+  BeginDestruction();
+  Rows rows;
+  rows.swap(m_rows);
+  rows.clear();
 }
 
 template <class F>
-void CTableLayoutCell::ForEachCell(F&& f) {
+bool CTableLayoutCell::ForEachCell(const CChildWalk& walk, F&& f) {
   for (std::unique_ptr<CRow>& row : m_rows) {
+    if (row->m_left) continue;
     for (CLayoutChildRecord& record : row->m_cells) {
       if (record.cell != nullptr) f(record);
+      if (walk.GroupGone()) return false;
     }
+  }
+  return true;
+}
+
+void CTableLayoutCell::EraseLeftRecords() {
+  for (Rows::iterator row = m_rows.begin(); row != m_rows.end();) {
+    if ((*row)->m_left) {
+      if (m_rowCursor == row) ++m_rowCursor;
+      row = m_rows.erase(row);
+      continue;
+    }
+    Cells& cells = (*row)->m_cells;
+    for (Cells::iterator record = cells.begin(); record != cells.end();) {
+      if (record->cell != nullptr) {
+        ++record;
+        continue;
+      }
+      if (m_cellCursor == record) ++m_cellCursor;
+      record = cells.erase(record);
+    }
+    ++row;
   }
 }
 
@@ -56,8 +87,12 @@ void CTableLayoutCell::SetHSpacing(int spacing) { SetAndRelayout(m_hSpacing, spa
 void CTableLayoutCell::SetVSpacing(int spacing) { SetAndRelayout(m_vSpacing, spacing); }
 
 CTableLayoutCell::CRow* CTableLayoutCell::CurrentRow() const {
-  if (m_rowCursor == m_rows.begin()) return nullptr;
-  return std::prev(Rows::const_iterator(m_rowCursor))->get();
+  // Rows removed while a walk runs are passed over.
+  for (Rows::const_iterator row = m_rowCursor; row != m_rows.begin();) {
+    --row;
+    if (!(*row)->m_left) return row->get();
+  }
+  return nullptr;
 }
 
 ITableLayoutRow* CTableLayoutCell::GetCurrentRow() const { return CurrentRow(); }
@@ -69,7 +104,9 @@ void CTableLayoutCell::MoveCursorsToEnd() {
 
 void CTableLayoutCell::UpdateColumnCount() {
   m_columnCount = 0;
-  for (const std::unique_ptr<CRow>& row : m_rows) m_columnCount = std::max(m_columnCount, row->m_cellCount);
+  for (const std::unique_ptr<CRow>& row : m_rows) {
+    if (!row->m_left) m_columnCount = std::max(m_columnCount, row->m_cellCount);
+  }
 }
 
 void CTableLayoutCell::AddRow(const CRowOptions& options) {
@@ -82,17 +119,25 @@ void CTableLayoutCell::AddRow(const CRowOptions& options) {
 
 void CTableLayoutCell::RemoveRow(ITableLayoutRow* row) {
   Rows::iterator found = m_rows.begin();
-  while (found != m_rows.end() && found->get() != row) ++found;
+  while (found != m_rows.end() && (found->get() != row || (*found)->m_left)) ++found;
   if (found == m_rows.end()) {
     MoveCursorsToEnd();
     return;
   }
-  std::unique_ptr<CRow> removed = std::move(*found);
-  m_rows.erase(found);
   --m_rowCount;
+  const bool widest = (*found)->m_cellCount >= m_columnCount;
+  if (IsWalked()) {
+    // The row stays, empty, until the walks end; its cells go now.
+    (*found)->m_left = true;
+    m_recordsLeft = true;
+    (*found)->ReleaseCells();
+  } else {
+    std::unique_ptr<CRow> removed = std::move(*found);
+    m_rows.erase(found);
+    removed.reset();
+  }
   MoveCursorsToEnd();
-  if (removed->m_cellCount >= m_columnCount) UpdateColumnCount();
-  removed.reset();
+  if (widest) UpdateColumnCount();
   UpdateLayout();
 }
 
@@ -101,7 +146,7 @@ void CTableLayoutCell::MoveToNextRow(ITableLayoutRow* row) {
   m_rowCursor = m_rows.begin();
   if (row != nullptr) {
     Rows::iterator found = m_rows.begin();
-    while (found != m_rows.end() && found->get() != row) ++found;
+    while (found != m_rows.end() && (found->get() != row || (*found)->m_left)) ++found;
     if (found != m_rows.end()) m_rowCursor = std::next(found);
   }
   if (CRow* current = CurrentRow()) m_cellCursor = current->m_cells.end();
@@ -117,7 +162,10 @@ ILayoutOptions* CTableLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
   ++row->m_cellCount;
   m_columnCount = std::max(m_columnCount, row->m_cellCount);
   m_cellCursor = std::next(record);
+  // The record stays while the relayout calls out; the cell may leave.
+  const CChildWalk walk(*this);
   UpdateLayout();
+  if (walk.GroupGone() || record->cell != cell) return nullptr;
   return &record->options;
 }
 
@@ -128,11 +176,9 @@ void CTableLayoutCell::RemoveCell(ILayoutCell* cell, bool destroy) {
     while (record != row->m_cells.end() && record->cell != cell) ++record;
     if (record == row->m_cells.end()) continue;
     if (row.get() == CurrentRow()) m_cellCursor = row->m_cells.end();
-    Release(*record, destroy);
-    row->m_cells.erase(record);
     --row->m_cellCount;
     UpdateColumnCount();
-    UpdateLayout();
+    if (Unlist(row->m_cells, record, destroy)) UpdateLayout();
     return;
   }
 }
@@ -144,6 +190,7 @@ void CTableLayoutCell::MoveToNextCell(ILayoutCell* cell) {
     return;
   }
   for (Rows::iterator row = m_rows.begin(); row != m_rows.end(); ++row) {
+    if ((*row)->m_left) continue;
     Cells& cells = (*row)->m_cells;
     for (Cells::iterator record = cells.begin(); record != cells.end(); ++record) {
       if (record->cell != cell) continue;
@@ -157,35 +204,63 @@ void CTableLayoutCell::MoveToNextCell(ILayoutCell* cell) {
 
 ILayoutCell* CTableLayoutCell::GetCurrentCell() const {
   const CRow* row = CurrentRow();
-  if (row == nullptr || Cells::const_iterator(m_cellCursor) == row->m_cells.begin()) return nullptr;
-  return std::prev(Cells::const_iterator(m_cellCursor))->cell;
+  if (row == nullptr) return nullptr;
+  for (Cells::const_iterator record = m_cellCursor; record != row->m_cells.begin();) {
+    --record;
+    if (record->cell != nullptr) return record->cell;
+  }
+  return nullptr;
 }
 
 void CTableLayoutCell::ClearCells() {
-  Rows rows;
-  rows.swap(m_rows);
   m_rowCount = 0;
   m_columnCount = 0;
   m_columnWidths.SetSize(0, true);
   m_rowHeights.SetSize(0, true);
+  if (IsWalked()) {
+    // The rows stay, empty, until the walks end; their cells go now.
+    for (std::unique_ptr<CRow>& row : m_rows) {
+      row->m_left = true;
+      row->ReleaseCells();
+    }
+    m_recordsLeft = true;
+  } else {
+    Rows rows;
+    rows.swap(m_rows);
+    rows.clear();
+  }
   m_rowCursor = m_rows.end();
-  rows.clear();
   UpdateLayout();
 }
 
 void CTableLayoutCell::EnableAutoLayout(bool enable) {
+  const CLayoutCellWatch self(*this);
   CLayoutCell::EnableAutoLayout(enable);
-  ForEachCell([enable](CLayoutChildRecord& record) { record.cell->EnableAutoLayout(enable); });
+  if (self.Gone()) return;
+  const CChildWalk walk(*this);
+  ForEachCell(walk, [enable](CLayoutChildRecord& record) { record.cell->EnableAutoLayout(enable); });
 }
 
 bool CTableLayoutCell::EnableNotifications(bool enable) {
+  const CChildWalk walk(*this);
   const bool previous = CLayoutCell::EnableNotifications(enable);
-  ForEachCell([enable](CLayoutChildRecord& record) { record.cell->EnableNotifications(enable); });
+  if (walk.GroupGone()) return previous;
+  ForEachCell(walk, [enable](CLayoutChildRecord& record) { record.cell->EnableNotifications(enable); });
   return previous;
+}
+
+bool CTableLayoutCell::ComputeChildren(const CChildWalk& walk) {
+  return ForEachCell(walk, [](CLayoutChildRecord& record) {
+    if (record.cell->IsDisplayed()) record.cell->ComputeSize();
+  });
 }
 
 void CTableLayoutCell::ComputeContentSize(bool computeChildren) {
   if (m_columnCount == 0) return;
+  if (computeChildren) {
+    const CChildWalk walk(*this);
+    if (!ComputeChildren(walk) || m_columnCount == 0) return;
+  }
   m_columnWidths.SetSize(m_columnCount, false);
   Fill(m_columnWidths, 0, 0);
   if (m_rowHeights.GetSize() != m_rowCount) {
@@ -196,12 +271,13 @@ void CTableLayoutCell::ComputeContentSize(bool computeChildren) {
 
   int r = 0;
   for (const std::unique_ptr<CRow>& row : m_rows) {
+    if (row->m_left) continue;
     const bool measured = !row->HasFixedHeight() && !row->HasRelativeHeight();
     if (measured) m_rowHeights[r] = 0;
     int c = 0;
     for (const CLayoutChildRecord& record : row->m_cells) {
       if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
-      const Core::C2DSize size = GetChildSize(record, computeChildren);
+      const Core::C2DSize size = MeasuredSize(record, computeChildren);
       m_columnWidths[c] = std::max(m_columnWidths[c], size.width);
       if (measured) m_rowHeights[r] = std::max(m_rowHeights[r], size.height);
       ++c;
@@ -219,6 +295,7 @@ void CTableLayoutCell::ComputeContentSize(bool computeChildren) {
   Wide height = 2 * Wide(m_vMargin) + Wide(m_rowCount - 1) * m_vSpacing;
   r = 0;
   for (const std::unique_ptr<CRow>& row : m_rows) {
+    if (row->m_left) continue;
     // A relatively sized row counts only once the pass has given it its
     // height; one of relative height 0 never counts.
     if (!row->HasRelativeHeight()) {
@@ -232,15 +309,38 @@ void CTableLayoutCell::ComputeContentSize(bool computeChildren) {
 }
 
 void CTableLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent) {
-  const Core::C2DPoint origin = BeginPlace(pos, positionInParent);
+  const CChildWalk walk(*this);
+  unsigned pass = 0;
+  const Core::C2DPoint origin = BeginPlace(pos, positionInParent, pass);
+  if (!walk.PassGoesOn(pass)) return;
+  PlaceCells(origin, walk, pass);
+  if (walk.GroupGone()) return;
+  // Whatever the cells' steps did, each cell this table's passes suspended
+  // hears its changes once now.
+  ForEachCell(walk, [](CLayoutChildRecord& record) {
+    if (!record.resumeNotifications) return;
+    record.resumeNotifications = false;
+    record.cell->EnableNotifications(true);
+  });
+}
+
+void CTableLayoutCell::PlaceCells(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass) {
   const Core::C2DVector toContent = ToContentBox(origin);
 
-  ForEachCell([](CLayoutChildRecord& record) { record.resumeNotifications = record.cell->EnableNotifications(false); });
+  const bool suspended = ForEachCell(walk, [](CLayoutChildRecord& record) {
+    if (record.cell->EnableNotifications(false)) record.resumeNotifications = true;
+  });
+  if (!suspended || !walk.PassGoesOn(pass)) return;
 
   const auto inSync = [this] {
     return m_columnWidths.GetSize() == m_columnCount && m_rowHeights.GetSize() == m_rowCount;
   };
-  if (!inSync()) ComputeContentSize(true);
+  if (!inSync()) {
+    ComputeContentSize(true);
+    if (!walk.PassGoesOn(pass)) return;
+  }
+  // With the cells' notifications off, nothing below calls out before the
+  // placement.
   if (inSync()) {
     // Relative sizes: rows from the table's inner height, cells' widths from
     // the table's inner width and their heights from their row.
@@ -253,6 +353,7 @@ void CTableLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& po
     bool changed = false;
     int r = 0;
     for (std::unique_ptr<CRow>& row : m_rows) {
+      if (row->m_left) continue;
       if (row->HasRelativeHeight()) {
         m_rowHeights[r] = ScaleToInt(innerHeight, row->m_relativeHeight);
         changed = true;
@@ -281,6 +382,7 @@ void CTableLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& po
       float error = 0.0f;
       r = 0;
       for (std::unique_ptr<CRow>& row : m_rows) {
+        if (row->m_left) continue;
         const float flex = EffectiveFlex(row->m_flex);
         if (flex != 0.0f) {
           const float x = flex * per + error;
@@ -301,6 +403,7 @@ void CTableLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& po
         columnFlexSum != 0.0f ? static_cast<float>(Wide(inner.width) - m_contentSize.width) / columnFlexSum : 0.0f;
     r = 0;
     for (std::unique_ptr<CRow>& row : m_rows) {
+      if (row->m_left) continue;
       float error = 0.0f;
       int c = 0;
       for (CLayoutChildRecord& record : row->m_cells) {
@@ -325,19 +428,27 @@ void CTableLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& po
 
     // Placement: the block of rows and columns by the internal alignment,
     // each cell by its own inside its column and row.
+    // A cell's step may add rows and cells that no measurement has seen
+    // yet: they wait for the next pass, which their adding asked for.
     Wide x0, y;
     GetBlockStart(origin, x0, y);
     r = 0;
     for (std::unique_ptr<CRow>& row : m_rows) {
+      if (row->m_left) continue;
+      if (r >= m_rowHeights.GetSize()) return;
       Wide x = x0;
       int c = 0;
       for (CLayoutChildRecord& record : row->m_cells) {
         ILayoutCell* cell = record.cell;
-        if (SetAsideIfHidden(cell)) continue;
+        const bool hidden = SetAsideIfHidden(cell);
+        if (!walk.PassGoesOn(pass)) return;
+        if (hidden) continue;
+        if (c >= m_columnWidths.GetSize()) break;
         const Core::C2DSize size = cell->GetSize();
         const Wide cx = AlignInSpan(record.options.GetHAlign(), x, m_columnWidths[c], size.width, 0);
         const Wide cy = AlignInSpan(record.options.GetVAlign(), y, m_rowHeights[r], size.height, 0);
         cell->Place(SaturatedPoint(cx, cy), SaturatedPoint(cx + toContent.dx, cy + toContent.dy));
+        if (!walk.PassGoesOn(pass)) return;
         x += Wide(m_columnWidths[c]) + m_hSpacing;
         ++c;
       }
@@ -345,10 +456,6 @@ void CTableLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& po
       ++r;
     }
   }
-
-  ForEachCell([](CLayoutChildRecord& record) {
-    if (record.resumeNotifications) record.cell->EnableNotifications(true);
-  });
 }
 
 }  // namespace Layout

@@ -50,6 +50,8 @@ class CTableLayoutCell : public CBaseGroupLayoutCell {
 
     CRow(const CRowOptions& options, CTableLayoutCell* table);
 
+    // Releases every cell, destroying those the table owns.
+    void ReleaseCells();
     bool HasFixedHeight() const { return m_fixedHeight >= 0; }
     bool HasRelativeHeight() const { return !HasFixedHeight() && m_relativeHeight >= 0.0f; }
 
@@ -59,11 +61,14 @@ class CTableLayoutCell : public CBaseGroupLayoutCell {
     float m_flex;
     int m_cellCount = 0;
     CTableLayoutCell* m_table;
+    // Removed while a walk ran: empty, and passed over until it goes.
+    bool m_left = false;
   };
 
   CTableLayoutCell(int baseWidth, int baseHeight, int hMargin, int vMargin, int hSpacing, int vSpacing);
   CTableLayoutCell(const Core::C2DSize& baseSize, int hMargin, int vMargin, int hSpacing, int vSpacing);
-  // Turns auto layout off (for the table and its cells), then ClearCells.
+  // Turns auto layout off (for the table and its cells), then destroys
+  // every row with the cells the table owns.
   ~CTableLayoutCell() override;
 
   // Destroys every row with the cells the table owns.
@@ -111,8 +116,14 @@ class CTableLayoutCell : public CBaseGroupLayoutCell {
   // the row cursor at the end.
   void MoveCursorsToEnd();
   void UpdateColumnCount();
+  // Calls f for each record with a cell; false when the table went.
   template <class F>
-  void ForEachCell(F&& f);
+  bool ForEachCell(const CChildWalk& walk, F&& f);
+  bool ComputeChildren(const CChildWalk& walk) override;
+  void EraseLeftRecords() override;
+  // Once the pass began: sizes and places the cells, while the pass goes
+  // on (PassGoesOn).
+  void PlaceCells(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass);
 
   int m_hSpacing;
   int m_vSpacing;

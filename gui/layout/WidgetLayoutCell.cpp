@@ -44,6 +44,7 @@ CWidgetLayoutCell::CWidgetLayoutCell(IWidget& widget, int hMargin, int vMargin, 
 }
 
 CWidgetLayoutCell::~CWidgetLayoutCell() {
+  BeginDestruction();
   // The content group (a member) goes before the outer group, which must not
   // list it any more by then.
   Layout::CGroupLayoutCell::RemoveCell(&m_content, false);
@@ -71,8 +72,11 @@ void CWidgetLayoutCell::SetBaseSize(const Core::C2DSize& size) {
 }
 
 void CWidgetLayoutCell::ComputeSize() {
+  const Layout::CLayoutCellWatch self(*this);
   if (!m_baseSizeSet) SetBaseSize(m_widget->GetSize());
+  if (self.Gone()) return;
   Layout::CGroupLayoutCell::ComputeSize();
+  if (self.Gone()) return;
   // The outer group covers the content and the left and top frame; add the
   // right and bottom frame.
   const Core::C2DSize widgetSize = m_widget->GetSize();
@@ -90,8 +94,13 @@ void CWidgetLayoutCell::Place(const Core::C2DPoint& givenPos, const Core::C2DPoi
   // Copied: Relayout and SetOffset pass the stored placement, which the outer
   // group's Place below overwrites.
   const Core::C2DPoint pos = givenPos;
+  // Each step may call out (the position event, the widget's own moves and
+  // their messages), and whatever it calls may destroy the cell.
+  const Layout::CLayoutCellWatch self(*this);
   SetPositionInParent(positionInParent);
+  if (self.Gone()) return;
   m_widget->SetVisible(IsVisible() && m_widgetVisible);
+  if (self.Gone()) return;
 
   Core::C2DPoint place = pos;
   if (m_widget->GetHandle() && m_reference) {
@@ -106,6 +115,7 @@ void CWidgetLayoutCell::Place(const Core::C2DPoint& givenPos, const Core::C2DPoi
   }
   const Core::C2DVector offset = GetOffset();
   m_widget->SetPosition(Shifted(place, offset.dx, offset.dy));
+  if (self.Gone()) return;
 
   Core::C2DSize size = NotNegative(GetSize());
   HWND window = m_widget->GetHandle();
@@ -117,10 +127,12 @@ void CWidgetLayoutCell::Place(const Core::C2DPoint& givenPos, const Core::C2DPoi
                                      size.height - (outer.height - client.height)));
   }
   m_widget->SetSize(size);
+  if (self.Gone()) return;
 
   m_content.SetSize(m_widget->GetClientSize());
+  if (self.Gone()) return;
   Layout::CGroupLayoutCell::Place(Negated(offset), GetPosition());
-  SetPlacementPosition(pos);
+  if (!self.Gone()) SetPlacementPosition(pos);
 }
 
 // ------------------------------------------------------ light-widget cell
@@ -150,20 +162,27 @@ void CLightWidgetLayoutCell::SetBaseSize(const Core::C2DSize& size) {
 }
 
 void CLightWidgetLayoutCell::ComputeSize() {
+  const Layout::CLayoutCellWatch self(*this);
   if (!m_baseSizeSet) SetBaseSize(OwnGraphicsSize(*m_widget));
-  Layout::CGroupLayoutCell::ComputeSize();
+  if (!self.Gone()) Layout::CGroupLayoutCell::ComputeSize();
 }
 
 void CLightWidgetLayoutCell::Place(const Core::C2DPoint& givenPos, const Core::C2DPoint& positionInParent) {
   const Core::C2DPoint pos = givenPos;  // may be the stored placement (see CWidgetLayoutCell::Place)
+  // As for a native widget's cell, any step may destroy the cell.
+  const Layout::CLayoutCellWatch self(*this);
   SetPositionInParent(positionInParent);
+  if (self.Gone()) return;
   m_widget->SetVisible(IsVisible() && m_widgetVisible);
+  if (self.Gone()) return;
   const Core::C2DVector offset = GetOffset();
   m_widget->SetPosition(Shifted(pos, offset.dx, offset.dy));
+  if (self.Gone()) return;
   if (Graphics::I2DGraphics* graphics = m_widget->GetOwnGraphics()) graphics->SetSize(NotNegative(GetSize()));
+  if (self.Gone()) return;
   // The children are laid out in the widget's own coordinates.
   Layout::CGroupLayoutCell::Place(Negated(offset), GetPosition());
-  SetPlacementPosition(pos);
+  if (!self.Gone()) SetPlacementPosition(pos);
 }
 
 }  // namespace GUI
