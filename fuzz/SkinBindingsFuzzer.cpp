@@ -49,7 +49,14 @@
 //   formula of window.loaded to the count (a multi-link by bit 5), n holds
 //   nothing the count can reach (5 to 8), and a connection the other way
 //   round joins the mover, so that what the count's items write is written
-//   back and each change builds items that write again.
+//   back and each change builds items that write again. Bit 6 of a loop
+//   writes the count through a published layout property of a widget of
+//   the writers' own (picked by bits 0-2, which pick the mover's kind too),
+//   which the formula and an animated link from x write, so that the
+//   layout's walks at load and its passes whenever x glides notify what
+//   removes the cells they walk; bit 5 then puts the writers in the items
+//   of another collection: the nested items write c's count, e's items c's
+//   or c's items e's, c's items their own nested count.
 // - the number of binders (the byte modulo 8, plus 1), then three bytes for
 //   each: its kind (EBinderKind, modulo 16; the high nibble picks a
 //   variant), its place (EPlace, modulo 6; a place the skin lacks, or one a
@@ -595,11 +602,35 @@ class CSkinWriter {
     if (loop) {
       to = "5";
       const bool nested = count.find(".d.count") != std::string::npos;
-      const std::string own = nested ? "$d_id$." : "$item_id$.";
+      EPlace place = nested ? kInD : count == "e.count" ? kInE : kInC;
+      std::string target = count;
+      // Bit 6: through a layout property of a widget of the writers' own.
+      // Bit 5 then puts the writers in other items than the count's, where
+      // the count is there when they link: the nested items write c's count
+      // (their outer collection's), e's items c's or c's items e's (another
+      // collection's), c's items their own nested count (an inner one's).
+      const bool layout = (m_mover & 0x40) != 0;
+      if (layout && (m_mover & 0x20)) {
+        if (count == "c.count" && (m_shape & kNested)) {
+          place = kInD;
+        } else if (count == "c.count" && (m_shape & kSibling) && CBeforeE()) {
+          place = kInE;
+        } else if (count == "e.count" && !CBeforeE()) {
+          place = kInC;
+        } else if (nested) {
+          place = kInC;
+          target = "$item_id$.d.count";
+        }
+      }
+      const std::string own = Prefix(place);
       std::string writer = "<FORMULA_PARAM id='" + own + "mw' formula='window.loaded * 0.5 + 0.25'/>";
-      writer += (m_mover & 0x20) ? "<PARAM_MULTI_LINK from='" + own + "mw;" + own + "mw' to='" + count + "'/>"
-                                 : "<PARAM_LINK from='" + own + "mw' to='" + count + "'/>";
-      m_model[nested ? kInD : count == "e.count" ? kInE : kInC] += writer;
+      if (layout && WidgetsIn(place)) {
+        m_widgets[place] += LayoutWriter(own, target);
+      } else {
+        writer += (m_mover & 0x20) ? "<PARAM_MULTI_LINK from='" + own + "mw;" + own + "mw' to='" + count + "'/>"
+                                   : "<PARAM_LINK from='" + own + "mw' to='" + count + "'/>";
+      }
+      m_model[place] += writer;
     }
     // n: nothing below the value it moves the count to in the connection
     // the other way round; nothing the count can reach in a loop.
@@ -636,6 +667,24 @@ class CSkinWriter {
     }
     // In a loop the count is also connected the other way round to n.
     if (loop) out += "<PARAM_CONNECTION id1='" + count + "' id2='n'/>";
+  }
+
+  // A widget of the writers' own whose layout property (by bits 0-2 of the
+  // mover, which also pick its kind: with connections both ways, the
+  // width or the height) the formula "mw" of the item and, gliding on the
+  // clock, x write, and which writes the count: the layout's walks at load
+  // (automatic layout switched on releases what the cells held) and its
+  // passes whenever x moves then notify what removes the very cells they
+  // walk. A position, which cannot be written, follows the width.
+  std::string LayoutWriter(const std::string& own, const std::string& count) const {
+    static const char* const kLayoutProperties[] = {"h_offset", "v_offset", "visible",    "display",
+                                                    "height",   "flex",     "h_position", "width"};
+    const std::string property = kLayoutProperties[m_mover & 7];
+    const std::string written = own + "lw." + (property == "h_position" ? "width" : property);
+    return "<ROW id='" + own + "lw' flex='1'><IMAGE image='pic.bmp'/></ROW>"
+           "<PARAM_LINK from='" + own + "mw' to='" + written + "'/>"
+           "<PARAM_ANIMATED_LINK from='x' to='" + written + "' duration_ms='100'/>"
+           "<PARAM_LINK from='" + own + "lw." + property + "' to='" + count + "'/>";
   }
 
   std::string CollectionC() const {
