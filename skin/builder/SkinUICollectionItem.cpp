@@ -24,6 +24,9 @@ void CSkinUICollectionItem::Disconnect() {
   m_registered = false;
   RemoveSubModelObjects(m_owner.GetSkinModel(), m_data.GetSkinModel());
   m_data.Disconnect();
+  // Once nothing of it is bound: an edit box that loses the focus as it
+  // hides writes to a placeholder.
+  m_data.TakeOutNativeWidgets();
 }
 
 }  // namespace AppEngine

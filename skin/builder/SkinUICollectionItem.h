@@ -27,8 +27,11 @@ class CSkinUICollectionItem : public virtual ISkinCollectionItem {
   ~CSkinUICollectionItem() override;
 
   // Unregisters the item from the owner, takes its model objects out of the
-  // owner's model and cuts its widgets from the model and the layout.
-  // Running it again does no harm.
+  // owner's model, cuts its widgets from the model and the layout, and then
+  // takes its native widgets off the screen and the input (the capture let
+  // go, the windows hidden). The items of the collections it holds are
+  // disconnected with its model, so they go off the screen with it. Running
+  // it again does no harm.
   void Disconnect() override;
 
   CGUISkinData& GetSkinData() { return m_data; }

@@ -110,7 +110,6 @@ void CSkinUICollectionItemFactory::RemoveItem(std::unique_ptr<CSkinUICollectionI
   if (m_widgetList != nullptr) item->GetSkinData().RemoveOpenWindowCommands(*m_widgetList);
   if (Core::CDispatchScope::PutsAside()) {
     item->Disconnect();
-    item->GetSkinData().TakeOutNativeWidgets();
     item->GetCharges().GiveBack();
   }
   m_removed.Delete(std::move(item), made);

@@ -121,6 +121,10 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
   bool loaded = m_baseEventsTarget.OnCreate(event);
   SetFocusOnMouseOver(false);
   if (loaded) {
+    // The report below waits for the user, and the window may go meanwhile
+    // (its owner closes it from a host's timer), the skin put aside with
+    // this data: the load then ends there.
+    const CGUISkinData* const data = m_skinData.get();
     auto* modelThread = new Runtime::CDynamicObject;
     modelThread->AddRefreshTimeProperty(&m_modelInvoker, false);
     CSkinModel& model = m_skinData->GetSkinModel();
@@ -138,9 +142,10 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
     }
     const int errors = m_messageLog.CountMessages(Core::IMessageLog::kError);
     ShowReport();
+    const bool stays = GetHandle() != nullptr && m_skinData.get() == data;
     // A refused size is not kept for the owner to read.
     if (size.width == 0 || size.height == 0 || tooLarge) SetSize(Core::C2DSize(20, 20));
-    loaded = loaded && errors == 0;
+    loaded = loaded && errors == 0 && stays;
     if (loaded) {
       GUI::GetResourcesManager().Clear(false);
       model.SetState(m_savedState, false);

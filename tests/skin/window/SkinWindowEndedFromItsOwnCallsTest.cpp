@@ -2,10 +2,10 @@
 // a framework caller's listener, reached from the input of one of the
 // skin's widgets (a knob's wheel, a menu's answer, a message box's result),
 // destroys the skin window's native window or the host's window it sits in,
-// or the host's timer does so while a menu waits. The skin leaves the
-// screen at once; its widgets, adapters and actions still running end in
-// what was put aside, which goes once they have returned (AddressSanitizer
-// sees any reach), and the window loads a skin again.
+// or the host's timer does so while a menu or the load's report waits. The
+// skin leaves the screen at once; its widgets, adapters and actions still
+// running end in what was put aside, which goes once they have returned
+// (AddressSanitizer sees any reach), and the window loads a skin again.
 #include "skin/window/GUISkinWindow.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +222,57 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileACallW
       window->Destroy();
       Pump();
     }
+  }
+  Win32TestDriver::SetNeverBlocking(false);
+}
+
+// The host's timer ends the window while the report of its load waits (a
+// warning: a picture that is missing): the load ends there, and the skin it
+// built, put aside with the window's native window, neither counts as
+// loaded nor starts its refresh; the window loads a skin again.
+TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileItsLoadReportWaits) {
+  static SkinWindowEndedFromItsOwnCallsTest* s_test;
+  static EEnding s_ending;
+  s_test = this;
+  const std::string warned = SkinWith("<IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4'/>",
+                                      " background_image='missing.bmp' refresh_priority='high'");
+  Win32TestDriver::SetNeverBlocking(true);
+  for (EEnding ending : {EEnding::kSkinWindow, EEnding::kHostWindow, EEnding::kDeleted}) {
+    SCOPED_TRACE(Described(ending));
+    if (host == nullptr) MakeHost();
+    Win32TestDriver::ResetModalScript();
+    Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::MessageBox, IDOK, "", ""}, 500);
+    s_ending = ending;
+    HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  Tests::kSkinWindowHostInstance, nullptr);
+    SetTimer(timers, 1, 100, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
+      KillTimer(timerWindow, id);
+      s_test->End(s_ending);
+    });
+    bool loaded = true;
+    {
+      // As the host's view calls reach the editor: what the wait puts aside
+      // goes once the load has returned.
+      const Pollux::Core::CDispatchScope view;
+      loaded = Load(warned);
+    }
+    EXPECT_FALSE(loaded);
+    DestroyWindow(timers);
+    ASSERT_EQ(Win32TestDriver::GetModalCalls().size(), 1u) << "the report waited";
+    if (ending == EEnding::kDeleted) {
+      EXPECT_EQ(window, nullptr);
+      EXPECT_EQ(Pollux::Core::TRetired<CGUISkinWindow>::GetCount(), 0u);
+      window.reset(new CGUISkinWindow);
+    } else {
+      EXPECT_FALSE(window->IsSkinLoaded());
+      EXPECT_EQ(window->GetHandle(), nullptr);
+    }
+    if (host == nullptr) MakeHost();
+    ASSERT_TRUE(LoadAgain(SkinWith("<IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4'/>")));
+    EXPECT_TRUE(window->IsSkinLoaded());
+    Tests::WheelDownAt(LastCentre());
+    window->Destroy();
+    Pump();
   }
   Win32TestDriver::SetNeverBlocking(false);
 }

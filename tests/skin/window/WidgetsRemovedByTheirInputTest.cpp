@@ -159,12 +159,23 @@ TEST_F(WidgetsRemovedByTheirInputTest, AWidgetWhoseInputRemovesItGoesAtOnceAndIs
 // What the input removes is out of everything the moment the count changes,
 // long before it is freed: a removed knob in a window of its own has let go
 // of the pointer it held and hides; one in the tree has left its parent and
-// the focus. After the input the window is gone.
+// the focus. So does a knob in an item of a collection nested in the item
+// removed, which goes with it. After the input the window is gone.
 TEST_F(WidgetsRemovedByTheirInputTest, WhatAnInputRemovesIsOutOfTheTreeTheScreenAndTheInputAtOnce) {
-  for (const bool ownWindow : {true, false}) {
+  struct Case {
+    bool ownWindow;
+    bool nested;
+  };
+  for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+    const bool ownWindow = c.ownWindow;
     SCOPED_TRACE(ownWindow ? "in a window of its own" : "in the tree");
+    SCOPED_TRACE(c.nested ? "in a nested item" : "in the item");
+    const std::string content =
+        c.nested ? "<COLLECTION id='$item_id$.d' item_name='d_id' count='1' max_count='1'>" KNOB("c.count")
+                   "</COLLECTION>"
+                 : KNOB("c.count");
     ASSERT_TRUE(Load(std::string("<SKIN") + (ownWindow ? " light_mode='false'" : "") +
-                     "><COLLECTION id='c' count='2' max_count='2'>" KNOB("c.count") "</COLLECTION></SKIN>"));
+                     "><COLLECTION id='c' count='2' max_count='2'>" + content + "</COLLECTION></SKIN>"));
     const POINT at = LastCentre();
     ILightWidget* knob = nullptr;
     for (ILightWidget* widget : Widgets()) {
