@@ -27,7 +27,8 @@
 // An item removed while a dispatch runs (a widget of its own set the count
 // that removed it, and its code may still run) leaves the model, the
 // layout, the tree and the screen at once, with the items of the
-// collections it holds, and gives back what its build charged, so that the item built in its place has room; it is deleted once
+// collections it holds, and gives back what its build charged, so that
+// the item built in its place has room; it is deleted once
 // no code of it can run (core/threads/DispatchScope.h): when the dispatch
 // ends in which it was built, or that a nested loop built it in serves, at
 // the latest when the outermost dispatch ends. GUI thread only.
