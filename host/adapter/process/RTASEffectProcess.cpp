@@ -14,6 +14,7 @@
 #include "host/library/types/ProcessType.h"
 #include "core/threads/DispatchScope.h"
 #include "plugin/connections/PluginGUIDeletion.h"
+#include "skin/window/GUISkinWindow.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -94,8 +95,9 @@ struct CRTASEffectProcess::CParts {
 };
 
 void CRTASEffectProcess::ReleaseRetired() {
-  // What may watch an instance's adapters goes before the instances: the
-  // editors their owners let go of.
+  // What may watch an instance's adapters goes before the instances:
+  // editors and skin windows their owners let go of.
+  Pollux::Core::TRetired<Pollux::AppEngine::CGUISkinWindow>::ReleaseAll();
   Pollux::Audio::Plugin::ReleaseRetiredPluginGUIs();
   CProcessType::ReleaseRetiredProcesses();
 }

@@ -58,8 +58,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   // The factory the product's effect types hold.
   static CDSPProcess* Create();
   // What waits to go once no code of it can run, deleted now (the library
-  // closes): the editors their owners let go of, then the instances the host
-  // deleted inside a call of theirs or of their editor.
+  // closes): the editors and skin windows their owners let go of, then the
+  // instances the host deleted inside a call of theirs or of their editor.
   static void ReleaseRetired();
   // The instances waiting.
   static size_t CountRetired();

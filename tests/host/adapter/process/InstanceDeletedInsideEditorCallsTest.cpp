@@ -12,7 +12,7 @@
 // and its parts, which go once it has returned (AddressSanitizer, or freed
 // memory filled, sees any reach), and nothing of them reaches the host
 // afterwards. A new instance then opens its editor, a knob turns and the
-// picture draws.
+// picture draws. Whatever still waits when the library closes goes then.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -25,6 +25,7 @@
 
 #include "DigiExtDrawing.h"
 #include "core/threads/DispatchScope.h"
+#include "dsp/scope/ScopePluginDescription.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
 #include "plugin/connections/PluginGUIDeletion.h"
@@ -438,6 +439,32 @@ TEST_F(InstanceDeletedInsideEditorCallsTest, AListenerOfItsOwnParameterRemovesTh
       ExpectANewInsertWorks();
     }
   }
+}
+
+// What waits when the library closes goes then, under its teardown: an
+// instance deleted with its editor and skin, an editor and a skin window
+// their owners let go of (put aside by an inner dispatch, they would wait
+// for the next outermost dispatch). Afterwards a new instance works.
+TEST_F(InstanceDeletedInsideEditorCallsTest, TheLibrarysCloseDeletesWhatStillWaits) {
+  Insert(KnobSkin());
+  {
+    const Pollux::Core::CInnerDispatchScope inner;
+    RemoveInsert();
+    Pollux::Audio::Plugin::DeletePluginGUI(CreatePluginGUI());
+    auto* window = new Pollux::AppEngine::CGUISkinWindow;
+    Pollux::AppEngine::CSkinWindowDeleter()(window);
+  }
+  EXPECT_EQ(CRTASEffectProcess::CountRetired(), 1u);
+  EXPECT_EQ(Pollux::Audio::Plugin::CountRetiredPluginGUIs(), 1u);
+  EXPECT_EQ(Pollux::Core::TRetired<Pollux::AppEngine::CGUISkinWindow>::GetCount(), 1u);
+  EXPECT_TRUE(TestSupport::ChildWindowsOf(host).empty()) << "the editor left the host's window";
+  CloseLibrary();
+  EXPECT_EQ(CRTASEffectProcess::CountRetired(), 0u);
+  EXPECT_EQ(Pollux::Audio::Plugin::CountRetiredPluginGUIs(), 0u);
+  EXPECT_EQ(Pollux::Core::TRetired<Pollux::AppEngine::CGUISkinWindow>::GetCount(), 0u);
+  OpenLibrary();
+  ASSERT_NE(group_, nullptr);
+  ExpectANewInsertWorks();
 }
 
 }  // namespace
