@@ -26,6 +26,7 @@
 #include "DigiExtDrawing.h"
 #include "core/threads/DispatchScope.h"
 #include "dsp/scope/ScopePluginDescription.h"
+#include "gui/services/ModalLoops.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
 #include "plugin/connections/PluginGUIDeletion.h"
@@ -420,12 +421,17 @@ TEST_F(InstanceDeletedInsideEditorCallsTest, AListenerOfItsOwnParameterRemovesTh
         Win32TestDriver::ResetPointer();
         Win32TestDriver::ReleaseAllKeys();
         const POINT at = WidgetCentre(editor, false);
-        CallLater([&] { answer = call.make(*this, process, state); });
+        bool waiting = false;
+        CallLater([&] {
+          waiting = Pollux::GUI::IsInModalLoop() && Pollux::Core::CDispatchScope::IsDispatching();
+          answer = call.make(*this, process, state);
+        });
         for (uint32_t t = 0; t < kModalEndMs + 20; t += 10) Win32TestDriver::QueueIdleAdvance(10);
         Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
         Click(at);
         Advance(kModalAnswerMs + kModalEndMs);
         Win32TestDriver::ClearIdleScripts();
+        EXPECT_TRUE(waiting) << "the host called inside the box's wait";
       } else {
         Pump();
         ASSERT_FALSE(Pollux::Core::CDispatchScope::IsDispatching());
