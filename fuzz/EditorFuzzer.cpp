@@ -75,6 +75,7 @@
 #include "gui/widgets/AdapterRegistry.h"
 #include "host/adapter/group/RTASProcessGroup.h"
 #include "host/adapter/process/RTASEffectProcess.h"
+#include "host/library/errors/DAEError.h"
 #include "host/library/types/ProcessType.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
@@ -413,7 +414,7 @@ class CHost {
   void Idle() {
     if (m_process != nullptr) {
       EventRecord event{};
-      m_process->Idle(&event);
+      m_group->Idle(kStereoType, m_instance, &event);
     }
     HostTestDriver::RunHostIdle();
   }
@@ -541,12 +542,21 @@ class CHost {
 
   void Attach() {
     const HWND window = m_window;
-    Check(m_group->SetViewPort(kStereoType, m_instance, HostTestDriver::NewPort({0, 0}, {0, 0}, window)) == 0,
-          "the view takes the port");
+    const CRTASEffectProcess* process = m_process;
+    const int32_t answer =
+        m_group->SetViewPort(kStereoType, m_instance, HostTestDriver::NewPort({0, 0}, {0, 0}, window));
+    CheckAnswer(answer, process, "the view takes the port");
     m_viewOpen = m_process != nullptr;
     CAudioPluginSkinGUI* editor = Editor();
     if (editor != nullptr && window == m_window && editor->GetNativeWindow() != nullptr)
       Check(GetParent(editor->GetNativeWindow()) == window, "the editor sits in the port's window");
+  }
+
+  // A call of the instance answers 0, or that it has no instance of the
+  // reference when the host deleted the instance meanwhile (inside a wait
+  // of the call).
+  void CheckAnswer(int32_t answer, const CRTASEffectProcess* process, const char* what) const {
+    Check(answer == (m_process != process ? DAEErrorCode::kNoProcessInstance : 0), what);
   }
 
   void CloseView() {
@@ -566,7 +576,8 @@ class CHost {
     auto* chunk = reinterpret_cast<SFicPlugInChunk*>(block.data());
     if (m_group->GetChunk(kStereoType, m_instance, id, chunk) != 0) return;
     chunk->fChunkID = id;
-    Check(m_group->SetChunk(kStereoType, m_instance, id, chunk) == 0, "a saved state sets again");
+    const CRTASEffectProcess* process = m_process;
+    CheckAnswer(m_group->SetChunk(kStereoType, m_instance, id, chunk), process, "a saved state sets again");
   }
 
   // The plug-in window: a frameless top-level window that the view sits in.

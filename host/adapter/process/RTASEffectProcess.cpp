@@ -11,8 +11,10 @@
 #include "host/adapter/view/RTASPluginView.h"
 #include "host/adapter/view/RTASPluginViewHelper.h"
 #include "host/library/controls/PluginControl.h"
+#include "host/library/types/ProcessType.h"
 #include "core/threads/DispatchScope.h"
 #include "plugin/connections/PluginGUIDeletion.h"
+#include "skin/window/GUISkinWindow.h"
 
 namespace PolluxExt {
 namespace RTASPlugin {
@@ -70,12 +72,11 @@ int32_t MostChannels(const Pollux::Audio::DSP::IProcessInfo* info, bool inputs) 
 }  // namespace
 
 struct CRTASEffectProcess::CParts {
-  CParts() : internals(MakeDescription(&log)), made(Pollux::Core::CDispatchScope::Now()) {}
+  CParts() : internals(MakeDescription(&log)) {}
+  // The bridge and the editor with its skin go first, while the adapters
+  // its proxies watch are there. The instance deletes its parts under a
+  // teardown.
   ~CParts() {
-    // No code of them runs any more: everything goes now, the bridge and
-    // the editor with its skin first, while the adapters its proxies watch
-    // are there.
-    const Pollux::Core::CTeardownScope teardown;
     guiBridge.reset();
     internals.DisconnectGUI();
     internals.DeleteGUI();
@@ -91,16 +92,17 @@ struct CRTASEffectProcess::CParts {
   CRTASParamsAdapter inputParams;
   CConstRTASParamsAdapter outputParams;
   std::unique_ptr<CRTASPluginViewHelper> guiBridge;
-  // The moment they were made: code of them runs only in calls made since.
-  const uint64_t made;
 };
 
 void CRTASEffectProcess::ReleaseRetired() {
-  Pollux::Core::TRetired<CParts>::ReleaseAll();
+  // What may watch an instance's adapters goes before the instances:
+  // editors and skin windows their owners let go of.
+  Pollux::Core::TRetired<Pollux::AppEngine::CGUISkinWindow>::ReleaseAll();
   Pollux::Audio::Plugin::ReleaseRetiredPluginGUIs();
+  CProcessType::ReleaseRetiredProcesses();
 }
 
-size_t CRTASEffectProcess::CountRetired() { return Pollux::Core::TRetired<CParts>::GetCount(); }
+size_t CRTASEffectProcess::CountRetired() { return CProcessType::CountRetiredProcesses(); }
 
 void CRTASEffectProcess::ControlHost::SetControlHostValue(int32_t index, int32_t value) {
   process_.SetControlHostValue(index, value);
@@ -151,7 +153,19 @@ CRTASEffectProcess::CRTASEffectProcess()
 }
 
 CRTASEffectProcess::~CRTASEffectProcess() {
+  LeaveHost();
+  // No code of the instance runs any more (the library deletes it once the
+  // calls it was deleted in have returned): its parts go now, with whatever
+  // they remove, their members' destructors included.
+  const Pollux::Core::CTeardownScope teardown;
+  parts_.reset();
+}
+
+void CRTASEffectProcess::LeaveHost() {
+  if (leftHost_) return;
+  leftHost_ = true;
   if (midiNodesCreated_) {
+    midiNodesCreated_ = false;
     if (UnregisterMIDIClient() == 0) {
       midiInputNode_.reset();
       midiOutputNode_.reset();
@@ -171,15 +185,7 @@ CRTASEffectProcess::~CRTASEffectProcess() {
   if (guiBridge_ != nullptr) guiBridge_->Detach();
   // A gesture still open ends on its parameter, reaching nobody.
   inputParams_.ReleaseCaptures();
-  inputStreamRecords_.reset();
-  outputStreamRecords_.reset();
   pendingControls_.clear();
-  // Inside a call of the editor (a host timer or callback while a menu, a
-  // box or a dialog of it waits), its code and the skin's run on once this
-  // returns, in the parts: they go once no code of them can run, at the
-  // latest when the library closes.
-  const uint64_t made = parts_->made;
-  Pollux::Core::TRetired<CParts>::Delete(std::move(parts_), made);
 }
 
 CDSPProcess* CRTASEffectProcess::Create() {
@@ -245,7 +251,11 @@ int32_t CRTASEffectProcess::Uninitialize() {
   // A gesture the host was told of ends with the instance.
   inputParams_.EndHostTouches(controlHost_);
   outputParams_.EndHostTouches(controlHost_);
-  return CEffectProcessRTAS::Uninitialize();
+  const int32_t result = CEffectProcessRTAS::Uninitialize();
+  // The library deletes the instance next, once the calls still running in
+  // it have returned: it leaves the host now.
+  LeaveHost();
+  return result;
 }
 
 int32_t CRTASEffectProcess::SetSampleRate(int32_t rate) {
@@ -313,9 +323,6 @@ int32_t CRTASEffectProcess::Idle(EventRecord* event) {
 CPlugInView* CRTASEffectProcess::CreateView() { return new (std::nothrow) CRTASPluginView(internals_.GetGUI()); }
 
 int32_t CRTASEffectProcess::GetViewRect(Rect* rect) {
-  // The host's view calls reach the editor's code as input does: what they
-  // remove, the instance included, goes once they have returned.
-  const Pollux::Core::CDispatchScope dispatch;
   if (guiBridge_ != nullptr && rect != nullptr) {
     guiBridge_->GetViewRect(rect);
     return 0;
@@ -324,7 +331,6 @@ int32_t CRTASEffectProcess::GetViewRect(Rect* rect) {
 }
 
 int32_t CRTASEffectProcess::SetViewPort(OpaqueGrafPtr* port) {
-  const Pollux::Core::CDispatchScope dispatch;
   const int32_t result = CProcess::SetViewPort(port);
   if (guiBridge_ != nullptr) guiBridge_->AttachToPort(port);
   return result;

@@ -57,10 +57,11 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
 
   // The factory the product's effect types hold.
   static CDSPProcess* Create();
-  // What instances the host deleted inside a call of their editor left to
-  // go once no code of them can run: deleted now (the library closes), and
-  // counted.
+  // What waits to go once no code of it can run, deleted now (the library
+  // closes): the editors and skin windows their owners let go of, then the
+  // instances the host deleted inside a call of theirs or of their editor.
   static void ReleaseRetired();
+  // The instances waiting.
   static size_t CountRetired();
 
   // The index of the DSP object's alternative I/O configuration whose
@@ -96,6 +97,8 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   CEffectMIDIRTASBufferedOutputNode* GetMIDIOutputNode() const { return midiOutputNode_.get(); }
 
   int32_t Initialize() override;
+  // Ends the gestures the host was told of, then the instance leaves the
+  // host (LeaveHost): the library deletes it next.
   int32_t Uninitialize() override;
   int32_t SetSampleRate(int32_t rate) override;
   int32_t SetControlValue(int32_t index, int32_t value) override;
@@ -103,6 +106,11 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   int32_t Idle(EventRecord* event) override;
   CPlugInView* CreateView() override;
 
+  // The view calls reach the editor's code as input does: a skin loads,
+  // and what it writes may reach a listener that deletes the instance. Like
+  // every call of the host, each is a dispatch (CProcessType::CallProcess),
+  // so what they remove, the instance included, goes once they have
+  // returned.
   // The editor's size while there is an editor, else the library view's frame.
   int32_t GetViewRect(Rect* rect) override;
   // The library view takes the port, then the editor moves into its window.
@@ -189,11 +197,16 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   static void PointStreamViews(Pollux::Audio::DSP::CAudioStream* records, int32_t count, int32_t real,
                                float* missing, int32_t sampleCount);
 
-  // What the editor's code and the skin's may still be running in when the
-  // host deletes the instance inside one of their calls (a menu, a box, a
-  // dialog waiting): the log, the internals with the editor, the edit queue,
-  // the parameter adapters and the editor's bridge. The destructor hands
-  // them to a deferred deletion then (see there).
+  // From now on nothing of the instance reaches the host or its window: its
+  // MIDI client is unregistered, its edit queue reaches the host no more
+  // and forgets what waits, the editor is disconnected (its windows go, its
+  // skin is put aside), the bridge hears no more resizes and a gesture still
+  // open ends on its parameter. Once only; the destructor makes sure.
+  void LeaveHost();
+
+  // The log, the internals with the editor, the edit queue, the parameter
+  // adapters and the editor's bridge, deleted under a teardown with the
+  // instance (see the destructor).
   struct CParts;
   std::unique_ptr<CParts> parts_;
   CInstanceMessageLog& log_;
@@ -218,6 +231,7 @@ class CRTASEffectProcess : public CEffectProcessMIDI, public CEffectProcessRTAS 
   std::unique_ptr<CEffectMIDIOtherBufferedNode> midiInputNode_;
   std::unique_ptr<CEffectMIDIRTASBufferedOutputNode> midiOutputNode_;
   bool midiNodesCreated_ = false;
+  bool leftHost_ = false;
   SFicMIDIEvent midiInputBuffer_[kFicMIDIBufferEvents] = {};
   Pollux::Audio::MIDI::CMIDIEvent midiOutputEvent_;
   std::vector<CRTASPluginControl*> pendingControls_;

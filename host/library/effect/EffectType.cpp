@@ -97,8 +97,10 @@ uintptr_t CEffectType::GetHostContext() const {
 }
 
 int32_t CEffectType::HandleProcessEvent(int32_t instance, EventRecord* event) {
-  auto* process = dynamic_cast<CEffectProcess*>(FindProcess(instance));
-  return process != nullptr ? process->HandleEvent(event) : DAEErrorCode::kNoProcessInstance;
+  return CallProcess(instance, int32_t(DAEErrorCode::kNoProcessInstance), [&](CProcess& process) {
+    auto* effect = dynamic_cast<CEffectProcess*>(&process);
+    return effect != nullptr ? effect->HandleEvent(event) : int32_t(DAEErrorCode::kNoProcessInstance);
+  });
 }
 
 int32_t CEffectType::GetTypeName(int32_t maximumLength, char* name) {

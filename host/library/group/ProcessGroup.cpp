@@ -389,6 +389,9 @@ int32_t CProcessGroup::NumberProcessTypes() {
 }
 
 int32_t CProcessGroup::DeleteProcessTypes() {
+  // The library closes: the processes the host deleted inside a call of
+  // theirs that still wait go first, while their types are there.
+  CProcessType::ReleaseRetiredProcesses();
   if (types_ == nullptr) return 0;
   for (CProcessType* type : *types_) {
     type->DeleteAllProcesses();

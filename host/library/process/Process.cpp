@@ -1,5 +1,6 @@
 #include "host/library/process/Process.h"
 
+#include "core/threads/DispatchScope.h"
 #include "host/library/controls/PluginControl.h"
 #include "host/library/entry/LibraryEntry.h"
 #include "host/library/errors/DAEError.h"
@@ -47,7 +48,7 @@ int16_t ReadShort(const uint8_t* bytes) {
 
 }  // namespace
 
-CProcess::CProcess() {
+CProcess::CProcess() : madeAt_(Pollux::Core::CDispatchScope::Now()) {
   CProcessGroupInterface* group = GetLibraryGroup();
   sampleRate_ = group != nullptr ? group->GetSampleRate() : kDefaultSampleRate;
   timeCode_[0] = group != nullptr ? group->GetTimeCodeFirst() : 0;

@@ -119,6 +119,10 @@ class CProcess {
   int32_t CountControls() const { return static_cast<int32_t>(controls_.Size()); }
 
   CProcessType* GetOwnerType() const { return ownerType_; }
+  // The calling thread's dispatch moment when the process was made
+  // (Pollux::Core::CDispatchScope::Now): code of it runs only in calls made
+  // since.
+  uint64_t GetMadeAt() const { return madeAt_; }
   CPlugInView* GetView() const { return view_; }
   int32_t GetSampleRate() const { return sampleRate_; }
   uint32_t GetInstanceNameId() const { return instanceNameId_; }
@@ -146,6 +150,7 @@ class CProcess {
   bool FindPageLayout(uint32_t key, int16_t slots, PageLayout& layout);
 
   CProcessType* ownerType_ = nullptr;
+  uint64_t madeAt_;
   int16_t typeIndex_ = -1;
   int32_t instanceIndex_ = -1;
   intptr_t dspPartner_ = 0;

@@ -7,8 +7,11 @@
 #include "host/library/process/Process.h"
 #include "host/library/resources/PlugInResourceFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -18,11 +21,18 @@ constexpr int32_t kStemFormatsProperty = 29;
 constexpr int32_t kSupportFlagsProperty = 21;
 
 // Calls the operation on every process in list order, all of them even after
-// a failure, and answers the first non-zero answer.
+// a failure, and answers the first non-zero answer. The calls are one
+// dispatch: a process the host deletes during one of them (it waits until
+// the dispatch ends) is not called afterwards, nor one it makes.
 template <class Operation>
 int32_t Broadcast(OneBasedPtrVector<CProcess>& processes, Operation operation) {
+  const Pollux::Core::CDispatchScope dispatch;
+  const std::vector<CProcess*> listed(processes.begin(), processes.end());
   int32_t result = 0;
-  for (CProcess* process : processes) {
+  for (size_t i = 0; i < listed.size(); ++i) {
+    CProcess* process = listed[i];
+    const bool unchanged = processes.Size() == listed.size() && processes.ElementAt(i) == process;
+    if (!unchanged && std::find(processes.begin(), processes.end(), process) == processes.end()) continue;
     const int32_t answer = operation(*process);
     if (result == 0) result = answer;
   }
@@ -83,35 +93,34 @@ int32_t CProcessType::SetIndex(int16_t index) {
   return 0;
 }
 
-#define HOST_DEFINE_TYPE_OPERATION(result, name, parameters, arguments)                                        \
-  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {                                         \
-    CProcess* process = FindProcess(instance);                                                                 \
-    return process != nullptr ? process->name(HOST_TAIL arguments) : result(DAEErrorCode::kNoProcessInstance); \
+#define HOST_DEFINE_TYPE_OPERATION(result, name, parameters, arguments)                       \
+  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {                        \
+    return CallProcess(instance, result(DAEErrorCode::kNoProcessInstance),                    \
+                       [&](CProcess& process) { return process.name(HOST_TAIL arguments); }); \
   }
 HOST_INSTANCE_OPERATIONS(HOST_DEFINE_TYPE_OPERATION)
 #undef HOST_DEFINE_TYPE_OPERATION
 
-#define HOST_DEFINE_TYPE_VIEW_OPERATION(result, name, parameters, arguments) \
-  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {       \
-    CProcess* process = FindProcess(instance);                               \
-    if (process == nullptr) return DAEErrorCode::kNoProcessInstance;         \
-    process->name(HOST_TAIL arguments);                                      \
-    return 0;                                                                \
+#define HOST_DEFINE_TYPE_VIEW_OPERATION(result, name, parameters, arguments)                        \
+  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {                              \
+    return CallProcess(instance, result(DAEErrorCode::kNoProcessInstance), [&](CProcess& process) { \
+      process.name(HOST_TAIL arguments);                                                            \
+      return result(0);                                                                             \
+    });                                                                                             \
   }
 HOST_INSTANCE_VIEW_OPERATIONS(HOST_DEFINE_TYPE_VIEW_OPERATION)
 #undef HOST_DEFINE_TYPE_VIEW_OPERATION
 
-#define HOST_DEFINE_TYPE_PAGE_OPERATION(result, name, parameters, arguments) \
-  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {       \
-    CProcess* process = FindProcess(instance);                               \
-    return process != nullptr ? process->name(HOST_TAIL arguments) : 0;      \
+#define HOST_DEFINE_TYPE_PAGE_OPERATION(result, name, parameters, arguments)                                       \
+  result CProcessType::name(int32_t instance HOST_EXPAND parameters) {                                             \
+    return CallProcess(instance, result(0), [&](CProcess& process) { return process.name(HOST_TAIL arguments); }); \
   }
 HOST_INSTANCE_PAGE_OPERATIONS(HOST_DEFINE_TYPE_PAGE_OPERATION)
 #undef HOST_DEFINE_TYPE_PAGE_OPERATION
 
 int32_t CProcessType::GetKeyedText(int32_t instance, int32_t key, uint8_t* text) {
-  CProcess* process = FindProcess(instance);
-  return process != nullptr ? process->GetKeyedText(key, text) : DAEErrorCode::kNoProcessInstance;
+  return CallProcess(instance, int32_t(DAEErrorCode::kNoProcessInstance),
+                     [&](CProcess& process) { return process.GetKeyedText(key, text); });
 }
 
 int32_t CProcessType::HandleProcessEvent(int32_t, EventRecord*) { return 0; }
@@ -399,9 +408,16 @@ void CProcessType::DeleteProcess(CProcess* process) {
     component->Release();  // the query's reference
     component->Release();  // the type's own
   } else {
-    delete process;
+    // A call of it may still run further up the stack: the host deleted it
+    // from a listener the call reached, or while a box of its editor waits.
+    const uint64_t made = process->GetMadeAt();
+    Pollux::Core::TRetired<CProcess>::Delete(std::unique_ptr<CProcess>(process), made);
   }
 }
+
+void CProcessType::ReleaseRetiredProcesses() { Pollux::Core::TRetired<CProcess>::ReleaseAll(); }
+
+size_t CProcessType::CountRetiredProcesses() { return Pollux::Core::TRetired<CProcess>::GetCount(); }
 
 int16_t CProcessType::GetInputCountOrThrow() {
   int16_t count = 0;

@@ -4,9 +4,16 @@
 // operations; it keeps the values the group broadcasts and a small cache of
 // its resource tables. Derived types give the identifier, names, channel
 // counts and the creation of processes.
+//
+// Every call the type makes of a process for the host is a dispatch
+// (core/threads/DispatchScope.h): the host may delete the process inside
+// it (a listener the call reaches, a host timer while a box of its editor
+// waits), and the process then leaves the host at once and is deleted once
+// no code of it can run (DeleteProcess).
 #pragma once
 
 #include "HostTypes.h"
+#include "core/threads/DispatchScope.h"
 #include "host/library/containers/OneBasedPtrVector.h"
 #include "host/library/process/InstanceOperations.h"
 
@@ -88,8 +95,27 @@ class CProcessType {
 
   // The process of a reference; null for 0 and below or when none has it.
   CProcess* FindProcess(int32_t instance) const;
-  // Takes the process out, undoes its set-up and releases it.
+  // One call the host makes of the process of the reference, as a
+  // dispatch: call takes the process and answers the call's result. Answers
+  // none when the type has no process of the reference, or when the host
+  // deleted it during the call.
+  template <class Result, class Call>
+  Result CallProcess(int32_t instance, Result none, Call call) {
+    const Pollux::Core::CDispatchScope dispatch;
+    CProcess* process = FindProcess(instance);
+    if (process == nullptr) return none;
+    const Result answer = call(*process);
+    // Gone, it waits until the dispatch ends: its address is no other's yet.
+    return FindProcess(instance) == process ? answer : none;
+  }
+  // Takes the process out, undoes its set-up (it leaves the host) and
+  // releases it: at once outside every dispatch and under a teardown,
+  // otherwise once no code of it can run (Pollux::Core::TRetired).
   void DeleteProcess(CProcess* process);
+  // The processes released while code of them could still run that wait:
+  // deleted now (the library closes), and counted.
+  static void ReleaseRetiredProcesses();
+  static size_t CountRetiredProcesses();
   // The whole type's channel counts; a failure is thrown as a library error.
   int16_t GetInputCountOrThrow();
   int16_t GetOutputCountOrThrow();

@@ -4,22 +4,29 @@
 // its setup dialog, a file dialog, a menu of the skin, in a window of its
 // own or not, an item's message box, the fine-edit dialog, the settings
 // dialogs), or from a
-// listener of the parameter a knob turns, inside the knob's wheel input.
-// The instance and its editor leave the host's window at once; the code
-// still running ends in their parts, which go once it has returned
-// (AddressSanitizer, or freed memory filled, sees any reach), and nothing
-// of them reaches the host afterwards. A new instance then opens its editor,
-// a knob turns and the picture draws.
+// listener of the parameter a knob turns, inside the knob's wheel input; or
+// from a listener of the instance's own parameter while the host sets the
+// state chunk, sets a control or makes a view call on that instance, inside
+// a box's wait or outside every dispatch. The instance and its editor leave
+// the host's window at once; the code still running ends in the instance
+// and its parts, which go once it has returned (AddressSanitizer, or freed
+// memory filled, sees any reach), and nothing of them reaches the host
+// afterwards. A new instance then opens its editor, a knob turns and the
+// picture draws. Whatever still waits when the library closes goes then.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DigiExtDrawing.h"
+#include "core/threads/DispatchScope.h"
+#include "dsp/scope/ScopePluginDescription.h"
+#include "gui/services/ModalLoops.h"
 #include "hostdriver/Drawing.h"
 #include "hostdriver/Engine.h"
 #include "plugin/connections/PluginGUIDeletion.h"
@@ -47,6 +54,8 @@ using Win32TestDriver::ModalKind;
 using Win32TestDriver::MouseButton;
 
 constexpr UINT_PTR kDeleteTimer = 81;
+constexpr UINT_PTR kCallTimer = 82;
+constexpr int32_t kDelayControl = 5;
 constexpr char kHostClass[] = "InsertHost";
 
 void Pump() {
@@ -75,6 +84,7 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
   }
   void TearDown() override {
     KillTimer(timers, kDeleteTimer);
+    KillTimer(timers, kCallTimer);
     Win32TestDriver::ClearIdleScripts();
     Win32TestDriver::SetNeverBlocking(false);
     if (type_ != nullptr && reference_ != 0) Delete();
@@ -119,11 +129,22 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
     s_test->RemoveInsert();
     if (s_test->replace) s_test->replacement = &s_test->Insert(s_test->KnobSkin());
   }
+  // What the removal itself tells the host (a gesture it was told of ends)
+  // comes before what is counted afterwards.
   void RemoveInsert() {
     if (deleted) return;
     deleted = true;
-    HostTestDriver::ClearDispatchedTokens();
     Delete();
+    HostTestDriver::ClearDispatchedTokens();
+  }
+  // At kModalEndMs of the virtual clock the host's timer makes the call.
+  void CallLater(std::function<void()> call) {
+    later = std::move(call);
+    SetTimer(timers, kCallTimer, kModalEndMs, &OnCallTimer);
+  }
+  static void CALLBACK OnCallTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    s_test->later();
   }
   // A knob on "Delay".
   std::string KnobSkin() const {
@@ -185,6 +206,32 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
     return scratch.WindowsPath() + "\\" + name;
   }
 
+  // The host's calls on the instance, as its routines make them.
+  int32_t SetState(CRTASEffectProcess& process, std::vector<uint8_t> chunk) {
+    return group_->SetChunk(typeID_, reference_, process.GetStateChunkID(),
+                            reinterpret_cast<SFicPlugInChunk*>(chunk.data()));
+  }
+  int32_t SetDelayToItsMaximum(CRTASEffectProcess& process) {
+    auto& delay = process.GetInputParams().GetAdapter(kDelayControl - 1);
+    return group_->SetControlValue(typeID_, reference_, kDelayControl,
+                                   delay.ValueToHostValue(delay.GetInfo().GetMax()));
+  }
+  int32_t CloseView() { return group_->SetViewPort(typeID_, reference_, nullptr); }
+  int32_t OpenView() { return group_->SetViewPort(typeID_, reference_, HostTestDriver::NewPort({0, 0}, {0, 0}, host)); }
+  int32_t GetViewRect() {
+    Rect rect{};
+    return group_->GetViewRect(typeID_, reference_, &rect);
+  }
+  // The state chunk as the host saves it.
+  std::vector<uint8_t> SaveState(CRTASEffectProcess& process) {
+    int32_t size = 0;
+    EXPECT_EQ(0, group_->GetChunkSize(typeID_, reference_, process.GetStateChunkID(), &size));
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::max(size, kPlugInChunkHeaderSize)));
+    EXPECT_EQ(0, group_->GetChunk(typeID_, reference_, process.GetStateChunkID(),
+                                  reinterpret_cast<SFicPlugInChunk*>(chunk.data())));
+    return chunk;
+  }
+
   static InstanceDeletedInsideEditorCallsTest* s_test;
   Win32TestDriver::ScratchFolder scratch;
   HWND host = nullptr;
@@ -194,6 +241,7 @@ class InstanceDeletedInsideEditorCallsTest : public ProductTesting::ProductInsta
   // The host undoes the removal at once: a new insert on the knob's skin.
   bool replace = false;
   CAudioPluginSkinGUI* replacement = nullptr;
+  std::function<void()> later;
 };
 
 InstanceDeletedInsideEditorCallsTest* InstanceDeletedInsideEditorCallsTest::s_test = nullptr;
@@ -305,6 +353,123 @@ TEST_F(InstanceDeletedInsideEditorCallsTest, AListenerRemovesTheInsertInsideAKno
   delay.GetValueChangedEvent().AddListener(remover);
   Tests::WheelDownAt(at);
   ExpectGone();
+  ExpectANewInsertWorks();
+}
+
+// The host's calls on an instance that may reach a listener of its own
+// parameter: the state set, a control set, and the view calls (the view
+// closed first, so that it opens again and its skin loads, writing the
+// parameter).
+struct SHostCall {
+  const char* name;
+  int32_t (*make)(InstanceDeletedInsideEditorCallsTest& test, CRTASEffectProcess& process,
+                  const std::vector<uint8_t>& state);
+};
+
+const SHostCall kHostCalls[] = {
+    {"the state chunk set", [](InstanceDeletedInsideEditorCallsTest& test, CRTASEffectProcess& process,
+                               const std::vector<uint8_t>& state) { return test.SetState(process, state); }},
+    {"a control set", [](InstanceDeletedInsideEditorCallsTest& test, CRTASEffectProcess& process,
+                         const std::vector<uint8_t>&) { return test.SetDelayToItsMaximum(process); }},
+    {"the view rectangle asked for",
+     [](InstanceDeletedInsideEditorCallsTest& test, CRTASEffectProcess&, const std::vector<uint8_t>&) {
+       EXPECT_EQ(0, test.CloseView());
+       return test.GetViewRect();
+     }},
+    {"the view's port set",
+     [](InstanceDeletedInsideEditorCallsTest& test, CRTASEffectProcess&, const std::vector<uint8_t>&) {
+       EXPECT_EQ(0, test.CloseView());
+       return test.OpenView();
+     }},
+};
+
+// A listener of the instance's own parameter (Delay) removes the insert
+// while the host sets the state chunk, sets a control or makes a view call
+// on that instance: from a host timer while the editor's box waits, and
+// outside every dispatch. The instance waits until the call has returned,
+// which answers that it has none of the reference.
+TEST_F(InstanceDeletedInsideEditorCallsTest, AListenerOfItsOwnParameterRemovesTheInsertInsideAHostCall) {
+  struct CRemover : public Pollux::Core::ICommand {
+    void Execute() override {
+      s_test->RemoveInsert();
+      waiting = CRTASEffectProcess::CountRetired();
+    }
+    size_t waiting = 0;
+  };
+  // A button opening the button message box; a link at load takes Delay
+  // to its maximum once the skin has loaded.
+  const std::string skin =
+      "<SKIN width='120' height='60'><ROW><INVISIBLE_ACTION_BUTTON action_id='a' width='40' height='40'/></ROW>"
+      "<MODEL><PARAM id='p' max='2'/>"
+      "<ACTION type='DisplayMessageBox' id='a' button0='OK' button1='Other' result_param_id='p'/>"
+      "<FORMULA_PARAM id='f' formula='window.loaded'/><PARAM_LINK from='f' to='dsp.input4' normalized='true'/>"
+      "</MODEL></SKIN>";
+  for (const SHostCall& call : kHostCalls) {
+    for (bool inBox : {false, true}) {
+      SCOPED_TRACE(std::string(call.name) + (inBox ? " inside the box's wait" : " outside every dispatch"));
+      CAudioPluginSkinGUI& editor = Insert(skin);
+      CRTASEffectProcess& process = *dynamic_cast<CRTASEffectProcess*>(type_->FindProcess(reference_));
+      auto& delay = process.GetInputParams().GetAdapter(kDelayControl - 1);
+      ASSERT_EQ(delay.GetValue(), delay.GetInfo().GetMax()) << "the skin's link wrote Delay";
+      const std::vector<uint8_t> state = SaveState(process);
+      delay.SetValue(delay.GetInfo().GetMin());
+      CRemover remover;
+      deleted = false;
+      delay.GetValueChangedEvent().AddListener(remover);
+      int32_t answer = 0;
+      if (inBox) {
+        Win32TestDriver::ResetPointer();
+        Win32TestDriver::ReleaseAllKeys();
+        const POINT at = WidgetCentre(editor, false);
+        bool waiting = false;
+        CallLater([&] {
+          waiting = Pollux::GUI::IsInModalLoop() && Pollux::Core::CDispatchScope::IsDispatching();
+          answer = call.make(*this, process, state);
+        });
+        for (uint32_t t = 0; t < kModalEndMs + 20; t += 10) Win32TestDriver::QueueIdleAdvance(10);
+        Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+        Click(at);
+        Advance(kModalAnswerMs + kModalEndMs);
+        Win32TestDriver::ClearIdleScripts();
+        EXPECT_TRUE(waiting) << "the host called inside the box's wait";
+      } else {
+        Pump();
+        ASSERT_FALSE(Pollux::Core::CDispatchScope::IsDispatching());
+        answer = call.make(*this, process, state);
+      }
+      EXPECT_TRUE(deleted) << "the listener removed the insert";
+      EXPECT_EQ(remover.waiting, 1u) << "the instance waited while its call ran";
+      EXPECT_EQ(answer, DAEErrorCode::kNoProcessInstance) << "the call answers that the instance is gone";
+      ExpectGone();
+      EXPECT_EQ(HostTestDriver::DispatchedTokens().size(), 0u) << "nothing reached the host afterwards";
+      ExpectANewInsertWorks();
+    }
+  }
+}
+
+// What waits when the library closes goes then, under its teardown: an
+// instance deleted with its editor and skin, an editor and a skin window
+// their owners let go of (put aside by an inner dispatch, they would wait
+// for the next outermost dispatch). Afterwards a new instance works.
+TEST_F(InstanceDeletedInsideEditorCallsTest, TheLibrarysCloseDeletesWhatStillWaits) {
+  Insert(KnobSkin());
+  {
+    const Pollux::Core::CInnerDispatchScope inner;
+    RemoveInsert();
+    Pollux::Audio::Plugin::DeletePluginGUI(CreatePluginGUI());
+    auto* window = new Pollux::AppEngine::CGUISkinWindow;
+    Pollux::AppEngine::CSkinWindowDeleter()(window);
+  }
+  EXPECT_EQ(CRTASEffectProcess::CountRetired(), 1u);
+  EXPECT_EQ(Pollux::Audio::Plugin::CountRetiredPluginGUIs(), 1u);
+  EXPECT_EQ(Pollux::Core::TRetired<Pollux::AppEngine::CGUISkinWindow>::GetCount(), 1u);
+  EXPECT_TRUE(TestSupport::ChildWindowsOf(host).empty()) << "the editor left the host's window";
+  CloseLibrary();
+  EXPECT_EQ(CRTASEffectProcess::CountRetired(), 0u);
+  EXPECT_EQ(Pollux::Audio::Plugin::CountRetiredPluginGUIs(), 0u);
+  EXPECT_EQ(Pollux::Core::TRetired<Pollux::AppEngine::CGUISkinWindow>::GetCount(), 0u);
+  OpenLibrary();
+  ASSERT_NE(group_, nullptr);
   ExpectANewInsertWorks();
 }
 

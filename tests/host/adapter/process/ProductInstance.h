@@ -49,11 +49,8 @@ class ProductInstance : public ::testing::Test {
     // Opening the library makes the product's group, as NewPlugIn does in
     // the module; the views the instances open read their patterns.
     SetProcessGroupFactory(&PolluxExt::RTASPlugin::CreateProcessGroup);
-    resources_ = std::make_unique<ScratchPlugInResources>(
-        std::vector<HostResources::Resource>{PixelPatternResource(1001), PixelPatternResource(1002)});
-    group_ = dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup());
+    OpenLibrary();
     ASSERT_NE(group_, nullptr);
-    group_->SetHostCallback(HostTestDriver::HostCallback());
     // The host sets the control a plug-in value was asked for at its idle.
     HostTestDriver::AnswerValueTokensWith([this](uint32_t name, int32_t value) {
       CProcess* process = type_ != nullptr ? type_->FindProcess(reference_) : nullptr;
@@ -65,8 +62,7 @@ class ProductInstance : public ::testing::Test {
   }
   void TearDown() override {
     if (type_ != nullptr && reference_ != 0) Delete();
-    if (group_ != nullptr) group_->SetHostCallback(nullptr);
-    resources_.reset();
+    CloseLibrary();
     HostLibraryTesting::ForgetDSPManagerInterface();
     HostTestDriver::OfferVariableQuanta(0);
     HostTestDriver::ResetObjectService();
@@ -74,6 +70,22 @@ class ProductInstance : public ::testing::Test {
     HostTestDriver::ResetSharedDataService();
     HostTestDriver::ResetEngineServices();
     ResetDSIAccessLayer();
+  }
+
+  // The host opens the library (its group made and given the host's
+  // callback) and closes it again.
+  void OpenLibrary() {
+    resources_ = std::make_unique<ScratchPlugInResources>(
+        std::vector<HostResources::Resource>{PixelPatternResource(1001), PixelPatternResource(1002)});
+    group_ = dynamic_cast<CRTASProcessGroup*>(GetLibraryGroup());
+    if (group_ != nullptr) group_->SetHostCallback(HostTestDriver::HostCallback());
+  }
+  void CloseLibrary() {
+    if (group_ != nullptr) group_->SetHostCallback(nullptr);
+    resources_.reset();
+    group_ = nullptr;
+    type_ = nullptr;
+    reference_ = 0;
   }
 
   // Through the group, as the host's routine does.

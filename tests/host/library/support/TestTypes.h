@@ -6,7 +6,9 @@
 #include "host/library/process/Process.h"
 #include "host/library/types/ProcessType.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RecordingProcess : public CProcess {
@@ -57,10 +59,13 @@ class RecordingProcess : public CProcess {
   static int liveCount;
   int32_t answer = 0;
   std::string keyedText;
+  // Runs once, inside the next call recorded (a listener the call reaches).
+  std::function<void()> during;
 
  private:
   void Record(const std::string& call) {
     if (log_ != nullptr) log_->push_back(std::to_string(GetInstanceIndex()) + " " + call);
+    if (during) std::exchange(during, nullptr)();
   }
   std::vector<std::string>* log_;
 };

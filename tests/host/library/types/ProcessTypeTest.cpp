@@ -75,6 +75,38 @@ TEST_F(ProcessType, BroadcastsReachEveryProcessAndAnswerTheFirstFailure) {
   EXPECT_EQ(first, 1);
 }
 
+// The host may delete a process inside a call of it (from a listener the
+// call reaches): it leaves the type at once and is deleted once the call
+// has returned, which answers as for a reference without a process; a
+// broadcast reaches no process deleted during it. Outside every call the
+// deletion is at once.
+TEST_F(ProcessType, AProcessDeletedInsideACallOfItGoesOnceTheCallHasReturned) {
+  const int32_t first = Create();
+  const int32_t second = Create();
+  int liveInside = 0;
+  type.Process(first).during = [&] {
+    EXPECT_EQ(type.DeleteInstance(first), 0);
+    EXPECT_EQ(type.FindProcess(first), nullptr);
+    liveInside = RecordingProcess::liveCount;
+  };
+  int16_t count = 0;
+  EXPECT_EQ(type.GetNumControls(first, &count), -7126);
+  EXPECT_EQ(liveInside, 2) << "it waited while its call ran";
+  EXPECT_EQ(RecordingProcess::liveCount, 1);
+  EXPECT_EQ(CProcessType::CountRetiredProcesses(), 0u);
+
+  const int32_t third = Create();  // after the second in the list
+  type.Process(second).during = [&] { EXPECT_EQ(type.DeleteInstance(third), 0); };
+  type.log.clear();
+  EXPECT_EQ(type.SetSampleRate(48000), 0);
+  EXPECT_EQ(type.log, (std::vector<std::string>{"2 SetSampleRate 48000", "1 Uninitialize"}));
+  EXPECT_EQ(RecordingProcess::liveCount, 1);
+  EXPECT_EQ(CProcessType::CountRetiredProcesses(), 0u);
+
+  EXPECT_EQ(type.DeleteInstance(second), 0);
+  EXPECT_EQ(RecordingProcess::liveCount, 0) << "outside every call it went at once";
+}
+
 TEST_F(ProcessType, DeletingAnUnknownInstanceChangesNothing) {
   Create();
   EXPECT_EQ(type.DeleteInstance(7), -7126);
