@@ -11,6 +11,10 @@
 // so that removing a command looks at that command's own entries alone, not
 // at the whole list: a parameter that thousands of controls listen to loses
 // each of them at the cost of that one.
+//
+// An entry appended while a cause is current (Cause.h: code that runs because
+// something changed, building or waking listeners) keeps that cause, and its
+// calls run in it: what a change built answers later as part of it.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +23,8 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "core/events/Cause.h"
 
 namespace Pollux {
 namespace Core {
@@ -33,7 +39,8 @@ template <class C>
 class TListenerList {
  public:
   struct Entry {
-    C* command;  // null once removed
+    C* command;    // null once removed
+    CCause cause;  // what was running when it was appended
   };
   using Iterator = typename std::list<Entry>::iterator;
 
@@ -51,7 +58,7 @@ class TListenerList {
   }
 
   void Append(C* command) {
-    m_entries.push_back(Entry{command});
+    m_entries.push_back(Entry{command, CCause::Current()});
     if (m_index) {
       (*m_index)[command].items.push_back(std::prev(m_entries.end()));
     } else if (m_entries.size() >= kIndexedFrom) {
@@ -178,6 +185,9 @@ class TListenerList {
       Entry& entry = *it;
       if (entry.command == nullptr || (kNested && IsRunning(walk.outer, entry))) continue;
       walk.running = &entry;
+      // The scope holds the cause itself: the call may remove the entry or
+      // destroy the list.
+      const CCauseScope cause(entry.cause);
       call(*entry.command);
       if (walk.state != kGoing) return walk.state != kGone;
     }

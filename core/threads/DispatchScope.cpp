@@ -107,7 +107,10 @@ LRESULT CALLBACK OnLoopMessage(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 CNestedLoopScope::CNestedLoopScope()
-    : m_depth(ThreadDispatches().depth), m_began(++ThreadDispatches().moment), m_outer(ThreadDispatches().innermostLoop) {
+    : m_depth(ThreadDispatches().depth),
+      m_began(++ThreadDispatches().moment),
+      m_outer(ThreadDispatches().innermostLoop),
+      m_outerSpan(ThreadDispatches().span) {
   CThreadDispatches& dispatches = ThreadDispatches();
   dispatches.innermostLoop = this;
   if (m_outer == nullptr) dispatches.loopSteps = SetWindowsHookExA(WH_MSGFILTER, &OnLoopMessage, nullptr, GetCurrentThreadId());
@@ -116,6 +119,7 @@ CNestedLoopScope::CNestedLoopScope()
 CNestedLoopScope::~CNestedLoopScope() {
   CThreadDispatches& dispatches = ThreadDispatches();
   dispatches.innermostLoop = m_outer;
+  dispatches.span = m_outerSpan;
   if (m_outer == nullptr && dispatches.loopSteps != nullptr) {
     UnhookWindowsHookEx(dispatches.loopSteps);
     dispatches.loopSteps = nullptr;
@@ -130,6 +134,8 @@ void CNestedLoopScope::Step() {
   // the list is walked again from its start.
   for (CDeferredRelease* holder = dispatches.first; holder != nullptr;)
     holder = holder->ReleaseMadeSince(loop->m_began) ? dispatches.first : holder->m_next;
+  // What the loop's own level runs from here on is a span of its own.
+  dispatches.span = ++dispatches.moment;
 }
 
 CTeardownScope::CTeardownScope() { ++ThreadDispatches().teardowns; }

@@ -58,7 +58,8 @@ class CDispatchScope {
   // with it (TDeferredDeletion::Delete).
   static uint64_t Now();
   // The moment the calling thread's current span began: its outermost
-  // dispatch, or the dispatch the innermost nested loop serves; 0 outside
+  // dispatch, the dispatch the innermost nested loop serves, or the step of
+  // that loop its own level runs in (CNestedLoopScope::Step); 0 outside
   // every dispatch. Whatever is made and put aside within a span goes, at
   // the latest, when the span ends, so work a span repeats is bounded per
   // span (a skin's counts written back by their own items, say).
@@ -101,7 +102,9 @@ class CInnerDispatchScope : public CDispatchScope {
 // filter (WH_MSGFILTER), which the outermost loop of the thread installs;
 // the library's own loops pass their messages through CallMsgFilterA too.
 // So what the loop's own level changes (a host callback or a plain timer
-// procedure writing a skin's values) waits at most until the next message.
+// procedure writing a skin's values) waits at most until the next message,
+// and each step begins a span of its own for what that level runs next;
+// once the loop ends, the span of its caller goes on.
 class CNestedLoopScope {
  public:
   CNestedLoopScope();
@@ -111,17 +114,19 @@ class CNestedLoopScope {
 
   // The innermost loop of the calling thread is between two of the
   // dispatches it serves: what was made since it began and put aside goes
-  // now. Nothing inside a dispatch, outside every loop or under a teardown.
+  // now, and what its level runs next is a new span. Nothing inside a
+  // dispatch, outside every loop or under a teardown.
   static void Step();
 
  private:
   friend class CDispatchScope;
 
-  // The depth of the dispatches it runs inside, the moment it began and the
-  // loop it runs in, if any.
+  // The depth of the dispatches it runs inside, the moment it began, the
+  // loop it runs in, if any, and the span of its caller.
   const int m_depth;
   const uint64_t m_began;
   const CNestedLoopScope* const m_outer;
+  const uint64_t m_outerSpan;
 };
 
 // A teardown on the calling thread while it lives: whatever an object being

@@ -38,6 +38,8 @@ std::string CSkinBounds::DescribeLimit(ESkinBound bound) const {
       return count(m_limits.elements, "elements");
     case ESkinBound::kCollectionItems:
       return count(m_limits.collectionItems, "collection items");
+    case ESkinBound::kCountWriteBacks:
+      return count(m_limits.countWriteBacks, "write-backs of a count by its own change in one dispatch");
     case ESkinBound::kRebuiltItems:
       return count(m_limits.rebuiltItems, "collection items rebuilt in one dispatch");
     case ESkinBound::kPictures:
@@ -94,25 +96,33 @@ bool CSkinBounds::ChangeCollectionItems(const char* collectionId, int held, int 
   return true;
 }
 
-bool CSkinBounds::ChargeRebuiltItems(const char* collectionId, int held, int wanted) {
-  const uint64_t span = Core::CDispatchScope::Span();
-  if (span == 0) return true;
-  if (span != m_rebuildSpan) {
-    // A skin that holds many items may rebuild each of them once more.
-    m_rebuildSpan = span;
-    m_rebuildsLeft = static_cast<long long>(m_limits.rebuiltItems) + m_collectionItems;
-  }
-  const long long items = wanted > held ? static_cast<long long>(wanted) - held : static_cast<long long>(held) - wanted;
-  if (items > m_rebuildsLeft) {
+bool CSkinBounds::ChargeWriteBack(const char* collectionId, int writeBack, int held, int wanted) {
+  ESkinBound passed = ESkinBound::kCountWriteBacks;
+  if (writeBack <= m_limits.countWriteBacks) {
+    const uint64_t span = Core::CDispatchScope::Span();
+    if (span == 0) return true;
+    if (span != m_rebuildSpan) {
+      // A skin that holds many items may rebuild each of them once more.
+      m_rebuildSpan = span;
+      m_rebuildsLeft = static_cast<long long>(m_limits.rebuiltItems) + m_collectionItems;
+    }
+    const long long items =
+        wanted > held ? static_cast<long long>(wanted) - held : static_cast<long long>(held) - wanted;
+    if (items <= m_rebuildsLeft) {
+      m_rebuildsLeft -= items;
+      return true;
+    }
     m_rebuildsLeft = 0;
+    passed = ESkinBound::kRebuiltItems;
+  }
+  // One line per skin for the counts that do not settle, whichever bound
+  // ends them.
+  if (TakeFirstRefusal(ESkinBound::kRebuiltItems)) {
     const std::string what = "a count of " + std::to_string(wanted);
     const std::string keeps = "the count did not settle and keeps " + std::to_string(held);
-    SayRefusal(ESkinBound::kRebuiltItems,
-               DescribeRefusal(ESkinBound::kRebuiltItems, collectionId, what.c_str(), keeps.c_str()));
-    return false;
+    Say(Core::IMessageLog::kWarning, DescribeRefusal(passed, collectionId, what.c_str(), keeps.c_str()));
   }
-  m_rebuildsLeft -= items;
-  return true;
+  return false;
 }
 
 bool CSkinBounds::ChargeView3D() {
@@ -152,6 +162,8 @@ bool CSkinBounds::HasRoom(ESkinBound bound) const {
       return m_elements < m_limits.elements;
     case ESkinBound::kCollectionItems:
       return m_collectionItems < m_limits.collectionItems;
+    case ESkinBound::kCountWriteBacks:
+      return true;
     case ESkinBound::kRebuiltItems:
       return m_rebuildSpan != Core::CDispatchScope::Span() || m_rebuildsLeft > 0;
     case ESkinBound::kPictures:

@@ -8,6 +8,9 @@
 //   that replays (templates, REPEAT, collection items) copy;
 // - the elements handed to handlers (widgets, layout cells, model objects);
 // - the items all collections hold at once;
+// - the changes of a count that its own change caused (write-backs: a loop
+//   of its items, links or connections) and the items they rebuild, in one
+//   span of dispatches;
 // - decoded pictures and the pictures widgets keep from paint to paint;
 // - the elements and REPEAT iterations replays make;
 // - 3-D views (each holds a rendering context), native windows (light-widget
@@ -61,11 +64,13 @@ struct SSkinLimits {
   long long elements = 1000000;
   // Items the collections hold at one time.
   int collectionItems = 1 << 16;
-  // Items the collections build or remove in one span of dispatches
-  // (core/threads/DispatchScope.h) by changing a count that already changed
-  // in it (a count written back by its own items, links or connections),
-  // besides one such item for each the skin holds when the span's first
-  // is charged.
+  // Changes of one count that its own change caused (written back by its
+  // items, their links, formulas or connections, or what follows them) in
+  // one span of dispatches (core/threads/DispatchScope.h).
+  int countWriteBacks = 8;
+  // Items the collections build or remove in one span of dispatches by
+  // such write-backs, besides one for each item the skin holds when the
+  // span's first is charged.
   int rebuiltItems = 1024;
   // Bytes of decoded and kept pictures.
   uint64_t pictureBytes = Graphics::CPictureBudget::kDefaultLimit;
@@ -89,6 +94,7 @@ enum class ESkinBound {
   kSkinReplays,
   kElements,
   kCollectionItems,
+  kCountWriteBacks,
   kRebuiltItems,
   kPictures,
   kViews3D,
@@ -153,12 +159,14 @@ class CSkinBounds {
   // nothing changed, when the items would pass the bound.
   bool ChangeCollectionItems(const char* collectionId, int held, int wanted);
   int GetCollectionItems() const { return m_collectionItems; }
-  // Counts the items a collection builds or removes to bring its count from
-  // held to wanted when the count already changed in the current span;
-  // false, with the refusal said (once per skin: the count did not settle
-  // and keeps held), past the bound. The bound starts afresh in each span;
-  // outside every dispatch nothing is counted.
-  bool ChargeRebuiltItems(const char* collectionId, int held, int wanted);
+  // Counts a change of a collection's count that its own change caused (a
+  // write-back), the writeBack-th of that count in the current span (the
+  // collection counts them), which brings its items from held to wanted;
+  // false past the bound of write-backs or of rebuilt items, with the
+  // refusal said once per skin, whichever bound ends it: the count did not
+  // settle and keeps held. Rebuilt items start afresh in each span; outside
+  // every dispatch they are not counted.
+  bool ChargeWriteBack(const char* collectionId, int writeBack, int held, int wanted);
 
   // Decoded and kept pictures (shared with the objects that keep them).
   Graphics::CPictureBudget& GetPictures() { return *m_pictures; }
@@ -178,9 +186,9 @@ class CSkinBounds {
   long long GetEnumerationLabels() const { return m_labels; }
 
   // Whether the bound would count one more (an element, a replay, a
-  // window, a byte, ...) now. The bounds of one parse run or one value
-  // (kReplays, kSubstitutedValue) always have room: the next run or value
-  // starts afresh.
+  // window, a byte, ...) now. The bounds of one parse run, one value or
+  // one count (kReplays, kSubstitutedValue, kCountWriteBacks) always have
+  // room: the next run, value or count starts afresh.
   bool HasRoom(ESkinBound bound) const;
 
   // Says a line about the skin: into its log while it loads; once it

@@ -12,13 +12,10 @@ namespace {
 
 int Bound(int count) { return std::min(std::max(count, 0), CSkinCollectionBase::kMaxCount); }
 
-// A listener that keeps changing the count while the items are being built
-// gets this many rounds; the count it asked for last is kept all the same.
-const int kMaxUpdateRounds = 8;
-
 }  // namespace
 
-CSkinCollectionBase::CSkinCollectionBase(const char* id) : m_id(id != nullptr ? id : ""), m_itemIdName("item_id") {}
+CSkinCollectionBase::CSkinCollectionBase(const char* id)
+    : m_id(id != nullptr ? id : ""), m_itemIdName("item_id"), m_origin(Core::CCause::MakeOrigin()) {}
 
 CSkinCollectionBase::~CSkinCollectionBase() {
   // The items go with the collection, at once.
@@ -51,7 +48,7 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
     m_countChanging.Notify(0);
     m_countChanged.Notify();
   }
-  Update();
+  Update(Core::CCause::Current());
 }
 
 bool CSkinCollectionBase::HoldItems(int count) {
@@ -84,50 +81,68 @@ void CSkinCollectionBase::AddItemAttributes(Containers::INamedAttributes&, int) 
 void CSkinCollectionBase::ChangeCount(int count) {
   count = Bound(count);
   if (count == m_count || m_refusing) return;
-  // A change made while the items are being built is the running update's
-  // to take up, or to refuse.
-  if (!m_updating && !MayRebuild(count)) return;
   if (!HoldItems(count)) return;
   m_count = count;
-  if (!m_factory && !m_updating) {
+  if (m_updating) {
+    // Written back while the items are being built: the running update
+    // takes it up in another round, in what caused it.
+    m_roundCause = Core::CCause::Current();
+    return;
+  }
+  if (!m_factory) {
     // No items to build, but whoever follows the count still hears of it.
     m_countChanging.Notify(count);
     m_countChanged.Notify();
     return;
   }
-  Update();
+  Update(Core::CCause::Current());
 }
 
-void CSkinCollectionBase::Update() {
-  // A count set while the items are being built is taken up by the rounds
-  // of the outer update.
+void CSkinCollectionBase::Update(Core::CCause cause) {
   if (m_updating || m_destroying) return;
   m_updating = true;
-  for (int round = 0; m_factory && m_factory->GetCount() != m_count; ++round) {
-    if (round == kMaxUpdateRounds || (round > 0 && !MayRebuild(m_count))) {
-      // It did not settle: the count keeps the value its items have. Who
-      // read the value written meanwhile hears it again; what they write
-      // while they hear it is refused too.
-      m_count = m_factory->GetCount();
-      HoldItems(m_count);
-      m_refusing = true;
-      m_countChanged.Notify();
-      m_refusing = false;
+  // A change asked for by what an earlier change of the count caused is a
+  // write-back, and so is every further round: it was asked for while the
+  // items were being built.
+  bool writeBack = cause.Has(m_origin);
+  // Outside every dispatch a write from elsewhere starts them afresh.
+  if (!writeBack && Core::CDispatchScope::Span() == 0) m_writeBacks = 0;
+  m_roundCause = std::move(cause);
+  while (m_factory && m_factory->GetCount() != m_count) {
+    if (writeBack && !MayWriteBack(m_count)) {
+      KeepItemsCount();
       break;
     }
+    // What the round builds and wakes runs in its cause, and in the count's.
+    const Core::CCauseScope round(m_roundCause, m_origin);
     Resize(m_count);
+    writeBack = true;
   }
+  m_roundCause = Core::CCause();
   m_updating = false;
 }
 
-bool CSkinCollectionBase::MayRebuild(int count) {
-  if (!m_factory) return true;
+bool CSkinCollectionBase::MayWriteBack(int count) {
   const uint64_t span = Core::CDispatchScope::Span();
-  if (span != m_changedIn) {
-    m_changedIn = span;
-    return true;
+  if (span != m_writeBackSpan) {
+    m_writeBackSpan = span;
+    m_writeBacks = 0;
   }
-  return !m_bounds || m_bounds->ChargeRebuiltItems(m_id.GetCString(), m_factory->GetCount(), count);
+  if (m_writeBacks < INT_MAX) ++m_writeBacks;
+  if (!m_bounds) return m_writeBacks <= SSkinLimits().countWriteBacks;
+  return m_bounds->ChargeWriteBack(m_id.GetCString(), m_writeBacks, m_factory->GetCount(), count);
+}
+
+void CSkinCollectionBase::KeepItemsCount() {
+  m_count = m_factory->GetCount();
+  HoldItems(m_count);
+  // Whoever heard the values written meanwhile hears the one kept (a
+  // connection's other end, a link from the count, a widget); what they
+  // write back as they hear it changes nothing.
+  const Core::CCauseScope refusal(m_roundCause, m_origin);
+  m_refusing = true;
+  m_countChanged.Notify();
+  m_refusing = false;
 }
 
 void CSkinCollectionBase::Resize(int count) {

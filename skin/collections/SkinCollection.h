@@ -13,18 +13,24 @@
 // the skin's items past them is refused and the collection keeps the count
 // it had.
 //
-// A count that its own update writes back (its items as they are built or
-// reached afterwards, its links, connections and whatever follows them)
-// must end. A change made while the count updates is taken up by the update
-// that runs, in another round; and every change of a count that already
-// changed in the current span of dispatches (core/threads/DispatchScope.h),
-// by the update that runs or by anyone after it, is charged with the items
-// it builds or removes against the skin's bound of rebuilt items
-// (CSkinBounds::ChargeRebuiltItems). Past it the change is refused: the
-// count keeps the value its items have, and the skin's log says once which
-// count did not settle. The first change of a count in a span, and a chain
-// that settles within the bound, are never refused. Without skin bounds, or
-// outside every dispatch, only the rounds of one update are bounded.
+// A count written back by its own change (its items as they are built or
+// reached afterwards, their links, formulas and connections, whatever
+// follows them) must end, and nothing else is refused. Which writes those
+// are is told by their cause (core/events/Cause.h): a change of the count
+// runs in a cause that names the count, and so does whatever it builds or
+// wakes, then or when a notification reaches it later. A write from
+// anywhere else (a knob, a host's state, a chain of links or formulas that
+// passes by, a timer) is taken however often it comes: the count ends at
+// the last value written. A change asked for while the count updates is
+// taken up by the running update in another round; it, and every change a
+// write-back asks for, is counted against the skin's bounds of write-backs
+// of one count and of items rebuilt by them in one span of dispatches
+// (CSkinBounds::ChargeWriteBack, core/threads/DispatchScope.h). Past them
+// the change is refused: the count keeps the value its items have, its
+// followers hear that value, and the skin's log says once which count did
+// not settle. Without skin bounds the default bound of write-backs holds.
+// Outside every dispatch a write from elsewhere starts the write-backs
+// afresh.
 // Single-threaded:
 // collections live on the thread that owns their skin model; their events
 // run synchronously on it.
@@ -34,6 +40,7 @@
 #include <vector>
 
 #include "core/events/ArgEventProvider.h"
+#include "core/events/Cause.h"
 #include "core/events/Command.h"
 #include "core/events/EventProvider.h"
 #include "core/text/CharString.h"
@@ -94,13 +101,16 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   // none otherwise; false (the refusal logged, nothing changed) when the
   // bounds cannot give them.
   bool HoldItems(int count);
-  // Brings the items to the count: creates or destroys the slots between.
-  void Update();
+  // Brings the items to the count, in rounds while changes come in: creates
+  // or destroys the slots between. cause: what asked for the change.
+  void Update(Core::CCause cause);
   void Resize(int count);
-  // Whether the items may be brought to count now: the first change in a
-  // span is; one after it is charged against the skin's bound of rebuilt
-  // items (said and false past it).
-  bool MayRebuild(int count);
+  // Whether a write-back may bring the items to count now: counted against
+  // the skin's bounds (said and false past them).
+  bool MayWriteBack(int count);
+  // A write-back refused: the count keeps the value its items have, and its
+  // followers hear it.
+  void KeepItemsCount();
 
   int m_count = 0;
   Core::CCharString m_id;
@@ -113,8 +123,13 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   bool m_updating = false;
   bool m_destroying = false;
   bool m_refusing = false;
-  // The span of dispatches in which the count last changed.
-  uint64_t m_changedIn = 0;
+  // The count's changes name it in their cause; the cause of the round the
+  // running update takes up next.
+  const uint64_t m_origin;
+  Core::CCause m_roundCause;
+  // The write-backs counted in a span of dispatches.
+  uint64_t m_writeBackSpan = 0;
+  int m_writeBacks = 0;
 };
 
 // COLLECTION: a count that can be set, within [min, max].

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -223,6 +224,44 @@ TEST(DispatchScope, ASpanIsTheOutermostDispatchOrOneANestedLoopServes) {
   EXPECT_EQ(CDispatchScope::Span(), 0u);
   const CDispatchScope next;
   EXPECT_NE(CDispatchScope::Span(), 0u);
+}
+
+// What a nested loop's own level runs between the dispatches it serves (a
+// plain timer procedure, a host's callback) runs in a span of its own from
+// each step of the loop on, as what the loop serves does; once the loop
+// ends, its caller's span goes on.
+TEST(DispatchScope, EachStepOfANestedLoopBeginsASpanForItsOwnLevel) {
+  const CDispatchScope opener;
+  const uint64_t span = CDispatchScope::Span();
+  {
+    const CNestedLoopScope waiting;
+    std::vector<uint64_t> spans{span};
+    for (int i = 0; i < 3; ++i) {
+      CNestedLoopScope::Step();
+      const uint64_t step = CDispatchScope::Span();
+      EXPECT_EQ(std::count(spans.begin(), spans.end(), step), 0) << "step " << i;
+      spans.push_back(step);
+      {
+        const CDispatchScope served;
+        EXPECT_NE(CDispatchScope::Span(), step);
+        CNestedLoopScope::Step();  // inside a dispatch: no step
+        const uint64_t inner = CDispatchScope::Span();
+        const CDispatchScope nested;
+        EXPECT_EQ(CDispatchScope::Span(), inner);
+      }
+      EXPECT_EQ(CDispatchScope::Span(), step) << "the step's span goes on after what the loop served";
+    }
+    MSG message{nullptr, WM_NULL, 0, 0, 0, POINT{0, 0}};
+    CallMsgFilterA(&message, MSGF_DIALOGBOX);
+    EXPECT_EQ(std::count(spans.begin(), spans.end(), CDispatchScope::Span()), 0) << "a message about to be served";
+  }
+  EXPECT_EQ(CDispatchScope::Span(), span);
+  {
+    const Pollux::Core::CTeardownScope teardown;
+    const CNestedLoopScope waiting;
+    CNestedLoopScope::Step();
+    EXPECT_EQ(CDispatchScope::Span(), span) << "no step under a teardown";
+  }
 }
 
 // What a nested loop's own level removes (a plain timer procedure or a

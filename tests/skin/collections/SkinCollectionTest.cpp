@@ -42,7 +42,7 @@ class FakeItemFactory : public ISkinCollectionItemFactory {
   }
   void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override {
     const char* id = attributes.GetAttribute(m_idName.c_str());
-    m_items[index].reset(new FakeItem(m_journal, id != nullptr ? id : "?"));
+    m_items[index].reset(MakeItem(id != nullptr ? id : "?"));
     m_journal.push_back("create " + std::string(id != nullptr ? id : "?"));
     lastAttributes = Containers::CNamedAttributes(attributes);
   }
@@ -56,6 +56,9 @@ class FakeItemFactory : public ISkinCollectionItemFactory {
   }
 
   Containers::CNamedAttributes lastAttributes;
+
+ protected:
+  virtual FakeItem* MakeItem(const std::string& id) { return new FakeItem(m_journal, id); }
 
  private:
   Journal& m_journal;
@@ -268,35 +271,67 @@ TEST(SkinCollectionTest, CountSetFromInsideAnItemCreationIsTakenUpAfterwards) {
   EXPECT_EQ(2, collection.GetItemFactory()->GetCount());
 }
 
-// A collection whose items write its count back as they are built, beside
-// a follower that answers the count going to 0 by writing 2 (a connection
-// to a parameter whose range the count cannot reach).
+// A collection of two items whose items write 0 into its count (as a link
+// or connection in an item does), beside a follower that answers the count
+// going to 0 by writing 2 (a connection to a parameter whose range the count
+// cannot reach) and a reader of every value the count's followers hear.
+// Where the items write: as the count's followers hear it change (each
+// item listens from its build on), or when a tick they listen to comes (a
+// formula of a value a timer moves, the window saying it is loaded): a walk
+// of the tick that began before they were built reaches them too.
 class EchoedCollection {
  public:
-  explicit EchoedCollection(const SSkinLimits& limits) : collection("c"), m_back(*this) {
+  enum EEcho { kAtTheChange, kAtTheTick };
+
+  // Builds the items of a count of 2.
+  EchoedCollection(const SSkinLimits* limits, EEcho echo) : collection("c"), m_echo(echo), m_back(*this) {
     collection.SetCountBounds(0, 2);
-    collection.SetItemBounds(std::make_shared<CSkinBounds>(limits, &log));
-    collection.SetItemFactory(new Echo(journal, *this));
+    collection.SetCount(2);
+    if (limits != nullptr) collection.SetItemBounds(std::make_shared<CSkinBounds>(*limits, &log));
     collection.GetCountChangedEvent().AddListener(m_back);
+    collection.SetItemFactory(new Factory(journal, *this));
   }
   ~EchoedCollection() { collection.GetCountChangedEvent().RemoveListener(m_back); }
-  int Created() const { return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const std::string& step) {
-    return step.rfind("create", 0) == 0;
-  })); }
+  int Built() const {
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(),
+                                          [](const std::string& step) { return step.rfind("create", 0) == 0; }));
+  }
+  // The count and its items agree.
+  int Items() const { return collection.GetItemFactory()->GetCount(); }
 
   Journal journal;
   CoreUtilities::CMemMessageLog log;
+  // The tick outlives the items that listen to it.
+  Core::CEventProvider tick;
   CSkinCollection collection;
-  bool echo = true;
+  // What the count's followers heard, in order.
+  std::vector<int> heard;
 
  private:
-  class Echo : public FakeItemFactory {
+  // An item that writes 0 into the count when what it listens to comes.
+  class Echo : public FakeItem {
    public:
-    Echo(Journal& journal, EchoedCollection& owner) : FakeItemFactory(journal), m_owner(owner) {}
-    void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) override {
-      FakeItemFactory::CreateItem(index, attributes);
-      if (m_owner.echo) m_owner.collection.SetCount(0);
+    Echo(Journal& journal, std::string id, EchoedCollection& owner)
+        : FakeItem(journal, std::move(id)), m_owner(owner), m_write(this, &Echo::Write) {
+      Event().AppendListener(m_write);
     }
+    ~Echo() override { Event().RemoveListener(m_write); }
+
+   private:
+    Core::IEventProvider& Event() {
+      return m_owner.m_echo == kAtTheTick ? static_cast<Core::IEventProvider&>(m_owner.tick)
+                                          : m_owner.collection.GetCountChangedEvent();
+    }
+    void Write() { m_owner.collection.SetCount(0); }
+    EchoedCollection& m_owner;
+    Core::TCommand<Echo> m_write;
+  };
+  class Factory : public FakeItemFactory {
+   public:
+    Factory(Journal& journal, EchoedCollection& owner) : FakeItemFactory(journal), m_owner(owner) {}
+
+   protected:
+    FakeItem* MakeItem(const std::string& id) override { return new Echo(m_owner.journal, id, m_owner); }
 
    private:
     EchoedCollection& m_owner;
@@ -305,73 +340,112 @@ class EchoedCollection {
    public:
     explicit Back(EchoedCollection& owner) : m_owner(owner) {}
     void Execute() override {
-      if (m_owner.echo && m_owner.collection.GetCount() == 0) m_owner.collection.SetCount(2);
+      m_owner.heard.push_back(m_owner.collection.GetCount());
+      if (m_owner.collection.GetCount() == 0) m_owner.collection.SetCount(2);
     }
 
    private:
     EchoedCollection& m_owner;
   };
+  EEcho m_echo;
   Back m_back;
 };
 
-// Written again and again in one dispatch by what its items add (as a walk
-// reaches the listeners each new item appends), such a count builds items
-// only up to the skin's bound of rebuilt items: then the change is refused,
-// said once, and the count keeps the value its items have. A new dispatch
-// starts afresh; outside every dispatch only the rounds of one update are
-// bounded, as before.
-TEST(SkinCollectionTest, ACountItsOwnItemsWriteBackEndsPastTheSkinsBoundOfRebuiltItems) {
-  SSkinLimits limits;
-  limits.rebuiltItems = 40;
-  EchoedCollection echoed(limits);
-  CSkinCollection& c = echoed.collection;
-  {
-    const Core::CDispatchScope load;
-    c.SetCount(2);  // its first change settles: the follower has the last word
-    EXPECT_EQ(c.GetCount(), 2);
-    EXPECT_EQ(c.GetItemFactory()->GetCount(), 2);
-    for (int i = 0; i < 1000; ++i) c.SetCount(0);
-    const int kept = c.GetCount();
-    EXPECT_EQ(c.GetItemFactory()->GetCount(), kept);
-    // The bound and one item more for each the skin held, besides the first
-    // change.
-    EXPECT_LE(echoed.Created(), 2 + 40 + 2);
-    ASSERT_EQ(echoed.log.GetEntries().size(), 1u);
-    EXPECT_EQ(echoed.log.GetEntries()[0].type, Core::IMessageLog::kWarning);
-    EXPECT_EQ(std::string(echoed.log.GetEntries()[0].text.GetCString()),
-              "c: a count of " + std::to_string(2 - kept) +
-                  " is refused, past the skin's bound of 40 collection items rebuilt in one dispatch; the count did "
-                  "not settle and keeps " +
-                  std::to_string(kept) + ".");
-    echoed.echo = false;
-    c.SetCount(1);
-    EXPECT_EQ(c.GetCount(), kept) << "refused for the rest of the dispatch";
-  }
-  // The next dispatch changes it as any other.
-  {
-    const Core::CDispatchScope next;
-    c.SetCount(1);
-    EXPECT_EQ(c.GetCount(), 1);
-    EXPECT_EQ(c.GetItemFactory()->GetCount(), 1);
-  }
-  EXPECT_EQ(echoed.log.GetEntries().size(), 1u) << "said once per skin";
+// The line of a count that did not settle.
+std::string Unsettled(const char* bound, int asked, int kept) {
+  return "c: a count of " + std::to_string(asked) + " is refused, past the skin's bound of " + bound +
+         "; the count did not settle and keeps " + std::to_string(kept) + ".";
 }
 
-// A count written once, or again by a chain that settles, in dispatches of
-// its own or many times in one, changes as it always did.
-TEST(SkinCollectionTest, ACountWrittenOnceOrByAChainThatSettlesIsNeverRefused) {
-  SSkinLimits limits;
-  limits.rebuiltItems = 0;
-  EchoedCollection echoed(limits);
-  echoed.echo = false;
-  CSkinCollection& c = echoed.collection;
-  for (int i = 0; i < 500; ++i) {
-    const Core::CDispatchScope input;
-    c.SetCount(i % 3);
-    EXPECT_EQ(c.GetItemFactory()->GetCount(), i % 3);
+// A count that its own items write back, as it changes or at a tick that
+// reaches what the change built, is refused past the skin's bound of
+// write-backs of one count in a span (or of the items they rebuild): it
+// keeps the value its items have, its followers hear that value, and the
+// skin's log says so once. A write from elsewhere is still taken in the same
+// span; the next span starts afresh.
+TEST(SkinCollectionTest, ACountItsOwnItemsWriteBackEndsPastTheSkinsBounds) {
+  struct Case {
+    const char* name;
+    EchoedCollection::EEcho echo;
+    int writeBacks, rebuiltItems;
+    const char* line;
+  } cases[] = {
+      {"written as it changes", EchoedCollection::kAtTheChange, 5, 1000,
+       "5 write-backs of a count by its own change in one dispatch"},
+      {"written at a tick", EchoedCollection::kAtTheTick, 5, 1000,
+       "5 write-backs of a count by its own change in one dispatch"},
+      {"past the items rebuilt", EchoedCollection::kAtTheTick, 1000, 7, "7 collection items rebuilt in one dispatch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SSkinLimits limits;
+    limits.countWriteBacks = c.writeBacks;
+    limits.rebuiltItems = c.rebuiltItems;
+    std::unique_ptr<Core::CDispatchScope> load(new Core::CDispatchScope);
+    const auto echoed = std::make_unique<EchoedCollection>(&limits, c.echo);
+    echoed->tick.Notify();
+    CSkinCollection& count = echoed->collection;
+    EXPECT_EQ(echoed->Items(), count.GetCount());
+    ASSERT_FALSE(echoed->heard.empty());
+    EXPECT_EQ(echoed->heard.back(), count.GetCount()) << "its followers hear the value kept";
+    // Besides the two items built first, two at every other write-back, up
+    // to the bound of write-backs or that of rebuilt items (the bound and
+    // one more for each of the two items held).
+    EXPECT_LE(echoed->Built(), 2 + std::min(c.writeBacks + 1, 7 + 2 + 2));
+    ASSERT_EQ(echoed->log.GetEntries().size(), 1u);
+    EXPECT_EQ(echoed->log.GetEntries()[0].type, Core::IMessageLog::kWarning);
+    EXPECT_EQ(std::string(echoed->log.GetEntries()[0].text.GetCString()),
+              Unsettled(c.line, 2 - count.GetCount(), count.GetCount()));
+    // A write from elsewhere is taken in the same span; what its items
+    // write back is refused at once.
+    const int built = echoed->Built();
+    count.SetCount(1);
+    echoed->tick.Notify();
+    EXPECT_EQ(count.GetCount(), 1);
+    EXPECT_EQ(echoed->Items(), 1);
+    EXPECT_LE(echoed->Built(), built + 1);
+    load.reset();
+    {
+      // The next span starts afresh, and the loop ends again, unsaid.
+      const Core::CDispatchScope input;
+      count.SetCount(2);
+      echoed->tick.Notify();
+      EXPECT_EQ(echoed->Items(), count.GetCount());
+      EXPECT_EQ(echoed->heard.back(), count.GetCount());
+    }
+    EXPECT_EQ(echoed->log.GetEntries().size(), 1u) << "said once per skin";
   }
-  // Once in a dispatch, however its items answer, settling in the next
-  // round (each item built asks for one more, up to the largest count).
+}
+
+// However often a count is written in one span from elsewhere (a knob, a
+// host's state, a chain of links that passes by), and however many items
+// each write builds or removes, it ends at the last value written, unsaid,
+// even where no write-back at all is allowed; so it does outside every
+// dispatch. So do write-backs that settle within the bound.
+TEST(SkinCollectionTest, WritesFromElsewhereAndWriteBacksThatSettleAreNeverRefused) {
+  SSkinLimits limits;
+  limits.countWriteBacks = 0;
+  limits.rebuiltItems = 0;
+  Journal journal;
+  CoreUtilities::CMemMessageLog log;
+  CSkinCollection c("c");
+  c.SetCountBounds(0, 2000);
+  c.SetItemBounds(std::make_shared<CSkinBounds>(limits, &log));
+  c.SetItemFactory(new FakeItemFactory(journal));
+  // A reset and refill, 0 and the largest count twice, then 500 writes
+  // four apart.
+  std::vector<int> writes = {1500, 0, 1500, 0, 2000, 0, 2000, 0};
+  for (int i = 4; i <= 2000; i += 4) writes.push_back(i);
+  for (const bool dispatching : {true, false}) {
+    const std::unique_ptr<Core::CDispatchScope> dispatch(dispatching ? new Core::CDispatchScope : nullptr);
+    for (const int write : writes) c.SetCount(write);
+    EXPECT_EQ(c.GetCount(), 2000);
+    EXPECT_EQ(c.GetItemFactory()->GetCount(), 2000);
+  }
+  EXPECT_TRUE(log.GetEntries().empty());
+
+  // Each item built asks for one more, up to the largest count: five
+  // write-backs in one update, within the default bound.
   class Growing : public FakeItemFactory {
    public:
     Growing(Journal& journal, CSkinCollection& owner) : FakeItemFactory(journal), m_owner(owner) {}
@@ -383,22 +457,31 @@ TEST(SkinCollectionTest, ACountWrittenOnceOrByAChainThatSettlesIsNeverRefused) {
    private:
     CSkinCollection& m_owner;
   };
-  CoreUtilities::CMemMessageLog log;
   CSkinCollection grown("g");
   grown.SetCountBounds(0, 6);
   grown.SetItemBounds(std::make_shared<CSkinBounds>(SSkinLimits(), &log));
-  grown.SetItemFactory(new Growing(echoed.journal, grown));
+  grown.SetItemFactory(new Growing(journal, grown));
   {
     const Core::CDispatchScope input;
     grown.SetCount(1);
   }
   EXPECT_EQ(grown.GetCount(), 6);
   EXPECT_EQ(grown.GetItemFactory()->GetCount(), 6);
-  // Outside every dispatch, as in one: many writes, none refused.
+  // Outside every dispatch each write from elsewhere starts afresh.
   for (int i = 0; i < 50; ++i) grown.SetCount(i % 2 == 0 ? 0 : 1);
   EXPECT_EQ(grown.GetItemFactory()->GetCount(), 6);
   EXPECT_TRUE(log.GetEntries().empty());
-  EXPECT_TRUE(echoed.log.GetEntries().empty());
+}
+
+// Without skin bounds, write-backs are bounded all the same, by the
+// default bound, and nothing is said.
+TEST(SkinCollectionTest, WithoutSkinBoundsTheDefaultBoundOfWriteBacksHolds) {
+  const Core::CDispatchScope load;
+  EchoedCollection echoed(nullptr, EchoedCollection::kAtTheTick);
+  echoed.tick.Notify();
+  EXPECT_EQ(echoed.Items(), echoed.collection.GetCount());
+  EXPECT_LE(echoed.Built(), 2 + SSkinLimits().countWriteBacks + 1);
+  EXPECT_EQ(echoed.heard.back(), echoed.collection.GetCount());
 }
 
 }  // namespace
