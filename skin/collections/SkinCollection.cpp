@@ -12,6 +12,12 @@ namespace {
 
 int Bound(int count) { return std::min(std::max(count, 0), CSkinCollectionBase::kMaxCount); }
 
+// The write-backs a span gives a count that is known to loop: one refused
+// in the last span it was written back in, and written by nothing else
+// since. A loop that comes back at every tick then costs each tick these
+// rounds of its own items, not the whole bound again.
+const int kLoopingWriteBacks = 2;
+
 }  // namespace
 
 CSkinCollectionBase::CSkinCollectionBase(const char* id)
@@ -105,8 +111,13 @@ void CSkinCollectionBase::Update(Core::CCause cause) {
   // write-back, and so is every further round: it was asked for while the
   // items were being built.
   bool writeBack = cause.Has(m_origin);
-  // Outside every dispatch a write from elsewhere starts them afresh.
-  if (!writeBack && Core::CDispatchScope::Span() == 0) m_writeBacks = 0;
+  if (!writeBack) {
+    // A write from elsewhere: whatever looped before may settle now.
+    // Outside every dispatch it starts the write-backs afresh.
+    m_looping = false;
+    m_refusedInSpan = false;
+    if (Core::CDispatchScope::Span() == 0) m_writeBacks = 0;
+  }
   m_roundCause = std::move(cause);
   while (m_factory && m_factory->GetCount() != m_count) {
     if (writeBack && !MayWriteBack(m_count)) {
@@ -127,13 +138,18 @@ bool CSkinCollectionBase::MayWriteBack(int count) {
   if (span != m_writeBackSpan) {
     m_writeBackSpan = span;
     m_writeBacks = 0;
+    m_looping = m_refusedInSpan;
+    m_refusedInSpan = false;
   }
   if (m_writeBacks < INT_MAX) ++m_writeBacks;
+  // Known to loop: refused again, unsaid, past a few rounds.
+  if (m_looping && m_writeBacks > kLoopingWriteBacks) return false;
   if (!m_bounds) return m_writeBacks <= SSkinLimits().countWriteBacks;
   return m_bounds->ChargeWriteBack(m_id.GetCString(), m_writeBacks, m_factory->GetCount(), count);
 }
 
 void CSkinCollectionBase::KeepItemsCount() {
+  m_refusedInSpan = true;
   m_count = m_factory->GetCount();
   HoldItems(m_count);
   // Whoever heard the values written meanwhile hears the one kept (a

@@ -28,7 +28,11 @@
 // (CSkinBounds::ChargeWriteBack, core/threads/DispatchScope.h). Past them
 // the change is refused: the count keeps the value its items have, its
 // followers hear that value, and the skin's log says once which count did
-// not settle. Without skin bounds the default bound of write-backs holds.
+// not settle. A count refused in the last span it was written back in, and
+// written by nothing else since, loops: each span gives it a few
+// write-backs only, so that a loop that comes back at every tick costs each
+// tick a few rounds of its items. Without skin bounds the default bound of
+// write-backs holds.
 // Outside every dispatch a write from elsewhere starts the write-backs
 // afresh.
 // Single-threaded:
@@ -130,6 +134,11 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   // The write-backs counted in a span of dispatches.
   uint64_t m_writeBackSpan = 0;
   int m_writeBacks = 0;
+  // A write-back was refused in the span; the count was refused in the last
+  // span it was written back in, and nothing else wrote it since: it loops,
+  // and each span gives it a few write-backs only.
+  bool m_refusedInSpan = false;
+  bool m_looping = false;
 };
 
 // COLLECTION: a count that can be set, within [min, max].

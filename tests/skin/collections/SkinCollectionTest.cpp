@@ -417,6 +417,35 @@ TEST(SkinCollectionTest, ACountItsOwnItemsWriteBackEndsPastTheSkinsBounds) {
   }
 }
 
+// A count refused in the last span it was written back in, and written by
+// nothing else since, loops: each later span gives it a few write-backs
+// only, so that a loop that comes back at every tick costs each tick a few
+// rounds of its items, not the whole bound again; a write from elsewhere
+// gives it the whole bound back.
+TEST(SkinCollectionTest, ALoopThatComesBackAtEveryTickCostsEachTickAFewRounds) {
+  const SSkinLimits limits;
+  EchoedCollection echoed(&limits, EchoedCollection::kAtTheTick);
+  CSkinCollection& count = echoed.collection;
+  // The items built at a tick of the timer.
+  const auto tick = [&] {
+    const Core::CDispatchScope timer;
+    const int built = echoed.Built();
+    echoed.tick.Notify();
+    EXPECT_EQ(echoed.Items(), count.GetCount());
+    EXPECT_EQ(echoed.heard.back(), count.GetCount());
+    return echoed.Built() - built;
+  };
+  const int whole = tick();
+  EXPECT_GE(whole, limits.countWriteBacks / 2) << "the first tick takes the whole bound of write-backs";
+  for (int i = 0; i < 10; ++i) EXPECT_LE(tick(), 2) << "a known loop rebuilds its items once a tick at the most";
+  {
+    const Core::CDispatchScope input;
+    count.SetCount(1);
+  }
+  EXPECT_EQ(tick(), whole) << "a write from elsewhere gives the whole bound back";
+  EXPECT_EQ(echoed.log.GetEntries().size(), 1u) << "said once per skin";
+}
+
 // However often a count is written in one span from elsewhere (a knob, a
 // host's state, a chain of links that passes by), and however many items
 // each write builds or removes, it ends at the last value written, unsaid,
