@@ -6,6 +6,7 @@
 
 #include "core/events/ArgEventProvider.h"
 #include "core/geometry/Rectangle2D.h"
+#include "core/objects/LifeWatch.h"
 #include "graphics/bitmaps/Region.h"
 #include "graphics/sizes/Size2D.h"
 #include "graphics/surfaces/DrawSurface.h"
@@ -61,8 +62,8 @@ class C2DGraphicsBase : public virtual I2DGraphics {
   Core::C2DSize m_size;
   mutable Core::CEventProvider m_sizeChanged;
   Core::TArgEventProvider<const Core::C2DRectangle&> m_redraw;
-  // The watches on the graphics, newest first.
-  mutable CGraphicsWatch* m_watches = nullptr;
+  // Ended as the graphics goes: every watch is told.
+  Core::CWatchedLife m_life;
 };
 
 // Tells whether a graphics object has been destroyed since the watch began,
@@ -70,19 +71,14 @@ class C2DGraphicsBase : public virtual I2DGraphics {
 // costs no allocation. GUI thread only, like the graphics.
 class CGraphicsWatch {
  public:
-  explicit CGraphicsWatch(const C2DGraphicsBase& graphics);
+  explicit CGraphicsWatch(const C2DGraphicsBase& graphics) : m_watch(graphics.m_life) {}
   CGraphicsWatch(const CGraphicsWatch&) = delete;
   CGraphicsWatch& operator=(const CGraphicsWatch&) = delete;
-  ~CGraphicsWatch();
 
-  bool Gone() const { return m_graphics == nullptr; }
+  bool Gone() const { return m_watch.Gone(); }
 
  private:
-  friend class C2DGraphicsBase;
-
-  const C2DGraphicsBase* m_graphics;
-  CGraphicsWatch* m_previous = nullptr;
-  CGraphicsWatch* m_next = nullptr;
+  Core::CLifeWatch m_watch;
 };
 
 }  // namespace Graphics
