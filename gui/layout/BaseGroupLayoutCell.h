@@ -85,6 +85,10 @@ class CBaseGroupLayoutCell : public CLayoutCell, public virtual IGroupLayoutCell
   // Erases the records (and table rows) left by cells that went while
   // walks ran.
   virtual void EraseLeftRecords() = 0;
+  // Erases the records of one list left without their cell; a cursor on
+  // one of them moves on past it.
+  template <class List>
+  static void EraseRecordsLeft(List& list, typename List::iterator& cursor);
   // Records were left since the last walk ended.
   bool m_recordsLeft = false;
   bool IsWalked() const { return m_walks > 0; }
@@ -147,6 +151,18 @@ class CBaseGroupLayoutCell : public CLayoutCell, public virtual IGroupLayoutCell
   int m_walks = 0;
   unsigned m_passes = 0;
 };
+
+template <class List>
+void CBaseGroupLayoutCell::EraseRecordsLeft(List& list, typename List::iterator& cursor) {
+  for (typename List::iterator record = list.begin(); record != list.end();) {
+    if (record->cell != nullptr) {
+      ++record;
+      continue;
+    }
+    if (cursor == record) ++cursor;
+    record = list.erase(record);
+  }
+}
 
 template <class List>
 bool CBaseGroupLayoutCell::Unlist(List& list, typename List::iterator record, bool destroy) {

@@ -62,16 +62,7 @@ void CGroupLayoutCell::RemoveCell(ILayoutCell* child, bool destroy) {
   if (Unlist(m_children, record, destroy)) UpdateLayout();
 }
 
-void CGroupLayoutCell::EraseLeftRecords() {
-  for (Children::iterator record = m_children.begin(); record != m_children.end();) {
-    if (record->cell != nullptr) {
-      ++record;
-      continue;
-    }
-    if (m_cursor == record) ++m_cursor;
-    record = m_children.erase(record);
-  }
-}
+void CGroupLayoutCell::EraseLeftRecords() { EraseRecordsLeft(m_children, m_cursor); }
 
 void CGroupLayoutCell::ClearCells() {
   // Each child is detached before its subtree is emptied, so the emptying

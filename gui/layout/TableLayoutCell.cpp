@@ -69,15 +69,7 @@ void CTableLayoutCell::EraseLeftRecords() {
       row = m_rows.erase(row);
       continue;
     }
-    Cells& cells = (*row)->m_cells;
-    for (Cells::iterator record = cells.begin(); record != cells.end();) {
-      if (record->cell != nullptr) {
-        ++record;
-        continue;
-      }
-      if (m_cellCursor == record) ++m_cellCursor;
-      record = cells.erase(record);
-    }
+    EraseRecordsLeft((*row)->m_cells, m_cellCursor);
     ++row;
   }
 }
