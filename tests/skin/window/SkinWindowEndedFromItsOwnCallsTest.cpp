@@ -68,6 +68,20 @@ class SkinWindowEndedFromItsOwnCallsTest : public Tests::CSkinWindowFixture {
       host = nullptr;
     }
   }
+  // A timer of a window of the test's own, which outlives the host's, ends
+  // the skin window after 100 ms as ending says; the caller destroys the
+  // window it answers.
+  HWND EndFromATimer(EEnding ending) {
+    s_ended = this;
+    s_ending = ending;
+    HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  Tests::kSkinWindowHostInstance, nullptr);
+    SetTimer(timers, 1, 100, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
+      KillTimer(timerWindow, id);
+      s_ended->End(s_ending);
+    });
+    return timers;
+  }
   Pollux::DataModel::Objects::IConstAction* Action(const char* id) {
     auto& model = window->GetSkinUI().GetSkinModel();
     auto* action =
@@ -76,7 +90,14 @@ class SkinWindowEndedFromItsOwnCallsTest : public Tests::CSkinWindowFixture {
     return action;
   }
   using Tests::CSkinWindowFixture::LastCentre;
+
+ private:
+  static SkinWindowEndedFromItsOwnCallsTest* s_ended;
+  static EEnding s_ending;
 };
+
+SkinWindowEndedFromItsOwnCallsTest* SkinWindowEndedFromItsOwnCallsTest::s_ended = nullptr;
+EEnding SkinWindowEndedFromItsOwnCallsTest::s_ending = EEnding::kSkinWindow;
 
 struct Input {
   const char* name;
@@ -152,9 +173,6 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, AListenerTheSkinsInputReachesMayEndTh
 // user: a menu of an item's button, or a box or file dialog of an action
 // that a caller outside every dispatch runs.
 TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileACallWaits) {
-  static SkinWindowEndedFromItsOwnCallsTest* s_test;
-  static EEnding s_ending;
-  s_test = this;
   struct Call {
     const char* name;
     // Opens the call, which answers after 500 ms.
@@ -202,14 +220,7 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileACallW
         ASSERT_TRUE(Load(skin));
       }
       Win32TestDriver::ResetModalScript();
-      s_ending = ending;
-      // A timer of a window of the test's own, which outlives the host's.
-      HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    Tests::kSkinWindowHostInstance, nullptr);
-      SetTimer(timers, 1, 100, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
-        KillTimer(timerWindow, id);
-        s_test->End(s_ending);
-      });
+      HWND timers = EndFromATimer(ending);
       call.open(*this);
       if (ending == EEnding::kDeleted) {
         EXPECT_EQ(window, nullptr);
@@ -231,9 +242,6 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileACallW
 // built, put aside with the window's native window, neither counts as
 // loaded nor starts its refresh; the window loads a skin again.
 TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileItsLoadReportWaits) {
-  static SkinWindowEndedFromItsOwnCallsTest* s_test;
-  static EEnding s_ending;
-  s_test = this;
   const std::string warned = SkinWith("<IMAGE_PARAM_KNOB param_id='p' image='k.bmp' images_count='4'/>",
                                       " background_image='missing.bmp' refresh_priority='high'");
   Win32TestDriver::SetNeverBlocking(true);
@@ -242,13 +250,7 @@ TEST_F(SkinWindowEndedFromItsOwnCallsTest, TheHostsTimerEndsTheWindowWhileItsLoa
     if (host == nullptr) MakeHost();
     Win32TestDriver::ResetModalScript();
     Win32TestDriver::ScriptModalAnswer(ModalAnswer{ModalKind::MessageBox, IDOK, "", ""}, 500);
-    s_ending = ending;
-    HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  Tests::kSkinWindowHostInstance, nullptr);
-    SetTimer(timers, 1, 100, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
-      KillTimer(timerWindow, id);
-      s_test->End(s_ending);
-    });
+    HWND timers = EndFromATimer(ending);
     bool loaded = true;
     {
       // As the host's view calls reach the editor: what the wait puts aside
