@@ -22,8 +22,8 @@ CCause::CCause(const CCause& other) : m_set(other.m_set) {
   if (m_set != nullptr) m_set->references.fetch_add(1, std::memory_order_relaxed);
 }
 
-CCause::~CCause() {
-  if (m_set != nullptr && m_set->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_set;
+void CCause::Release() {
+  if (m_set->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_set;
 }
 
 CCause CCause::Current() {

@@ -31,7 +31,9 @@ class CCause {
     Swap(other);
     return *this;
   }
-  ~CCause();
+  ~CCause() {
+    if (m_set != nullptr) Release();
+  }
 
   // The calling thread's current cause.
   static CCause Current();
@@ -48,6 +50,8 @@ class CCause {
   struct SSet;
 
   explicit CCause(SSet* set) : m_set(set) {}
+  // Drops this reference to the set, deleting it with the last.
+  void Release();
   void Swap(CCause& other) noexcept {
     SSet* set = m_set;
     m_set = other.m_set;

@@ -14,7 +14,9 @@
 //
 // An entry appended while a cause is current (Cause.h: code that runs because
 // something changed, building or waking listeners) keeps that cause, and its
-// calls run in it: what a change built answers later as part of it.
+// calls run in it: what a change built answers later as part of it. Such
+// entries are few (what a skin builds as a count changes): their causes are
+// kept beside the list, so that the others cost nothing more to keep or call.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +41,7 @@ template <class C>
 class TListenerList {
  public:
   struct Entry {
-    C* command;    // null once removed
-    CCause cause;  // what was running when it was appended
+    C* command;  // null once removed
   };
   using Iterator = typename std::list<Entry>::iterator;
 
@@ -58,7 +59,12 @@ class TListenerList {
   }
 
   void Append(C* command) {
-    m_entries.push_back(Entry{command, CCause::Current()});
+    m_entries.push_back(Entry{command});
+    CCause cause = CCause::Current();
+    if (cause) {
+      if (!m_causes) m_causes.reset(new Causes);
+      (*m_causes)[&m_entries.back()] = std::move(cause);
+    }
     if (m_index) {
       (*m_index)[command].items.push_back(std::prev(m_entries.end()));
     } else if (m_entries.size() >= kIndexedFrom) {
@@ -185,13 +191,24 @@ class TListenerList {
       Entry& entry = *it;
       if (entry.command == nullptr || (kNested && IsRunning(walk.outer, entry))) continue;
       walk.running = &entry;
-      // The scope holds the cause itself: the call may remove the entry or
-      // destroy the list.
-      const CCauseScope cause(entry.cause);
-      call(*entry.command);
+      const CCause* cause = __builtin_expect(m_causes != nullptr, 0) ? FindCause(entry) : nullptr;
+      if (__builtin_expect(cause != nullptr, 0)) {
+        CallInCause(*cause, call, *entry.command);
+      } else {
+        call(*entry.command);
+      }
       if (walk.state != kGoing) return walk.state != kGone;
     }
     return true;
+  }
+
+  // Out of the walk's loop, which most lists run without a cause. The scope
+  // holds the cause itself: the call may remove the entry or destroy the
+  // list.
+  template <class F>
+  [[gnu::noinline]] static void CallInCause(const CCause& cause, F& call, C& command) {
+    const CCauseScope scope(cause);
+    call(command);
   }
 
   // Whether a walk from outer out is in the entry's call.
@@ -233,13 +250,23 @@ class TListenerList {
       it->command = nullptr;
       m_removed = true;
     } else {
+      if (m_causes) m_causes->erase(&*it);
       m_entries.erase(it);
     }
   }
 
+  const CCause* FindCause(const Entry& entry) const {
+    const auto found = m_causes->find(&entry);
+    return found != m_causes->end() ? &found->second : nullptr;
+  }
+
   // Cleared entries are in no index, so the iterators it holds stay valid.
   void Purge() {
-    m_entries.remove_if([](const Entry& entry) { return entry.command == nullptr; });
+    m_entries.remove_if([this](const Entry& entry) {
+      if (entry.command != nullptr) return false;
+      if (m_causes) m_causes->erase(&entry);
+      return true;
+    });
     m_removed = false;
   }
 
@@ -265,6 +292,10 @@ class TListenerList {
   // Made once the list is long; a provider embedded by the hundred pays a
   // pointer for it until then.
   std::unique_ptr<Index> m_index;
+  // The causes of the entries appended while one was current, made with
+  // the first of them.
+  using Causes = std::unordered_map<const Entry*, CCause>;
+  std::unique_ptr<Causes> m_causes;
 };
 
 }  // namespace Core
