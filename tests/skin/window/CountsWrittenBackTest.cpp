@@ -262,12 +262,15 @@ TEST_F(CountsWrittenBackTest, LoopsEndOnceWithTheCountAndItsFollowersAtTheItemsV
     Param("c.count")->GetValueChangedEvent().RemoveListener(counted);
   };
   const Scene scenes[] = {
+      // The window saying it is loaded reaches the items from outside: their
+      // write is taken, and the loop its change sets off (the connection,
+      // the items it builds, which that walk reaches too) ends.
       {"a link in the items",
        Looping(kLink),
        nullptr,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}, {"c[0].m0", 0.75}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
       {"a link in the items to a parameter connected with the count",
        Looping("<PARAM_LINK from='$item_id$.m0' to='v'/>",
                "<PARAM id='v' max='2'/><PARAM_CONNECTION id1='v' id2='c.count'/>"),
@@ -278,9 +281,9 @@ TEST_F(CountsWrittenBackTest, LoopsEndOnceWithTheCountAndItsFollowersAtTheItemsV
       {"a multi-link in the items",
        Looping("<PARAM_MULTI_LINK from='$item_id$.m0;$item_id$.p' to='c.count'/>"),
        nullptr,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
       {"a connection in the items",
        Looping("<PARAM id='$item_id$.z' max='0.4'/><PARAM_CONNECTION id1='$item_id$.z' id2='c.count'/>"
                "<PARAM_LINK from='$item_id$.m0' to='$item_id$.p'/>"),
@@ -293,29 +296,30 @@ TEST_F(CountsWrittenBackTest, LoopsEndOnceWithTheCountAndItsFollowersAtTheItemsV
                "<PARAM id='r' max='2'/><PARAM_LINK from='c.count' to='r'/>"
                "<FORMULA_PARAM id='r2' formula='r * 0.1' max='2'/><PARAM_LINK from='r2' to='c.count'/>"),
        nullptr,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}, {"r", 2}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}, {"r", 0}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
       {"two collections writing each other's counts",
        twoCollections,
        nullptr,
        0,
        {{"d.count", 2}, {"k", 0}, {"w", 0}, {"n", 3}, {"n2", 3}},
        {Unsettled("c", 2, kWriteBacks, 0)}},
+      // The glide is the root's: each tick's write is taken, and what its
+      // change sets off is refused, at once once the count is known to loop.
       {"a loop at every tick of a glide",
        Looping(kLink, glide, "g * 0.001"),
        ticks,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
   };
   for (const Scene& scene : scenes) Check(scene);
-  // The glide ticks every 50 ms, 20 times in the second; the loop comes
-  // back at each tick, which costs a few rounds of the count's two items at
-  // the most (a change heard for each round, and for the refusal), never
-  // the whole bound of rebuilt items.
-  EXPECT_GE(changes, 20);
-  EXPECT_LE(changes, 20 * (8 + 2));
+  // The glide ticks every 50 ms, 20 times in the second; once the loop is
+  // known, a tick costs no round of the count's items: what the glide
+  // writes is taken (and changes nothing while it asks for what the count
+  // holds), what the loop writes back is refused at once.
+  EXPECT_LE(changes, (8 + 2) + 20) << "the bound and the refusal at the first tick, then a change a tick at the most";
 }
 
 }  // namespace
