@@ -157,15 +157,16 @@ class TListenerList {
   [[gnu::always_inline]] inline void Walk(bool together, F&& call) {
     WalkMark walk(m_walk, together);
     m_walk = &walk;
-    bool listLives = true;
+    EWalkState state;
     try {
       // The outermost walk, by far the most common, meets no running entry.
-      listLives = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+      state = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+      if (__builtin_expect(state == kCaused, 0)) state = GoInCauses(walk, call);
     } catch (...) {
       LeaveWalk(walk);
       throw;
     }
-    if (listLives) EndWalk(walk);
+    if (state != kGone) EndWalk(walk);
   }
 
  private:
@@ -185,9 +186,10 @@ class TListenerList {
     bool together;
   };
 
-  // Walks the entries; false when the list has gone.
+  // Walks the entries: kGoing at their end, else the state that stopped
+  // it (kGone when the list has gone).
   template <bool kNested, class F>
-  [[gnu::always_inline]] inline bool Go(WalkMark& walk, F& call) {
+  [[gnu::always_inline]] inline EWalkState Go(WalkMark& walk, F& call) {
     // Entries are only cleared, never erased, while a walk runs: the
     // position stays valid whatever the listeners remove.
     for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -195,19 +197,18 @@ class TListenerList {
       if (entry.command == nullptr || (kNested && IsRunning(walk.outer, entry))) continue;
       walk.running = &entry;
       call(*entry.command);
-      if (walk.state != kGoing) {
-        if (walk.state != kCaused) return walk.state != kGone;
-        return GoInCauses(walk, std::next(it), call);
-      }
+      if (walk.state != kGoing) return walk.state;
     }
-    return true;
+    return kGoing;
   }
 
-  // The rest of a walk once an entry that keeps its cause for it was
-  // appended: out of the walk's loop, which most walks never leave.
+  // The rest of a walk, after its running entry, once an entry that keeps
+  // its cause for it was appended: a loop of its own, which most walks
+  // never reach. Inline all the same, so that the argument the call finds
+  // stays where it is rather than being taken out of the walk's reach.
   template <class F>
-  [[gnu::noinline]] bool GoInCauses(WalkMark& walk, Iterator it, F& call) {
-    for (; it != m_entries.end(); ++it) {
+  [[gnu::always_inline]] inline EWalkState GoInCauses(WalkMark& walk, F& call) {
+    for (Iterator it = std::next(Find(walk.running)); it != m_entries.end(); ++it) {
       Entry& entry = *it;
       if (entry.command == nullptr || IsRunning(walk.outer, entry)) continue;
       walk.running = &entry;
@@ -219,9 +220,16 @@ class TListenerList {
       } else {
         call(*entry.command);
       }
-      if (walk.state >= kEnded) return walk.state != kGone;
+      if (walk.state >= kEnded) return walk.state;
     }
-    return true;
+    return kGoing;
+  }
+
+  // The position of an entry (entries never move within the list).
+  [[gnu::noinline]] Iterator Find(const Entry* entry) {
+    Iterator it = m_entries.begin();
+    while (it != m_entries.end() && &*it != entry) ++it;
+    return it;
   }
 
   // Whether a walk from outer out is in the entry's call.
@@ -246,7 +254,7 @@ class TListenerList {
   }
 
   // The cause the entry keeps for walk: one it was appended in while walk ran.
-  const CCause* FindCause(const Entry& entry, const WalkMark& walk) const {
+  [[gnu::noinline]] const CCause* FindCause(const Entry& entry, const WalkMark& walk) const {
     if (!m_causes) return nullptr;
     const auto found = m_causes->find(&entry);
     if (found == m_causes->end()) return nullptr;
@@ -306,8 +314,8 @@ class TListenerList {
 
   // The last walk has ended: no entry keeps a cause now, and the cleared
   // entries go. Cleared entries are in no index, so the iterators it holds
-  // stay valid.
-  void Tidy() {
+  // stay valid. Out of the walks, which seldom need it.
+  [[gnu::noinline]] void Tidy() {
     m_causes.reset();
     m_entries.remove_if([](const Entry& entry) { return entry.command == nullptr; });
     m_untidy = false;
