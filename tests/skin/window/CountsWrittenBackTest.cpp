@@ -322,4 +322,56 @@ TEST_F(CountsWrittenBackTest, LoopsEndOnceWithTheCountAndItsFollowersAtTheItemsV
   EXPECT_LE(changes, (8 + 2) + 20) << "the bound and the refusal at the first tick, then a change a tick at the most";
 }
 
+// Items that write 0 into their count as they are built, and a connection
+// both ways that puts 2 back before the build ends (as the skin loads and
+// when a write from outside removes an item): the count settles at 2,
+// and every holder shows 2, those that heard 0 while it was written back
+// included (a text, a FOREACH, a link's mirror, a connection's other end):
+// the skin draws what it draws without the items' writes.
+TEST_F(CountsWrittenBackTest, EveryHolderShowsWhatTheCountHolds) {
+  const auto skin = [](bool itemsWrite) {
+    return std::string(
+               "<SKIN width='300' height='200'><COLUMN><ROW><COLLECTION id='c' count='2' max_count='2'><COLUMN>"
+               "<PARAM id='$item_id$.m0' default='0'/>") +
+           (itemsWrite ? "<PARAM_LINK from='$item_id$.m0' to='c.count'/>" : "<PARAM_LINK from='$item_id$.m0' to='y'/>") +
+           "<IMAGE image='k.bmp' width='10' height='10'/></COLUMN></COLLECTION></ROW>"
+           "<ROW><PARAM_TEXT param_id='c.count' width='40' height='14'/></ROW>"
+           "<ROW><FOREACH id='f' collection_id='c'><IMAGE image='k.bmp' width='6' height='6'/></FOREACH></ROW>"
+           "<ROW><COLLECTION id='m' count='0' max_count='4'><IMAGE image='k.bmp' width='8' height='8'/></COLLECTION>"
+           "</ROW></COLUMN><MODEL><PARAM id='y'/><PARAM id='n' min='3' default='3' max='4'/>" +
+           kBothWays + std::string(kFollowers) + "<PARAM_LINK from='c.count' to='m.count'/></MODEL></SKIN>";
+  };
+  Win32TestDriver::BitmapPixels pictures[2];
+  for (const bool itemsWrite : {false, true}) {
+    SCOPED_TRACE(itemsWrite ? "the items write their count" : "they do not");
+    ASSERT_TRUE(Load(skin(itemsWrite)));
+    // Once the skin shows, a write of 1 from outside: the connection puts 2
+    // back, and the item built then writes 0 as it is built.
+    {
+      const Pollux::Core::CDispatchScope input;
+      Param("c.count")->SetValue(1);
+    }
+    Tests::Pump();
+    EXPECT_EQ(Param("c.count")->GetValue(), 2);
+    EXPECT_EQ(Items("c"), 2);
+    const auto* forEach = Pollux::AppEngine::GetObjectAs<Pollux::DataModel::IConstCollection>(
+        window->GetSkinUI().GetSkinModel().GetObjects(), "f", false);
+    ASSERT_NE(forEach, nullptr);
+    EXPECT_EQ(forEach->GetCount(), 2);
+    for (const char* id : {"k", "w", "m.count"}) {
+      const auto* param = Pollux::AppEngine::GetObjectAs<Pollux::DataModel::IConstCaptureParam>(
+          window->GetSkinUI().GetSkinModel().GetObjects(), id, false);
+      ASSERT_NE(param, nullptr) << id;
+      EXPECT_EQ(param->GetValue(), 2) << id;
+    }
+    InvalidateRect(host, nullptr, TRUE);
+    UpdateWindow(host);
+    Tests::Pump();
+    ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(host, pictures[itemsWrite]));
+    window.reset();
+    Tests::Pump();
+  }
+  EXPECT_EQ(pictures[true].pixels, pictures[false].pixels) << "the skin draws the same";
+}
+
 }  // namespace
