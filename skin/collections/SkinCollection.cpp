@@ -16,7 +16,8 @@ namespace {
 int Bound(int count) { return std::min(std::max(count, 0), CSkinCollectionBase::kMaxCount); }
 
 // The write-backs a span gives a count that is known to loop: one refused
-// in the last span it was written back in. A loop that comes back at every
+// in the last span it was written back in, and written since from outside
+// only where its change wrote it back too. A loop that comes back at every
 // tick then costs each tick no round of its items, however many there are:
 // writes from outside are still taken, and what they set off of the loop is
 // refused at once.
@@ -147,7 +148,16 @@ void CSkinCollectionBase::Update(Core::CCause cause) {
   // items were being built. Any other is taken as it comes; outside every
   // dispatch it starts the write-backs afresh.
   bool writeBack = cause.Has(m_origin);
-  if (!writeBack && Core::CDispatchScope::Span() == 0) m_writeBacks = 0;
+  if (!writeBack) {
+    // Taken. Until a write-back follows in its span, the loop did not come
+    // back with it.
+    const uint64_t span = Core::CDispatchScope::Span();
+    if (span != m_outsideSpan) {
+      m_outsideSpan = span;
+      m_outsideAlone = true;
+    }
+    if (span == 0) m_writeBacks = 0;
+  }
   m_roundCause = std::move(cause);
   // A round brings the items to the count, or, once they are there, tells
   // the followers the count they did not hear (written back while they
@@ -232,9 +242,12 @@ bool CSkinCollectionBase::MayWriteBack(int count) {
   if (span != m_writeBackSpan) {
     m_writeBackSpan = span;
     m_writeBacks = 0;
-    m_looping = m_refusedInSpan;
+    // Still looping when refused in the last span it was written back in,
+    // unless a write from outside came since that nothing wrote back.
+    m_looping = m_refusedInSpan && !(m_outsideAlone && m_outsideSpan != span);
     m_refusedInSpan = false;
   }
+  if (span == m_outsideSpan) m_outsideAlone = false;
   if (m_writeBacks < INT_MAX) ++m_writeBacks;
   // Known to loop: refused again, unsaid.
   if (m_looping && m_writeBacks > kLoopingWriteBacks) return false;

@@ -177,10 +177,15 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   uint64_t m_writeBackSpan = 0;
   int m_writeBacks = 0;
   // A write-back was refused in the span; the count was refused in the last
-  // span it was written back in: it loops, and each span gives it a few
-  // write-backs only.
+  // span it was written back in, and nothing came from outside since that
+  // its change did not write back: it loops, and its write-backs are
+  // refused at once.
   bool m_refusedInSpan = false;
   bool m_looping = false;
+  // The span of the last writes from outside that changed the count, and
+  // whether nothing wrote it back in that span.
+  uint64_t m_outsideSpan = 0;
+  bool m_outsideAlone = false;
 };
 
 // COLLECTION: a count that can be set, within [min, max].
