@@ -69,10 +69,16 @@
 //   multi-link has the id as a target too (bit 0) or as its only target
 //   (bit 2); a history becomes an animator following k, c's count (bit
 //   0); a formula follows k (bit 0, unless its id is a count).
+// - a last byte: what each item of c holds that carries o, a value of the
+//   root, into c's count (bits 0-2: none, a link, a multi-link, a
+//   connection, a formula, an animated link, the items of f, the items of
+//   c's nested collections; where the skin lacks the last two, c's items).
 // The script is at most kMostSteps steps, each a byte (modulo kStepKinds)
 // and its operands: write a collection's count (through its count
 // parameter, captured as a control writes it, or the collection as a link
-// or automation does), advance the virtual clock, paint, click or wheel a
+// or automation does; where o is carried, bit 5 writes o from outside
+// instead, 1, 12, 100 or 3 times in the step, and unless anything else
+// writes c's count, c's count must then end at the last value written), advance the virtual clock, paint, click or wheel a
 // widget the byte picks among those that take the mouse, run an action of
 // the model by id, right-click the skin (a message box these four show is
 // answered with the button their last operand picks, which may also close
@@ -180,11 +186,13 @@ class CSkinWriter {
     const int binders = 1 + m_bytes.Next() % 8;
     for (int i = 0; i < binders; ++i) Binder(i);
     Mover();
+    Outside();
 
     std::string collections;
     std::string model = "<PARAM id='x' default='0.5'/><PARAM id='y' default='0.25'/><STRING id='t' default='t'/>"
                         "<ACTION type='DisplayMessageBox' id='box' button0='OK' button1='No'/>" +
                         m_model[kRootBefore];
+    if (m_holder != 0) model += "<PARAM id='o' default='1' max='8'/>";
     // Every collection's count at the root is named, so that the script
     // can write it through its parameter.
     model += "<PARAM id='k' max='8'/><PARAM_LINK from='c.count' to='k'/>";
@@ -204,6 +212,17 @@ class CSkinWriter {
     text += "<MODEL>" + model + "</MODEL></SKIN>";
     return text;
   }
+
+  // Whether the items of c carry o into c's count, and whether they glide.
+  bool CarriesOutside() const { return m_holder != 0; }
+  bool OutsideGlides() const { return m_holder == 5; }
+  // Whether nothing but o writes c's count while o is written: no loop, no
+  // binder naming c's count or what follows it (k), no connection of the
+  // mover holding it. c's count then ends at o's last value, within its
+  // bounds.
+  bool CountFollowsOutsideAlone() const { return m_countQuiet; }
+  std::string OutsideHolder() const { return m_holderPlace == kInF ? "f" : m_holderPlace == kInD ? "c[0].d" : "c"; }
+  int LargestCount() const { return m_largest; }
 
  private:
   // What the binders at a place may name: an object is bound when the
@@ -687,6 +706,48 @@ class CSkinWriter {
            "<PARAM_LINK from='" + own + "lw." + property + "' to='" + count + "'/>";
   }
 
+  // The byte after the binders: what each item of c holds that carries o,
+  // a value of the root the script writes from outside, into c's count
+  // (bits 0-2: none, a link, a multi-link, a connection, a formula, an
+  // animated link, the items of the FOREACH f instead, those of c's nested
+  // collections instead; a link where the skin lacks them).
+  void Outside() {
+    // What the binders and the mover hold already, before the holder joins.
+    std::string bound;
+    for (int place = 0; place < kPlaces; ++place) bound += m_widgets[place] + m_model[place];
+    const int kind = m_mover & 7;
+    m_countQuiet = !(m_mover & 0x80) && bound.find("c.count") == std::string::npos &&
+                   bound.find("'k'") == std::string::npos && bound.find("formula='k") == std::string::npos &&
+                   !(m_moverText.find("'c.count'") != std::string::npos && (kind == 4 || kind == 5 || kind == 7)) &&
+                   !(m_shape & kEditBox);
+    m_holder = m_bytes.Next() & 7;
+    EPlace place = kInC;
+    if (m_holder == 6) place = (m_shape & kForEach) ? kInF : kInC;
+    if (m_holder == 7) place = (m_shape & kNested) ? kInD : kInC;
+    std::string holder;
+    switch (m_holder) {
+      case 0:
+        return;
+      case 2:
+        holder = "<PARAM_MULTI_LINK from='o' to='c.count'/>";
+        break;
+      case 3:
+        holder = "<PARAM_CONNECTION id1='o' id2='c.count'/>";
+        break;
+      case 4:
+        holder = "<FORMULA_PARAM id='$item_id$.mo' formula='o' max='8'/><PARAM_LINK from='$item_id$.mo' to='c.count'/>";
+        break;
+      case 5:
+        holder = "<PARAM_ANIMATED_LINK from='o' to='c.count' duration_ms='100'/>";
+        break;
+      default:
+        holder = "<PARAM_LINK from='o' to='c.count'/>";
+        break;
+    }
+    m_model[place] += holder;
+    m_holderPlace = place;
+  }
+
   std::string CollectionC() const {
     const bool widgets = !(m_shape & kModelC);
     std::string text = "<COLLECTION id='c' count='" + std::to_string(m_count) + "' max_count='" +
@@ -739,6 +800,9 @@ class CSkinWriter {
   int m_siblingCount;  // 0 without e
   uint8_t m_mover;
   std::string m_moverText;
+  int m_holder = 0;
+  EPlace m_holderPlace = kInC;
+  bool m_countQuiet = false;
   // What the binders put at each place, widgets and model elements apart.
   std::string m_widgets[kPlaces];
   std::string m_model[kPlaces];
@@ -803,11 +867,27 @@ constexpr uint32_t kAnswerMs = 450;
 constexpr uint32_t kCloseAfterMs = 50;
 constexpr int kMostCloses = 2;
 
+// What the script knows of the skin's writer from outside, o.
+struct SOutside {
+  explicit SOutside(const CSkinWriter& writer)
+      : carries(writer.CarriesOutside()),
+        glides(writer.OutsideGlides()),
+        alone(writer.CountFollowsOutsideAlone()),
+        largest(writer.LargestCount()),
+        holder(writer.OutsideHolder()) {}
+  bool carries;
+  bool glides;
+  bool alone;
+  int largest;
+  // The collection whose items hold the carrier: "c", "f" or "c[0].d".
+  std::string holder;
+};
+
 class CScript {
  public:
   CScript(CBytes& bytes, Pollux::AppEngine::CGUISkinWindow& window, const CBytes& skinBytes, uint8_t head,
-          const std::string& skin)
-      : m_bytes(bytes), m_window(window), m_skinBytes(skinBytes), m_head(head), m_skin(skin) {}
+          const std::string& skin, const SOutside& outside)
+      : m_bytes(bytes), m_window(window), m_skinBytes(skinBytes), m_head(head), m_skin(skin), m_outside(outside) {}
 
   void Play() {
     for (int step = 0; step < kMostSteps && !m_bytes.AtEnd(); ++step) {
@@ -822,6 +902,7 @@ class CScript {
       // The input a step injected is handled while its answers wait.
       g_host.Pump();
       ForgetAnswers();
+      CheckOutsideWrite();
       if (Printing())
         for (const std::string& id : CapturedParams(m_window)) std::fprintf(stderr, "  captured: %s\n", id.c_str());
       g_host.Pump();
@@ -832,9 +913,15 @@ class CScript {
  private:
   void Step(uint8_t kind) {
     switch (kind % kStepKinds) {
-      case 0:
-        WriteCount(m_bytes.Next());
+      case 0: {
+        const uint8_t what = m_bytes.Next();
+        if ((what & 0x20) && m_outside.carries) {
+          WriteOutside(what);
+        } else {
+          WriteCount(what);
+        }
         break;
+      }
       case 1:
         Win32TestDriver::AdvanceVirtualClock(kDelays[m_bytes.Next() % 4]);
         break;
@@ -876,7 +963,9 @@ class CScript {
         // Loads cost most: two in a script at the most.
         if (++m_loads > 2) break;
         CBytes skinBytes = m_skinBytes;
-        m_skin = CSkinWriter(skinBytes, m_head, flip).Write();
+        CSkinWriter writer(skinBytes, m_head, flip);
+        m_skin = writer.Write();
+        m_outside = SOutside(writer);
         Load(m_window, m_skin);
         break;
       }
@@ -948,6 +1037,49 @@ class CScript {
     if (collection != nullptr) collection->SetCount(count);
   }
 
+  // o written from outside, 1, 12, 100 or 3 times in the step (bits 6-7),
+  // stepping through 1 to 3 from a value of bits 2-3: each write asks for
+  // another count, which what c's first item holds carries into it (the
+  // item stays, as the count never falls to 0 on the way).
+  void WriteOutside(uint8_t what) {
+    static const int kWrites[] = {1, 12, 100, 3};
+    auto* o = Pollux::AppEngine::GetObjectAs<Pollux::DataModel::ICaptureParam>(Objects(m_window), "o", false);
+    if (o == nullptr) return;
+    // What carries o: the first item's holder, or its FOREACH item's, or
+    // its nested collection's first item's.
+    const auto* holders = Pollux::AppEngine::GetObjectAs<Pollux::DataModel::IConstCollection>(
+        Objects(m_window), m_outside.holder.c_str(), false);
+    const bool carried = holders != nullptr && holders->GetCount() > 0;
+    const int writes = kWrites[what >> 6 & 3];
+    const int first = what >> 2 & 3;
+    int value = 1;
+    for (int i = 0; i < writes; ++i) {
+      value = 1 + (first + i) % 3;
+      o->SetValue(value);
+    }
+    if (Printing()) std::fprintf(stderr, "  o written %d times, last %d%s\n", writes, value, carried ? "" : ", uncarried");
+    if (carried) m_expectedCount = std::min(value, m_outside.largest);
+  }
+
+  // After a step that wrote o: unless something else writes c's count too,
+  // the count ends at the last value written, however often it came and
+  // whatever carried it (a glide once the clock has let it end).
+  void CheckOutsideWrite() {
+    if (m_expectedCount < 0) return;
+    const int expected = m_expectedCount;
+    m_expectedCount = -1;
+    if (!m_outside.alone || m_window.GetHandle() == nullptr) return;
+    for (int i = 0; m_outside.glides && i < 4; ++i) {
+      Win32TestDriver::AdvanceVirtualClock(50);
+      g_host.Pump();
+    }
+    auto* count =
+        Pollux::AppEngine::GetObjectAs<Pollux::DataModel::IConstCaptureParam>(Objects(m_window), "c.count", false);
+    if (count == nullptr) return;
+    if (Printing()) std::fprintf(stderr, "  c.count %g, o's last %d\n", count->GetValue(), expected);
+    Check(count->GetValue() == expected, "a count written from outside does not end at the last value written");
+  }
+
   // A parameter to one of five points of its range, as a control does.
   void WriteParam(const char* id, uint8_t value) {
     if (Printing()) std::fprintf(stderr, "  %s at %d / 4\n", id, value % 5);
@@ -1016,8 +1148,11 @@ class CScript {
   Pollux::AppEngine::CGUISkinWindow& m_window;
   const CBytes& m_skinBytes;
   uint8_t m_head;
-  // The skin shown last.
+  // The skin shown last, and what it knows of o.
   std::string m_skin;
+  SOutside m_outside;
+  // The count c ends at once the step that wrote o has run; -1 for none.
+  int m_expectedCount = -1;
 };
 
 void Teardown() { g_host.Stop(); }
@@ -1051,7 +1186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1024) return 0;
   FuzzSupport::CSkinAndScript input(data, size);
   CBytes skinBytes = input.skin;
-  const std::string skin = CSkinWriter(skinBytes, input.head, 0).Write();
+  CSkinWriter writer(skinBytes, input.head, 0);
+  const std::string skin = writer.Write();
 
   Win32TestDriver::ResetModalScript();
   {
@@ -1059,7 +1195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Load(window, skin)) {
       InvalidateRect(g_host.GetHost(), nullptr, TRUE);
       g_host.Pump();
-      CScript(input.script, window, input.skin, input.head, skin).Play();
+      CScript(input.script, window, input.skin, input.head, skin, SOutside(writer)).Play();
       // Everything let go and the animations ended, then the checks.
       LetGo();
       for (int i = 0; i < 3; ++i) {

@@ -12,11 +12,16 @@
 // at the whole list: a parameter that thousands of controls listen to loses
 // each of them at the cost of that one.
 //
-// An entry appended while a cause is current (Cause.h: code that runs because
-// something changed, building or waking listeners) keeps that cause, and its
-// calls run in it: what a change built answers later as part of it. Such
-// entries are few (what a skin builds as a count changes): their causes are
-// kept beside the list, so that the others cost nothing more to keep or call.
+// A listener runs in the cause of what notifies it (Cause.h): the cause
+// current where the notification is made. One exception: an entry appended
+// while a cause is current, during a walk of the list, is reached by that
+// walk as by something that began before it existed, so the walk calls it in
+// the cause it was appended in (joined with the walk's): what a change built
+// and a notification already under way then reaches answers as part of that
+// change. Later walks call it as any other. Such entries are few, and only
+// while walks run: their causes are kept beside the list and dropped when the
+// last walk ends, so that the walk's loop and the other entries cost what
+// they did before.
 #pragma once
 
 #include <cstddef>
@@ -60,11 +65,7 @@ class TListenerList {
 
   void Append(C* command) {
     m_entries.push_back(Entry{command});
-    CCause cause = CCause::Current();
-    if (cause) {
-      if (!m_causes) m_causes.reset(new Causes);
-      (*m_causes)[&m_entries.back()] = std::move(cause);
-    }
+    if (m_walk != nullptr) KeepCauseForRunningWalks();
     if (m_index) {
       (*m_index)[command].items.push_back(std::prev(m_entries.end()));
     } else if (m_entries.size() >= kIndexedFrom) {
@@ -156,19 +157,22 @@ class TListenerList {
   [[gnu::always_inline]] inline void Walk(bool together, F&& call) {
     WalkMark walk(m_walk, together);
     m_walk = &walk;
-    bool listLives = true;
+    EWalkState state;
     try {
       // The outermost walk, by far the most common, meets no running entry.
-      listLives = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+      state = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+      if (__builtin_expect(state == kCaused, 0)) state = GoInCauses(walk, call);
     } catch (...) {
       LeaveWalk(walk);
       throw;
     }
-    if (listLives) EndWalk(walk);
+    if (state != kGone) EndWalk(walk);
   }
 
  private:
-  enum EWalkState : unsigned char { kGoing, kEnded, kGone };
+  // kCaused: an entry that keeps its cause for this walk was appended while
+  // it ran, so the walk looks for causes from then on.
+  enum EWalkState : unsigned char { kGoing, kCaused, kEnded, kGone };
   // The running walks, innermost first, each on its caller's stack, each
   // with the entry whose call it is in: the list's destructor marks them all
   // gone, and a walk marked gone leaves the list alone (no purge).
@@ -182,33 +186,50 @@ class TListenerList {
     bool together;
   };
 
-  // Walks the entries; false when the list has gone.
+  // Walks the entries: kGoing at their end, else the state that stopped
+  // it (kGone when the list has gone).
   template <bool kNested, class F>
-  [[gnu::always_inline]] inline bool Go(WalkMark& walk, F& call) {
+  [[gnu::always_inline]] inline EWalkState Go(WalkMark& walk, F& call) {
     // Entries are only cleared, never erased, while a walk runs: the
     // position stays valid whatever the listeners remove.
     for (Iterator it = m_entries.begin(); it != m_entries.end(); ++it) {
       Entry& entry = *it;
       if (entry.command == nullptr || (kNested && IsRunning(walk.outer, entry))) continue;
       walk.running = &entry;
-      const CCause* cause = __builtin_expect(m_causes != nullptr, 0) ? FindCause(entry) : nullptr;
-      if (__builtin_expect(cause != nullptr, 0)) {
-        CallInCause(*cause, call, *entry.command);
+      call(*entry.command);
+      if (walk.state != kGoing) return walk.state;
+    }
+    return kGoing;
+  }
+
+  // The rest of a walk, after its running entry, once an entry that keeps
+  // its cause for it was appended: a loop of its own, which most walks
+  // never reach. Inline all the same, so that the argument the call finds
+  // stays where it is rather than being taken out of the walk's reach.
+  template <class F>
+  [[gnu::always_inline]] inline EWalkState GoInCauses(WalkMark& walk, F& call) {
+    for (Iterator it = std::next(Find(walk.running)); it != m_entries.end(); ++it) {
+      Entry& entry = *it;
+      if (entry.command == nullptr || IsRunning(walk.outer, entry)) continue;
+      walk.running = &entry;
+      if (const CCause* cause = FindCause(entry, walk)) {
+        // The scope holds the cause itself: the call may remove the entry
+        // or destroy the list.
+        const CCauseScope scope(*cause);
+        call(*entry.command);
       } else {
         call(*entry.command);
       }
-      if (walk.state != kGoing) return walk.state != kGone;
+      if (walk.state >= kEnded) return walk.state;
     }
-    return true;
+    return kGoing;
   }
 
-  // Out of the walk's loop, which most lists run without a cause. The scope
-  // holds the cause itself: the call may remove the entry or destroy the
-  // list.
-  template <class F>
-  [[gnu::noinline]] static void CallInCause(const CCause& cause, F& call, C& command) {
-    const CCauseScope scope(cause);
-    call(command);
+  // The position of an entry (entries never move within the list).
+  [[gnu::noinline]] Iterator Find(const Entry* entry) {
+    Iterator it = m_entries.begin();
+    while (it != m_entries.end() && &*it != entry) ++it;
+    return it;
   }
 
   // Whether a walk from outer out is in the entry's call.
@@ -219,6 +240,38 @@ class TListenerList {
     return false;
   }
 
+  // The entry just appended, while walks run: when a cause is current, those
+  // walks call it in that cause.
+  [[gnu::noinline]] void KeepCauseForRunningWalks() {
+    CCause cause = CCause::Current();
+    if (!cause) return;
+    if (!m_causes) m_causes.reset(new Causes);
+    (*m_causes)[&m_entries.back()] = Caused{std::move(cause), m_walk};
+    for (WalkMark* walk = m_walk; walk != nullptr; walk = walk->outer) {
+      if (walk->state == kGoing) walk->state = kCaused;
+    }
+    m_untidy = true;
+  }
+
+  // The cause the entry keeps for walk: one it was appended in while walk ran.
+  [[gnu::noinline]] const CCause* FindCause(const Entry& entry, const WalkMark& walk) const {
+    if (!m_causes) return nullptr;
+    const auto found = m_causes->find(&entry);
+    if (found == m_causes->end()) return nullptr;
+    for (const WalkMark* running = found->second.walk; running != nullptr; running = running->outer) {
+      if (running == &walk) return &found->second.cause;
+    }
+    return nullptr;
+  }
+
+  // An inner walk has ended: the entries appended while it ran keep their
+  // causes for the walks around it, which were running then too.
+  [[gnu::noinline]] void ForgetWalk(const WalkMark& walk) {
+    for (auto& caused : *m_causes) {
+      if (caused.second.walk == &walk) caused.second.walk = walk.outer;
+    }
+  }
+
   // A listener that throws ends its walk there, and with it the walks
   // around it that go together with it: the one right around is marked
   // ended, and ending, it marks the next (EndWalk), as when the inner walk
@@ -227,10 +280,11 @@ class TListenerList {
     if (walk.state == kGone) return;
     m_walk = walk.outer;
     if (walk.outer == nullptr) {
-      if (m_removed) Purge();
-    } else if (walk.together && walk.outer->together) {
-      walk.outer->state = kEnded;
+      if (m_untidy) Tidy();
+      return;
     }
+    if (m_causes) ForgetWalk(walk);
+    if (walk.together && walk.outer->together) walk.outer->state = kEnded;
   }
 
   void EndWalk(WalkMark& walk) {
@@ -241,33 +295,30 @@ class TListenerList {
       for (WalkMark* outer = walk.outer; outer != nullptr && outer->together; outer = outer->outer)
         outer->state = kEnded;
     }
-    if (walk.outer == nullptr && m_removed) Purge();
+    if (walk.outer == nullptr) {
+      if (m_untidy) Tidy();
+    } else if (m_causes) {
+      ForgetWalk(walk);
+    }
   }
 
   // The index, when kept, is already without the entry.
   void Remove(Iterator it) {
     if (m_walk != nullptr) {
       it->command = nullptr;
-      m_removed = true;
+      m_untidy = true;
     } else {
-      if (m_causes) m_causes->erase(&*it);
       m_entries.erase(it);
     }
   }
 
-  const CCause* FindCause(const Entry& entry) const {
-    const auto found = m_causes->find(&entry);
-    return found != m_causes->end() ? &found->second : nullptr;
-  }
-
-  // Cleared entries are in no index, so the iterators it holds stay valid.
-  void Purge() {
-    m_entries.remove_if([this](const Entry& entry) {
-      if (entry.command != nullptr) return false;
-      if (m_causes) m_causes->erase(&entry);
-      return true;
-    });
-    m_removed = false;
+  // The last walk has ended: no entry keeps a cause now, and the cleared
+  // entries go. Cleared entries are in no index, so the iterators it holds
+  // stay valid. Out of the walks, which seldom need it.
+  [[gnu::noinline]] void Tidy() {
+    m_causes.reset();
+    m_entries.remove_if([](const Entry& entry) { return entry.command == nullptr; });
+    m_untidy = false;
   }
 
   void BuildIndex() {
@@ -285,16 +336,23 @@ class TListenerList {
   };
   using Index = std::unordered_map<C*, Entries>;
 
+  // The causes of the entries appended while walks ran and a cause was
+  // current, each with the innermost walk then: made with the first of
+  // them, dropped when the last walk ends.
+  struct Caused {
+    CCause cause;
+    const WalkMark* walk;
+  };
+  using Causes = std::unordered_map<const Entry*, Caused>;
+
   std::list<Entry> m_entries;
   // The innermost walk running, or null.
   WalkMark* m_walk = nullptr;
-  bool m_removed = false;
+  // Entries were cleared, or causes kept, while walks ran.
+  bool m_untidy = false;
   // Made once the list is long; a provider embedded by the hundred pays a
   // pointer for it until then.
   std::unique_ptr<Index> m_index;
-  // The causes of the entries appended while one was current, made with
-  // the first of them.
-  using Causes = std::unordered_map<const Entry*, CCause>;
   std::unique_ptr<Causes> m_causes;
 };
 

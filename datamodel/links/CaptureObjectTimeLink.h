@@ -8,6 +8,9 @@
 // from wherever the target is, again over the full duration. A glide runs to
 // its end even when the link is disabled or paused meanwhile.
 //
+// A glide runs in the cause it was started in (core/events/Cause.h): each
+// tick moves the target for whatever asked for the glide, not for the timer.
+//
 // Gestures: the target stays grabbed until it has reached its final value,
 // so a release of the source during a glide is held back until the glide
 // ends.
@@ -15,6 +18,7 @@
 // The tick runs on the thread of the timer provider, which must be the
 // thread that raises the source's and the target's events. No locks.
 
+#include "core/events/Cause.h"
 #include "core/events/Command.h"
 #include "core/system/PreciseCPUWatch.h"
 #include "core/timers/RefreshTime.h"
@@ -72,6 +76,7 @@ class TCaptureObjectTimeLink : public TBaseCaptureObjectLink<TSource, TTarget>, 
   // The start of a glide.
   void Update() override {
     m_stopwatch.Start();
+    m_glideCause = Core::CCause::Current();
     m_gliding = PrepareGlide();
     if (!m_gliding) {
       EndGlide();
@@ -108,6 +113,9 @@ class TCaptureObjectTimeLink : public TBaseCaptureObjectLink<TSource, TTarget>, 
     }
     if (!(f <= 1.0)) f = 1.0;
     if (f < 0.0) f = 0.0;
+    // The glide's cause, held by the step: the step may start another.
+    const Core::CCause cause = m_glideCause;
+    const Core::CCauseScope step(cause);
     m_inStep = true;
     const bool go = ApplyGlide(f);
     m_inStep = false;
@@ -119,12 +127,15 @@ class TCaptureObjectTimeLink : public TBaseCaptureObjectLink<TSource, TTarget>, 
 
   // Lets the target go when its release was held back for the glide.
   void EndGlide() {
+    m_glideCause = Core::CCause();
     if (!m_releasePending) return;
     m_releasePending = false;
     this->EndTargetGesture();
   }
 
   System::CPreciseCPUWatch m_stopwatch;
+  // What started the running glide.
+  Core::CCause m_glideCause;
   bool m_gliding = false;
   bool m_inStep = false;
   bool m_releasePending = false;

@@ -11,9 +11,6 @@ namespace AppEngine {
 
 namespace {
 
-// Items being built on this thread, one inside the other.
-using CNestingScope = TNestingScope<CSkinUICollectionItemFactory>;
-
 bool HasError(const CoreUtilities::CMemMessageLog& log) {
   for (const auto& entry : log.GetEntries()) {
     if (entry.type == Core::IMessageLog::kError) return true;
@@ -31,7 +28,8 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IPars
       m_content(content),
       m_imageResources(imageResources),
       m_origin(recordingParser),
-      m_bounds(recordingParser.GetBounds()) {
+      m_bounds(recordingParser.GetBounds()),
+      m_level(CNestingScope::Current()) {
   m_states.push_back(first);
 }
 
@@ -62,7 +60,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
   slot.reset(new CSkinUICollectionItem(m_owner));
   // Past the skin's bounds (said once, by the item that passed them) items
   // stay empty until others give back what they charged.
-  if (CNestingScope::Current() >= kMaxNesting) {
+  if (m_level >= CNestingScope::kMaxLevel) {
     LogCollectionItemError(m_owner.GetSkinModel().GetObjects().GetMessageLog(), index,
                            "collection items are nested too deeply, the item is left empty.");
   } else if (!m_bounds->IsExhausted()) {
@@ -75,7 +73,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
 
 void CSkinUICollectionItemFactory::Fill(CSkinUICollectionItem& item, int index,
                                         const Containers::IConstNamedAttributes& attributes) {
-  CNestingScope nesting;
+  const CNestingScope nesting(m_level + 1);
   CoreUtilities::CMemMessageLog log;
   CSkinParser parser(&log, m_bounds);
   m_origin.HandTo(parser);

@@ -16,10 +16,10 @@
 // again. After the build the list is cut and each item opens its own
 // windows when it is built.
 //
-// Items nest (a collection inside the content); nesting deeper than
-// kMaxNesting leaves the deeper items empty, with a message in the owning
-// model's log, so that content that includes itself cannot recurse without
-// end. Every item is built within the bounds of the skin that recorded the
+// Items nest (a collection inside the content); nesting in the skin deeper
+// than CNestingScope::kMaxLevel leaves the deeper items empty, with a message
+// in the owning model's log, so that content that includes itself cannot
+// recurse without end. Every item is built within the bounds of the skin that recorded the
 // content, its pictures and the pictures its widgets keep included (what an
 // item's build charges is given back when it goes); once those bounds are
 // exhausted the items built from then on are left empty.
@@ -50,8 +50,6 @@ namespace AppEngine {
 
 class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
  public:
-  static constexpr int kMaxNesting = 8;
-
   // owner (not owned) receives the items' model objects and registrations;
   // content (owned, may be null: empty items) is the recorded content;
   // imageResources go to every item's handler; first is the handler state
@@ -98,6 +96,8 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   // When each item was built (Core::CDispatchScope::Now).
   std::vector<uint64_t> m_made;
   std::shared_ptr<CSkinBounds> m_bounds;
+  // How deep in the skin the collection lies (CNestingScope).
+  const int m_level;
   // Items removed during a dispatch, until no code of theirs can run.
   Core::TDeferredDeletion<CSkinUICollectionItem> m_removed;
 };

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <list>
+#include <memory>
 
 #include "core/threads/DispatchScope.h"
+#include "skin/collections/NestingScope.h"
 
 namespace Pollux {
 namespace AppEngine {
@@ -13,20 +16,43 @@ namespace {
 int Bound(int count) { return std::min(std::max(count, 0), CSkinCollectionBase::kMaxCount); }
 
 // The write-backs a span gives a count that is known to loop: one refused
-// in the last span it was written back in, and written by nothing else
-// since. A loop that comes back at every tick then costs each tick these
-// rounds of its own items, not the whole bound again.
-const int kLoopingWriteBacks = 2;
+// in the last span it was written back in, and written since from outside
+// only where its change wrote it back too. A loop that comes back at every
+// tick then costs each tick no round of its items, however many there are:
+// writes from outside are still taken, and what they set off of the loop is
+// refused at once.
+const int kLoopingWriteBacks = 0;
+
+// The collections of the thread that wait to build, by how deep they lie,
+// each first come first: those written while an item they do not hold was
+// being built, and those whose counts are held. The level at which a run
+// of them builds, and at which counts are held; -1 for none.
+struct SWaiting {
+  std::list<CSkinCollectionBase*> byLevel[CNestingScope::kMaxLevel + 1];
+  int buildingAt = -1;
+  int holdingAt = -1;
+};
+
+SWaiting& Waiting() {
+  thread_local SWaiting waiting;
+  return waiting;
+}
+
+int LevelIndex(int level) { return std::min(std::max(level, 0), CNestingScope::kMaxLevel); }
 
 }  // namespace
 
 CSkinCollectionBase::CSkinCollectionBase(const char* id)
-    : m_id(id != nullptr ? id : ""), m_itemIdName("item_id"), m_origin(Core::CCause::MakeOrigin()) {}
+    : m_id(id != nullptr ? id : ""),
+      m_itemIdName("item_id"),
+      m_level(CNestingScope::Current()),
+      m_origin(Core::CCause::MakeOrigin()) {}
 
 CSkinCollectionBase::~CSkinCollectionBase() {
   // The items go with the collection, at once.
   const Core::CTeardownScope teardown;
   m_destroying = true;
+  if (m_waiting) Waiting().byLevel[LevelIndex(m_level)].erase(m_waitingAt);
   if (m_factory) Resize(0);
   m_factory.reset();
   HoldItems(0);
@@ -52,9 +78,10 @@ void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory) {
     HoldItems(0);
     m_count = 0;
     m_countChanging.Notify(0);
-    m_countChanged.Notify();
+    NotifyCount();
   }
   Update(Core::CCause::Current());
+  BuildWaiting();
 }
 
 bool CSkinCollectionBase::HoldItems(int count) {
@@ -98,10 +125,19 @@ void CSkinCollectionBase::ChangeCount(int count) {
   if (!m_factory) {
     // No items to build, but whoever follows the count still hears of it.
     m_countChanging.Notify(count);
-    m_countChanged.Notify();
+    NotifyCount();
+    return;
+  }
+  if (CNestingScope::Current() > m_level || Waiting().holdingAt == m_level) {
+    // Written while an item this collection does not hold is being built
+    // (the next collection of a chain, say): its items are built once that
+    // item is done, not inside it. Or its count is held with the others of
+    // its model's.
+    Wait(Core::CCause::Current());
     return;
   }
   Update(Core::CCause::Current());
+  BuildWaiting();
 }
 
 void CSkinCollectionBase::Update(Core::CCause cause) {
@@ -109,28 +145,96 @@ void CSkinCollectionBase::Update(Core::CCause cause) {
   m_updating = true;
   // A change asked for by what an earlier change of the count caused is a
   // write-back, and so is every further round: it was asked for while the
-  // items were being built.
+  // items were being built. Any other is taken as it comes; outside every
+  // dispatch it starts the write-backs afresh.
   bool writeBack = cause.Has(m_origin);
   if (!writeBack) {
-    // A write from elsewhere: whatever looped before may settle now.
-    // Outside every dispatch it starts the write-backs afresh.
-    m_looping = false;
-    m_refusedInSpan = false;
-    if (Core::CDispatchScope::Span() == 0) m_writeBacks = 0;
+    // Taken. Until a write-back follows in its span, the loop did not come
+    // back with it.
+    const uint64_t span = Core::CDispatchScope::Span();
+    if (span != m_outsideSpan) {
+      m_outsideSpan = span;
+      m_outsideAlone = true;
+    }
+    if (span == 0) m_writeBacks = 0;
   }
   m_roundCause = std::move(cause);
-  while (m_factory && m_factory->GetCount() != m_count) {
-    if (writeBack && !MayWriteBack(m_count)) {
+  // A round brings the items to the count, or, once they are there, tells
+  // the followers the count they did not hear (written back while they
+  // heard another). A round that only tells is not counted: what its
+  // followers write back either changes nothing or makes a round that is.
+  while (m_factory && (m_factory->GetCount() != m_count || m_heard != m_count)) {
+    const bool rebuild = m_factory->GetCount() != m_count;
+    if (rebuild && writeBack && !MayWriteBack(m_count)) {
       KeepItemsCount();
       break;
     }
     // What the round builds and wakes runs in its cause, and in the count's.
     const Core::CCauseScope round(m_roundCause, m_origin);
-    Resize(m_count);
+    if (rebuild) {
+      Resize(m_count);
+    } else {
+      NotifyCount();
+    }
     writeBack = true;
   }
   m_roundCause = Core::CCause();
   m_updating = false;
+}
+
+void CSkinCollectionBase::Wait(Core::CCause cause) {
+  m_waitCause = std::move(cause);
+  if (m_waiting) return;
+  m_waiting = true;
+  std::list<CSkinCollectionBase*>& waiting = Waiting().byLevel[LevelIndex(m_level)];
+  m_waitingAt = waiting.insert(waiting.end(), this);
+}
+
+void CSkinCollectionBase::BuildWaiting() {
+  SWaiting& waiting = Waiting();
+  const int level = CNestingScope::Current();
+  // Those at this level and deeper, unless a run builds them already or
+  // counts are held here; the others wait for the run around the item
+  // being built.
+  if (waiting.buildingAt >= level || waiting.holdingAt == level) return;
+  bool any = false;
+  for (int at = LevelIndex(level); at <= CNestingScope::kMaxLevel && !any; ++at) any = !waiting.byLevel[at].empty();
+  if (!any) return;
+  // The write came from inside an item's build, where what its change
+  // removes was put aside until no code of it could run; here too, even
+  // outside every dispatch (whatever called the build may belong to an item
+  // that goes).
+  std::unique_ptr<Core::CInnerDispatchScope> dispatch;
+  if (!Core::CDispatchScope::IsDispatching()) dispatch.reset(new Core::CInnerDispatchScope);
+  const int outer = waiting.buildingAt;
+  waiting.buildingAt = level;
+  // Deepest first, each in the cause it was written in; what they write in
+  // turn waits behind them, so a chain builds one collection after the
+  // other at this depth.
+  for (int at = CNestingScope::kMaxLevel; at >= LevelIndex(level);) {
+    std::list<CSkinCollectionBase*>& queue = waiting.byLevel[at];
+    if (queue.empty()) {
+      --at;
+      continue;
+    }
+    CSkinCollectionBase* next = queue.front();
+    queue.pop_front();
+    next->m_waiting = false;
+    next->Update(std::move(next->m_waitCause));
+    at = CNestingScope::kMaxLevel;
+  }
+  waiting.buildingAt = outer;
+}
+
+CSkinCollectionBase::CCountsHold::CCountsHold() : m_outer(Waiting().holdingAt) {
+  Waiting().holdingAt = CNestingScope::Current();
+}
+
+CSkinCollectionBase::CCountsHold::~CCountsHold() { Waiting().holdingAt = m_outer; }
+
+void CSkinCollectionBase::CCountsHold::Release() {
+  Waiting().holdingAt = m_outer;
+  BuildWaiting();
 }
 
 bool CSkinCollectionBase::MayWriteBack(int count) {
@@ -138,11 +242,14 @@ bool CSkinCollectionBase::MayWriteBack(int count) {
   if (span != m_writeBackSpan) {
     m_writeBackSpan = span;
     m_writeBacks = 0;
-    m_looping = m_refusedInSpan;
+    // Still looping when refused in the last span it was written back in,
+    // unless a write from outside came since that nothing wrote back.
+    m_looping = m_refusedInSpan && !(m_outsideAlone && m_outsideSpan != span);
     m_refusedInSpan = false;
   }
+  if (span == m_outsideSpan) m_outsideAlone = false;
   if (m_writeBacks < INT_MAX) ++m_writeBacks;
-  // Known to loop: refused again, unsaid, past a few rounds.
+  // Known to loop: refused again, unsaid.
   if (m_looping && m_writeBacks > kLoopingWriteBacks) return false;
   if (!m_bounds) return m_writeBacks <= SSkinLimits().countWriteBacks;
   return m_bounds->ChargeWriteBack(m_id.GetCString(), m_writeBacks, m_factory->GetCount(), count);
@@ -154,11 +261,18 @@ void CSkinCollectionBase::KeepItemsCount() {
   HoldItems(m_count);
   // Whoever heard the values written meanwhile hears the one kept (a
   // connection's other end, a link from the count, a widget); what they
-  // write back as they hear it changes nothing.
+  // write back as they hear it changes nothing. When they heard none, a
+  // refusal costs nothing more.
+  if (m_heard == m_count) return;
   const Core::CCauseScope refusal(m_roundCause, m_origin);
   m_refusing = true;
-  m_countChanged.Notify();
+  NotifyCount();
   m_refusing = false;
+}
+
+void CSkinCollectionBase::NotifyCount() {
+  m_heard = m_count;
+  m_countChanged.Notify();
 }
 
 void CSkinCollectionBase::Resize(int count) {
@@ -173,13 +287,16 @@ void CSkinCollectionBase::Resize(int count) {
       attributes.SetAttribute(m_itemIdName.GetCString(), MakeItemId(i).GetCString());
       AddItemAttributes(attributes, i);
       m_factory->CreateItem(i, attributes);
+      // What the item wrote into the counts of collections it does not
+      // hold builds now, after it.
+      BuildWaiting();
     }
   } else {
     DisconnectItemsFrom(count);
     for (int i = count; i < last; ++i) m_factory->DestroyItem(i);
   }
   m_factory->EndResize(delta);
-  if (!m_destroying) m_countChanged.Notify();
+  if (!m_destroying) NotifyCount();
 }
 
 void CSkinCollection::SetCountBounds(int min, int max) {

@@ -13,33 +13,44 @@
 // the skin's items past them is refused and the collection keeps the count
 // it had.
 //
-// A count written back by its own change (its items as they are built or
-// reached afterwards, their links, formulas and connections, whatever
-// follows them) must end, and nothing else is refused. Which writes those
-// are is told by their cause (core/events/Cause.h): a change of the count
-// runs in a cause that names the count, and so does whatever it builds or
-// wakes, then or when a notification reaches it later. A write from
-// anywhere else (a knob, a host's state, a chain of links or formulas that
-// passes by, a timer) is taken however often it comes: the count ends at
-// the last value written. A change asked for while the count updates is
-// taken up by the running update in another round; it, and every change a
-// write-back asks for, is counted against the skin's bounds of write-backs
-// of one count and of items rebuilt by them in one span of dispatches
-// (CSkinBounds::ChargeWriteBack, core/threads/DispatchScope.h). Past them
-// the change is refused: the count keeps the value its items have, its
-// followers hear that value, and the skin's log says once which count did
-// not settle. A count refused in the last span it was written back in, and
-// written by nothing else since, loops: each span gives it a few
-// write-backs only, so that a loop that comes back at every tick costs each
-// tick a few rounds of its items. Without skin bounds the default bound of
-// write-backs holds.
-// Outside every dispatch a write from elsewhere starts the write-backs
-// afresh.
+// A count written back by its own change must end, and nothing else is
+// refused. Which writes those are is told by their cause
+// (core/events/Cause.h): a change of the count runs in a cause that names
+// the count, and so does what that change builds or wakes acting on its own
+// account (an item's formula or widget computing as it is built, a glide an
+// item starts, a notification already under way reaching what the change
+// built) and whatever follows from them. A value that reaches the count
+// from outside that change (a root value, the host, the user, a timer of
+// the root's) is taken however it travels, through whatever an item holds,
+// and however often it comes: the count ends at the last value written. A
+// change asked for while the count updates is taken up by the running update
+// in another round; it, and every change a write-back asks for, is counted
+// against the skin's bounds of write-backs of one count and of items rebuilt
+// by them in one span of dispatches (CSkinBounds::ChargeWriteBack,
+// core/threads/DispatchScope.h). Past them the change is refused: the count
+// keeps the value its items have, its followers hear that value, and the
+// skin's log says once which count did not settle. A count refused in the
+// last span it was written back in loops: each span gives its write-backs a
+// few rounds only, so that a loop that comes back at every tick costs each
+// tick a few rounds of its items; writes from outside are taken all the
+// same. Without skin bounds the default bound of write-backs holds. Outside
+// every dispatch a write from elsewhere starts the write-backs afresh.
+//
+// Once the count's items are built, followers that heard another value as
+// it was written back meanwhile hear the count again, so that every
+// widget, link and mirror shows what the count holds.
+//
+// A collection lies as deep in the skin as the item that made it
+// (skin/collections/NestingScope.h). Written while an item it does not hold
+// is being built (a sibling's item writing the next count of a chain), it
+// builds its items once that build is done, not inside it: a chain of any
+// length builds at a flat depth, whole.
 // Single-threaded:
 // collections live on the thread that owns their skin model; their events
 // run synchronously on it.
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -84,6 +95,25 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   Core::CCharString MakeItemId(int index) const;
 
   int GetCount() const override { return m_count; }
+
+  // While it lives, the counts set at the level it was made at (the
+  // collections of the model being linked) wait, and its release builds
+  // them in the order they were set: what an item built then writes into a
+  // later collection's count is not set back by that one's own.
+  class CCountsHold {
+   public:
+    CCountsHold();
+    ~CCountsHold();
+    CCountsHold(const CCountsHold&) = delete;
+    CCountsHold& operator=(const CCountsHold&) = delete;
+    void Release();
+
+   private:
+    const int m_outer;
+  };
+  // Builds the collections that wait at the current level and deeper,
+  // unless they are being built already or their counts are held.
+  static void BuildWaiting();
   // Disconnects every existing item in ascending order; they stay.
   void Disconnect() override;
   Core::TIArgEventProvider<int>& GetCountChangingEvent() const override { return m_countChanging; }
@@ -115,8 +145,14 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   // A write-back refused: the count keeps the value its items have, and its
   // followers hear it.
   void KeepItemsCount();
+  // The followers hear the count.
+  void NotifyCount();
+  // Builds once the item being built is done, in cause.
+  void Wait(Core::CCause cause);
 
   int m_count = 0;
+  // The count the followers heard last.
+  int m_heard = 0;
   Core::CCharString m_id;
   Core::CCharString m_itemIdName;
   std::unique_ptr<ISkinCollectionItemFactory> m_factory;
@@ -127,6 +163,12 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   bool m_updating = false;
   bool m_destroying = false;
   bool m_refusing = false;
+  // How deep in the skin the collection lies (CNestingScope).
+  const int m_level;
+  // Waiting to build, in the cause it was written in.
+  bool m_waiting = false;
+  std::list<CSkinCollectionBase*>::iterator m_waitingAt;
+  Core::CCause m_waitCause;
   // The count's changes name it in their cause; the cause of the round the
   // running update takes up next.
   const uint64_t m_origin;
@@ -135,10 +177,15 @@ class CSkinCollectionBase : public virtual DataModel::IConstCollection {
   uint64_t m_writeBackSpan = 0;
   int m_writeBacks = 0;
   // A write-back was refused in the span; the count was refused in the last
-  // span it was written back in, and nothing else wrote it since: it loops,
-  // and each span gives it a few write-backs only.
+  // span it was written back in, and nothing came from outside since that
+  // its change did not write back: it loops, and its write-backs are
+  // refused at once.
   bool m_refusedInSpan = false;
   bool m_looping = false;
+  // The span of the last writes from outside that changed the count, and
+  // whether nothing wrote it back in that span.
+  uint64_t m_outsideSpan = 0;
+  bool m_outsideAlone = false;
 };
 
 // COLLECTION: a count that can be set, within [min, max].

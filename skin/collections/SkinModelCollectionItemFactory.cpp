@@ -8,16 +8,10 @@
 namespace Pollux {
 namespace AppEngine {
 
-namespace {
-
-// Items being built on this thread, one inside the other.
-using CNestingScope = TNestingScope<CSkinModelCollectionItemFactory>;
-
-}  // namespace
-
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
                                                                  CSkinParser& recordingParser)
-    : m_parent(parent), m_content(content), m_origin(recordingParser), m_bounds(recordingParser.GetBounds()) {}
+    : m_parent(parent), m_content(content), m_origin(recordingParser), m_bounds(recordingParser.GetBounds()),
+      m_level(CNestingScope::Current()) {}
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() { m_items.clear(); }
 
@@ -33,7 +27,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
   RemoveItem(std::move(slot), m_made[index]);
   m_made[index] = Core::CDispatchScope::Now();
   slot.reset(new CSkinModelCollectionItem(m_parent));
-  if (CNestingScope::Current() >= kMaxNesting) {
+  if (m_level >= CNestingScope::kMaxLevel) {
     LogCollectionItemError(m_parent.GetObjects().GetMessageLog(), index,
                            "collection items are nested too deeply, the item is left empty.");
   } else if (!m_bounds->IsExhausted()) {
@@ -46,7 +40,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
 
 void CSkinModelCollectionItemFactory::Fill(CSkinModelCollectionItem& item,
                                            const Containers::IConstNamedAttributes& attributes) {
-  CNestingScope nesting;
+  const CNestingScope nesting(m_level + 1);
   // The item's messages are not kept: the content was checked when the
   // document was parsed; only a bound passed is said.
   CoreUtilities::CMemMessageLog log;

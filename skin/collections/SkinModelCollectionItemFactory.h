@@ -7,9 +7,9 @@
 // objects are found there by id.
 //
 // Items nest (a collection inside an item's content has items of its own);
-// nesting deeper than kMaxNesting leaves the deeper items empty and says so
-// in the parent model's log, so that content including itself through a
-// file cannot recurse without end. Nested counts multiply: every item is
+// nesting in the skin deeper than CNestingScope::kMaxLevel leaves the deeper
+// items empty and says so in the parent model's log, so that content
+// including itself through a file cannot recurse without end. Nested counts multiply: every item is
 // parsed within the bounds of the skin that recorded the content (what an
 // item's build charges is given back when it goes), and once those bounds
 // are exhausted the items built from then on are left empty.
@@ -38,8 +38,6 @@ namespace AppEngine {
 
 class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactory {
  public:
-  static constexpr int kMaxNesting = 8;
-
   // parent (not owned) is the model that holds the collection and receives
   // the items' objects; content (owned, may be null: empty items) is the
   // recorded content; the recording parser's root folder and current file
@@ -74,6 +72,8 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   std::unique_ptr<IParsedTemplate> m_content;
   CSkinParser::CRecordingOrigin m_origin;
   std::shared_ptr<CSkinBounds> m_bounds;
+  // How deep in the skin the collection lies (CNestingScope).
+  const int m_level;
   // Items removed during a dispatch, until no code of theirs can run.
   Core::TDeferredDeletion<CSkinModelCollectionItem> m_removed;
 };

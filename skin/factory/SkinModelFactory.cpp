@@ -7,6 +7,7 @@
 #include "datamodel/wrappers/CaptureValueWrapper.h"
 #include "dsp/valuetext/EnumToText.h"
 #include "skin/attributes/AttributeReaders.h"
+#include "skin/collections/SkinCollection.h"
 #include "skin/factory/ModelVocabulary.h"
 
 namespace Pollux {
@@ -281,10 +282,17 @@ bool CSkinModelFactory::Link() {
     for (auto& command : commands) result = command->Execute() && result;
   }
   Log(2, "Setting up collections count...");
-  while (!m_collectionCountCommands.empty()) {
-    std::vector<std::unique_ptr<Core::ICommand>> commands;
-    commands.swap(m_collectionCountCommands);
-    for (auto& command : commands) command->Execute();
+  {
+    // Every collection takes its count before any builds its items, so
+    // that what an item writes into a later collection's count (the next
+    // of a chain) is not set back by that one's own.
+    CSkinCollectionBase::CCountsHold hold;
+    while (!m_collectionCountCommands.empty()) {
+      std::vector<std::unique_ptr<Core::ICommand>> commands;
+      commands.swap(m_collectionCountCommands);
+      for (auto& command : commands) command->Execute();
+    }
+    hold.Release();
   }
   Log(2, "Linking objects...");
   while (!m_linkCommands.empty()) {

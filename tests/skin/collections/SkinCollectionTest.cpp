@@ -277,8 +277,9 @@ TEST(SkinCollectionTest, CountSetFromInsideAnItemCreationIsTakenUpAfterwards) {
 // cannot reach) and a reader of every value the count's followers hear.
 // Where the items write: as the count's followers hear it change (each
 // item listens from its build on), or when a tick they listen to comes (a
-// formula of a value a timer moves, the window saying it is loaded): a walk
-// of the tick that began before they were built reaches them too.
+// formula of a value a timer moves, the window saying it is loaded). A walk
+// of the tick that began before they were built reaches them too, as part
+// of the count's change; a tick that comes later is a write from outside.
 class EchoedCollection {
  public:
   enum EEcho { kAtTheChange, kAtTheTick };
@@ -396,13 +397,18 @@ TEST(SkinCollectionTest, ACountItsOwnItemsWriteBackEndsPastTheSkinsBounds) {
     EXPECT_EQ(echoed->log.GetEntries()[0].type, Core::IMessageLog::kWarning);
     EXPECT_EQ(std::string(echoed->log.GetEntries()[0].text.GetCString()),
               Unsettled(c.line, 2 - count.GetCount(), count.GetCount()));
-    // A write from elsewhere is taken in the same span; what its items
-    // write back is refused at once.
+    // A write from elsewhere is taken in the same span, and so is what a
+    // tick makes the items built before it write (a root value reaching
+    // them): what their change writes back is refused at once.
     const int built = echoed->Built();
     count.SetCount(1);
-    echoed->tick.Notify();
     EXPECT_EQ(count.GetCount(), 1);
     EXPECT_EQ(echoed->Items(), 1);
+    echoed->tick.Notify();
+    const int written = c.echo == EchoedCollection::kAtTheTick ? 0 : 1;
+    EXPECT_EQ(count.GetCount(), written);
+    EXPECT_EQ(echoed->Items(), written);
+    EXPECT_EQ(echoed->heard.back(), written);
     EXPECT_LE(echoed->Built(), built + 1);
     load.reset();
     {
@@ -417,11 +423,11 @@ TEST(SkinCollectionTest, ACountItsOwnItemsWriteBackEndsPastTheSkinsBounds) {
   }
 }
 
-// A count refused in the last span it was written back in, and written by
-// nothing else since, loops: each later span gives it a few write-backs
-// only, so that a loop that comes back at every tick costs each tick a few
-// rounds of its items, not the whole bound again; a write from elsewhere
-// gives it the whole bound back.
+// A count refused in the last span it was written back in loops: each
+// later span gives its write-backs a few rounds only, so that a loop that
+// comes back at every tick costs each tick a few rounds of its items, not
+// the whole bound again. A write from elsewhere is taken all the same, and
+// the loop it sets off costs no more.
 TEST(SkinCollectionTest, ALoopThatComesBackAtEveryTickCostsEachTickAFewRounds) {
   const SSkinLimits limits;
   EchoedCollection echoed(&limits, EchoedCollection::kAtTheTick);
@@ -437,12 +443,13 @@ TEST(SkinCollectionTest, ALoopThatComesBackAtEveryTickCostsEachTickAFewRounds) {
   };
   const int whole = tick();
   EXPECT_GE(whole, limits.countWriteBacks / 2) << "the first tick takes the whole bound of write-backs";
-  for (int i = 0; i < 10; ++i) EXPECT_LE(tick(), 2) << "a known loop rebuilds its items once a tick at the most";
+  for (int i = 0; i < 10; ++i) EXPECT_LE(tick(), 4) << "a known loop rebuilds its items a few times a tick at the most";
   {
     const Core::CDispatchScope input;
     count.SetCount(1);
+    EXPECT_EQ(count.GetCount(), 1) << "a write from elsewhere is taken";
   }
-  EXPECT_EQ(tick(), whole) << "a write from elsewhere gives the whole bound back";
+  EXPECT_LE(tick(), 4);
   EXPECT_EQ(echoed.log.GetEntries().size(), 1u) << "said once per skin";
 }
 

@@ -262,12 +262,15 @@ TEST_F(CountsWrittenBackTest, LoopsEndOnceWithTheCountAndItsFollowersAtTheItemsV
     Param("c.count")->GetValueChangedEvent().RemoveListener(counted);
   };
   const Scene scenes[] = {
+      // The window saying it is loaded reaches the items from outside: their
+      // write is taken, and the loop its change sets off (the connection,
+      // the items it builds, which that walk reaches too) ends.
       {"a link in the items",
        Looping(kLink),
        nullptr,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}, {"c[0].m0", 0.75}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
       {"a link in the items to a parameter connected with the count",
        Looping("<PARAM_LINK from='$item_id$.m0' to='v'/>",
                "<PARAM id='v' max='2'/><PARAM_CONNECTION id1='v' id2='c.count'/>"),
@@ -278,9 +281,9 @@ TEST_F(CountsWrittenBackTest, LoopsEndOnceWithTheCountAndItsFollowersAtTheItemsV
       {"a multi-link in the items",
        Looping("<PARAM_MULTI_LINK from='$item_id$.m0;$item_id$.p' to='c.count'/>"),
        nullptr,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
       {"a connection in the items",
        Looping("<PARAM id='$item_id$.z' max='0.4'/><PARAM_CONNECTION id1='$item_id$.z' id2='c.count'/>"
                "<PARAM_LINK from='$item_id$.m0' to='$item_id$.p'/>"),
@@ -293,29 +296,82 @@ TEST_F(CountsWrittenBackTest, LoopsEndOnceWithTheCountAndItsFollowersAtTheItemsV
                "<PARAM id='r' max='2'/><PARAM_LINK from='c.count' to='r'/>"
                "<FORMULA_PARAM id='r2' formula='r * 0.1' max='2'/><PARAM_LINK from='r2' to='c.count'/>"),
        nullptr,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}, {"r", 2}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}, {"r", 0}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
       {"two collections writing each other's counts",
        twoCollections,
        nullptr,
        0,
        {{"d.count", 2}, {"k", 0}, {"w", 0}, {"n", 3}, {"n2", 3}},
        {Unsettled("c", 2, kWriteBacks, 0)}},
+      // The glide is the root's: each tick's write is taken, and what its
+      // change sets off is refused, at once once the count is known to loop.
       {"a loop at every tick of a glide",
        Looping(kLink, glide, "g * 0.001"),
        ticks,
-       2,
-       {{"k", 2}, {"w", 2}, {"n", 3}},
-       {Unsettled("c", 0, kWriteBacks, 2)}},
+       0,
+       {{"k", 0}, {"w", 0}, {"n", 3}},
+       {Unsettled("c", 2, kWriteBacks, 0)}},
   };
   for (const Scene& scene : scenes) Check(scene);
-  // The glide ticks every 50 ms, 20 times in the second; the loop comes
-  // back at each tick, which costs a few rounds of the count's two items at
-  // the most (a change heard for each round, and for the refusal), never
-  // the whole bound of rebuilt items.
-  EXPECT_GE(changes, 20);
-  EXPECT_LE(changes, 20 * (8 + 2));
+  // The glide ticks every 50 ms, 20 times in the second; once the loop is
+  // known, a tick costs no round of the count's items: what the glide
+  // writes is taken (and changes nothing while it asks for what the count
+  // holds), what the loop writes back is refused at once.
+  EXPECT_LE(changes, (8 + 2) + 20) << "the bound and the refusal at the first tick, then a change a tick at the most";
+}
+
+// Items that write 0 into their count as they are built, and a connection
+// both ways that puts 2 back before the build ends (as the skin loads and
+// when a write from outside removes an item): the count settles at 2,
+// and every holder shows 2, those that heard 0 while it was written back
+// included (a text, a FOREACH, a link's mirror, a connection's other end):
+// the skin draws what it draws without the items' writes.
+TEST_F(CountsWrittenBackTest, EveryHolderShowsWhatTheCountHolds) {
+  const auto skin = [](bool itemsWrite) {
+    return std::string(
+               "<SKIN width='300' height='200'><COLUMN><ROW><COLLECTION id='c' count='2' max_count='2'><COLUMN>"
+               "<PARAM id='$item_id$.m0' default='0'/>") +
+           (itemsWrite ? "<PARAM_LINK from='$item_id$.m0' to='c.count'/>" : "<PARAM_LINK from='$item_id$.m0' to='y'/>") +
+           "<IMAGE image='k.bmp' width='10' height='10'/></COLUMN></COLLECTION></ROW>"
+           "<ROW><PARAM_TEXT param_id='c.count' width='40' height='14'/></ROW>"
+           "<ROW><FOREACH id='f' collection_id='c'><IMAGE image='k.bmp' width='6' height='6'/></FOREACH></ROW>"
+           "<ROW><COLLECTION id='m' count='0' max_count='4'><IMAGE image='k.bmp' width='8' height='8'/></COLLECTION>"
+           "</ROW></COLUMN><MODEL><PARAM id='y'/><PARAM id='n' min='3' default='3' max='4'/>" +
+           kBothWays + std::string(kFollowers) + "<PARAM_LINK from='c.count' to='m.count'/></MODEL></SKIN>";
+  };
+  Win32TestDriver::BitmapPixels pictures[2];
+  for (const bool itemsWrite : {false, true}) {
+    SCOPED_TRACE(itemsWrite ? "the items write their count" : "they do not");
+    ASSERT_TRUE(Load(skin(itemsWrite)));
+    // Once the skin shows, a write of 1 from outside: the connection puts 2
+    // back, and the item built then writes 0 as it is built.
+    {
+      const Pollux::Core::CDispatchScope input;
+      Param("c.count")->SetValue(1);
+    }
+    Tests::Pump();
+    EXPECT_EQ(Param("c.count")->GetValue(), 2);
+    EXPECT_EQ(Items("c"), 2);
+    const auto* forEach = Pollux::AppEngine::GetObjectAs<Pollux::DataModel::IConstCollection>(
+        window->GetSkinUI().GetSkinModel().GetObjects(), "f", false);
+    ASSERT_NE(forEach, nullptr);
+    EXPECT_EQ(forEach->GetCount(), 2);
+    for (const char* id : {"k", "w", "m.count"}) {
+      const auto* param = Pollux::AppEngine::GetObjectAs<Pollux::DataModel::IConstCaptureParam>(
+          window->GetSkinUI().GetSkinModel().GetObjects(), id, false);
+      ASSERT_NE(param, nullptr) << id;
+      EXPECT_EQ(param->GetValue(), 2) << id;
+    }
+    InvalidateRect(host, nullptr, TRUE);
+    UpdateWindow(host);
+    Tests::Pump();
+    ASSERT_TRUE(Win32TestDriver::ReadWindowPixels(host, pictures[itemsWrite]));
+    window.reset();
+    Tests::Pump();
+  }
+  EXPECT_EQ(pictures[true].pixels, pictures[false].pixels) << "the skin draws the same";
 }
 
 }  // namespace
