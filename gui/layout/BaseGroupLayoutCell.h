@@ -165,8 +165,9 @@ class CBaseGroupLayoutCell : public CLayoutCell, public virtual IGroupLayoutCell
   // (resumeNotifications): a pass with none to resume looks at no child.
   int m_suspendedByPasses = 0;
 
-  // Each displayed child computes its size, which may call out: false when
-  // the group went meanwhile. Measuring afterwards calls nothing out.
+  // Each displayed child computes its size, as far as the layout type
+  // measures its children, which may call out: false when the group went
+  // meanwhile. Measuring afterwards calls nothing out.
   virtual bool ComputeChildren(CChildWalk& walk) = 0;
   // The child's size as measured: with computeChildren an axis the child
   // sizes relatively counts 0.

@@ -157,6 +157,7 @@ bool CGroupLayoutCell::EnableNotifications(bool enable) {
 }
 
 bool CGroupLayoutCell::ComputeChildren(CChildWalk& walk) {
+  if (!IsKnownLayoutType()) return true;
   for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
     if (record->cell != nullptr && record->cell->IsDisplayed()) record->cell->ComputeSize();
     if (walk.GroupGone()) return false;

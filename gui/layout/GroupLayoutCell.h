@@ -17,7 +17,8 @@ namespace Layout {
 // axis is relative to the group's outer edge and wins over flow and
 // alignment; the flow continues after it. Centring centres in the whole cell
 // and ignores the margins. Content larger than the group shrinks flexible
-// children, below 0 if need be.
+// children, below 0 if need be. A layout type the group does not know
+// measures its margins only: it asks no child its size and places none.
 //
 // A pass computes each displayed child's size once and measures the content at most
 // twice more while placing, with the children's notifications suspended.
@@ -67,6 +68,11 @@ class CGroupLayoutCell : public CBaseGroupLayoutCell {
   void PlaceChildren(const Core::C2DPoint& origin, CChildWalk& walk);
   void PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal, CChildWalk& walk);
   void PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent, CChildWalk& walk);
+  // A type the group knows measures and places its children; any other
+  // measures its margins only and places nothing.
+  bool IsKnownLayoutType() const {
+    return m_layoutType == kHorizontal || m_layoutType == kVertical || m_layoutType == kStack;
+  }
   bool ComputeChildren(CChildWalk& walk) override;
   void EraseRecord(Children& list, Children::iterator record) override;
   void EraseKept() override;
