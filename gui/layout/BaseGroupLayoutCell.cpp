@@ -10,24 +10,82 @@ namespace Layout {
 CBaseGroupLayoutCell::CBaseGroupLayoutCell(int hMargin, int vMargin)
     : m_relayout(this, &CBaseGroupLayoutCell::UpdateLayout), m_hMargin(hMargin), m_vMargin(vMargin) {}
 
-CBaseGroupLayoutCell::CChildWalk::CChildWalk(CBaseGroupLayoutCell& group) : m_group(group), m_watch(group) {
-  ++group.m_walks;
+CBaseGroupLayoutCell::~CBaseGroupLayoutCell() { BeginDestruction(); }
+
+void CBaseGroupLayoutCell::BeginDestruction() {
+  CLayoutCell::BeginDestruction();
+  m_destroying = true;
+  for (CChildWalk* walk = m_innermostWalk; walk != nullptr; walk = walk->m_outer)
+    walk->m_stop |= CChildWalk::kGroupGone;
+  m_innermostWalk = nullptr;
 }
 
-CBaseGroupLayoutCell::CChildWalk::~CChildWalk() {
-  if (m_watch.Gone() || --m_group.m_walks > 0 || !m_group.m_recordsLeft) return;
-  m_group.m_recordsLeft = false;
-  m_group.EraseLeftRecords();
+// ------------------------------------------------------------------ walks
+
+bool CBaseGroupLayoutCell::KeepIfStoodOn(const CLayoutChildList& list, CLayoutChildList::const_iterator record) {
+  bool kept = false;
+  for (CChildWalk* walk = m_innermostWalk; walk != nullptr; walk = walk->m_outer) {
+    if (walk->m_list != &list || walk->m_record != record) continue;
+    walk->m_kept = true;
+    kept = true;
+  }
+  return kept;
 }
+
+bool CBaseGroupLayoutCell::KeepIfStoodIn(const ITableLayoutRow* row) {
+  bool kept = false;
+  for (CChildWalk* walk = m_innermostWalk; walk != nullptr; walk = walk->m_outer) {
+    if (walk->m_row != row) continue;
+    walk->m_kept = true;
+    kept = true;
+  }
+  return kept;
+}
+
+// ------------------------------------------------------- children leaving
+
+CBaseGroupLayoutCell::SLeaving CBaseGroupLayoutCell::TakeOut(CLayoutChildList& list,
+                                                             CLayoutChildList::iterator record) {
+  const SLeaving leaving = {record->cell, record->owned, record->resumeNotifications || record->resumeWithGroup};
+  record->options.GetChangedEvent().RemoveListener(m_relayout);
+  record->cell = nullptr;
+  if (record->resumeNotifications) --m_suspendedByPasses;
+  record->resumeNotifications = false;
+  record->resumeWithGroup = false;
+  if (!KeepIfStoodOn(list, record)) EraseRecord(list, record);
+  if (leaving.cell != nullptr && leaving.cell->GetParent() == static_cast<IGroupLayoutCell*>(this)) {
+    leaving.cell->SetParent(nullptr);
+  }
+  return leaving;
+}
+
+void CBaseGroupLayoutCell::LetGo(const SLeaving& leaving, bool destroy) {
+  if (leaving.cell == nullptr) return;
+  if (destroy && leaving.owned) {
+    delete leaving.cell;
+  } else if (leaving.resume) {
+    leaving.cell->EnableNotifications(true);
+  }
+}
+
+bool CBaseGroupLayoutCell::Unlist(CLayoutChildList& list, CLayoutChildList::iterator record, bool destroy) {
+  const SLeaving leaving = TakeOut(list, record);
+  if (leaving.cell == nullptr || (!(destroy && leaving.owned) && !leaving.resume)) return true;
+  const CChildWalk watch(*this);
+  LetGo(leaving, destroy);
+  return !watch.GroupGone();
+}
+
+// ------------------------------------------------------------------ sizes
 
 void CBaseGroupLayoutCell::ComputeSize() {
   if (!IsDirty()) return;
-  const CLayoutCellWatch self(*this);
+  const CChildWalk self(*this);
   ComputeContentSize(true);
-  if (self.Gone()) return;
+  if (self.GroupGone()) return;
   SetSize(Core::C2DSize(m_fitWidth ? m_contentSize.width : m_baseSize.width,
                         m_fitHeight ? m_contentSize.height : m_baseSize.height));
-  if (!self.Gone()) ClearDirty();
+  if (!self.GroupGone()) ClearDirty();
 }
 
 namespace {
@@ -67,17 +125,11 @@ void CBaseGroupLayoutCell::SetHMargin(int margin) { SetAndRelayout(m_hMargin, ma
 
 void CBaseGroupLayoutCell::SetVMargin(int margin) { SetAndRelayout(m_vMargin, margin); }
 
-Core::C2DSize CBaseGroupLayoutCell::MeasuredSize(const CLayoutChildRecord& record, bool computeChildren) {
-  Core::C2DSize size = record.cell->GetSize();
-  if (!computeChildren) return size;
-  if (record.options.HasRelativeWidth()) size.width = 0;
-  if (record.options.HasRelativeHeight()) size.height = 0;
-  return size;
-}
-
 Core::C2DPoint CBaseGroupLayoutCell::BeginPlace(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent,
-                                                unsigned& pass) {
-  pass = ++m_passes;
+                                                CChildWalk& walk) {
+  for (CChildWalk* other = m_innermostWalk; other != nullptr; other = other->m_outer) {
+    if (other != &walk) other->m_stop |= CChildWalk::kPassBegun;
+  }
   SetPlacementPosition(pos);
   const Core::C2DVector offset = GetOffset();
   const Core::C2DPoint origin = SaturatedPoint(std::int64_t(pos.x) + offset.dx, std::int64_t(pos.y) + offset.dy);
@@ -96,18 +148,12 @@ void CBaseGroupLayoutCell::GetBlockStart(const Core::C2DPoint& origin, std::int6
   y = std::int64_t(origin.y) + m_vMargin + BlockShift(m_internalVAlign, inner.height, m_contentSize.height);
 }
 
-bool CBaseGroupLayoutCell::SetAsideIfHidden(ILayoutCell* cell) {
-  if (cell == nullptr) return true;
-  if (cell->IsDisplayed()) return false;
-  cell->Place(Core::C2DPoint(0, 0), Core::C2DPoint(0, 0));
-  return true;
-}
-
-bool CBaseGroupLayoutCell::ResizeChild(ILayoutCell& cell, const Core::C2DSize& size) {
+bool CBaseGroupLayoutCell::ResizeChild(ILayoutCell& cell, const Core::C2DSize& size, bool& changed) {
   const Core::C2DSize before = cell.GetSize();
   if (size == before) return false;
   cell.SetSize(size);
-  return cell.GetSize() != before;
+  if (cell.GetSize() != before) changed = true;
+  return true;
 }
 
 namespace {
@@ -122,29 +168,19 @@ bool IsAncestorOrSelf(const ILayoutCell* cell, const ILayoutCell* of) {
 }  // namespace
 
 bool CBaseGroupLayoutCell::PrepareToAdopt(ILayoutCell* child) {
-  if (child == nullptr || IsAncestorOrSelf(child, this)) return false;
+  if (m_destroying || child == nullptr || IsAncestorOrSelf(child, this)) return false;
   if (child->GetParent() == nullptr) return true;
   // Leaving relayouts the old group, whose listeners may destroy either
   // cell, or place the child again.
-  const CLayoutCellWatch self(*this), watched(child);
+  const CChildWalk self(*this);
+  const CLayoutCellWatch watched(child);
   child->RemoveFromParent();
-  return !self.Gone() && !watched.Gone() && child->GetParent() == nullptr && !IsAncestorOrSelf(child, this);
+  return !self.GroupGone() && !watched.Gone() && child->GetParent() == nullptr && !IsAncestorOrSelf(child, this);
 }
 
 void CBaseGroupLayoutCell::Adopt(CLayoutChildRecord& record) {
   record.cell->SetParent(this);
   record.options.GetChangedEvent().AddListener(m_relayout);
-}
-
-void CBaseGroupLayoutCell::Release(CLayoutChildRecord& record, bool destroy) {
-  record.options.GetChangedEvent().RemoveListener(m_relayout);
-  ILayoutCell* cell = record.cell;
-  if (cell == nullptr) return;
-  if (cell->GetParent() == static_cast<IGroupLayoutCell*>(this)) cell->SetParent(nullptr);
-  if (destroy && record.owned) {
-    record.cell = nullptr;
-    delete cell;
-  }
 }
 
 }  // namespace Layout

@@ -24,8 +24,14 @@ CGroupLayoutCell::CGroupLayoutCell(const Core::C2DSize& baseSize, int hMargin, i
 
 CGroupLayoutCell::~CGroupLayoutCell() {
   BeginDestruction();
-  for (CLayoutChildRecord& record : m_children) Release(record, true);
-  m_children.clear();
+  // What a child's destruction calls out to may take other children out;
+  // no cell comes in any more.
+  CChildWalk walk(*this);
+  for (Children::iterator record = walk.First(m_children); record != m_children.end();) {
+    const Children::iterator leaving = record;
+    record = walk.Next();
+    if (leaving->cell != nullptr) Unlist(m_children, leaving, true);
+  }
 }
 
 void CGroupLayoutCell::SetSpacing(int spacing) { SetAndRelayout(m_spacing, spacing); }
@@ -38,7 +44,8 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* child, const CLayoutOptio
   Adopt(*record);
   m_cursor = std::next(record);
   // The record stays while the relayout calls out; the child may leave.
-  const CChildWalk walk(*this);
+  CChildWalk walk(*this);
+  walk.StandOn(m_children, record);
   UpdateLayout();
   if (walk.GroupGone() || record->cell != child) return nullptr;
   return &record->options;
@@ -62,23 +69,34 @@ void CGroupLayoutCell::RemoveCell(ILayoutCell* child, bool destroy) {
   if (Unlist(m_children, record, destroy)) UpdateLayout();
 }
 
-void CGroupLayoutCell::EraseLeftRecords() { EraseRecordsLeft(m_children, m_cursor); }
+void CGroupLayoutCell::EraseRecord(Children& list, Children::iterator record) {
+  if (m_cursor == record) ++m_cursor;
+  list.erase(record);
+}
+
+void CGroupLayoutCell::EraseKept() {
+  for (Children::iterator record = m_children.begin(); record != m_children.end();) {
+    const Children::iterator kept = record++;
+    if (kept->cell == nullptr && !KeepIfStoodOn(m_children, kept)) EraseRecord(m_children, kept);
+  }
+}
 
 void CGroupLayoutCell::ClearCells() {
   // Each child is detached before its subtree is emptied, so the emptying
   // does not climb back into this group half way through.
   {
-    const CChildWalk walk(*this);
-    for (Children::iterator record = m_children.begin(); record != m_children.end(); ++record) {
-      ILayoutCell* cell = record->cell;
-      if (cell == nullptr) continue;
-      const bool owned = record->owned;
-      if (!Unlist(m_children, record, false)) return;
-      const CLayoutCellWatch watched(cell);
-      cell->ClearCells();
+    CChildWalk walk(*this);
+    for (Children::iterator record = walk.First(m_children); record != m_children.end();) {
+      const Children::iterator cleared = record;
+      record = walk.Next();
+      if (cleared->cell == nullptr) continue;
+      const SLeaving leaving = TakeOut(m_children, cleared);
+      const CLayoutCellWatch watched(leaving.cell);
+      leaving.cell->ClearCells();
       // The child is this clearing's to destroy, even once the group went,
-      // unless a listener destroyed it or placed it again.
-      if (owned && !watched.Gone() && !cell->HasParent()) delete cell;
+      // unless a listener destroyed it or placed it again; one that stays
+      // gets its notifications back.
+      if (!watched.Gone()) LetGo(leaving, !leaving.cell->HasParent());
       if (walk.GroupGone()) return;
     }
     m_cursor = m_children.end();
@@ -108,9 +126,9 @@ ILayoutCell* CGroupLayoutCell::GetCurrentCell() const {
 
 void CGroupLayoutCell::EnableAutoLayout(bool enable) {
   {
-    const CChildWalk walk(*this);
-    for (CLayoutChildRecord& record : m_children) {
-      if (record.cell != nullptr) record.cell->EnableAutoLayout(enable);
+    CChildWalk walk(*this);
+    for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
+      if (record->cell != nullptr) record->cell->EnableAutoLayout(enable);
       if (walk.GroupGone()) return;
     }
   }
@@ -118,28 +136,39 @@ void CGroupLayoutCell::EnableAutoLayout(bool enable) {
 }
 
 bool CGroupLayoutCell::EnableNotifications(bool enable) {
-  {
-    const CChildWalk walk(*this);
+  if (!enable) {
+    // Suspending calls nothing out.
     for (CLayoutChildRecord& record : m_children) {
-      if (record.cell != nullptr) record.cell->EnableNotifications(enable);
-      if (walk.GroupGone()) return !enable;
+      if (record.cell != nullptr && record.cell->EnableNotifications(false)) record.resumeWithGroup = true;
+    }
+    return CLayoutCell::EnableNotifications(false);
+  }
+  {
+    CChildWalk walk(*this);
+    for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
+      ILayoutCell* cell = record->cell;
+      if (cell == nullptr) continue;
+      record->resumeWithGroup = false;
+      cell->EnableNotifications(true);
+      if (walk.GroupGone()) return false;
     }
   }
-  return CLayoutCell::EnableNotifications(enable);
+  return CLayoutCell::EnableNotifications(true);
 }
 
-bool CGroupLayoutCell::ComputeChildren(const CChildWalk& walk) {
-  for (CLayoutChildRecord& record : m_children) {
-    if (record.cell != nullptr && record.cell->IsDisplayed()) record.cell->ComputeSize();
+bool CGroupLayoutCell::ComputeChildren(CChildWalk& walk) {
+  if (!IsKnownLayoutType()) return true;
+  for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
+    if (record->cell != nullptr && record->cell->IsDisplayed()) record->cell->ComputeSize();
     if (walk.GroupGone()) return false;
   }
   return true;
 }
 
 void CGroupLayoutCell::ComputeContentSize(bool computeChildren) {
-  {
-    const CChildWalk walk(*this);
-    if (computeChildren && !ComputeChildren(walk)) return;
+  if (computeChildren) {
+    CChildWalk walk(*this);
+    if (!ComputeChildren(walk)) return;
   }
   const Wide hMargin = m_hMargin;
   const Wide vMargin = m_vMargin;
@@ -187,50 +216,53 @@ void CGroupLayoutCell::ComputeContentSize(bool computeChildren) {
 }
 
 void CGroupLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent) {
-  const CChildWalk walk(*this);
-  unsigned pass = 0;
-  const Core::C2DPoint origin = BeginPlace(pos, positionInParent, pass);
-  if (!walk.PassGoesOn(pass)) return;
-  PlaceChildren(origin, walk, pass);
+  CChildWalk walk(*this);
+  const Core::C2DPoint origin = BeginPlace(pos, positionInParent, walk);
+  if (!walk.PassGoesOn()) return;
+  PlaceChildren(origin, walk);
   if (walk.GroupGone()) return;
   // Whatever the children's steps did, each child this group's passes
   // suspended hears its changes once now.
-  for (CLayoutChildRecord& record : m_children) {
-    if (record.cell == nullptr || !record.resumeNotifications) continue;
-    record.resumeNotifications = false;
-    record.cell->EnableNotifications(true);
+  for (Children::iterator record = walk.First(m_children); m_suspendedByPasses > 0 && record != m_children.end();
+       record = walk.Next()) {
+    if (record->cell == nullptr || !record->resumeNotifications) continue;
+    record->resumeNotifications = false;
+    --m_suspendedByPasses;
+    record->cell->EnableNotifications(true);
     if (walk.GroupGone()) return;
   }
 }
 
-void CGroupLayoutCell::PlaceChildren(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass) {
+void CGroupLayoutCell::PlaceChildren(const Core::C2DPoint& origin, CChildWalk& walk) {
   const Core::C2DVector toContent = ToContentBox(origin);
 
-  for (CLayoutChildRecord& record : m_children) {
-    if (record.cell != nullptr && record.cell->EnableNotifications(false)) record.resumeNotifications = true;
-    if (walk.GroupGone()) return;
-  }
-
-  // Relative sizes, from the group's own size less its margins. The
-  // children's notifications are off: resizing them calls nothing out.
+  // Every child's notifications are suspended (which calls nothing out),
+  // then, when it is displayed, a relative size becomes its fraction of the
+  // group's size less the margins. Suspended, a child calls nothing out as
+  // it is resized, unless it came in since.
   const Core::C2DSize inner = GetSize();
   const Wide innerWidth = Wide(inner.width) - 2 * Wide(m_hMargin);
   const Wide innerHeight = Wide(inner.height) - 2 * Wide(m_vMargin);
   float flexSum = 0.0f;
   bool changed = false;
-  for (CLayoutChildRecord& record : m_children) {
-    if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
-    const CLayoutOptions& options = record.options;
+  for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
+    ILayoutCell* cell = record->cell;
+    if (cell == nullptr) continue;
+    if (cell->EnableNotifications(false)) {
+      record->resumeNotifications = true;
+      ++m_suspendedByPasses;
+    }
+    if (!cell->IsDisplayed()) continue;
+    const CLayoutOptions& options = record->options;
     flexSum += EffectiveFlex(options.GetFlex());
     if (!options.HasRelativeWidth() && !options.HasRelativeHeight()) continue;
-    Core::C2DSize size = record.cell->GetSize();
+    Core::C2DSize size = cell->GetSize();
     if (options.HasRelativeWidth()) size.width = ScaleToInt(innerWidth, options.GetRelativeWidth());
     if (options.HasRelativeHeight()) size.height = ScaleToInt(innerHeight, options.GetRelativeHeight());
-    changed = ResizeChild(*record.cell, size) || changed;
-    if (!walk.PassGoesOn(pass)) return;
+    if (ResizeChild(*cell, size, changed) && !walk.PassGoesOn()) return;
   }
   if (changed) ComputeContentSize(false);
-  if (!walk.PassGoesOn(pass)) return;
+  if (!walk.PassGoesOn()) return;
 
   // Flex: the free space along the flow, shared by weight.
   const bool horizontal = m_layoutType == kHorizontal;
@@ -240,47 +272,47 @@ void CGroupLayoutCell::PlaceChildren(const Core::C2DPoint& origin, const CChildW
       const float per = static_cast<float>(free) / flexSum;
       float error = 0.0f;
       changed = false;
-      for (CLayoutChildRecord& record : m_children) {
-        if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
-        const float flex = EffectiveFlex(record.options.GetFlex());
+      for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
+        if (record->cell == nullptr || !record->cell->IsDisplayed()) continue;
+        const float flex = EffectiveFlex(record->options.GetFlex());
         if (flex == 0.0f) continue;
         const float x = flex * per + error;
         const int share = RoundToNearest(x);
         error = x - static_cast<float>(share);
-        Core::C2DSize size = record.cell->GetSize();
+        Core::C2DSize size = record->cell->GetSize();
         if (horizontal) {
           size.width = SaturateToInt(Wide(size.width) + share);
         } else {
           size.height = SaturateToInt(Wide(size.height) + share);
         }
-        changed = ResizeChild(*record.cell, size) || changed;
-        if (!walk.PassGoesOn(pass)) return;
+        if (ResizeChild(*record->cell, size, changed) && !walk.PassGoesOn()) return;
       }
       if (changed) ComputeContentSize(false);
-      if (!walk.PassGoesOn(pass)) return;
+      if (!walk.PassGoesOn()) return;
     }
   }
 
   if (m_layoutType == kHorizontal || m_layoutType == kVertical) {
-    PlaceFlow(origin, toContent, horizontal, walk, pass);
+    PlaceFlow(origin, toContent, horizontal, walk);
   } else if (m_layoutType == kStack) {
-    PlaceStack(origin, toContent, walk, pass);
+    PlaceStack(origin, toContent, walk);
   }
 }
 
 void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal,
-                                 const CChildWalk& walk, unsigned pass) {
+                                 CChildWalk& walk) {
   const Core::C2DSize inner = GetSize();
   Wide startX, startY;
   GetBlockStart(origin, startX, startY);
   Wide cursor = horizontal ? startX : startY;
-  for (CLayoutChildRecord& record : m_children) {
-    ILayoutCell* cell = record.cell;
-    const bool hidden = SetAsideIfHidden(cell);
-    if (!walk.PassGoesOn(pass)) return;
-    if (hidden) continue;
+  for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
+    ILayoutCell* cell = record->cell;
+    if (SetAsideIfHidden(cell)) {
+      if (!walk.PassGoesOn()) return;
+      continue;
+    }
     const Core::C2DSize size = cell->GetSize();
-    const CLayoutOptions& options = record.options;
+    const CLayoutOptions& options = record->options;
     Wide x, y;
     if (horizontal) {
       x = options.IsHPositionSet() ? Wide(origin.x) + options.GetHPosition() : cursor;
@@ -294,18 +326,17 @@ void CGroupLayoutCell::PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVe
       cursor = y + size.height + m_spacing;
     }
     cell->Place(SaturatedPoint(x, y), SaturatedPoint(x + toContent.dx, y + toContent.dy));
-    if (!walk.PassGoesOn(pass)) return;
+    if (!walk.PassGoesOn()) return;
   }
 }
 
-void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent,
-                                  const CChildWalk& walk, unsigned pass) {
+void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent, CChildWalk& walk) {
   const Core::C2DSize inner = GetSize();
-  for (CLayoutChildRecord& record : m_children) {
-    ILayoutCell* cell = record.cell;
+  for (Children::iterator record = walk.First(m_children); record != m_children.end(); record = walk.Next()) {
+    ILayoutCell* cell = record->cell;
     if (cell == nullptr) continue;
     const Core::C2DSize size = cell->GetSize();
-    const CLayoutOptions& options = record.options;
+    const CLayoutOptions& options = record->options;
     const Wide x = options.IsHPositionSet()
                        ? Wide(origin.x) + options.GetHPosition()
                        : AlignInSpan(options.GetHAlign(), origin.x, inner.width, size.width, m_hMargin);
@@ -313,7 +344,7 @@ void CGroupLayoutCell::PlaceStack(const Core::C2DPoint& origin, const Core::C2DV
                        ? Wide(origin.y) + options.GetVPosition()
                        : AlignInSpan(options.GetVAlign(), origin.y, inner.height, size.height, m_vMargin);
     cell->Place(SaturatedPoint(x, y), SaturatedPoint(x + toContent.dx, y + toContent.dy));
-    if (!walk.PassGoesOn(pass)) return;
+    if (!walk.PassGoesOn()) return;
   }
 }
 

@@ -5,8 +5,6 @@
 #include "gui/layout/BaseGroupLayoutCell.h"
 #include "gui/layout/LayoutArithmetic.h"
 
-#include <list>
-
 namespace Pollux {
 namespace Layout {
 
@@ -19,18 +17,23 @@ namespace Layout {
 // axis is relative to the group's outer edge and wins over flow and
 // alignment; the flow continues after it. Centring centres in the whole cell
 // and ignores the margins. Content larger than the group shrinks flexible
-// children, below 0 if need be.
+// children, below 0 if need be. A layout type the group does not know
+// measures its margins only: it asks no child its size and places none.
 //
-// A pass computes each child's size once and measures the content at most
+// A pass computes each displayed child's size once and measures the content at most
 // twice more while placing, with the children's notifications suspended.
 // Whatever a child's step calls out to may change the group (see
 // CLayoutCell): a pass of the group begun meanwhile places the children
-// instead, with what it found, and the rest of the first is left out.
+// instead, with what it found, and the rest of the first is left out. A
+// child that leaves, in whatever way and during whatever pass, gets back its
+// notifications as they were before this group's passes and suspension took
+// them.
 class CGroupLayoutCell : public CBaseGroupLayoutCell {
  public:
   CGroupLayoutCell(int baseWidth, int baseHeight, int hMargin, int vMargin, int spacing, int layoutType);
   CGroupLayoutCell(const Core::C2DSize& baseSize, int hMargin, int vMargin, int spacing, int layoutType);
-  // Destroys the children the group owns and detaches the others.
+  // Destroys the children the group owns and detaches the others; from its
+  // start the group takes no new cell.
   ~CGroupLayoutCell() override;
 
   // Empties every child's subtree and drops every child, destroying those the
@@ -58,17 +61,21 @@ class CGroupLayoutCell : public CBaseGroupLayoutCell {
   int GetLayoutType() const { return m_layoutType; }
 
  private:
-  typedef std::list<CLayoutChildRecord> Children;
+  typedef CLayoutChildList Children;
 
   // Once the pass began: sizes and places the children, while the pass
   // goes on (PassGoesOn).
-  void PlaceChildren(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass);
-  void PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal,
-                 const CChildWalk& walk, unsigned pass);
-  void PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent, const CChildWalk& walk,
-                  unsigned pass);
-  bool ComputeChildren(const CChildWalk& walk) override;
-  void EraseLeftRecords() override;
+  void PlaceChildren(const Core::C2DPoint& origin, CChildWalk& walk);
+  void PlaceFlow(const Core::C2DPoint& origin, const Core::C2DVector& toContent, bool horizontal, CChildWalk& walk);
+  void PlaceStack(const Core::C2DPoint& origin, const Core::C2DVector& toContent, CChildWalk& walk);
+  // A type the group knows measures and places its children; any other
+  // measures its margins only and places nothing.
+  bool IsKnownLayoutType() const {
+    return m_layoutType == kHorizontal || m_layoutType == kVertical || m_layoutType == kStack;
+  }
+  bool ComputeChildren(CChildWalk& walk) override;
+  void EraseRecord(Children& list, Children::iterator record) override;
+  void EraseKept() override;
   // The first record that still has its cell.
   Children::iterator FirstListed();
 

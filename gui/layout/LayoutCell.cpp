@@ -141,9 +141,14 @@ bool CLayoutCell::EnableNotifications(bool enable) {
     m_savedPosition = GetPosition();
     m_savedSize = GetSize();
   } else {
-    const CLayoutCellWatch self(*this);
-    if (GetSize() != m_savedSize) m_sizeChanged.Notify();
-    if (!self.Gone() && GetPosition() != m_savedPosition) m_positionChanged.Notify();
+    // A listener of the size may destroy the cell: the watch costs only
+    // where one listens.
+    if (GetSize() != m_savedSize && m_sizeChanged.GetListenerCount() > 0) {
+      const CLayoutCellWatch self(*this);
+      m_sizeChanged.Notify();
+      if (self.Gone()) return previous;
+    }
+    if (GetPosition() != m_savedPosition) m_positionChanged.Notify();
   }
   return previous;
 }

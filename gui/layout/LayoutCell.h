@@ -34,7 +34,9 @@ class CLayoutCell : public virtual ILayoutCell {
   CLayoutCell& operator=(const CLayoutCell&) = delete;
   ~CLayoutCell() override;
 
-  Core::C2DSize GetSize() const override { return m_size; }
+  // A cell's size and position are those stored here: no subclass computes
+  // them otherwise.
+  Core::C2DSize GetSize() const final { return m_size; }
   Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
   // Takes each axis that is not fixed; marks the cell dirty and notifies on a
   // real change, and relayouts nothing.
@@ -53,7 +55,7 @@ class CLayoutCell : public virtual ILayoutCell {
   bool IsAutoLayoutEnabled() const override { return m_autoLayout; }
   void UpdateLayout() override;
   bool EnableNotifications(bool enable) override;
-  Core::C2DPoint GetPosition() const override { return m_positionInParent; }
+  Core::C2DPoint GetPosition() const final { return m_positionInParent; }
   Core::IEventProvider& GetPositionChangedEvent() const override { return m_positionChanged; }
   void SetFixedSize(const Core::C2DSize& size) override;
   void SetFixedHeight(const Core::C2DSize& size) override;

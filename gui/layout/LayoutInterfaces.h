@@ -86,7 +86,7 @@ class ILayoutCell : public virtual Graphics::I2DSize {
   virtual void UpdateLayout() = 0;
   // Suspends or resumes the size and position events; returns the previous
   // state. Resuming fires at most one event of each, and none for a value
-  // that came back to where it was.
+  // that came back to where it was. Suspending calls nothing out.
   virtual bool EnableNotifications(bool enable) = 0;
   // The position in the parent's content box given by the last Place.
   virtual Core::C2DPoint GetPosition() const = 0;

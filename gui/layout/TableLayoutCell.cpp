@@ -23,15 +23,8 @@ CTableLayoutCell::CRow::CRow(const CRowOptions& options, CTableLayoutCell* table
       m_flex(options.flex),
       m_table(table) {}
 
-CTableLayoutCell::CRow::~CRow() { ReleaseCells(); }
-
-void CTableLayoutCell::CRow::ReleaseCells() {
-  for (CLayoutChildRecord& record : m_cells) {
-    m_table->Release(record, true);
-    record.cell = nullptr;
-  }
-  m_cellCount = 0;
-}
+// A row goes once the table took its cells out (ReleaseRow).
+CTableLayoutCell::CRow::~CRow() = default;
 
 void CTableLayoutCell::CRow::RemoveFromTable() { m_table->RemoveRow(this); }
 
@@ -45,32 +38,64 @@ CTableLayoutCell::CTableLayoutCell(const Core::C2DSize& baseSize, int hMargin, i
 
 CTableLayoutCell::~CTableLayoutCell() {
   BeginDestruction();
-  Rows rows;
-  rows.swap(m_rows);
-  rows.clear();
+  ClearCells();
 }
 
 template <class F>
-bool CTableLayoutCell::ForEachCell(const CChildWalk& walk, F&& f) {
-  for (std::unique_ptr<CRow>& row : m_rows) {
-    if (row->m_left) continue;
-    for (CLayoutChildRecord& record : row->m_cells) {
-      if (record.cell != nullptr) f(record);
+bool CTableLayoutCell::ForEachCell(CChildWalk& walk, F&& f) {
+  for (Rows::iterator row = m_rows.begin(); row != m_rows.end(); ++row) {
+    if ((*row)->m_left) continue;
+    walk.StandIn(row->get());
+    Cells& cells = (*row)->m_cells;
+    for (Cells::iterator record = walk.First(cells); record != cells.end(); record = walk.Next()) {
+      if (record->cell != nullptr) f(*record);
       if (walk.GroupGone()) return false;
     }
   }
+  walk.StandIn(nullptr);
   return true;
 }
 
-void CTableLayoutCell::EraseLeftRecords() {
+bool CTableLayoutCell::ReleaseRow(Rows::iterator row) {
+  CRow& released = **row;
+  released.m_left = true;
+  released.m_cellCount = 0;
+  CChildWalk walk(*this);
+  walk.StandIn(&released);
+  Cells& cells = released.m_cells;
+  for (Cells::iterator record = walk.First(cells); record != cells.end();) {
+    const Cells::iterator leaving = record;
+    record = walk.Next();
+    if (leaving->cell != nullptr && !Unlist(cells, leaving, true)) return false;
+  }
+  walk.StandIn(nullptr);
+  if (!KeepIfStoodIn(&released)) EraseRow(row);
+  return true;
+}
+
+void CTableLayoutCell::EraseRecord(Cells& list, Cells::iterator record) {
+  if (m_cellCursor == record) ++m_cellCursor;
+  list.erase(record);
+}
+
+void CTableLayoutCell::EraseRow(Rows::iterator row) {
+  if (m_rowCursor == row) ++m_rowCursor;
+  m_rows.erase(row);
+}
+
+void CTableLayoutCell::EraseKept() {
   for (Rows::iterator row = m_rows.begin(); row != m_rows.end();) {
-    if ((*row)->m_left) {
-      if (m_rowCursor == row) ++m_rowCursor;
-      row = m_rows.erase(row);
+    const Rows::iterator kept = row++;
+    // A walk that stands on a record of a row stands in the row.
+    if ((*kept)->m_left && !KeepIfStoodIn(kept->get())) {
+      EraseRow(kept);
       continue;
     }
-    EraseRecordsLeft((*row)->m_cells, m_cellCursor);
-    ++row;
+    Cells& cells = (*kept)->m_cells;
+    for (Cells::iterator record = cells.begin(); record != cells.end();) {
+      const Cells::iterator left = record++;
+      if (left->cell == nullptr && !KeepIfStoodOn(cells, left)) EraseRecord(cells, left);
+    }
   }
 }
 
@@ -79,7 +104,7 @@ void CTableLayoutCell::SetHSpacing(int spacing) { SetAndRelayout(m_hSpacing, spa
 void CTableLayoutCell::SetVSpacing(int spacing) { SetAndRelayout(m_vSpacing, spacing); }
 
 CTableLayoutCell::CRow* CTableLayoutCell::CurrentRow() const {
-  // Rows removed while a walk runs are passed over.
+  // Rows being removed, or kept while a walk stands in them, are passed over.
   for (Rows::const_iterator row = m_rowCursor; row != m_rows.begin();) {
     --row;
     if (!(*row)->m_left) return row->get();
@@ -102,6 +127,7 @@ void CTableLayoutCell::UpdateColumnCount() {
 }
 
 void CTableLayoutCell::AddRow(const CRowOptions& options) {
+  if (IsBeingDestroyed()) return;
   Rows::iterator row = m_rows.insert(m_rowCursor, std::unique_ptr<CRow>(new CRow(options, this)));
   m_rowCursor = std::next(row);
   m_cellCursor = (*row)->m_cells.end();
@@ -118,16 +144,9 @@ void CTableLayoutCell::RemoveRow(ITableLayoutRow* row) {
   }
   --m_rowCount;
   const bool widest = (*found)->m_cellCount >= m_columnCount;
-  if (IsWalked()) {
-    // The row stays, empty, until the walks end; its cells go now.
-    (*found)->m_left = true;
-    m_recordsLeft = true;
-    (*found)->ReleaseCells();
-  } else {
-    std::unique_ptr<CRow> removed = std::move(*found);
-    m_rows.erase(found);
-    removed.reset();
-  }
+  // The row is passed over from now on, and goes once its cells went and
+  // no walk stands in it.
+  if (!ReleaseRow(found)) return;
   MoveCursorsToEnd();
   if (widest) UpdateColumnCount();
   UpdateLayout();
@@ -155,7 +174,9 @@ ILayoutOptions* CTableLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
   m_columnCount = std::max(m_columnCount, row->m_cellCount);
   m_cellCursor = std::next(record);
   // The record stays while the relayout calls out; the cell may leave.
-  const CChildWalk walk(*this);
+  CChildWalk walk(*this);
+  walk.StandIn(row);
+  walk.StandOn(row->m_cells, record);
   UpdateLayout();
   if (walk.GroupGone() || record->cell != cell) return nullptr;
   return &record->options;
@@ -163,13 +184,16 @@ ILayoutOptions* CTableLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
 
 void CTableLayoutCell::RemoveCell(ILayoutCell* cell, bool destroy) {
   if (cell == nullptr) return;
+  // Rows being removed are searched too: their cells leave one by one.
   for (std::unique_ptr<CRow>& row : m_rows) {
     Cells::iterator record = row->m_cells.begin();
     while (record != row->m_cells.end() && record->cell != cell) ++record;
     if (record == row->m_cells.end()) continue;
-    if (row.get() == CurrentRow()) m_cellCursor = row->m_cells.end();
-    --row->m_cellCount;
-    UpdateColumnCount();
+    if (!row->m_left) {
+      if (row.get() == CurrentRow()) m_cellCursor = row->m_cells.end();
+      --row->m_cellCount;
+      UpdateColumnCount();
+    }
     if (Unlist(row->m_cells, record, destroy)) UpdateLayout();
     return;
   }
@@ -209,39 +233,52 @@ void CTableLayoutCell::ClearCells() {
   m_columnCount = 0;
   m_columnWidths.SetSize(0, true);
   m_rowHeights.SetSize(0, true);
-  if (IsWalked()) {
-    // The rows stay, empty, until the walks end; their cells go now.
-    for (std::unique_ptr<CRow>& row : m_rows) {
-      row->m_left = true;
-      row->ReleaseCells();
+  {
+    // Every row goes, but not one that a listener adds meanwhile. The walk
+    // stands in the row after the one going.
+    CChildWalk walk(*this);
+    for (std::unique_ptr<CRow>& row : m_rows) row->m_left = true;
+    for (Rows::iterator row = m_rows.begin(); row != m_rows.end();) {
+      const Rows::iterator cleared = row++;
+      walk.StandIn(row != m_rows.end() ? row->get() : nullptr);
+      if (!(*cleared)->m_left) continue;
+      if (!ReleaseRow(cleared)) return;
     }
-    m_recordsLeft = true;
-  } else {
-    Rows rows;
-    rows.swap(m_rows);
-    rows.clear();
   }
-  m_rowCursor = m_rows.end();
+  MoveCursorsToEnd();
   UpdateLayout();
 }
 
 void CTableLayoutCell::EnableAutoLayout(bool enable) {
-  const CLayoutCellWatch self(*this);
+  CChildWalk walk(*this);
   CLayoutCell::EnableAutoLayout(enable);
-  if (self.Gone()) return;
-  const CChildWalk walk(*this);
+  if (walk.GroupGone()) return;
   ForEachCell(walk, [enable](CLayoutChildRecord& record) { record.cell->EnableAutoLayout(enable); });
 }
 
 bool CTableLayoutCell::EnableNotifications(bool enable) {
-  const CChildWalk walk(*this);
-  const bool previous = CLayoutCell::EnableNotifications(enable);
+  if (!enable) {
+    // Suspending calls nothing out.
+    const bool previous = CLayoutCell::EnableNotifications(false);
+    for (std::unique_ptr<CRow>& row : m_rows) {
+      if (row->m_left) continue;
+      for (CLayoutChildRecord& record : row->m_cells) {
+        if (record.cell != nullptr && record.cell->EnableNotifications(false)) record.resumeWithGroup = true;
+      }
+    }
+    return previous;
+  }
+  CChildWalk walk(*this);
+  const bool previous = CLayoutCell::EnableNotifications(true);
   if (walk.GroupGone()) return previous;
-  ForEachCell(walk, [enable](CLayoutChildRecord& record) { record.cell->EnableNotifications(enable); });
+  ForEachCell(walk, [](CLayoutChildRecord& record) {
+    record.resumeWithGroup = false;
+    record.cell->EnableNotifications(true);
+  });
   return previous;
 }
 
-bool CTableLayoutCell::ComputeChildren(const CChildWalk& walk) {
+bool CTableLayoutCell::ComputeChildren(CChildWalk& walk) {
   return ForEachCell(walk, [](CLayoutChildRecord& record) {
     if (record.cell->IsDisplayed()) record.cell->ComputeSize();
   });
@@ -250,7 +287,7 @@ bool CTableLayoutCell::ComputeChildren(const CChildWalk& walk) {
 void CTableLayoutCell::ComputeContentSize(bool computeChildren) {
   if (m_columnCount == 0) return;
   if (computeChildren) {
-    const CChildWalk walk(*this);
+    CChildWalk walk(*this);
     if (!ComputeChildren(walk) || m_columnCount == 0) return;
   }
   m_columnWidths.SetSize(m_columnCount, false);
@@ -301,38 +338,45 @@ void CTableLayoutCell::ComputeContentSize(bool computeChildren) {
 }
 
 void CTableLayoutCell::Place(const Core::C2DPoint& pos, const Core::C2DPoint& positionInParent) {
-  const CChildWalk walk(*this);
-  unsigned pass = 0;
-  const Core::C2DPoint origin = BeginPlace(pos, positionInParent, pass);
-  if (!walk.PassGoesOn(pass)) return;
-  PlaceCells(origin, walk, pass);
+  CChildWalk walk(*this);
+  const Core::C2DPoint origin = BeginPlace(pos, positionInParent, walk);
+  if (!walk.PassGoesOn()) return;
+  PlaceCells(origin, walk);
   if (walk.GroupGone()) return;
   // Whatever the cells' steps did, each cell this table's passes suspended
   // hears its changes once now.
-  ForEachCell(walk, [](CLayoutChildRecord& record) {
+  if (m_suspendedByPasses == 0) return;
+  ForEachCell(walk, [this](CLayoutChildRecord& record) {
     if (!record.resumeNotifications) return;
     record.resumeNotifications = false;
+    --m_suspendedByPasses;
     record.cell->EnableNotifications(true);
   });
 }
 
-void CTableLayoutCell::PlaceCells(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass) {
+void CTableLayoutCell::PlaceCells(const Core::C2DPoint& origin, CChildWalk& walk) {
   const Core::C2DVector toContent = ToContentBox(origin);
 
-  const bool suspended = ForEachCell(walk, [](CLayoutChildRecord& record) {
-    if (record.cell->EnableNotifications(false)) record.resumeNotifications = true;
-  });
-  if (!suspended || !walk.PassGoesOn(pass)) return;
+  // Suspending calls nothing out.
+  for (std::unique_ptr<CRow>& row : m_rows) {
+    if (row->m_left) continue;
+    for (CLayoutChildRecord& record : row->m_cells) {
+      if (record.cell == nullptr || !record.cell->EnableNotifications(false)) continue;
+      record.resumeNotifications = true;
+      ++m_suspendedByPasses;
+    }
+  }
 
   const auto inSync = [this] {
     return m_columnWidths.GetSize() == m_columnCount && m_rowHeights.GetSize() == m_rowCount;
   };
   if (!inSync()) {
     ComputeContentSize(true);
-    if (!walk.PassGoesOn(pass)) return;
+    if (!walk.PassGoesOn()) return;
   }
-  // With the cells' notifications off, nothing below calls out before the
-  // placement.
+  // With the cells' notifications off, resizing them calls nothing out,
+  // unless a cell came in since; the pass ends if what it measured changed.
+  const auto goesOn = [&] { return walk.PassGoesOn() && inSync(); };
   if (inSync()) {
     // Relative sizes: rows from the table's inner height, cells' widths from
     // the table's inner width and their heights from their row.
@@ -344,22 +388,24 @@ void CTableLayoutCell::PlaceCells(const Core::C2DPoint& origin, const CChildWalk
     Fill(m_columnFlex, 0, 0.0f);
     bool changed = false;
     int r = 0;
-    for (std::unique_ptr<CRow>& row : m_rows) {
-      if (row->m_left) continue;
-      if (row->HasRelativeHeight()) {
-        m_rowHeights[r] = ScaleToInt(innerHeight, row->m_relativeHeight);
+    for (Rows::iterator row = m_rows.begin(); row != m_rows.end(); ++row) {
+      if ((*row)->m_left) continue;
+      walk.StandIn(row->get());
+      if ((*row)->HasRelativeHeight()) {
+        m_rowHeights[r] = ScaleToInt(innerHeight, (*row)->m_relativeHeight);
         changed = true;
       }
-      rowFlexSum += EffectiveFlex(row->m_flex);
+      rowFlexSum += EffectiveFlex((*row)->m_flex);
       int c = 0;
-      for (CLayoutChildRecord& record : row->m_cells) {
-        if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
-        const CLayoutOptions& options = record.options;
-        Core::C2DSize size = record.cell->GetSize();
+      Cells& cells = (*row)->m_cells;
+      for (Cells::iterator record = walk.First(cells); record != cells.end(); record = walk.Next()) {
+        if (record->cell == nullptr || !record->cell->IsDisplayed()) continue;
+        const CLayoutOptions& options = record->options;
+        m_columnFlex[c] = std::max(m_columnFlex[c], EffectiveFlex(options.GetFlex()));
+        Core::C2DSize size = record->cell->GetSize();
         if (options.HasRelativeWidth()) size.width = ScaleToInt(innerWidth, options.GetRelativeWidth());
         if (options.HasRelativeHeight()) size.height = ScaleToInt(m_rowHeights[r], options.GetRelativeHeight());
-        changed = ResizeChild(*record.cell, size) || changed;
-        m_columnFlex[c] = std::max(m_columnFlex[c], EffectiveFlex(options.GetFlex()));
+        if (ResizeChild(*record->cell, size, changed) && !goesOn()) return;
         ++c;
       }
       ++r;
@@ -394,14 +440,16 @@ void CTableLayoutCell::PlaceCells(const Core::C2DPoint& origin, const CChildWalk
     const float per =
         columnFlexSum != 0.0f ? static_cast<float>(Wide(inner.width) - m_contentSize.width) / columnFlexSum : 0.0f;
     r = 0;
-    for (std::unique_ptr<CRow>& row : m_rows) {
-      if (row->m_left) continue;
+    for (Rows::iterator row = m_rows.begin(); row != m_rows.end(); ++row) {
+      if ((*row)->m_left) continue;
+      walk.StandIn(row->get());
       float error = 0.0f;
       int c = 0;
-      for (CLayoutChildRecord& record : row->m_cells) {
-        if (record.cell == nullptr || !record.cell->IsDisplayed()) continue;
-        const CLayoutOptions& options = record.options;
-        Core::C2DSize size = record.cell->GetSize();
+      Cells& cells = (*row)->m_cells;
+      for (Cells::iterator record = walk.First(cells); record != cells.end(); record = walk.Next()) {
+        if (record->cell == nullptr || !record->cell->IsDisplayed()) continue;
+        const CLayoutOptions& options = record->options;
+        Core::C2DSize size = record->cell->GetSize();
         const float flex = EffectiveFlex(options.GetFlex());
         if (flex != 0.0f) {
           const float x = flex * per + error;
@@ -411,7 +459,7 @@ void CTableLayoutCell::PlaceCells(const Core::C2DPoint& origin, const CChildWalk
           size.width = SaturateToInt(Wide(share) + scaled);
         }
         if (options.HasRelativeHeight()) size.height = ScaleToInt(m_rowHeights[r], options.GetRelativeHeight());
-        changed = ResizeChild(*record.cell, size) || changed;
+        if (ResizeChild(*record->cell, size, changed) && !goesOn()) return;
         ++c;
       }
       ++r;
@@ -421,26 +469,31 @@ void CTableLayoutCell::PlaceCells(const Core::C2DPoint& origin, const CChildWalk
     // Placement: the block of rows and columns by the internal alignment,
     // each cell by its own inside its column and row.
     // A cell's step may add rows and cells that no measurement has seen
-    // yet: they wait for the next pass, which their adding asked for.
+    // yet: they wait for the next pass, which their adding asked for. It
+    // may also clear the table, and the columns and rows measured with it:
+    // the placing ends where they do.
     Wide x0, y;
     GetBlockStart(origin, x0, y);
     r = 0;
-    for (std::unique_ptr<CRow>& row : m_rows) {
-      if (row->m_left) continue;
+    for (Rows::iterator row = m_rows.begin(); row != m_rows.end(); ++row) {
+      if ((*row)->m_left) continue;
       if (r >= m_rowHeights.GetSize()) return;
+      walk.StandIn(row->get());
       Wide x = x0;
       int c = 0;
-      for (CLayoutChildRecord& record : row->m_cells) {
-        ILayoutCell* cell = record.cell;
-        const bool hidden = SetAsideIfHidden(cell);
-        if (!walk.PassGoesOn(pass)) return;
-        if (hidden) continue;
+      Cells& cells = (*row)->m_cells;
+      for (Cells::iterator record = walk.First(cells); record != cells.end(); record = walk.Next()) {
+        ILayoutCell* cell = record->cell;
+        if (SetAsideIfHidden(cell)) {
+          if (!walk.PassGoesOn() || r >= m_rowHeights.GetSize()) return;
+          continue;
+        }
         if (c >= m_columnWidths.GetSize()) break;
         const Core::C2DSize size = cell->GetSize();
-        const Wide cx = AlignInSpan(record.options.GetHAlign(), x, m_columnWidths[c], size.width, 0);
-        const Wide cy = AlignInSpan(record.options.GetVAlign(), y, m_rowHeights[r], size.height, 0);
+        const Wide cx = AlignInSpan(record->options.GetHAlign(), x, m_columnWidths[c], size.width, 0);
+        const Wide cy = AlignInSpan(record->options.GetVAlign(), y, m_rowHeights[r], size.height, 0);
         cell->Place(SaturatedPoint(cx, cy), SaturatedPoint(cx + toContent.dx, cy + toContent.dy));
-        if (!walk.PassGoesOn(pass)) return;
+        if (!walk.PassGoesOn() || r >= m_rowHeights.GetSize() || c >= m_columnWidths.GetSize()) return;
         x += Wide(m_columnWidths[c]) + m_hSpacing;
         ++c;
       }

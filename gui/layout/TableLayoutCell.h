@@ -22,6 +22,11 @@ namespace Layout {
 // aligned inside their column and row (margins and spacing are not added
 // around them), and the whole block inside the table. Explicit positions in
 // a cell's options play no part here.
+//
+// A pass asks each displayed cell its size once (none while the table has no
+// column), with the cells' notifications suspended; as in a group (see
+// CGroupLayoutCell), a cell that leaves during any pass, with its row or the
+// table's clearing included, gets them back as they were before.
 class CTableLayoutCell : public CBaseGroupLayoutCell {
  public:
   // A fixed height (0 or more) wins over a relative one; negative values are
@@ -35,7 +40,7 @@ class CTableLayoutCell : public CBaseGroupLayoutCell {
     float flex;
   };
 
-  // A row owns the records of its cells. Destroying it destroys the cells the
+  // A row owns the records of its cells. Removing it destroys the cells the
   // table owns and detaches the others.
   class CRow : public ITableLayoutRow {
    public:
@@ -50,25 +55,25 @@ class CTableLayoutCell : public CBaseGroupLayoutCell {
 
     CRow(const CRowOptions& options, CTableLayoutCell* table);
 
-    // Releases every cell, destroying those the table owns.
-    void ReleaseCells();
     bool HasFixedHeight() const { return m_fixedHeight >= 0; }
     bool HasRelativeHeight() const { return !HasFixedHeight() && m_relativeHeight >= 0.0f; }
 
-    std::list<CLayoutChildRecord> m_cells;
+    CLayoutChildList m_cells;
     float m_relativeHeight;
     int m_fixedHeight;
     float m_flex;
     int m_cellCount = 0;
     CTableLayoutCell* m_table;
-    // Removed while a walk ran: empty, and passed over until it goes.
+    // Removed: its cells go, and it is passed over until it goes, once no
+    // walk stands in it.
     bool m_left = false;
   };
 
   CTableLayoutCell(int baseWidth, int baseHeight, int hMargin, int vMargin, int hSpacing, int vSpacing);
   CTableLayoutCell(const Core::C2DSize& baseSize, int hMargin, int vMargin, int hSpacing, int vSpacing);
   // Turns auto layout off (for the table and its cells), then destroys
-  // every row with the cells the table owns.
+  // every row with the cells the table owns; from its start the table takes
+  // no new cell or row.
   ~CTableLayoutCell() override;
 
   // Destroys every row with the cells the table owns.
@@ -109,21 +114,29 @@ class CTableLayoutCell : public CBaseGroupLayoutCell {
 
  private:
   typedef std::list<std::unique_ptr<CRow>> Rows;
-  typedef std::list<CLayoutChildRecord> Cells;
+  typedef CLayoutChildList Cells;
 
   CRow* CurrentRow() const;
   // The cell cursor at the end of the last row's cells (when there is one),
   // the row cursor at the end.
   void MoveCursorsToEnd();
   void UpdateColumnCount();
-  // Calls f for each record with a cell; false when the table went.
+  // Calls f for each record with a cell, the walk standing on it; false
+  // when the table went.
   template <class F>
-  bool ForEachCell(const CChildWalk& walk, F&& f);
-  bool ComputeChildren(const CChildWalk& walk) override;
-  void EraseLeftRecords() override;
+  bool ForEachCell(CChildWalk& walk, F&& f);
+  // Marks the row removed and takes each of its cells out (destroying those
+  // the table owns); false when the table went meanwhile. The row goes once
+  // no walk stands in it.
+  bool ReleaseRow(Rows::iterator row);
+  bool ComputeChildren(CChildWalk& walk) override;
+  void EraseRecord(Cells& list, Cells::iterator record) override;
+  void EraseKept() override;
+  // Erases a removed row (the row cursor moves on past it).
+  void EraseRow(Rows::iterator row);
   // Once the pass began: sizes and places the cells, while the pass goes
   // on (PassGoesOn).
-  void PlaceCells(const Core::C2DPoint& origin, const CChildWalk& walk, unsigned pass);
+  void PlaceCells(const Core::C2DPoint& origin, CChildWalk& walk);
 
   int m_hSpacing;
   int m_vSpacing;

@@ -74,6 +74,17 @@ class CCallingCell : public CTestCell {
   }
 };
 
+// A leaf that runs a hook as it is destroyed.
+class CDyingCell : public CTestCell {
+ public:
+  using CTestCell::CTestCell;
+  ~CDyingCell() override {
+    if (onDestroy) onDestroy();
+  }
+
+  std::function<void()> onDestroy;
+};
+
 struct CListener : Pollux::Core::ICommand {
   explicit CListener(std::function<void()> run) : run(std::move(run)) {}
   void Execute() override { run(); }
@@ -84,8 +95,8 @@ enum class EKind { kGroup, kTable };
 
 // root (vertical) holds outer and other (horizontal); outer holds the
 // walked group (a group or a table of one row) with the leaves a (which
-// calls out), b and c; other holds d. Every cell is owned by its parent;
-// the tree watches each cell it made.
+// calls out), b (which may call out as it is destroyed) and c; other holds
+// d. Every cell is owned by its parent; the tree watches each cell it made.
 class CTree {
  public:
   CTree(EKind kind, bool autoLayout) {
@@ -107,7 +118,8 @@ class CTree {
     outer->AddCell(group, CLayoutOptions(), true);
     a = Track(new CCallingCell(C2DSize(10, 10)));
     group->AddCell(a, CLayoutOptions(), true);
-    b = Add(group, C2DSize(20, 12));
+    b = Track(new CDyingCell(C2DSize(20, 12)));
+    group->AddCell(b, CLayoutOptions(), true);
     c = Add(group, C2DSize(30, 8));
     d = Add(other, C2DSize(5, 5));
     if (autoLayout) root->EnableAutoLayout(true);
@@ -154,9 +166,11 @@ class CTree {
   // The group as made.
   const void* groupMade;
   CCallingCell* a;
-  CTestCell* b;
+  CDyingCell* b;
   CTestCell* c;
   CTestCell* d;
+  // A cell the group took while it was being destroyed.
+  ILayoutCell* adoptedWhileDying = nullptr;
 
  private:
   struct STracked {
@@ -175,7 +189,16 @@ class CTree {
 };
 
 // What the listener does, once.
-enum class EChange { kRemoveWalked, kRemoveLaterSibling, kRemoveGroup, kRemoveAncestor, kDeleteTree, kAdd, kMove };
+enum class EChange {
+  kRemoveWalked,
+  kRemoveLaterSibling,
+  kRemoveGroup,
+  kRemoveAncestor,
+  kDeleteTree,
+  kAdd,
+  kMove,
+  kAddToDyingGroup
+};
 
 const char* Name(EChange change) {
   switch (change) {
@@ -186,6 +209,7 @@ const char* Name(EChange change) {
     case EChange::kDeleteTree: return "deletes the tree";
     case EChange::kAdd: return "adds a cell";
     case EChange::kMove: return "moves a cell";
+    case EChange::kAddToDyingGroup: return "removes the group, whose dying child adds a cell to it";
   }
   return "";
 }
@@ -202,6 +226,21 @@ void Make(CTree& tree, EChange change) {
     case EChange::kAdd: tree.Add(tree.group, C2DSize(7, 14)); break;
     case EChange::kMove:
       if (!tree.Gone(tree.b)) tree.other->AddCell(tree.b, CLayoutOptions(), true);
+      break;
+    case EChange::kAddToDyingGroup:
+      if (!tree.Gone(tree.b)) {
+        // At the front, before the destruction's place in the children.
+        tree.b->onDestroy = [&tree] {
+          tree.group->MoveToNextCell(nullptr);
+          CTestCell* cell = new CTestCell(C2DSize(3, 3));
+          if (tree.group->AddCell(cell, CLayoutOptions(), true) != nullptr) {
+            tree.adoptedWhileDying = cell;
+          } else {
+            delete cell;
+          }
+        };
+      }
+      tree.outer->RemoveCell(tree.group, true);
       break;
   }
 }
@@ -316,7 +355,8 @@ class LayoutWalkTest : public testing::TestWithParam<SWalk> {};
 TEST_P(LayoutWalkTest, SurvivesEveryChangeOfItsListener) {
   const SWalk& walk = GetParam();
   for (EChange change : {EChange::kRemoveWalked, EChange::kRemoveLaterSibling, EChange::kRemoveGroup,
-                         EChange::kRemoveAncestor, EChange::kDeleteTree, EChange::kAdd, EChange::kMove}) {
+                         EChange::kRemoveAncestor, EChange::kDeleteTree, EChange::kAdd, EChange::kMove,
+                         EChange::kAddToDyingGroup}) {
     SCOPED_TRACE(Name(change));
     CTree tree(walk.kind, walk.autoLayout);
     bool made = false;
@@ -334,6 +374,9 @@ TEST_P(LayoutWalkTest, SurvivesEveryChangeOfItsListener) {
     }
     walk.run(tree);
     EXPECT_TRUE(made);
+    // A group whose destruction began takes no cell, which would name it
+    // once it went.
+    EXPECT_EQ(tree.adoptedWhileDying, nullptr);
     // A tree laid out by hand is checked once its layout runs by itself.
     if (!tree.Gone(tree.root) && !tree.root->IsAutoLayoutEnabled()) tree.root->EnableAutoLayout(true);
     if (!tree.Gone(tree.a)) {
@@ -352,5 +395,82 @@ TEST_P(LayoutWalkTest, SurvivesEveryChangeOfItsListener) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWalk, LayoutWalkTest, testing::ValuesIn(Walks()));
+
+// A cell that leaves its group while a pass holds its notifications, in
+// whatever way and whichever pass (and so whichever group or ancestor)
+// suspended them, leaves with them as they were before: on, it hears its
+// next change; off, it stays off.
+TEST(LayoutWalkLeaving, ACellLeavesWithItsNotificationsAsTheyWereBeforeThePass) {
+  struct SLeave {
+    const char* name;
+    bool tableOnly;
+    // Into other, whose own resumption reaches it: only for a cell whose
+    // notifications were on.
+    bool moves;
+    std::function<void(CTree&, CTestCell&)> leave;
+  };
+  const SLeave leaves[] = {
+      {"removed", false, false, [](CTree& tree, CTestCell& kept) { tree.group->RemoveCell(&kept, false); }},
+      {"taken out from its side", false, false, [](CTree&, CTestCell& kept) { kept.RemoveFromParent(); }},
+      {"cleared", false, false, [](CTree& tree, CTestCell&) { tree.group->ClearCells(); }},
+      {"its row removed", true, false,
+       [](CTree& tree, CTestCell&) {
+         CTableLayoutCell* table = dynamic_cast<CTableLayoutCell*>(tree.group);
+         table->RemoveRow(table->GetCurrentRow());
+       }},
+      {"its group destroyed", false, false,
+       [](CTree& tree, CTestCell&) { tree.outer->RemoveCell(tree.group, true); }},
+      {"moved to another group", false, true,
+       [](CTree& tree, CTestCell& kept) { tree.other->AddCell(&kept, CLayoutOptions(), false); }},
+  };
+  struct SPass {
+    const char* name;
+    bool autoLayout;
+    std::function<void(CTree&)> run;
+  };
+  const SPass passes[] = {
+      {"its group's own placing", false, [](CTree& tree) { tree.group->Relayout(); }},
+      {"its group's relayout", true, [](CTree& tree) { tree.group->SetHMargin(3); }},
+      {"the root laid out", false, [](CTree& tree) { tree.root->LayoutAt(C2DPoint(3, 4)); }},
+  };
+  for (EKind kind : {EKind::kGroup, EKind::kTable}) {
+    for (const SLeave& leave : leaves) {
+      if (leave.tableOnly && kind != EKind::kTable) continue;
+      for (const SPass& pass : passes) {
+        for (bool on : {true, false}) {
+          if (leave.moves && !on) continue;
+          SCOPED_TRACE(std::string(kind == EKind::kTable ? "table: " : "group: ") + leave.name + ", in " +
+                       pass.name + (on ? ", on" : ", off"));
+          CTestCell kept(C2DSize(6, 6));
+          CTree tree(kind, pass.autoLayout);
+          tree.group->AddCell(&kept, CLayoutOptions(), false);
+          if (!on) kept.EnableNotifications(false);
+          bool made = false;
+          tree.a->hook = [&](const std::string& step) {
+            if (step != "place" || made) return;
+            made = true;
+            leave.leave(tree, kept);
+          };
+          pass.run(tree);
+          ASSERT_TRUE(made);
+          if (!tree.Gone(tree.a)) tree.a->hook = nullptr;
+
+          if (leave.moves) {
+            EXPECT_EQ(kept.GetParent(), tree.other);
+          } else {
+            EXPECT_FALSE(kept.HasParent());
+          }
+          int heard = 0;
+          CListener listener([&heard] { ++heard; });
+          kept.GetSizeChangedEvent().AddListener(listener);
+          kept.SetFixedSize(C2DSize(8, 7));
+          kept.GetSizeChangedEvent().RemoveListener(listener);
+          EXPECT_EQ(heard, on ? 1 : 0);
+          EXPECT_EQ(kept.EnableNotifications(true), on);
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
