@@ -50,13 +50,18 @@ class TArgEventProvider : public virtual TIArgEventProvider<A>, public virtual T
     }
   }
 
-  void Notify(A argument) override {
-    m_listeners.Walk(false, [&argument](TIArgCommand<A>& command) { command.Execute(argument); });
-  }
+  void Notify(A argument) override { m_listeners.Walk(false, CCall{argument}); }
 
   int GetListenerCount() const { return m_listeners.GetCount(); }
 
  private:
+  // The call of each listener, which holds the argument (a reference
+  // argument as the reference): the walk keeps it where its loop finds it.
+  struct CCall {
+    A argument;
+    void operator()(TIArgCommand<A>& command) const { command.Execute(argument); }
+  };
+
   TListenerList<TIArgCommand<A>> m_listeners;
 };
 

@@ -154,7 +154,7 @@ class TListenerList {
   // the throw is met around the walk, not around each call, which leaves the
   // loop as lean as one without it.
   template <class F>
-  [[gnu::always_inline]] inline void Walk(bool together, F&& call) {
+  [[gnu::always_inline]] inline void Walk(bool together, F call) {
     WalkMark walk(m_walk, together);
     m_walk = &walk;
     EWalkState state;
@@ -203,11 +203,11 @@ class TListenerList {
   }
 
   // The rest of a walk, after its running entry, once an entry that keeps
-  // its cause for it was appended: a loop of its own, which most walks
-  // never reach. Inline all the same, so that the argument the call finds
-  // stays where it is rather than being taken out of the walk's reach.
+  // its cause for it was appended: out of the walk, which most walks never
+  // leave. It takes a copy of the call, so that the walk's own stays where
+  // the walk's loop finds it.
   template <class F>
-  [[gnu::always_inline]] inline EWalkState GoInCauses(WalkMark& walk, F& call) {
+  [[gnu::noinline]] EWalkState GoInCauses(WalkMark& walk, F call) {
     for (Iterator it = std::next(Find(walk.running)); it != m_entries.end(); ++it) {
       Entry& entry = *it;
       if (entry.command == nullptr || IsRunning(walk.outer, entry)) continue;
@@ -254,7 +254,7 @@ class TListenerList {
   }
 
   // The cause the entry keeps for walk: one it was appended in while walk ran.
-  [[gnu::noinline]] const CCause* FindCause(const Entry& entry, const WalkMark& walk) const {
+  const CCause* FindCause(const Entry& entry, const WalkMark& walk) const {
     if (!m_causes) return nullptr;
     const auto found = m_causes->find(&entry);
     if (found == m_causes->end()) return nullptr;
@@ -289,17 +289,22 @@ class TListenerList {
 
   void EndWalk(WalkMark& walk) {
     m_walk = walk.outer;
+    if (__builtin_expect(walk.outer == nullptr, 1)) {
+      if (__builtin_expect(m_untidy, 0)) Tidy();
+      return;
+    }
+    EndInnerWalk(walk);
+  }
+
+  // Out of the walk, as walks inside walks are few.
+  [[gnu::noinline]] void EndInnerWalk(const WalkMark& walk) {
     if (walk.together) {
       // The walks around it, as far as they go together, have reached the
       // end with it.
       for (WalkMark* outer = walk.outer; outer != nullptr && outer->together; outer = outer->outer)
         outer->state = kEnded;
     }
-    if (walk.outer == nullptr) {
-      if (m_untidy) Tidy();
-    } else if (m_causes) {
-      ForgetWalk(walk);
-    }
+    if (m_causes) ForgetWalk(walk);
   }
 
   // The index, when kept, is already without the entry.
