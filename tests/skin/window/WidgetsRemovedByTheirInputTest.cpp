@@ -345,6 +345,45 @@ TEST_F(WidgetsRemovedByTheirInputTest, ACountWrittenAtAWaitsOwnLevelKeepsWhatItH
   s_write = nullptr;
 }
 
+// At a wait's own level too, an item whose own link takes the count down
+// runs on as it goes: what that write removes waits for the wait's next
+// step, whether the knobs are light or in windows of their own, which the
+// layout then moves in dispatches of their own (AddressSanitizer sees any
+// reach).
+TEST_F(WidgetsRemovedByTheirInputTest, ItemsRemovedByTheirOwnLinkAtAWaitsOwnLevelWaitForItsNextStep) {
+  // Each step builds five items and lets their links take them away.
+  static std::function<void()> s_cycle;
+  int cycles = 0;
+  s_cycle = [this, &cycles] {
+    Param("c.count")->SetValue(5);
+    Param("m")->SetValue(0);
+    Param("m")->SetValue(5);
+    ++cycles;
+  };
+  for (const bool light : {true, false}) {
+    SCOPED_TRACE(light ? "light knobs" : "knobs in windows of their own");
+    ASSERT_TRUE(Load(std::string("<SKIN light_mode='") + (light ? "true" : "false") +
+                     "'><ROW><INVISIBLE_ACTION_BUTTON action_id='box' width='40' height='40'/>"
+                     "<COLLECTION id='c' count='0' max_count='8'><PARAM id='$item_id$.p' default='0.5'/>"
+                     "<IMAGE_PARAM_KNOB param_id='$item_id$.p' image='k.bmp' images_count='4' width='20' "
+                     "height='20'/><PARAM_LINK from='m' to='c.count'/></COLLECTION></ROW><MODEL><PARAM id='m' "
+                     "max='8' default='5'/><ACTION type='DisplayMessageBox' id='box' button0='OK'/></MODEL></SKIN>"));
+    const size_t windows = CountWindows();
+    cycles = 0;
+    for (int i = 0; i < 20; ++i) Win32TestDriver::QueueIdleStep([] { s_cycle(); });
+    Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+    Win32TestDriver::ClickButton(MouseButton::Left, LastCentre());
+    Pump();
+    ASSERT_EQ(Win32TestDriver::CountIdleSteps(), 0u);
+    EXPECT_EQ(cycles, 20);
+    EXPECT_EQ(Param("c.count")->GetValue(), 0);
+    EXPECT_EQ(CountWindows(), windows);
+    window.reset();
+    Pump();
+  }
+  s_cycle = nullptr;
+}
+
 // An edit box of the second item holds a count that removes that item, and
 // the skin window is deleted while the box has the focus: the box writes its
 // text as it loses the focus while its window goes, and the item it removes
