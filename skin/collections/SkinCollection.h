@@ -35,6 +35,16 @@
 // write-backs holds.
 // Outside every dispatch a write from elsewhere starts the write-backs
 // afresh.
+//
+// The items a count removes go once no code of them can run
+// (core/threads/DispatchScope.h). At a nested loop's own level (a host's
+// callback writing a value while a box waits) code of theirs further up the
+// stack runs as a listener, which their removal takes out while its call
+// runs (core/events/ListenerList.h; the layout's and the light widgets'
+// walks survive what they reach going): an update in which no listener was
+// taken out so deletes, as it ends, the items it removed that were made
+// since the loop began, so that many writes in one callback hold a few
+// items, not one for each removal.
 // Single-threaded:
 // collections live on the thread that owns their skin model; their events
 // run synchronously on it.
