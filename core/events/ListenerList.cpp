@@ -17,5 +17,15 @@ void ResetListenerEntriesVisited() { s_visits.Reset(); }
 
 void AddListenerEntriesVisited(uint64_t visits) { s_visits.Add(visits); }
 
+namespace {
+
+thread_local uint64_t t_runningRemoved = 0;
+
+}  // namespace
+
+uint64_t CountRunningListenersRemoved() { return t_runningRemoved; }
+
+void AddRunningListenerRemoved() { ++t_runningRemoved; }
+
 }  // namespace Core
 }  // namespace Pollux

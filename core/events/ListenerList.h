@@ -42,6 +42,13 @@ uint64_t CountListenerEntriesVisited();
 void ResetListenerEntriesVisited();
 void AddListenerEntriesVisited(uint64_t visits);
 
+// The entries removed on the calling thread while a walk was in their call
+// (a listener that took itself out, or was taken out by what it called):
+// code that takes objects out of everything can tell by the count whether a
+// listener of theirs was running further up the stack.
+uint64_t CountRunningListenersRemoved();
+void AddRunningListenerRemoved();
+
 template <class C>
 class TListenerList {
  public:
@@ -310,6 +317,7 @@ class TListenerList {
   // The index, when kept, is already without the entry.
   void Remove(Iterator it) {
     if (m_walk != nullptr) {
+      if (IsRunning(m_walk, *it)) AddRunningListenerRemoved();
       it->command = nullptr;
       m_untidy = true;
     } else {

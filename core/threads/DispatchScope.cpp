@@ -55,14 +55,16 @@ CDispatchScope::~CDispatchScope() {
   }
   if (dispatches.depth > 1) {
     // Nothing further out was called after this dispatch began, nor, when a
-    // nested loop serves it, after the loop began.
+    // nested loop serves it, after the loop began; but code of the loop's
+    // own level may have opened it, and what that level put aside waits.
     uint64_t since = m_began;
+    uint64_t keepLoop = 0;
     const CNestedLoopScope* loop = dispatches.innermostLoop;
-    if (loop != nullptr && loop->m_depth == dispatches.depth - 1) since = loop->m_began;
+    if (loop != nullptr && loop->m_depth == dispatches.depth - 1) since = keepLoop = loop->m_began;
     // A release may make and remove holders: each time one releases
     // anything the list is walked again from its start.
     for (CDeferredRelease* holder = dispatches.first; holder != nullptr;) {
-      holder = holder->ReleaseMadeSince(since) ? dispatches.first : holder->m_next;
+      holder = holder->ReleaseMadeSince(since, keepLoop) ? dispatches.first : holder->m_next;
     }
     --dispatches.depth;
     return;
@@ -126,14 +128,21 @@ CNestedLoopScope::~CNestedLoopScope() {
   }
 }
 
-void CNestedLoopScope::Step() {
-  CThreadDispatches& dispatches = ThreadDispatches();
+uint64_t CNestedLoopScope::OwnLevelBegan() {
+  const CThreadDispatches& dispatches = ThreadDispatches();
   const CNestedLoopScope* loop = dispatches.innermostLoop;
-  if (loop == nullptr || dispatches.depth != loop->m_depth || dispatches.teardowns != 0) return;
+  if (loop == nullptr || dispatches.depth != loop->m_depth || dispatches.teardowns != 0) return 0;
+  return loop->m_began;
+}
+
+void CNestedLoopScope::Step() {
+  const uint64_t began = OwnLevelBegan();
+  if (began == 0) return;
+  CThreadDispatches& dispatches = ThreadDispatches();
   // A release may make and remove holders: each time one releases anything
   // the list is walked again from its start.
   for (CDeferredRelease* holder = dispatches.first; holder != nullptr;)
-    holder = holder->ReleaseMadeSince(loop->m_began) ? dispatches.first : holder->m_next;
+    holder = holder->ReleaseMadeSince(began, 0) ? dispatches.first : holder->m_next;
   // What the loop's own level runs from here on is a span of its own.
   dispatches.span = ++dispatches.moment;
 }
@@ -157,7 +166,7 @@ CDeferredRelease::~CDeferredRelease() {
   }
 }
 
-bool CDeferredRelease::ReleaseMadeSince(uint64_t) { return false; }
+bool CDeferredRelease::ReleaseMadeSince(uint64_t, uint64_t) { return false; }
 
 void CDeferredRelease::ReleaseAfterDispatch() {
   if (m_waiting) return;

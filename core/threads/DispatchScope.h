@@ -18,11 +18,16 @@
 // is, since nothing further out was called after it; and when that dispatch
 // is one a nested message loop serves (a message box's, a menu's, a dialog's:
 // CNestedLoopScope), whose waiting runs no code of anything a dispatch
-// removes, it takes along everything made since the loop began. Anything
-// else, and whatever is put aside without the moment it was made, goes when
-// the outermost dispatch of the thread ends (an inner dispatch releases
-// nothing). However long a nested loop runs, what waits is then what was
-// made before it began.
+// removes, it takes along everything made since the loop began, but for
+// what the loop's own level put aside (a host's callback writing a value
+// between the dispatches the loop serves): a dispatch at the loop's level may
+// be one that code of that level opened, with that code still running below
+// it (a collection item's link that took its own count down, and whose
+// windows the layout moves), so what the level put aside waits for the
+// loop's next step. Anything else, and whatever is put aside without the
+// moment it was made, goes when the outermost dispatch of the thread ends
+// (an inner dispatch releases nothing). However long a nested loop runs,
+// what waits is then what was made before it began.
 //
 // A thread's dispatches, loops and the holders it put things aside in
 // belong to that thread alone.
@@ -104,7 +109,9 @@ class CInnerDispatchScope : public CDispatchScope {
 // So what the loop's own level changes (a host callback or a plain timer
 // procedure writing a skin's values) waits at most until the next message,
 // and each step begins a span of its own for what that level runs next;
-// once the loop ends, the span of its caller goes on.
+// once the loop ends, the span of its caller goes on. An owner that knows
+// no code of what it removed there runs any more may let it go sooner
+// (OwnLevelBegan, TDeferredDeletion::DeleteMadeSince).
 class CNestedLoopScope {
  public:
   CNestedLoopScope();
@@ -117,6 +124,11 @@ class CNestedLoopScope {
   // now, and what its level runs next is a new span. Nothing inside a
   // dispatch, outside every loop or under a teardown.
   static void Step();
+  // The moment the innermost nested loop of the calling thread began, while
+  // the thread runs at that loop's own level (in no dispatch of its own,
+  // inner ones included, and under no teardown); 0 anywhere else. Nothing
+  // further out than that level can touch what was made since then.
+  static uint64_t OwnLevelBegan();
 
  private:
   friend class CDispatchScope;
@@ -156,11 +168,12 @@ class CDeferredRelease {
   // nothing.
   void ReleaseAfterDispatch();
   virtual void ReleaseDeferred() = 0;
-  // At the end of a dispatch that is not the outermost: releases what was
-  // made at or after the moment since (CDispatchScope::Now) and answers
-  // whether it released anything. A holder that cannot tell releases
-  // nothing here.
-  virtual bool ReleaseMadeSince(uint64_t since);
+  // At the end of a dispatch that is not the outermost, or at a nested
+  // loop's step: releases what was made at or after the moment since
+  // (CDispatchScope::Now), but for what was put aside at the own level of
+  // the loop that began at keepLoop (0: none kept), and answers whether it
+  // released anything. A holder that cannot tell releases nothing here.
+  virtual bool ReleaseMadeSince(uint64_t since, uint64_t keepLoop);
 
  private:
   friend class CDispatchScope;
@@ -184,7 +197,7 @@ class TDeferredDeletion : private CDeferredRelease {
   // object waits for the outermost dispatch to end.
   void Delete(std::unique_ptr<T> object, uint64_t made = 0) {
     if (!object || !CDispatchScope::PutsAside()) return;
-    m_objects.push_back(SPutAside{std::move(object), made});
+    m_objects.push_back(SPutAside{std::move(object), made, m_putAside++, CNestedLoopScope::OwnLevelBegan()});
     if (made > m_newest) m_newest = made;
     ReleaseAfterDispatch();
   }
@@ -192,11 +205,22 @@ class TDeferredDeletion : private CDeferredRelease {
   void DeleteAll() { ReleaseDeferred(); }
   // The objects waiting.
   size_t GetCount() const { return m_objects.size(); }
+  // How many objects it has been given to put aside so far.
+  uint64_t CountPutAside() const { return m_putAside; }
+  // Deletes at once, newest first, the objects waiting that it was given
+  // once it had been given putAside (CountPutAside) and that were made at or
+  // after since (Now), with what their deletion puts aside: for an owner
+  // that knows no code of them can run any more.
+  void DeleteMadeSince(uint64_t since, uint64_t putAside) { Release(since, 0, putAside); }
 
  private:
   struct SPutAside {
     std::unique_ptr<T> object;
     uint64_t made;
+    // Its place among all it was given, and the loop at whose own level it
+    // was put aside (0 for none).
+    uint64_t order;
+    uint64_t loop;
   };
 
   void ReleaseDeferred() override {
@@ -209,14 +233,16 @@ class TDeferredDeletion : private CDeferredRelease {
     }
     m_newest = 0;
   }
-  bool ReleaseMadeSince(uint64_t since) override {
+  bool ReleaseMadeSince(uint64_t since, uint64_t keepLoop) override { return Release(since, keepLoop, 0); }
+  bool Release(uint64_t since, uint64_t keepLoop, uint64_t putAside) {
     // However many wait, a dispatch ending after all of them were made
     // looks at none.
     if (m_newest < since) return false;
     bool released = false;
     for (size_t i = m_objects.size(); i > 0;) {
       --i;
-      if (m_objects[i].made < since) continue;
+      const SPutAside& waiting = m_objects[i];
+      if (waiting.made < since || waiting.order < putAside || (keepLoop != 0 && waiting.loop == keepLoop)) continue;
       std::unique_ptr<T> object = std::move(m_objects[i].object);
       m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
       object.reset();
@@ -224,7 +250,7 @@ class TDeferredDeletion : private CDeferredRelease {
       // What the destruction put aside joins the end; look again from there.
       i = m_objects.size();
     }
-    // Everything made since went: what stays was made before.
+    // What stays was made before, or was kept.
     m_newest = 0;
     for (const SPutAside& waiting : m_objects) m_newest = std::max(m_newest, waiting.made);
     return released;
@@ -233,6 +259,7 @@ class TDeferredDeletion : private CDeferredRelease {
   std::vector<SPutAside> m_objects;
   // No object waiting was made after this moment.
   uint64_t m_newest = 0;
+  uint64_t m_putAside = 0;
 };
 
 // What owners of T let go of while code of it may still run further up the

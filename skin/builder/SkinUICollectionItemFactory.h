@@ -31,7 +31,9 @@
 // the item built in its place has room; it is deleted once
 // no code of it can run (core/threads/DispatchScope.h): when the dispatch
 // ends in which it was built, or that a nested loop built it in serves, at
-// the latest when the outermost dispatch ends. GUI thread only.
+// the latest when the outermost dispatch ends, or sooner when its
+// collection knows that no code of it runs any more (DeleteRemoved).
+// GUI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -74,6 +76,8 @@ class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory {
   void DestroyItem(int index) override;
   ISkinCollectionItem* GetItem(int index) override;
   void EndResize(int delta) override;
+  uint64_t CountRemoved() const override { return m_removed.CountPutAside(); }
+  void DeleteRemoved(uint64_t removed, uint64_t since) override { m_removed.DeleteMadeSince(since, removed); }
 
   // The item's own skin data (null for an empty slot).
   CGUISkinData* GetItemSkinData(int index);

@@ -4,6 +4,8 @@
 // one slot per item and builds an item from the collection's recorded
 // content with the item's attributes (its id among them).
 
+#include <cstdint>
+
 #include "core/containers/Count.h"
 #include "core/objects/Disconnect.h"
 #include "core/objects/NamedAttributes.h"
@@ -30,6 +32,14 @@ class ISkinCollectionItemFactory : public virtual Containers::IConstCount {
   // Null for an empty slot or an index outside the slots.
   virtual ISkinCollectionItem* GetItem(int index) = 0;
   virtual void EndResize(int delta) = 0;
+  // How many removed items it has put aside so far (a mark for
+  // DeleteRemoved).
+  virtual uint64_t CountRemoved() const { return 0; }
+  // Deletes at once the removed items still put aside that it put aside
+  // after the mark removed (CountRemoved) and that were made at or after
+  // since (Core::CDispatchScope::Now): their collection knows that no code
+  // of them runs any more. A factory that deletes at once keeps none.
+  virtual void DeleteRemoved(uint64_t /*removed*/, uint64_t /*since*/) {}
   virtual ~ISkinCollectionItemFactory() = default;
 };
 

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 
+#include "core/events/ListenerList.h"
 #include "core/threads/DispatchScope.h"
 #include "skin/collections/NestingScope.h"
 
@@ -143,6 +144,16 @@ void CSkinCollectionBase::ChangeCount(int count) {
 void CSkinCollectionBase::Update(Core::CCause cause) {
   if (m_updating || m_destroying) return;
   m_updating = true;
+  // At a nested loop's own level (a host's callback writing a value while a
+  // box waits), what the update removes waits for the loop's next step: code
+  // of it may run further up the stack (an item's link that took its own
+  // count down). That code runs as a listener, which the item's removal
+  // takes out while its call runs; when none was, the items the update
+  // removed that were made since the loop began go as it ends.
+  const uint64_t loopBegan = Core::CNestedLoopScope::OwnLevelBegan();
+  ISkinCollectionItemFactory* const factory = loopBegan != 0 ? m_factory.get() : nullptr;
+  const uint64_t removed = factory != nullptr ? factory->CountRemoved() : 0;
+  const uint64_t runningRemoved = Core::CountRunningListenersRemoved();
   // A change asked for by what an earlier change of the count caused is a
   // write-back, and so is every further round: it was asked for while the
   // items were being built. Any other is taken as it comes; outside every
@@ -180,6 +191,8 @@ void CSkinCollectionBase::Update(Core::CCause cause) {
   }
   m_roundCause = Core::CCause();
   m_updating = false;
+  if (factory != nullptr && factory == m_factory.get() && Core::CountRunningListenersRemoved() == runningRemoved)
+    factory->DeleteRemoved(removed, loopBegan);
 }
 
 void CSkinCollectionBase::Wait(Core::CCause cause) {

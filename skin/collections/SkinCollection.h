@@ -30,11 +30,12 @@
 // core/threads/DispatchScope.h). Past them the change is refused: the count
 // keeps the value its items have, its followers hear that value, and the
 // skin's log says once which count did not settle. A count refused in the
-// last span it was written back in loops: each span gives its write-backs a
-// few rounds only, so that a loop that comes back at every tick costs each
-// tick a few rounds of its items; writes from outside are taken all the
-// same. Without skin bounds the default bound of write-backs holds. Outside
-// every dispatch a write from elsewhere starts the write-backs afresh.
+// last span it was written back in loops: its write-backs are refused at
+// once, so that a loop that comes back at every tick costs each tick no
+// round of its items; writes from outside are taken all the same, and one
+// that nothing writes back ends the loop's mark. Without skin bounds the
+// default bound of write-backs holds. Outside every dispatch a write from
+// elsewhere starts the write-backs afresh.
 //
 // Once the count's items are built, followers that heard another value as
 // it was written back meanwhile hear the count again, so that every
@@ -45,6 +46,16 @@
 // is being built (a sibling's item writing the next count of a chain), it
 // builds its items once that build is done, not inside it: a chain of any
 // length builds at a flat depth, whole.
+//
+// The items a count removes go once no code of them can run
+// (core/threads/DispatchScope.h). At a nested loop's own level (a host's
+// callback writing a value while a box waits) code of theirs further up the
+// stack runs as a listener, which their removal takes out while its call
+// runs (core/events/ListenerList.h; the layout's and the light widgets'
+// walks survive what they reach going): an update in which no listener was
+// taken out so deletes, as it ends, the items it removed that were made
+// since the loop began, so that many writes in one callback hold a few
+// items, not one for each removal.
 // Single-threaded:
 // collections live on the thread that owns their skin model; their events
 // run synchronously on it.

@@ -19,7 +19,8 @@
 // model at once and gives back what its build charged; it is deleted once no
 // code of it can run (core/threads/DispatchScope.h): when the dispatch ends
 // in which it was built, or that a nested loop built it in serves, at the
-// latest when the outermost dispatch ends.
+// latest when the outermost dispatch ends; or sooner when its collection
+// knows that no code of it runs any more (DeleteRemoved).
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,8 @@ class CSkinModelCollectionItemFactory : public virtual ISkinCollectionItemFactor
   void DestroyItem(int index) override;
   ISkinCollectionItem* GetItem(int index) override;
   void EndResize(int delta) override;
+  uint64_t CountRemoved() const override { return m_removed.CountPutAside(); }
+  void DeleteRemoved(uint64_t removed, uint64_t since) override { m_removed.DeleteMadeSince(since, removed); }
 
   // The item's own model, for whoever needs to look inside (null for an
   // empty slot).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/events/ArgEventProvider.h"
+#include "core/events/ListenerList.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace Pollux::Core;
@@ -153,7 +154,10 @@ TEST_P(ProviderFixture, AThrowingListenerEndsItsWalkAndTheWalksAroundGoOnAfterIt
   EXPECT_EQ((Log{"A", "B", "C", "D"}), log);
 }
 
+// Only an entry taken out while its call runs counts as a running listener
+// removed.
 TEST_P(ProviderFixture, ListenersMayDetachOthersOrThemselvesDuringTheWalk) {
+  const uint64_t running = CountRunningListenersRemoved();
   AddAll();
   a.action = [&] {
     ICommand* next = &b.command;
@@ -161,16 +165,20 @@ TEST_P(ProviderFixture, ListenersMayDetachOthersOrThemselvesDuringTheWalk) {
   };
   provider.Notify();
   EXPECT_EQ((Log{"A", "C"}), log);
+  EXPECT_EQ(CountRunningListenersRemoved(), running);
 
   log.clear();
   a.action = [&] { provider.RemoveListener(a.command); };
   provider.AddListener(b.command);
   provider.Notify();
   EXPECT_EQ((Log{"A", "C", "B"}), log);
+  EXPECT_EQ(CountRunningListenersRemoved(), running + 1);
 
   log.clear();
   provider.Notify();
   EXPECT_EQ((Log{"C", "B"}), log);
+  provider.RemoveListener(c.command);
+  EXPECT_EQ(CountRunningListenersRemoved(), running + 1);
 }
 
 TEST_P(ProviderFixture, ListenerDeletingItsOwnCommandDuringTheWalkIsSafe) {

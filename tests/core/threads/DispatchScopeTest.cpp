@@ -267,9 +267,12 @@ TEST(DispatchScope, EachStepOfANestedLoopBeginsASpanForItsOwnLevel) {
 // What a nested loop's own level removes (a plain timer procedure or a
 // host callback writing a skin's values between the dispatches the loop
 // serves) goes at the loop's next step when it was made since the loop
-// began; what was made before waits for the dispatch around the loop.
-// A system loop's step is each message it serves, told through the
-// thread's message filter.
+// began; what was made before waits for the dispatch around the loop. A
+// dispatch at the loop's level leaves it alone: code of that level may have
+// opened it and still run below it (a collection item's link that took its
+// own count down, whose windows the layout moves), while what was made and
+// put aside in the dispatch goes as it ends. A system loop's step is each
+// message it serves, told through the thread's message filter.
 TEST(DispatchScope, AStepOfANestedLoopReleasesWhatWasMadeSinceItBegan) {
   std::vector<std::string> log;
   TDeferredDeletion<CLogged> holder;
@@ -281,25 +284,59 @@ TEST(DispatchScope, AStepOfANestedLoopReleasesWhatWasMadeSinceItBegan) {
       holder.Delete(std::make_unique<CLogged>(log, "older"), before);
       holder.Delete(std::make_unique<CLogged>(log, "newer"), CDispatchScope::Now());
       {
-        const CDispatchScope served;
+        const CDispatchScope moved;
         CNestedLoopScope::Step();
-        EXPECT_TRUE(log.empty()) << "nothing inside a dispatch the loop serves";
+        EXPECT_TRUE(log.empty()) << "nothing inside a dispatch at the loop's level";
+        holder.Delete(std::make_unique<CLogged>(log, "made in the dispatch"), CDispatchScope::Now());
       }
+      EXPECT_EQ(log, std::vector<std::string>{"made in the dispatch"});
       log.clear();
       holder.Delete(std::make_unique<CLogged>(log, "again"), CDispatchScope::Now());
       MSG message{nullptr, WM_NULL, 0, 0, 0, POINT{0, 0}};
       CallMsgFilterA(&message, MSGF_DIALOGBOX);
-      EXPECT_EQ(log, std::vector<std::string>{"again"});
+      EXPECT_EQ(log, (std::vector<std::string>{"again", "newer"}));
       EXPECT_EQ(holder.GetCount(), 1u);
     }
     EXPECT_EQ(holder.GetCount(), 1u);
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"again", "older"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"again", "newer", "older"}));
   // Without a loop, a step changes nothing.
   const CDispatchScope alone;
   holder.Delete(std::make_unique<CLogged>(log, "kept"), CDispatchScope::Now());
   CNestedLoopScope::Step();
   EXPECT_EQ(holder.GetCount(), 1u);
+}
+
+// Only a nested loop's own level knows when the loop began, and there an
+// owner that knows no code of what it put aside runs any more lets go of
+// what it put aside since a mark and was made since a moment.
+TEST(DispatchScope, AnOwnerLetsGoOfWhatItPutAsideAtALoopsOwnLevelSinceAMark) {
+  std::vector<std::string> log;
+  TDeferredDeletion<CLogged> holder;
+  const auto made = [&log](const char* name) { return std::make_unique<CLogged>(log, name); };
+  const CDispatchScope opener;
+  EXPECT_EQ(CNestedLoopScope::OwnLevelBegan(), 0u) << "outside every loop";
+  const uint64_t before = CDispatchScope::Now();
+  const CNestedLoopScope waiting;
+  const uint64_t began = CNestedLoopScope::OwnLevelBegan();
+  EXPECT_GT(began, before);
+  {
+    const CDispatchScope served;
+    EXPECT_EQ(CNestedLoopScope::OwnLevelBegan(), 0u) << "inside a dispatch";
+  }
+  {
+    const Pollux::Core::CTeardownScope teardown;
+    EXPECT_EQ(CNestedLoopScope::OwnLevelBegan(), 0u) << "under a teardown";
+  }
+  holder.Delete(made("put aside before the mark"), CDispatchScope::Now());
+  const uint64_t mark = holder.CountPutAside();
+  holder.Delete(made("made before the loop"), before);
+  holder.Delete(made("made since"), CDispatchScope::Now());
+  holder.Delete(made("made since too"), CDispatchScope::Now());
+  holder.DeleteMadeSince(began, mark);
+  EXPECT_EQ(log, (std::vector<std::string>{"made since too", "made since"}));
+  EXPECT_EQ(holder.GetCount(), 2u);
+  EXPECT_EQ(holder.CountPutAside(), mark + 3);
 }
 
 TEST(DispatchScope, AHolderThatGoesFirstDeletesWhatItHoldsAndIsNotCalledAgain) {

@@ -22,6 +22,7 @@
 
 #include "core/threads/DispatchScope.h"
 #include "datamodel/links/LinkInterfaces.h"
+#include "skin/parser/XercesSupport.h"
 #include "testdriver/IdleScript.h"
 #include "tests/skin/support/SkinWindowFixture.h"
 #include "tests/support/EditorModalCalls.h"
@@ -343,6 +344,119 @@ TEST_F(WidgetsRemovedByTheirInputTest, ACountWrittenAtAWaitsOwnLevelKeepsWhatItH
     Pump();
   }
   s_write = nullptr;
+}
+
+// The same in one call: a host's callback under a message box, or one tick
+// of a plain timer procedure under a menu, writes n (linked to the count) 5
+// then 0, 4,000 times over, 20,000 items made and removed at the wait's own
+// level. None of the items' listeners runs as they go, so no code of theirs
+// is further up the stack: each goes as the update that removed it ends,
+// and the heap the call leaves in use, read before the wait's next step,
+// grows by a few items' worth, not one for each removal (some 27 kB each).
+TEST_F(WidgetsRemovedByTheirInputTest, ManyCountWritesInOneCallAtAWaitsOwnLevelKeepWhatTheyHoldBounded) {
+  // The XML platform stays up, as the plug-in module keeps it: else each
+  // item built would start and stop it again.
+  const Pollux::AppEngine::CXercesPlatformHold platform;
+  static std::function<void()> s_writes;
+  size_t before = 0;
+  size_t after = 0;
+  bool called = false;
+  s_writes = [this, &before, &after, &called] {
+    auto* count = Param("n");
+    called = true;
+    before = mallinfo2().uordblks;
+    for (int i = 0; i < 4000; ++i) {
+      count->SetValue(5);
+      count->SetValue(0);
+    }
+    after = mallinfo2().uordblks;
+  };
+  struct Opener {
+    const char* name;
+    const char* widget;
+    // Makes the one call while the box or menu waits, then closes it.
+    void (*call)(HWND timers);
+  };
+  const Opener openers[] = {
+      {"a host callback under a message box", "<INVISIBLE_ACTION_BUTTON action_id='box' width='40' height='40'/>",
+       [](HWND) {
+         Win32TestDriver::QueueIdleStep([] { s_writes(); });
+         Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+       }},
+      {"a timer procedure under a menu",
+       "<INVISIBLE_PARAM_MENU_BUTTON param_id='p' positions_count='3' width='40' height='40'/>",
+       [](HWND timers) {
+         SetTimer(timers, 1, 10, [](HWND window, UINT, UINT_PTR id, DWORD) {
+           KillTimer(window, id);
+           s_writes();
+         });
+         Win32TestDriver::ScriptModalAnswer(
+             Win32TestDriver::ModalAnswer{Win32TestDriver::ModalKind::PopupMenu, -1, "", ""}, 100);
+       }},
+  };
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    ASSERT_TRUE(Load("<SKIN width='300' height='200'><ROW>" + std::string(opener.widget) +
+                     "<COLLECTION id='c' count='0' max_count='8'><PARAM id='$item_id$.p' default='0.5'/>"
+                     "<IMAGE_PARAM_KNOB param_id='$item_id$.p' image='k.bmp' images_count='4' width='20' "
+                     "height='20'/></COLLECTION></ROW><MODEL><PARAM id='n' max='8'/><PARAM id='p'/>"
+                     "<PARAM_LINK from='n' to='c.count'/><ACTION type='DisplayMessageBox' id='box' button0='OK'/>"
+                     "</MODEL></SKIN>"));
+    HWND timers = CreateWindowExA(0, Tests::kSkinWindowHostClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  Tests::kSkinWindowHostInstance, nullptr);
+    before = after = 0;
+    called = false;
+    opener.call(timers);
+    Win32TestDriver::ClickButton(MouseButton::Left, LastCentre());
+    Pump();
+    DestroyWindow(timers);
+    ASSERT_EQ(Win32TestDriver::CountIdleSteps(), 0u);
+    ASSERT_TRUE(called) << "the call did not run while the wait lasted";
+    EXPECT_EQ(Param("c.count")->GetValue(), 0);
+    EXPECT_LT(after - std::min(after, before), size_t{256} << 10) << "heap before " << before << ", after " << after;
+    window.reset();
+    Pump();
+  }
+  s_writes = nullptr;
+}
+
+// At a wait's own level too, an item whose own link takes the count down
+// runs on as it goes: what that write removes waits for the wait's next
+// step, whether the knobs are light or in windows of their own, which the
+// layout then moves in dispatches of their own (AddressSanitizer sees any
+// reach).
+TEST_F(WidgetsRemovedByTheirInputTest, ItemsRemovedByTheirOwnLinkAtAWaitsOwnLevelWaitForItsNextStep) {
+  // Each step builds five items and lets their links take them away.
+  static std::function<void()> s_cycle;
+  int cycles = 0;
+  s_cycle = [this, &cycles] {
+    Param("c.count")->SetValue(5);
+    Param("m")->SetValue(0);
+    Param("m")->SetValue(5);
+    ++cycles;
+  };
+  for (const bool light : {true, false}) {
+    SCOPED_TRACE(light ? "light knobs" : "knobs in windows of their own");
+    ASSERT_TRUE(Load(std::string("<SKIN light_mode='") + (light ? "true" : "false") +
+                     "'><ROW><INVISIBLE_ACTION_BUTTON action_id='box' width='40' height='40'/>"
+                     "<COLLECTION id='c' count='0' max_count='8'><PARAM id='$item_id$.p' default='0.5'/>"
+                     "<IMAGE_PARAM_KNOB param_id='$item_id$.p' image='k.bmp' images_count='4' width='20' "
+                     "height='20'/><PARAM_LINK from='m' to='c.count'/></COLLECTION></ROW><MODEL><PARAM id='m' "
+                     "max='8' default='5'/><ACTION type='DisplayMessageBox' id='box' button0='OK'/></MODEL></SKIN>"));
+    const size_t windows = CountWindows();
+    cycles = 0;
+    for (int i = 0; i < 20; ++i) Win32TestDriver::QueueIdleStep([] { s_cycle(); });
+    Win32TestDriver::QueueIdleStep([] { Win32TestDriver::TapKey(VK_RETURN); });
+    Win32TestDriver::ClickButton(MouseButton::Left, LastCentre());
+    Pump();
+    ASSERT_EQ(Win32TestDriver::CountIdleSteps(), 0u);
+    EXPECT_EQ(cycles, 20);
+    EXPECT_EQ(Param("c.count")->GetValue(), 0);
+    EXPECT_EQ(CountWindows(), windows);
+    window.reset();
+    Pump();
+  }
+  s_cycle = nullptr;
 }
 
 // An edit box of the second item holds a count that removes that item, and
