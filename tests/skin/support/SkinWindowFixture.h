@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,17 @@ class CSkinWindowFixture : public ::testing::Test {
     if (last == nullptr) return POINT{0, 0};
     const Pollux::Core::C2DSize size = last->GetSize();
     return POINT{lastCorner.x + size.width / 2, lastCorner.y + size.height / 2};
+  }
+  // The lines of the boxes the skin window showed (its reports), those
+  // that hold the text given.
+  static std::vector<std::string> ReportedLines(const char* holding) {
+    std::vector<std::string> lines;
+    for (const auto& call : Win32TestDriver::GetModalCalls()) {
+      std::istringstream text(call.text);
+      for (std::string line; std::getline(text, line);)
+        if (line.find(holding) != std::string::npos) lines.push_back(line);
+    }
+    return lines;
   }
   // The windows under the host, or those of them that show.
   size_t CountWindows(bool visibleOnly = false) {

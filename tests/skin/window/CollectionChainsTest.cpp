@@ -9,7 +9,6 @@
 
 #include <windows.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,15 +41,7 @@ class CollectionChainsTest : public Tests::CSkinWindowFixture {
   const Pollux::AppEngine::CXercesPlatformHold xml;
 
   // The lines the skin window reported.
-  static std::vector<std::string> Reported() {
-    std::vector<std::string> lines;
-    for (const auto& call : Win32TestDriver::GetModalCalls()) {
-      std::istringstream text(call.text);
-      for (std::string line; std::getline(text, line);)
-        if (line.rfind("- ", 0) == 0) lines.push_back(line);
-    }
-    return lines;
-  }
+  static std::vector<std::string> Reported() { return ReportedLines("- "); }
   // The items of collection i there are, by the parameter each holds.
   int Items(int i) {
     int items = 0;

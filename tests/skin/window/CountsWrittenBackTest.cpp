@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,15 +86,7 @@ class CountsWrittenBackTest : public Tests::CSkinWindowFixture {
   };
 
   // The lines the skin window reported that name a refusal.
-  static std::vector<std::string> Refusals() {
-    std::vector<std::string> lines;
-    for (const auto& call : Win32TestDriver::GetModalCalls()) {
-      std::istringstream text(call.text);
-      for (std::string line; std::getline(text, line);)
-        if (line.find("refused") != std::string::npos) lines.push_back(line);
-    }
-    return lines;
-  }
+  static std::vector<std::string> Refusals() { return ReportedLines("refused"); }
   // The items of a collection there are, by the parameter each holds.
   int Items(const char* collection) {
     int items = 0;

@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,15 +68,7 @@ class CountsWrittenFromOutsideTest : public Tests::CSkinWindowFixture {
   const Pollux::AppEngine::CXercesPlatformHold xml;
 
   // The lines the skin window reported that name a refusal.
-  static std::vector<std::string> Refusals() {
-    std::vector<std::string> lines;
-    for (const auto& call : Win32TestDriver::GetModalCalls()) {
-      std::istringstream text(call.text);
-      for (std::string line; std::getline(text, line);)
-        if (line.find("refused") != std::string::npos) lines.push_back(line);
-    }
-    return lines;
-  }
+  static std::vector<std::string> Refusals() { return ReportedLines("refused"); }
   // The items of c there are, by the parameter each holds.
   int Items() {
     int items = 0;
