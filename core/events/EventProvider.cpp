@@ -16,7 +16,10 @@ void CEventProvider::DetachListener(ICommand*& command, bool deleteIt) {
   }
 }
 
-void CEventProvider::Notify() {
+// Aligned to a cache line, so that the walk's loop for the outermost walk,
+// which follows the short entry, lies in one line rather than across two:
+// where it fell across, each listener cost about a cycle more.
+[[gnu::aligned(64)]] void CEventProvider::Notify() {
   if (!m_enabled) return;
   m_listeners.Walk(true, [](ICommand& command) { command.Execute(); });
 }

@@ -166,8 +166,9 @@ class TListenerList {
     m_walk = &walk;
     EWalkState state;
     try {
-      // The outermost walk, by far the most common, meets no running entry.
-      state = walk.outer == nullptr ? Go<false>(walk, call) : Go<true>(walk, call);
+      // The outermost walk, by far the most common, meets no running entry;
+      // its loop comes first.
+      state = __builtin_expect(walk.outer == nullptr, 1) ? Go<false>(walk, call) : Go<true>(walk, call);
       if (__builtin_expect(state == kCaused, 0)) state = GoInCauses(walk, call);
     } catch (...) {
       LeaveWalk(walk);
