@@ -169,9 +169,9 @@ class TListenerList {
       // The outermost walk, by far the most common, meets no running entry;
       // its loop comes first.
       state = __builtin_expect(walk.outer == nullptr, 1) ? Go<false>(walk, call) : Go<true>(walk, call);
-      if (__builtin_expect(state == kCaused, 0)) state = GoInCauses(walk, call);
+      if (__builtin_expect(state == kCaused, 0)) state = GoInCauses(call);
     } catch (...) {
-      LeaveWalk(walk);
+      if (walk.state != kGone) LeaveWalk();
       throw;
     }
     if (state != kGone) EndWalk(walk);
@@ -210,12 +210,14 @@ class TListenerList {
     return kGoing;
   }
 
-  // The rest of a walk, after its running entry, once an entry that keeps
-  // its cause for it was appended: out of the walk, which most walks never
-  // leave. It takes a copy of the call, so that the walk's own stays where
-  // the walk's loop finds it.
+  // The rest of the innermost walk, after its running entry, once an entry
+  // that keeps its cause for it was appended: out of the walk, which most
+  // walks never leave. It takes a copy of the call, so that the walk's own
+  // stays where the walk's loop finds it, and finds the walk through the
+  // list, so that the walk keeps no register for its own address.
   template <class F>
-  [[gnu::noinline]] EWalkState GoInCauses(WalkMark& walk, F call) {
+  [[gnu::noinline]] EWalkState GoInCauses(F call) {
+    WalkMark& walk = *m_walk;
     for (Iterator it = std::next(Find(walk.running)); it != m_entries.end(); ++it) {
       Entry& entry = *it;
       if (entry.command == nullptr || IsRunning(walk.outer, entry)) continue;
@@ -283,9 +285,9 @@ class TListenerList {
   // A listener that throws ends its walk there, and with it the walks
   // around it that go together with it: the one right around is marked
   // ended, and ending, it marks the next (EndWalk), as when the inner walk
-  // reaches the end.
-  void LeaveWalk(WalkMark& walk) {
-    if (walk.state == kGone) return;
+  // reaches the end. The walk is the innermost, the list still there.
+  [[gnu::noinline]] void LeaveWalk() {
+    const WalkMark& walk = *m_walk;
     m_walk = walk.outer;
     if (walk.outer == nullptr) {
       if (m_untidy) Tidy();
@@ -296,16 +298,19 @@ class TListenerList {
   }
 
   void EndWalk(WalkMark& walk) {
-    m_walk = walk.outer;
     if (__builtin_expect(walk.outer == nullptr, 1)) {
+      m_walk = nullptr;
       if (__builtin_expect(m_untidy, 0)) Tidy();
       return;
     }
-    EndInnerWalk(walk);
+    EndInnerWalk();
   }
 
-  // Out of the walk, as walks inside walks are few.
-  [[gnu::noinline]] void EndInnerWalk(const WalkMark& walk) {
+  // The innermost walk, inside another, has ended. Out of the walk, as walks
+  // inside walks are few.
+  [[gnu::noinline]] void EndInnerWalk() {
+    const WalkMark& walk = *m_walk;
+    m_walk = walk.outer;
     if (walk.together) {
       // The walks around it, as far as they go together, have reached the
       // end with it.
