@@ -170,13 +170,15 @@ class CSkinWindowFixture : public ::testing::Test {
     return POINT{lastCorner.x + size.width / 2, lastCorner.y + size.height / 2};
   }
   // The lines of the boxes the skin window showed (its reports), those
-  // that hold the text given.
-  static std::vector<std::string> ReportedLines(const char* holding) {
+  // that hold the text given, or with atStart those that begin with it.
+  static std::vector<std::string> ReportedLines(const char* holding, bool atStart = false) {
     std::vector<std::string> lines;
     for (const auto& call : Win32TestDriver::GetModalCalls()) {
       std::istringstream text(call.text);
-      for (std::string line; std::getline(text, line);)
-        if (line.find(holding) != std::string::npos) lines.push_back(line);
+      for (std::string line; std::getline(text, line);) {
+        const size_t at = line.find(holding);
+        if (at != std::string::npos && (!atStart || at == 0)) lines.push_back(line);
+      }
     }
     return lines;
   }

@@ -40,8 +40,8 @@ class CollectionChainsTest : public Tests::CSkinWindowFixture {
  protected:
   const Pollux::AppEngine::CXercesPlatformHold xml;
 
-  // The lines the skin window reported.
-  static std::vector<std::string> Reported() { return ReportedLines("- "); }
+  // The lines the skin window reported (each begins with "- ").
+  static std::vector<std::string> Reported() { return ReportedLines("- ", true); }
   // The items of collection i there are, by the parameter each holds.
   int Items(int i) {
     int items = 0;
